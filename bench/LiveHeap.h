@@ -1,14 +1,18 @@
 #pragma once
 
-// Live heap bytes of a benchmark binary, counted by replacing the global allocation functions.
-// Include this from exactly one source of the binary.
+// Live heap bytes of a benchmark binary, counted by replacing the global allocation functions,
+// and a sampler of their peak while something runs. Include this from exactly one source of the
+// binary.
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 inline std::atomic<int64_t> gLiveBytes{0};
 
@@ -28,3 +32,35 @@ void operator delete(void* APointer) noexcept {
 }
 #pragma GCC diagnostic pop
 void operator delete(void* APointer, size_t) noexcept { operator delete(APointer); }
+
+// The highest live heap seen from its construction until Stop, above the live heap at its
+// construction, sampled every 100 microseconds on a thread of its own (the code measured runs
+// undisturbed).
+class LiveHeapPeakSampler {
+ public:
+  LiveHeapPeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
+  ~LiveHeapPeakSampler() { Stop(); }
+  LiveHeapPeakSampler(const LiveHeapPeakSampler&) = delete;
+  LiveHeapPeakSampler& operator=(const LiveHeapPeakSampler&) = delete;
+
+  int64_t Stop() {
+    if (FThread.joinable()) {
+      FDone = true;
+      FThread.join();
+    }
+    return std::max<int64_t>(0, FPeak - FBase);
+  }
+
+ private:
+  void Run() {
+    while (!FDone) {
+      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+
+  int64_t FBase;
+  std::atomic<int64_t> FPeak;
+  std::atomic<bool> FDone{false};
+  std::thread FThread;
+};

@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <thread>
 #include <vector>
 
-#include "LiveHeap.h"
+#include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
@@ -21,32 +19,6 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 
 namespace {
-
-// The highest live heap seen while it runs, sampled every 100 microseconds.
-class DocxPeakSampler {
- public:
-  DocxPeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
-  ~DocxPeakSampler() { Stop(); }
-  int64_t Stop() {
-    if (FThread.joinable()) {
-      FDone = true;
-      FThread.join();
-    }
-    return std::max<int64_t>(0, FPeak - FBase);
-  }
-
- private:
-  void Run() {
-    while (!FDone) {
-      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  }
-  int64_t FBase;
-  std::atomic<int64_t> FPeak;
-  std::atomic<bool> FDone{false};
-  std::thread FThread;
-};
 
 void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
   static const char16_t* const Texts[] = {
@@ -93,7 +65,7 @@ void BM_DocxSave(benchmark::State& AState) {
   int64_t peak = 0, size = 0;
   double seconds = 0;
   for (auto _ : AState) {
-    DocxPeakSampler sampler;
+    LiveHeapPeakSampler sampler;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<uint8_t> package = Save(model);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -119,7 +91,7 @@ void BM_DocxOpen(benchmark::State& AState) {
   for (auto _ : AState) {
     TdxDocumentModel model;
     platform::MemoryStream stream(package);
-    DocxPeakSampler sampler;
+    LiveHeapPeakSampler sampler;
     const auto start = std::chrono::steady_clock::now();
     LoadDocumentOpenXmlContent(model, stream);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

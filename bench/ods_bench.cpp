@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PeakResidentSize.h"
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/ODSFormat.h"
@@ -83,12 +83,6 @@ const std::vector<uint8_t>& Package(int32_t ARows) {
   writer.Add(u"content.xml", reinterpret_cast<const uint8_t*>(content.data()), content.size());
   writer.Finish();
   return packages.emplace(ARows, stream.Data()).first->second;
-}
-
-double PeakRssMB() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
 }
 
 void BM_LoadOds(benchmark::State& AState) {

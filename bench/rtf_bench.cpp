@@ -6,45 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "LiveHeap.h"
+#include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 
 namespace {
-
-// The highest live heap seen while it runs, sampled every 100 microseconds.
-class PeakSampler {
- public:
-  PeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
-  ~PeakSampler() { Stop(); }
-  int64_t Stop() {
-    if (FThread.joinable()) {
-      FDone = true;
-      FThread.join();
-    }
-    return std::max<int64_t>(0, FPeak - FBase);
-  }
-
- private:
-  void Run() {
-    while (!FDone) {
-      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  }
-  int64_t FBase;
-  std::atomic<int64_t> FPeak;
-  std::atomic<bool> FDone{false};
-  std::thread FThread;
-};
 
 std::string MakeRtf(size_t ABytes) {
   static const char* const Runs[] = {
@@ -119,7 +90,7 @@ void BM_RtfRead(benchmark::State& AState) {
   int64_t peak = 0;
   for (auto _ : AState) {
     TdxDocumentModel model;
-    PeakSampler sampler;
+    LiveHeapPeakSampler sampler;
     Read(model, rtf);
     peak = std::max(peak, sampler.Stop());
   }
@@ -135,7 +106,7 @@ void BM_RtfWrite(benchmark::State& AState) {
   size_t written = 0;
   int64_t peak = 0;
   for (auto _ : AState) {
-    PeakSampler sampler;
+    LiveHeapPeakSampler sampler;
     TdxRtfExporter exporter(&model, nullptr);
     const std::string out = exporter.ExportToBytes();
     written = out.size();

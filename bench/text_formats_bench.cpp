@@ -9,12 +9,12 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "bench/PeakResidentSize.h"
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
@@ -83,12 +83,6 @@ class TCountingStream : public platform::Stream {
   int64_t FPosition = 0;
   int64_t FSize = 0;
 };
-
-double PeakRssMB() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
-}
 
 const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int64_t ACells) {
   static std::map<std::pair<const TdxSpreadSheetCustomFormat*, int64_t>, std::vector<uint8_t>> files;

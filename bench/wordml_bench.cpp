@@ -5,14 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "LiveHeap.h"
+#include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/zip/Zip.h"
@@ -27,32 +24,6 @@
 #include "richedit/model/formatting/NumberingListHelper.h"
 
 namespace {
-
-// The highest live heap seen while it runs, sampled every 100 microseconds.
-class WordMLPeakSampler {
- public:
-  WordMLPeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
-  ~WordMLPeakSampler() { Stop(); }
-  int64_t Stop() {
-    if (FThread.joinable()) {
-      FDone = true;
-      FThread.join();
-    }
-    return std::max<int64_t>(0, FPeak - FBase);
-  }
-
- private:
-  void Run() {
-    while (!FDone) {
-      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  }
-  int64_t FBase;
-  std::atomic<int64_t> FPeak;
-  std::atomic<bool> FDone{false};
-  std::thread FThread;
-};
 
 constexpr int32_t kParagraphsPerPage = 12;
 
@@ -121,7 +92,7 @@ void BM_WordMLWritePackage(benchmark::State& AState) {
   size_t package = 0;
   int64_t peak = 0;
   for (auto _ : AState) {
-    WordMLPeakSampler sampler;
+    LiveHeapPeakSampler sampler;
     const std::vector<uint8_t> bytes = WritePackage(*model);
     package = bytes.size();
     peak = std::max(peak, sampler.Stop());
@@ -139,7 +110,7 @@ void BM_WordMLReadMainPart(benchmark::State& AState) {
   const size_t mainBytes = platform::ZipReader(package).Extract(u"word/document.xml").size();
   int64_t peak = 0, nodes = 0;
   for (auto _ : AState) {
-    WordMLPeakSampler sampler;
+    LiveHeapPeakSampler sampler;
     platform::ZipReader zip(package);
     const std::unique_ptr<platform::Stream> main = zip.Open(u"word/document.xml");
     platform::XmlReader reader(*main);

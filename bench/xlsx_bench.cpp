@@ -6,12 +6,12 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/PeakResidentSize.h"
 #include "platform/core/Stream.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/zip/Zip.h"
@@ -60,12 +60,6 @@ const std::vector<uint8_t>& Package() {
     return stream.Data();
   }();
   return package;
-}
-
-double PeakRssMB() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
 }
 
 void BM_SaveWorkbook(benchmark::State& AState) {

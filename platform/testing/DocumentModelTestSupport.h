@@ -9,7 +9,14 @@
 #include "platform/core/String.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
+
+// The main piece table of a document as the full piece table that tables, fields and bookmarks
+// need.
+inline TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
+  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+}
 
 // The text of every run of a piece table, joined with "|", paragraph marks as "¶".
 inline std::string RunTexts(const TdxSimplePieceTable& APieceTable) {

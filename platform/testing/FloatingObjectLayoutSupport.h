@@ -1,15 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
-#include "richedit/model/boxes/Column.h"
-#include "richedit/model/boxes/DocumentLayout.h"
-#include "richedit/model/boxes/Page.h"
-#include "richedit/model/boxes/PageArea.h"
-#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
@@ -115,66 +109,4 @@ inline void FrameParagraphs(TdxPieceTable& ATable, int32_t AFirst, int32_t ALast
       frame.SetHorizontalRule(TdxParagraphFrameHorizontalRule::Exact);
     }
   }
-}
-
-namespace detail_floating_object_test_support {
-
-inline std::string Rect(const TRect& ARect) {
-  return "(" + std::to_string(ARect.Left) + "," + std::to_string(ARect.Top) + "," +
-         std::to_string(ARect.Right) + "," + std::to_string(ARect.Bottom) + ")";
-}
-
-inline std::string Rows(const TdxRowCollection& ARows) {
-  std::string result;
-  for (int32_t r = 0; r < ARows.Count(); ++r) {
-    const TdxRow* row = ARows[r];
-    result += " @" + std::to_string(row->Bounds().Top) + "-" + std::to_string(row->Bounds().Bottom) + ":";
-    for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-      const TdxBox* box = row->Boxes()[b];
-      result += std::to_string(box->StartPos().RunIndex) + "." + std::to_string(box->StartPos().Offset) +
-                "[" + std::to_string(box->Bounds().Left) + "," + std::to_string(box->Bounds().Right) + "]";
-    }
-  }
-  return result;
-}
-
-inline std::string ColumnsOf(TdxDocumentLayout* ALayout) {
-  std::string result;
-  if (!ALayout) return result;
-  for (int32_t p = 0; p < ALayout->Pages().Count(); ++p)
-    for (int32_t a = 0; a < ALayout->Pages()[p]->Areas().Count(); ++a) {
-      const TdxColumnCollection& columns = ALayout->Pages()[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) result += " [" + Rows(columns[c]->Rows()) + " ]";
-    }
-  return result;
-}
-
-}  // namespace detail_floating_object_test_support
-
-// Every page: its rows with their boxes, then its floating objects (anchor run and the rectangle
-// text keeps away from, with a text box's own rows) and its frames (paragraphs, first run,
-// rectangle, rows).
-inline std::string DescribeLayoutWithObjects(TdxDocumentLayout& ALayout) {
-  using namespace detail_floating_object_test_support;
-  std::string result;
-  const TdxPageCollection& pages = ALayout.Pages();
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    result += p > 0 ? " || " : "";
-    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a) {
-      const TdxColumnCollection& columns = pages[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) result += Rows(columns[c]->Rows());
-    }
-    for (const TdxPageFloatingObjectList* list :
-         {&pages[p]->FloatingObjects(), &pages[p]->ForegroundFloatingObjects(),
-          &pages[p]->BackgroundFloatingObjects()})
-      for (TdxFloatingObjectBox* box : *list)
-        result += " object " + std::to_string(box->StartPos().RunIndex) + Rect(box->ExtendedBounds()) +
-                  ColumnsOf(box->DocumentLayout());
-    for (TdxParagraphFrameBox* frame : pages[p]->ParagraphFrames())
-      result += " frame " + std::to_string(frame->ParagraphIndex()) + "-" +
-                std::to_string(frame->LastParagraphIndex()) + " at " +
-                std::to_string(frame->StartPos().RunIndex) + Rect(frame->ExtendedBounds()) +
-                ColumnsOf(frame->DocumentLayout());
-  }
-  return result;
 }

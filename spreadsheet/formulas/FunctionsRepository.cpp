@@ -9,49 +9,38 @@ namespace {
 
 int32_t CompareNames(StringView A, StringView B) { return platform::text::AnsiCompareText(A, B); }
 
-const platform::ResourceString sfnCategoryCommon{"sfnCategoryCommon", u"Common"};
-const platform::ResourceString sfnCategoryCompatibility{"sfnCategoryCompatibility", u"Compatibility"};
-const platform::ResourceString sfnCategoryDateTime{"sfnCategoryDateTime", u"Date & Time"};
-const platform::ResourceString sfnCategoryMath{"sfnCategoryMath", u"Math & Trig"};
-const platform::ResourceString sfnCategoryFinancial{"sfnCategoryFinancial", u"Financial"};
-const platform::ResourceString sfnCategoryInformation{"sfnCategoryInformation", u"Information"};
-const platform::ResourceString sfnCategoryLookupAndReference{"sfnCategoryLookupAndReference",
-                                                             u"Lookup & Reference"};
-const platform::ResourceString sfnCategoryLogical{"sfnCategoryLogical", u"Logical"};
-const platform::ResourceString sfnCategoryStatistical{"sfnCategoryStatistical", u"Statistical"};
-const platform::ResourceString sfnCategoryText{"sfnCategoryText", u"Text"};
-const platform::ResourceString sfnCategoryCube{"sfnCategoryCube", u"Cube"};
-const platform::ResourceString sfnCategoryDatabase{"sfnCategoryDatabase", u"Database"};
-const platform::ResourceString sfnCategoryEngineering{"sfnCategoryEngineering", u"Engineering"};
-const platform::ResourceString sfnParamArray{"sfnParamArray", u"array"};
-const platform::ResourceString sfnParamValue{"sfnParamValue", u"value"};
+#define FORMULAS_TEXT(Identifier, English, ...) \
+  const platform::ResourceString Identifier{#Identifier, English};
+#include "spreadsheet/formulas/Texts.def"
+#undef FORMULAS_TEXT
 
+struct TFormulasTranslation {
+  const platform::ResourceString* Text;
+  const Char* Russian;
+};
+
+// The Russian text of a list entry, null where the entry has none (it then shows its English text).
+constexpr const Char* FormulasRussianText(const Char* AText = nullptr) { return AText; }
+
+constexpr TFormulasTranslation kFormulasTranslations[] = {
+#define FORMULAS_TEXT(Identifier, English, ...) {&Identifier, FormulasRussianText(__VA_ARGS__)},
+#include "spreadsheet/formulas/Texts.def"
+#undef FORMULAS_TEXT
+};
+
+// The texts are listed, and the categories translated, when a category is first shown.
 void RegisterCategoryTexts() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   platform::Localizer& localizer = platform::Localizer::Instance();
-  localizer.RegisterProduct(
-      u"SpreadSheetFunctionCategories",
-      {&sfnCategoryCommon, &sfnCategoryCompatibility, &sfnCategoryDateTime, &sfnCategoryMath,
-       &sfnCategoryFinancial, &sfnCategoryInformation, &sfnCategoryLookupAndReference, &sfnCategoryLogical,
-       &sfnCategoryStatistical, &sfnCategoryText, &sfnCategoryCube, &sfnCategoryDatabase,
-       &sfnCategoryEngineering, &sfnParamArray, &sfnParamValue});
-  const std::pair<const platform::ResourceString*, const char16_t*> russian[] = {
-      {&sfnCategoryCommon, u"Общие"},
-      {&sfnCategoryCompatibility, u"Совместимость"},
-      {&sfnCategoryDateTime, u"Дата и время"},
-      {&sfnCategoryMath, u"Математические"},
-      {&sfnCategoryFinancial, u"Финансовые"},
-      {&sfnCategoryInformation, u"Проверка значений"},
-      {&sfnCategoryLookupAndReference, u"Ссылки и массивы"},
-      {&sfnCategoryLogical, u"Логические"},
-      {&sfnCategoryStatistical, u"Статистические"},
-      {&sfnCategoryText, u"Текстовые"},
-      {&sfnCategoryCube, u"Аналитические"},
-      {&sfnCategoryDatabase, u"Работа с базой данных"},
-      {&sfnCategoryEngineering, u"Инженерные"}};
-  for (const auto& [resource, text] : russian) localizer.AddTranslation(1049, resource->Identifier, text);
+  localizer.RegisterProduct(u"SpreadSheetFunctionCategories", {
+#define FORMULAS_TEXT(Identifier, English, ...) &Identifier,
+#include "spreadsheet/formulas/Texts.def"
+#undef FORMULAS_TEXT
+                                                              });
+  for (const TFormulasTranslation& entry : kFormulasTranslations)
+    if (entry.Russian != nullptr) localizer.AddTranslation(1049, entry.Text->Identifier, entry.Russian);
 }
 
 }  // namespace

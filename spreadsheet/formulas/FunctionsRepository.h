@@ -106,11 +106,14 @@ TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository();
 // The display name of a category ("Common" for values outside 1..12).
 String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType);
 
-// Registers every function family, in the order of program start; repeated calls do nothing.
+// Registers the functions of Functions.def, family by family, and hands the localizer their names
+// and descriptions; repeated calls do nothing.
 void dxSpreadSheetRegisterFunctions();
-// The description resource of a registered function name (upper case, without prefix); none for
-// the entries known by name only in the cube, database and engineering families.
-const platform::ResourceString* dxSpreadSheetFunctionDescription(StringView AName);
-// Hands the localizer the description texts (with the function names, the texts a translation
-// may replace).
-void dxSpreadSheetRegisterFunctionDescriptions();
+
+// The words of the rows of Functions.def, each column of words a type of its own, so that a word
+// written in another column than its own does not compile.
+namespace dxFunctionTable {
+enum TPrefix : int32_t { NoPrefix = 0, Xlfn = 1 };  // the PrefixID of the entry
+enum TListing : bool { Unlisted = false, Listed = true };
+enum TProcedure : bool { NameOnly = false, Computed = true };
+}  // namespace dxFunctionTable

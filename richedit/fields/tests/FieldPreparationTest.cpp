@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
+#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
@@ -18,10 +19,6 @@
 #include "richedit/model/editing/Bookmark.h"
 
 namespace {
-
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
 
 // The text between a plain field's code marks.
 String CodeText(TdxSimplePieceTable& APieceTable, const TdxField& AField) {

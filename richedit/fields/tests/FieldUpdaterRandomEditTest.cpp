@@ -9,6 +9,7 @@
 #include "platform/core/Variant.h"
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/FieldTestSupport.h"
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentVariables.h"
@@ -33,14 +34,13 @@ std::string UpdaterSnapshot(TdxSimplePieceTable& APieceTable) {
 // Typing, new SEQ, SYMBOL, IF and DOCVARIABLE fields (some inside other fields' codes or results) and updates
 // of all fields in random order; undo and redo pass back through every state seen.
 TEST(TdxFieldUpdaterRandomEditTest, UpdatesInsideRandomEditsUndoAndRedoToSnapshots) {
-  for (const uint32_t seed : {7u, 21u, 1234u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+  ForEachRandomSeed({7u, 21u, 1234u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
     TdxDocumentModel model;
     model.Variables()->Add(u"V", platform::Variant(String(u"one, two three")));
     TdxSimplePieceTable& main = *model.MainPieceTable();
     std::map<int32_t, std::string> snapshots{{model.History()->CurrentIndex(), UpdaterSnapshot(main)}};
-    for (int32_t step = 0; step < 60; ++step) {
+    const bool done = RunRandomSteps(60, [&] {
       const int32_t end = main.DocumentEndLogPosition();
       const int32_t at = static_cast<int32_t>(random() % static_cast<uint32_t>(end + 1));
       switch (random() % 3) {
@@ -69,25 +69,19 @@ TEST(TdxFieldUpdaterRandomEditTest, UpdatesInsideRandomEditsUndoAndRedoToSnapsho
       model.ResetMerging();  // each step its own undo step
       ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(main));
       snapshots[model.History()->CurrentIndex()] = UpdaterSnapshot(main);
-    }
+    });
+    if (!done) return;
     const std::string last = UpdaterSnapshot(main);
-    while (model.History()->CanUndo()) {
-      model.Undo();
+    const auto check = [&](int32_t AStep) {
       ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(main));
-      const auto found = snapshots.find(model.History()->CurrentIndex());
+      const auto found = snapshots.find(AStep);
       if (found != snapshots.end()) {
         ASSERT_EQ(UpdaterSnapshot(main), found->second);
       }
-    }
+    };
+    if (!UndoStepByStep(model, check)) return;
     EXPECT_EQ(UpdaterSnapshot(main), snapshots.begin()->second);
-    while (model.History()->CanRedo()) {
-      model.Redo();
-      ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(main));
-      const auto found = snapshots.find(model.History()->CurrentIndex());
-      if (found != snapshots.end()) {
-        ASSERT_EQ(UpdaterSnapshot(main), found->second);
-      }
-    }
+    if (!RedoStepByStep(model, check)) return;
     EXPECT_EQ(UpdaterSnapshot(main), last);
-  }
+  });
 }

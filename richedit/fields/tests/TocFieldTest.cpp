@@ -8,6 +8,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "platform/testing/FieldTestSupport.h"
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/fields/TocField.h"
@@ -375,19 +376,18 @@ std::string DocumentSnapshot(TdxPieceTable& APieceTable) {
 // every bookmark lies in the document, and undoing everything and redoing it again passes
 // through the same states.
 TEST_F(TdxTocFieldTest, RandomEditsKeepTheDocumentConsistentThroughUndoAndRedo) {
-  for (uint32_t seed : {1u, 7u, 42u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({1u, 7u, 42u}, [&](uint32_t ASeed) {
     Model.ClearDocument();
     AddToc();
     Model.History()->Clear();
-    std::mt19937 random(seed);
+    std::mt19937 random(ASeed);
     std::vector<std::string> snapshots{DocumentSnapshot(Main())};
-    for (int32_t step = 0; step < 25; ++step) {
+    const bool done = RunRandomSteps(25, [&](int32_t AStep) {
       const uint32_t action = random() % 4;
       if (action == 0) {
-        AddParagraph(u"H" + platform::IntToStr(step), static_cast<int32_t>(random() % 3) + 1);
+        AddParagraph(u"H" + platform::IntToStr(AStep), static_cast<int32_t>(random() % 3) + 1);
       } else if (action == 1) {
-        AddParagraph(u"text " + platform::IntToStr(step));
+        AddParagraph(u"text " + platform::IntToStr(AStep));
       } else if (action == 2) {
         Update();
       } else {
@@ -404,25 +404,24 @@ TEST_F(TdxTocFieldTest, RandomEditsKeepTheDocumentConsistentThroughUndoAndRedo) 
         ASSERT_LE(Main().Bookmarks()->GetItem(i)->NormalizedEnd(), Main().DocumentEndLogPosition());
       const std::string snapshot = DocumentSnapshot(Main());
       if (snapshot != snapshots.back()) snapshots.push_back(snapshot);
-    }
+    });
+    if (!done) return;
+    // The distinct states each walk passes through, in its order.
+    const auto record = [&](std::vector<std::string>& AStates) {
+      return [&](int32_t) {
+        ExpectFieldsConsistent(Main());
+        const std::string snapshot = DocumentSnapshot(Main());
+        if (snapshot != AStates.back()) AStates.push_back(snapshot);
+      };
+    };
     std::vector<std::string> undone{DocumentSnapshot(Main())};
-    while (Model.History()->CanUndo()) {
-      Model.History()->Undo();
-      ExpectFieldsConsistent(Main());
-      const std::string snapshot = DocumentSnapshot(Main());
-      if (snapshot != undone.back()) undone.push_back(snapshot);
-    }
+    if (!UndoStepByStep(Model, record(undone))) return;
     EXPECT_EQ(undone.back(), snapshots.front());
     std::vector<std::string> redone{DocumentSnapshot(Main())};
-    while (Model.History()->CanRedo()) {
-      Model.History()->Redo();
-      ExpectFieldsConsistent(Main());
-      const std::string snapshot = DocumentSnapshot(Main());
-      if (snapshot != redone.back()) redone.push_back(snapshot);
-    }
+    if (!RedoStepByStep(Model, record(redone))) return;
     EXPECT_EQ(redone.back(), snapshots.back());
     EXPECT_EQ(std::vector<std::string>(redone.rbegin(), redone.rend()), undone);
-  }
+  });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -71,13 +72,13 @@ TEST_F(TdxFloatingObjectFlowTest,
     std::unique_ptr<TdxFormattingRun> run = FormatFresh();
     ASSERT_EQ(run->Layout.Pages()[0]->ParagraphFrames().Count(), 1);
     for (const auto& [top, left] : RowStarts(run->Layout))
-      EXPECT_EQ(left, 100) << top << DescribeLayoutWithObjects(run->Layout);
+      EXPECT_EQ(left, 100) << top << DumpLayout(run->Layout);
     const int32_t at = Paragraph(2)->LogPosition() + 2;
     Main().InsertText(at, u"xy");
     LayOutAgain(*run, at, at + 2);
     ASSERT_EQ(run->Layout.Pages()[0]->ParagraphFrames().Count(), 1);
     for (const auto& [top, left] : RowStarts(run->Layout)) EXPECT_EQ(left, 100) << top;
-    EXPECT_EQ(DescribeLayoutWithObjects(run->Layout), DescribeLayoutWithObjects(FormatFresh()->Layout));
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
   }
 }
 
@@ -147,7 +148,7 @@ TEST_F(TdxFloatingObjectFlowTest, ARelayoutStopsAtTheOldLayoutOfPagesWithTablesO
     run->Formatter.FormatToEnd();
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(run->Layout.Pages().Count(), groups);
-    EXPECT_EQ(DescribeLayoutWithObjects(run->Layout), DescribeLayoutWithObjects(FormatFresh()->Layout));
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
   }
 }
 
@@ -157,10 +158,9 @@ TEST_F(TdxFloatingObjectFlowTest, ARelayoutStopsAtTheOldLayoutOfPagesWithTablesO
 TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsTextBoxesAndFramesLayOutAsAFreshLayout) {
   int32_t restarted = 0, boxes = 0, frames = 0, restores = 0;
   // Among them the seeds whose edits once laid objects out by the history of their restarts.
-  for (uint32_t seed : {3u, 5u, 11u, 49u, 112u, 140u, 177u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({3u, 5u, 11u, 49u, 112u, 140u, 177u}, [&](uint32_t ASeed) {
     SetPage(300, 200);  // thirty characters a row, ten rows a page
-    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     SetText(edits.Words(20, 7, 7));
     const auto object = [&](int32_t AAt) {
       const int32_t kind = edits.Pick(0, 4);
@@ -213,9 +213,10 @@ TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsTextBoxesAndFramesLayOut
     edits.Run(*run, 30,
               {edits.InsertText(u"xyz"), insertObject, edits.InsertParagraph(), edits.DeleteUpTo(5),
                edits.DeleteUpTo(5), frame},
-              [](TdxDocumentLayout& ALayout) { return DescribeLayoutWithObjects(ALayout); });
+              [](TdxDocumentLayout& ALayout) { return DumpLayout(ALayout); });
     restores += edits.Restores();
-  }
+  });
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   EXPECT_GT(restarted, 0);
   EXPECT_GT(boxes, 0);
   EXPECT_GT(frames, 0);

@@ -14,7 +14,7 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
-namespace graphics_layout_exporter_test {
+namespace {
 
 uint32_t ExpectedFade(uint32_t c) {
   return static_cast<uint32_t>(std::lround(128.0 / 255.0 * c + 127.0 / 255.0 * 255.0));
@@ -245,4 +245,4 @@ TEST(TdxPainter, TiledPicturesRepeatFromTheCornerAndStayBounded) {
   EXPECT_TRUE(TdxPainter::GetImageTiles({0, 0, 10, 10}, {0, 10}).empty());
 }
 
-}  // namespace graphics_layout_exporter_test
+}  // namespace

@@ -10,6 +10,7 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -27,64 +28,13 @@ namespace {
 
 using E = TdxRichEditHeaderFooterType;
 
-// The text of an area's rows, rows separated by "/"; layout-dependent boxes show their text.
-std::string AreaText(const TdxPageArea* AArea) {
-  if (!AArea) return "-";
-  std::string result;
-  TdxCustomPieceTable* table = AArea->PieceTable();
-  for (int32_t c = 0; c < AArea->Columns().Count(); ++c) {
-    const TdxRowCollection& rows = AArea->Columns()[c]->Rows();
-    for (int32_t r = 0; r < rows.Count(); ++r) {
-      if (!result.empty()) result += "/";
-      const TdxBoxCollection& boxes = rows[r]->Boxes();
-      for (int32_t b = 0; b < boxes.Count(); ++b) {
-        const TdxBox* box = boxes[b];
-        if (dynamic_cast<const TdxParagraphMarkBox*>(box)) continue;
-        if (const auto* dependent = dynamic_cast<const TdxLayoutDependentTextBox*>(box))
-          result += platform::ToUtf8(dependent->CalculatedText());
-        else
-          result += platform::ToUtf8(box->GetText(table));
-      }
-    }
-  }
-  return result;
+// The rows of an area with their text, as the layout dump shows them; "-" without the area.
+std::string AreaRows(const TdxPageArea* AArea) {
+  return AArea ? LayoutDumpExcerpt(DumpPageArea(*AArea, {TdxLayoutDumpDetail::RowText}), {"row"}) : "-";
 }
 
-// Every row of a page, its header and footer included, with its bounds and the run positions of
-// its boxes.
-std::string DescribeArea(const TdxPageArea* AArea) {
-  if (!AArea) return "-";
-  std::string result =
-      "{" + std::to_string(AArea->Bounds().Top) + "," + std::to_string(AArea->Bounds().Bottom);
-  for (int32_t c = 0; c < AArea->Columns().Count(); ++c) {
-    const TdxRowCollection& rows = AArea->Columns()[c]->Rows();
-    for (int32_t r = 0; r < rows.Count(); ++r) {
-      const TdxRow* row = rows[r];
-      result += " @" + std::to_string(row->Bounds().Top) + "-" + std::to_string(row->Bounds().Bottom) + "#" +
-                std::to_string(row->LineNumber());
-      for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-        const TdxBox* box = row->Boxes()[b];
-        result += " " + std::to_string(box->StartPos().RunIndex) + "." +
-                  std::to_string(box->StartPos().Offset) + "-" + std::to_string(box->EndPos().RunIndex) +
-                  "." + std::to_string(box->EndPos().Offset) + "[" + std::to_string(box->Bounds().Left) +
-                  "," + std::to_string(box->Bounds().Right) + "]";
-      }
-    }
-  }
-  return result + "}";
-}
-
-std::string DescribePages(TdxDocumentLayout& ALayout) {
-  std::string result;
-  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p) {
-    const TdxPage* page = ALayout.Pages()[p];
-    result += "|page " + std::to_string(page->PageOrdinal()) + " client " +
-              std::to_string(page->ClientBounds().Top) + "," + std::to_string(page->ClientBounds().Bottom) +
-              " H" + DescribeArea(page->Header()) + " F" + DescribeArea(page->Footer()) + " ";
-    for (int32_t a = 0; a < page->Areas().Count(); ++a) result += DescribeArea(page->Areas()[a]);
-  }
-  return result;
-}
+// One row of text as AreaRows shows it.
+std::string TextRow(const std::string& AText) { return "row \"" + AText + "\""; }
 
 // Pages 100 wide and 400 high in twips that are layout units: ten characters a row, rows 20
 // high, margins of 60 at the top and bottom, the header 10 below the top and the footer 10
@@ -159,8 +109,8 @@ TEST_F(TdxHeaderFooterLayoutTest, EachPageShowsTheHeaderAndFooterOfItsKind) {
     for (int32_t p = 0; p < 3; ++p) {
       SCOPED_TRACE(p);
       const TdxPage* page = run->Layout.Pages()[p];
-      EXPECT_EQ(AreaText(page->Header()), c.Headers[static_cast<size_t>(p)]);
-      EXPECT_EQ(AreaText(page->Footer()), c.Footers[static_cast<size_t>(p)]);
+      EXPECT_EQ(AreaRows(page->Header()), TextRow(c.Headers[static_cast<size_t>(p)]));
+      EXPECT_EQ(AreaRows(page->Footer()), TextRow(c.Footers[static_cast<size_t>(p)]));
       // One row each: the header from its offset down, the footer up to its offset; the body
       // keeps its margins, which leave room for both.
       EXPECT_EQ(page->Header()->Bounds().Top, 10);
@@ -217,7 +167,7 @@ TEST_F(TdxHeaderFooterLayoutTest, APageWithoutAHeaderOfItsKindKeepsItsTextArea) 
   Header(E::Odd, u"odd");
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
-  EXPECT_EQ(AreaText(run->Layout.Pages()[0]->Header()), "odd");
+  EXPECT_EQ(AreaRows(run->Layout.Pages()[0]->Header()), TextRow("odd"));
   EXPECT_EQ(run->Layout.Pages()[1]->Header(), nullptr);
   EXPECT_EQ(run->Layout.Pages()[1]->Footer(), nullptr);
   EXPECT_EQ(run->Layout.Pages()[1]->ClientBounds(), (TRect{0, 60, 100, 340}));
@@ -278,11 +228,11 @@ TEST_F(TdxHeaderFooterLayoutTest, APageFieldInTheFooterShowsTheNumberOfEachPage)
   ASSERT_EQ(run->Layout.Pages().Count(), 3);
   const std::vector<std::string> expected = {"Page 3", "Page 4", "Page 5"};
   for (int32_t p = 0; p < 3; ++p)
-    EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
+    EXPECT_EQ(AreaRows(run->Layout.Pages()[p]->Footer()), TextRow(expected[static_cast<size_t>(p)])) << p;
   // The final pass keeps them.
   TdxParagraphFinalFormatter(&run->Layout).FormatPages(run->Layout.Pages());
   for (int32_t p = 0; p < 3; ++p)
-    EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
+    EXPECT_EQ(AreaRows(run->Layout.Pages()[p]->Footer()), TextRow(expected[static_cast<size_t>(p)])) << p;
 }
 
 // The pages an edit leaves as they were come back with the headers they were laid out with:
@@ -300,10 +250,12 @@ TEST_F(TdxHeaderFooterLayoutTest, PagesPutBackAfterAnEditShowTheirPageNumberAndT
   const auto headers = [](TdxDocumentLayout& ALayout) {
     std::vector<std::string> result;
     for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
-      result.push_back(AreaText(ALayout.Pages()[p]->Header()));
+      result.push_back(AreaRows(ALayout.Pages()[p]->Header()));
     return result;
   };
-  const std::vector<std::string> expected = {"1/8", "2/8", "3/8", "4/8", "5/8", "6/8", "7/8", "8/8"};
+  std::vector<std::string> expected;
+  for (const char* text : {"1/8", "2/8", "3/8", "4/8", "5/8", "6/8", "7/8", "8/8"})
+    expected.push_back(TextRow(text));
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages());
   ASSERT_EQ(headers(run->Layout), expected);
@@ -318,15 +270,14 @@ TEST_F(TdxHeaderFooterLayoutTest, PagesPutBackAfterAnEditShowTheirPageNumberAndT
   std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
   TdxParagraphFinalFormatter(&fresh->Layout).FormatPendingPages(fresh->Layout.Pages());
   EXPECT_EQ(headers(fresh->Layout), expected);
-  EXPECT_EQ(DescribePages(run->Layout), DescribePages(fresh->Layout));
+  EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(fresh->Layout));
 }
 
 TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncrementallyAsAFreshLayout) {
   const TdxPageFieldResultFormatting page(std::nullopt, {});
-  for (uint32_t seed : {7u, 19u, 31u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({7u, 19u, 31u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
-    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     // A header of three rows pushes the body down to 70 on every page; a first-page footer of
     // two rows and an odd footer with the page number.
     Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
@@ -347,11 +298,11 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
     edits.AfterEdit = [&] { PlainParagraphs(); };
     edits.Check = [](TdxFormattingRun& ARun, const std::string&) {
       for (int32_t i = 1; i < ARun.Layout.Pages().Count(); ++i)
-        ASSERT_EQ(AreaText(ARun.Layout.Pages()[i]->Footer()), std::to_string(i + 1));
+        ASSERT_EQ(AreaRows(ARun.Layout.Pages()[i]->Footer()), TextRow(std::to_string(i + 1)));
     };
     edits.Run(*run, 25,
               {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
-              DescribePages);
+              [](TdxDocumentLayout& ALayout) { return DumpLayout(ALayout); });
     EXPECT_GT(edits.Restores(), 0);
-  }
+  });
 }

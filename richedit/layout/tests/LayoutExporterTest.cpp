@@ -242,7 +242,7 @@ TEST(TdxDocumentLayoutExporter, ObjectsBehindAndOverTheTextAndLineNumbersAfterTh
   EXPECT_EQ(exporter.Log, expected);
 }
 
-namespace layout_exporter_bounded_test {
+namespace {
 
 // The bounded exporter over a recording painter, logging the highlights it exports.
 class TdxTestBoundedExporter : public TdxBoundedDocumentLayoutExporter {
@@ -355,4 +355,4 @@ TEST(TdxCharacterBoxLevelDocumentLayoutExporter, EveryCharacterOfARowGetsItsBox)
   EXPECT_THROW(single.Painter(), platform::NotImplementedException);
 }
 
-}  // namespace layout_exporter_bounded_test
+}  // namespace

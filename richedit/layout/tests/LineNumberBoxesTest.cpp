@@ -7,6 +7,7 @@
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
@@ -23,31 +24,9 @@
 
 namespace {
 
-// Every page's numbers as "text[left,right]@top", pages separated by " || ".
-std::string DescribeNumbers(TdxDocumentLayout& ALayout, bool AWithTop = true) {
-  std::string result;
-  TdxPageCollection& pages = ALayout.Pages();
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    if (p > 0) result += " || ";
-    bool first = true;
-    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a) {
-      const TdxBoxCollection& numbers = pages[p]->Areas()[a]->LineNumbers();
-      for (int32_t i = 0; i < numbers.Count(); ++i) {
-        const auto* box = dynamic_cast<const TdxLineNumberBox*>(numbers[i]);
-        if (!first) result += " ";
-        first = false;
-        if (!box) {
-          result += "?";
-          continue;
-        }
-        const String text = box->GetText(nullptr);
-        result += std::string(text.begin(), text.end()) + "[" + std::to_string(box->Bounds().Left) + "," +
-                  std::to_string(box->Bounds().Right) + "]";
-        if (AWithTop) result += "@" + std::to_string(box->Bounds().Top);
-      }
-    }
-  }
-  return result;
+// The line-number boxes of every page, as the layout dump shows them.
+std::string DumpNumbers(TdxDocumentLayout& ALayout) {
+  return LayoutDumpExcerpt(DumpLayout(ALayout, {TdxLayoutDumpDetail::LineNumbers}), {"page", "number"});
 }
 
 // Pages of AWidth by AHeight twips with a left margin of 1000, in twips that are layout units,
@@ -85,14 +64,17 @@ TEST_F(TdxLineNumberBoxesTest, StepFiveShowsFiveOnRowFiveAndTenOnRowTen) {
   Numbering(5, TdxRichEditLineNumberingRestart::NewSection);
   Paragraphs(12);
   // Right-aligned 200 left of the column at 1000; the rows are 20 high.
-  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout), "5[790,800]@80 10[780,800]@180");
+  EXPECT_EQ(DumpNumbers(FormatFresh()->Layout),
+            "page 0 | number \"5\" (790,80,800,100) | number \"10\" (780,180,800,200)");
 }
 
 TEST_F(TdxLineNumberBoxesTest, SuppressedParagraphsNeitherShowNorCountANumber) {
   Numbering(1, TdxRichEditLineNumberingRestart::NewSection);
   Paragraphs(4);
   Paragraph(1)->ParagraphProperties()->SetSuppressLineNumbers(true);
-  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout, false), "1[790,800] 2[790,800] 3[790,800]");
+  EXPECT_EQ(
+      DumpNumbers(FormatFresh()->Layout),
+      "page 0 | number \"1\" (790,0,800,20) | number \"2\" (790,40,800,60) | number \"3\" (790,60,800,80)");
 }
 
 TEST_F(TdxLineNumberBoxesTest, NumbersRestartPerPageOrSectionOrContinue) {
@@ -103,14 +85,18 @@ TEST_F(TdxLineNumberBoxesTest, NumbersRestartPerPageOrSectionOrContinue) {
   };
   const std::vector<TCase> cases = {
       {TdxRichEditLineNumberingRestart::NewPage, 1,
-       "1[790,800] 2[790,800] 3[790,800] || 1[790,800] 2[790,800]"},
+       "page 0 | number \"1\" (790,0,800,20) | number \"2\" (790,20,800,40) | number \"3\" (790,40,800,60) | "
+       "page 1 | number \"1\" (790,0,800,20) | number \"2\" (790,20,800,40)"},
       {TdxRichEditLineNumberingRestart::NewSection, 1,
-       "1[790,800] 2[790,800] 3[790,800] || 4[790,800] 5[790,800]"},
+       "page 0 | number \"1\" (790,0,800,20) | number \"2\" (790,20,800,40) | number \"3\" (790,40,800,60) | "
+       "page 1 | number \"4\" (790,0,800,20) | number \"5\" (790,20,800,40)"},
       {TdxRichEditLineNumberingRestart::Continuous, 1,
-       "1[790,800] 2[790,800] 3[790,800] || 4[790,800] 5[790,800]"},
+       "page 0 | number \"1\" (790,0,800,20) | number \"2\" (790,20,800,40) | number \"3\" (790,40,800,60) | "
+       "page 1 | number \"4\" (790,0,800,20) | number \"5\" (790,20,800,40)"},
       // Each page starts again from the section's first number.
       {TdxRichEditLineNumberingRestart::NewPage, 8,
-       "8[790,800] 9[790,800] 10[780,800] || 8[790,800] 9[790,800]"},
+       "page 0 | number \"8\" (790,0,800,20) | number \"9\" (790,20,800,40) | number \"10\" (780,40,800,60) "
+       "| page 1 | number \"8\" (790,0,800,20) | number \"9\" (790,20,800,40)"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Restart));
@@ -118,7 +104,7 @@ TEST_F(TdxLineNumberBoxesTest, NumbersRestartPerPageOrSectionOrContinue) {
     SetPage(1100, 60);  // three rows a page
     Numbering(1, c.Restart, 200, c.Start);
     Paragraphs(5);
-    EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout, false), c.Numbers);
+    EXPECT_EQ(DumpNumbers(FormatFresh()->Layout), c.Numbers);
   }
 }
 
@@ -126,13 +112,13 @@ TEST_F(TdxLineNumberBoxesTest, WithoutADistanceNumbersStandAQuarterInchLeftOfThe
   Numbering(1, TdxRichEditLineNumberingRestart::NewSection, 0);
   Paragraphs(1);
   // 75 documents are 360 twips.
-  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout, false), "1[630,640]");
+  EXPECT_EQ(DumpNumbers(FormatFresh()->Layout), "page 0 | number \"1\" (630,0,640,20)");
 }
 
 TEST_F(TdxLineNumberBoxesTest, NoStepMeansNoNumbers) {
   Numbering(0, TdxRichEditLineNumberingRestart::NewSection);
   Paragraphs(3);
-  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout), "");
+  EXPECT_EQ(DumpNumbers(FormatFresh()->Layout), "page 0");
 }
 
 TEST_F(TdxLineNumberBoxesTest, TheFinalPassPutsEachNumberOnItsRowsBaseline) {
@@ -181,12 +167,11 @@ TEST_F(TdxLineNumberBoxesTest, TheNumbersTakeTheLineNumberStyleAndFollowTheFirst
 TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
   for (const TdxRichEditLineNumberingRestart restart :
        {TdxRichEditLineNumberingRestart::Continuous, TdxRichEditLineNumberingRestart::NewPage}) {
-    for (uint32_t seed : {5u, 23u}) {
-      SCOPED_TRACE(seed);
+    ForEachRandomSeed({5u, 23u}, [&](uint32_t ASeed) {
       Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
       SetPage(1100, 100);  // ten characters a row, five rows a page
       Numbering(2, restart);
-      TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+      TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
       const String text = edits.Words(14, 3, 6);
       Main().InsertPlainText(0, text);
       PlainParagraphs();
@@ -207,9 +192,9 @@ TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
         }
       };
       edits.Run(*run, 25, {edits.InsertText(u"xy"), edits.InsertParagraph(), edits.DeleteUpTo(4)},
-                [](TdxDocumentLayout& ALayout) { return DescribeNumbers(ALayout); });
+                [](TdxDocumentLayout& ALayout) { return DumpLayout(ALayout); });
       EXPECT_GT(edits.Restores(), 0);
-    }
+    });
   }
 }
 

@@ -12,7 +12,7 @@
 #include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
-namespace line_painters_test {
+namespace {
 
 // Pixel layout units at the screen's resolution: one unit is one pixel.
 std::unique_ptr<TdxDocumentLayoutUnitConverter> PixelConverter() {
@@ -197,4 +197,4 @@ TEST(TdxTableBorderPainter, VerticalBordersAreCentredOnlyAtNormalAndOuterCorners
   EXPECT_EQ(painter.Recorder.Calls()[0].Left, 100);
 }
 
-}  // namespace line_painters_test
+}  // namespace

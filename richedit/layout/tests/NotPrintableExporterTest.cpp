@@ -16,7 +16,7 @@
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
-namespace not_printable_exporter_test {
+namespace {
 
 // A view at a zoom, whose pages lie at an offset on its surface.
 class TdxTestLayoutView : public IdxLayoutView {
@@ -178,4 +178,4 @@ TEST_F(TdxNotPrintableExporterTest, CustomMarksAreCollectedWhereTheViewShowsThem
   Exporter()->ExportCustomMarkBox(&box);
 }
 
-}  // namespace not_printable_exporter_test
+}  // namespace

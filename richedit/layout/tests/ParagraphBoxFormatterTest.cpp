@@ -12,6 +12,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
@@ -40,50 +41,14 @@
 
 namespace {
 
-std::string BoxName(const TdxBox* ABox) {
-  if (dynamic_cast<const TdxHyphenBox*>(ABox)) return "Hyphen";
-  if (dynamic_cast<const TdxParagraphMarkBox*>(ABox)) return "Mark";
-  if (dynamic_cast<const TdxSectionMarkBox*>(ABox)) return "Section";
-  if (dynamic_cast<const TdxLineBreakBox*>(ABox)) return "Line";
-  if (dynamic_cast<const TdxPageBreakBox*>(ABox)) return "Page";
-  if (dynamic_cast<const TdxColumnBreakBox*>(ABox)) return "Column";
-  if (dynamic_cast<const TdxTabSpaceBox*>(ABox)) return "Tab";
-  if (ABox->IsSpaceBox() || dynamic_cast<const IdxSpaceBox*>(ABox)) return "Space";
-  return "Text";
-}
+using D = TdxLayoutDumpDetail;
 
-// Each row as its boxes "Name:run.start-end", rows separated by " | ", pages by " || ".
-std::string DescribeRows(TdxDocumentLayout& ALayout, bool ABounds = false) {
-  std::string result;
-  const TdxPageCollection& pages = ALayout.Pages();
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    if (p > 0) result += " || ";
-    bool firstRow = true;
-    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a) {
-      const TdxColumnCollection& columns = pages[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) {
-        const TdxRowCollection& rows = columns[c]->Rows();
-        for (int32_t r = 0; r < rows.Count(); ++r) {
-          if (!firstRow) result += " | ";
-          firstRow = false;
-          const TdxRow* row = rows[r];
-          if (ABounds)
-            result += "@" + std::to_string(row->Bounds().Top) + "-" + std::to_string(row->Bounds().Bottom) +
-                      "#" + std::to_string(row->LineNumber()) + " ";
-          for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-            const TdxBox* box = row->Boxes()[b];
-            if (b > 0) result += " ";
-            result += BoxName(box) + ":" + std::to_string(box->StartPos().RunIndex) + "." +
-                      std::to_string(box->StartPos().Offset) + "-" + std::to_string(box->EndPos().Offset);
-            if (ABounds)
-              result +=
-                  "[" + std::to_string(box->Bounds().Left) + "," + std::to_string(box->Bounds().Right) + "]";
-          }
-        }
-      }
-    }
-  }
-  return result;
+// The rows of every page as the layout dump shows them: their boxes, and with ABounds their
+// rectangles and line numbers and the boxes' edges too.
+std::string DumpRows(TdxDocumentLayout& ALayout, bool ABounds = false) {
+  TdxLayoutDumpDetails details{D::Boxes};
+  if (ABounds) details += {D::RowBounds, D::LineNumbers, D::BoxBounds};
+  return LayoutDumpExcerpt(DumpLayout(ALayout, details), {"page", "row"});
 }
 
 // A one-section document whose page is AWidth wide without margins, in twips that are layout
@@ -107,7 +72,7 @@ class TdxParagraphBoxFormatterTest : public TdxTwipLayoutFixture {
   // Lays the document out from scratch; the runs' boxes are measured anew.
   std::string Rows(const String& AText) {
     SetText(AText);
-    return DescribeRows(FormatFresh()->Layout);
+    return DumpRows(FormatFresh()->Layout);
   }
 };
 
@@ -121,20 +86,21 @@ TEST_F(TdxParagraphBoxFormatterTest, RowsOfWordsDashesSpacesAndBreaks) {
   };
   const std::vector<TCase> cases = {
       // An empty paragraph is one row holding its mark.
-      {u"", 100, "Mark:0.0-0"},
+      {u"", 100, "page 0 | row: Mark 0.0-0.0"},
       // Dashes after text are boxes of their own; a run of dashes after them is one box.
-      {u"a--b", 100, "Text:0.0-0 Text:0.1-1 Text:0.2-2 Text:0.3-3 Mark:1.0-0"},
+      {u"a--b", 100, "page 0 | row: Text 0.0-0.0 Text 0.1-0.1 Text 0.2-0.2 Text 0.3-0.3 Mark 1.0-1.0"},
       // A word that does not fit after another moves whole to the next row; the space stays.
-      {u"aaa bbbbbb", 80, "Text:0.0-2 Space:0.3-3 | Text:0.4-9 Mark:1.0-0"},
+      {u"aaa bbbbbb", 80, "page 0 | row: Text 0.0-0.2 Space 0.3-0.3 | row: Text 0.4-0.9 Mark 1.0-1.0"},
       // Spaces never make a row overflow: they stay at the end of the row they follow.
-      {u"aaaa      bb", 50, "Text:0.0-3 Space:0.4-9 | Text:0.10-11 Mark:1.0-0"},
+      {u"aaaa      bb", 50, "page 0 | row: Text 0.0-0.3 Space 0.4-0.9 | row: Text 0.10-0.11 Mark 1.0-1.0"},
       // A word wider than an empty row is cut at the last character that fits.
-      {u"abcdefghijklmnopqrstuvwxy", 100, "Text:0.0-9 | Text:0.10-19 | Text:0.20-24 Mark:1.0-0"},
+      {u"abcdefghijklmnopqrstuvwxy", 100,
+       "page 0 | row: Text 0.0-0.9 | row: Text 0.10-0.19 | row: Text 0.20-0.24 Mark 1.0-1.0"},
       // A character wider than the row is still placed, alone on its row.
-      {u"ab", 5, "Text:0.0-0 | Text:0.1-1 Mark:1.0-0"},
+      {u"ab", 5, "page 0 | row: Text 0.0-0.0 | row: Text 0.1-0.1 Mark 1.0-1.0"},
       // Line and page breaks end their rows; the page break moves the rest to the next page.
-      {u"ab\vcd", 100, "Text:0.0-1 Line:0.2-2 | Text:0.3-4 Mark:1.0-0"},
-      {u"ab\fcd", 100, "Text:0.0-1 Page:0.2-2 || Text:0.3-4 Mark:1.0-0"},
+      {u"ab\vcd", 100, "page 0 | row: Text 0.0-0.1 Line 0.2-0.2 | row: Text 0.3-0.4 Mark 1.0-1.0"},
+      {u"ab\fcd", 100, "page 0 | row: Text 0.0-0.1 Page 0.2-0.2 | page 1 | row: Text 0.3-0.4 Mark 1.0-1.0"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Text, c.Text + std::char_traits<char16_t>::length(c.Text)));
@@ -159,14 +125,16 @@ class TdxNarrowCharactersTest : public TdxParagraphBoxFormatterTest {
 
 TEST_F(TdxNarrowCharactersTest, AVeryLongWordIsCollectedInBoxesOf3001Characters) {
   SetPage(10000, 100000);
-  EXPECT_EQ(Rows(String(4000, u'w')), "Text:0.0-3000 Text:0.3001-3999 Mark:1.0-0");
+  EXPECT_EQ(Rows(String(4000, u'w')), "page 0 | row: Text 0.0-0.3000 Text 0.3001-0.3999 Mark 1.0-1.0");
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, AWordIsHyphenatedAtTheLastPointWhoseSyllableAndHyphenFit) {
   // "bbb-" fits after "aaa " in 85; "bbbbbb" would not.
   Hyphenate({{u"bbbbbb", {4}}});
   SetPage(85, 100000);
-  EXPECT_EQ(Rows(u"aaa bbbbbb"), "Text:0.0-2 Space:0.3-3 Text:0.4-6 Hyphen:0.6-6 | Text:0.7-9 Mark:1.0-0");
+  EXPECT_EQ(Rows(u"aaa bbbbbb"),
+            "page 0 | row: Text 0.0-0.2 Space 0.3-0.3 Text 0.4-0.6 Hyphen 0.6-0.6 | row: Text 0.7-0.9 Mark "
+            "1.0-1.0");
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, WithoutHyphenationPointsAWordMovesWholeOrSplits) {
@@ -178,9 +146,10 @@ TEST_F(TdxParagraphBoxFormatterTest, WithoutHyphenationPointsAWordMovesWholeOrSp
   Hyphenate({});
   const std::vector<TCase> cases = {
       // Not even the first syllable fits after other content: the word moves to the next row.
-      {u"aaa bbbbbb", 85, "Text:0.0-2 Space:0.3-3 | Text:0.4-9 Mark:1.0-0"},
+      {u"aaa bbbbbb", 85, "page 0 | row: Text 0.0-0.2 Space 0.3-0.3 | row: Text 0.4-0.9 Mark 1.0-1.0"},
       // A word starting an empty row is cut at the last character that fits.
-      {u"abcdefghijkl", 50, "Text:0.0-4 | Text:0.5-9 | Text:0.10-11 Mark:1.0-0"},
+      {u"abcdefghijkl", 50,
+       "page 0 | row: Text 0.0-0.4 | row: Text 0.5-0.9 | row: Text 0.10-0.11 Mark 1.0-1.0"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Width);
@@ -197,7 +166,8 @@ TEST_F(TdxParagraphBoxFormatterTest, AWordWhoseLastPieceClosedARowDoesNotSendLat
   SetPage(5, 100000);
   SetText(u"a b");
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-  EXPECT_EQ(DescribeRows(run->Layout), "Text:0.0-0 | Space:0.1-1 | Text:0.2-2 Mark:1.0-0");
+  EXPECT_EQ(DumpRows(run->Layout),
+            "page 0 | row: Text 0.0-0.0 | row: Space 0.1-0.1 | row: Text 0.2-0.2 Mark 1.0-1.0");
   auto* hyphenation = static_cast<TdxStateRowEmptyHyphenation*>(
       run->Formatter.ParagraphFormatter()->GetState(TdxParagraphBoxFormatterState::RowEmptyHyphenation));
   EXPECT_FALSE(hyphenation->SwitchToRowEmpty());
@@ -250,16 +220,16 @@ TEST_F(TdxParagraphBoxFormatterTest, FormattingAgainAfterTheEndFinishesAgain) {
   // A call after Finish finishes again and tells the completion again.
   EXPECT_EQ(run->Formatter.FormatNextRow().FormattingProcess, TdxFormattingProcess::Finish);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(DescribeRows(run->Layout), "Text:0.0-1 Mark:1.0-0 | Text:2.0-1 Mark:3.0-0");
+  EXPECT_EQ(DumpRows(run->Layout),
+            "page 0 | row: Text 0.0-0.1 Mark 1.0-1.0 | row: Text 2.0-2.1 Mark 3.0-3.0");
 }
 
 // Typing into a laid-out document, resetting from the edit as the editing control does, and
 // formatting again must give the layout a fresh formatting run gives, box for box.
 TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayout) {
-  for (uint32_t seed : {3u, 17u, 29u, 41u, 53u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({3u, 17u, 29u, 41u, 53u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
-    if (seed > 40) {
+    if (ASeed > 40) {
       // The later seeds hyphenate: words of one repeated letter break after every second one.
       std::map<String, std::vector<int32_t>> breaks;
       for (Char letter = u'a'; letter <= u'f'; ++letter)
@@ -267,23 +237,23 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
       Hyphenate(breaks);
     }
     SetPage(120, 100);  // twelve characters a row, five rows a page
-    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     const String text = edits.Words(16, 6, 7);
     SetText(text);
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     int32_t hyphenatedRows = 0;
     edits.AfterEdit = [&] { PlainParagraphs(); };
     edits.Check = [&](TdxFormattingRun&, const std::string& AIncremental) {
-      for (size_t found = AIncremental.find("Hyphen:"); found != std::string::npos;
-           found = AIncremental.find("Hyphen:", found + 1))
+      for (size_t found = AIncremental.find("Hyphen "); found != std::string::npos;
+           found = AIncremental.find("Hyphen ", found + 1))
         ++hyphenatedRows;
     };
     edits.Run(*run, 30,
               {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
-              [](TdxDocumentLayout& ALayout) { return DescribeRows(ALayout, true); });
+              [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
     EXPECT_GT(edits.Restores(), 0);
-    EXPECT_EQ(hyphenatedRows > 0, seed > 40);
-  }
+    EXPECT_EQ(hyphenatedRows > 0, ASeed > 40);
+  });
 }
 
 // Edits between fresh layouts re-lay out on the boxes the paragraphs kept, which rows of the
@@ -291,11 +261,10 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
 // edit while its paragraphs keep theirs. Paragraphs span pages, so a page holds both moved and
 // unmoved rows of one paragraph.
 TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAsAFreshLayout) {
-  for (uint32_t seed : {61u, 73u, 89u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({61u, 73u, 89u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(120, 100);  // twelve characters a row, five rows a page
-    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     SetText(edits.Words(12, 10, 6));
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     edits.AfterEdit = [&] { PlainParagraphs(); };
@@ -309,9 +278,9 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAs
     edits.FreshEvery = 6;
     edits.Run(*run, 36,
               {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
-              [](TdxDocumentLayout& ALayout) { return DescribeRows(ALayout, true); });
+              [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
     EXPECT_GT(edits.Restores(), 0);
-  }
+  });
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
@@ -348,8 +317,8 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   EXPECT_EQ(Measurer->TextMeasures - measuredBefore, 1);
   for (int32_t i = 0; i < paragraph; ++i)
     EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0), firstBoxes[static_cast<size_t>(i)]) << i;
-  const std::string incremental = DescribeRows(run->Layout, true);
-  EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
+  const std::string incremental = DumpRows(run->Layout, true);
+  EXPECT_EQ(incremental, DumpRows(FormatFresh()->Layout, true));
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, ParagraphsKeptTogetherOrBreakingBeforeStartTheNextPage) {
@@ -361,14 +330,17 @@ TEST_F(TdxParagraphBoxFormatterTest, ParagraphsKeptTogetherOrBreakingBeforeStart
   // Five rows a page: the first paragraph takes four, the second three.
   const std::vector<TCase> cases = {
       {"plain", false, false,
-       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 | Text:2.0-8 || Text:2.9-17 | "
-       "Text:2.18-26 Mark:3.0-0"},
+       "page 0 | row: Text 0.0-0.8 | row: Text 0.9-0.17 | row: Text 0.18-0.26 | row: Text 0.27-0.35 Mark "
+       "1.0-1.0 | "
+       "row: Text 2.0-2.8 | page 1 | row: Text 2.9-2.17 | row: Text 2.18-2.26 Mark 3.0-3.0"},
       {"kept together", true, false,
-       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 || Text:2.0-8 | Text:2.9-17 | "
-       "Text:2.18-26 Mark:3.0-0"},
+       "page 0 | row: Text 0.0-0.8 | row: Text 0.9-0.17 | row: Text 0.18-0.26 | row: Text 0.27-0.35 Mark "
+       "1.0-1.0 | "
+       "page 1 | row: Text 2.0-2.8 | row: Text 2.9-2.17 | row: Text 2.18-2.26 Mark 3.0-3.0"},
       {"page break before", false, true,
-       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 || Text:2.0-8 | Text:2.9-17 | "
-       "Text:2.18-26 Mark:3.0-0"},
+       "page 0 | row: Text 0.0-0.8 | row: Text 0.9-0.17 | row: Text 0.18-0.26 | row: Text 0.27-0.35 Mark "
+       "1.0-1.0 | "
+       "page 1 | row: Text 2.0-2.8 | row: Text 2.9-2.17 | row: Text 2.18-2.26 Mark 3.0-3.0"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -380,20 +352,21 @@ TEST_F(TdxParagraphBoxFormatterTest, ParagraphsKeptTogetherOrBreakingBeforeStart
       Paragraph(p)->ParagraphProperties()->SetKeepLinesTogether(c.KeepLinesTogether);
       Paragraph(p)->ParagraphProperties()->SetPageBreakBefore(c.PageBreakBefore);
     }
-    EXPECT_EQ(DescribeRows(FormatFresh()->Layout), c.Rows);
+    EXPECT_EQ(DumpRows(FormatFresh()->Layout), c.Rows);
   }
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, APageBreakAtAParagraphStartAndTabsToDefaultStops) {
   SetPage(2000, 100000);
   // The page break is placed, the page changes and the paragraph goes on there.
-  EXPECT_EQ(Rows(u"\fab"), "Page:0.0-0 || Text:0.1-2 Mark:1.0-0");
+  EXPECT_EQ(Rows(u"\fab"), "page 0 | row: Page 0.0-0.0 | page 1 | row: Text 0.1-0.2 Mark 1.0-1.0");
   Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
   // A tab after "a" reaches the first default stop, at 720.
   SetText(u"a\tb");
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-  EXPECT_EQ(DescribeRows(run->Layout, true),
-            "@0-20#1 Text:0.0-0[0,10] Tab:0.1-1[10,720] Text:0.2-2[720,730] Mark:1.0-0[730,740]");
+  EXPECT_EQ(DumpRows(run->Layout, true),
+            "page 0 | row (0,0,2000,20) line 1: Text 0.0-0.0[0,10] Tab 0.1-0.1[10,720] Text 0.2-0.2[720,730] "
+            "Mark 1.0-1.0[730,740]");
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, HiddenParagraphsArePassedOverOneCallEach) {
@@ -408,30 +381,13 @@ TEST_F(TdxParagraphBoxFormatterTest, HiddenParagraphsArePassedOverOneCallEach) {
   EXPECT_EQ(run.Formatter.FormatNextRow().FormattingProcess, TdxFormattingProcess::Continue);  // paragraph 0
   EXPECT_EQ(run.Formatter.ParagraphIndex(), 1);
   run.Formatter.FormatToEnd();
-  EXPECT_EQ(DescribeRows(run.Layout), "Text:2.0-1 Mark:3.0-0 | Mark:5.0-0");
+  EXPECT_EQ(DumpRows(run.Layout), "page 0 | row: Text 2.0-2.1 Mark 3.0-3.0 | row: Mark 5.0-5.0");
   EXPECT_TRUE(run.Layout.Pages().Last()->PrimaryFormattingComplete());
 }
 
 // Floating objects in the text flow.
 
 namespace {
-
-std::string DescribeRect(const TRect& ARect) {
-  return "(" + std::to_string(ARect.Left) + "," + std::to_string(ARect.Top) + "," +
-         std::to_string(ARect.Right) + "," + std::to_string(ARect.Bottom) + ")";
-}
-
-// The rows, and each page's floating objects by the rectangle text keeps away from.
-std::string DescribeRowsAndObjects(TdxDocumentLayout& ALayout) {
-  std::string result = DescribeRows(ALayout, true);
-  const TdxPageCollection& pages = ALayout.Pages();
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    result += " || objects of " + std::to_string(p) + ":";
-    for (TdxFloatingObjectBox* box : pages[p]->FloatingObjects())
-      result += " " + std::to_string(box->StartPos().RunIndex) + DescribeRect(box->ExtendedBounds());
-  }
-  return result;
-}
 
 // (top, left of the first box) of every row of the first page.
 std::vector<std::pair<int32_t, int32_t>> RowStarts(TdxDocumentLayout& ALayout) {
@@ -452,7 +408,7 @@ TEST_F(TdxParagraphBoxFormatterTest, TextFlowsBesideASquareWrappedPictureAndBelo
                              TdxRichEditShapeRelativeVerticalPosition::Paragraph);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const std::vector<std::pair<int32_t, int32_t>> starts = RowStarts(run->Layout);
-  ASSERT_EQ(starts.size(), 4u) << DescribeRowsAndObjects(run->Layout);
+  ASSERT_EQ(starts.size(), 4u) << DumpLayout(run->Layout);
   for (const auto& [top, left] : starts) {
     SCOPED_TRACE(top);
     EXPECT_EQ(left, top < 50 ? 200 : 0);
@@ -461,8 +417,8 @@ TEST_F(TdxParagraphBoxFormatterTest, TextFlowsBesideASquareWrappedPictureAndBelo
   ASSERT_EQ(page.FloatingObjects().Count(), 1);
   EXPECT_EQ(page.FloatingObjects()[0]->ExtendedBounds(), (TRect{0, 0, 200, 50}));
   // Every character is laid out once.
-  EXPECT_NE(DescribeRows(run->Layout).find("Text:1.75-78 Mark:2.0-0"), std::string::npos)
-      << DescribeRows(run->Layout);
+  EXPECT_NE(DumpRows(run->Layout).find("Text 1.75-1.78 Mark 2.0-2.0"), std::string::npos)
+      << DumpRows(run->Layout);
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, APictureOverTextAlreadyLaidOutRestartsThePageWithThePictureInPlace) {
@@ -479,7 +435,7 @@ TEST_F(TdxParagraphBoxFormatterTest, APictureOverTextAlreadyLaidOutRestartsThePa
   ASSERT_EQ(run->Layout.Pages()[0]->FloatingObjects().Count(), 1);
   EXPECT_EQ(run->Layout.Pages()[0]->FloatingObjects()[0]->ExtendedBounds(), (TRect{0, 0, 200, 50}));
   // The restart left no trace: a layout that knew the picture from the start is the same.
-  EXPECT_EQ(DescribeRowsAndObjects(run->Layout), DescribeRowsAndObjects(FormatFresh()->Layout));
+  EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
 }
 
 namespace {
@@ -542,11 +498,10 @@ TEST_F(TdxParagraphBoxFormatterTest, OnlyAPictureOverTextOfANonEmptyPageRestarts
 TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyAsAFreshLayout) {
   int32_t restores = 0;
   int32_t objects = 0;
-  for (uint32_t seed : {5u, 23u, 37u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({5u, 23u, 37u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(300, 200);  // thirty characters a row, ten rows a page
-    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     const auto picture = [&](int32_t AAt) {
       // At the right edge, from the anchor's row: never over text laid out before the anchor
       // (objects over earlier text, text boxes and frames have a random test of their own).
@@ -580,9 +535,10 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
     edits.Run(*run, 25,
               {edits.InsertText(u"xy"), insertPicture, edits.InsertParagraph(), edits.DeleteUpTo(4),
                edits.DeleteUpTo(4)},
-              [](TdxDocumentLayout& ALayout) { return DescribeRowsAndObjects(ALayout); });
+              [](TdxDocumentLayout& ALayout) { return DumpLayout(ALayout); });
     restores += edits.Restores();
-  }
+  });
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   EXPECT_GT(objects, 0);
   EXPECT_GT(restores, 0);
 }
@@ -635,7 +591,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ListNumbersOpenTheirRowAndMoveWithTheTextAP
     TRect number = row->NumberingListBox()->Bounds();
     number.Bottom -= number.Top;
     number.Top = 0;
-    EXPECT_EQ(DescribeRect(number), DescribeRect(c.Number));
+    EXPECT_EQ(LayoutDumpRect(number), LayoutDumpRect(c.Number));
     EXPECT_EQ(row->Boxes().First()->Bounds().Left, c.TextLeft);
     EXPECT_EQ(row->TextOffset(), c.Number.Right - c.Number.Left);
   }
@@ -660,7 +616,7 @@ TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsThe
   run->Formatter.FormatToEnd();
   for (const auto& [top, left] : RowStarts(run->Layout)) EXPECT_EQ(left, 0) << top;
   EXPECT_TRUE(run->Layout.Pages()[0]->FloatingObjects().Empty());
-  EXPECT_EQ(DescribeRowsAndObjects(run->Layout), DescribeRowsAndObjects(FormatFresh()->Layout));
+  EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
 }
 
 // Text boxes and paragraph frames lay out their own text.
@@ -755,7 +711,7 @@ TEST_F(TdxParagraphBoxFormatterTest, AFrameWithoutAWidthIsAsWideAsItsWidestRowAn
   }
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const TdxPage& page = *run->Layout.Pages()[0];
-  ASSERT_EQ(page.ParagraphFrames().Count(), 1) << DescribeRows(run->Layout, true);
+  ASSERT_EQ(page.ParagraphFrames().Count(), 1) << DumpRows(run->Layout, true);
   TdxParagraphFrameBox* frame = page.ParagraphFrames()[0];
   EXPECT_EQ(frame->ParagraphIndex(), 1);
   EXPECT_EQ(frame->LastParagraphIndex(), 2);
@@ -766,14 +722,14 @@ TEST_F(TdxParagraphBoxFormatterTest, AFrameWithoutAWidthIsAsWideAsItsWidestRowAn
   int32_t widest = 0;
   for (int32_t r = 0; r < rows->Count(); ++r)
     for (int32_t b = 0; b < (*rows)[r]->Boxes().Count(); ++b)
-      if (BoxName((*rows)[r]->Boxes()[b]) == "Text")
+      if (std::string(LayoutBoxKind((*rows)[r]->Boxes()[b])) == "Text")
         widest = std::max(widest, (*rows)[r]->Boxes()[b]->Bounds().Right);
   EXPECT_EQ(widest, 80);
   EXPECT_EQ(frame->ExtendedBounds().Width(), 80);
   EXPECT_EQ(frame->ExtendedBounds().Height(), 40);
   // The framed paragraphs are not in the main text; the text after them flows right of the frame.
-  const std::string main = DescribeRows(run->Layout);
-  EXPECT_EQ(main.find("Text:2."), std::string::npos) << main;
+  const std::string main = DumpRows(run->Layout);
+  EXPECT_EQ(main.find("Text 2."), std::string::npos) << main;
   const TdxRowCollection& mainRows = page.GetLastColumn()->Rows();
   ASSERT_GE(mainRows.Count(), 3);
   const TdxRow& beside = *mainRows[1];

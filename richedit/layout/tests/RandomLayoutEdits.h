@@ -12,6 +12,7 @@
 
 #include "platform/core/String.h"
 #include "platform/testing/FormattingRun.h"
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModelPosition.h"
@@ -39,7 +40,7 @@ inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, 
 // Random edits of a laid-out piece table, each followed by the re-layout of RelayoutAfterEdit.
 // After every step the incremental layout must describe as a fresh layout of the same text
 // does, its pages numbered in order and its last page complete. Each test brings its own menu
-// of edits and its own description of a layout.
+// of edits and the part of the layout dump it compares.
 class TdxRandomLayoutEdits {
  public:
   // An edit at AAt of a text that ends at AEnd: the end of what it changed, or nothing when it
@@ -101,22 +102,21 @@ class TdxRandomLayoutEdits {
   // paragraphs kept, which the rows of the pages put back share.
   int32_t FreshEvery = 1;
 
-  // ASteps edits, each chosen from AMenu and placed at random; stops at the first failure.
+  // ASteps edits, each chosen from AMenu and placed at random; stops at the first fatal failure.
   void Run(TdxFormattingRun& ARun, int32_t ASteps, const std::vector<TEdit>& AMenu,
            const TDescribe& ADescribe) {
-    for (int32_t step = 0; step < ASteps; ++step) {
-      SCOPED_TRACE(step);
+    RunRandomSteps(ASteps, [&](int32_t AStep) {
       const int32_t end = FTable.DocumentEndLogPosition();
       const int32_t at = Pick(0, end);
       const int32_t edit = Pick(0, static_cast<int32_t>(AMenu.size()) - 1);
       SCOPED_TRACE("edit " + std::to_string(edit) + " at " + std::to_string(at));
       const std::optional<int32_t> changeEnd = AMenu[static_cast<size_t>(edit)](at, end);
-      if (!changeEnd) continue;
+      if (!changeEnd) return;
       if (AfterEdit) AfterEdit();
       if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd) > 0) ++FRestores;
       EXPECT_EQ(ARun.Controller.DroppedPageCount(), 0);
       if (AfterRelayout) AfterRelayout(ARun);
-      if ((step + 1) % FreshEvery != 0 && step + 1 < ASteps) continue;
+      if ((AStep + 1) % FreshEvery != 0 && AStep + 1 < ASteps) return;
       const std::string incremental = ADescribe(ARun.Layout);
       const std::string expected = ADescribe(FormatFresh()->Layout);
       if (incremental != expected) {
@@ -132,11 +132,8 @@ class TdxRandomLayoutEdits {
       for (int32_t i = 0; i < pages.Count(); ++i) ASSERT_EQ(pages[i]->PageIndex(), i);
       ASSERT_GT(pages.Count(), 0);
       EXPECT_TRUE(pages.Last()->PrimaryFormattingComplete());
-      if (Check) {
-        Check(ARun, incremental);
-        if (::testing::Test::HasFatalFailure()) return;
-      }
-    }
+      if (Check) Check(ARun, incremental);
+    });
   }
 
   // The steps whose re-layout put old pages back.

@@ -18,7 +18,7 @@
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace selection_painters_test {
+namespace {
 
 class TdxSelectionTestView : public IdxLayoutView {
  public:
@@ -292,4 +292,4 @@ TEST(TdxRichEditSelectionPainter, TheAnchorIconDecodesOnARealCanvas) {
   EXPECT_GT(opaque, 20);
 }
 
-}  // namespace selection_painters_test
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfoManager.h"
@@ -110,17 +111,15 @@ class TdxTableFlowTest : public TdxLayoutFixture {
     }
     return result;
   }
-  // The rows of a page: "top-bottom@left" each, separated by spaces.
+  // The rows of a page with their rectangles, as the layout dump shows them: one by one, or
+  // on one line.
+  static std::vector<std::string> PageRowList(TdxDocumentLayout& ALayout, int32_t APage) {
+    return LayoutDumpLines(DumpPage(*ALayout.Pages()[APage], APage, {TdxLayoutDumpDetail::RowBounds}),
+                           {"row"});
+  }
   static std::string PageRows(TdxDocumentLayout& ALayout, int32_t APage) {
-    std::string result;
-    const TdxRowCollection& rows = ALayout.Pages()[APage]->GetLastColumn()->Rows();
-    for (int32_t r = 0; r < rows.Count(); ++r) {
-      if (r > 0) result += " ";
-      const TRect& bounds = rows[r]->Bounds();
-      result += std::to_string(bounds.Top) + "-" + std::to_string(bounds.Bottom) + "@" +
-                std::to_string(bounds.Left);
-    }
-    return result;
+    return LayoutDumpExcerpt(DumpPage(*ALayout.Pages()[APage], APage, {TdxLayoutDumpDetail::RowBounds}),
+                             {"row"});
   }
 };
 
@@ -133,7 +132,9 @@ TEST_F(TdxTableFlowTest, CellsLayOutSideBySideAndTheTextAfterTheTableStartsAtIts
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 1);
   // The second cell's fifteen characters take two rows of ten; the next row starts below them.
-  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 0-20@100 20-40@100 40-60@0 40-60@100 60-80@0");
+  EXPECT_EQ(PageRows(run->Layout, 0),
+            "row (0,0,100,20) | row (100,0,200,20) | row (100,20,200,40) | row (0,40,100,60) | row "
+            "(100,40,200,60) | row (0,60,1000,80)");
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 1u);
   EXPECT_EQ(AnchorPositions(*viewInfos[0]), (std::vector<int32_t>{0, 40, 60}));
@@ -155,7 +156,7 @@ TEST_F(TdxTableFlowTest, RowHeightsMinimumAndExactHoldWhateverTheContent) {
   ASSERT_EQ(viewInfos.size(), 1u);
   // 20 of content in a Minimum 500 row ends 500 below its top; 80 in an Exact 50 row ends at 50.
   EXPECT_EQ(AnchorPositions(*viewInfos[0]), (std::vector<int32_t>{0, 500, 550}));
-  EXPECT_EQ(PageRows(run->Layout, 0).substr(PageRows(run->Layout, 0).rfind(' ') + 1), "550-570@0");
+  EXPECT_EQ(PageRowList(run->Layout, 0).back(), "row (0,550,1000,570)");
 }
 
 TEST_F(TdxTableFlowTest, ARowThatDoesNotFitGoesOnOnTheNextPage) {
@@ -164,8 +165,10 @@ TEST_F(TdxTableFlowTest, ARowThatDoesNotFitGoesOnOnTheNextPage) {
   MakeTable(0, 3, 1);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
-  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
-  EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 20-40@0");
+  EXPECT_EQ(
+      PageRows(run->Layout, 0),
+      "row (0,0,100,20) | row (0,20,100,40) | row (0,40,100,60) | row (0,60,100,80) | row (0,80,100,100)");
+  EXPECT_EQ(PageRows(run->Layout, 1), "row (0,0,100,20) | row (0,20,1000,40)");
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 2u);
   EXPECT_EQ(viewInfos[0]->NextTableViewInfo(), viewInfos[1]);
@@ -204,8 +207,10 @@ TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPa
   MakeTable(5, 1, 1);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
-  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
-  EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 20-40@0 40-60@0");
+  EXPECT_EQ(PageRows(run->Layout, 0),
+            "row (0,0,1000,20) | row (0,20,1000,40) | row (0,40,1000,60) | row (0,60,1000,80) | row "
+            "(0,80,1000,100)");
+  EXPECT_EQ(PageRows(run->Layout, 1), "row (0,0,100,20) | row (0,20,100,40) | row (0,40,1000,60)");
   // The first page keeps no part of the table: its cell was marked empty there.
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 1u);
@@ -237,7 +242,8 @@ TEST_F(TdxTableFlowTest, ARowWhoseFirstTextRowDoesNotFitLeavesNoEmptyPartBehind)
   EXPECT_EQ(viewInfos[1]->TopRowIndex(), 1);
   EXPECT_EQ(AnchorPositions(*viewInfos[1]), (std::vector<int32_t>{0, 40}));
   EXPECT_EQ(viewInfos[1]->Cells().Count(), 2);
-  EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 0-20@100 20-40@100 40-60@0");
+  EXPECT_EQ(PageRows(run->Layout, 1),
+            "row (0,0,100,20) | row (100,0,200,20) | row (100,20,200,40) | row (0,40,1000,60)");
 }
 
 TEST_F(TdxTableFlowTest, AFirstRowTallerThanAPageIsLaidOutOverflowingItsPageAndTheNextRowMovesOn) {
@@ -247,8 +253,8 @@ TEST_F(TdxTableFlowTest, AFirstRowTallerThanAPageIsLaidOutOverflowingItsPageAndT
   MakeTable(0, 2, 1);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_GE(run->Layout.Pages().Count(), 2);
-  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0");
-  EXPECT_EQ(PageRows(run->Layout, 1).substr(0, 6), "0-20@0");
+  EXPECT_EQ(PageRows(run->Layout, 0), "row (0,0,100,20) | row (0,20,100,40)");
+  EXPECT_EQ(PageRowList(run->Layout, 1).front(), "row (0,0,100,20)");
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 2u);
   EXPECT_EQ(viewInfos[1]->TopRowIndex(), 1);
@@ -336,7 +342,9 @@ TEST_F(TdxTableFlowTest, ATableInACellLaysOutInsideItAndTheOuterCellGrowsWithIt)
   ASSERT_EQ(inner->NestedLevel(), 1);
   PlainCells(outer, 300);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
+  EXPECT_EQ(
+      PageRows(run->Layout, 0),
+      "row (0,0,300,20) | row (0,20,100,40) | row (0,40,100,60) | row (0,60,300,80) | row (0,80,1000,100)");
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 2u);
   const TdxTableViewInfo* outerViewInfo = viewInfos[0]->Table() == outer ? viewInfos[0] : viewInfos[1];
@@ -470,7 +478,7 @@ TEST_F(TdxTableFlowTest, ALaterCellOfARowSplitOverPagesUsesTheObjectsOfThePageIt
     EXPECT_EQ(left, top < 60 ? 550 : 400);
   }
   // The text after the table flows as on a page of its own: no object of the first page reaches it.
-  EXPECT_EQ(PageRows(run->Layout, 1).substr(PageRows(run->Layout, 1).rfind(' ') + 1), "60-80@0");
+  EXPECT_EQ(PageRowList(run->Layout, 1).back(), "row (0,60,1000,80)");
 }
 
 // A fixed table 3 inches wide below a paragraph whose picture leaves a free area beside it: the
@@ -604,9 +612,11 @@ TEST_F(TdxTableFlowTest, APictureAfterATableReachingOverItRestartsAfterTheTable)
   ASSERT_EQ(controller.Restarts.size(), 1u);
   EXPECT_EQ(controller.Restarts[0].From, Paragraph(2)->LogPosition());
   // The table's rows keep their places; the text after it starts right of the picture.
-  EXPECT_EQ(PageRows(layout, 0).substr(0, 13), "0-20@0 20-40@");
+  EXPECT_EQ(PageRowList(layout, 0).front(), "row (0,0,100,20)");
   const TdxRowCollection& rows = layout.Pages()[0]->GetLastColumn()->Rows();
   ASSERT_GE(rows.Count(), 3);
+  EXPECT_EQ(rows[1]->Bounds().Top, 20);
+  EXPECT_EQ(rows[1]->Bounds().Bottom, 40);
   EXPECT_EQ(rows[2]->Bounds().Top, 40);
   EXPECT_EQ(rows[2]->Boxes().First()->Bounds().Left, 100);
 }

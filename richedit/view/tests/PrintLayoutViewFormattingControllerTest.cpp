@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -84,27 +86,6 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
       LayOutByHand(Controller, Layout, p, p);
     }
     return false;
-  }
-
-  // Every page's rows as "run:offset-run:offset" of their boxes, pages separated by "|".
-  static std::string Describe(TdxDocumentLayout& ALayout) {
-    std::string result;
-    for (int32_t i = 0; i < ALayout.Pages().Count(); ++i) {
-      if (i > 0) result += "|";
-      TdxColumn* column = ALayout.Pages()[i]->GetLastColumn();
-      for (int32_t r = 0; r < column->Rows().Count(); ++r) {
-        TdxRow* row = column->Rows()[r];
-        result += "[";
-        for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-          const TdxBox* box = row->Boxes()[b];
-          result += std::to_string(box->StartPos().RunIndex) + ":" + std::to_string(box->StartPos().Offset) +
-                    "-" + std::to_string(box->EndPos().RunIndex) + ":" +
-                    std::to_string(box->EndPos().Offset) + " ";
-        }
-        result += "]";
-      }
-    }
-    return result;
   }
 
   TdxDocumentModelPosition At(int32_t AParagraph, int32_t AOffset) {
@@ -253,7 +234,7 @@ TEST_F(PrintLayoutFormattingControllerTest, IncrementalLayoutEqualsAFreshOne) {
     TdxDocumentLayout freshLayout(&Model, nullptr);
     TdxPrintLayoutViewDocumentFormattingController fresh(&freshLayout, &Table());
     LayOutByHand(fresh, freshLayout);
-    EXPECT_EQ(Describe(Layout), Describe(freshLayout));
+    EXPECT_EQ(DumpLayout(Layout), DumpLayout(freshLayout));
     for (int32_t i = 0; i < Layout.Pages().Count(); ++i) EXPECT_EQ(Layout.Pages()[i]->PageIndex(), i);
     Table().DeleteContent(at, 1, false);
   }
@@ -278,17 +259,15 @@ TEST_F(PrintLayoutFormattingControllerTest, NothingIsKeptOfAnUnfinishedLayoutOrO
 }
 
 TEST_F(PrintLayoutFormattingControllerTest, RandomEditsLayOutAsAFreshLayout) {
-  for (uint32_t seed : {7u, 11u, 23u}) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
+  ForEachRandomSeed({7u, 11u, 23u}, [&](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
     const auto pick = [&](int32_t ALow, int32_t AHigh) {
       return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
     };
     for (int32_t i = 0; i < 6; ++i) Table().InsertParagraph(Table().DocumentEndLogPosition());
     LayOutByHand();
     int32_t restores = 0;
-    for (int32_t step = 0; step < 40; ++step) {
-      SCOPED_TRACE(step);
+    RunRandomSteps(40, [&] {
       const int32_t end = Table().DocumentEndLogPosition();
       const int32_t at = pick(0, end);
       int32_t changeEnd = at;
@@ -306,7 +285,7 @@ TEST_F(PrintLayoutFormattingControllerTest, RandomEditsLayOutAsAFreshLayout) {
           changeEnd = at + 1;
           break;
         default:
-          if (at >= end) continue;
+          if (at >= end) return;
           Table().DeleteContent(at, std::min(pick(1, 3), end - at), false);
           break;
       }
@@ -317,9 +296,13 @@ TEST_F(PrintLayoutFormattingControllerTest, RandomEditsLayOutAsAFreshLayout) {
       TdxDocumentLayout freshLayout(&Model, nullptr);
       TdxPrintLayoutViewDocumentFormattingController fresh(&freshLayout, &Table());
       LayOutByHand(fresh, freshLayout);
-      ASSERT_EQ(Describe(Layout), Describe(freshLayout));
+      ASSERT_EQ(DumpLayout(Layout), DumpLayout(freshLayout));
       for (int32_t i = 0; i < Layout.Pages().Count(); ++i) ASSERT_EQ(Layout.Pages()[i]->PageIndex(), i);
+    });
+    if (::testing::Test::HasFatalFailure()) return;
+    // The fixed seeds include edits whose later pages come back.
+    if (RandomRunSeedsAreFixed()) {
+      EXPECT_GT(restores, 0);
     }
-    EXPECT_GT(restores, 0);  // the seeds include edits whose later pages come back
-  }
+  });
 }

@@ -14,7 +14,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 
 // Named, not anonymous: the test sources of this folder are compiled as one unit.
-namespace xlsxencryption {
+namespace {
 
 using namespace xlsxtest;
 
@@ -40,7 +40,7 @@ struct TPasswordDouble {
   }
 };
 
-void FillSample(TdxSpreadSheet& ABook) {
+void FillPasswordSample(TdxSpreadSheet& ABook) {
   Sheet(ABook)->CreateCell(0, 0)->SetAsString(u"quarterly figures");
   Sheet(ABook)->CreateCell(1, 0)->SetAsFloat(1234.5);
   TdxSpreadSheetFormulaParser parser(&ABook);
@@ -49,7 +49,7 @@ void FillSample(TdxSpreadSheet& ABook) {
 
 std::vector<uint8_t> SavedWithPassword(const String& APassword) {
   TdxSpreadSheet book;
-  FillSample(book);
+  FillPasswordSample(book);
   book.SetPassword(APassword);
   return Save(book);
 }
@@ -80,7 +80,7 @@ struct TOpenWorkbook {
 
 TEST(TdxSpreadSheetXLSXEncryption, APasswordedWorkbookRoundTripsThroughAnEncryptedPackage) {
   TdxSpreadSheet original;
-  FillSample(original);
+  FillPasswordSample(original);
   original.SetPassword(u"Tr0ub4dor&3");
   const std::vector<uint8_t> data = Save(original);
   ASSERT_TRUE(IsCompoundFile(data));
@@ -116,7 +116,7 @@ TEST(TdxSpreadSheetXLSXEncryption, APasswordedWorkbookRoundTripsThroughAnEncrypt
 
   // Without a password the package is a plain ZIP archive.
   TdxSpreadSheet plain;
-  FillSample(plain);
+  FillPasswordSample(plain);
   const std::vector<uint8_t> zip = Save(plain);
   ASSERT_GE(zip.size(), 4u);
   EXPECT_EQ(std::string(zip.begin(), zip.begin() + 4), std::string("PK\x03\x04", 4));
@@ -162,7 +162,7 @@ TEST(TdxSpreadSheetXLSXEncryption, WrongPasswordsAndCancelsLeaveTheWorkbookAsItW
 
 TEST(TdxSpreadSheetXLSXEncryption, APackageUnderTheDefaultPasswordOpensWithoutAsking) {
   TdxSpreadSheet source;
-  FillSample(source);
+  FillPasswordSample(source);
   platform::MemoryStream plain(Save(source));
   platform::MemoryStream encrypted;
   TdxOLECryptoContainer::Encrypt(plain, encrypted, &TdxOLECryptoContainerEncryptorStandard::Create,
@@ -246,4 +246,4 @@ TEST(TdxSpreadSheetXLSXEncryption, AnUnknownEncryptionSchemeIsNamedByItsVersion)
   open.ExpectUnchanged();
 }
 
-}  // namespace xlsxencryption
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "platform/core/TryFinally.h"
@@ -12,6 +13,59 @@ namespace {
 TdxSpreadSheetFunctionsRepository& Repository() {
   dxSpreadSheetFormulaEngineInitialize();
   return GetSpreadSheetFunctionsRepository();
+}
+
+// The rows of the function table as written, read apart from the registration's own expansion.
+struct TFunctionTableRow {
+  TdxSpreadSheetFunctionType Family;
+  const char* Identifier;
+  const Char* Name;
+  int32_t Number;
+  int32_t Prefix;
+  const char* Kinds;
+  TdxSpreadSheetFunctionResultKind Result;
+  bool Listed;
+  bool Computed;
+  const Char* Description;  // null for none
+};
+
+constexpr const Char* TableRowDescription(const Char* AText = nullptr) { return AText; }
+
+constexpr TFunctionTableRow kFunctionTableRows[] = {
+#define FUNCTION(Family, Identifier, Name, Number, Prefix, Kinds, Result, Listing, Procedure, ...) \
+  {TdxSpreadSheetFunctionType::Family,                                                             \
+   #Identifier,                                                                                    \
+   Name,                                                                                           \
+   Number,                                                                                         \
+   dxFunctionTable::Prefix,                                                                        \
+   Kinds,                                                                                          \
+   TdxSpreadSheetFunctionResultKind::Result,                                                       \
+   dxFunctionTable::Listing == dxFunctionTable::Listed,                                            \
+   dxFunctionTable::Procedure == dxFunctionTable::Computed,                                        \
+   TableRowDescription(__VA_ARGS__)},
+#define FUNCTION_NAME(Identifier, Name)
+#include "spreadsheet/formulas/Functions.def"
+#undef FUNCTION_NAME
+#undef FUNCTION
+};
+
+constexpr const char* kUnattachedFunctionNames[] = {
+#define FUNCTION(Family, Identifier, Name, Number, Prefix, Kinds, Result, Listing, Procedure, ...)
+#define FUNCTION_NAME(Identifier, Name) #Identifier,
+#include "spreadsheet/formulas/Functions.def"
+#undef FUNCTION_NAME
+#undef FUNCTION
+};
+
+// The declared parameter kinds as the table's letters; "?" for an entry that declares none.
+std::string KindLetters(const TdxSpreadSheetFunctionInfo& AInfo) {
+  if (!AInfo.ParamInfo) return "?";
+  int32_t count = 0;
+  TdxSpreadSheetFunctionParamKindInfo kinds;
+  AInfo.ParamInfo(count, kinds);
+  std::string letters;
+  for (int32_t i = 0; i < count; ++i) letters += "VAUvau"[static_cast<size_t>(kinds[static_cast<size_t>(i)])];
+  return letters;
 }
 }  // namespace
 
@@ -129,4 +183,56 @@ TEST(TdxSpreadSheetFunctionsRepository, FunctionNamesFollowTheLanguage) {
   EXPECT_EQ(Utf8(book.Text(u"A2")), "=SUM(A1,4)");
   EXPECT_NE(repository.GetInfoByName(u"SUM"), nullptr);
   EXPECT_EQ(repository.GetInfoByName(u"SUMME"), nullptr);
+}
+
+// Each row of the function table is an entry as written: its name resolves to the entry and its
+// number back to the name, and the entry has the row's family, prefix, listing, procedure,
+// parameter kinds, result and description (read through the localizer); the repository holds no
+// entry of the library that no row gives.
+TEST(TdxSpreadSheetFunctionsRepository, EveryRowOfTheFunctionTableIsRegisteredAsWritten) {
+  TdxSpreadSheetFunctionsRepository& repository = Repository();
+  const platform::Localizer& localizer = platform::Localizer::Instance();
+  std::set<std::string> identifiers;
+  for (const TFunctionTableRow& row : kFunctionTableRows) {
+    SCOPED_TRACE(row.Identifier);
+    identifiers.insert(row.Identifier);
+    const TdxSpreadSheetFunctionInfo* info = repository.GetInfoByName(row.Name);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->NamePtr, nullptr);
+    EXPECT_EQ(std::string(info->NamePtr->Identifier), row.Identifier);
+    EXPECT_EQ(info->Name, row.Name);
+    EXPECT_TRUE(localizer.IsRegistered(row.Identifier));
+    EXPECT_EQ(info->Token, row.Number);
+    if (row.Number != 255) {
+      const TdxSpreadSheetFunctionInfo* byNumber = repository.GetInfoByID(row.Number);
+      ASSERT_NE(byNumber, nullptr);
+      EXPECT_EQ(byNumber->Name, row.Name);
+    }
+    EXPECT_EQ(info->TypeID, row.Family);
+    EXPECT_EQ(info->PrefixID, row.Prefix);
+    EXPECT_EQ(info->AvailableInContainerControls, row.Listed);
+    // A computed row whose name the procedure lookup misses would silently become a names-only one.
+    EXPECT_EQ(info->IsValid(), row.Computed);
+    EXPECT_EQ(KindLetters(*info), row.Computed ? std::string(row.Kinds) : "?");
+    EXPECT_EQ(info->ResultKind, row.Computed ? row.Result : TdxSpreadSheetFunctionResultKind::frkValue);
+    if (row.Description == nullptr) {
+      EXPECT_EQ(info->DescriptionPtr, nullptr);
+      continue;
+    }
+    ASSERT_NE(info->DescriptionPtr, nullptr);
+    EXPECT_EQ(std::string(info->DescriptionPtr->Identifier), std::string(row.Identifier) + "Description");
+    EXPECT_TRUE(localizer.IsRegistered(info->DescriptionPtr->Identifier));
+    EXPECT_EQ(platform::GetResourceString(*info->DescriptionPtr), row.Description);
+  }
+  for (int32_t i = 0; i < repository.Count(); ++i) {
+    const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
+    if (info->NamePtr == nullptr || std::string_view(info->NamePtr->Identifier).starts_with("sfnTest"))
+      continue;
+    EXPECT_EQ(identifiers.count(info->NamePtr->Identifier), 1u) << info->NamePtr->Identifier;
+  }
+  for (const char* identifier : kUnattachedFunctionNames) {
+    SCOPED_TRACE(identifier);
+    EXPECT_TRUE(localizer.IsRegistered(identifier));
+    EXPECT_EQ(identifiers.count(identifier), 0u);
+  }
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "platform/testing/RandomEditRun.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
@@ -56,12 +57,11 @@ double Evaluate(const std::vector<TModelCell>& AModel, int32_t ACell) {
 // Random edits of values and formulas; after every step each formula's value equals the direct
 // evaluation of the model, whichever formulas the incremental recalculation chose to revisit.
 TEST(TdxSpreadSheetFormulaController, RandomEditsKeepEveryValueRight) {
-  for (uint32_t seed : {7u, 11u, 23u}) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
+  ForEachRandomSeed({7u, 11u, 23u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
     TFormulaTestBook book;
     std::vector<TModelCell> model(kRows * kColumns);
-    for (int32_t step = 0; step < 250; ++step) {
+    const bool done = RunRandomSteps(250, [&](int32_t AStep) {
       const int32_t cell = static_cast<int32_t>(random() % model.size());
       const uint32_t action = random() % 10;
       TModelCell& target = model[static_cast<size_t>(cell)];
@@ -100,60 +100,63 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsKeepEveryValueRight) {
       }
       for (int32_t i = 0; i < static_cast<int32_t>(model.size()); ++i) {
         if (model[static_cast<size_t>(i)].Kind != TModelCell::Formula) continue;
-        SCOPED_TRACE(step * 100 + i);
+        SCOPED_TRACE(AStep * 100 + i);
         ASSERT_EQ(book.Error(CellName(i)), TdxSpreadSheetFormulaErrorCode::ecNone)
             << Utf8(book.Text(CellName(i)));
         ASSERT_DOUBLE_EQ(book.Number(CellName(i)), Evaluate(model, i)) << Utf8(book.Text(CellName(i)));
       }
-    }
+    });
+    if (!done) return;
     // A full recalculation agrees with what the incremental ones left.
     book.Recalculate();
     for (int32_t i = 0; i < static_cast<int32_t>(model.size()); ++i)
       if (model[static_cast<size_t>(i)].Kind == TModelCell::Formula) {
         ASSERT_DOUBLE_EQ(book.Number(CellName(i)), Evaluate(model, i));
       }
-  }
+  });
 }
 
 // The same random edits as undoable actions: undoing all of them gives the empty sheet back,
 // redoing all of them the final cells with their values.
 TEST(TdxSpreadSheetFormulaController, RandomEditsUndoAndRedoWithTheirValues) {
-  std::mt19937 random(5);
-  TFormulaTestBook book;
-  book.Book.OptionsBehavior().SetHistory(true);
-  auto snapshot = [&]() {
-    std::map<int32_t, std::pair<String, double>> result;
-    for (int32_t i = 0; i < kRows * kColumns; ++i) {
-      TdxSpreadSheetCell* cell = book.Sheet->GetCell(i / kColumns, i % kColumns);
-      if (cell == nullptr || cell->IsEmpty()) continue;
-      const String text = cell->IsFormula() ? cell->AsFormula()->AsText() : cell->AsString();
-      result[i] = {text, book.Number(CellName(i))};
-    }
-    return result;
-  };
-  int32_t actions = 0;
-  for (int32_t step = 0; step < 80; ++step) {
-    const int32_t cell = static_cast<int32_t>(random() % (kRows * kColumns));
-    String text;
-    if (random() % 2 == 0 || cell == 0)
-      text = platform::IntToStr(static_cast<int32_t>(random() % 100));
-    else
-      text = u"=" + CellName(static_cast<int32_t>(random() % static_cast<uint32_t>(cell))) + u"+1";
-    book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
-    book.Set(CellName(cell), text);
-    book.Book.History().EndAction(false);
-    ++actions;
-  }
-  const auto final = snapshot();
-  // Edits that changed nothing (the same text again) leave no action.
-  actions = book.Book.History().UndoActionCount();
-  ASSERT_GT(actions, 60);
-  book.Book.History().Undo(actions);
-  book.Recalculate();
-  EXPECT_TRUE(snapshot().empty());
-  book.Book.History().Redo(actions);
-  book.Recalculate();
-  EXPECT_EQ(snapshot(), final);
+  ForEachRandomSeed({5u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    TFormulaTestBook book;
+    book.Book.OptionsBehavior().SetHistory(true);
+    auto snapshot = [&]() {
+      std::map<int32_t, std::pair<String, double>> result;
+      for (int32_t i = 0; i < kRows * kColumns; ++i) {
+        TdxSpreadSheetCell* cell = book.Sheet->GetCell(i / kColumns, i % kColumns);
+        if (cell == nullptr || cell->IsEmpty()) continue;
+        const String text = cell->IsFormula() ? cell->AsFormula()->AsText() : cell->AsString();
+        result[i] = {text, book.Number(CellName(i))};
+      }
+      return result;
+    };
+    int32_t actions = 0;
+    RunRandomSteps(80, [&] {
+      const int32_t cell = static_cast<int32_t>(random() % (kRows * kColumns));
+      String text;
+      if (random() % 2 == 0 || cell == 0)
+        text = platform::IntToStr(static_cast<int32_t>(random() % 100));
+      else
+        text = u"=" + CellName(static_cast<int32_t>(random() % static_cast<uint32_t>(cell))) + u"+1";
+      book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+      book.Set(CellName(cell), text);
+      book.Book.History().EndAction(false);
+      ++actions;
+    });
+    const auto final = snapshot();
+    // Edits that changed nothing (the same text again) leave no action.
+    actions = book.Book.History().UndoActionCount();
+    ASSERT_GT(actions, 60);
+    book.Book.History().Undo(actions);
+    book.Recalculate();
+    EXPECT_TRUE(snapshot().empty());
+    book.Book.History().Redo(actions);
+    book.Recalculate();
+    EXPECT_EQ(snapshot(), final);
+  });
 }
 
 namespace {
@@ -186,9 +189,8 @@ String NameCell(int32_t ACell, bool AAbsolute) {
 // formulas that use the names: after every step each formula's text names the current captions
 // and its value is the direct evaluation of the model, or "#NAME?" while a name it uses is gone.
 TEST(TdxSpreadSheetFormulaController, RandomEditsOfDefinedNamesKeepEveryValueRight) {
-  for (uint32_t seed : {3u, 17u}) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
+  ForEachRandomSeed({3u, 17u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
     TFormulaTestBook book;
     std::vector<int32_t> cells(kNameRows * kNameColumns, 0);
     std::vector<TModelName> names(kNames);
@@ -246,7 +248,7 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsOfDefinedNamesKeepEveryValueRig
         AName.Value =
             AIndex + 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(kNames - AIndex - 1));
     };
-    for (int32_t step = 0; step < 200; ++step) {
+    RunRandomSteps(200, [&](int32_t AStep) {
       const uint32_t action = random() % 10;
       const int32_t index = static_cast<int32_t>(random() % kNames);
       TModelName& name = names[static_cast<size_t>(index)];
@@ -280,7 +282,7 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsOfDefinedNamesKeepEveryValueRig
       for (int32_t i = 0; i < kNameFormulas; ++i) {
         const auto [a, b] = formulas[static_cast<size_t>(i)];
         if (a < 0) continue;
-        SCOPED_TRACE(step * 100 + i);
+        SCOPED_TRACE(AStep * 100 + i);
         const String cell = u"F" + platform::IntToStr(i + 1);
         ASSERT_EQ(Utf8(book.Text(cell)), Utf8(u"=" + names[static_cast<size_t>(a)].Caption + u"+" +
                                               names[static_cast<size_t>(b)].Caption + u"*2"));
@@ -292,6 +294,6 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsOfDefinedNamesKeepEveryValueRig
         ASSERT_EQ(book.Error(cell), TdxSpreadSheetFormulaErrorCode::ecNone);
         ASSERT_DOUBLE_EQ(book.Number(cell), valueA + valueB * 2);
       }
-    }
-  }
+    });
+  });
 }

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
@@ -476,7 +476,7 @@ void CheckItemLists(TdxSpreadSheetTableView* ASheet) {
 }
 
 // One run of random edits; AKinds limits the edits to the first kinds of the switch above.
-void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
+void RunSheetEdits(uint32_t ASeed, uint32_t AKinds) {
   TSheetEditBook book;
   TdxSpreadSheetTableView* data = book.Sheet;
   data->SetCaption(u"Data");
@@ -487,8 +487,7 @@ void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
   for (int32_t i = 0; i < 30; ++i) editor.Edit();
   book.Book.History().Clear();
   const TSheetState firstData = State(book, data), firstRefs = State(book, refs);
-  for (int32_t step = 0; step < 150; ++step) {
-    SCOPED_TRACE(step);
+  const bool done = RunRandomSteps(150, [&] {
     const TSheetState before = State(book, data);
     const int32_t actions = book.Book.History().UndoActionCount();
     editor.Edit();
@@ -506,8 +505,8 @@ void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
       CheckObjects(data);
     }
     editor.CheckFormulas();
-    if (::testing::Test::HasFatalFailure()) return;
-  }
+  });
+  if (!done) return;
   const TSheetState lastData = State(book, data), lastRefs = State(book, refs);
   TdxSpreadSheetHistory& history = book.Book.History();
   // All at once, as one call: the cells' anchors are refreshed only when the call ends.
@@ -529,24 +528,21 @@ constexpr uint32_t kAllEditKinds = 18;   // and hyperlinks, comments, objects, i
 }  // namespace
 
 TEST(TdxSpreadSheetSheetEditRandom, UndoAllAndRedoAllGiveTheSnapshotsBack) {
-  for (uint32_t seed : {3u, 7u, 11u, 12u, 2026u}) {
-    SCOPED_TRACE(seed);
-    RunRandomEdits(seed, kAllEditKinds);
-  }
+  // The long run's seeds are those of AllSeedsOfBothMixes.
+  if (LongRandomRun()) GTEST_SKIP() << "the long run takes AllSeedsOfBothMixes";
+  ForEachRandomSeed({3u, 7u, 11u, 12u, 2026u}, [](uint32_t ASeed) { RunSheetEdits(ASeed, kAllEditKinds); });
+  if (::testing::Test::HasFatalFailure()) return;
   // Sorts that move formulas with references to the other sheet off the sheet; a moved merged
   // block with a value in a covered cell.
-  for (uint32_t seed : {23u, 36u, 62u}) {
-    SCOPED_TRACE(seed);
-    RunRandomEdits(seed, kCellEditKinds);
-  }
+  ForEachRandomSeed({23u, 36u, 62u}, [](uint32_t ASeed) { RunSheetEdits(ASeed, kCellEditKinds); });
 }
 
-// Every seed of both mixes, for a local run: OFFICE_SHEET_EDIT_ALL_SEEDS=1.
+// Every seed of both mixes, for the long run (OFFICE_RANDOM_SEEDS=64 takes the 64 first).
 TEST(TdxSpreadSheetSheetEditRandom, AllSeedsOfBothMixes) {
-  if (std::getenv("OFFICE_SHEET_EDIT_ALL_SEEDS") == nullptr) GTEST_SKIP();
-  for (uint32_t kinds : {kCellEditKinds, kAllEditKinds})
-    for (uint32_t seed = 0; seed < 64; ++seed) {
-      SCOPED_TRACE("kinds " + std::to_string(kinds) + " seed " + std::to_string(seed));
-      RunRandomEdits(seed, kinds);
-    }
+  if (!LongRandomRun()) GTEST_SKIP();
+  for (uint32_t kinds : {kCellEditKinds, kAllEditKinds}) {
+    SCOPED_TRACE("kinds " + std::to_string(kinds));
+    ForEachRandomSeed({}, [&](uint32_t ASeed) { RunSheetEdits(ASeed, kinds); });
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/testing/RandomEditRun.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -306,8 +307,7 @@ class TEditor {
 }  // namespace
 
 TEST(TdxSpreadSheetUndoRandom, UndoAllGivesTheFirstStateAndRedoAllTheLast) {
-  for (uint32_t seed : {1u, 7u, 2024u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({1u, 7u, 2024u}, [](uint32_t ASeed) {
     TdxSpreadSheet spreadSheet;
     TdxSpreadSheetControlFormatSettings& settings = spreadSheet.FormatSettings();
     settings.Data.DecimalSeparator = u'.';
@@ -317,17 +317,16 @@ TEST(TdxSpreadSheetUndoRandom, UndoAllGivesTheFirstStateAndRedoAllTheLast) {
     settings.Data.CurrencyString = u"$";
     settings.CurrencyFormat = u"$";
     TdxSpreadSheetTableView& sheet = *spreadSheet.ActiveSheetAsTable();
-    TEditor editor(sheet, seed);
+    TEditor editor(sheet, ASeed);
     for (int32_t i = 0; i < 60; ++i) editor.Edit();  // a first state that is not empty
     spreadSheet.OptionsBehavior().SetHistory(true);
     const TSnapshot first = TakeSnapshot(sheet);
 
-    for (int32_t step = 0; step < 700; ++step) {
-      SCOPED_TRACE(step);
+    const bool done = RunRandomSteps(700, [&] {
       editor.Edit();
       CheckInvariants(sheet);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
+    });
+    if (!done) return;
     const TSnapshot last = TakeSnapshot(sheet);
     TdxSpreadSheetHistory& history = spreadSheet.History();
     ASSERT_GT(history.UndoActionCount(), 100);
@@ -340,5 +339,5 @@ TEST(TdxSpreadSheetUndoRandom, UndoAllGivesTheFirstStateAndRedoAllTheLast) {
     history.Redo(history.RedoActionCount());
     CheckInvariants(sheet);
     EXPECT_EQ(Difference(last, TakeSnapshot(sheet)), "") << "redo of everything";
-  }
+  });
 }

@@ -12,6 +12,7 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
+#include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
@@ -26,16 +27,6 @@ std::vector<uint8_t> PngBytes(int32_t AWidth, int32_t AHeight, uint32_t AColor, 
   platform::Bitmap bitmap = platform::Bitmap::Filled(AWidth, AHeight, AColor);
   bitmap.DpiX = bitmap.DpiY = ADpi;
   return TdxOfficeImage::CreateFromBitmap(std::move(bitmap))->GetImageBytes(TdxOfficeImageFormat::Png);
-}
-
-std::string Hex(const std::vector<uint8_t>& ABytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string result;
-  for (uint8_t byte : ABytes) {
-    result.push_back(digits[byte >> 4]);
-    result.push_back(digits[byte & 0xF]);
-  }
-  return result;
 }
 
 uint32_t Crc32(const std::vector<uint8_t>& ABytes) {

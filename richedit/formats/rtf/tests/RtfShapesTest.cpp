@@ -22,23 +22,13 @@
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace rtf_shapes_test {
+namespace {
 
 std::vector<uint8_t> PictureBytes(int32_t AWidth, int32_t AHeight, platform::PictureKind AKind,
                                   double ADpi = 96) {
   platform::Bitmap bitmap = platform::Bitmap::Filled(AWidth, AHeight, 0xFF3366CCu);
   bitmap.DpiX = bitmap.DpiY = ADpi;
   return platform::EncodeBitmap(bitmap, AKind);
-}
-
-std::string Hex(const std::vector<uint8_t>& ABytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string result;
-  for (uint8_t byte : ABytes) {
-    result.push_back(digits[byte >> 4]);
-    result.push_back(digits[byte & 0xF]);
-  }
-  return result;
 }
 
 std::string PngPict() {
@@ -373,4 +363,4 @@ TEST_F(RtfShapesTest, AFileWithShapesCutAtEveryByteLoadsOrFailsClearly) {
   EXPECT_EQ(target.DocumentProperties()->PageBackColor(), 0xFF112233u);
 }
 
-}  // namespace rtf_shapes_test
+}  // namespace

@@ -28,7 +28,7 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace rtf_style_references_test {
+namespace {
 
 std::string RefsWrite(TdxDocumentModel& AModel) { return TdxRtfExporter(&AModel, nullptr).ExportToBytes(); }
 
@@ -273,10 +273,6 @@ TEST_F(RtfStyleReferencesTest, EveryCutOfTheFileLoadsOrFailsClearly) {
   }
 }
 
-}  // namespace rtf_style_references_test
-
-namespace rtf_style_references_test {
-
 // Cells merged across lose the text of the cells merged away; the paragraphs after the table
 // still get the lists they were read with.
 TEST_F(RtfStyleReferencesTest, ListsSurviveTheTextOfMergedCells) {
@@ -304,4 +300,4 @@ TEST_F(RtfStyleReferencesTest, OldStyleNumberingInAHeaderMakesAList) {
   EXPECT_EQ(FModel.NumberingLists()->Count(), 1);
 }
 
-}  // namespace rtf_style_references_test
+}  // namespace

@@ -25,7 +25,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace rtf_tables_test {
+namespace {
 
 std::string TablesWrite(TdxDocumentModel& AModel) { return TdxRtfExporter(&AModel, nullptr).ExportToBytes(); }
 
@@ -522,4 +522,4 @@ TEST_P(RtfTablesCutTest, TheTablesFileCutAtEveryByteLoadsOrFailsClearly) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, RtfTablesCutTest, ::testing::Range(0, RtfTablesCutShards));
 
-}  // namespace rtf_tables_test
+}  // namespace

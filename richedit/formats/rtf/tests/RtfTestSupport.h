@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,17 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+
+// Bytes as the lower-case hexadecimal digits RTF gives picture data in.
+inline std::string Hex(const std::vector<uint8_t>& ABytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string result;
+  for (uint8_t byte : ABytes) {
+    result.push_back(digits[byte >> 4]);
+    result.push_back(digits[byte & 0xF]);
+  }
+  return result;
+}
 
 // RTF read from and written to bytes under the Western code pages, whatever the machine's.
 class TdxRtfRoundTripTest : public ::testing::Test {

@@ -20,10 +20,6 @@
 
 namespace {
 
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 TdxTextBoxContentType* AnchorTextBox(TdxDocumentModel& AModel, TdxFloatingObjectAnchorRun* AAnchor) {
   auto textBox = std::make_unique<TdxTextBoxContentType>(&AModel);
   auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(AAnchor, std::move(textBox));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelForExport.h"
@@ -14,12 +15,8 @@
 
 namespace {
 
-TdxPieceTable& ExportMainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 String ExportAllText(TdxDocumentModel& AModel) {
-  TdxPieceTable& main = ExportMainOf(AModel);
+  TdxPieceTable& main = MainOf(AModel);
   return main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
 }
 
@@ -39,7 +36,7 @@ class TdxRecordingExportService : public IdxDocumentModelForExportService {
 
 TEST(TdxDocumentModelForExport, CopiesTheWholeDocumentAndLeavesTheSourceAsItWas) {
   TdxDocumentModel source;
-  TdxPieceTable& main = ExportMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   main.InsertPlainText(0, u"first\rsecond");
   main.CreateBookmark(6, 3, u"mark");
   source.DefaultCharacterProperties()->SetDoubleFontSize(30);
@@ -60,8 +57,8 @@ TEST(TdxDocumentModelForExport, CopiesTheWholeDocumentAndLeavesTheSourceAsItWas)
 
   EXPECT_TRUE(initializedEmpty);
   EXPECT_EQ(ExportAllText(*copy), u"first\rsecond\r");
-  ASSERT_EQ(ExportMainOf(*copy).Bookmarks()->Count(), 1);
-  EXPECT_EQ(ExportMainOf(*copy).Bookmarks()->GetItem(0)->Start(), 6);
+  ASSERT_EQ(MainOf(*copy).Bookmarks()->Count(), 1);
+  EXPECT_EQ(MainOf(*copy).Bookmarks()->GetItem(0)->Start(), 6);
   EXPECT_EQ(copy->DefaultCharacterProperties()->DoubleFontSize(), 30);
   EXPECT_EQ(copy->Variables()->GetItem(u"V").AsString(), u"value");
   EXPECT_TRUE(copy->DifferentOddAndEvenPages());
@@ -121,7 +118,7 @@ TEST(TdxDocumentModelForExport, TheRouterAnswersWithTheTargetsValue) {
 
 TEST(TdxDocumentModelForExport, AFieldResultModelIsAnEmptyMarkedDocument) {
   TdxDocumentModel source;
-  ExportMainOf(source).InsertPlainText(0, u"text");
+  MainOf(source).InsertPlainText(0, u"text");
   source.SetModelForExport(true);
   std::unique_ptr<TdxDocumentModel> result = source.GetFieldResultModel();
   EXPECT_TRUE(result->FieldResultModel());
@@ -171,7 +168,7 @@ class TdxRecordingLayoutService : public IdxDocumentLayoutService,
 // none once it is handed out; the source keeps its service.
 TEST(TdxDocumentModelForExport, TheCopyHasALayoutServiceOnlyWhileItIsFilled) {
   TdxDocumentModel source;
-  ExportMainOf(source).InsertPlainText(0, u"pages");
+  MainOf(source).InsertPlainText(0, u"pages");
   auto layout = std::make_shared<TdxRecordingLayoutService>();
   source.AddService<IdxDocumentLayoutService>(layout);
   std::unique_ptr<TdxDocumentModel> copy = source.CreateDocumentModelForExport();

@@ -135,10 +135,6 @@ class TdxFieldsRandomEditRun {
 }  // namespace
 
 TEST(TdxFieldsRandomEdit, FieldsAndHyperlinksFollowEveryEditAndUndo) {
-  for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxFieldsRandomEditRun run(seed);
-    run.Run(300);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
+  ForEachRandomSeed({1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u},
+                    [](uint32_t ASeed) { TdxFieldsRandomEditRun(ASeed).Run(300); });
 }

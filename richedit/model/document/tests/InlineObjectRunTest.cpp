@@ -296,11 +296,7 @@ class InlinePictureRandomEditRun {
 }  // namespace
 
 TEST(InlinePictureRandomEdit, UndoAndRedoRestoreEveryStep) {
-  for (uint32_t seed : {3u, 17u, 2024u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    InlinePictureRandomEditRun run(seed);
-    run.Run(150);
-  }
+  ForEachRandomSeed({3u, 17u, 2024u}, [](uint32_t ASeed) { InlinePictureRandomEditRun(ASeed).Run(150); });
 }
 
 TEST_F(InlineObjectRunTest, CopiesIntoAnotherDocumentKeepTheirSettingsAndSize) {

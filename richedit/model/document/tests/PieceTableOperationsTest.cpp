@@ -39,10 +39,6 @@
 
 namespace {
 
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 // Inserting a table inside a paragraph splits it: the table starts at the second half, takes
 // the first-row, first-column look without column banding, and one undo gives the text back.
 TEST(TdxPieceTableInsertTable, SplitsTheParagraphAndUndoesAsOneStep) {

@@ -566,14 +566,12 @@ TEST(TdxPieceTableRandomEdits, ASplitParagraphReadsItsOwnIndentNotTheListParagra
 }
 
 TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUndo) {
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxPieceTableRandomEditRun run(seed, seed % 2 == 0);
+  ForEachRandomSeed(RandomSeedRange(1, 12), [](uint32_t ASeed) {
+    TdxPieceTableRandomEditRun run(ASeed, ASeed % 2 == 0);
     run.Run(400);
     // The run must have split the text into sections, or their edits went untested.
     EXPECT_GT(run.MostSections, 2);
-    if (::testing::Test::HasFailure()) break;
-  }
+  });
 }
 
 }  // namespace

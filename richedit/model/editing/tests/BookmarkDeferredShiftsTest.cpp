@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/RandomEditRun.h"
 #include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/Field.h"
@@ -20,11 +21,7 @@
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace deferred_edit_shifts_test {
-
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
+namespace {
 
 std::string Ids(const std::vector<int32_t>& AIds) {
   std::string result = "[";
@@ -98,8 +95,7 @@ class TdxDeferredEditShiftTwinRun {
   }
 
   void Run(int32_t ASteps) {
-    for (int32_t step = 0; step < ASteps; ++step) {
-      SCOPED_TRACE("step " + std::to_string(step));
+    const bool done = RunRandomSteps(ASteps, [this] {
       const uint32_t seed = FRandom();
       const bool bracket = std::uniform_int_distribution<int32_t>(0, 4)(FRandom) == 0;
       Step(Deferred, seed, bracket);
@@ -108,8 +104,8 @@ class TdxDeferredEditShiftTwinRun {
       ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
       ASSERT_EQ(FieldState(MainOf(Deferred)), FieldState(MainOf(Direct)));
       ExpectConsistent(MainOf(Deferred));
-      if (::testing::Test::HasFatalFailure()) return;
-    }
+    });
+    if (!done) return;
     const std::vector<std::pair<int32_t, int32_t>> last = Bounds(MainOf(Deferred));
     while (Deferred.History()->CanUndo()) {
       Deferred.Undo();
@@ -262,34 +258,34 @@ class TdxDeferredEditShiftTwinRun {
   bool FFields;
 };
 
-}  // namespace deferred_edit_shifts_test
-
-using deferred_edit_shifts_test::TdxDeferredEditShiftTwinRun;
+}  // namespace
 
 TEST(TdxBookmarkBaseCollection, DeferredEditShiftsMoveBoundsAsSingleNotificationsDo) {
   int32_t pastes = 0;
   int32_t deletes = 0;
-  for (const uint32_t seed : {3u, 19u, 71u, 443u, 2029u}) {
-    SCOPED_TRACE(seed);
-    TdxDeferredEditShiftTwinRun run(seed);
+  ForEachRandomSeed({3u, 19u, 71u, 443u, 2029u}, [&](uint32_t ASeed) {
+    TdxDeferredEditShiftTwinRun run(ASeed);
     run.Run(120);
     if (::testing::Test::HasFatalFailure()) return;
     pastes += run.Pastes;
     deletes += run.Deletes;
-  }
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   EXPECT_GT(pastes, 50);
   EXPECT_GT(deletes, 50);
 }
 
 TEST(TdxBookmarkBaseCollection, PlainDeletionsMoveBoundsAndFieldsAsSingleNotificationsDo) {
   int32_t deletes = 0;
-  for (const uint32_t seed : {5u, 23u, 89u, 601u}) {
-    SCOPED_TRACE(seed);
-    TdxDeferredEditShiftTwinRun run(seed, true);
+  ForEachRandomSeed({5u, 23u, 89u, 601u}, [&](uint32_t ASeed) {
+    TdxDeferredEditShiftTwinRun run(ASeed, true);
     run.Run(120);
     if (::testing::Test::HasFatalFailure()) return;
     deletes += run.PlainDeletes;
-  }
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   EXPECT_GT(deletes, 40);
 }
 

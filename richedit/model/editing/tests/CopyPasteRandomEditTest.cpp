@@ -164,15 +164,16 @@ TEST(TdxCopyPasteRandomEdits, CopiesPastesAndDeletesFollowEveryUndo) {
   int32_t pastes = 0;
   int32_t tables = 0;
   int32_t joined = 0;
-  for (uint32_t seed : {5u, 23u, 77u, 1009u}) {
-    SCOPED_TRACE(seed);
-    TdxCopyPasteRandomEditRun run(seed);
+  ForEachRandomSeed({5u, 23u, 77u, 1009u}, [&](uint32_t ASeed) {
+    TdxCopyPasteRandomEditRun run(ASeed);
     run.Run(150);
     if (::testing::Test::HasFatalFailure()) return;
     pastes += run.Pastes;
     tables += run.PastedTables;
     joined += run.JoinedSections;
-  }
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   // The runs must have pasted tables and joined sections, or they proved little.
   EXPECT_GT(pastes, 20);
   EXPECT_GT(tables, 3);

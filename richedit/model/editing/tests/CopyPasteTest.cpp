@@ -28,27 +28,23 @@
 
 namespace {
 
-TdxPieceTable& CopyMainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 // Copies [AStart, AStart + ALength) of the source's main text into the target's main text at
 // ATargetPosition through the insert-content path: a new document holding that range first.
 void CopyRangeInto(TdxDocumentModel& ASource, int32_t AStart, int32_t ALength, TdxDocumentModel& ATarget,
                    int32_t ATargetPosition,
                    TdxRichEditInsertOptions AOptions = TdxRichEditInsertOptions::MatchDestinationFormatting) {
-  TdxDocumentModelCopyManager manager(&CopyMainOf(ASource), &CopyMainOf(ATarget),
+  TdxDocumentModelCopyManager manager(&MainOf(ASource), &MainOf(ATarget),
                                       TdxParagraphNumerationCopyOptions::CopyAlways,
                                       AOptions == TdxRichEditInsertOptions::KeepSourceFormatting
                                           ? TdxFormattingCopyOptions::KeepSourceFormatting
                                           : TdxFormattingCopyOptions::UseDestinationStyles);
   manager.TargetPosition() =
-      TdxDocumentModelPosition::LogPositionToModelPosition(&CopyMainOf(ATarget), ATargetPosition);
+      TdxDocumentModelPosition::LogPositionToModelPosition(&MainOf(ATarget), ATargetPosition);
   TdxCopySectionOperation operation(&manager);
   operation.Execute(AStart, ALength, false);
 }
 
-std::string MainText(TdxDocumentModel& AModel) { return PlainText(CopyMainOf(AModel)); }
+std::string MainText(TdxDocumentModel& AModel) { return PlainText(MainOf(AModel)); }
 
 // Reads the clipboard text as plain text: "|" starts a new paragraph. It records what it was
 // asked, so the tests see the options the paste chose.
@@ -72,7 +68,7 @@ class TCopyPasteTextImporter : public IdxPasteImporter {
     if (bytes == "bad") throw EdxRichEditException(u"Invalid RTF file");
     String text;
     for (char c : bytes) text += c == '|' ? u'\r' : static_cast<Char>(c);
-    TdxPieceTable& main = CopyMainOf(FDocument);
+    TdxPieceTable& main = MainOf(FDocument);
     main.InsertPlainText(0, text);
     // Two pictures whose images are not stored, as a browser's data carries them.
     if (bytes.find("pictures") != std::string::npos)
@@ -121,7 +117,7 @@ class CopyPasteRtfTest : public ::testing::Test {
   void Paste(std::vector<std::pair<String, String>> AData, int32_t APosition) {
     auto source = std::make_shared<TCopyPasteSource>();
     source->Data = std::move(AData);
-    TdxPieceTablePasteRtfTextCommand command(&CopyMainOf(Target));
+    TdxPieceTablePasteRtfTextCommand command(&MainOf(Target));
     command.SetPasteSource(source);
     command.SetLogPosition(APosition);
     command.Execute();
@@ -137,19 +133,19 @@ class CopyPasteRtfTest : public ::testing::Test {
 // everything but the source's final paragraph mark arrives; the source stays as it was.
 TEST(TdxCopySectionOperation, CopyIntoARunSplitsItAndLeavesTheSourceAlone) {
   TdxDocumentModel source;
-  CopyMainOf(source).InsertPlainText(0, u"one\rtwo");
+  MainOf(source).InsertPlainText(0, u"one\rtwo");
   source.History()->Clear();
-  const std::string sourceRuns = RunTexts(CopyMainOf(source));
+  const std::string sourceRuns = RunTexts(MainOf(source));
   TdxDocumentModel target;
-  CopyMainOf(target).InsertText(0, u"abcd");
+  MainOf(target).InsertText(0, u"abcd");
   target.History()->Clear();
 
-  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&CopyMainOf(target), &source, 2, false);
+  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&MainOf(target), &source, 2, false);
   command.Execute();
   EXPECT_EQ(MainText(target), "abone\rtwocd\r");
-  EXPECT_EQ(RunTexts(CopyMainOf(target)), "ab|one|\xC2\xB6|two|cd|\xC2\xB6");
-  ExpectConsistent(CopyMainOf(target));
-  EXPECT_EQ(RunTexts(CopyMainOf(source)), sourceRuns);
+  EXPECT_EQ(RunTexts(MainOf(target)), "ab|one|\xC2\xB6|two|cd|\xC2\xB6");
+  ExpectConsistent(MainOf(target));
+  EXPECT_EQ(RunTexts(MainOf(source)), sourceRuns);
   EXPECT_EQ(source.History()->Count(), 0);
   EXPECT_FALSE(source.SuppressPerformLayout());
   ASSERT_EQ(target.History()->Count(), 1);
@@ -178,20 +174,20 @@ TEST(TdxCopySectionOperation, RangesAndParagraphMarksReachTheTarget) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TdxDocumentModel source;
-    CopyMainOf(source).InsertPlainText(0, u"one\rtwo\rthree");
+    MainOf(source).InsertPlainText(0, u"one\rtwo\rthree");
     TdxDocumentModel target;
-    CopyMainOf(target).InsertText(0, u"XY");
+    MainOf(target).InsertText(0, u"XY");
     if (!c.ParagraphsAllowed) target.DocumentCapabilities()->SetParagraphs(TdxDocumentCapability::Disabled);
     CopyRangeInto(source, c.Start, c.Length, target, 1);
     EXPECT_EQ(MainText(target), c.Expected);
-    ExpectConsistent(CopyMainOf(target));
+    ExpectConsistent(MainOf(target));
   }
 }
 
 // With the source formatting kept, equal source formatting gives one interned target formatting.
 TEST(TdxCopySectionOperation, KeptSourceFormattingIsSharedBetweenEqualRuns) {
   TdxDocumentModel source;
-  TdxPieceTable& main = CopyMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   main.InsertText(0, u"aa bb cc");
   main.SplitTextRun(0, 0, 3);
   main.SplitTextRun(0, 1, 3);
@@ -200,9 +196,9 @@ TEST(TdxCopySectionOperation, KeptSourceFormattingIsSharedBetweenEqualRuns) {
   main.Runs()->GetItem(0)->SetDoubleFontSize(40);
   main.Runs()->GetItem(2)->SetDoubleFontSize(40);
   TdxDocumentModel target;
-  CopyMainOf(target).Runs()->GetItem(0)->SetFontItalic(true);  // the target's mark differs
+  MainOf(target).Runs()->GetItem(0)->SetFontItalic(true);  // the target's mark differs
   CopyRangeInto(source, 0, 8, target, 0, TdxRichEditInsertOptions::KeepSourceFormatting);
-  TdxPieceTable& copied = CopyMainOf(target);
+  TdxPieceTable& copied = MainOf(target);
   ASSERT_EQ(RunTexts(copied), "aa |bb |cc|\xC2\xB6");
   EXPECT_TRUE(copied.Runs()->GetItem(0)->FontBold());
   EXPECT_EQ(copied.Runs()->GetItem(0)->DoubleFontSize(), 40);
@@ -218,15 +214,15 @@ TEST(TdxCopySectionOperation, APartialLastParagraphTakesItsStyleWithoutChangingI
   auto style = std::make_unique<TdxParagraphStyle>(&source, u"Quote");
   style->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Center);
   const int32_t sourceStyle = source.ParagraphStyles()->Add(std::move(style));
-  CopyMainOf(source).InsertPlainText(0, u"one\rtwo");
-  CopyMainOf(source).Paragraphs()->GetItem(1)->SetParagraphStyleIndex(sourceStyle);
+  MainOf(source).InsertPlainText(0, u"one\rtwo");
+  MainOf(source).Paragraphs()->GetItem(1)->SetParagraphStyleIndex(sourceStyle);
   TdxDocumentModel target;
   auto targetStyle = std::make_unique<TdxParagraphStyle>(&target, u"Quote");
   targetStyle->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Right);
   const int32_t targetIndex = target.ParagraphStyles()->Add(std::move(targetStyle));
   CopyRangeInto(source, 0, 6, target, 0);  // "one\rtw"
   EXPECT_EQ(MainText(target), "one\rtw\r");
-  EXPECT_EQ(CopyMainOf(target).Paragraphs()->GetItem(1)->ParagraphStyleIndex(), targetIndex);
+  EXPECT_EQ(MainOf(target).Paragraphs()->GetItem(1)->ParagraphStyleIndex(), targetIndex);
   EXPECT_EQ(target.ParagraphStyles()->GetItem(targetIndex)->ParagraphProperties()->Alignment(),
             TdxRichEditParagraphAlignment::Right);
 }
@@ -239,7 +235,7 @@ TEST(TdxCopySectionOperation, TabsAndStylesFollowTheTargetsCapabilities) {
   const int32_t quoteIndex = source.ParagraphStyles()->Add(std::move(quote));
   auto strong = std::make_unique<TdxCharacterStyle>(&source, u"Strong");
   const int32_t strongIndex = source.CharacterStyles()->Add(std::move(strong));
-  TdxPieceTable& main = CopyMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   main.InsertPlainText(0, u"one\rtwo");
   main.Paragraphs()->GetItem(0)->SetParagraphStyleIndex(quoteIndex);
   TdxTabFormattingInfo tabs;
@@ -257,7 +253,7 @@ TEST(TdxCopySectionOperation, TabsAndStylesFollowTheTargetsCapabilities) {
     capabilities.SetParagraphStyle(value);
     capabilities.SetCharacterStyle(value);
     CopyRangeInto(source, 0, 4, target, 0, TdxRichEditInsertOptions::KeepSourceFormatting);
-    TdxPieceTable& copied = CopyMainOf(target);
+    TdxPieceTable& copied = MainOf(target);
     ASSERT_EQ(MainText(target), "one\r\r");
     const TdxParagraph& paragraph = *copied.Paragraphs()->GetItem(0);
     TdxTextRunBase& run = *copied.Runs()->GetItem(0);
@@ -271,13 +267,13 @@ TEST(TdxCopySectionOperation, TabsAndStylesFollowTheTargetsCapabilities) {
 // A bookmark inside the copied range comes along, shifted; one that only starts inside does not.
 TEST(TdxCopySectionOperation, OnlyBookmarksWhollyInsideTheRangeAreCopied) {
   TdxDocumentModel source;
-  CopyMainOf(source).InsertText(0, u"0123456789");
-  CopyMainOf(source).CreateBookmark(2, 2, u"inside");
-  CopyMainOf(source).CreateBookmark(4, 5, u"across");
+  MainOf(source).InsertText(0, u"0123456789");
+  MainOf(source).CreateBookmark(2, 2, u"inside");
+  MainOf(source).CreateBookmark(4, 5, u"across");
   TdxDocumentModel target;
-  CopyMainOf(target).InsertText(0, u"ab");
+  MainOf(target).InsertText(0, u"ab");
   CopyRangeInto(source, 1, 6, target, 1);
-  const TdxBookmarkCollection& bookmarks = *CopyMainOf(target).Bookmarks();
+  const TdxBookmarkCollection& bookmarks = *MainOf(target).Bookmarks();
   ASSERT_EQ(bookmarks.Count(), 1);
   EXPECT_EQ(bookmarks.GetItem(0)->Name(), u"inside");
   EXPECT_EQ(bookmarks.GetItem(0)->Start(), 2);
@@ -307,16 +303,16 @@ TEST(TdxCopySectionOperation, AFailedCopyLeavesTheSourceAsItWas) {
   for (bool disabledUndo : {false, true}) {
     SCOPED_TRACE(disabledUndo);
     TdxDocumentModel source;
-    CopyMainOf(source).InsertPlainText(0, u"abcdef\rghi");
+    MainOf(source).InsertPlainText(0, u"abcdef\rghi");
     source.History()->Clear();
     if (disabledUndo) source.DocumentCapabilities()->SetUndo(TdxDocumentCapability::Disabled);
-    const std::string runs = RunTexts(CopyMainOf(source));
+    const std::string runs = RunTexts(MainOf(source));
     TdxDocumentModel target;
-    TCopyPasteFailingManager manager(&CopyMainOf(source), &CopyMainOf(target),
+    TCopyPasteFailingManager manager(&MainOf(source), &MainOf(target),
                                      TdxParagraphNumerationCopyOptions::CopyAlways);
     TdxCopySectionOperation operation(&manager);
     EXPECT_THROW(operation.Execute(2, 7, false), EdxRichEditException);
-    EXPECT_EQ(RunTexts(CopyMainOf(source)), runs);
+    EXPECT_EQ(RunTexts(MainOf(source)), runs);
     EXPECT_FALSE(source.SuppressPerformLayout());
     EXPECT_EQ(source.DocumentCapabilities()->Undo(),
               disabledUndo ? TdxDocumentCapability::Disabled : TdxDocumentCapability::Default);
@@ -330,21 +326,21 @@ TEST(TdxCopySectionOperation, AFailedCopyLeavesTheSourceAsItWas) {
 TEST(TdxCopySectionOperation, TablesAreRebuiltOverTheCopiedParagraphs) {
   TdxDocumentModel source;
   FillParagraphs(source, 6);
-  CopyMainOf(source).ConvertParagraphsToTable(1, 2, 2);
+  MainOf(source).ConvertParagraphsToTable(1, 2, 2);
   TdxDocumentModel target;
-  CopyMainOf(target).InsertText(0, u"x");
+  MainOf(target).InsertText(0, u"x");
   target.History()->Clear();
-  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&CopyMainOf(target), &source, 0, false);
+  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&MainOf(target), &source, 0, false);
   command.Execute();
-  ExpectTablesConsistent(CopyMainOf(target));
-  EXPECT_EQ(TablesText(CopyMainOf(target)), "T0@0[1-1 2-2|3-3 4-4]");
+  ExpectTablesConsistent(MainOf(target));
+  EXPECT_EQ(TablesText(MainOf(target)), "T0@0[1-1 2-2|3-3 4-4]");
   EXPECT_EQ(MainText(target), "p0\rp1\rp2\rp3\rp4\rp5x\r");
   target.History()->Undo();
-  EXPECT_EQ(TablesText(CopyMainOf(target)), "");
+  EXPECT_EQ(TablesText(MainOf(target)), "");
   EXPECT_EQ(MainText(target), "x\r");
   target.History()->Redo();
-  ExpectTablesConsistent(CopyMainOf(target));
-  EXPECT_EQ(TablesText(CopyMainOf(target)), "T0@0[1-1 2-2|3-3 4-4]");
+  ExpectTablesConsistent(MainOf(target));
+  EXPECT_EQ(TablesText(MainOf(target)), "T0@0[1-1 2-2|3-3 4-4]");
 }
 
 // Deleting the paragraphs that are all that stands between two tables of one level joins them;
@@ -352,7 +348,7 @@ TEST(TdxCopySectionOperation, TablesAreRebuiltOverTheCopiedParagraphs) {
 TEST(TdxPieceTableTableDelete, ParagraphsBetweenTwoTablesGoAndTheTablesJoin) {
   TdxDocumentModel model;
   FillParagraphs(model, 8);
-  TdxPieceTable& main = CopyMainOf(model);
+  TdxPieceTable& main = MainOf(model);
   main.ConvertParagraphsToTable(1, 1, 2);  // p1 p2
   main.ConvertParagraphsToTable(5, 1, 1);  // p5
   model.History()->Clear();
@@ -376,7 +372,7 @@ TEST(TdxPieceTableTableDelete, ParagraphsBetweenTwoTablesGoAndTheTablesJoin) {
 // section, which keeps the later section's properties.
 TEST(TdxPieceTableSectionDelete, ADeleteAcrossSectionsJoinsThem) {
   TdxDocumentModel model;
-  TdxPieceTable& main = CopyMainOf(model);
+  TdxPieceTable& main = MainOf(model);
   main.InsertText(0, u"aaaabbbbcccc");
   model.InsertSection(8);  // "bbbb" ends section 1
   model.InsertSection(4);  // "aaaa" ends section 0
@@ -398,7 +394,7 @@ TEST(TdxPieceTableSectionDelete, ADeleteAcrossSectionsJoinsThem) {
 // The RTF paste reads "Rich Text Format" through the registered reader with the options the
 // paste chose; "msSourceUrl" marks a browser's data.
 TEST_F(CopyPasteRtfTest, PastesThroughTheRegisteredReader) {
-  CopyMainOf(Target).InsertText(0, u"[]");
+  MainOf(Target).InsertText(0, u"[]");
   Paste({{u"Rich Text Format", u"one|two"}}, 1);
   EXPECT_EQ(MainText(Target), "[one\rtwo]\r");
   EXPECT_TRUE(Log.Options.SuppressLastParagraphDelete);
@@ -411,7 +407,7 @@ TEST_F(CopyPasteRtfTest, PastesThroughTheRegisteredReader) {
 
 // No data, or data the reader refuses, leaves the document as it was.
 TEST_F(CopyPasteRtfTest, MissingOrBadDataChangesNothing) {
-  CopyMainOf(Target).InsertText(0, u"keep");
+  MainOf(Target).InsertText(0, u"keep");
   Target.History()->Clear();
   Paste({}, 0);
   EXPECT_EQ(Log.Calls, 0);
@@ -441,20 +437,20 @@ TEST_F(CopyPasteRtfTest, SuppressedImageSizesGoToThePicturesInOrder) {
     TdxDocumentModel target;
     auto source = std::make_shared<TCopyPasteSource>();
     source->Data = {{u"Rich Text Format", u"pictures"}, {u"SuppressStoreImageSize", c.Sizes}};
-    TdxPieceTablePasteRtfTextCommand command(&CopyMainOf(target));
+    TdxPieceTablePasteRtfTextCommand command(&MainOf(target));
     command.SetPasteSource(source);
     command.SetLogPosition(0);
     command.Execute();
     std::vector<TdxInlinePictureRun*> pictures;
-    for (int32_t i = 0; i < CopyMainOf(target).Runs()->Count(); ++i)
-      if (auto* run = dynamic_cast<TdxInlinePictureRun*>(CopyMainOf(target).Runs()->GetItem(i)))
+    for (int32_t i = 0; i < MainOf(target).Runs()->Count(); ++i)
+      if (auto* run = dynamic_cast<TdxInlinePictureRun*>(MainOf(target).Runs()->GetItem(i)))
         pictures.push_back(run);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0]->ScaleX(), c.First[0]);
     EXPECT_EQ(pictures[0]->ScaleY(), c.First[1]);
     EXPECT_EQ(pictures[1]->ScaleX(), c.Second[0]);
     EXPECT_EQ(pictures[1]->ScaleY(), c.Second[1]);
-    EXPECT_EQ(GetSuppressedImageSizesText(CopyMainOf(target)),
+    EXPECT_EQ(GetSuppressedImageSizesText(MainOf(target)),
               platform::Format(u"%g,%g;%g,%g;", {c.First[0], c.First[1], c.Second[0], c.Second[1]}));
   }
 }
@@ -471,7 +467,7 @@ class TCopyPasteFloatingCommand : public TdxPieceTablePasteContentConvertedToDoc
  protected:
   std::unique_ptr<TdxDocumentModel> CreateSourceModel(const String&) override {
     auto copy = FSource.CreateNew();
-    TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&CopyMainOf(*copy), &FSource, 0, false);
+    TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&MainOf(*copy), &FSource, 0, false);
     command.Execute();
     return copy;
   }
@@ -486,18 +482,18 @@ class TCopyPasteFloatingCommand : public TdxPieceTablePasteContentConvertedToDoc
 // each copy already there, and above it.
 TEST(TdxPieceTablePasteContentCommand, AFloatingObjectPastedTwiceMovesOnEachTime) {
   TdxDocumentModel source;
-  TdxFloatingObjectAnchorRun* anchor = CopyMainOf(source).InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = MainOf(source).InsertFloatingObjectAnchor(0);
   anchor->FloatingObjectProperties()->SetOffset(TPoint{100, 200});
   TdxDocumentModel target;
-  CopyMainOf(target).InsertText(0, u"text");
+  MainOf(target).InsertText(0, u"text");
   const int32_t step = target.UnitConverter()->DocumentsToModelUnits(50);
   for (int32_t paste = 0; paste < 3; ++paste) {
-    TCopyPasteFloatingCommand command(&CopyMainOf(target), source);
+    TCopyPasteFloatingCommand command(&MainOf(target), source);
     command.SetForceInsertFloatingObjectAtParagraphStart(true);
     command.SetLogPosition(2);
     command.Execute();
   }
-  TdxPieceTable& main = CopyMainOf(target);
+  TdxPieceTable& main = MainOf(target);
   ASSERT_EQ(main.Runs()->Count(), 5);
   std::vector<TPoint> offsets;
   std::vector<int32_t> zOrders;
@@ -518,22 +514,21 @@ TEST(TdxPieceTablePasteContentCommand, AFloatingObjectPastedTwiceMovesOnEachTime
 // formatting, by value; undo takes it out again.
 TEST(TdxCopySectionOperation, CopiedSectionsKeepTheirFormatting) {
   TdxDocumentModel source;
-  TdxPieceTable& main = CopyMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   main.InsertPlainText(0, u"aa\rbb\rcc\rdd");
   source.InsertSection(5);  // "bb" ends section 0
   source.GetSection(0)->Margins()->SetLeft(2345);
   TdxDocumentModel target;
-  TdxDocumentModelCopyManager manager(&main, &CopyMainOf(target),
-                                      TdxParagraphNumerationCopyOptions::CopyAlways);
+  TdxDocumentModelCopyManager manager(&main, &MainOf(target), TdxParagraphNumerationCopyOptions::CopyAlways);
   TdxCopySectionOperation operation(&manager);
   operation.Execute(1, 8, false);
   ASSERT_EQ(target.Sections()->Count(), 2);
   EXPECT_EQ(target.GetSection(0)->FirstParagraphIndex(), 0);
   EXPECT_EQ(target.GetSection(0)->LastParagraphIndex(), 1);
-  EXPECT_EQ(target.GetSection(1)->LastParagraphIndex(), CopyMainOf(target).Paragraphs()->Count() - 1);
+  EXPECT_EQ(target.GetSection(1)->LastParagraphIndex(), MainOf(target).Paragraphs()->Count() - 1);
   EXPECT_EQ(target.GetSection(0)->Margins()->Left(), 2345);
   EXPECT_NE(target.GetSection(1)->Margins()->Left(), 2345);
-  ExpectConsistent(CopyMainOf(target));
+  ExpectConsistent(MainOf(target));
   target.History()->Undo();
   EXPECT_EQ(target.Sections()->Count(), 1);
   EXPECT_EQ(MainText(target), "\r");
@@ -543,7 +538,7 @@ TEST(TdxCopySectionOperation, CopiedSectionsKeepTheirFormatting) {
 // reach an empty target's last section with its properties.
 TEST(TdxCopySectionOperation, CopiedSectionsBringTheirHeadersAndFooters) {
   TdxDocumentModel source;
-  TdxPieceTable& main = CopyMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   main.InsertPlainText(0, u"aa\rbb\rcc\rdd");
   source.InsertSection(5);  // "bb" ends section 0
   // The piece table of a section's header or footer of a kind; none when it has none.
@@ -562,7 +557,7 @@ TEST(TdxCopySectionOperation, CopiedSectionsBringTheirHeadersAndFooters) {
   source.History()->Clear();
 
   TdxDocumentModel target;
-  TdxPieceTableInsertContentConvertedToDocumentModelCommand(&CopyMainOf(target), &source, 0, false).Execute();
+  TdxPieceTableInsertContentConvertedToDocumentModelCommand(&MainOf(target), &source, 0, false).Execute();
   ASSERT_EQ(target.Sections()->Count(), 2);
   TdxPieceTable* copiedHeader = header(target, 0, TdxRichEditHeaderFooterType::Odd);
   ASSERT_NE(copiedHeader, nullptr);
@@ -584,7 +579,7 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
   for (bool copyDefaults : {false, true}) {
     SCOPED_TRACE(copyDefaults);
     TdxDocumentModel source;
-    TdxPieceTable& main = CopyMainOf(source);
+    TdxPieceTable& main = MainOf(source);
     main.InsertPlainText(0, u"0123456789\rabcdefghij");
     main.CreateBookmark(13, 3, u"inner");
     source.DefaultCharacterProperties()->SetDoubleFontSize(48);
@@ -611,7 +606,7 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
     command.Execute();
 
     EXPECT_EQ(MainText(target), "234bcdefg\r");
-    const TdxBookmarkCollection& bookmarks = *CopyMainOf(target).Bookmarks();
+    const TdxBookmarkCollection& bookmarks = *MainOf(target).Bookmarks();
     ASSERT_EQ(bookmarks.Count(), 1);
     EXPECT_EQ(bookmarks.GetItem(0)->Start(), 4);
     EXPECT_EQ(bookmarks.GetItem(0)->End(), 7);

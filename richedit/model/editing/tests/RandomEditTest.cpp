@@ -10,6 +10,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/RandomEditRun.h"
 
 namespace {
 
@@ -22,12 +23,11 @@ class TdxRandomEditRun {
   explicit TdxRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {}
 
   void Run(int32_t ASteps) {
-    for (int32_t step = 0; step < ASteps && !::testing::Test::HasFatalFailure(); ++step) {
-      SCOPED_TRACE("step " + std::to_string(step));
+    const bool done = RunRandomSteps(ASteps, [this] {
       OneStep();
       CheckDocument();
-    }
-    if (::testing::Test::HasFatalFailure()) return;
+    });
+    if (!done) return;
     if (FInBracket) CloseBracket();
     UndoAndRedoEverything();
   }
@@ -251,23 +251,13 @@ class TdxRandomEditRun {
 
   void UndoAndRedoEverything() {
     const int32_t last = FModel.History()->CurrentIndex();
-    while (FModel.History()->CanUndo()) {
-      FModel.Undo();
-      const int32_t current = FModel.History()->CurrentIndex();
-      ASSERT_EQ(PlainText(Main()), platform::ToUtf8(FSteps[static_cast<size_t>(current + 1)] + u"\r"))
-          << "after undoing to step " << current;
+    const auto check = [this](int32_t AStep) {
+      ASSERT_EQ(PlainText(Main()), platform::ToUtf8(FSteps[static_cast<size_t>(AStep + 1)] + u"\r"));
       ExpectConsistent(Main());
-      if (::testing::Test::HasFatalFailure()) return;
-    }
+    };
+    if (!UndoStepByStep(FModel, check)) return;
     ASSERT_EQ(PlainText(Main()), "\r");
-    while (FModel.History()->CanRedo()) {
-      FModel.Redo();
-      const int32_t current = FModel.History()->CurrentIndex();
-      ASSERT_EQ(PlainText(Main()), platform::ToUtf8(FSteps[static_cast<size_t>(current + 1)] + u"\r"))
-          << "after redoing to step " << current;
-      ExpectConsistent(Main());
-      if (::testing::Test::HasFatalFailure()) return;
-    }
+    if (!RedoStepByStep(FModel, check)) return;
     ASSERT_GE(FModel.History()->CurrentIndex(), last);
   }
 
@@ -285,10 +275,8 @@ class TdxRandomEditRun {
 }  // namespace
 
 TEST(TdxRandomEdit, EveryStepKeepsTheDocumentConsistentAndUndoRedoRestoreEachStep) {
-  for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxRandomEditRun run(seed);
+  ForEachRandomSeed({1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u}, [](uint32_t ASeed) {
+    TdxRandomEditRun run(ASeed);
     run.Run(600);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
+  });
 }

@@ -8,7 +8,7 @@
 #include "richedit/model/editing/SearchContext.h"
 #include "richedit/model/editing/Selection.h"
 
-namespace search_context_test {
+namespace {
 
 class TdxSearchContextTest : public ::testing::Test {
  protected:
@@ -146,4 +146,4 @@ TEST(TdxSearchParameters, OptionsAreTwoMembersOfOneSet) {
   EXPECT_EQ(info.SearchScope, TdxSearchScope::None);
 }
 
-}  // namespace search_context_test
+}  // namespace

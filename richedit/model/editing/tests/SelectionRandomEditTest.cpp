@@ -173,12 +173,8 @@ class TdxSelectionRandomEditRun {
 };
 
 TEST(TdxSelectionRandomEdits, BoundsFollowEditsAndUndoAroundBookmarksPermissionsAndItems) {
-  for (uint32_t seed = 101; seed <= 110; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxSelectionRandomEditRun run(seed);
-    run.Run(300);
-    if (::testing::Test::HasFailure()) break;
-  }
+  ForEachRandomSeed(RandomSeedRange(101, 110),
+                    [](uint32_t ASeed) { TdxSelectionRandomEditRun(ASeed).Run(300); });
 }
 
 }  // namespace

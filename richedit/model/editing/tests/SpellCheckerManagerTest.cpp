@@ -12,7 +12,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 
-namespace spell_checker_manager_test {
+namespace {
 
 class SpellCheckerManagerTest : public ::testing::Test {
  protected:
@@ -245,10 +245,6 @@ TEST_F(SpellCheckerManagerTest, RandomEditsKeepTheSetsSortedAndInsideTheText) {
   }
 }
 
-}  // namespace spell_checker_manager_test
-
-namespace spell_checker_manager_test {
-
 struct TCountingRule : IdxSpellCheckerAutoCorrectCustomRule {
   int Undone = 0;
   void CorrectionUndone() override { ++Undone; }
@@ -273,4 +269,4 @@ TEST(AutoCorrectCommand, AReplacementIsOneUndoStepThatTellsItsRule) {
   EXPECT_EQ(text(), u"I saw the cat");
 }
 
-}  // namespace spell_checker_manager_test
+}  // namespace

@@ -14,7 +14,7 @@
 #include "richedit/model/editing/AutoCorrectLists.h"
 #include "richedit/model/editing/SpellChecker.h"
 
-namespace spell_checker_test {
+namespace {
 
 using TPos = TdxSpellCheckerPosition<int32_t>;
 
@@ -321,4 +321,4 @@ TEST(SpellCheckerRegistries, InstanceAndAdaptersFollowTheirRules) {
   EXPECT_FALSE(TdxSpellCheckerAdapters::CreateAdapter(memo, adapter));
 }
 
-}  // namespace spell_checker_test
+}  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
@@ -224,49 +225,48 @@ int32_t RandomFloatingEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
 }  // namespace
 
 TEST(TdxFloatingObjectRandomEdits, UndoAndRedoRestoreEverySnapshot) {
-  for (uint32_t seed : {3u, 11u, 58u, 901u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({3u, 11u, 58u, 901u}, [](uint32_t ASeed) {
     TdxDocumentModel model;
     FloatingMainOf(model)->InsertText(0, u"floating objects");
     model.History()->Clear();
-    std::mt19937 random(seed);
+    std::mt19937 random(ASeed);
     // snapshots[k] is the state after k done steps; an undo in the middle is checked against the
     // snapshot before it, and the next edit drops the steps it undid (with the anchors they keep).
     std::vector<std::string> snapshots{FloatingSnapshot(model)};
-    for (int32_t step = 0; step < 200; ++step) {
+    const bool ran = RunRandomSteps(200, [&](int32_t AStep) {
       const int32_t done = model.History()->CurrentIndex() + 1;
       ASSERT_EQ(static_cast<size_t>(done) + 1, snapshots.size());
       if (done > 0 && std::uniform_int_distribution<int32_t>(0, 9)(random) == 0) {
         model.Undo();
         snapshots.pop_back();
-        ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model)) << "undo at step " << step;
-        ASSERT_EQ(FloatingSnapshot(model), snapshots.back()) << "undo at step " << step;
-        continue;
+        ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model)) << "undo at step " << AStep;
+        ASSERT_EQ(FloatingSnapshot(model), snapshots.back()) << "undo at step " << AStep;
+        return;
       }
       const int32_t kind = RandomFloatingEdit(model, random);
       SCOPED_TRACE(kind);
-      ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model)) << "step " << step;
+      ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model)) << "step " << AStep;
       const std::string now = FloatingSnapshot(model);
       const int32_t after = model.History()->CurrentIndex() + 1;
-      ASSERT_LE(after, done + 1) << "step " << step;
+      ASSERT_LE(after, done + 1) << "step " << AStep;
       if (after == done + 1) {
         snapshots.push_back(now);
       } else if (now != snapshots.back()) {
         // Typing at the end of the text typed just before joins that undo step.
-        ASSERT_EQ(kind, 0) << "a step without history changed the document, step " << step;
+        ASSERT_EQ(kind, 0) << "a step without history changed the document, step " << AStep;
         ASSERT_GT(done, 0);
         snapshots.back() = now;
       }
-    }
-    for (size_t i = snapshots.size() - 1; i > 0; --i) {
-      model.Undo();
+    });
+    if (!ran) return;
+    // snapshots[i + 1] is the state after undo step i; the steps an undo at the end of the run
+    // left to redo have none.
+    ASSERT_EQ(static_cast<size_t>(model.History()->CurrentIndex() + 2), snapshots.size());
+    const auto check = [&](int32_t AStep) {
       ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model));
-      ASSERT_EQ(FloatingSnapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
-    }
-    for (size_t i = 1; i < snapshots.size(); ++i) {
-      model.Redo();
-      ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model));
-      ASSERT_EQ(FloatingSnapshot(model), snapshots[i]) << "redo to " << i;
-    }
-  }
+      ASSERT_EQ(FloatingSnapshot(model), snapshots[static_cast<size_t>(AStep + 1)]);
+    };
+    if (!UndoStepByStep(model, check)) return;
+    RedoStepByStep(model, check, static_cast<int32_t>(snapshots.size()) - 2);
+  });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
@@ -89,8 +90,7 @@ void RandomListEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
 }  // namespace
 
 TEST(TdxNumberingListRandomEdits, UndoAllAndRedoAllRestoreListsAndNumbers) {
-  for (uint32_t seed : {3u, 11u, 99u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({3u, 11u, 99u}, [](uint32_t ASeed) {
     TdxDocumentModel model;
     TdxDefaultNumberingListHelper::InsertNumberingLists(&model, *model.UnitConverter(), 720);
     TdxSimplePieceTable& table = *model.MainPieceTable();
@@ -101,24 +101,24 @@ TEST(TdxNumberingListRandomEdits, UndoAllAndRedoAllRestoreListsAndNumbers) {
       paragraph.SetListLevelIndexCore((i * 7) % 3);
     }
     model.History()->Clear();
-    std::mt19937 random(seed);
+    std::mt19937 random(ASeed);
     std::vector<std::string> snapshots{ListSnapshot(model)};
-    for (int32_t step = 0; step < 150; ++step) {
+    const bool done = RunRandomSteps(150, [&] {
       const int32_t before = model.History()->Count();
       RandomListEdit(model, random);
-      ASSERT_LE(model.History()->Count(), before + 1) << "step " << step;
+      ASSERT_LE(model.History()->Count(), before + 1);
       if (model.History()->Count() == before + 1)
         snapshots.push_back(ListSnapshot(model));
       else
-        ASSERT_EQ(ListSnapshot(model), snapshots.back()) << "step " << step;
-    }
-    for (size_t i = snapshots.size() - 1; i > 0; --i) {
-      model.Undo();
-      ASSERT_EQ(ListSnapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
-    }
-    for (size_t i = 1; i < snapshots.size(); ++i) {
-      model.Redo();
-      ASSERT_EQ(ListSnapshot(model), snapshots[i]) << "redo to " << i;
-    }
-  }
+        ASSERT_EQ(ListSnapshot(model), snapshots.back());
+    });
+    if (!done) return;
+    // snapshots[i + 1] is the state after undo step i.
+    ASSERT_EQ(static_cast<size_t>(model.History()->CurrentIndex() + 2), snapshots.size());
+    const auto check = [&](int32_t AStep) {
+      ASSERT_EQ(ListSnapshot(model), snapshots[static_cast<size_t>(AStep + 1)]);
+    };
+    if (!UndoStepByStep(model, check)) return;
+    RedoStepByStep(model, check, static_cast<int32_t>(snapshots.size()) - 2);
+  });
 }

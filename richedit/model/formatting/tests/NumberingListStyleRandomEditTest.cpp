@@ -149,10 +149,7 @@ class TdxListStyleRandomEditRun {
 };
 
 TEST(TdxNumberingListStyleRandomEdit, UndoAndRedoKeepTheStylesConsistent) {
-  for (uint32_t seed : {1u, 7u, 42u, 2026u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxListStyleRandomEditRun(seed).Run(300);
-  }
+  ForEachRandomSeed({1u, 7u, 42u, 2026u}, [](uint32_t ASeed) { TdxListStyleRandomEditRun(ASeed).Run(300); });
 }
 
 }  // namespace

@@ -12,15 +12,11 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/formatting/tests/TabStopTestSupport.h"
 
 namespace {
 
-using A = TdxRichEditTabAlignmentType;
-
-TdxTabInfo Stop(int32_t APosition, A AAlignment = A::Left) { return TdxTabInfo(APosition, AAlignment); }
-TdxTabInfo Deleted(int32_t APosition) {
-  return TdxTabInfo(APosition, A::Left, TdxRichEditTabLeaderType::None, true);
-}
+using Align = TdxRichEditTabAlignmentType;
 
 // "position" per stop, with "c", "r" or "d" for a centred, right or decimal stop and "x" for a
 // deleted one.
@@ -53,10 +49,10 @@ TEST_F(TdxParagraphTabsTest, OwnStopsAreMergedOverTheStyles) {
     std::string Effective;
   } cases[] = {
       {{Stop(100), Stop(200)}, {}, "100 200"},
-      {{}, {Stop(250), Stop(50, A::Right)}, "50r 250"},
-      {{Stop(100), Stop(200)}, {Stop(150, A::Decimal)}, "100 150d 200"},
+      {{}, {Stop(250), Stop(50, Align::Right)}, "50r 250"},
+      {{Stop(100), Stop(200)}, {Stop(150, Align::Decimal)}, "100 150d 200"},
       // An own stop at the style's position wins; an own deleted stop removes the style's.
-      {{Stop(100), Stop(200)}, {Stop(100, A::Center)}, "100c 200"},
+      {{Stop(100), Stop(200)}, {Stop(100, Align::Center)}, "100c 200"},
       {{Stop(100), Stop(200)}, {Deleted(100), Stop(300)}, "200 300"},
       // A deleted stop with nothing under it is no stop.
       {{Stop(100)}, {Deleted(500)}, "100"},
@@ -85,7 +81,7 @@ TEST_F(TdxParagraphTabsTest, SettingOwnStopsIsUndoable) {
   EXPECT_FALSE(Model.History()->CanUndo());
   StyleTabs().SetTabs(TdxTabFormattingInfo({Stop(100)}));
   Paragraph(1).SetOwnTabs(TdxTabFormattingInfo({Stop(200)}));
-  Paragraph(1).SetOwnTabs(TdxTabFormattingInfo({Deleted(100), Stop(300, A::Center)}));
+  Paragraph(1).SetOwnTabs(TdxTabFormattingInfo({Deleted(100), Stop(300, Align::Center)}));
   const std::vector<std::string> states = {"", "100", "100 200", "300c"};
   for (size_t i = states.size() - 1; i > 0; --i) {
     EXPECT_EQ(Describe(*Paragraph(1).GetTabs()), states[i]);
@@ -142,7 +138,7 @@ class TdxParagraphTabsRandomEditRun {
   std::unique_ptr<TdxTabFormattingInfo> RandomTabs() {
     auto result = std::make_unique<TdxTabFormattingInfo>();
     for (int32_t i = Pick(0, 3); i > 0; --i)
-      result->Add(TdxTabInfo(Pick(1, 6) * 100, static_cast<A>(Pick(0, 3)), TdxRichEditTabLeaderType::None,
+      result->Add(TdxTabInfo(Pick(1, 6) * 100, static_cast<Align>(Pick(0, 3)), TdxRichEditTabLeaderType::None,
                              Pick(0, 4) == 0));
     return result;
   }
@@ -234,10 +230,7 @@ class TdxParagraphTabsRandomEditRun {
 };
 
 TEST(TdxParagraphTabsRandomEdit, EditsUndoAndRedoKeepTheEffectiveStops) {
-  for (uint32_t seed : {3u, 17u, 451u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxParagraphTabsRandomEditRun(seed).Run(300);
-  }
+  ForEachRandomSeed({3u, 17u, 451u}, [](uint32_t ASeed) { TdxParagraphTabsRandomEditRun(ASeed).Run(300); });
 }
 
 }  // namespace

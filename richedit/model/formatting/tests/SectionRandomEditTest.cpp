@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 
@@ -120,34 +121,32 @@ void RandomSectionEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
 }  // namespace
 
 TEST(TdxSectionRandomEdits, UndoAllAndRedoAllRestoreEverySnapshot) {
-  for (uint32_t seed : {1u, 7u, 42u, 2024u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({1u, 7u, 42u, 2024u}, [](uint32_t ASeed) {
     TdxDocumentModel model;
     TdxDefaultNumberingListHelper::InsertNumberingLists(&model, *model.UnitConverter(), 720);
     model.History()->Clear();
-    std::mt19937 random(seed);
+    std::mt19937 random(ASeed);
     std::vector<std::string> snapshots{SectionSnapshot(model)};
-    for (int32_t step = 0; step < 300; ++step) {
+    const bool done = RunRandomSteps(300, [&] {
       const int32_t before = model.History()->Count();
       RandomSectionEdit(model, random);
       // A step that changed a value recorded exactly one item; a refused or equal one none.
       const std::string now = SectionSnapshot(model);
       if (now != snapshots.back()) {
-        ASSERT_EQ(model.History()->Count(), before + 1) << "step " << step;
+        ASSERT_EQ(model.History()->Count(), before + 1);
         snapshots.push_back(now);
       } else {
-        ASSERT_LE(model.History()->Count(), before + 1) << "step " << step;
+        ASSERT_LE(model.History()->Count(), before + 1);
         if (model.History()->Count() == before + 1) snapshots.push_back(now);
       }
-    }
-    for (size_t i = snapshots.size() - 1; i > 0; --i) {
-      model.Undo();
-      ASSERT_EQ(SectionSnapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
-    }
-    EXPECT_FALSE(model.History()->CanUndo());
-    for (size_t i = 1; i < snapshots.size(); ++i) {
-      model.Redo();
-      ASSERT_EQ(SectionSnapshot(model), snapshots[i]) << "redo to " << i;
-    }
-  }
+    });
+    if (!done) return;
+    // snapshots[i + 1] is the state after undo step i.
+    ASSERT_EQ(static_cast<size_t>(model.History()->CurrentIndex() + 2), snapshots.size());
+    const auto check = [&](int32_t AStep) {
+      ASSERT_EQ(SectionSnapshot(model), snapshots[static_cast<size_t>(AStep + 1)]);
+    };
+    if (!UndoStepByStep(model, check)) return;
+    RedoStepByStep(model, check, static_cast<int32_t>(snapshots.size()) - 2);
+  });
 }

@@ -242,10 +242,7 @@ class TdxStyleRandomEditRun {
 };
 
 TEST(TdxStyleRandomEdit, EditsUndoAndRedoKeepTheStylesConsistent) {
-  for (uint32_t seed : {1u, 7u, 2024u, 99u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxStyleRandomEditRun(seed).Run(400);
-  }
+  ForEachRandomSeed({1u, 7u, 2024u, 99u}, [](uint32_t ASeed) { TdxStyleRandomEditRun(ASeed).Run(400); });
 }
 
 }  // namespace

@@ -7,17 +7,12 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/formatting/tests/TabStopTestSupport.h"
 
 namespace {
 
 using Align = TdxRichEditTabAlignmentType;
 
-TdxTabInfo Stop(int32_t APosition, Align AAlignment = Align::Left) {
-  return TdxTabInfo(APosition, AAlignment);
-}
-TdxTabInfo Deleted(int32_t APosition, Align AAlignment = Align::Left) {
-  return TdxTabInfo(APosition, AAlignment, TdxRichEditTabLeaderType::None, true);
-}
 TdxTabFormattingInfo Tabs(const std::vector<TdxTabInfo>& AStops) { return TdxTabFormattingInfo(AStops); }
 
 TEST(TdxTabFormattingInfo, AddKeepsOneSortedStopPerPosition) {

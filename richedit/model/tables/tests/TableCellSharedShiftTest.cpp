@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/RandomEditRun.h"
 #include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -20,10 +20,6 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
-
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
 
 // Where each paragraph's innermost cell stands: "table.row.cell" per paragraph.
 std::string CellOfEveryParagraph(TdxPieceTable& APieceTable) {
@@ -65,12 +61,11 @@ class TdxSharedShiftTwinRun {
 
   void Run(int32_t ASteps) {
     const std::string first = Snapshot(Shared);
-    for (int32_t step = 0; step < ASteps && !::testing::Test::HasFatalFailure(); ++step) {
-      SCOPED_TRACE("step " + std::to_string(step));
+    const bool done = RunRandomSteps(ASteps, [this] {
       OneStep();
       Check();
-    }
-    if (::testing::Test::HasFatalFailure()) return;
+    });
+    if (!done) return;
     // The run may end with steps undone: redoing everything goes past where it stopped, so the
     // state it stopped in is compared after undoing back to its step.
     const std::string last = Snapshot(Shared);
@@ -227,16 +222,15 @@ class TdxSharedShiftTwinRun {
 TEST(TdxTableCellTree, SharedShiftsMatchShiftingEveryCell) {
   int32_t shared = 0;
   int32_t pastes = 0;
-  std::vector<uint32_t> seeds = {2u, 13u, 41u, 97u, 2027u};
-  if (const char* one = std::getenv("SHARED_SHIFT_SEED")) seeds = {static_cast<uint32_t>(std::atoi(one))};
-  for (uint32_t seed : seeds) {
-    SCOPED_TRACE(seed);
-    TdxSharedShiftTwinRun run(seed);
+  ForEachRandomSeed({2u, 13u, 41u, 97u, 2027u}, [&](uint32_t ASeed) {
+    TdxSharedShiftTwinRun run(ASeed);
     run.Run(200);
     if (::testing::Test::HasFatalFailure()) return;
     shared = std::max(shared, run.MostSharedCells);
     pastes += run.Pastes;
-  }
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   // The runs must have moved cells through the shared shift and pasted, or they proved nothing.
   EXPECT_GT(shared, 2);
   EXPECT_GT(pastes, 10);

@@ -157,14 +157,13 @@ TEST_F(TdxTableNormalizationTest, KnownWidthsRebuildTheGrid) {
 // redone: every step leaves a consistent table and undo gives the exact earlier shape back.
 TEST_F(TdxTableNormalizationTest, RandomNormalisationsUndoExactly) {
   using M = TdxMergingState;
-  for (uint32_t seed : {3u, 17u, 2024u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({3u, 17u, 2024u}, [](uint32_t ASeed) {
     TdxDocumentModel model;
     FillParagraphs(model, 24);
     auto& pieces = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     TdxTable* table = pieces.ConvertParagraphsToTable(0, 4, 3);
     model.History()->Clear();
-    std::mt19937 random(seed);
+    std::mt19937 random(ASeed);
     auto pick = [&](int32_t ALimit) {
       return static_cast<int32_t>(random() % static_cast<uint32_t>(ALimit));
     };
@@ -205,5 +204,5 @@ TEST_F(TdxTableNormalizationTest, RandomNormalisationsUndoExactly) {
       }
     };
     RunRandomEdits(model, snapshots, 120, step, check, snapshot);
-  }
+  });
 }

@@ -133,10 +133,9 @@ void OneEdit(TdxTableFormattingFixture& F, std::mt19937& ARandom) {
 }  // namespace
 
 TEST(TdxTableProperties, RandomEditsUndoAndRedoToTheirSnapshots) {
-  for (uint32_t seed : {1u, 7u, 42u, 2024u}) {
-    SCOPED_TRACE(seed);
+  ForEachRandomSeed({1u, 7u, 42u, 2024u}, [](uint32_t ASeed) {
     TdxTableFormattingFixture fixture;
-    std::mt19937 random(seed);
+    std::mt19937 random(ASeed);
     std::vector<std::vector<int32_t>> snapshots{fixture.Snapshot()};
     RunRandomEdits(
         fixture.Model, snapshots, 150,
@@ -160,5 +159,5 @@ TEST(TdxTableProperties, RandomEditsUndoAndRedoToTheirSnapshots) {
       fixture.Model.Undo();
       EXPECT_EQ(fixture.Snapshot(), snapshots[i - 1]) << "undo to step " << i - 1;
     }
-  }
+  });
 }

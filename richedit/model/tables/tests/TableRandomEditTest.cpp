@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -383,21 +382,17 @@ TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
   int32_t deepest = 0;
   int32_t merges = 0;
   int32_t selected = 0;
-  std::vector<uint32_t> seeds = {3u, 17u, 28u, 29u, 101u};
-  // One other seed, for a long local search: TABLE_RANDOM_SEED=n.
-  const char* one = std::getenv("TABLE_RANDOM_SEED");
-  if (one != nullptr) seeds = {static_cast<uint32_t>(std::atoi(one))};
-  for (uint32_t seed : seeds) {
-    SCOPED_TRACE(seed);
-    TdxTableRandomEditRun run(seed);
+  ForEachRandomSeed({3u, 17u, 28u, 29u, 101u}, [&](uint32_t ASeed) {
+    TdxTableRandomEditRun run(ASeed);
     run.Run(250);
     if (::testing::Test::HasFatalFailure()) return;
     tables += run.TablesMade;
     deepest = std::max(deepest, run.MaxNestedLevel);
     merges += run.CellsMerged;
     selected += run.RowsAndColumnsSelected;
-  }
-  if (one != nullptr) return;  // one seed need not reach the figures of the fixed ones
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  if (!RandomRunSeedsAreFixed()) return;  // other seeds need not reach the figures of the fixed ones
   // The runs must have exercised tables, nesting and selected insertions, or they proved nothing.
   EXPECT_GT(tables, 10);
   EXPECT_GE(deepest, 1);

@@ -284,10 +284,7 @@ class TdxTableStyleRandomEditRun {
 };
 
 TEST(TdxTableStyleRandomEdit, UndoAndRedoFollowEveryEditOfStylesAndParts) {
-  for (uint32_t seed : {3u, 17u, 2024u}) {
-    SCOPED_TRACE(seed);
-    TdxTableStyleRandomEditRun(seed).Run(220);
-  }
+  ForEachRandomSeed({3u, 17u, 2024u}, [](uint32_t ASeed) { TdxTableStyleRandomEditRun(ASeed).Run(220); });
 }
 
 }  // namespace

@@ -93,7 +93,9 @@ const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int
   return files.emplace(std::make_pair(AFormat, ACells), stream.Data()).first->second;
 }
 
-void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
+// AReadsBack: the writer reads back what it wrote (HTML puts its style sheet in front of the page
+// once the page is written), so it writes to memory instead of the counting stream.
+void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat, bool AReadsBack = false) {
   dxSpreadSheetRegisterTextFormats();
   const int64_t cells = AState.range(0);
   TdxSpreadSheet& book = Book(cells);
@@ -101,9 +103,15 @@ void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) 
   double kept = 0;
   for (auto _ : AState) {
     const size_t before = HeapInUse();
-    TCountingStream stream;
-    book.SaveToStream(stream, AFormat);
-    bytes = stream.Size();
+    if (AReadsBack) {
+      platform::MemoryStream stream;
+      book.SaveToStream(stream, AFormat);
+      bytes = static_cast<int64_t>(stream.Data().size());
+    } else {
+      TCountingStream stream;
+      book.SaveToStream(stream, AFormat);
+      bytes = stream.Size();
+    }
     AState.PauseTiming();
     kept = std::max(kept, static_cast<double>(HeapInUse()) - static_cast<double>(before));
     AState.ResumeTiming();
@@ -145,7 +153,7 @@ void BM_ReadXmlSpreadsheet(benchmark::State& AState) {
 }
 void BM_WriteTxt(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()); }
 void BM_WriteHtml(benchmark::State& AState) {
-  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>());
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), true);
 }
 void BM_WriteXmlDocument(benchmark::State& AState) {
   Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());

@@ -35,10 +35,11 @@ void operator delete(void* APointer, size_t) noexcept { operator delete(APointer
 
 // The highest live heap seen from its construction until Stop, above the live heap at its
 // construction, sampled every 100 microseconds on a thread of its own (the code measured runs
-// undisturbed).
+// undisturbed). The heap in use is what operator new holds or, when larger, what the allocator
+// counts, so that C libraries' own allocations (the XML parser, the ZIP library) are seen too.
 class LiveHeapPeakSampler {
  public:
-  LiveHeapPeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
+  LiveHeapPeakSampler() : FBase(InUse()), FPeak(FBase), FThread([this] { Run(); }) {}
   ~LiveHeapPeakSampler() { Stop(); }
   LiveHeapPeakSampler(const LiveHeapPeakSampler&) = delete;
   LiveHeapPeakSampler& operator=(const LiveHeapPeakSampler&) = delete;
@@ -51,10 +52,16 @@ class LiveHeapPeakSampler {
     return std::max<int64_t>(0, FPeak - FBase);
   }
 
+  static int64_t InUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return std::max(gLiveBytes.load(std::memory_order_relaxed),
+                    static_cast<int64_t>(info.uordblks + info.hblkhd));
+  }
+
  private:
   void Run() {
     while (!FDone) {
-      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
+      FPeak = std::max<int64_t>(FPeak, InUse());
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }

@@ -131,31 +131,36 @@ void Hash::Update(const void* AData, size_t ASize) {
 
 Bytes Hash::Final() {
   Bytes digest(DigestSize());
+  Final(digest.data());
+  return digest;
+}
+
+void Hash::Final(uint8_t* ADigest) {
+  const size_t size = DigestSize();
   // Nettle's digest functions reset the context, so the object is ready for the next message.
   switch (FAlgorithm) {
     case HashAlgorithm::MD5:
-      md5_digest(&FState->Md5, digest.size(), digest.data());
+      md5_digest(&FState->Md5, size, ADigest);
       break;
     case HashAlgorithm::SHA1:
-      sha1_digest(&FState->Sha1, digest.size(), digest.data());
+      sha1_digest(&FState->Sha1, size, ADigest);
       break;
     case HashAlgorithm::SHA256:
-      sha256_digest(&FState->Sha256, digest.size(), digest.data());
+      sha256_digest(&FState->Sha256, size, ADigest);
       break;
     case HashAlgorithm::SHA384:
-      sha384_digest(&FState->Sha384, digest.size(), digest.data());
+      sha384_digest(&FState->Sha384, size, ADigest);
       break;
     case HashAlgorithm::SHA512:
-      sha512_digest(&FState->Sha512, digest.size(), digest.data());
+      sha512_digest(&FState->Sha512, size, ADigest);
       break;
     case HashAlgorithm::MD2:
-      md2_digest(&FState->Md2, digest.size(), digest.data());
+      md2_digest(&FState->Md2, size, ADigest);
       break;
     case HashAlgorithm::MD4:
-      md4_digest(&FState->Md4, digest.size(), digest.data());
+      md4_digest(&FState->Md4, size, ADigest);
       break;
   }
-  return digest;
 }
 
 Bytes Hash::Compute(HashAlgorithm AAlgorithm, const void* AData, size_t ASize) {

@@ -26,6 +26,9 @@ class Hash {
   void Update(const void* AData, size_t ASize);
   void Update(const Bytes& AData) { Update(AData.data(), AData.size()); }
   Bytes Final();
+  // The digest into ADigest, which holds DigestSize() bytes; for loops that hash millions of
+  // times and would otherwise allocate a digest each time.
+  void Final(uint8_t* ADigest);
 
   static Bytes Compute(HashAlgorithm AAlgorithm, const void* AData, size_t ASize);
   static Bytes Compute(HashAlgorithm AAlgorithm, const Bytes& AData) {

@@ -407,12 +407,25 @@ bool TdxOLECryptoContainer::Decrypt(Stream& ASource, std::unique_ptr<MemoryStrea
     std::unique_ptr<TdxOLECryptoContainerEncryptor> encryptor = encryptorClass();
     ATarget = std::make_unique<MemoryStream>();
     encryptor->LoadEncryptionInfo(info);
+    // Deriving a password's key may take a package's whole spin count: a password given again
+    // (the same wrong one typed twice, the default password that the workbook had) fails at once.
+    std::vector<String> tried;
+    struct TWipe {
+      std::vector<String>& Passwords;
+      ~TWipe() {
+        for (String& password : Passwords) std::fill(password.begin(), password.end(), Char(0));
+      }
+    } wipe{tried};
     for (;;) {
-      if (!APassword.empty() && encryptor->CheckPassword(APassword)) {
-        package.SetPosition(0);
-        encryptor->DecryptPackage(package, *ATarget);
-        ATarget->SetPosition(0);
-        return true;
+      const bool again = std::find(tried.begin(), tried.end(), APassword) != tried.end();
+      if (!APassword.empty() && !again) {
+        tried.push_back(APassword);
+        if (encryptor->CheckPassword(APassword)) {
+          package.SetPosition(0);
+          encryptor->DecryptPackage(package, *ATarget);
+          ATarget->SetPosition(0);
+          return true;
+        }
       }
       if (AAttemptCount <= 0) {
         RegisterCryptoTexts();

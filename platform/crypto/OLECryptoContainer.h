@@ -108,8 +108,10 @@ class TdxOLECryptoContainerEncryptorAgile : public TdxOLECryptoContainerEncrypto
   void SaveEncryptionInfo(platform::Stream& AStream) override;  // raises
   uint32_t ID() const override { return kID; }
 
-  // The descriptor's limit on the password hash's rounds.
-  static constexpr uint32_t MaxSpinCount = 10000000;
+  // The most rounds of the password hash a package may ask for (the format's own limit by
+  // default): every password tried costs that many rounds, so a package that asks for more is
+  // refused as an unsupported encryption before any password is tried. Process-wide.
+  static uint32_t& MaxSpinCount();
 
  private:
   struct TKeyParameters {
@@ -165,7 +167,8 @@ class TdxOLECryptoContainer {
   // False (target empty) when the source is no encrypted package: the caller reads it as a
   // plain one. Otherwise the decrypted package, at position 0, and true. APassword is tried
   // first (when not empty) and holds the one that worked; AAttemptCount more are asked of
-  // APasswordFunction. Raises EdxOLECryptoContainerError ("The password you supplied is not
+  // APasswordFunction. A password already tried in this call is not derived again (it fails
+  // again at once). Raises EdxOLECryptoContainerError ("The password you supplied is not
   // correct." once the attempts are used up), EdxOLECryptoContainerAbort when the user
   // cancels, and the compound file's error for a damaged file.
   static bool Decrypt(platform::Stream& ASource, std::unique_ptr<platform::MemoryStream>& ATarget,

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/core/Base64.h"
+#include "platform/core/Format.h"
+#include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/crypto/OLECryptoContainerInternal.h"
 #include "platform/crypto/PasswordHashCodeCalculator.h"
@@ -68,6 +70,11 @@ Bytes PadToBlocks(Bytes AData, int32_t ABlockSize) {
 
 }  // namespace
 
+uint32_t& TdxOLECryptoContainerEncryptorAgile::MaxSpinCount() {
+  static uint32_t limit = 10000000;
+  return limit;
+}
+
 std::unique_ptr<TdxOLECryptoContainerEncryptor> TdxOLECryptoContainerEncryptorAgile::Create() {
   return std::make_unique<TdxOLECryptoContainerEncryptorAgile>();
 }
@@ -129,7 +136,12 @@ void TdxOLECryptoContainerEncryptorAgile::LoadEncryptionInfo(Stream& AStream) {
                  path[2] == u"keyEncryptor" && path[3] == u"encryptedKey" &&
                  reader.NamespaceURI() == kPasswordKeyEncryptorNamespace && !havePasswordKey) {
         readParameters(reader, FPasswordKey);
-        FSpinCount = ParseNumber(reader.GetAttribute(u"spinCount"), 0, MaxSpinCount);
+        FSpinCount = ParseNumber(reader.GetAttribute(u"spinCount"), 0, UINT32_MAX);
+        if (FSpinCount > MaxSpinCount()) {
+          RegisterCryptoTexts();
+          throw EdxOLECryptoContainerError(
+              platform::Format(GetResourceString(sdxOleCryptoContainerUnsupportedEncryptor), {kID}));
+        }
         FEncryptedVerifierHashInput = ParseBase64(reader.GetAttribute(u"encryptedVerifierHashInput"));
         FEncryptedVerifierHashValue = ParseBase64(reader.GetAttribute(u"encryptedVerifierHashValue"));
         FEncryptedKeyValue = ParseBase64(reader.GetAttribute(u"encryptedKeyValue"));

@@ -41,15 +41,23 @@ Bytes IteratedPasswordHash(const Bytes& AInput, const Bytes& ASalt, Hash& AHash,
                            bool AIteratorFirst) {
   AHash.Update(ASalt);
   AHash.Update(AInput);
-  Bytes value = AHash.Final();
+  // Each round hashes the counter and the previous digest as one block, in place: no allocation
+  // in a loop that may run ten million times.
+  const size_t size = AHash.DigestSize();
+  uint8_t block[4 + 64];
+  uint8_t* const digest = AIteratorFirst ? block + 4 : block;
+  uint8_t* const counter = AIteratorFirst ? block : block + size;
+  AHash.Final(digest);
   for (uint32_t i = 0; i < ASpinCount; ++i) {
-    const uint8_t counter[4] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
-                                static_cast<uint8_t>(i >> 16), static_cast<uint8_t>(i >> 24)};
-    if (AIteratorFirst) AHash.Update(counter, 4);
-    AHash.Update(value);
-    if (!AIteratorFirst) AHash.Update(counter, 4);
-    value = AHash.Final();
+    counter[0] = static_cast<uint8_t>(i);
+    counter[1] = static_cast<uint8_t>(i >> 8);
+    counter[2] = static_cast<uint8_t>(i >> 16);
+    counter[3] = static_cast<uint8_t>(i >> 24);
+    AHash.Update(block, size + 4);
+    AHash.Final(digest);
   }
+  Bytes value(digest, digest + size);
+  std::fill(std::begin(block), std::end(block), uint8_t{0});
   return value;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
+#include "platform/testing/InputCuts.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
@@ -16,14 +17,7 @@
 // What the readers' tests of input cut short share: where to cut, and what a load of a cut input
 // must leave behind.
 
-// About ACount evenly spread lengths from 0 to ASize, ASize last.
-inline std::vector<size_t> TruncatedInputLengths(size_t ASize, size_t ACount) {
-  const size_t stride = std::max<size_t>(1, ASize / ACount) | 1;
-  std::vector<size_t> result;
-  for (size_t length = 0; length < ASize; length += stride) result.push_back(length);
-  result.push_back(ASize);
-  return result;
-}
+// Where to cut: TruncatedInputLengths of InputCuts.h.
 
 // Loads cut input with ALoad into a document that held other text. The load either succeeds or
 // fails with the readers' own error, and a failed load leaves an empty document; either way the

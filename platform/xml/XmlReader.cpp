@@ -3,7 +3,9 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -36,15 +38,230 @@ std::optional<String> TakeText(xmlChar* AText) {
 
 }  // namespace
 
+namespace {
+
+// Follows the markup of the bytes on their way to the parser, to stop an element beyond the limits
+// before the parser holds it: it counts the attributes of each tag (the "=" outside quoted values)
+// and its length. Comments, CDATA sections, processing instructions and declarations are passed
+// over, so that their text is never taken for a tag. It reads UTF-16 (told by its byte order mark or
+// its first characters) by 16-bit units and every other encoding byte by byte: the characters of
+// markup are ASCII there, and no byte of another character looks like them.
+class XmlMarkupScanner {
+ public:
+  explicit XmlMarkupScanner(const XmlLimits& ALimits) : FLimits(ALimits) {}
+
+  void Feed(const uint8_t* AData, size_t ASize) {
+    size_t at = 0;
+    while (FHeadSize < sizeof(FHead) && at < ASize) FHead[FHeadSize++] = AData[at++];
+    if (FUnitSize == 0) {
+      if (FHeadSize < sizeof(FHead) && ASize > 0) return;  // more bytes tell the encoding
+      DetectEncoding();
+      Scan(FHead, FHeadSize);
+    }
+    Scan(AData + at, ASize - at);
+  }
+  // The input ended: bytes kept to tell the encoding are scanned now.
+  void Finish() {
+    if (FUnitSize != 0) return;
+    DetectEncoding();
+    Scan(FHead, FHeadSize);
+  }
+
+ private:
+  enum class TState : uint8_t { Text, Open, Bang, BangDash, Comment, CData, Instruction, Declaration, Tag };
+
+  void DetectEncoding() {
+    const uint8_t* h = FHead;
+    const bool four = FHeadSize >= 4;
+    if (four && ((h[0] == 0 && h[1] == 0) || (h[2] == 0 && h[3] == 0 && h[0] != 0 && h[1] == 0))) {
+      FUnitSize = 4;  // UTF-32 or another four-byte form: not followed
+      FOff = true;
+    } else if (FHeadSize >= 2 && ((h[0] == 0xFF && h[1] == 0xFE) || (h[0] == '<' && h[1] == 0))) {
+      FUnitSize = 2;
+      FBigEndian = false;
+    } else if (FHeadSize >= 2 && ((h[0] == 0xFE && h[1] == 0xFF) || (h[0] == 0 && h[1] == '<'))) {
+      FUnitSize = 2;
+      FBigEndian = true;
+    } else {
+      FUnitSize = 1;
+    }
+  }
+
+  void Scan(const uint8_t* AData, size_t ASize) {
+    if (FOff) return;
+    for (size_t i = 0; i < ASize; ++i) {
+      uint32_t unit = AData[i];
+      if (FUnitSize == 2) {
+        if (!FHaveHalf) {
+          FHalf = AData[i];
+          FHaveHalf = true;
+          continue;
+        }
+        FHaveHalf = false;
+        unit = FBigEndian ? (uint32_t{FHalf} << 8) | AData[i] : (uint32_t{AData[i]} << 8) | FHalf;
+      }
+      Step(unit);
+    }
+  }
+
+  [[noreturn]] void Refuse(const String& AWhat) const {
+    throw XmlException(u"Invalid XML: " + AWhat + u" (line " + IntToStr(FLine) + u")");
+  }
+
+  void Step(uint32_t C) {
+    if (C == '\n') ++FLine;
+    switch (FState) {
+      case TState::Text:
+        if (C == '<') {
+          FState = TState::Open;
+          FTagLength = 1;
+        }
+        return;
+      case TState::Open:
+        if (C == '!') {
+          FState = TState::Bang;
+        } else if (C == '?') {
+          FState = TState::Instruction;
+        } else {
+          FState = TState::Tag;
+          FQuote = 0;
+          FAttributes = 0;
+          InTag(C);
+        }
+        return;
+      case TState::Bang:
+        if (C == '-') {
+          FState = TState::BangDash;
+        } else if (C == '[') {
+          FState = TState::CData;
+        } else {
+          FState = TState::Declaration;
+          FQuote = 0;
+          FDepth = 0;
+          InDeclaration(C);
+        }
+        return;
+      case TState::BangDash:
+        FState = TState::Comment;
+        FLast[0] = FLast[1] = 0;
+        return;
+      case TState::Comment:
+        if (C == '>' && FLast[0] == '-' && FLast[1] == '-') FState = Resume();
+        Remember(C);
+        return;
+      case TState::CData:
+        if (C == '>' && FLast[0] == ']' && FLast[1] == ']') FState = Resume();
+        Remember(C);
+        return;
+      case TState::Instruction:
+        if (C == '>' && FLast[1] == '?') FState = Resume();
+        Remember(C);
+        return;
+      case TState::Declaration:
+        InDeclaration(C);
+        return;
+      case TState::Tag:
+        InTag(C);
+        return;
+    }
+  }
+
+  // Inside the internal subset of a document type, comments and instructions end where their
+  // own marks say; everything else there is declarations.
+  TState Resume() const { return FSubsetDepth > 0 ? TState::Declaration : TState::Text; }
+
+  void Remember(uint32_t C) {
+    FLast[0] = FLast[1];
+    FLast[1] = C;
+  }
+
+  void InDeclaration(uint32_t C) {
+    if (FQuote != 0) {
+      if (C == FQuote) FQuote = 0;
+      return;
+    }
+    if (C == '"' || C == '\'') {
+      FQuote = C;
+    } else if (C == '[') {
+      ++FDepth;
+      ++FSubsetDepth;
+    } else if (C == ']') {
+      if (FDepth > 0) --FDepth;
+      if (FSubsetDepth > 0) --FSubsetDepth;
+    } else if (C == '<' && FSubsetDepth > 0) {
+      FState = TState::Open;  // a declaration, comment or instruction of the internal subset
+    } else if (C == '>' && FDepth == 0) {
+      FState = FSubsetDepth > 0 ? TState::Declaration : TState::Text;
+    }
+  }
+
+  void InTag(uint32_t C) {
+    FTagLength += FUnitSize;
+    if (FTagLength > FLimits.MaxTagLength)
+      Refuse(u"a tag is longer than " + IntToStr(FLimits.MaxTagLength) + u" bytes");
+    if (FQuote != 0) {
+      if (C == FQuote) FQuote = 0;
+      return;
+    }
+    if (C == '"' || C == '\'') {
+      FQuote = C;
+    } else if (C == '=') {
+      if (++FAttributes > FLimits.MaxAttributesPerElement)
+        Refuse(u"an element has more than " + IntToStr(FLimits.MaxAttributesPerElement) + u" attributes");
+    } else if (C == '>') {
+      FState = TState::Text;
+    }
+  }
+
+  XmlLimits FLimits;
+  uint8_t FHead[4] = {};
+  size_t FHeadSize = 0;
+  int32_t FUnitSize = 0;  // 0 until the first bytes are in
+  bool FBigEndian = false;
+  bool FOff = false;
+  bool FHaveHalf = false;
+  uint8_t FHalf = 0;
+  TState FState = TState::Text;
+  uint32_t FQuote = 0;
+  uint32_t FLast[2] = {0, 0};
+  int32_t FDepth = 0;
+  int32_t FSubsetDepth = 0;
+  int64_t FAttributes = 0;
+  int64_t FTagLength = 0;
+  int64_t FLine = 1;
+};
+
+}  // namespace
+
+// Where the parser's bytes come from (a stream or the caller's memory); each piece passes the
+// markup scanner before the parser gets it.
 struct XmlReader::Input {
+  explicit Input(const XmlLimits& ALimits) : Scanner(ALimits) {}
+
   Stream* Source = nullptr;
+  const uint8_t* Data = nullptr;
+  size_t Size = 0;
+  size_t Offset = 0;
+  XmlMarkupScanner Scanner;
   std::exception_ptr Error;
 
   static int ReadCallback(void* AContext, char* ABuffer, int ALength) {
     auto* input = static_cast<Input*>(AContext);
     try {
-      const int64_t got = input->Source->Read(ABuffer, ALength);
-      return got < 0 ? -1 : static_cast<int>(got);
+      int64_t got = 0;
+      if (input->Source != nullptr) {
+        got = input->Source->Read(ABuffer, ALength);
+        if (got < 0) return -1;
+      } else {
+        got = static_cast<int64_t>(std::min(input->Size - input->Offset, static_cast<size_t>(ALength)));
+        std::memcpy(ABuffer, input->Data + input->Offset, static_cast<size_t>(got));
+        input->Offset += static_cast<size_t>(got);
+      }
+      if (got > 0)
+        input->Scanner.Feed(reinterpret_cast<const uint8_t*>(ABuffer), static_cast<size_t>(got));
+      else
+        input->Scanner.Finish();
+      return static_cast<int>(got);
     } catch (...) {
       input->Error = std::current_exception();  // raised again once the parser has returned
       return -1;
@@ -53,26 +270,37 @@ struct XmlReader::Input {
   static int CloseCallback(void*) { return 0; }
 };
 
-XmlReader::XmlReader(const uint8_t* AData, size_t ASize) {
-  if (ASize > static_cast<size_t>(INT_MAX)) throw XmlException(u"The XML document is too large");
-  InitializeParser();
-  Open(xmlReaderForMemory(reinterpret_cast<const char*>(AData), static_cast<int>(ASize), nullptr, nullptr,
-                          kOptions));
+XmlLimits& XmlReader::DefaultLimits() {
+  static XmlLimits limits;
+  return limits;
 }
 
-XmlReader::XmlReader(Stream& AStream) : FInput(std::make_unique<Input>()) {
+XmlReader::XmlReader(const uint8_t* AData, size_t ASize, const XmlLimits& ALimits)
+    : FInput(std::make_unique<Input>(ALimits)) {
+  if (ASize > static_cast<size_t>(INT_MAX)) throw XmlException(u"The XML document is too large");
+  FInput->Data = AData;
+  FInput->Size = ASize;
+  Open();
+}
+
+XmlReader::XmlReader(Stream& AStream, const XmlLimits& ALimits) : FInput(std::make_unique<Input>(ALimits)) {
   FInput->Source = &AStream;
-  InitializeParser();
-  Open(xmlReaderForIO(&Input::ReadCallback, &Input::CloseCallback, FInput.get(), nullptr, nullptr, kOptions));
+  Open();
 }
 
 XmlReader::~XmlReader() {
   if (FReader) xmlFreeTextReader(Handle(FReader));
 }
 
-void XmlReader::Open(void* AReader) {
-  if (!AReader) throw XmlException(u"The XML reader could not be created");
-  FReader = AReader;
+void XmlReader::Open() {
+  InitializeParser();
+  void* reader =
+      xmlReaderForIO(&Input::ReadCallback, &Input::CloseCallback, FInput.get(), nullptr, nullptr, kOptions);
+  if (!reader) {
+    RethrowInputError();
+    throw XmlException(u"The XML reader could not be created");
+  }
+  FReader = reader;
   xmlTextReaderSetStructuredErrorHandler(
       Handle(FReader),
       [](void* AContext, xmlErrorPtr AError) {

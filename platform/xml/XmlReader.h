@@ -34,15 +34,23 @@ enum class XmlNodeType : uint8_t {
   XmlDeclaration
 };
 
+// What one element may make the parser do. The parser holds a whole tag before it reports any of
+// it and compares each attribute with every one before it, so an element of many attributes costs
+// the square of their count: both are refused beyond these limits, before the parser sees the tag.
+struct XmlLimits {
+  int32_t MaxAttributesPerElement = 4096;    // namespace declarations included
+  int64_t MaxTagLength = int64_t{32} << 20;  // bytes of one tag, from its "<" to its ">"
+};
+
 // A forward-only pull reader over one XML document. The input is untrusted: no DTD is loaded, no
 // external entity is resolved and nothing is fetched from the network; entity references stay
 // references instead of being expanded. Names and values come as UTF-16 text.
 class XmlReader {
  public:
   // Over bytes that the caller keeps alive as long as the reader.
-  XmlReader(const uint8_t* AData, size_t ASize);
+  XmlReader(const uint8_t* AData, size_t ASize, const XmlLimits& ALimits = DefaultLimits());
   // Over a stream, read piecewise as the parse advances (not owned).
-  explicit XmlReader(Stream& AStream);
+  explicit XmlReader(Stream& AStream, const XmlLimits& ALimits = DefaultLimits());
   ~XmlReader();
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
@@ -51,8 +59,13 @@ class XmlReader {
   // carry one (the workbook and document packages) refuse it before any of it is used.
   bool ProhibitDocumentType = false;
 
+  // The limits a reader gets unless it is given its own; process-wide, read when a reader is
+  // made.
+  static XmlLimits& DefaultLimits();
+
   // Moves to the next node; false at the end of the document. Raises XmlException for malformed
-  // input, and passes on an exception of the underlying stream.
+  // input and for an element beyond the limits, and passes on an exception of the underlying
+  // stream.
   bool Read();
 
   XmlNodeType NodeType() const;
@@ -96,7 +109,7 @@ class XmlReader {
 
  private:
   struct Input;
-  void Open(void* AReader);
+  void Open();
   [[noreturn]] void ThrowError() const;
   void RethrowInputError() const;
 

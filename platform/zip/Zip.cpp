@@ -68,10 +68,72 @@ class ZipEntryStream : public Stream {
 
 // --- ZipReader ----------------------------------------------------------------------------
 
+namespace {
+
+uint16_t Get16(const std::vector<uint8_t>& AData, size_t AAt) {
+  return static_cast<uint16_t>(AData[AAt] | (AData[AAt + 1] << 8));
+}
+uint32_t Get32(const std::vector<uint8_t>& AData, size_t AAt) {
+  return static_cast<uint32_t>(Get16(AData, AAt)) | (static_cast<uint32_t>(Get16(AData, AAt + 2)) << 16);
+}
+uint64_t Get64(const std::vector<uint8_t>& AData, size_t AAt) {
+  return static_cast<uint64_t>(Get32(AData, AAt)) | (static_cast<uint64_t>(Get32(AData, AAt + 4)) << 32);
+}
+
+}  // namespace
+
+// The end record (and its 64-bit form) names the entry count; the library would read and index
+// every entry of the directory before anything could be checked.
+void ZipReader::CheckEndRecord() const {
+  constexpr size_t kEndRecordSize = 22;
+  constexpr size_t kLongestComment = 0xFFFF;
+  const size_t lowest =
+      FData.size() > kEndRecordSize + kLongestComment ? FData.size() - kEndRecordSize - kLongestComment : 0;
+  for (size_t at = FData.size() - kEndRecordSize + 1; at-- > lowest;) {
+    if (Get32(FData, at) != 0x06054b50u) continue;
+    uint64_t count = std::max(Get16(FData, at + 8), Get16(FData, at + 10));
+    if (count == 0xFFFF && at >= 20 && Get32(FData, at - 20) == 0x07064b50u) {
+      const uint64_t record = Get64(FData, at - 12);
+      if (FData.size() >= 56 && record <= FData.size() - 56 &&
+          Get32(FData, static_cast<size_t>(record)) == 0x06064b50u)
+        count = std::max(Get64(FData, static_cast<size_t>(record) + 24),
+                         Get64(FData, static_cast<size_t>(record) + 32));
+    }
+    if (count > static_cast<uint64_t>(FLimits.MaxEntryCount))
+      throw ZipLimitException(
+          ZipLimitException::TKind::EntryCount,
+          u"The package holds more than " + IntToStr(FLimits.MaxEntryCount) + u" entries");
+    return;  // the library judges the rest
+  }
+}
+
+void ZipReader::CheckDeclaredSizes() const {
+  const zip_int64_t count = zip_get_num_entries(Archive(FArchive), 0);
+  int64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(Archive(FArchive), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0)
+      continue;  // judged when the entry is read
+    total +=
+        static_cast<int64_t>(std::min<zip_uint64_t>(stat.size, static_cast<zip_uint64_t>(INT64_MAX / 2)));
+    if (total > FTotalBudget)
+      throw ZipLimitException(ZipLimitException::TKind::TotalSize,
+                              u"The package inflates to more data than a document of its size may hold");
+  }
+}
+
 ZipReader::ZipReader(std::vector<uint8_t> AData, const ZipLimits& ALimits)
     : FData(std::move(AData)), FLimits(ALimits) {
   // Shorter than an end record is no archive, although the library would open it as an empty one.
   if (FData.size() < 22) throw ZipException(u"The package is not a valid ZIP archive");
+  CheckEndRecord();
+  FTotalBudget = FLimits.MaxTotalSize;
+  if (FLimits.MaxTotalRatio > 0) {
+    const int64_t size = static_cast<int64_t>(std::min<size_t>(FData.size(), INT64_MAX / 1024));
+    FTotalBudget = std::min(FTotalBudget, std::max(FLimits.TotalRatioFloor,
+                                                   size * std::min<int64_t>(FLimits.MaxTotalRatio, 1024)));
+  }
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(FData.data(), FData.size(), 0, &error);
@@ -89,10 +151,16 @@ ZipReader::ZipReader(std::vector<uint8_t> AData, const ZipLimits& ALimits)
   }
   zip_error_fini(&error);
   FArchive = archive;
-  if (zip_get_num_entries(archive, 0) > FLimits.MaxEntryCount) {
+  try {
+    if (zip_get_num_entries(archive, 0) > FLimits.MaxEntryCount)
+      throw ZipLimitException(
+          ZipLimitException::TKind::EntryCount,
+          u"The package holds more than " + IntToStr(FLimits.MaxEntryCount) + u" entries");
+    CheckDeclaredSizes();
+  } catch (...) {
     zip_discard(archive);
     FArchive = nullptr;
-    throw ZipException(u"The package holds too many entries");
+    throw;
   }
 }
 
@@ -127,7 +195,7 @@ int64_t ZipReader::EntrySize(const String& AName) const {
 
 void ZipReader::Charge(int64_t ABytes) {
   FTotalRead += ABytes;
-  if (FTotalRead > FLimits.MaxTotalSize) throw ZipException(u"The package inflates to more data than it may");
+  if (FTotalRead > FTotalBudget) throw ZipException(u"The package inflates to more data than it may");
 }
 
 std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
@@ -139,7 +207,7 @@ std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
     throw ZipException(u"The package entry \"" + AName + u"\" is damaged");
   // Declared sizes first: nothing is inflated for an entry that says it is too large.
   if (stat.size > static_cast<zip_uint64_t>(FLimits.MaxEntrySize) ||
-      static_cast<int64_t>(stat.size) > FLimits.MaxTotalSize - FTotalRead)
+      static_cast<int64_t>(stat.size) > FTotalBudget - FTotalRead)
     throw ZipException(u"The package entry \"" + AName + u"\" is larger than it may be");
   int64_t allowed = FLimits.MaxEntrySize;
   if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && FLimits.MaxCompressionRatio > 0) {

@@ -16,21 +16,39 @@ class ZipException : public Exception {
   using Exception::Exception;
 };
 
+// An archive refused as a whole, before any entry is read, for what its directory declares.
+class ZipLimitException : public ZipException {
+ public:
+  enum class TKind : uint8_t { EntryCount, TotalSize };
+  ZipLimitException(TKind AKind, const String& AMessage) : ZipException(AMessage), FKind(AKind) {}
+  TKind Kind() const { return FKind; }
+
+ private:
+  TKind FKind;
+};
+
 // What one archive may make us allocate. An entry's declared size is checked before it is
 // inflated and the bytes actually produced are counted while it inflates, so an entry whose
 // header lies still stops at the cap.
 struct ZipLimits {
   int64_t MaxEntrySize = int64_t{512} << 20;  // uncompressed bytes of one entry
-  int64_t MaxTotalSize = int64_t{2} << 30;    // uncompressed bytes of all entries read
-  int64_t MaxEntryCount = 200000;
+  int64_t MaxEntryCount = 200000;             // checked in the end record, before the directory is read
   // An entry that inflates past RatioFloor bytes may grow at most this many times its stored
   // size: real documents stay far below, a bomb far above.
   int64_t MaxCompressionRatio = 200;
   int64_t RatioFloor = int64_t{8} << 20;
+  // All entries together: at most MaxTotalSize uncompressed bytes, and, beyond TotalRatioFloor,
+  // at most MaxTotalRatio times the size of the archive, so that many entries that each pass the
+  // ratio above cannot add up to more than a document of that size holds. The sizes the directory
+  // declares are checked when the archive is opened, the bytes inflated while entries are read.
+  int64_t MaxTotalSize = int64_t{1} << 30;
+  int64_t MaxTotalRatio = 32;
+  int64_t TotalRatioFloor = int64_t{64} << 20;
 };
 
 // Reads the entries of a ZIP archive held in memory. Entry names are compared without regard
-// to letter case (package part names are case-insensitive).
+// to letter case (package part names are case-insensitive). An archive beyond the entry count or
+// the total caps raises ZipLimitException when it is opened.
 class ZipReader {
  public:
   explicit ZipReader(std::vector<uint8_t> AData, const ZipLimits& ALimits = ZipLimits());
@@ -45,6 +63,8 @@ class ZipReader {
   bool Exists(const String& AName) const;
   // The declared uncompressed size; -1 when there is no such entry.
   int64_t EntrySize(const String& AName) const;
+  // What all entries together may still inflate to (the total caps, for this archive's size).
+  int64_t TotalBudget() const { return FTotalBudget; }
   // The whole entry; raises ZipException when it is missing, damaged or over the limits.
   std::vector<uint8_t> Extract(const String& AName);
   // A forward-only stream that inflates the entry as it is read, within the same limits; the
@@ -56,10 +76,14 @@ class ZipReader {
   int64_t Locate(const String& AName) const;
   void Charge(int64_t ABytes);  // counts inflated bytes against the total cap
 
+  void CheckEndRecord() const;
+  void CheckDeclaredSizes() const;
+
   std::vector<uint8_t> FData;
   ZipLimits FLimits;
   void* FArchive = nullptr;  // the library's archive handle
   int64_t FTotalRead = 0;
+  int64_t FTotalBudget = 0;
 };
 
 // Deflates what is written (raw deflate at the default level) into memory, counting the CRC-32

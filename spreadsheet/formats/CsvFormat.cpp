@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/CsvFormat.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -140,39 +141,82 @@ TdxSpreadSheetCSVFormatSettings& dxSpreadSheetCSVFormatDefaultSettings() {
 
 // Parser
 
-TdxSpreadSheetCSVCustomParser::TdxSpreadSheetCSVCustomParser(const Char* AChars, int64_t ACount)
-    : FChars(AChars), FCount(ACount) {
+TdxSpreadSheetCSVCustomParser::TdxSpreadSheetCSVCustomParser() {
   FSettings.Assign(dxSpreadSheetCSVFormatDefaultSettings());
 }
 
-void TdxSpreadSheetCSVCustomParser::Parse() {
-  if (FCount <= 0) return;
-  const Char quote = FSettings.Quote();
-  const Char separator = FSettings.ValueSeparator();
-  DoRowBegin();
-  while (FCount > 0) {
-    const Char c = *FChars;
-    if (c == quote) {
-      SkipQuotedSection();
-    } else if (c == separator) {
-      EndValue(true);
-      Advance();
-      while (FCount > 0 && *FChars != separator && IsBlankOrTab(*FChars)) Advance();
-      StartValue();
-    } else if (c == u'\n') {
-      DoRowEnd();
-      Advance();
-      DoRowBegin();
-    } else if (c == u'\r') {
-      DoRowEnd();
-      if (FCount > 1 && FChars[1] == u'\n') Advance();
-      Advance();
-      DoRowBegin();
-    } else {
-      Advance();
-    }
+void TdxSpreadSheetCSVCustomParser::Parse(const Char* AChars, int64_t ACount) {
+  if (ACount <= 0) return;
+  if (!FStarted) {
+    FStarted = true;
+    DoRowBegin();
   }
+  for (int64_t i = 0; i < ACount; ++i) Step(AChars[i]);
+}
+
+void TdxSpreadSheetCSVCustomParser::Finish() {
+  if (!FStarted) return;
+  FStarted = false;
   DoRowEnd();
+}
+
+void TdxSpreadSheetCSVCustomParser::Step(Char AChar) {
+  ++FConsumed;
+  const Char quote = FSettings.Quote();
+  switch (FState) {
+    case TState::AfterCR:
+      FState = TState::Value;
+      if (AChar == u'\n') return;  // the pair ends one row
+      break;
+    case TState::AfterSeparator:
+      if (AChar != FSettings.ValueSeparator() && IsBlankOrTab(AChar)) return;  // blanks before a value
+      FState = TState::Value;
+      break;
+    case TState::QuoteOpened:
+      // A doubled quote outside a quoted section stands for one quote; otherwise the section runs
+      // to the next single quote, separators and line breaks included.
+      if (AChar == quote) {
+        FValueHasEscapedQuote = true;
+        Keep(AChar);
+        FState = TState::Value;
+        return;
+      }
+      FState = TState::Quoted;
+      Keep(AChar);
+      return;
+    case TState::Quoted:
+      Keep(AChar);
+      if (AChar == quote) FState = TState::QuoteInQuoted;
+      return;
+    case TState::QuoteInQuoted:
+      if (AChar == quote) {
+        FValueHasEscapedQuote = true;
+        Keep(AChar);
+        FState = TState::Quoted;
+        return;
+      }
+      FState = TState::Value;
+      break;
+    case TState::Value:
+      break;
+  }
+  if (AChar == quote) {
+    Keep(AChar);
+    FState = TState::QuoteOpened;
+  } else if (AChar == FSettings.ValueSeparator()) {
+    EndValue(true);
+    StartValue();
+    FState = TState::AfterSeparator;
+  } else if (AChar == u'\n') {
+    DoRowEnd();
+    DoRowBegin();
+  } else if (AChar == u'\r') {
+    DoRowEnd();
+    DoRowBegin();
+    FState = TState::AfterCR;
+  } else {
+    Keep(AChar);
+  }
 }
 
 void TdxSpreadSheetCSVCustomParser::DoRowBegin() { StartValue(); }
@@ -180,45 +224,47 @@ void TdxSpreadSheetCSVCustomParser::DoRowBegin() { StartValue(); }
 void TdxSpreadSheetCSVCustomParser::DoRowEnd() { EndValue(false); }
 
 void TdxSpreadSheetCSVCustomParser::StartValue() {
-  FValueStart = FChars;
+  FRaw.clear();
+  FRawLength = 0;
+  FRawLast = 0;
+  FUnkeptAllBlank = true;
   FValueHasEscapedQuote = false;
 }
 
-void TdxSpreadSheetCSVCustomParser::SkipQuotedSection() {
-  const Char quote = FSettings.Quote();
-  Advance();
-  if (FCount > 0 && *FChars == quote) {
-    FValueHasEscapedQuote = true;
-    Advance();
-    return;
-  }
-  while (FCount > 0) {
-    if (*FChars == quote) {
-      Advance();
-      if (FCount > 0 && *FChars == quote) {
-        FValueHasEscapedQuote = true;
-        Advance();
-      } else {
-        return;
-      }
-    } else {
-      Advance();
-    }
-  }
+void TdxSpreadSheetCSVCustomParser::Keep(Char AChar) {
+  ++FRawLength;
+  FRawLast = AChar;
+  // Enough for the longest text kept, each of its characters written as a doubled quote, and the
+  // two quotes around it.
+  const int64_t keep = FMaxValueLength >= INT64_MAX / 4 ? INT64_MAX : 2 * FMaxValueLength + 2;
+  if (static_cast<int64_t>(FRaw.size()) < keep)
+    FRaw.push_back(AChar);
+  else if (!IsBlankOrTab(AChar))
+    FUnkeptAllBlank = false;
 }
 
 void TdxSpreadSheetCSVCustomParser::EndValue(bool AEndedBySeparator) {
   const Char quote = FSettings.Quote();
   FValueCut = false;
-  StringView value(FValueStart, static_cast<size_t>(FChars - FValueStart));
-  if (value.empty()) {
+  if (FRawLength == 0) {
     DoValue(String(), false);
     return;
   }
-  const bool quoted = value.front() == quote && value.back() == quote;
+  StringView value(FRaw);
+  int64_t unkept = FRawLength - static_cast<int64_t>(FRaw.size());
+  const bool quoted = FRaw.front() == quote && FRawLast == quote;
   if (quoted) {
-    value = value.size() >= 2 ? value.substr(1, value.size() - 2) : StringView();
-  } else if (AEndedBySeparator) {
+    if (FRawLength < 2) {
+      value = StringView();
+    } else {
+      value.remove_prefix(1);
+      if (unkept > 0)
+        --unkept;  // the closing quote was not kept
+      else
+        value.remove_suffix(1);
+    }
+  } else if (AEndedBySeparator && (unkept == 0 || FUnkeptAllBlank)) {
+    unkept = 0;
     while (!value.empty() && IsBlankOrTab(value.back())) value.remove_suffix(1);
   }
   String text;
@@ -231,14 +277,14 @@ void TdxSpreadSheetCSVCustomParser::EndValue(bool AEndedBySeparator) {
     text.push_back(value[i]);
     if (FValueHasEscapedQuote && value[i] == quote && i + 1 < value.size() && value[i + 1] == quote) ++i;
   }
+  if (unkept > 0) FValueCut = true;
   DoValue(text, quoted);
 }
 
 // Reader parser
 
-TdxSpreadSheetCSVReaderCustomParser::TdxSpreadSheetCSVReaderCustomParser(TdxSpreadSheetTableView* AView,
-                                                                         int64_t ACount, const Char* AChars)
-    : TdxSpreadSheetCSVCustomParser(AChars, ACount), FView(AView) {
+TdxSpreadSheetCSVReaderCustomParser::TdxSpreadSheetCSVReaderCustomParser(TdxSpreadSheetTableView* AView)
+    : FView(AView) {
   FMaxValueLength = CMaxCellTextLength;
 }
 
@@ -289,39 +335,102 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
 
 void TdxSpreadSheetCSVReaderParser::DoRowEnd() {
   TdxSpreadSheetCSVReaderCustomParser::DoRowEnd();
-  FProgress.NextTask(FRowStartCount - FCount);
-  FRowStartCount = FCount;
+  FProgress.NextTask(Consumed() - FRowStart);
+  FRowStart = Consumed();
 }
 
 // Reader
+
+namespace {
+
+constexpr size_t kCsvPieceSize = size_t{1} << 20;
+
+// The bytes at the end of APiece that begin a UTF-8 sequence it does not complete; the next
+// piece completes them.
+size_t IncompleteUtf8Tail(std::span<const uint8_t> APiece) {
+  const size_t n = APiece.size();
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const uint8_t b = APiece[n - back];
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+    const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+// Reads the rest of a stream a piece at a time, each piece ending on a whole character of the
+// code page (UTF-8 sequences, UTF-16 surrogate pairs), and hands each to AConsume.
+void ForEachCsvPiece(platform::Stream& AStream, int32_t ACodePage,
+                     const std::function<void(std::span<const uint8_t>)>& AConsume) {
+  std::vector<uint8_t> buffer(kCsvPieceSize + 4);
+  size_t carried = 0;
+  for (;;) {
+    const int64_t got = AStream.Read(buffer.data() + carried, static_cast<int64_t>(kCsvPieceSize));
+    const size_t size = carried + static_cast<size_t>(std::max<int64_t>(got, 0));
+    if (got <= 0) {
+      if (size > 0) AConsume(std::span<const uint8_t>(buffer.data(), size));
+      return;
+    }
+    std::span<const uint8_t> piece(buffer.data(), size);
+    size_t tail = 0;
+    if (ACodePage == platform::text::CP_UTF16LE || ACodePage == platform::text::CP_UTF16BE) {
+      tail = size % 2;
+      if (size - tail >= 2) {
+        const size_t at = size - tail - 2;
+        const uint16_t unit = ACodePage == platform::text::CP_UTF16LE
+                                  ? static_cast<uint16_t>(piece[at] | (piece[at + 1] << 8))
+                                  : static_cast<uint16_t>((piece[at] << 8) | piece[at + 1]);
+        if (unit >= 0xD800 && unit <= 0xDBFF) tail += 2;  // a pair's first half
+      }
+    } else if (ACodePage == platform::text::CP_UTF8) {
+      tail = IncompleteUtf8Tail(piece);
+    }
+    AConsume(piece.first(size - tail));
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(size - tail),
+              buffer.begin() + static_cast<std::ptrdiff_t>(size), buffer.begin());
+    carried = tail;
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetCSVReader::CreateProgressHelper() {
   return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, 1);
 }
 
 void TdxSpreadSheetCSVReader::ReadData() {
+  // The text is read twice a piece at a time, to tell its encoding and then to parse it, so that
+  // neither the bytes nor the decoded text of a large file are held whole.
   platform::Stream& stream = Stream();
-  const int64_t left = stream.Size() - stream.Position();
+  const int64_t start = stream.Position();
+  const int64_t left = stream.Size() - start;
   if (left <= 0) return;
   if (left > MaxFileSize) throw EdxSpreadSheetReaderError(CsvText(sdxErrorCSVFileTooLarge));
-  std::vector<uint8_t> bytes(static_cast<size_t>(left));
-  bytes.resize(static_cast<size_t>(std::max<int64_t>(0, stream.Read(bytes.data(), left))));
-  if (bytes.empty()) return;
-
-  const platform::text::ByteOrderMark mark = platform::text::DetectByteOrderMark(bytes);
-  std::span<const uint8_t> body = std::span<const uint8_t>(bytes).subspan(static_cast<size_t>(mark.Length));
+  uint8_t head[4] = {};
+  const int64_t headSize = std::max<int64_t>(0, stream.Read(head, sizeof(head)));
+  if (headSize == 0) return;
+  const platform::text::ByteOrderMark mark =
+      platform::text::DetectByteOrderMark(std::span<const uint8_t>(head, static_cast<size_t>(headSize)));
+  const int64_t bodyStart = start + mark.Length;
   int32_t codePage = mark.CodePage;
-  if (codePage == platform::text::CP_UTF8) {
-    if (!IsValidUtf8(body))
-      throw EdxSpreadSheetReaderError(platform::Format(CsvText(sdxErrorCSVInvalidText), {u"UTF-8"}));
-  } else if (codePage == platform::text::CP_UTF16LE || codePage == platform::text::CP_UTF16BE) {
-    if (body.size() % 2 != 0)
+  if (codePage == platform::text::CP_UTF16LE || codePage == platform::text::CP_UTF16BE) {
+    if ((left - mark.Length) % 2 != 0)
       throw EdxSpreadSheetReaderError(platform::Format(CsvText(sdxErrorCSVInvalidText), {u"UTF-16"}));
   } else {
-    codePage = IsValidUtf8(body) ? platform::text::CP_UTF8 : dxSpreadSheetLegacyTextCodePage();
+    bool valid = true;
+    stream.SetPosition(bodyStart);
+    ForEachCsvPiece(stream, platform::text::CP_UTF8,
+                    [&](std::span<const uint8_t> APiece) { valid = valid && IsValidUtf8(APiece); });
+    if (codePage == platform::text::CP_UTF8 && !valid)
+      throw EdxSpreadSheetReaderError(platform::Format(CsvText(sdxErrorCSVInvalidText), {u"UTF-8"}));
+    if (codePage != platform::text::CP_UTF8)
+      codePage = valid ? platform::text::CP_UTF8 : dxSpreadSheetLegacyTextCodePage();
   }
-  String text = platform::text::BytesToString(codePage, body);
-  std::vector<uint8_t>().swap(bytes);
+  // A code page of several bytes per character decodes at once: its pieces could not be told
+  // apart without its tables.
+  const bool wholeText = codePage != platform::text::CP_UTF8 && codePage != platform::text::CP_UTF16LE &&
+                         codePage != platform::text::CP_UTF16BE &&
+                         !platform::text::IsSingleByteCodePage(codePage);
 
   // One update bracket for the whole text: the sheet's caches are refreshed once, not per cell.
   bool rowsDropped = false;
@@ -330,9 +439,24 @@ void TdxSpreadSheetCSVReader::ReadData() {
   dxSpreadSheetUpdate(*SpreadSheet(), [&] {
     TdxSpreadSheetTableView* view = AddTableView(String());
     TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
-    TdxSpreadSheetCSVReaderParser parser(view, static_cast<int64_t>(text.size()), text.data(), progress);
-    progress.BeginStage(static_cast<int64_t>(text.size()));
-    platform::TryFinally([&] { parser.Parse(); }, [&] { progress.EndStage(); });
+    TdxSpreadSheetCSVReaderParser parser(view, progress);
+    // The characters of the text, as far as its bytes tell before it is decoded.
+    const bool utf16 = codePage == platform::text::CP_UTF16LE || codePage == platform::text::CP_UTF16BE;
+    progress.BeginStage((left - mark.Length) / (utf16 ? 2 : 1));
+    platform::TryFinally(
+        [&] {
+          stream.SetPosition(bodyStart);
+          if (wholeText) {
+            std::vector<uint8_t> bytes = stream.ReadAll();
+            parser.Parse(platform::text::BytesToString(codePage, bytes));
+          } else {
+            ForEachCsvPiece(stream, codePage, [&](std::span<const uint8_t> APiece) {
+              parser.Parse(platform::text::BytesToString(codePage, APiece));
+            });
+          }
+          parser.Finish();
+        },
+        [&] { progress.EndStage(); });
     rowsDropped = parser.RowsDropped();
     columnsDropped = parser.ColumnsDropped();
     textsCut = parser.TextsCut();

@@ -57,16 +57,25 @@ class TdxSpreadSheetCSVFormatSettings {
 // The process-wide defaults that every parser and writer copies when it is created.
 TdxSpreadSheetCSVFormatSettings& dxSpreadSheetCSVFormatDefaultSettings();
 
-// Splits CSV text into rows and values. The text stays the caller's and must outlive Parse.
+// Splits CSV text into rows and values. The text comes in pieces of any size (a value, a quote
+// pair or a line break may span two pieces), and a value is kept only up to FMaxValueLength
+// characters however long it is in the text, so that reading needs memory for a piece and a
+// value, not for the whole text.
 class TdxSpreadSheetCSVCustomParser {
  public:
-  TdxSpreadSheetCSVCustomParser(const Char* AChars, int64_t ACount);
+  TdxSpreadSheetCSVCustomParser();
   virtual ~TdxSpreadSheetCSVCustomParser() = default;
   TdxSpreadSheetCSVCustomParser(const TdxSpreadSheetCSVCustomParser&) = delete;
   TdxSpreadSheetCSVCustomParser& operator=(const TdxSpreadSheetCSVCustomParser&) = delete;
 
-  void Parse();
+  // The next piece of the text.
+  void Parse(const Char* AChars, int64_t ACount);
+  void Parse(StringView AText) { Parse(AText.data(), static_cast<int64_t>(AText.size())); }
+  // The text has ended: the last row ends (nothing when no character came at all).
+  void Finish();
   TdxSpreadSheetCSVFormatSettings& Settings() { return FSettings; }
+  // Characters parsed so far.
+  int64_t Consumed() const { return FConsumed; }
 
  protected:
   virtual void DoRowBegin();
@@ -74,23 +83,28 @@ class TdxSpreadSheetCSVCustomParser {
   virtual void DoValue(const String& /*AText*/, bool /*AQuoted*/) {}
 
   // Texts longer than this reach DoValue cut to it, with ValueCut true; a huge field is never
-  // copied whole.
+  // kept whole.
   int64_t FMaxValueLength = INT64_MAX;
   bool ValueCut() const { return FValueCut; }
-  const Char* FChars;
-  int64_t FCount;
 
  private:
-  void Advance() {
-    ++FChars;
-    --FCount;
-  }
+  enum class TState : uint8_t { Value, QuoteOpened, Quoted, QuoteInQuoted, AfterSeparator, AfterCR };
+
+  void Step(Char AChar);
   void StartValue();
+  void Keep(Char AChar);
   void EndValue(bool AEndedBySeparator);
-  void SkipQuotedSection();
 
   TdxSpreadSheetCSVFormatSettings FSettings;
-  const Char* FValueStart = nullptr;
+  TState FState = TState::Value;
+  bool FStarted = false;
+  int64_t FConsumed = 0;
+  // The value so far as written (quotes and all): its first characters, enough for the longest
+  // text kept; how long it is; its last character; whether all characters not kept are blanks.
+  String FRaw;
+  int64_t FRawLength = 0;
+  Char FRawLast = 0;
+  bool FUnkeptAllBlank = true;
   bool FValueHasEscapedQuote = false;
   bool FValueCut = false;
 };
@@ -98,7 +112,7 @@ class TdxSpreadSheetCSVCustomParser {
 // Fills a sheet: a value per column, rows by line; empty values leave no cell.
 class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser {
  public:
-  TdxSpreadSheetCSVReaderCustomParser(TdxSpreadSheetTableView* AView, int64_t ACount, const Char* AChars);
+  explicit TdxSpreadSheetCSVReaderCustomParser(TdxSpreadSheetTableView* AView);
   ~TdxSpreadSheetCSVReaderCustomParser() override;
 
   bool KeepSourceNumberFormat = false;
@@ -129,18 +143,16 @@ class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser
 // The file reader's parser: advances its filer's progress stage by the characters of every row.
 class TdxSpreadSheetCSVReaderParser : public TdxSpreadSheetCSVReaderCustomParser {
  public:
-  TdxSpreadSheetCSVReaderParser(TdxSpreadSheetTableView* AView, int64_t ACount, const Char* AChars,
+  TdxSpreadSheetCSVReaderParser(TdxSpreadSheetTableView* AView,
                                 TdxSpreadSheetCustomFilerProgressHelper& AProgress)
-      : TdxSpreadSheetCSVReaderCustomParser(AView, ACount, AChars),
-        FProgress(AProgress),
-        FRowStartCount(ACount) {}
+      : TdxSpreadSheetCSVReaderCustomParser(AView), FProgress(AProgress) {}
 
  protected:
   void DoRowEnd() override;
 
  private:
   TdxSpreadSheetCustomFilerProgressHelper& FProgress;
-  int64_t FRowStartCount;
+  int64_t FRowStart = 0;
 };
 
 class TdxSpreadSheetCSVReader : public TdxSpreadSheetCustomReader {

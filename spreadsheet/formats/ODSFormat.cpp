@@ -44,6 +44,8 @@ bool TdxSpreadSheetODSFormat::CanReadFromStream(platform::Stream& AStream) const
   try {
     TdxSpreadSheetODSReader reader(nullptr, AStream);
     result = reader.CheckMimeType();
+  } catch (const EdxSpreadSheetPackageLimitError&) {
+    result = true;  // a package, too large to be read: the reader says so
   } catch (const std::exception&) {
     result = false;
   }

@@ -282,7 +282,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       : TdxSpreadSheetCustomPackedReaderParser(AOwner), FReader(AOwner) {}
 
   void Execute() override {
-    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(u"content.xml");
+    std::unique_ptr<platform::Stream> stream = FReader->ReadXMLFile(u"content.xml");
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
     reader.ProhibitDocumentType = true;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Format.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/model/CoreTexts.h"
 
@@ -151,6 +152,12 @@ TdxSpreadSheetCustomPackedReader::TdxSpreadSheetCustomPackedReader(TdxCustomSpre
     : TdxSpreadSheetCustomReader(ASpreadSheet, AStream) {
   try {
     FPackageReader = std::make_unique<platform::ZipReader>(AStream, PackageLimits());
+  } catch (const platform::ZipLimitException& e) {
+    // A package refused for what its directory declares is one, but beyond what may be read.
+    if (e.Kind() == platform::ZipLimitException::TKind::EntryCount)
+      throw EdxSpreadSheetPackageLimitError(platform::Format(
+          platform::GetResourceString(sdxErrorPackageHasTooManyParts), {PackageLimits().MaxEntryCount}));
+    throw EdxSpreadSheetPackageLimitError(platform::GetResourceString(sdxErrorPackageIsTooLarge));
   } catch (const platform::ZipException&) {
     throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
   }
@@ -182,9 +189,17 @@ std::unique_ptr<platform::Stream> TdxSpreadSheetCustomPackedReader::ReadFile(con
   return FPackageReader->Open(name);
 }
 
+std::unique_ptr<platform::Stream> TdxSpreadSheetCustomPackedReader::ReadXMLFile(const String& AFileName) {
+  std::unique_ptr<platform::Stream> stream = ReadFile(AFileName);
+  if (stream->Size() == 0 && FileExists(AFileName))
+    DoErrorFmt(platform::GetResourceString(sdxErrorFileIsCorrupted), {AFileName},
+               TdxSpreadSheetMessageType::ssmtError);
+  return stream;
+}
+
 std::unique_ptr<TdxSpreadSheetXMLDocument> TdxSpreadSheetCustomPackedReader::ReadXML(
     const String& AFileName) {
-  std::unique_ptr<platform::Stream> stream = ReadFile(AFileName);
+  std::unique_ptr<platform::Stream> stream = ReadXMLFile(AFileName);
   auto document = std::make_unique<TdxSpreadSheetXMLDocument>();
   if (stream->Size() > 0) document->LoadFromStream(*stream);
   return document;

@@ -11,6 +11,7 @@
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/zip/Zip.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 
 // One element of a parsed package part: qualified name, attributes and text as UTF-8, and the
@@ -81,12 +82,19 @@ class TdxSpreadSheetXMLDocument {
   std::unique_ptr<TdxSpreadSheetXMLNode> FRoot;
 };
 
+// A package refused as a whole, before any part is read, for the number of its parts or the data
+// they declare. The formats that read packages recognise such a stream as theirs, so that the load
+// says why it cannot be opened instead of calling it an unknown format.
+class EdxSpreadSheetPackageLimitError : public EdxSpreadSheetReaderError {
+  using EdxSpreadSheetReaderError::EdxSpreadSheetReaderError;
+};
+
 // The reader base of packed formats: the package over the filer's stream and its parts as
 // streams or parsed documents.
 class TdxSpreadSheetCustomPackedReader : public TdxSpreadSheetCustomReader {
  public:
   // A stream that is not a ZIP archive raises EdxSpreadSheetReaderError ("Unsupported document
-  // type").
+  // type"); one beyond the package limits EdxSpreadSheetPackageLimitError.
   TdxSpreadSheetCustomPackedReader(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);
   ~TdxSpreadSheetCustomPackedReader() override;
 
@@ -98,6 +106,9 @@ class TdxSpreadSheetCustomPackedReader : public TdxSpreadSheetCustomReader {
   bool FileExists(const String& AFileName) const;
   // The inflated part, or an empty stream when a missing part's error is ignored.
   std::unique_ptr<platform::Stream> ReadFile(const String& AFileName);
+  // The same for an XML part: a part that is there but holds no byte is no XML document, so the
+  // file is damaged ("File "%s" is corrupted", an error).
+  std::unique_ptr<platform::Stream> ReadXMLFile(const String& AFileName);
   // The part parsed; none when a missing part's error is ignored.
   std::unique_ptr<TdxSpreadSheetXMLDocument> ReadXML(const String& AFileName);
 

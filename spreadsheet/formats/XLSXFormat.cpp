@@ -79,6 +79,8 @@ bool TdxSpreadSheetXLSXFormat::CanReadFromStream(platform::Stream& AStream) cons
       String name;
       result = reader.GetWorkbookFileName(name);
     }
+  } catch (const EdxSpreadSheetPackageLimitError&) {
+    result = true;  // a package, too large to be read: the reader says so
   } catch (const std::exception&) {
     result = false;
   }
@@ -90,7 +92,7 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
     TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream) const {
   // The passwords tried, in order: the workbook's own (when set), the default password that
   // packages encrypted without a user password carry, then up to three from the user.
-  String password = ASpreadSheet != nullptr ? ASpreadSheet->Password() : String();
+  String password = ASpreadSheet != nullptr ? ASpreadSheet->OpeningPassword() : String();
   const String& defaultPassword = DefaultEncryptionPassword();
   bool defaultTried = defaultPassword.empty() || password == defaultPassword;
   const int32_t attempts = kUserPasswordAttempts + (defaultTried ? 0 : 1);

@@ -641,7 +641,7 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
       : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)) {}
 
   void Execute() override {
-    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
+    std::unique_ptr<platform::Stream> stream = FReader->ReadXMLFile(FFileName);
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
     reader.ProhibitDocumentType = true;
@@ -670,7 +670,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)), FView(AView) {}
 
   void Execute() override {
-    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
+    std::unique_ptr<platform::Stream> stream = FReader->ReadXMLFile(FFileName);
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
     reader.ProhibitDocumentType = true;

@@ -5,6 +5,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "platform/text/Case.h"
+#include "platform/text/Locale.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
@@ -149,6 +151,7 @@ bool TdxCustomSpreadSheet::CreateSheet(const String& ACaption, TdxSpreadSheetVie
       result->Initialize();
       result->SetCaptionCore(caption);
     } catch (...) {
+      UnindexSheetCaption(result);
       FSheets.FItems.pop_back();
       throw;
     }
@@ -170,6 +173,7 @@ void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int3
   FDefinedNames->SheetRemoving(AView);
   AView->FIsDestroying = true;
   if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
+  UnindexSheetCaption(AView);
   std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(FSheets.FItems[static_cast<size_t>(index)]);
   FSheets.FItems.erase(FSheets.FItems.begin() + index);
   FFormulaController->RemoveView(AView);
@@ -194,9 +198,37 @@ void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int3
 }
 
 TdxSpreadSheetCustomView* TdxCustomSpreadSheet::GetSheetByName(StringView ACaption) const {
-  for (int32_t i = 0; i < SheetCount(); ++i)
-    if (dxSpreadSheetSameText(GetSheet(i)->Caption(), ACaption)) return GetSheet(i);
-  return nullptr;
+  EnsureSheetCaptionIndex();
+  auto it = FSheetsByCaption.find(platform::text::FoldCase(ACaption));
+  return it != FSheetsByCaption.end() ? it->second : nullptr;
+}
+
+void TdxCustomSpreadSheet::EnsureSheetCaptionIndex() const {
+  const uint64_t generation = platform::text::UserLocaleGeneration();
+  if (FSheetsByCaptionGeneration == generation) return;
+  FSheetsByCaption.clear();
+  FFirstFreeSheetNumber = 1;
+  // In tab order: of two captions that the new locale folds alike, the first sheet is found.
+  for (const auto& sheet : FSheets.FItems) {
+    sheet->FCaptionKey = platform::text::FoldCase(sheet->FCaption);
+    FSheetsByCaption.emplace(sheet->FCaptionKey, sheet.get());
+  }
+  FSheetsByCaptionGeneration = generation;
+}
+
+void TdxCustomSpreadSheet::IndexSheetCaption(TdxSpreadSheetCustomView* AView) {
+  EnsureSheetCaptionIndex();
+  UnindexSheetCaption(AView);
+  AView->FCaptionKey = platform::text::FoldCase(AView->FCaption);
+  FSheetsByCaption.emplace(AView->FCaptionKey, AView);
+}
+
+void TdxCustomSpreadSheet::UnindexSheetCaption(TdxSpreadSheetCustomView* AView) {
+  if (AView->FCaptionKey.empty()) return;
+  auto it = FSheetsByCaption.find(AView->FCaptionKey);
+  if (it != FSheetsByCaption.end() && it->second == AView) FSheetsByCaption.erase(it);
+  AView->FCaptionKey.clear();
+  FFirstFreeSheetNumber = 1;  // the caption given up may have been a default one
 }
 
 TdxSpreadSheetTableView* TdxCustomSpreadSheet::GetSheetByGUID(StringView AGUID) const {
@@ -209,12 +241,23 @@ TdxSpreadSheetTableView* TdxCustomSpreadSheet::GetSheetByGUID(StringView AGUID) 
 String TdxCustomSpreadSheet::MakeUniqueCaption(const String& ACaption) const {
   const int32_t limit = SheetCount() + 2;  // one of the first SheetCount()+1 numbers is free
   if (ACaption.empty()) {
+    // The lowest free number, searched from where the last search ended: a file of thousands of
+    // unnamed sheets costs one look-up per sheet, not one per sheet before it.
     const String pattern = platform::GetResourceString(sdxDefaultSheetCaption);
-    for (int32_t n = 1; n <= limit; ++n) {
-      String caption = platform::Format(pattern, {n});
-      if (GetSheetByName(caption) == nullptr) return caption;
+    EnsureSheetCaptionIndex();
+    if (pattern != FFirstFreeSheetNumberPattern) {
+      FFirstFreeSheetNumberPattern = pattern;
+      FFirstFreeSheetNumber = 1;
     }
-    return platform::Format(pattern, {limit});
+    const int32_t last = FFirstFreeSheetNumber + limit;
+    for (int32_t n = FFirstFreeSheetNumber; n <= last; ++n) {
+      String caption = platform::Format(pattern, {n});
+      if (GetSheetByName(caption) == nullptr) {
+        FFirstFreeSheetNumber = n;
+        return caption;
+      }
+    }
+    return platform::Format(pattern, {last});
   }
   String caption = ACaption.size() > dxSpreadSheetMaxCaptionLength
                        ? ACaption.substr(0, dxSpreadSheetMaxCaptionLength)
@@ -298,12 +341,17 @@ TdxSpreadSheetTableView* TdxCustomSpreadSheet::ActiveSheetAsTable() const {
 }
 
 void TdxCustomSpreadSheet::SetActiveSheetIndex(int32_t AValue) {
+  // The visible sheets are in tab order, so one walk of both lists finds their indexes.
   int32_t resolved = -1;
-  for (TdxSpreadSheetCustomView* sheet : FVisibleSheets) {
-    const int32_t index = FSheets.IndexOf(sheet);
+  int32_t first = -1;
+  size_t visible = 0;
+  for (int32_t index = 0; index < SheetCount() && visible < FVisibleSheets.size(); ++index) {
+    if (GetSheet(index) != FVisibleSheets[visible]) continue;
+    ++visible;
+    if (first < 0) first = index;
     if (index <= AValue) resolved = index;
   }
-  if (resolved < 0 && !FVisibleSheets.empty()) resolved = FSheets.IndexOf(FVisibleSheets.front());
+  if (resolved < 0) resolved = first;
   if (resolved == FActiveSheetIndex) return;
   FActiveSheetIndex = resolved;
   DoActiveSheetChanged();
@@ -391,7 +439,9 @@ void TdxCustomSpreadSheet::CheckChanges() {
         FSheets.CheckChanges();
       });
   if (FFormulaController->HasCircularReferences()) {
-    if (!FCircularReferencesReported) {
+    // The changes a load applies last bring valid content: its circular references are reported
+    // by the next change applied, as those of a typed formula are, not as a failure of the load.
+    if (!FCircularReferencesReported && !FLoadEnding) {
       FCircularReferencesReported = true;
       throw EdxSpreadSheetCircularReferencesError(platform::GetResourceString(sdxErrorCircularMessage));
     }
@@ -461,6 +511,12 @@ void TdxCustomSpreadSheet::UnprotectOptions(TdxSpreadSheetCustomProtectionOption
   });
 }
 
+void TdxCustomSpreadSheet::AddLoadWarning(const String& AText) {
+  if (!IsLoading() || LoadWarningsFull()) return;
+  if (std::find(FLoadWarnings.begin(), FLoadWarnings.end(), AText) == FLoadWarnings.end())
+    FLoadWarnings.push_back(AText);
+}
+
 void TdxCustomSpreadSheet::DefinedNamesChanged() {
   FListeners->NotifyDefinedNamesChanged(this);
   AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscModified});
@@ -501,8 +557,11 @@ struct TdxSpreadSheetLoadBackup {
   TdxSpreadSheetOptionsBehavior OptionsBehavior;
   int32_t HistoryMaxActionCount = 0;
   TdxSpreadSheetWorkbookProtectionOptions OptionsProtection;
+  TdxSpreadSheetDefinedNames::TDetachedNames DefinedNames;  // their scopes are among Sheets
   String Password;
   String EncryptionScheme;
+  bool CircularReferencesReported = false;
+  std::vector<String> LoadWarnings;
   TdxSpreadSheetCustomView* ClipboardView = nullptr;  // not owned: one of Sheets
   TRect ClipboardArea = cxInvalidRect;
 };
@@ -511,6 +570,8 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   ABackup.Sheets = std::move(FSheets.FItems);
   FSheets.FItems.clear();
   FVisibleSheets.clear();
+  FSheetsByCaption.clear();
+  FSheetsByCaptionGeneration = UINT64_MAX;
   ABackup.ActiveSheetIndex = FActiveSheetIndex;
   FActiveSheetIndex = -1;
   ABackup.DefaultStyle.Reset(FCellStyles->DefaultStyle()->Clone());
@@ -518,9 +579,19 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   ABackup.OptionsBehavior.Assign(*FOptionsBehavior);
   ABackup.HistoryMaxActionCount = FHistory->MaxActionCount();
   ABackup.OptionsProtection.Assign(*FOptionsProtection);
+  FDefinedNames->Detach(ABackup.DefinedNames);
+  // The file being read says whether it is encrypted, with what password and how; the password
+  // the workbook had is only offered to its reader to try.
   ABackup.Password = FPassword;
+  FOpeningPassword = FPassword;
+  FPassword.clear();
   ABackup.EncryptionScheme = FEncryptionScheme;
-  FEncryptionScheme.clear();  // the file being read says how it is encrypted, if at all
+  FEncryptionScheme.clear();
+  // Circular references of the workbook read are its own, to be reported afresh.
+  ABackup.CircularReferencesReported = FCircularReferencesReported;
+  FCircularReferencesReported = false;
+  ABackup.LoadWarnings = std::move(FLoadWarnings);
+  FLoadWarnings.clear();
   ABackup.ClipboardView = FClipboardArea->View();
   ABackup.ClipboardArea = FClipboardArea->Area();
 }
@@ -528,6 +599,7 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
 void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FSheets.FItems = std::move(ABackup.Sheets);
   ABackup.Sheets.clear();
+  FSheetsByCaptionGeneration = UINT64_MAX;
   RebuildVisibleSheets();
   FActiveSheetIndex = ABackup.ActiveSheetIndex;
   FDefaultCellStyle->SetHandle(ABackup.DefaultStyle.Get());
@@ -535,18 +607,24 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FOptionsBehavior->Assign(ABackup.OptionsBehavior);
   FHistory->SetMaxActionCount(ABackup.HistoryMaxActionCount);
   FOptionsProtection->Assign(ABackup.OptionsProtection);
+  FDefinedNames->Restore(ABackup.DefinedNames);
+  FFormulaController->SetFullRecalculationNeeded();  // formulas that used the names read them again
   FPassword = ABackup.Password;
   FEncryptionScheme = ABackup.EncryptionScheme;
+  FCircularReferencesReported = ABackup.CircularReferencesReported;
+  FLoadWarnings = std::move(ABackup.LoadWarnings);
   if (ABackup.ClipboardView != nullptr)
     FClipboardArea->Initialize(ABackup.ClipboardView, ABackup.ClipboardArea);
+  FListeners->NotifyDefinedNamesChanged(this);
   DoActiveSheetChanged();  // the failed read announced its own sheets coming and going
   AddChanges(
       {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscBiDiMode});
 }
 
 void TdxCustomSpreadSheet::FreeDetachedSheets(TdxSpreadSheetLoadBackup& ABackup) {
-  if (ABackup.Sheets.empty()) return;
   dxSpreadSheetHistoryLocked(*FHistory, [&] {
+    // The names first: they refer to the sheets as their scopes.
+    { TdxSpreadSheetDefinedNames::TDetachedNames names = std::move(ABackup.DefinedNames); }
     while (!ABackup.Sheets.empty()) {
       std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(ABackup.Sheets.back());
       ABackup.Sheets.pop_back();
@@ -656,7 +734,17 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
       // A loaded workbook counts as saved. After a failed load the workbook shown is the one the
       // user had, with its unsaved changes still unsaved, so closing it must still ask.
       [&] {
-        platform::TryFinally([this] { EndUpdate(); }, [&] { SetModified(loaded ? false : modifiedBefore); });
+        platform::TryFinally(
+            [this] {
+              FLoadEnding = true;
+              EndUpdate();
+            },
+            [&] {
+              FLoadEnding = false;
+              std::fill(FOpeningPassword.begin(), FOpeningPassword.end(), Char(0));
+              FOpeningPassword.clear();
+              SetModified(loaded ? false : modifiedBefore);
+            });
       });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -122,8 +123,23 @@ class TdxCustomSpreadSheet {
 
   bool Modified() const { return FModified; }
   void SetModified(bool AValue);
+  // The file password of the workbook: set by the reader of an encrypted file to the password
+  // that opened it, reset by every other load, used by the writers that encrypt.
   const String& Password() const { return FPassword; }
   void SetPassword(const String& AValue) { FPassword = AValue; }
+  // The warnings that the reader of the last load passed over (damage it read past, content it
+  // left out), each text once and in the order raised, at most MaxLoadWarnings of them: a program
+  // shows them after opening a file, since a reader goes on after a warning. A load starts them
+  // afresh; a failed load leaves those of the workbook it kept.
+  static constexpr size_t MaxLoadWarnings = 100;
+  const std::vector<String>& LoadWarnings() const { return FLoadWarnings; }
+  bool LoadWarningsFull() const { return FLoadWarnings.size() >= MaxLoadWarnings; }
+  // Called by the readers for every warning they do not raise; outside a load it does nothing.
+  void AddLoadWarning(const String& AText);
+  // While a load runs: the Password the workbook had when it began (set by the caller to open an
+  // encrypted file without asking), which the readers of encrypted files try first. Empty
+  // otherwise.
+  const String& OpeningPassword() const { return FOpeningPassword; }
   // How the file that was opened with Password() was encrypted, named by its format, so that a
   // save encrypts the same way; empty for the format's usual scheme. A load starts it afresh.
   const String& EncryptionScheme() const { return FEncryptionScheme; }
@@ -234,6 +250,13 @@ class TdxCustomSpreadSheet {
   void DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex);
+  // The captions of the sheets in the list, folded as the user locale folds them, so that finding
+  // a sheet by its caption, or a caption that is free, does not walk every sheet. A sheet is
+  // indexed whenever its caption is stored and leaves the index when it leaves the list; the whole
+  // index is made again when the user locale changes or the list was replaced.
+  void IndexSheetCaption(TdxSpreadSheetCustomView* AView);
+  void UnindexSheetCaption(TdxSpreadSheetCustomView* AView);
+  void EnsureSheetCaptionIndex() const;
   void FreeDetachedSheets(TdxSpreadSheetLoadBackup& ABackup);
 
   void CreateSubObjects();
@@ -250,7 +273,12 @@ class TdxCustomSpreadSheet {
   std::unique_ptr<TdxSpreadSheetDefaultCellStyle> FDefaultCellStyle;
   std::unique_ptr<TdxSpreadSheetSharedStringTable> FStringTable;
   TdxSpreadSheetViewList FSheets;
-  std::vector<TdxSpreadSheetCustomView*> FVisibleSheets;  // not owned
+  std::vector<TdxSpreadSheetCustomView*> FVisibleSheets;                           // not owned
+  mutable std::unordered_map<String, TdxSpreadSheetCustomView*> FSheetsByCaption;  // not owned
+  mutable uint64_t FSheetsByCaptionGeneration = UINT64_MAX;  // of the user locale; MAX: to be made
+  // Every default caption with a lower number is taken (for the default caption's pattern).
+  mutable int32_t FFirstFreeSheetNumber = 1;
+  mutable String FFirstFreeSheetNumberPattern;
   std::unique_ptr<TdxSpreadSheetControlFormatSettings> FFormatSettings;
   std::unique_ptr<TdxSpreadSheetHistory> FHistory;
   std::unique_ptr<TdxSpreadSheetClipboardArea> FClipboardArea;
@@ -263,12 +291,15 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetStates FState;
   bool FModified = false;
   String FPassword;
+  String FOpeningPassword;
+  std::vector<String> FLoadWarnings;
   String FEncryptionScheme;
   TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
   TBiDiMode FActualBiDiMode = TBiDiMode::bdLeftToRight;
   bool FIsDestroying = false;
   bool FIsLoadingFromForm = false;
   bool FCircularReferencesReported = false;
+  bool FLoadEnding = false;  // the last update bracket of a load is closing
 };
 
 // Runs ABody inside an update bracket of the control, closed on every way out: when ABody

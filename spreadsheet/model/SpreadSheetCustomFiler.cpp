@@ -70,15 +70,24 @@ TdxSpreadSheetCustomFilerProgressHelper& TdxSpreadSheetCustomFiler::ProgressHelp
   return *FProgressHelper;
 }
 
+bool TdxSpreadSheetCustomFiler::KeepsIgnoredWarning(TdxSpreadSheetMessageType AType) const {
+  return AType == TdxSpreadSheetMessageType::ssmtWarning && SpreadSheet() != nullptr &&
+         SpreadSheet()->IsLoading() && !SpreadSheet()->LoadWarningsFull();
+}
+
 void TdxSpreadSheetCustomFiler::DoError(const String& AMessage, TdxSpreadSheetMessageType AType) {
-  if (IgnoreMessages.Contains(AType)) return;
+  if (IgnoreMessages.Contains(AType)) {
+    // The read goes on; the workbook keeps the warning for the user to see after the load.
+    if (KeepsIgnoredWarning(AType)) SpreadSheet()->AddLoadWarning(AMessage);
+    return;
+  }
   throw EdxSpreadSheetReaderError(AMessage);
 }
 
 void TdxSpreadSheetCustomFiler::DoErrorFmt(StringView AFormat,
                                            std::initializer_list<platform::FormatArg> AArgs,
                                            TdxSpreadSheetMessageType AType) {
-  if (IgnoreMessages.Contains(AType)) return;
+  if (IgnoreMessages.Contains(AType) && !KeepsIgnoredWarning(AType)) return;
   DoError(platform::Format(AFormat, AArgs), AType);
 }
 

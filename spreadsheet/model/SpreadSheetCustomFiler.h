@@ -71,7 +71,8 @@ class TdxSpreadSheetCustomFiler : public TdxSpreadSheetPersistentObject {
   // Created on first use by the reader's or writer's own CreateProgressHelper.
   TdxSpreadSheetCustomFilerProgressHelper& ProgressHelper();
 
-  // Raises EdxSpreadSheetReaderError with AMessage unless the type is ignored.
+  // Raises EdxSpreadSheetReaderError with AMessage unless the type is ignored; an ignored warning
+  // of a load goes to the workbook's LoadWarnings.
   void DoError(const String& AMessage, TdxSpreadSheetMessageType AType);
   void DoErrorFmt(StringView AFormat, std::initializer_list<platform::FormatArg> AArgs,
                   TdxSpreadSheetMessageType AType);
@@ -86,6 +87,8 @@ class TdxSpreadSheetCustomFiler : public TdxSpreadSheetPersistentObject {
   virtual std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() = 0;
 
  private:
+  bool KeepsIgnoredWarning(TdxSpreadSheetMessageType AType) const;
+
   std::unique_ptr<platform::Stream> FOwnedStream;
   platform::Stream* FStream;  // FOwnedStream or the caller's stream
   std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> FProgressHelper;

@@ -219,6 +219,7 @@ void TdxSpreadSheetCustomView::SetCaptionCore(const String& AValue) {
   String breakChars = settings.BreakChars;
   breakChars += settings.DecimalSeparator();
   FIsCaptionTextDelimited = dxSpreadSheetIsCaptionTextDelimited(FCaption, breakChars);
+  FSpreadSheet->IndexSheetCaption(this);
 }
 
 void TdxSpreadSheetCustomView::SetCaption(const String& AValue) {
@@ -238,10 +239,9 @@ void TdxSpreadSheetCustomView::SetCaption(const String& AValue) {
 }
 
 void TdxSpreadSheetCustomView::CheckCaption() {
-  for (int32_t i = 0; i < FSpreadSheet->SheetCount(); ++i) {
-    TdxSpreadSheetCustomView* other = FSpreadSheet->GetSheet(i);
-    if (other != this && dxSpreadSheetSameText(other->Caption(), FCaption)) throw EdxSpreadSheetAbort();
-  }
+  // The index still holds this sheet under its previous caption.
+  TdxSpreadSheetCustomView* other = FSpreadSheet->GetSheetByName(FCaption);
+  if (other != nullptr && other != this) throw EdxSpreadSheetAbort();
   SetCaptionCore(FCaption);
 }
 

@@ -172,6 +172,7 @@ class TdxSpreadSheetCustomView : public TdxSpreadSheetPersistentObject {
   void SetCaptionCore(const String& AValue);
 
   String FCaption;
+  String FCaptionKey;  // the caption as the control's caption index holds it; empty: not indexed
   TdxSpreadSheetChanges FChanges;
   bool FIsCaptionTextDelimited = false;
   bool FIsDestroying = false;

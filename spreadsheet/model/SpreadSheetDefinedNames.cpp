@@ -231,6 +231,18 @@ void TdxSpreadSheetDefinedNames::ReparseAll() {
   }
 }
 
+void TdxSpreadSheetDefinedNames::Detach(TDetachedNames& ATarget) {
+  ATarget.FItems = std::move(FItems);
+  ATarget.FIndex = std::move(FIndex);
+  FIndex.clear();
+}
+
+void TdxSpreadSheetDefinedNames::Restore(TDetachedNames& ASource) {
+  FItems = std::move(ASource.FItems);
+  FIndex = std::move(ASource.FIndex);
+  ASource.FIndex.clear();
+}
+
 void TdxSpreadSheetDefinedNames::Changed() {
   if (SpreadSheet() != nullptr && !SpreadSheet()->IsDestroying()) SpreadSheet()->DefinedNamesChanged();
 }

@@ -94,6 +94,20 @@ class TdxSpreadSheetDefinedNames : public TdxSpreadSheetObjectList {
   // Every name parses its own text again (sheets read after the names now resolve).
   void ReparseAll();
 
+  // Names taken out of the list as they are, scopes and formulas included; what is not put back
+  // is freed with the holder. A load keeps the open workbook's names here until its read has
+  // succeeded, so that a failed read puts the very same names back.
+  class TDetachedNames {
+   private:
+    friend class TdxSpreadSheetDefinedNames;
+    platform::OwningPtrList<TdxSpreadSheetObjectListItem> FItems;
+    std::map<String, std::vector<TdxSpreadSheetDefinedName*>> FIndex;
+  };
+  // Moves every name into ATarget, which must be empty; the list is empty afterwards.
+  void Detach(TDetachedNames& ATarget);
+  // Moves the names of ASource back into the list, which must be empty.
+  void Restore(TDetachedNames& ASource);
+
  protected:
   void Changed() override;
   void FreeItems() override;

@@ -476,6 +476,21 @@ bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadShe
 
 // --- formulas kept as text ------------------------------------------------------------------
 
+int64_t& dxSpreadSheetMaxArrayFormulaCellCount() {
+  static int64_t limit = 1000000;
+  return limit;
+}
+
+bool dxSpreadSheetArrayFormulaAreaFits(const TRect& AArea) {
+  const int64_t cells = (int64_t{AArea.Right} - AArea.Left + 1) * (int64_t{AArea.Bottom} - AArea.Top + 1);
+  return cells <= dxSpreadSheetMaxArrayFormulaCellCount();
+}
+
+String dxSpreadSheetArrayFormulaTooLargeMessage(const TRect& AArea) {
+  return platform::Format(platform::GetResourceString(sdxErrorArrayFormulaIsTooLarge),
+                          {dxSpreadSheetAreaToA1(AArea), dxSpreadSheetMaxArrayFormulaCellCount()});
+}
+
 TdxSpreadSheetFormulaAsTextInfo::TdxSpreadSheetFormulaAsTextInfo(TdxSpreadSheetFormula* AFormula) {
   if (AFormula == nullptr) return;
   Formula = AFormula->AsText();
@@ -485,6 +500,9 @@ TdxSpreadSheetFormulaAsTextInfo::TdxSpreadSheetFormulaAsTextInfo(TdxSpreadSheetF
 }
 
 void TdxSpreadSheetFormulaAsTextInfo::ResolveReferences(TdxSpreadSheetFormulaParser& AParser) {
+  // Before anything is parsed or made: an area this size would be written cell by cell.
+  if (IsArray && dxSpreadSheetIsValidArea(Reference) && !dxSpreadSheetArrayFormulaAreaFits(Reference))
+    throw EdxSpreadSheetReaderError(dxSpreadSheetArrayFormulaTooLargeMessage(Reference));
   TdxSpreadSheetTableView* view = Cell->View();
   TdxCustomSpreadSheet* book = view != nullptr ? view->SpreadSheet() : nullptr;
   // Made and checked while it belongs to nobody, so a text that cannot be used leaves the cell

@@ -333,6 +333,15 @@ class TdxSpreadSheetFormulaParser {
   Char FFormulaPrefix = u'=';
 };
 
+// The most cells one array formula may cover: its values are written into every cell of its area
+// whenever it is calculated, so a larger area is refused where an array formula is made (typed,
+// pasted or read). Process-wide; 1,000,000 cells unless set otherwise.
+int64_t& dxSpreadSheetMaxArrayFormulaCellCount();
+// True when AArea (a valid area) stays within that limit.
+bool dxSpreadSheetArrayFormulaAreaFits(const TRect& AArea);
+// "The "%s" area of an array formula holds more than %d cells", for AArea.
+String dxSpreadSheetArrayFormulaTooLargeMessage(const TRect& AArea);
+
 // A formula kept as text while a file is read. Readers do not parse while they read: the text
 // is compiled once every sheet exists, so that references to sheets read later resolve.
 class TdxSpreadSheetFormulaAsTextInfo {
@@ -346,7 +355,8 @@ class TdxSpreadSheetFormulaAsTextInfo {
   // cell (not in R1C1 style, whose references are relative already) and gives the cell the
   // formula; a shared formula is then copied into every other cell of Reference. A text that
   // does not parse raises EdxSpreadSheetError "The "%s" formula is invalid" with the cell as it
-  // was.
+  // was; an array formula whose Reference is too large (dxSpreadSheetArrayFormulaAreaFits) raises
+  // EdxSpreadSheetReaderError, which ends the read.
   virtual void ResolveReferences(TdxSpreadSheetFormulaParser& AParser);
 
   TPoint Anchor{0, 0};                 // X = column, Y = row of the cell the text was written for

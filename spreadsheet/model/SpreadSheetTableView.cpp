@@ -459,6 +459,8 @@ void TdxSpreadSheetTableView::AddArrayFormula(const String& AText, const TRect& 
       !IsOnGrid(AArea.Bottom, AArea.Right))
     throw EdxSpreadSheetError(platform::Format(platform::GetResourceString(sdxErrorInvalidCellsReference),
                                                {dxSpreadSheetAreaToA1(AArea)}));
+  if (!dxSpreadSheetArrayFormulaAreaFits(AArea))
+    throw EdxSpreadSheetError(dxSpreadSheetArrayFormulaTooLargeMessage(AArea));
   if (!CanModifyDataInArrayFormulaArea(AArea, TdxSpreadSheetCellsModificationMode::cmmReplace))
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));

@@ -347,9 +347,8 @@ TEST(TdxOLECryptoContainerHostile, DescriptorLimitsAreCheckedBeforeAnyWork) {
     std::function<void(AgileOptions&)> Change;
   };
   const Case cases[] = {
-      {"spin count of four billion", [](AgileOptions& O) { O.SpinCount = u"4000000000"; }},
-      {"spin count above ten million", [](AgileOptions& O) { O.SpinCount = u"10000001"; }},
       {"spin count not a number", [](AgileOptions& O) { O.SpinCount = u"-1"; }},
+      {"spin count of eleven digits", [](AgileOptions& O) { O.SpinCount = u"10000000000"; }},
       {"block size 8", [](AgileOptions& O) { O.BlockSize = u"8"; }},
       {"key bits 100", [](AgileOptions& O) { O.KeyBits = u"100"; }},
       {"key bits 512", [](AgileOptions& O) { O.KeyBits = u"512"; }},
@@ -375,6 +374,74 @@ TEST(TdxOLECryptoContainerHostile, DescriptorLimitsAreCheckedBeforeAnyWork) {
   Bytes huge = info;
   huge.insert(huge.end() - 1, size_t{2} << 20, ' ');
   EXPECT_EQ(DecryptWith(Package(huge, package), u"pw").Error, kInternalError);
+}
+
+TEST(TdxOLECryptoContainerHostile, ASpinCountAboveTheLimitIsAnUnsupportedEncryption) {
+  const String unsupported = u"Unsupported encryptor (Code: 262148).";
+  for (const char16_t* spin : {u"4000000000", u"10000001"}) {
+    SCOPED_TRACE(platform::ToUtf8(spin));
+    AgileOptions options;
+    options.SpinCount = spin;
+    EXPECT_EQ(DecryptWith(BuildAgile(u"pw", Pattern(100, 8), options), u"pw").Error, unsupported);
+  }
+  // The limit is a setting: a package within the format's own limit may still ask too much here.
+  uint32_t& limit = TdxOLECryptoContainerEncryptorAgile::MaxSpinCount();
+  const uint32_t saved = limit;
+  limit = 999;
+  const Outcome refused = DecryptWith(BuildAgile(u"pw", Pattern(100, 8)), u"pw");
+  limit = saved;
+  EXPECT_EQ(refused.Error, unsupported);
+  EXPECT_TRUE(DecryptWith(BuildAgile(u"pw", Pattern(100, 8)), u"pw").Decrypted);
+}
+
+namespace {
+
+// A scheme that counts the passwords it derives and accepts none.
+class TCountingEncryptor : public TdxOLECryptoContainerEncryptor {
+ public:
+  static constexpr uint32_t kID = 0x00990099;
+  static inline std::vector<String> Derived;
+  void DecryptData(platform::Stream&, platform::Stream&) override {}
+  void EncryptData(platform::Stream&, platform::Stream&) override {}
+  bool CheckPassword(const String& APassword) override {
+    Derived.push_back(APassword);
+    return false;
+  }
+  void LoadEncryptionInfo(platform::Stream&) override {}
+  void PrepareEncryption(const String&) override {}
+  void SaveEncryptionInfo(platform::Stream&) override {}
+  uint32_t ID() const override { return kID; }
+};
+
+}  // namespace
+
+TEST(TdxOLECryptoContainer, EachPasswordIsDerivedOnceHoweverOftenItIsTried) {
+  TdxOLECryptoContainerEncryptors::Register(TCountingEncryptor::kID, [] {
+    return std::unique_ptr<TdxOLECryptoContainerEncryptor>(std::make_unique<TCountingEncryptor>());
+  });
+  TCountingEncryptor::Derived.clear();
+  MemoryStream source(Package({0x99, 0x00, 0x99, 0x00}, Bytes(8, 0)));
+  std::unique_ptr<MemoryStream> target;
+  // The workbook's password, then the default one, then what the user types: the same typo
+  // three times, and the workbook's password once more.
+  const std::vector<String> answers{u"VelvetSweatshop", u"typo", u"typo", u"typo", u"mine"};
+  size_t asked = 0;
+  String password = u"mine";
+  try {
+    TdxOLECryptoContainer::Decrypt(
+        source, target, static_cast<int32_t>(answers.size()),
+        [&](String& APassword) {
+          APassword = answers[asked++];
+          return true;
+        },
+        password);
+    ADD_FAILURE() << "decrypted";
+  } catch (const EdxOLECryptoContainerError& e) {
+    EXPECT_EQ(e.Message(), kInvalidPassword);
+  }
+  TdxOLECryptoContainerEncryptors::Unregister(TCountingEncryptor::kID);
+  EXPECT_EQ(asked, answers.size());
+  EXPECT_EQ(TCountingEncryptor::Derived, (std::vector<String>{u"mine", u"VelvetSweatshop", u"typo"}));
 }
 
 TEST(TdxOLECryptoContainerHostile, StandardHeaderLimits) {

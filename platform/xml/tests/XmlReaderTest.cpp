@@ -133,3 +133,101 @@ TEST(PlatformXmlReader, ReadsFromAStreamAndPassesItsErrorsOn) {
   XmlReader broken(failing);
   EXPECT_THROW(broken.Read(), platform::IOException);
 }
+
+namespace {
+
+// Reads a whole document under the given limits, from memory or from a stream; the message of
+// the XmlException it raised, or "read".
+std::string ReadUnderLimits(const std::string& AText, const platform::XmlLimits& ALimits, bool AFromStream) {
+  try {
+    platform::MemoryStream stream(std::vector<uint8_t>(AText.begin(), AText.end()));
+    std::unique_ptr<XmlReader> reader =
+        AFromStream ? std::make_unique<XmlReader>(stream, ALimits)
+                    : std::make_unique<XmlReader>(reinterpret_cast<const uint8_t*>(AText.data()),
+                                                  AText.size(), ALimits);
+    while (reader->Read()) {
+    }
+  } catch (const XmlException& e) {
+    return platform::ToUtf8(e.Message());
+  }
+  return "read";
+}
+
+std::string Attributes(int ACount) {
+  std::string result;
+  for (int i = 0; i < ACount; ++i) result += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  return result;
+}
+
+std::string Utf16(const std::u16string& AText, bool ABigEndian) {
+  std::string result = ABigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : AText) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    result += ABigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(PlatformXmlReader, AnElementBeyondTheLimitsIsRefusedBeforeTheParserHoldsIt) {
+  platform::XmlLimits limits;
+  limits.MaxAttributesPerElement = 3;
+  limits.MaxTagLength = 200;
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Expected;
+  };
+  const std::vector<TCase> cases{
+      {"three attributes", "<r" + Attributes(3) + "/>", "read"},
+      {"four attributes", "<r>\n<e" + Attributes(4) + "/></r>",
+       "Invalid XML: an element has more than 3 attributes (line 2)"},
+      {"namespace declarations count", R"(<r xmlns="urn:a" xmlns:b="urn:b" b:c="1" d="2"/>)",
+       "Invalid XML: an element has more than 3 attributes (line 1)"},
+      {"a tag longer than the limit", "<r a=\"" + std::string(300, 'x') + "\"/>",
+       "Invalid XML: a tag is longer than 200 bytes (line 1)"},
+      {"an end tag too", "<r></r" + std::string(250, ' ') + ">",
+       "Invalid XML: a tag is longer than 200 bytes (line 1)"},
+      {"long text is no tag", "<r>" + std::string(5000, 'x') + "</r>", "read"},
+      // What looks like attributes in quoted values, comments, CDATA, instructions and a document
+      // type is no attribute of a tag.
+      {"quoted values", R"(<r a="=x=y=>" b='=>=' c="1"/>)", "read"},
+      {"comment, CDATA, instruction",
+       "<?pi a=1 b=2 c=3 d=4?><!-- <e a=1 b=2 c=3 d=4> --><r><![CDATA[<e a=1 b=2 c=3 d=4>]]>" +
+           std::string(300, 'x') + "</r>",
+       "read"},
+      {"document type", R"(<!DOCTYPE r [<!ENTITY e "<x a='1' b='2' c='3' d='4'>"><!-- ] > -->]><r/>)",
+       "read"},
+  };
+  for (const TCase& test : cases)
+    for (bool fromStream : {false, true}) {
+      SCOPED_TRACE(std::string(test.Name) + (fromStream ? " (stream)" : " (memory)"));
+      EXPECT_EQ(ReadUnderLimits(test.Text, limits, fromStream), test.Expected);
+    }
+}
+
+TEST(PlatformXmlReader, UnitsOfUtf16TextAreNotTakenForMarkup) {
+  platform::XmlLimits limits;
+  limits.MaxAttributesPerElement = 1;
+  limits.MaxTagLength = 100;
+  // U+3C3D and U+3E3C hold the bytes of "<", "=" and ">" in both byte orders.
+  const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"1\">" +
+                              std::u16string(500, u'\u3C3D') + std::u16string(500, u'\u3E3C') + u"</r>";
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian);
+    EXPECT_EQ(ReadUnderLimits(Utf16(text, bigEndian), limits, true), "read");
+    EXPECT_EQ(ReadUnderLimits(Utf16(u"<r a=\"1\" b=\"2\"/>", bigEndian), limits, false),
+              "Invalid XML: an element has more than 1 attributes (line 1)");
+  }
+}
+
+TEST(PlatformXmlReader, EveryReaderHasTheDefaultLimits) {
+  const platform::XmlLimits defaults;
+  EXPECT_EQ(XmlReader::DefaultLimits().MaxAttributesPerElement, defaults.MaxAttributesPerElement);
+  const std::string many = "<r" + Attributes(defaults.MaxAttributesPerElement + 1) + "/>";
+  Document d(many);
+  EXPECT_THROW(Outline(d.Reader), XmlException);
+  Document fits("<r" + Attributes(defaults.MaxAttributesPerElement) + "/>");
+  EXPECT_EQ(Outline(fits.Reader), "0r ");
+}

@@ -170,3 +170,52 @@ TEST(PlatformZip, DeflatedEntriesAreStoredAsTheyAreAndReadBack) {
   EXPECT_TRUE(ZipReader(target.Data()).Extract(u"empty.xml").empty());
   EXPECT_THROW(platform::DeflateStream().Seek(1, platform::SeekOrigin::Current), platform::IOException);
 }
+
+TEST(PlatformZip, EntriesThatTogetherInflatePastTheTotalCapsAreRefusedWhenOpened) {
+  // Four entries of 2 MiB of zeros, each far below the ratio floor of one entry, in a few KB.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+  for (int i = 0; i < 4; ++i)
+    entries.emplace_back("part" + std::to_string(i), std::vector<uint8_t>(2u << 20, 0));
+  const std::vector<uint8_t> archive = MakeArchive(entries);
+  ASSERT_LT(archive.size(), 64u << 10);
+  EXPECT_EQ(ZipReader(archive).TotalBudget(), ZipLimits().TotalRatioFloor);
+
+  ZipLimits relative;
+  relative.TotalRatioFloor = 1 << 20;  // then 32 times the archive's size
+  ZipLimits absolute;
+  absolute.MaxTotalSize = 7 << 20;
+  absolute.MaxTotalRatio = 0;
+  ZipLimits fits;
+  fits.TotalRatioFloor = 8 << 20;
+  for (const ZipLimits* limits : {&relative, &absolute}) {
+    try {
+      ZipReader reader(archive, *limits);
+      ADD_FAILURE() << "the archive was opened";
+    } catch (const platform::ZipLimitException& e) {
+      EXPECT_EQ(e.Kind(), platform::ZipLimitException::TKind::TotalSize);
+    }
+  }
+  ZipReader reader(archive, fits);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(reader.Extract(platform::FromUtf8("part" + std::to_string(i))).size(), 2u << 20);
+}
+
+TEST(PlatformZip, TooManyEntriesAreRefusedFromTheEndRecordBeforeTheDirectoryIsRead) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+  for (int i = 0; i < 11; ++i) entries.emplace_back("e" + std::to_string(i), Bytes("x"));
+  std::vector<uint8_t> archive = MakeArchive(entries);
+  ZipLimits limits;
+  limits.MaxEntryCount = 11;
+  EXPECT_EQ(ZipReader(archive, limits).Count(), 11);
+  limits.MaxEntryCount = 10;
+  // A directory that could not even be read: the count alone decides.
+  for (size_t at = 0; at + 4 <= archive.size(); ++at)
+    if (Read32(archive, at) == 0x02014b50u) Write32(archive, at, 0x12345678u);
+  try {
+    ZipReader reader(archive, limits);
+    ADD_FAILURE() << "the archive was opened";
+  } catch (const platform::ZipLimitException& e) {
+    EXPECT_EQ(e.Kind(), platform::ZipLimitException::TKind::EntryCount);
+    EXPECT_EQ(platform::ToUtf8(e.Message()), "The package holds more than 10 entries");
+  }
+}

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/WorkbookLoadSupport.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -191,6 +193,84 @@ TEST(CsvReadTest, HugeUnterminatedQuoteIsCutWithAWarning) {
   }
 }
 
+namespace {
+
+// The rows and values a parser hands on, as "row|value|value" lines (a cut value ends in "~").
+class TRecordingCsvParser : public TdxSpreadSheetCSVCustomParser {
+ public:
+  explicit TRecordingCsvParser(int64_t AMaxValueLength) { FMaxValueLength = AMaxValueLength; }
+  std::string Result;
+
+ protected:
+  void DoRowBegin() override {
+    TdxSpreadSheetCSVCustomParser::DoRowBegin();
+    Result += "row";
+  }
+  void DoRowEnd() override {
+    TdxSpreadSheetCSVCustomParser::DoRowEnd();
+    Result += "\n";
+  }
+  void DoValue(const String& AText, bool AQuoted) override {
+    Result += (AQuoted ? "|q:" : "|") + platform::ToUtf8(AText) + (ValueCut() ? "~" : "");
+  }
+};
+
+std::string CsvParseInPieces(const String& AText, size_t APiece, int64_t AMaxValueLength) {
+  TRecordingCsvParser parser(AMaxValueLength);
+  for (size_t at = 0; at < AText.size(); at += APiece) parser.Parse(StringView(AText).substr(at, APiece));
+  parser.Finish();
+  return parser.Result;
+}
+
+}  // namespace
+
+TEST(CsvReadTest, AValueSplitAcrossPiecesOfTheTextReadsAsInOnePiece) {
+  CsvSettingsGuard guard;
+  const std::vector<String> texts{
+      u"a,b\r\nc,d\re\n\nf",
+      u"\"x,\r\ny\",\"say \"\"hi\"\"\",z\"\"w,\"\"",
+      u"  lead,  trail  ,\"q\"  ,\t\"p\" , \"open",
+      u"\"\",\"\"\"\",\"",
+      u"abcdefghij,\"abcdefghij\",\"a\"\"b\"\"c\"\"d\"\"e\",abc      ,abc     x,\"abcdefghijk",
+  };
+  for (const String& text : texts) {
+    SCOPED_TRACE(platform::ToUtf8(text));
+    const std::string whole = CsvParseInPieces(text, text.size(), 6);
+    EXPECT_EQ(CsvParseInPieces(text, text.size(), INT64_MAX).find('~'), std::string::npos);
+    for (size_t piece : {1, 2, 3, 5}) EXPECT_EQ(CsvParseInPieces(text, piece, 6), whole) << piece;
+  }
+  // Values longer than the limit are cut to it, however they are written.
+  EXPECT_EQ(
+      CsvParseInPieces(u"abcdefghij,\"abcdefghij\",\"a\"\"b\"\"c\"\"d\"\"e\",abc      ,abc     x", 1, 6),
+      "row|abcdef~|q:abcdef~|q:a\"b\"c\"~|abc|abc   ~\n");
+}
+
+TEST(CsvReadTest, AFileIsReadInPiecesThatSplitNoCharacter) {
+  CsvSettingsGuard guard;
+  // A row whose characters straddle the end of the reader's first 1 MiB piece: in UTF-8 every
+  // byte of them in turn, in UTF-16 (after its mark) the halves of the surrogate pair.
+  const std::u16string tail = u"\u0416\u20AC\U0001F600,\"q\"\"\r\nz\",end\r\nnext";
+  for (int32_t shift = 0; shift < 9; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::u16string text8 = std::u16string((1u << 20) - 3 - shift, u'a') + u"\r\n" + tail;
+    const std::u16string text16 = std::u16string((1u << 19) - 9 + shift, u'a') + u"\r\n" + tail;
+    std::vector<uint8_t> utf16{0xFF, 0xFE};
+    for (char16_t c : text16) {
+      utf16.push_back(static_cast<uint8_t>(c & 0xFF));
+      utf16.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    for (const std::vector<uint8_t>& data : {CsvBytes(platform::ToUtf8(text8)), utf16}) {
+      TdxSpreadSheet book;
+      TdxSpreadSheetTableView* view = CsvLoad(book, data);
+      EXPECT_EQ(view->GetCell(0, 0)->AsString(), std::u16string(32767, u'a'));
+      EXPECT_EQ(view->GetCell(1, 0)->AsString(), u"\u0416\u20AC\U0001F600");
+      EXPECT_EQ(view->GetCell(1, 1)->AsString(), u"q\"\r\nz");
+      EXPECT_EQ(view->GetCell(1, 2)->AsString(), u"end");
+      EXPECT_EQ(view->GetCell(2, 0)->AsString(), u"next");
+    }
+  }
+}
+
 TEST(CsvReadTest, TooManyFieldsAreDroppedWithAWarning) {
   CsvSettingsGuard guard;
   // 20,000 fields on one line: the columns past the last one are dropped.
@@ -322,4 +402,22 @@ TEST(CsvWriteTest, FormulaCellsCountAsStringsOnlyByTheirDisplayedText) {
   EXPECT_EQ(CsvSave(book), CsvBom8 + "3,\"ab\"");
   dxSpreadSheetCSVFormatDefaultSettings().Export().UseDisplayValues = false;
   EXPECT_EQ(CsvSave(book), CsvBom8 + "3,ab");
+}
+
+TEST(CsvReadTest, DamagedCopiesOfAFileLoadOrKeepTheOpenWorkbookWhole) {
+  CsvSettingsGuard guard;
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet source;
+  TdxSpreadSheetTableView* view = source.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"quoted, \"text\"");
+  view->CreateCell(0, 1)->SetAsFloat(1.5);
+  view->CreateCell(1, 0)->SetAsString(u"Ж\r\nline");
+  view->CreateCell(2, 2)->SetAsString(u"last");
+  const std::string text = CsvSave(source);
+  ASSERT_EQ(text.substr(0, 3), CsvBom8);  // a mark that promises UTF-8: changed bytes can break it
+  const sheettest::TDamagedInputCounts counts = sheettest::LoadCutAndChangedCopies(
+      CsvBytes(text), 40, 200, 20260903,
+      [](TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) { CsvLoad(ABook, AData); });
+  EXPECT_GT(counts.Loaded, 0);
+  EXPECT_GT(counts.Failed, 0);
 }

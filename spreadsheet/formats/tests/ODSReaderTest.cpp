@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/WorkbookLoadSupport.h"
 #include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/ODSFormula.h"
@@ -360,21 +361,22 @@ TEST(TdxSpreadSheetODSReader, HostilePackagesGiveAClearErrorAndLeaveTheWorkbookA
       {"no content", Package({{"mimetype", kSpreadSheetType}, {"styles.xml", Styles()}}),
        "File \"content.xml\" cannot be found in the package"},
   };
+  xlsxtest::TEngineInstalled engine;
   for (const TCase& bad : cases) {
     SCOPED_TRACE(bad.Name);
-    TdxSpreadSheet book;
-    Sheet(book)->CreateCell(0, 0)->SetAsString(u"keep me");
-    const std::string before = Describe(book);
-    try {
-      Load(book, bad.Data);
-      ADD_FAILURE() << "the package was accepted";
-    } catch (const EdxSpreadSheetError& e) {
-      if (bad.Message[0] != 0) {
-        EXPECT_EQ(Utf8(e.Message()), bad.Message);
+    String message;
+    EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) {
+      try {
+        Load(ABook, bad.Data);
+      } catch (const EdxSpreadSheetError& e) {
+        message = e.Message();
+        throw;
       }
-      EXPECT_FALSE(e.Message().empty());
+    })) << "the package was accepted";
+    if (bad.Message[0] != 0) {
+      EXPECT_EQ(Utf8(message), bad.Message);
     }
-    EXPECT_EQ(Describe(book), before);
+    EXPECT_FALSE(message.empty());
   }
 }
 
@@ -1176,6 +1178,17 @@ TEST(TdxSpreadSheetODSReader, ProgressRisesToTheEndInFourStages) {
   EXPECT_GT(std::count_if(seen.begin(), seen.end(),
                           [](int32_t APercent) { return APercent > 75 && APercent < 100; }),
             1);
+}
+
+TEST(TdxSpreadSheetODSReader, DamagedCopiesOfAWorkbookLoadOrKeepTheOpenOneWhole) {
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet source;
+  FillWorkbook(source);
+  const sheettest::TDamagedInputCounts counts = sheettest::LoadDamagedPackages(
+      TOdsEmitter(source).Emit(), 24, 40, 20260904,
+      [](TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) { LoadOds(ABook, AData); });
+  EXPECT_GT(counts.Loaded, 0);
+  EXPECT_GT(counts.Failed, 0);
 }
 
 }  // namespace odsroundtriptest

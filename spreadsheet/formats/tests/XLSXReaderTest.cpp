@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/testing/TestSupport.h"
+#include "platform/testing/WorkbookLoadSupport.h"
 #include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/XLSXReader.h"
@@ -59,6 +60,8 @@ TEST(TdxSpreadSheetXLSXReader, BadPackagesGiveAClearErrorAndLeaveTheWorkbookAsIt
        laughs +
            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&l9;</t></is></c></row></sheetData></worksheet>)"}};
 
+  std::string attributes;
+  for (int i = 0; i < 50000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
   const std::vector<TBadPackage> cases{
       {"truncated package", truncated, u"Unsupported document type"},
       {"not a package", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', ',',
@@ -80,23 +83,45 @@ TEST(TdxSpreadSheetXLSXReader, BadPackagesGiveAClearErrorAndLeaveTheWorkbookAsIt
        SheetPackage(R"(<sheetData><row r="1"><c r="A1" t="s"><v>5</v></c></row></sheetData>)"),
        u"The \"5\" shared string index is invalid"},
       {"malformed sheet", SheetPackage("<sheetData><row></sheetData>"), u""},
+      {"an element of 50,000 attributes",
+       SheetPackage("<sheetData><row r=\"1\"" + attributes + "/></sheetData>"),
+       u"Invalid XML: an element has more than 4096 attributes (line 1)"},
   };
+  TEngineInstalled engine;
   for (const TBadPackage& bad : cases) {
     SCOPED_TRACE(bad.Name);
-    TdxSpreadSheet book;
-    FillSample(book);
-    const std::string before = Describe(book);
-    try {
-      Load(book, bad.Data);
-      ADD_FAILURE() << "the package was accepted";
-    } catch (const EdxSpreadSheetError& e) {
-      if (bad.Message[0] != 0) {
-        EXPECT_EQ(Utf8(e.Message()), Utf8(bad.Message));
+    String message;
+    EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) {
+      try {
+        Load(ABook, bad.Data);
+      } catch (const EdxSpreadSheetError& e) {
+        message = e.Message();
+        throw;
       }
-      EXPECT_FALSE(e.Message().empty());
+    })) << "the package was accepted";
+    if (bad.Message[0] != 0) {
+      EXPECT_EQ(Utf8(message), Utf8(bad.Message));
     }
-    EXPECT_EQ(Describe(book), before);
+    EXPECT_FALSE(message.empty());
   }
+}
+
+TEST(TdxSpreadSheetXLSXReader, AnArrayFormulaOverTheWholeGridIsRefusedBeforeAnyCellIsMade) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  FillSample(book);
+  const std::string before = Describe(book);
+  EXPECT_THROW_MESSAGE(
+      Load(book, SheetPackage(R"(<sheetData><row r="1"><c r="A1"><f t="array" ref="A1:XFD1048576">1</f>)"
+                              R"(<v>1</v></c></row></sheetData>)")),
+      EdxSpreadSheetReaderError,
+      u"The \"A1:XFD1048576\" area of an array formula holds more than 1000000 cells");
+  EXPECT_EQ(Describe(book), before);
+  // An area within the limit is an array formula as before.
+  Load(book, SheetPackage(R"(<sheetData><row r="1"><c r="A1"><f t="array" ref="A1:B2">1</f>)"
+                          R"(<v>1</v></c></row></sheetData>)"));
+  ASSERT_TRUE(Sheet(book)->GetCell(0, 0)->IsFormula());
+  EXPECT_EQ(Sheet(book)->GetCell(0, 0)->AsFormula()->ArrayFormulaArea(), (TRect{0, 0, 1, 1}));
 }
 
 TEST(TdxSpreadSheetXLSXReader, AZipBombStopsAtTheSizeCap) {
@@ -354,6 +379,7 @@ TEST(TdxSpreadSheetXLSXReader, AnEmptyWorkbookProtectionProtectsNothing) {
 // Damaged parts of a real package, with fixed seeds: every load either succeeds or raises the
 // reader's error, and a failed load leaves the workbook as it was.
 TEST(TdxSpreadSheetXLSXReader, DamagedPartsNeverCrashTheReader) {
+  TEngineInstalled engine;
   TdxSpreadSheet source;
   auto* view = Sheet(source);
   for (int32_t row = 0; row < 6; ++row) {
@@ -398,18 +424,12 @@ TEST(TdxSpreadSheetXLSXReader, DamagedPartsNeverCrashTheReader) {
           break;
       }
     }
-    TdxSpreadSheet book;
-    FillSample(book);
-    const std::string before = Describe(book);
-    try {
-      Load(book, Package(damaged));
-    } catch (const EdxSpreadSheetError&) {
-      EXPECT_EQ(Describe(book), before);
-    }
+    sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) { Load(ABook, Package(damaged)); });
   }
 }
 
 TEST(TdxSpreadSheetXLSXReader, DamagedArchiveBytesNeverCrashTheReader) {
+  TEngineInstalled engine;
   TdxSpreadSheet source;
   for (int32_t row = 0; row < 20; ++row)
     Sheet(source)->CreateCell(row, 0)->SetAsString(u"row " + platform::IntToStr(row));
@@ -424,14 +444,7 @@ TEST(TdxSpreadSheetXLSXReader, DamagedArchiveBytesNeverCrashTheReader) {
     std::vector<uint8_t> damaged = package;
     for (uint32_t k = 0, count = 1 + next() % 6; k < count; ++k)
       damaged[next() % damaged.size()] ^= static_cast<uint8_t>(1 + next() % 255);
-    TdxSpreadSheet book;
-    FillSample(book);
-    const std::string before = Describe(book);
-    try {
-      Load(book, damaged);
-    } catch (const EdxSpreadSheetError&) {
-      EXPECT_EQ(Describe(book), before);
-    }
+    sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) { Load(ABook, damaged); });
   }
 }
 
@@ -455,4 +468,16 @@ TEST(TdxSpreadSheetXLSXReader, RowsAtTheDefaultHeightFollowTheDefault) {
   EXPECT_TRUE(rows.GetItem(1)->CustomSize());
   EXPECT_EQ(rows.GetItem(2)->OwnSize(), 40);
   EXPECT_FALSE(rows.GetItem(2)->CustomSize());
+}
+
+TEST(TdxSpreadSheetXLSXReader, DamagedCopiesOfAWorkbookLoadOrKeepTheOpenOneWhole) {
+  TEngineInstalled engine;
+  TdxSpreadSheet source;
+  sheettest::FillOpenWorkbook(source);
+  source.SetPassword(String());
+  const sheettest::TDamagedInputCounts counts = sheettest::LoadDamagedPackages(
+      Save(source), 24, 40, 20260901,
+      [](TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) { Load(ABook, AData); });
+  EXPECT_GT(counts.Loaded, 0);
+  EXPECT_GT(counts.Failed, 0);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/testing/WorkbookLoadSupport.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -255,13 +257,19 @@ TEST(TdxSpreadSheetXMLSSReader, HostileDocumentsEndClearlyAndKeepTheWorkbook) {
       {"nested", nested},
       {"other root", "<Document/>"},
   };
+  xlsxtest::TEngineInstalled engine;
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    TdxSpreadSheet book;
-    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"kept");
-    EXPECT_THROW(XmlssLoad(book, text), EdxSpreadSheetError);
-    ASSERT_NE(XmlssCell(book, 0, 0), nullptr);
-    EXPECT_EQ(XmlssCell(book, 0, 0)->AsString(), u"kept");
+    EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) {
+      try {
+        XmlssLoad(ABook, text);
+      } catch (const EdxSpreadSheetError&) {
+        throw;  // the reader's own error, as it must be
+      } catch (...) {
+        ADD_FAILURE() << "not the reader's error";
+        throw;
+      }
+    }));
   }
 }
 
@@ -488,4 +496,19 @@ TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsTheValueOrItsText
   TdxSpreadSheetXMLSSReader reader(&strict, stream);
   reader.IgnoreMessages = {};
   EXPECT_THROW_MESSAGE(reader.ReadData(), EdxSpreadSheetReaderError, u"The \"=1+\" formula is invalid");
+}
+
+TEST(TdxSpreadSheetXMLSSReader, DamagedCopiesOfAWorkbookLoadOrKeepTheOpenOneWhole) {
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet source;
+  sheettest::FillOpenWorkbook(source);
+  const std::string text = XmlssSave(source);
+  const sheettest::TDamagedInputCounts counts =
+      sheettest::LoadCutAndChangedCopies(std::vector<uint8_t>(text.begin(), text.end()), 80, 120, 20260902,
+                                         [](TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
+                                           platform::MemoryStream stream(AData);
+                                           ABook.LoadFromStream(stream, XMLSS());
+                                         });
+  EXPECT_GT(counts.Loaded, 0);
+  EXPECT_GT(counts.Failed, 0);
 }

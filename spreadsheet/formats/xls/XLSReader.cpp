@@ -135,6 +135,11 @@ void TdxSpreadSheetXLSReader::ReadData() {
     Corrupted();
   }
   progress.EndStage();
+  // A stream that ends inside a substream, or before the substream of a listed sheet, was cut
+  // short: what came before is read, and the user is told that the file is damaged.
+  bool cut = FSeenBOF && !skip;
+  for (const auto& item : FSheetOffset) cut = cut || FSheetsMet.count(item.first) == 0;
+  if (cut) DoError(platform::GetResourceString(sdxErrorDocumentIsCorrupted), MT::ssmtWarning);
   // A last sheet without its EOF still gets what its records said.
   ApplyOutlines();
   ApplyPageSetup();
@@ -317,7 +322,10 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
   }
   if (type == dxXLS::SubstreamWorksheet)
     for (const auto& [offset, sheet] : FSheetOffset)
-      if (offset == FRecordReader->StartPosition()) FCurrentSheet = sheet;
+      if (offset == FRecordReader->StartPosition()) {
+        FCurrentSheet = sheet;
+        FSheetsMet.insert(offset);
+      }
   if (FCurrentSheet == nullptr) {
     // A chart, macro or unlisted substream still holds the place of a sheet: a hidden one keeps
     // the sheet order of the file.
@@ -341,6 +349,9 @@ void TdxSpreadSheetXLSReader::ReadEOF() {
 void TdxSpreadSheetXLSReader::ReadFilePass() {
   if (FEncryptor) return;
   const std::vector<uint8_t>& body = FRecordReader->Body();
+  // Without its encryption type the rest of the stream cannot be told from plain records: read
+  // as such, it would load as empty sheets.
+  if (body.size() < 2) Corrupted();
   if (FReader->Words(0) != 1) {
     DoError(platform::GetResourceString(sdxXLSUnsupportedEncryptionAlgorithm), MT::ssmtError);
     return;
@@ -351,8 +362,8 @@ void TdxSpreadSheetXLSReader::ReadFilePass() {
   String password = dxXLSDefaultEncryptionPassword();
   bool opened = encryptor->CheckPassword(password);
   if (opened) password.clear();
-  if (!opened && !SpreadSheet()->Password().empty()) {
-    password = SpreadSheet()->Password();
+  if (!opened && !SpreadSheet()->OpeningPassword().empty()) {
+    password = SpreadSheet()->OpeningPassword();
     opened = encryptor->CheckPassword(password);
   }
   if (!opened) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "spreadsheet/formats/FormatHelpers.h"
@@ -144,6 +145,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<int32_t> FSheetIndexes;
   std::vector<std::pair<uint8_t, std::vector<uint8_t>>> FPrintNames;  // built-in code, tokens
   std::vector<std::pair<int64_t, TdxSpreadSheetTableView*>> FSheetOffset;
+  std::set<int64_t> FSheetsMet;                      // the offsets of FSheetOffset whose substream began
   TdxSpreadSheetTableView* FCurrentSheet = nullptr;  // not owned
   bool FCommonDataReady = false;
   bool FSeenBOF = false;

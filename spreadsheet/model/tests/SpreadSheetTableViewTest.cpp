@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Localizer.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -365,6 +366,26 @@ TEST_F(TdxWorksheetFixture, UnprotectAsksForThePasswordAndChecksIt) {
   SpreadSheet.Unprotect();
   EXPECT_FALSE(SpreadSheet.OptionsProtection().Protected());
   EXPECT_EQ(asked, 3);
+}
+
+TEST_F(TdxWorksheetFixture, AnArrayFormulaOverMoreCellsThanTheLimitIsRefusedAndMakesNoCell) {
+  struct TLimit {
+    int64_t Saved = dxSpreadSheetMaxArrayFormulaCellCount();
+    ~TLimit() { dxSpreadSheetMaxArrayFormulaCellCount() = Saved; }
+  } restore;
+  // The whole grid, by default.
+  EXPECT_THROW_MESSAGE(Sheet.AddArrayFormula(u"=1", TRect{0, 0, 16383, 1048575}), EdxSpreadSheetError,
+                       u"The \"A1:XFD1048576\" area of an array formula holds more than 1000000 cells");
+  dxSpreadSheetMaxArrayFormulaCellCount() = 6;
+  Sheet.AddArrayFormula(u"=1", TRect{A, 0, B, 2});
+  EXPECT_TRUE(Sheet.GetCell(0, A)->IsFormula());
+  // A text that is no formula would fill every cell of the area: refused the same way.
+  for (const char16_t* text : {u"=1", u"plain"}) {
+    SCOPED_TRACE(platform::ToUtf8(text));
+    EXPECT_THROW_MESSAGE(Sheet.AddArrayFormula(text, TRect{C, 0, D, 3}), EdxSpreadSheetError,
+                         u"The \"C1:D4\" area of an array formula holds more than 6 cells");
+    EXPECT_EQ(Sheet.GetCell(0, C), nullptr);
+  }
 }
 
 TEST_F(TdxWorksheetFixture, ArrayFormulaCoversItsAreaAndGuardsItsCells) {

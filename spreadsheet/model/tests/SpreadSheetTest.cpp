@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/text/Locale.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -91,6 +92,45 @@ TEST(TdxCustomSpreadSheet, DefaultCaptionsTakeTheSmallestFreeNumber) {
   EXPECT_EQ(spreadSheet.ActiveSheet(), first);
   spreadSheet.DeleteSheet(first);
   EXPECT_EQ(spreadSheet.AddSheet()->Caption(), u"Sheet1");
+}
+
+TEST(TdxCustomSpreadSheet, CaptionsAreFoundAndNumberedThroughEveryRenameAndDeletion) {
+  TdxSpreadSheet book;
+  for (int i = 0; i < 5; ++i) book.AddSheet();
+  EXPECT_EQ(book.GetSheet(5)->Caption(), u"Sheet6");
+  // A number given up, by deletion or by renaming, is the next one taken; then the search goes on
+  // past the highest.
+  book.DeleteSheet(book.GetSheetByName(u"SHEET3"));
+  book.GetSheetByName(u"sheet5")->SetCaption(u"Renamed");
+  EXPECT_EQ(book.AddSheet()->Caption(), u"Sheet3");
+  EXPECT_EQ(book.AddSheet()->Caption(), u"Sheet5");
+  EXPECT_EQ(book.AddSheet()->Caption(), u"Sheet7");
+  EXPECT_EQ(book.GetSheetByName(u"renamed"), book.GetSheet(3));
+  EXPECT_EQ(book.GetSheetByName(u"Sheet5"), book.GetSheet(6));
+  // A rename onto another sheet's caption, in any letter case, is refused and changes nothing.
+  EXPECT_THROW(book.GetSheet(0)->SetCaption(u"RENAMED"), EdxSpreadSheetAbort);
+  EXPECT_EQ(book.GetSheet(0)->Caption(), u"Sheet1");
+  EXPECT_EQ(book.GetSheetByName(u"Sheet1"), book.GetSheet(0));
+  // A change of letter case alone keeps the sheet where it is found.
+  book.GetSheet(0)->SetCaption(u"Лист");
+  EXPECT_EQ(book.GetSheetByName(u"ЛИСТ"), book.GetSheet(0));
+  EXPECT_EQ(book.GetSheetByName(u"Sheet1"), nullptr);
+  EXPECT_EQ(book.AddSheet()->Caption(), u"Sheet1");
+}
+
+TEST(TdxCustomSpreadSheet, CaptionsAreFoundByTheRulesOfTheCurrentUserLocale) {
+  const std::string previous = platform::text::UserLocale();
+  struct TRestore {
+    std::string Locale;
+    ~TRestore() { platform::text::SetUserLocale(Locale); }
+  } restore{previous};
+  platform::text::SetUserLocale("en_US");
+  TdxSpreadSheet book;
+  TdxSpreadSheetCustomView* sheet = book.AddSheet(u"İzmir");
+  EXPECT_EQ(book.GetSheetByName(u"izmir"), nullptr);
+  platform::text::SetUserLocale("tr_TR");  // a dotted capital I is the capital of i here
+  EXPECT_EQ(book.GetSheetByName(u"izmir"), sheet);
+  EXPECT_EQ(book.AddSheet(u"IZMIR")->Caption(), u"IZMIR");  // the dotless capital is another letter
 }
 
 TEST(TdxCustomSpreadSheet, InsertSheetPlacesAndActivatesUnlessProtected) {

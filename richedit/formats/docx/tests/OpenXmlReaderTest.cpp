@@ -437,10 +437,10 @@ TEST_F(OpenXmlReading, HostileInputFailsInBoundedTime) {
   EXPECT_INVALID(FImporter->ImportPart(archive, u"word/document.xml", u"document",
                                        std::make_shared<TestDocumentDestination>(*FImporter)));
   limits.MaxEntrySize = int64_t{1} << 30;
+  // Past the cap on the whole package the archive is refused when it is opened, from the sizes
+  // its directory declares.
   limits.MaxTotalSize = 4096;
-  platform::ZipReader total(archiveBytes.Data(), limits);
-  EXPECT_INVALID(FImporter->ImportPart(total, u"word/document.xml", u"document",
-                                       std::make_shared<TestDocumentDestination>(*FImporter)));
+  EXPECT_THROW(platform::ZipReader(archiveBytes.Data(), limits), platform::ZipLimitException);
 }
 
 TEST_F(OpenXmlReading, IgnoringParseErrorsKeepsWhatWasReadAndReportsDamage) {

@@ -5,6 +5,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
+#include "platform/testing/WorkbookLoadSupport.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXFormat.h"
@@ -198,6 +199,13 @@ TEST(TdxSpreadSheetXLSReader, FormatFaultsAreNamed) {
   unknownScheme.BOF(dxXLS::SubstreamGlobals)
       .Record(dxXLS::FILEPASS, TBytes().U16(1).U16(9).U16(1))
       .EOFRecord();
+  std::vector<TStream> shortFilePass(2);
+  for (size_t size = 0; size < 2; ++size)
+    shortFilePass[size]
+        .BOF(dxXLS::SubstreamGlobals)
+        .Record(dxXLS::FILEPASS, std::vector<uint8_t>(size, 1))
+        .Record(dxXLS::NUMBER, Cell(0, 0).F64(1))
+        .EOFRecord();
   std::vector<uint8_t> truncated = good;
   truncated.resize(truncated.size() - 6);  // the last record's body is cut
   std::vector<uint8_t> oversized = good;
@@ -211,6 +219,8 @@ TEST(TdxSpreadSheetXLSReader, FormatFaultsAreNamed) {
       {CompoundFile(old.Data), "Unsupported Stream Version"},
       {CompoundFile(xor0.Data), "Unsupported Encryption Algorithm"},
       {CompoundFile(unknownScheme.Data), "Unsupported Encryption Algorithm"},
+      {CompoundFile(shortFilePass[0].Data), "Document is corrupted"},
+      {CompoundFile(shortFilePass[1].Data), "Document is corrupted"},
       {CompoundFile(truncated), "Document is corrupted"},
       {CompoundFile(oversized), "Document is corrupted"},
       {std::vector<uint8_t>(4096, 0), "Document is corrupted"},
@@ -218,6 +228,36 @@ TEST(TdxSpreadSheetXLSReader, FormatFaultsAreNamed) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(LoadError(cases[i].File), cases[i].Expected);
+  }
+}
+
+TEST(TdxSpreadSheetXLSReader, AStreamCutAtARecordSaysTheFileIsDamaged) {
+  TEngineInstalled engine;
+  TdxSpreadSheet source;
+  Sheet(source)->CreateCell(0, 0)->SetAsFloat(1);
+  Sheet(source, 0)->CreateCell(1, 1)->SetAsString(u"text");
+  static_cast<TdxSpreadSheetTableView*>(source.AddSheet(u"Second"))->CreateCell(0, 0)->SetAsFloat(2);
+  const std::vector<uint8_t> stream = WorkbookStream(Save(source));
+  std::vector<size_t> boundaries;
+  for (size_t at = 0; at + 4 <= stream.size();) {
+    at += 4 + (stream[at + 2] | (stream[at + 3] << 8));
+    boundaries.push_back(at);
+  }
+  ASSERT_EQ(boundaries.back(), stream.size());
+  for (size_t cut : boundaries) {
+    SCOPED_TRACE(cut);
+    std::vector<uint8_t> cutStream(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
+    TdxSpreadSheet book;
+    try {
+      Load(book, CompoundFile(cutStream));
+    } catch (const EdxSpreadSheetReaderError& e) {
+      EXPECT_FALSE(e.Message().empty());
+      continue;
+    }
+    // Whatever came before the cut is there, and the workbook says that the file was damaged.
+    const bool whole = cut == stream.size();
+    EXPECT_EQ(book.LoadWarnings(),
+              whole ? std::vector<String>{} : std::vector<String>{u"Document is corrupted"});
   }
 }
 
@@ -229,6 +269,30 @@ TEST(TdxSpreadSheetXLSReader, AFailedLoadLeavesTheWorkbookAsItWas) {
   EXPECT_THROW(Load(book, CompoundFile(damaged)), EdxSpreadSheetReaderError);
   ASSERT_EQ(book.SheetCount(), 1);
   EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 42);
+  // The whole workbook, names, password and unsaved changes included.
+  TEngineInstalled engine;
+  EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck(
+      [&](TdxSpreadSheet& AOpen) { Load(AOpen, CompoundFile(damaged)); }));
+}
+
+TEST(TdxSpreadSheetXLSReader, AnArrayFormulaOverTheWholeGridIsRefusedBeforeAnyCellIsMade) {
+  TEngineInstalled engine;
+  // ARRAY: rows 0 to 65535, columns 0 to 255, the formula "=1".
+  const auto array = [](uint32_t ALastRow, uint32_t ALastColumn) {
+    return TRecordList{
+        {dxXLS::FORMULA, FormulaRecord(0, 0, 1, {0x01, 0x00, 0x00, 0x00, 0x00})},
+        {dxXLS::ARRAY,
+         TBytes().U16(0).U16(ALastRow).U8(0).U8(ALastColumn).U16(0).U32(0).U16(3).U8(0x1E).U16(1).Data}};
+  };
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(42).Data}})));
+  EXPECT_EQ(LoadError(CompoundFile(OneSheetStream(array(65535, 255)))),
+            "The \"A1:IV65536\" area of an array formula holds more than 1000000 cells");
+  EXPECT_THROW(Load(book, CompoundFile(OneSheetStream(array(65535, 255)))), EdxSpreadSheetReaderError);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 42);
+  Load(book, CompoundFile(OneSheetStream(array(1, 1))));
+  ASSERT_TRUE(Sheet(book)->GetCell(0, 0)->IsFormula());
+  EXPECT_EQ(Sheet(book)->GetCell(0, 0)->AsFormula()->ArrayFormulaArea(), (TRect{0, 0, 1, 1}));
 }
 
 TEST(TdxSpreadSheetXLSReader, HostileInputEndsInBoundedTimeAndMemory) {
@@ -667,16 +731,30 @@ TEST(TdxSpreadSheetXLSReader, DamagedCopiesOfAWorkbookFailCleanlyOrLoad) {
     const int32_t changes = 1 + static_cast<int32_t>(random() % 8);
     for (int32_t i = 0; i < changes; ++i) damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
     if (round % 10 == 0) damaged.resize(random() % damaged.size());
-    TdxSpreadSheet book;
-    try {
-      Load(book, CompoundFile(damaged));
+    // A clear error that leaves the open workbook whole is as good as a load; anything else (a
+    // crash, a foreign exception, a workbook changed) is not.
+    SCOPED_TRACE(round);
+    if (sheettest::LoadDamagedInputAndCheck(
+            [&](TdxSpreadSheet& ABook) { Load(ABook, CompoundFile(damaged)); }))
       ++loaded;
-    } catch (const platform::Exception&) {
-      // A clear error is as good as a load; anything else (a crash, a foreign exception) is not.
-    }
-    EXPECT_GE(book.SheetCount(), 1) << round;
   }
   EXPECT_GT(loaded, 0);
+}
+
+TEST(TdxSpreadSheetXLSReader, DamagedCopiesOfAWorkbookLoadOrKeepTheOpenOneWhole) {
+  TEngineInstalled engine;
+  TdxSpreadSheet source;
+  sheettest::FillOpenWorkbook(source);
+  source.SetPassword(String());
+  const std::vector<uint8_t> file = Save(source);
+  const auto load = [](TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) { Load(ABook, AData); };
+  // The compound file as a whole, then its workbook stream inside a sound one.
+  sheettest::TDamagedInputCounts counts = sheettest::LoadCutAndChangedCopies(file, 30, 40, 20260905, load);
+  const sheettest::TDamagedInputCounts stream = sheettest::LoadCutAndChangedCopies(
+      WorkbookStream(file), 60, 120, 20260906, load,
+      [](std::vector<uint8_t> ADamaged) { return CompoundFile(ADamaged); });
+  EXPECT_GT(counts.Failed + stream.Failed, 0);
+  EXPECT_GT(stream.Loaded, 0);
 }
 
 TEST(TdxSpreadSheetXLSReader, EvenAndFirstPageHeadersComeFromTheirRecord) {

@@ -93,8 +93,9 @@ const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int
   return files.emplace(std::make_pair(AFormat, ACells), stream.Data()).first->second;
 }
 
-// AReadsBack: the writer reads back what it wrote (HTML puts its style sheet in front of the page
-// once the page is written), so it writes to memory instead of the counting stream.
+// AReadsBack: the writer reads back what it wrote (HTML and the XML document put their style
+// sheet in front of the page once the page is written), so it writes to memory instead of the
+// counting stream.
 void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat, bool AReadsBack = false) {
   dxSpreadSheetRegisterTextFormats();
   const int64_t cells = AState.range(0);
@@ -156,7 +157,7 @@ void BM_WriteHtml(benchmark::State& AState) {
   Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), true);
 }
 void BM_WriteXmlDocument(benchmark::State& AState) {
-  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), true);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
-// Formulas at scale: a chain of 100,000 formulas (each cell adds 1 to the one above it) and
-// 1,000,000 independent formulas of the form =A1*2+1. For each: the time to parse and store the
-// formulas, the time of a full recalculation, the time of the recalculation after one input
-// cell changed (which revisits only the formulas that depend on it), and the memory per formula.
+// Formulas at scale: chains of 10,000 and 100,000 formulas (each cell adds 1 to the one above it)
+// and 100,000 and 1,000,000 independent formulas of the form =A1*2+1. For each: the time to parse
+// and store the formulas, the time of a full recalculation, the time of one input cell changed
+// (which revisits only the formulas that depend on it), and the memory per formula.
+//
+// The change is timed as the program makes it: the cell is written with automatic calculation
+// on, and the workbook's whole handling of the change runs inside the timing (its report of the
+// data change, its recalculation, the shown texts made stale), not the engine's recalculation
+// alone.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -9,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -21,9 +27,6 @@
 
 namespace {
 
-constexpr int32_t kChainLength = 100000;
-constexpr int32_t kIndependentCount = 1000000;
-
 struct TBuiltBook {
   std::unique_ptr<TdxSpreadSheet> Book;
   double ParseSeconds = 0;
@@ -33,14 +36,14 @@ struct TBuiltBook {
 
 // Chain: A1 holds 1, A(n) holds =A(n-1)+1. Independent: A(n) holds n, B(n) holds =A(n)*2+1.
 // Automatic calculation is off while the formulas are typed, so that the parse is timed alone.
-TBuiltBook Build(bool AChain) {
+TBuiltBook Build(bool AChain, int32_t ACount) {
   dxSpreadSheetFormulaEngineInitialize();
   TBuiltBook result;
   result.Book = std::make_unique<TdxSpreadSheet>();
   TdxSpreadSheet& book = *result.Book;
   book.OptionsBehavior().AutomaticCalculation = false;
   TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
-  const int32_t count = AChain ? kChainLength : kIndependentCount;
+  const int32_t count = ACount;
   book.BeginUpdate();
   if (AChain) {
     sheet.CreateCell(0, 0)->SetAsInteger(1);
@@ -62,27 +65,19 @@ TBuiltBook Build(bool AChain) {
   return result;
 }
 
-TBuiltBook& Chain() {
-  static TBuiltBook book = Build(true);
-  return book;
+// One book per kind and size, built when first asked for.
+TBuiltBook& Book(bool AChain, int32_t ACount) {
+  static std::map<std::pair<bool, int32_t>, TBuiltBook> books;
+  auto it = books.find({AChain, ACount});
+  if (it == books.end()) it = books.emplace(std::make_pair(AChain, ACount), Build(AChain, ACount)).first;
+  return it->second;
 }
 
-TBuiltBook& Independent() {
-  static TBuiltBook book = Build(false);
-  return book;
+TBuiltBook& Chain(const benchmark::State& AState) {
+  return Book(true, static_cast<int32_t>(AState.range(0)));
 }
-
-// Changes one input with automatic calculation off (the workbook's own bookkeeping of a data
-// change is not timed), then times the recalculation alone.
-void ChangeAndRecalculate(benchmark::State& AState, TdxSpreadSheet& ABook, TdxSpreadSheetCell* AInput,
-                          int32_t AValue) {
-  AState.PauseTiming();
-  ABook.OptionsBehavior().AutomaticCalculation = false;
-  AInput->SetAsInteger(AValue);
-  ABook.OptionsBehavior().AutomaticCalculation = true;
-  AState.ResumeTiming();
-  // The engine's recalculation; the workbook's data-change report that follows it is not timed.
-  ABook.FormulaController().TdxSpreadSheetCustomFormulaController::Calculate();
+TBuiltBook& Independent(const benchmark::State& AState) {
+  return Book(false, static_cast<int32_t>(AState.range(0)));
 }
 
 void ReportBuild(benchmark::State& AState, const TBuiltBook& ABook) {
@@ -93,71 +88,76 @@ void ReportBuild(benchmark::State& AState, const TBuiltBook& ABook) {
 }
 
 void BM_ChainParse(benchmark::State& AState) {
-  for (auto _ : AState) benchmark::DoNotOptimize(&Chain());
-  ReportBuild(AState, Chain());
+  for (auto _ : AState) benchmark::DoNotOptimize(&Chain(AState));
+  ReportBuild(AState, Chain(AState));
 }
 
 void BM_ChainFullRecalculation(benchmark::State& AState) {
-  TdxSpreadSheet& book = *Chain().Book;
+  TdxSpreadSheet& book = *Chain(AState).Book;
   for (auto _ : AState) book.FormulaController().CalculateAll();
-  AState.counters["formulas"] = Chain().Formulas;
+  AState.counters["formulas"] = Chain(AState).Formulas;
 }
 
-void BM_ChainRecalculationAfterOneChange(benchmark::State& AState) {
-  TdxSpreadSheet& book = *Chain().Book;
-  TdxSpreadSheetCell* input = book.ActiveSheetAsTable()->GetCell(0, 0);
+// Every formula of the chain depends on A1: the whole chain is recalculated.
+void BM_ChainChangeOfItsInput(benchmark::State& AState) {
+  TdxSpreadSheet& book = *Chain(AState).Book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  TdxSpreadSheetCell* input = sheet.GetCell(0, 0);
   int32_t value = 1;
   book.FormulaController().CalculateAll();
-  // Every formula of the chain depends on A1.
-  for (auto _ : AState) ChangeAndRecalculate(AState, book, input, ++value);
-  AState.counters["formulas"] = Chain().Formulas;
+  for (auto _ : AState) input->SetAsInteger(++value);
+  const int32_t last = Chain(AState).Formulas;
+  if (sheet.GetCell(last, 0)->AsFloat() != value + last)
+    AState.SkipWithError("the chain was not recalculated");
+  AState.counters["formulas"] = Chain(AState).Formulas;
+  AState.counters["time_per_formula"] = benchmark::Counter(
+      Chain(AState).Formulas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_IndependentParse(benchmark::State& AState) {
-  for (auto _ : AState) benchmark::DoNotOptimize(&Independent());
-  ReportBuild(AState, Independent());
+  for (auto _ : AState) benchmark::DoNotOptimize(&Independent(AState));
+  ReportBuild(AState, Independent(AState));
 }
 
 void BM_IndependentFullRecalculation(benchmark::State& AState) {
-  TdxSpreadSheet& book = *Independent().Book;
+  TdxSpreadSheet& book = *Independent(AState).Book;
   for (auto _ : AState) book.FormulaController().CalculateAll();
-  AState.counters["formulas"] = Independent().Formulas;
+  AState.counters["formulas"] = Independent(AState).Formulas;
 }
 
-void BM_IndependentRecalculationAfterOneChange(benchmark::State& AState) {
-  TdxSpreadSheet& book = *Independent().Book;
-  TdxSpreadSheetCell* input = book.ActiveSheetAsTable()->GetCell(kIndependentCount / 2, 0);
+// One formula depends on the changed cell: the time must not grow with the formulas.
+void BM_IndependentChangeOfOneInput(benchmark::State& AState) {
+  TdxSpreadSheet& book = *Independent(AState).Book;
+  const int32_t row = Independent(AState).Formulas / 2;
+  TdxSpreadSheetCell* input = book.ActiveSheetAsTable()->GetCell(row, 0);
+  TdxSpreadSheetCell* formula = book.ActiveSheetAsTable()->GetCell(row, 1);
   int32_t value = 0;
   book.FormulaController().CalculateAll();
-  // One formula depends on the changed cell.
-  for (auto _ : AState) ChangeAndRecalculate(AState, book, input, ++value);
-  AState.counters["formulas"] = Independent().Formulas;
+  for (auto _ : AState) input->SetAsInteger(++value);
+  if (formula->AsFloat() != value * 2 + 1) AState.SkipWithError("the formula was not recalculated");
+  AState.counters["formulas"] = Independent(AState).Formulas;
 }
 
-void BM_IndependentRecalculationAfterTypingOneFormula(benchmark::State& AState) {
-  TdxSpreadSheet& book = *Independent().Book;
+// The new formula joins the index of who reads what; nothing else is revisited.
+void BM_IndependentTypingOneFormula(benchmark::State& AState) {
+  TdxSpreadSheet& book = *Independent(AState).Book;
   TdxSpreadSheetCell* cell = book.ActiveSheetAsTable()->CreateCell(0, 2);
   book.FormulaController().CalculateAll();
   int32_t row = 0;
-  // The new formula joins the index of who reads what; nothing else is revisited.
-  for (auto _ : AState) {
-    AState.PauseTiming();
-    book.OptionsBehavior().AutomaticCalculation = false;
-    cell->SetText(u"=A" + platform::IntToStr(++row % 1000 + 1) + u"*3", true);
-    book.OptionsBehavior().AutomaticCalculation = true;
-    AState.ResumeTiming();
-    book.FormulaController().TdxSpreadSheetCustomFormulaController::Calculate();
-  }
+  for (auto _ : AState) cell->SetText(u"=A" + platform::IntToStr(++row % 1000 + 1) + u"*3", true);
+  if (cell->AsFloat() != (row % 1000) * 3) AState.SkipWithError("the typed formula was not calculated");
+  AState.counters["formulas"] = Independent(AState).Formulas;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ChainParse)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainFullRecalculation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainRecalculationAfterOneChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndependentParse)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndependentFullRecalculation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndependentRecalculationAfterOneChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IndependentRecalculationAfterTypingOneFormula)->Unit(benchmark::kMicrosecond);
+// The small sizes first, so that each book is built once and the large ones last.
+BENCHMARK(BM_ChainParse)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainFullRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainChangeOfItsInput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndependentParse)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndependentFullRecalculation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndependentChangeOfOneInput)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndependentTypingOneFormula)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

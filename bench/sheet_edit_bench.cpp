@@ -3,6 +3,13 @@
 // formula's references. Printed per operation, with the history on (one undo step each, cleared
 // between operations) and off, and with automatic recalculation off so that the structural work
 // is timed alone, then on.
+//
+// Then one cell edit as a user makes it, outside any update bracket and with automatic
+// calculation on: the whole round of the workbook's change handling is timed (the data change
+// report, the recalculation, the display values made stale). With numbers only, in sheets of
+// 10,000, 100,000 and 1,000,000 cells, and with one input read by one formula among 20,000 and
+// 200,000 formulas. An edit touches one cell and what depends on it, so the time per edit must
+// not grow with the sheet.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +77,59 @@ BENCHMARK(BM_InsertAndDeleteRowAtTop)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// A sheet of ACells numbers in rows of 10 columns, every cell shown once so that each holds a
+// formatted display value, as the cells on screen and in an export do.
+std::unique_ptr<TdxSpreadSheet> BuildNumbers(int32_t ACells) {
+  auto book = std::make_unique<TdxSpreadSheet>();
+  TdxSpreadSheetTableView* sheet = book->ActiveSheetAsTable();
+  book->BeginUpdate();
+  for (int32_t i = 0; i < ACells; ++i) sheet->CreateCell(i / 10, i % 10)->SetAsFloat(i * 0.5);
+  book->EndUpdate();
+  for (int32_t i = 0; i < ACells; ++i)
+    benchmark::DoNotOptimize(sheet->GetCell(i / 10, i % 10)->DisplayText());
+  return book;
+}
+
+// Arg: the cells of the sheet. The edited cell sits in the middle of the sheet.
+void BM_SetOneCellOutsideBracket(benchmark::State& AState) {
+  const auto cells = static_cast<int32_t>(AState.range(0));
+  std::unique_ptr<TdxSpreadSheet> book = BuildNumbers(cells);
+  TdxSpreadSheetCell* cell = book->ActiveSheetAsTable()->GetCell(cells / 20, 5);
+  double value = 0;
+  for (auto _ : AState) cell->SetAsFloat(++value);
+  if (cell->DisplayText() != platform::FloatToStr(value)) AState.SkipWithError("the edit is not shown");
+  AState.counters["cells"] = cells;
+}
+BENCHMARK(BM_SetOneCellOutsideBracket)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Arg: the formulas. A(n) holds n, B(n) holds =A(n)*2+1; one input in the middle changes, and the
+// one formula that reads it is recalculated.
+void BM_ChangeOneInputAmongFormulas(benchmark::State& AState) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const auto formulas = static_cast<int32_t>(AState.range(0));
+  auto book = std::make_unique<TdxSpreadSheet>();
+  TdxSpreadSheetTableView* sheet = book->ActiveSheetAsTable();
+  book->OptionsBehavior().AutomaticCalculation = false;
+  book->BeginUpdate();
+  for (int32_t row = 0; row < formulas; ++row) {
+    sheet->CreateCell(row, 0)->SetAsInteger(row);
+    sheet->CreateCell(row, 1)->SetText(u"=A" + platform::IntToStr(row + 1) + u"*2+1", true);
+  }
+  book->EndUpdate();
+  book->OptionsBehavior().AutomaticCalculation = true;
+  book->FormulaController().CalculateAll();
+  for (int32_t row = 0; row < formulas; ++row)
+    benchmark::DoNotOptimize(sheet->GetCell(row, 1)->DisplayText());
+  TdxSpreadSheetCell* input = sheet->GetCell(formulas / 2, 0);
+  TdxSpreadSheetCell* formula = sheet->GetCell(formulas / 2, 1);
+  int32_t value = 0;
+  for (auto _ : AState) input->SetAsInteger(++value);
+  if (formula->DisplayText() != platform::IntToStr(value * 2 + 1))
+    AState.SkipWithError("the formula is stale");
+  AState.counters["formulas"] = formulas;
+}
+BENCHMARK(BM_ChangeOneInputAmongFormulas)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

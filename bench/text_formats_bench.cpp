@@ -1,8 +1,11 @@
 // Writing and reading a sheet of 100,000 and 1,000,000 cells (rows of 10 columns: numbers, texts
 // with separators and quotes, and a style every seventh cell) in the text exchange formats: CSV
 // and the XML Spreadsheet vocabulary are written and read back, TXT, HTML and the XML document
-// are written. It prints the seconds of one run, the bytes written, the heap a loaded workbook
-// keeps and the process's peak memory; all should grow linearly with the cells.
+// are written. It prints the seconds of one run and the time per cell, the bytes written, the heap
+// a loaded workbook keeps, the heap a write leaves behind in the workbook (a writer that keeps a
+// display value in each cell it shows grows the open workbook by its size) and the process's peak
+// memory; all should grow linearly with the cells. A write goes to a stream that only counts
+// bytes, so that the figures are the writer's and not those of a growing buffer.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -52,6 +55,35 @@ TdxSpreadSheet& Book(int64_t ACells) {
   return *book;
 }
 
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Takes what a writer hands over and keeps only its size.
+class TCountingStream : public platform::Stream {
+ public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void*, int64_t ACount) override {
+    FPosition += ACount;
+    FSize = std::max(FSize, FPosition);
+    return ACount;
+  }
+  int64_t Seek(int64_t AOffset, platform::SeekOrigin AOrigin) override {
+    const int64_t base = AOrigin == platform::SeekOrigin::Begin     ? 0
+                         : AOrigin == platform::SeekOrigin::Current ? FPosition
+                                                                    : FSize;
+    FPosition = std::max<int64_t>(0, base + AOffset);
+    return FPosition;
+  }
+  int64_t Size() const override { return FSize; }
+  void SetSize(int64_t ASize) override { FSize = ASize; }
+
+ private:
+  int64_t FPosition = 0;
+  int64_t FSize = 0;
+};
+
 const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int64_t ACells) {
   static std::map<std::pair<const TdxSpreadSheetCustomFormat*, int64_t>, std::vector<uint8_t>> files;
   auto it = files.find({AFormat, ACells});
@@ -61,18 +93,36 @@ const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int
   return files.emplace(std::make_pair(AFormat, ACells), stream.Data()).first->second;
 }
 
-void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
+// AReadsBack: the writer reads back what it wrote (HTML and the XML document put their style
+// sheet in front of the page once the page is written), so it writes to memory instead of the
+// counting stream.
+void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat, bool AReadsBack = false) {
   dxSpreadSheetRegisterTextFormats();
   const int64_t cells = AState.range(0);
   TdxSpreadSheet& book = Book(cells);
-  size_t bytes = 0;
+  int64_t bytes = 0;
+  double kept = 0;
   for (auto _ : AState) {
-    platform::MemoryStream stream;
-    book.SaveToStream(stream, AFormat);
-    bytes = stream.Data().size();
+    const size_t before = HeapInUse();
+    if (AReadsBack) {
+      platform::MemoryStream stream;
+      book.SaveToStream(stream, AFormat);
+      bytes = static_cast<int64_t>(stream.Data().size());
+    } else {
+      TCountingStream stream;
+      book.SaveToStream(stream, AFormat);
+      bytes = stream.Size();
+    }
+    AState.PauseTiming();
+    kept = std::max(kept, static_cast<double>(HeapInUse()) - static_cast<double>(before));
+    AState.ResumeTiming();
   }
   AState.counters["bytes"] = static_cast<double>(bytes);
   AState.counters["cells"] = static_cast<double>(cells);
+  AState.counters["time_per_cell"] =
+      benchmark::Counter(static_cast<double>(cells),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  AState.counters["heap_kept_MB"] = kept / (1 << 20);
   AState.counters["process_peak_rss_MB"] = PeakRssMB();
 }
 
@@ -82,11 +132,11 @@ void Read(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
   const std::vector<uint8_t>& file = Saved(AFormat, cells);
   size_t kept = 0;
   for (auto _ : AState) {
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = HeapInUse();
     TdxSpreadSheet book;
     platform::MemoryStream stream(file);
     book.LoadFromStream(stream, AFormat);
-    kept = std::max(kept, mallinfo2().uordblks - before);
+    kept = std::max(kept, HeapInUse() - before);
   }
   AState.counters["bytes"] = static_cast<double>(file.size());
   AState.counters["cells"] = static_cast<double>(cells);
@@ -104,10 +154,10 @@ void BM_ReadXmlSpreadsheet(benchmark::State& AState) {
 }
 void BM_WriteTxt(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()); }
 void BM_WriteHtml(benchmark::State& AState) {
-  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>());
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), true);
 }
 void BM_WriteXmlDocument(benchmark::State& AState) {
-  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), true);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Filling and reading a workbook of 1,000,000 cells: time per cell set, per cell read, and the heap
 // each cell costs. Half of the cells hold numbers, half short texts drawn from 1,000 distinct
 // strings, and the cells share a few hundred distinct styles, so that the figures show whether
-// strings and styles are interned rather than copied per cell. Then the same with undo recording
-// on, and one long column: filled top-down and bottom-up (inserting in front of every existing
-// row must cost no more than appending), its heap per cell, and the undo of clearing it, which
-// puts the rows back last to first.
+// strings and styles are interned rather than copied per cell. Then numbers alone in squares of
+// 90,000 and 1,000,000 cells, with undo recording off and on (the fill is one update bracket and
+// so one undo step), and one long column of 200,000 and 1,000,000 rows: filled top-down and
+// bottom-up (inserting in front of every existing row must cost no more than appending), its heap
+// per cell with undo recording off and on, and the undo of clearing it, which puts the rows back
+// last to first. The heap counts what the allocator holds in its arenas and in mapped blocks.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -29,7 +31,10 @@ constexpr int32_t kColumns = 1000;  // kRows x kColumns = 1,000,000 cells
 constexpr int32_t kDistinctStrings = 1000;
 constexpr int32_t kDistinctStyles = 300;
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // large blocks are mapped apart from the arenas
+}
 
 std::vector<String> MakeTexts() {
   std::vector<String> texts;
@@ -65,13 +70,14 @@ void ReleaseStyles(std::vector<TdxSpreadSheetCellStyleHandle*>& AStyles) {
 }
 
 void Fill(TdxCustomSpreadSheet& ASpreadSheet, const std::vector<String>& ATexts,
-          const std::vector<TdxSpreadSheetCellStyleHandle*>& AStyles, bool ANumbersOnly) {
+          const std::vector<TdxSpreadSheetCellStyleHandle*>& AStyles, bool ANumbersOnly,
+          int32_t ASide = kRows) {
   TdxSpreadSheetTableView& sheet = *ASpreadSheet.ActiveSheetAsTable();
   ASpreadSheet.BeginUpdate();
   int64_t n = 0;
   int64_t textCount = 0;
-  for (int32_t row = 0; row < kRows; ++row)
-    for (int32_t column = 0; column < kColumns; ++column, ++n) {
+  for (int32_t row = 0; row < ASide; ++row)
+    for (int32_t column = 0; column < ASide; ++column, ++n) {
       TdxSpreadSheetCell* cell = sheet.CreateCell(row, column);
       if (ANumbersOnly || column % 2 == 0)
         cell->SetAsFloat(static_cast<double>(n) * 0.5);
@@ -82,29 +88,37 @@ void Fill(TdxCustomSpreadSheet& ASpreadSheet, const std::vector<String>& ATexts,
   ASpreadSheet.EndUpdate();
 }
 
-void SetCounters(benchmark::State& AState, double ABytes) {
-  constexpr double cells = static_cast<double>(kRows) * kColumns;
+void SetCounters(benchmark::State& AState, double ABytes,
+                 double ACells = static_cast<double>(kRows) * kColumns) {
+  const double cells = ACells;
   AState.counters["cells"] = cells;
   AState.counters["time_per_cell_set"] =
       benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   AState.counters["bytes_per_cell"] = ABytes / cells;
 }
 
-// Only numbers, default style: the floor of what one cell costs.
+// Only numbers, default style: the floor of what one cell costs. Args: the side of the square,
+// and undo recording off (0) or on (1).
 void BM_FillNumbers(benchmark::State& AState) {
+  const auto side = static_cast<int32_t>(AState.range(0));
+  const bool history = AState.range(1) != 0;
   double bytes = 0;
+  double steps = 0;
   for (auto _ : AState) {
     AState.PauseTiming();
     const size_t before = HeapInUse();
     auto spreadSheet = std::make_unique<TdxSpreadSheet>();
+    spreadSheet->OptionsBehavior().SetHistory(history);
     AState.ResumeTiming();
-    Fill(*spreadSheet, {}, {}, true);
+    Fill(*spreadSheet, {}, {}, true, side);
     AState.PauseTiming();
     bytes = static_cast<double>(HeapInUse() - before);
+    steps = spreadSheet->History().UndoActionCount();
     spreadSheet.reset();
     AState.ResumeTiming();
   }
-  SetCounters(AState, bytes);
+  SetCounters(AState, bytes, static_cast<double>(side) * side);
+  AState.counters["undo_steps"] = steps;
 }
 
 // Half numbers, half texts of 1,000 distinct strings, 300 distinct styles.
@@ -168,27 +182,6 @@ void BM_FillDistinctTexts(benchmark::State& AState) {
   AState.counters["distinct_strings"] = strings;
 }
 
-// Numbers only, with undo recording on: every set is a step of its own, as when a user types.
-void BM_FillNumbersWithHistory(benchmark::State& AState) {
-  double bytes = 0;
-  double steps = 0;
-  for (auto _ : AState) {
-    AState.PauseTiming();
-    const size_t before = HeapInUse();
-    auto spreadSheet = std::make_unique<TdxSpreadSheet>();
-    spreadSheet->OptionsBehavior().SetHistory(true);
-    AState.ResumeTiming();
-    Fill(*spreadSheet, {}, {}, true);
-    AState.PauseTiming();
-    bytes = static_cast<double>(HeapInUse() - before);
-    steps = spreadSheet->History().UndoActionCount();
-    spreadSheet.reset();
-    AState.ResumeTiming();
-  }
-  SetCounters(AState, bytes);
-  AState.counters["undo_steps"] = steps;
-}
-
 // One column of AState.range(0) rows, one number per row.
 void FillColumn(TdxCustomSpreadSheet& ASpreadSheet, int32_t ARows, bool ABottomUp) {
   TdxSpreadSheetTableView& sheet = *ASpreadSheet.ActiveSheetAsTable();
@@ -200,20 +193,24 @@ void FillColumn(TdxCustomSpreadSheet& ASpreadSheet, int32_t ARows, bool ABottomU
   ASpreadSheet.EndUpdate();
 }
 
-void FillColumn(benchmark::State& AState, bool ABottomUp) {
+void FillColumn(benchmark::State& AState, bool ABottomUp, bool AHistory = false) {
   const auto rows = static_cast<int32_t>(AState.range(0));
   double bytes = 0;
+  double steps = 0;
   for (auto _ : AState) {
     AState.PauseTiming();
     const size_t before = HeapInUse();
     auto spreadSheet = std::make_unique<TdxSpreadSheet>();
+    spreadSheet->OptionsBehavior().SetHistory(AHistory);
     AState.ResumeTiming();
     FillColumn(*spreadSheet, rows, ABottomUp);
     AState.PauseTiming();
     bytes = static_cast<double>(HeapInUse() - before);
+    steps = spreadSheet->History().UndoActionCount();
     spreadSheet.reset();
     AState.ResumeTiming();
   }
+  if (AHistory) AState.counters["undo_steps"] = steps;
   AState.counters["cells"] = rows;
   AState.counters["time_per_cell_set"] =
       benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -222,6 +219,7 @@ void FillColumn(benchmark::State& AState, bool ABottomUp) {
 
 void BM_FillColumnTopDown(benchmark::State& AState) { FillColumn(AState, false); }
 void BM_FillColumnBottomUp(benchmark::State& AState) { FillColumn(AState, true); }
+void BM_FillColumnWithHistory(benchmark::State& AState) { FillColumn(AState, false, true); }
 
 // Clearing the column (values and formats, so that the emptied rows go too) in one undo step,
 // then undoing it: timed is the undo alone.
@@ -281,13 +279,19 @@ void BM_ReadMixed(benchmark::State& AState) {
 
 }  // namespace
 
-BENCHMARK(BM_FillNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillNumbers)
+    ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Args({300, 1})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_FillMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillDistinctTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadMixed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillNumbersWithHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FillColumnTopDown)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_FillColumnBottomUp)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(200000)->Arg(1000000);
+BENCHMARK(BM_FillColumnWithHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_UndoClearColumn)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(100000)->Arg(1000000);
 
 BENCHMARK_MAIN();

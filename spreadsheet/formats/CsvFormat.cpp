@@ -468,7 +468,7 @@ void TdxSpreadSheetCSVTableViewWriter::WriteCell(int32_t ARowIndex, int32_t ACol
 
 String TdxSpreadSheetCSVTableViewWriter::GetCellValue(TdxSpreadSheetCell* ACell) {
   const auto& exportSettings = FSettings.Export();
-  const String source = exportSettings.UseDisplayValues ? ACell->DisplayText() : ACell->AsString();
+  const String source = exportSettings.UseDisplayValues ? ACell->TransientDisplayText() : ACell->AsString();
   const Char quote = FSettings.Quote();
   const Char separator = FSettings.ValueSeparator();
   String text;
@@ -481,7 +481,7 @@ String TdxSpreadSheetCSVTableViewWriter::GetCellValue(TdxSpreadSheetCell* ACell)
   }
   if (exportSettings.QuoteStringValues) {
     const TdxSpreadSheetCellDataType type =
-        exportSettings.UseDisplayValues ? ACell->GetActualDataType() : ACell->DataType();
+        exportSettings.UseDisplayValues ? ACell->GetActualDataType(false) : ACell->DataType();
     if (type == TdxSpreadSheetCellDataType::cdtString) needsQuotes = true;
   }
   if (needsQuotes) return String(1, quote) + text + String(1, quote);

@@ -571,7 +571,7 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32
     w.Write(u" rowspan=\"" + platform::IntToStr(area.Bottom - area.Top + 1) + u"\"");
   TdxSpreadSheetCellStyleHandle* style = View()->GetCellStyleHandle(ARowIndex, AColumnIndex, ACell);
   if (ACell != nullptr && style->AlignHorz() == TdxSpreadSheetDataAlignHorz::ssahGeneral &&
-      ACell->IsNumericValue())
+      ACell->IsNumericValue(false))
     w.Write(u" style=\"text-align: right;\"");
   w.Write(u">");
   TdxSpreadSheetHyperlink* link = FindHyperlink(ARowIndex, AColumnIndex);
@@ -615,7 +615,7 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteCellContent(TdxSpreadSheetCel
       return;
     }
   }
-  w.Write(EncodeHTMLText(ACell->DisplayText()));
+  w.Write(EncodeHTMLText(ACell->TransientDisplayText()));
 }
 
 void TdxSpreadSheetHTMLFormatTableViewWriter::WriteFormattedText(

@@ -59,7 +59,7 @@ void TdxSpreadSheetTXTTableViewWriter::CalculateColumnWidths() {
       const int32_t column = cell->ColumnIndex();
       if (column < used.Left) continue;
       if (column > used.Right) break;
-      const auto length = static_cast<int32_t>(cell->DisplayText().size());
+      const auto length = static_cast<int32_t>(cell->TransientDisplayText().size());
       TdxSpreadSheetMergedCell* merged =
           View()->MergedCells().Count() > 0 ? View()->MergedCells().FindCell(row->Index(), column) : nullptr;
       if (merged == nullptr) {
@@ -88,7 +88,7 @@ void TdxSpreadSheetTXTTableViewWriter::WriteCell(int32_t /*ARowIndex*/, int32_t 
   writer.Write(FSettings.BeginString);
   int32_t length = 0;
   if (ACell != nullptr) {
-    const String text = ACell->DisplayText();
+    const String text = ACell->TransientDisplayText();
     length = static_cast<int32_t>(text.size());
     writer.Write(text);
   }

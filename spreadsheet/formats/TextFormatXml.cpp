@@ -236,7 +236,7 @@ void TdxSpreadSheetXMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32_
   }
   TdxSpreadSheetStreamWriter& w = StreamWriter();
   w.Write(tag + u">");
-  if (ACell != nullptr) w.Write(EncodeXMLText(ACell->DisplayText()));
+  if (ACell != nullptr) w.Write(EncodeXMLText(ACell->TransientDisplayText()));
   w.Write(u"</CELL>");
   w.WriteLine();
 }

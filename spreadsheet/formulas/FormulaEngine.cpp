@@ -70,6 +70,16 @@ class TdxFormulaControllerData : public IdxSpreadSheetFormulaControllerData {
   uint32_t Mark = 0;
 };
 
+// Empties a set for the next recalculation. A hash set keeps its bucket array through clear(),
+// and clear() wipes every bucket: after the full recalculation of a large workbook had every
+// formula in the set, each later edit would pay for all of them. A grown set lets its array go.
+void ResetFormulaSet(std::unordered_set<TdxSpreadSheetCustomFormula*>& ASet) {
+  if (ASet.bucket_count() > 64)
+    std::unordered_set<TdxSpreadSheetCustomFormula*>().swap(ASet);
+  else
+    ASet.clear();
+}
+
 TdxFormulaControllerData& Data(TdxSpreadSheetCustomFormulaController& AController) {
   auto* data = static_cast<TdxFormulaControllerData*>(AController.EngineData());
   if (data == nullptr) {
@@ -759,7 +769,7 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
           ForEachOwnCell(*formulas[processed++], [&](const TCellKey& AKey) { frontier.push_back(AKey); });
       }
     }
-    data.Dirty.clear();
+    ResetFormulaSet(data.Dirty);
     data.ChangedCells.clear();
     AController.ClearFullRecalculationNeeded();
     if (!AController.HasArrayFormulas()) {
@@ -780,7 +790,7 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
         kept.push_back(formula);
       }
       formulas.swap(kept);
-      data.Dirty.clear();
+      ResetFormulaSet(data.Dirty);
       data.ChangedCells.clear();
     }
     AController.SetCalculationInProcess(true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
+#include "platform/core/FixedSizePool.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
@@ -167,6 +168,28 @@ void TdxSpreadSheetCell::Assign(const TdxSpreadSheetCell& ASource) {
   if (&ASource.Sheet().GetCellStyles() != &Sheet().GetCellStyles())
     handle = Sheet().GetCellStyles().AddClone(handle);
   SetStyleHandle(handle);
+}
+
+// Memory
+
+namespace {
+// Never destroyed: cells of a workbook that lives in a static may be freed after the pool's own
+// static would have gone.
+platform::FixedSizePool& CellPool() {
+  static platform::FixedSizePool& pool = *new platform::FixedSizePool(sizeof(TdxSpreadSheetCell));
+  return pool;
+}
+}  // namespace
+
+void* TdxSpreadSheetCell::operator new(size_t ASize) {
+  return ASize == sizeof(TdxSpreadSheetCell) ? CellPool().Allocate() : ::operator new(ASize);
+}
+
+void TdxSpreadSheetCell::operator delete(void* ABlock, size_t ASize) noexcept {
+  if (ASize == sizeof(TdxSpreadSheetCell))
+    CellPool().Free(ABlock);
+  else
+    ::operator delete(ABlock);
 }
 
 // Change reporting
@@ -799,6 +822,7 @@ class TdxSpreadSheetCellDisplayValue {
   TdxSpreadSheetNumberFormatResult FFormattedValue;
   Variant FValue;
   bool IsDirty = true;
+  uint32_t Generation = 0;  // the sheet's display-value generation when last checked
   int32_t ShrinkToFitCacheContentWidth = 0;
   int32_t ShrinkToFitCacheFontSize = 0;
 };
@@ -818,49 +842,69 @@ void TdxSpreadSheetCell::SetDisplayValueDirty() {
   if (FDisplayValue) FDisplayValue->IsDirty = true;
 }
 
+bool TdxSpreadSheetCell::IsDisplayValueCurrent() const {
+  return FDisplayValue != nullptr && !FDisplayValue->IsDirty &&
+         FDisplayValue->Generation == Sheet().GetDisplayValuesGeneration();
+}
+
 TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::DisplayValue() {
-  TdxSpreadSheetCellDisplayValue& display = GetDisplayValue();
-  if (display.IsDirty) {
-    display.IsDirty = false;
-    if (IsFormula() && ActualShowFormula()) {
-      display.FValue = Variant(platform::VariantNull{});
-      display.FFormatCode.clear();
-      display.FFormattedValue.Reset();
-      display.FFormattedValue.Text = FData.Formula != nullptr ? FData.Formula->AsText() : String();
-      display.FFormattedValue.IsText = TdxDefaultBoolean::bTrue;
-    } else {
-      const Variant value = AsVariant();
-      TdxSpreadSheetFormatHandle* format = StyleHandle()->DataFormat();
-      bool changed = format->FormatCode() != display.FFormatCode || value.Type() != display.FValue.Type() ||
-                     !(value == display.FValue);
-      if (changed) {
-        display.FFormatCode = format->FormatCode();
-        display.FValue = value;
-      }
-      const bool numeric = DataType() != DT::cdtBoolean && IsNumericOrDateValue(value);
-      bool zeroHidden = false;
-      if (numeric && dxVariantCompare(value, Variant(0.0)) == 0) {
-        changed = Sheet().GetActualZeroValues();
-        if (!changed) {
-          display.FFormattedValue.Reset();
-          display.FFormattedValue.IsText = TdxDefaultBoolean::bTrue;
-          zeroHidden = true;
-        }
-      }
-      if (changed && !zeroHidden) {
+  if (!IsDisplayValueCurrent()) UpdateDisplayValue(GetDisplayValue());
+  return FDisplayValue->FFormattedValue;
+}
+
+String TdxSpreadSheetCell::TransientDisplayText() {
+  if (IsDisplayValueCurrent()) return FDisplayValue->FFormattedValue.Text;
+  return std::move(TransientDisplayValue().Text);
+}
+
+TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::TransientDisplayValue() {
+  if (IsDisplayValueCurrent()) return FDisplayValue->FFormattedValue;
+  TdxSpreadSheetCellDisplayValue display;
+  UpdateDisplayValue(display);
+  return std::move(display.FFormattedValue);
+}
+
+void TdxSpreadSheetCell::UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADisplay) {
+  TdxSpreadSheetCellDisplayValue& display = ADisplay;
+  display.IsDirty = false;
+  display.Generation = Sheet().GetDisplayValuesGeneration();
+  if (IsFormula() && ActualShowFormula()) {
+    display.FValue = Variant(platform::VariantNull{});
+    display.FFormatCode.clear();
+    display.FFormattedValue.Reset();
+    display.FFormattedValue.Text = FData.Formula != nullptr ? FData.Formula->AsText() : String();
+    display.FFormattedValue.IsText = TdxDefaultBoolean::bTrue;
+  } else {
+    const Variant value = AsVariant();
+    TdxSpreadSheetFormatHandle* format = StyleHandle()->DataFormat();
+    bool changed = format->FormatCode() != display.FFormatCode || value.Type() != display.FValue.Type() ||
+                   !(value == display.FValue);
+    if (changed) {
+      display.FFormatCode = format->FormatCode();
+      display.FValue = value;
+    }
+    const bool numeric = DataType() != DT::cdtBoolean && IsNumericOrDateValue(value);
+    bool zeroHidden = false;
+    if (numeric && dxVariantCompare(value, Variant(0.0)) == 0) {
+      changed = Sheet().GetActualZeroValues();
+      if (!changed) {
         display.FFormattedValue.Reset();
-        // The formula's own kind is the kind of the value it gives.
-        const DT type = IsFormula() ? dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value) : DataType();
-        format->Format(value, type, display.FFormattedValue, Sheet().GetFormatSettings());
+        display.FFormattedValue.IsText = TdxDefaultBoolean::bTrue;
+        zeroHidden = true;
       }
     }
+    if (changed && !zeroHidden) {
+      display.FFormattedValue.Reset();
+      // The formula's own kind is the kind of the value it gives.
+      const DT type = IsFormula() ? dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value) : DataType();
+      format->Format(value, type, display.FFormattedValue, Sheet().GetFormatSettings());
+    }
   }
-  return display.FFormattedValue;
 }
 
 String TdxSpreadSheetCell::DisplayText() { return DisplayValue().Text; }
 
-TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType() {
+TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType(bool AKeepDisplayValue) {
   DT result = DataType();
   if (result == DT::cdtFormula) {
     TdxSpreadSheetFormula* formula = FData.Formula;
@@ -874,12 +918,13 @@ TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType() {
                                                   : dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value);
     }
   }
-  if (DisplayValue().IsText == TdxDefaultBoolean::bTrue) result = DT::cdtString;
+  const TdxDefaultBoolean isText = AKeepDisplayValue ? DisplayValue().IsText : TransientDisplayValue().IsText;
+  if (isText == TdxDefaultBoolean::bTrue) result = DT::cdtString;
   return result;
 }
 
-bool TdxSpreadSheetCell::IsNumericValue() {
-  switch (GetActualDataType()) {
+bool TdxSpreadSheetCell::IsNumericValue(bool AKeepDisplayValue) {
+  switch (GetActualDataType(AKeepDisplayValue)) {
     case DT::cdtCurrency:
     case DT::cdtFloat:
     case DT::cdtDateTime:

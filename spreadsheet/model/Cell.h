@@ -60,10 +60,14 @@ class TdxSpreadSheetCellDataReader : public IdxSpreadSheetCellData {
 
 // One cell of a row. Kept small: the value sits inline (a number, a flag, an error code, or a
 // counted reference to a shared string or the owned formula), the style is one counted handle
-// (or the cell's own facade once somebody asks for Style()), the column index is 16 bits.
+// (or the cell's own facade once somebody asks for Style()), the column index is 16 bits. Cells
+// come from a pool of blocks of their size (platform::FixedSizePool), which spares each the
+// general heap's header and size rounding.
 class TdxSpreadSheetCell {
  public:
   ~TdxSpreadSheetCell();
+  static void* operator new(size_t ASize);
+  static void operator delete(void* ABlock, size_t ASize) noexcept;
   TdxSpreadSheetCell(const TdxSpreadSheetCell&) = delete;
   TdxSpreadSheetCell& operator=(const TdxSpreadSheetCell&) = delete;
 
@@ -88,14 +92,16 @@ class TdxSpreadSheetCell {
 
   // Value kind and tests.
   TdxSpreadSheetCellDataType DataType() const { return static_cast<TdxSpreadSheetCellDataType>(FDataType); }
-  TdxSpreadSheetCellDataType GetActualDataType();
+  // AKeepDisplayValue false: a display value the cell does not hold yet is made for this call
+  // alone (see TransientDisplayText).
+  TdxSpreadSheetCellDataType GetActualDataType(bool AKeepDisplayValue = true);
   bool IsEmpty() const { return DataType() == TdxSpreadSheetCellDataType::cdtBlank; }
   void SetIsEmpty(bool AValue) {
     if (AValue) Clear();
   }
   bool IsFormula() const { return DataType() == TdxSpreadSheetCellDataType::cdtFormula; }
   bool HasValue() const;
-  bool IsNumericValue();
+  bool IsNumericValue(bool AKeepDisplayValue = true);
   bool IsMultiline();
   void Clear();
 
@@ -138,6 +144,11 @@ class TdxSpreadSheetCell {
 
   // Display value, formatted lazily and cached.
   String DisplayText();
+  // The text DisplayText gives, without keeping a display value: the cached one's when the cell
+  // holds one that is up to date, else formatted for this call alone. Writers that walk every cell
+  // of a sheet use it, so that an export leaves no display value behind in each cell.
+  String TransientDisplayText();
+  TdxSpreadSheetNumberFormatResult TransientDisplayValue();
   TdxSpreadSheetNumberFormatResult DisplayValue();
   void ReleaseDisplayValue();
   // Marks the cached display value out of date without freeing it (the formula's result changed).
@@ -180,6 +191,9 @@ class TdxSpreadSheetCell {
   TdxSpreadSheetCellOwnStyle* StyleFacade() const;
   TdxSpreadSheetCellStyleHandle* RawHandle() const;
   TdxSpreadSheetCellDisplayValue& GetDisplayValue();
+  bool IsDisplayValueCurrent() const;
+  // Brings ADisplay up to date with the cell's value, format and sheet options.
+  void UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADisplay);
   TdxSpreadSheetCell* Neighbour(TcxBorder ASide) const;
 
   TdxSpreadSheetTableRowCells* FOwner;  // not owned: the row's cell list

@@ -374,11 +374,16 @@ void TdxCustomSpreadSheet::DoActiveSheetChanged() {
 
 // --- update brackets and pending changes --------------------------------------------------
 
-void TdxCustomSpreadSheet::BeginUpdate(TcxLockedStateImageShowingMode /*AMode*/) { ++FLockCount; }
+void TdxCustomSpreadSheet::BeginUpdate(TcxLockedStateImageShowingMode /*AMode*/) {
+  if (FLockCount++ == 0) ++FUpdateSerial;
+}
 
 void TdxCustomSpreadSheet::EndUpdate() {
   if (FLockCount <= 0) return;
-  if (--FLockCount == 0) CheckChanges();
+  if (--FLockCount == 0) {
+    if (FHistory) FHistory->UpdateClosed();
+    CheckChanges();
+  }
 }
 
 bool TdxCustomSpreadSheet::IsLocked() const { return FLockCount > 0 || FIsLoadingFromForm || FIsDestroying; }

@@ -112,6 +112,8 @@ class TdxCustomSpreadSheet {
   void EndUpdate();
   bool IsLocked() const;
   int32_t LockCount() const { return FLockCount; }
+  // Counts the outermost update brackets opened so far: it tells one bracket from the next.
+  uint32_t UpdateSerial() const { return FUpdateSerial; }
   void LayoutChanged();
   void AddChanges(const TdxSpreadSheetChanges& AChanges);
   bool ProcessingChanges() const { return FProcessingChanges; }
@@ -290,6 +292,7 @@ class TdxCustomSpreadSheet {
   int32_t FActiveSheetIndex = -1;
   TdxSpreadSheetChanges FChanges;
   int32_t FLockCount = 0;
+  uint32_t FUpdateSerial = 0;
   bool FProcessingChanges = false;
   TdxSpreadSheetStates FState;
   bool FModified = false;

@@ -7,6 +7,7 @@
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
@@ -39,8 +40,29 @@ TdxSpreadSheetHistoryAction::~TdxSpreadSheetHistoryAction() {
 
 void TdxSpreadSheetHistoryAction::AddCommand(std::unique_ptr<TdxSpreadSheetHistoryCustomCommand> ACommand) {
   ACommand->FOwner = this;
+  if (TdxSpreadSheetHistoryCellChangesCommand::CanTake(*ACommand) && !FCommands.empty()) {
+    // Cell commands that follow each other join one command of small entries: an operation over
+    // a million cells must not cost a command object per cell.
+    ACommand->Initialize();
+    auto* cells = dynamic_cast<TdxSpreadSheetHistoryCellChangesCommand*>(FCommands.back().get());
+    if (cells == nullptr && TdxSpreadSheetHistoryCellChangesCommand::CanTake(*FCommands.back()))
+      if (auto made = TdxSpreadSheetHistoryCellChangesCommand::Make(*FCommands.back())) {
+        made->FOwner = this;
+        cells = made.get();
+        FCommands.back() = std::move(made);
+      }
+    if (cells != nullptr && cells->Take(*ACommand)) return;  // its state moved; the object goes
+    FCommands.emplace_back(std::move(ACommand));
+    return;
+  }
   TdxSpreadSheetHistoryCustomCommand& command = *FCommands.emplace_back(std::move(ACommand));
   command.Initialize();
+}
+
+void TdxSpreadSheetHistoryAction::Compact() {
+  FCommands.shrink_to_fit();
+  for (auto& command : FCommands)
+    if (auto* cells = dynamic_cast<TdxSpreadSheetHistoryCellChangesCommand*>(command.get())) cells->Compact();
 }
 
 void TdxSpreadSheetHistoryAction::DoUndo() {
@@ -69,6 +91,7 @@ void TdxSpreadSheetHistoryAction::Redo() { Replay(false); }
 void TdxSpreadSheetHistoryAction::Replay(bool AUndo) {
   TdxSpreadSheetHistory& history = *FHistory;
   history.FCurrentAction = nullptr;
+  history.FUpdateAction = nullptr;
   auto& from = AUndo ? history.FUndoActions : history.FRedoActions;
   auto& to = AUndo ? history.FRedoActions : history.FUndoActions;
   if (from.empty() || from.back().get() != this) return;
@@ -165,14 +188,40 @@ void TdxSpreadSheetHistory::EndAction(bool ACanceled) {
   FCurrentAction = nullptr;
   if (!action) return;
   if (action->Count() == 0 || ACanceled) return;  // freed here
+  action->Compact();
   FUndoActions.push_back(std::move(action));
   Trim();
   Changed();
 }
 
+TdxSpreadSheetHistoryAction* TdxSpreadSheetHistory::UpdateAction() const {
+  if (FUpdateAction == nullptr || FActionLockCount != 0 || FUndoActions.empty() ||
+      FUndoActions.back().get() != FUpdateAction)
+    return nullptr;
+  TdxCustomSpreadSheet* spreadSheet = SpreadSheet();
+  return spreadSheet != nullptr && spreadSheet->LockCount() > 0 &&
+                 spreadSheet->UpdateSerial() == FUpdateSerial
+             ? FUpdateAction
+             : nullptr;
+}
+
+void TdxSpreadSheetHistory::UpdateClosed() {
+  if (FUpdateAction == nullptr) return;
+  if (!FUndoActions.empty() && FUndoActions.back().get() == FUpdateAction) FUpdateAction->Compact();
+  FUpdateAction = nullptr;
+}
+
 void TdxSpreadSheetHistory::AddCommand(std::unique_ptr<TdxSpreadSheetHistoryCustomCommand> ACommand) {
   if (!ACommand || !CanAddCommand()) return;
   if (FCurrentAction != nullptr && !FCurrentAction->AcceptCommand(*ACommand)) return;
+  // Inside one update bracket of the workbook, the commands that no action bracket holds form
+  // one step, the action that the bracket's first such command opened: a program that fills a
+  // million cells in a bracket undoes them at once, and keeps one action, not one per cell.
+  if (TdxSpreadSheetHistoryAction* updateAction = UpdateAction()) {
+    FCurrentAction = updateAction;
+    if (FCurrentAction->AcceptCommand(*ACommand)) FCurrentAction->AddCommand(std::move(ACommand));
+    return;
+  }
   if (FCurrentAction == nullptr || FActionLockCount == 0) {
     FCurrentAction = FUndoActions.empty() ? nullptr : FUndoActions.back().get();
     if (FCurrentAction != nullptr &&
@@ -183,6 +232,10 @@ void TdxSpreadSheetHistory::AddCommand(std::unique_ptr<TdxSpreadSheetHistoryCust
       FUndoActions.push_back(ACommand->ActionClass()(this));
       FCurrentAction = FUndoActions.back().get();
       FCurrentAction->AddCommand(std::move(ACommand));
+      if (FActionLockCount == 0 && SpreadSheet() != nullptr && SpreadSheet()->LockCount() > 0) {
+        FUpdateAction = FCurrentAction;
+        FUpdateSerial = SpreadSheet()->UpdateSerial();
+      }
       Trim();
       Changed();
       return;
@@ -196,6 +249,7 @@ bool TdxSpreadSheetHistory::Trim() {
   if (FMaxActionCount <= 0) return false;
   while (!FUndoActions.empty() && UndoActionCount() + RedoActionCount() > FMaxActionCount) {
     if (FCurrentAction == FUndoActions.front().get()) FCurrentAction = nullptr;
+    if (FUpdateAction == FUndoActions.front().get()) FUpdateAction = nullptr;
     FUndoActions.erase(FUndoActions.begin());
     result = true;
   }
@@ -213,6 +267,7 @@ void TdxSpreadSheetHistory::Clear() {
   // An open bracket's commands may refer to what the clearing operation removes: they go too,
   // and the bracket's further commands start a fresh action of their own.
   FCurrentAction = nullptr;
+  FUpdateAction = nullptr;
   FPendingAction.reset();
   const bool hadItems = !FUndoActions.empty() || !FRedoActions.empty();
   FUndoActions.clear();
@@ -240,6 +295,7 @@ void TdxSpreadSheetHistory::Undo(int32_t ACount) {
   TdxCustomSpreadSheet& spreadSheet = *SpreadSheet();
   ++FLockCount;
   FCurrentAction = nullptr;
+  FUpdateAction = nullptr;
   const bool modifiedBefore = spreadSheet.Modified();
   ++FInProcessRefCount;
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
@@ -274,6 +330,7 @@ void TdxSpreadSheetHistory::Redo(int32_t ACount) {
   TdxCustomSpreadSheet& spreadSheet = *SpreadSheet();
   ++FLockCount;
   FCurrentAction = nullptr;
+  FUpdateAction = nullptr;
   ++FInProcessRefCount;
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
   platform::TryFinally(

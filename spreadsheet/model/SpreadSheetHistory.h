@@ -65,6 +65,8 @@ class TdxSpreadSheetHistoryAction {
   virtual String GetDescription() const { return String(); }
 
   void AddCommand(std::unique_ptr<TdxSpreadSheetHistoryCustomCommand> ACommand);
+  // Gives back the room that the commands reserved for growth (the action is complete).
+  void Compact();
   // Undo runs only for the last action of the undo list and moves it to the redo list; Redo
   // only for the last of the redo list, moving it back. Both show the action's sheet and swap the
   // sheet's selection with the one the action keeps, so that undoing shows the selection of the
@@ -156,6 +158,9 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   void Clear();
   void Lock() { ++FLockCount; }
   void Unlock();
+  // The workbook's outermost update bracket closed: the commands recorded inside it outside any
+  // action bracket formed one action, which is complete now.
+  void UpdateClosed();
 
   bool IsLocked() const;
   bool InProcess() const { return FInProcessRefCount > 0; }
@@ -172,11 +177,15 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   bool Trim();
   void Changed();
   void ClearRedo();
+  // The action that the commands of the workbook's open update bracket join; none outside one.
+  TdxSpreadSheetHistoryAction* UpdateAction() const;
 
   std::vector<std::unique_ptr<TdxSpreadSheetHistoryAction>> FUndoActions;
   std::vector<std::unique_ptr<TdxSpreadSheetHistoryAction>> FRedoActions;
   TdxSpreadSheetHistoryAction* FCurrentAction = nullptr;        // in FUndoActions, or FPendingAction
   std::unique_ptr<TdxSpreadSheetHistoryAction> FPendingAction;  // the open bracket's action
+  TdxSpreadSheetHistoryAction* FUpdateAction = nullptr;         // in FUndoActions, see UpdateAction
+  uint32_t FUpdateSerial = 0;                                   // the workbook's bracket it belongs to
   int32_t FActionLockCount = 0;
   int32_t FLockCount = 0;
   int32_t FInProcessRefCount = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
@@ -41,6 +43,40 @@ void LoadCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetCell* ACell, const s
       info.Cell->SetAsFormula(std::move(formula));
 }
 
+// Undoes the creation of the cell at ARow, AColumn: the cell goes, and the row and column items
+// that were made for it.
+void UndoCellCreation(TdxSpreadSheetTableView& AView, int32_t ARow, int32_t AColumn, bool ACellExisted,
+                      bool ARowExisted, bool AColumnExisted) {
+  if (ACellExisted) return;
+  if (TdxSpreadSheetTableRow* row = AView.Rows().GetItem(ARow)) {
+    row->RowCells().Delete(AColumn);
+    if (!ARowExisted && row->RowCells().Count() == 0) AView.Rows().Delete(ARow);
+  }
+  if (!AColumnExisted) AView.Columns().Delete(AColumn);
+}
+
+// Gives the cell at ARow, AColumn the content AData holds and returns the content it had.
+std::vector<uint8_t> ExchangeCellContent(TdxSpreadSheetTableView& AView, int32_t ARow, int32_t AColumn,
+                                         std::vector<uint8_t> AData) {
+  // Putting "no cell" where there is no cell changes nothing; creating one would leave an empty
+  // cell behind (a cell freed after its content was recorded, then redone).
+  if (AView.GetCell(ARow, AColumn) == nullptr && AData == SaveCell(nullptr)) return AData;
+  TdxSpreadSheetCell* cell = AView.CreateCell(ARow, AColumn);
+  std::vector<uint8_t> current = SaveCell(cell);
+  LoadCell(AView, cell, AData);
+  return current;
+}
+
+// Gives the cell at ARow, AColumn (made when missing) the style AHandle holds, and AHandle the
+// style the cell had.
+void ExchangeCellStyle(TdxSpreadSheetTableView& AView, int32_t ARow, int32_t AColumn,
+                       platform::CountedHandle<TdxSpreadSheetCellStyleHandle>& AHandle) {
+  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> stored = std::move(AHandle);
+  TdxSpreadSheetCell* cell = AView.CreateCell(ARow, AColumn);
+  AHandle.Reset(cell->StyleHandle());
+  cell->SetStyleHandle(stored.Get());
+}
+
 }  // namespace
 
 std::unique_ptr<TdxSpreadSheetHistoryCellCommand> TdxSpreadSheetHistoryCellCommand::CreateEx(
@@ -70,12 +106,7 @@ void TdxSpreadSheetHistoryCreateCellCommand::Initialize() {
 }
 
 void TdxSpreadSheetHistoryCreateCellCommand::Undo() {
-  if (FCellExisted) return;
-  if (TdxSpreadSheetTableRow* row = FView->Rows().GetItem(FRow)) {
-    row->RowCells().Delete(FColumn);
-    if (!FRowExisted && row->RowCells().Count() == 0) FView->Rows().Delete(FRow);
-  }
-  if (!FColumnExisted) FView->Columns().Delete(FColumn);
+  UndoCellCreation(*FView, FRow, FColumn, FCellExisted, FRowExisted, FColumnExisted);
 }
 
 void TdxSpreadSheetHistoryCreateCellCommand::Redo() {
@@ -89,13 +120,7 @@ TdxSpreadSheetHistoryChangeCellCommand::TdxSpreadSheetHistoryChangeCellCommand(T
       FData(SaveCell(ACell)) {}
 
 void TdxSpreadSheetHistoryChangeCellCommand::Exchange() {
-  // Putting "no cell" where there is no cell changes nothing; creating one would leave an empty
-  // cell behind (a cell freed after its content was recorded, then redone).
-  if (FView->GetCell(FRow, FColumn) == nullptr && FData == SaveCell(nullptr)) return;
-  TdxSpreadSheetCell* cell = FView->CreateCell(FRow, FColumn);
-  std::vector<uint8_t> current = SaveCell(cell);
-  LoadCell(*FView, cell, FData);
-  FData = std::move(current);
+  FData = ExchangeCellContent(*FView, FRow, FColumn, std::move(FData));
 }
 
 // --- styles ------------------------------------------------------------------------------------
@@ -136,17 +161,190 @@ bool TdxSpreadSheetHistoryChangeCellStyleCommand::CompatibleWith(
 }
 
 void TdxSpreadSheetHistoryChangeCellStyleCommand::Exchange() {
-  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> stored = std::move(FStyleHandle);
-  if (FItems != nullptr) {
-    TdxSpreadSheetTableItem* item = FItems->CreateItem(FItemIndex);
-    FStyleHandle.Reset(item->StyleHandle());
-    item->Style().SetHandle(stored.Get());
-  } else {
-    TdxSpreadSheetCell* cell = FView->CreateCell(FRow, FColumn);
-    FStyleHandle.Reset(cell->StyleHandle());
-    cell->SetStyleHandle(stored.Get());
+  if (FItems == nullptr) {
+    ExchangeCellStyle(*FView, FRow, FColumn, FStyleHandle);
+    return;
   }
+  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> stored = std::move(FStyleHandle);
+  TdxSpreadSheetTableItem* item = FItems->CreateItem(FItemIndex);
+  FStyleHandle.Reset(item->StyleHandle());
+  item->Style().SetHandle(stored.Get());
 }
+
+// --- many cells --------------------------------------------------------------------------------
+
+bool TdxSpreadSheetHistoryCellChangesCommand::CanTake(const TdxSpreadSheetHistoryCustomCommand& ACommand) {
+  const std::type_info& type = typeid(ACommand);
+  if (type == typeid(TdxSpreadSheetHistoryCreateCellCommand) ||
+      type == typeid(TdxSpreadSheetHistoryChangeCellCommand))
+    return true;
+  return type == typeid(TdxSpreadSheetHistoryChangeCellStyleCommand) &&
+         static_cast<const TdxSpreadSheetHistoryChangeCellStyleCommand&>(ACommand).FItems == nullptr;
+}
+
+TdxSpreadSheetTableView* TdxSpreadSheetHistoryCellChangesCommand::SheetOf(
+    const TdxSpreadSheetHistoryCustomCommand& ACommand) {
+  if (auto* style = dynamic_cast<const TdxSpreadSheetHistoryChangeCellStyleCommand*>(&ACommand))
+    return style->FView;
+  auto* cell = dynamic_cast<const TdxSpreadSheetHistoryCellCommand*>(&ACommand);
+  return cell != nullptr ? cell->Sheet() : nullptr;
+}
+
+std::unique_ptr<TdxSpreadSheetHistoryCellChangesCommand> TdxSpreadSheetHistoryCellChangesCommand::Make(
+    TdxSpreadSheetHistoryCustomCommand& ACommand) {
+  if (!CanTake(ACommand)) return nullptr;
+  auto result = std::make_unique<TdxSpreadSheetHistoryCellChangesCommand>(SheetOf(ACommand));
+  if (!result->Take(ACommand)) return nullptr;
+  return result;
+}
+
+bool TdxSpreadSheetHistoryCellChangesCommand::Take(TdxSpreadSheetHistoryCustomCommand& ACommand) {
+  if (!CanTake(ACommand) || SheetOf(ACommand) != FView || FView == nullptr) return false;
+  TEntry entry{};
+  if (auto* style = dynamic_cast<TdxSpreadSheetHistoryChangeCellStyleCommand*>(&ACommand)) {
+    entry.Row = style->FRow;
+    entry.Column = static_cast<uint16_t>(style->FColumn);
+    entry.Kind = TKind::Style;
+  } else {
+    auto& cell = static_cast<TdxSpreadSheetHistoryCellCommand&>(ACommand);
+    entry.Row = cell.Row();
+    entry.Column = static_cast<uint16_t>(cell.Column());
+    entry.Kind =
+        typeid(ACommand) == typeid(TdxSpreadSheetHistoryCreateCellCommand) ? TKind::Create : TKind::Change;
+  }
+  // Room for the new entry first, so that a failed allocation leaves the command as it was.
+  if (FEntries.size() == FEntries.capacity()) FEntries.reserve(FEntries.size() * 2 + 4);
+  switch (entry.Kind) {
+    case TKind::Create: {
+      auto& create = static_cast<TdxSpreadSheetHistoryCreateCellCommand&>(ACommand);
+      entry.Flags = static_cast<uint8_t>((create.FCellExisted ? 1 : 0) | (create.FRowExisted ? 2 : 0) |
+                                         (create.FColumnExisted ? 4 : 0));
+      break;
+    }
+    case TKind::Change: {
+      auto& change = static_cast<TdxSpreadSheetHistoryChangeCellCommand&>(ACommand);
+      if (FData.size() + change.FData.size() > UINT32_MAX) return false;
+      entry.Data = static_cast<uint32_t>(FData.size());
+      FData.insert(FData.end(), change.FData.begin(), change.FData.end());
+      TEntry* last = FEntries.empty() ? nullptr : &FEntries.back();
+      if (last != nullptr && last->Kind == TKind::Create && last->Row == entry.Row &&
+          last->Column == entry.Column) {
+        last->Kind = TKind::CreateAndChange;
+        last->Data = entry.Data;
+        return true;
+      }
+      break;
+    }
+    case TKind::Style: {
+      auto& style = static_cast<TdxSpreadSheetHistoryChangeCellStyleCommand&>(ACommand);
+      entry.Data = static_cast<uint32_t>(FStyles.size());
+      FStyles.push_back(std::move(style.FStyleHandle));
+      ++FStyleCount;
+      break;
+    }
+    case TKind::CreateAndChange:
+      break;
+  }
+  if (!FEntries.empty() && (FEntries.front().Row != entry.Row || FEntries.front().Column != entry.Column))
+    FOneCell = false;
+  FEntries.push_back(entry);
+  return true;
+}
+
+void TdxSpreadSheetHistoryCellChangesCommand::Compact() {
+  FEntries.shrink_to_fit();
+  FData.shrink_to_fit();
+  FStyles.shrink_to_fit();
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryCellChangesCommand::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>;
+}
+
+bool TdxSpreadSheetHistoryCellChangesCommand::CompatibleWith(
+    const TdxSpreadSheetHistoryCustomCommand& ACommand) const {
+  if (!FOneCell || FEntries.empty()) return false;
+  const TEntry& first = FEntries.front();
+  if (auto* style = dynamic_cast<const TdxSpreadSheetHistoryChangeCellStyleCommand*>(&ACommand))
+    return style->IsCellTarget(FView, first.Column, first.Row);
+  auto* cell = dynamic_cast<const TdxSpreadSheetHistoryCellCommand*>(&ACommand);
+  return cell != nullptr && cell->Sheet() == FView && cell->Column() == first.Column &&
+         cell->Row() == first.Row;
+}
+
+void TdxSpreadSheetHistoryCellChangesCommand::Undo() { Replay(true); }
+
+void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
+  // Each content record is exchanged with the cell's current content, as the single command
+  // does; the records are put together again afterwards, also when an entry fails half-way, so
+  // that what was exchanged is kept.
+  const size_t count = FEntries.size();
+  std::vector<std::pair<uint32_t, uint32_t>> bounds(count);  // of each content record in FData
+  uint32_t end = static_cast<uint32_t>(FData.size());
+  for (size_t i = count; i-- > 0;)
+    if (HasRecord(FEntries[i].Kind)) {
+      bounds[i] = {FEntries[i].Data, end};
+      end = FEntries[i].Data;
+    }
+  std::vector<std::vector<uint8_t>> exchanged(count);
+  std::vector<bool> done(count, false);
+  platform::TryFinally(
+      [&] {
+        for (size_t step = 0; step < count; ++step) {
+          const size_t i = AUndo ? count - 1 - step : step;
+          const TEntry& entry = FEntries[i];
+          const auto create = [&] {
+            if (AUndo)
+              UndoCellCreation(*FView, entry.Row, entry.Column, (entry.Flags & 1) != 0,
+                               (entry.Flags & 2) != 0, (entry.Flags & 4) != 0);
+            else if ((entry.Flags & 1) == 0)
+              FView->CreateCell(entry.Row, entry.Column);
+          };
+          const auto change = [&] {
+            exchanged[i] = ExchangeCellContent(
+                *FView, entry.Row, entry.Column,
+                std::vector<uint8_t>(FData.begin() + bounds[i].first, FData.begin() + bounds[i].second));
+            done[i] = true;
+          };
+          switch (entry.Kind) {
+            case TKind::Create:
+              create();
+              break;
+            case TKind::Change:
+              change();
+              break;
+            case TKind::CreateAndChange:
+              // Made first, then changed: undone the other way round.
+              if (AUndo) {
+                change();
+                create();
+              } else {
+                create();
+                change();
+              }
+              break;
+            case TKind::Style:
+              ExchangeCellStyle(*FView, entry.Row, entry.Column, FStyles[entry.Data]);
+              break;
+          }
+        }
+      },
+      [&] {
+        std::vector<uint8_t> data;
+        data.reserve(FData.size());
+        for (size_t i = 0; i < count; ++i) {
+          if (!HasRecord(FEntries[i].Kind)) continue;
+          FEntries[i].Data = static_cast<uint32_t>(data.size());
+          if (done[i])
+            data.insert(data.end(), exchanged[i].begin(), exchanged[i].end());
+          else
+            data.insert(data.end(), FData.begin() + bounds[i].first, FData.begin() + bounds[i].second);
+        }
+        FData = std::move(data);
+      });
+}
+
+void TdxSpreadSheetHistoryCellChangesCommand::Redo() { Replay(false); }
 
 void TdxSpreadSheetHistoryDeleteCellCommand::Redo() {
   Exchange();

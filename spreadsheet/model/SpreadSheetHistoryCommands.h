@@ -15,6 +15,7 @@ class TdxSpreadSheetCellStyleHandle;
 class TdxSpreadSheetTableItem;
 class TdxSpreadSheetTableItems;
 class TdxSpreadSheetTableView;
+class TdxSpreadSheetHistoryCellChangesCommand;
 
 // A command about one cell position of a worksheet.
 class TdxSpreadSheetHistoryCellCommand : public TdxSpreadSheetHistoryCustomCommand {
@@ -47,6 +48,7 @@ class TdxSpreadSheetHistoryCreateCellCommand : public TdxSpreadSheetHistoryCellC
   void Redo() override;
 
  private:
+  friend class TdxSpreadSheetHistoryCellChangesCommand;
   bool FCellExisted = false;
   bool FRowExisted = false;
   bool FColumnExisted = false;
@@ -60,6 +62,7 @@ class TdxSpreadSheetHistoryChangeCellCommand : public TdxSpreadSheetHistoryCellC
   void Redo() override { Exchange(); }
 
  private:
+  friend class TdxSpreadSheetHistoryCellChangesCommand;
   void Exchange();
   std::vector<uint8_t> FData;
 };
@@ -84,6 +87,7 @@ class TdxSpreadSheetHistoryChangeCellStyleCommand : public TdxSpreadSheetHistory
   void Redo() override { Exchange(); }
 
  protected:
+  friend class TdxSpreadSheetHistoryCellChangesCommand;
   void Exchange();
 
   TdxSpreadSheetTableView* FView = nullptr;  // not owned; the cell's sheet
@@ -101,6 +105,56 @@ class TdxSpreadSheetHistoryDeleteCellCommand : public TdxSpreadSheetHistoryChang
   explicit TdxSpreadSheetHistoryDeleteCellCommand(TdxSpreadSheetCell* ACell)
       : TdxSpreadSheetHistoryChangeCellStyleCommand(ACell) {}
   void Redo() override;
+};
+
+// The cells made, the contents changed and the cell styles changed, one after another on one
+// sheet, by one step over many cells (a fill, a paste, a bracket of edits): one command holds
+// them as small entries in the order they were recorded, where a command object for each
+// would cost several times the cells themselves. Undo runs the entries last to first, redo first
+// to last, each exactly as the single command it stands for.
+class TdxSpreadSheetHistoryCellChangesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  explicit TdxSpreadSheetHistoryCellChangesCommand(TdxSpreadSheetTableView* AView) : FView(AView) {}
+
+  // Whether ACommand is a create, change or cell-style command that an instance can take.
+  static bool CanTake(const TdxSpreadSheetHistoryCustomCommand& ACommand);
+  // An instance for ACommand's sheet that has taken ACommand; none when it cannot be taken.
+  static std::unique_ptr<TdxSpreadSheetHistoryCellChangesCommand> Make(
+      TdxSpreadSheetHistoryCustomCommand& ACommand);
+  // Takes over what ACommand records (its state moves here); false, and nothing changes, when
+  // ACommand cannot be taken or is about another sheet.
+  bool Take(TdxSpreadSheetHistoryCustomCommand& ACommand);
+  int32_t EntryCount() const { return static_cast<int32_t>(FEntries.size()); }
+  // Gives back the room the lists reserved for growth.
+  void Compact();
+
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  // As the single commands: when every entry is about one cell, the changes of that cell join.
+  bool CompatibleWith(const TdxSpreadSheetHistoryCustomCommand& ACommand) const override;
+  bool IsCellStyleCommand() const override { return FStyleCount > 0; }
+  void Undo() override;
+  void Redo() override;
+
+ private:
+  // CreateAndChange: a cell made and then given its first content, the most common pair.
+  enum class TKind : uint8_t { Create, Change, Style, CreateAndChange };
+  struct TEntry {
+    int32_t Row;
+    uint16_t Column;
+    TKind Kind;
+    uint8_t Flags;  // Create: bit 0 the cell existed, bit 1 the row, bit 2 the column
+    uint32_t Data;  // a content record's offset in FData; Style: the handle's index in FStyles
+  };
+  static bool HasRecord(TKind AKind) { return AKind == TKind::Change || AKind == TKind::CreateAndChange; }
+  static TdxSpreadSheetTableView* SheetOf(const TdxSpreadSheetHistoryCustomCommand& ACommand);
+  void Replay(bool AUndo);
+
+  TdxSpreadSheetTableView* FView;  // not owned
+  std::vector<TEntry> FEntries;
+  std::vector<uint8_t> FData;  // the content records, in entry order
+  std::vector<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FStyles;
+  int32_t FStyleCount = 0;
+  bool FOneCell = true;  // every entry is about the first entry's cell
 };
 
 // Keeps a row's or column's size, flags and style; undo and redo exchange them with the item's.

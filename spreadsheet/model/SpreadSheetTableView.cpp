@@ -218,6 +218,14 @@ const TRect& TdxSpreadSheetTableView::Dimensions() {
   return FDimensions;
 }
 
+void TdxSpreadSheetTableView::CellAdded(int32_t ARow, int32_t AColumn) {
+  // A new cell can only widen the used area: it grows in place, where a walk of every row would
+  // make each typed cell cost in proportion to the sheet. A removal still asks for the walk.
+  if (FChanges.Contains(TdxSpreadSheetChange::sscDimension)) return;
+  FDimensions.Right = std::max(FDimensions.Right, AColumn);
+  FDimensions.Bottom = std::max(FDimensions.Bottom, ARow);
+}
+
 void TdxSpreadSheetTableView::ValidateDimension() {
   if (!FChanges.Contains(TdxSpreadSheetChange::sscDimension)) return;
   TRect result{0, 0, 0, 0};
@@ -697,14 +705,6 @@ void TdxSpreadSheetTableView::SelectionChanged() {
     return;
   if (FViewLink != nullptr) FViewLink->SelectionChanged();
   FSpreadSheet->OnSelectionChanged.Invoke(*FSpreadSheet, *this);
-}
-
-void TdxSpreadSheetTableView::SetDisplayValuesToDirty() {
-  if (!FRows) return;
-  for (int32_t i = 0; i < FRows->Count(); ++i) {
-    TdxSpreadSheetTableRowCells& cells = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i))->RowCells();
-    for (int32_t j = 0; j < cells.Count(); ++j) cells.ItemAt(j)->SetDisplayValueDirty();
-  }
 }
 
 bool TdxSpreadSheetTableView::IsRightToLeftLayout() const { return Options().ActualRightToLeftLayout(); }

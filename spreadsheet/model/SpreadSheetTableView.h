@@ -162,8 +162,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   int32_t GetZoomFactor() const override;
   void Pack() override;
   bool CanEditContainers() const override;
-  // Marks the cached display value of every cell dirty.
-  void SetDisplayValuesToDirty();
+  // Marks the cached display value of every cell dirty. The cells are not visited: the sheet's
+  // generation moves on, and a display value made in an older generation is checked again
+  // when it is next read, so that an edit costs the same in a small sheet and a large one.
+  void SetDisplayValuesToDirty() { ++FDisplayValuesGeneration; }
   void DoProtectionChanged();
 
   // IdxSpreadSheetTableItemsView: what rows, columns and cells need of their sheet.
@@ -190,6 +192,8 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   int32_t GetFrozenColumn() override { return FFrozenColumn; }
   int32_t GetFrozenPaneSeparatorWidth() override;
   int32_t GetDimensionsBottom() override;
+  uint32_t GetDisplayValuesGeneration() override { return FDisplayValuesGeneration; }
+  void CellAdded(int32_t ARow, int32_t AColumn) override;
   int32_t GetMergeCellStylesLockCount() override { return FMergeCellStylesLockCount; }
   // While raised, row and column style edits are not passed on to their cells.
   void BeginMergeCellStylesLock() { ++FMergeCellStylesLockCount; }
@@ -237,6 +241,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   IdxSpreadSheetTableViewLink* FViewLink = nullptr;      // not owned: the view's
   TdxSpreadSheetContainer* FFocusedContainer = nullptr;  // not owned; used without a view
   TRect FDimensions{0, 0, 0, 0};
+  uint32_t FDisplayValuesGeneration = 0;
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;
   String FGUID;

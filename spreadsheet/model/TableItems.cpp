@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FixedSizePool.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -53,7 +54,7 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex) 
   CheckIndex(AIndex, dxSpreadSheetMaxColumnIndex);
   std::unique_ptr<TdxSpreadSheetCell> cell(new TdxSpreadSheetCell(this, AIndex));
   TdxSpreadSheetCell* result = Insert(std::move(cell));
-  FRow->Sheet().AddChanges({TdxSpreadSheetChange::sscDimension});
+  Row()->Sheet().CellAdded(Row()->Index(), AIndex);
   return result;
 }
 
@@ -71,7 +72,7 @@ void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADel
   if (ADelta == 0) return;
   if (!CanShiftIndexes(AStartIndex, ADelta))
     throw platform::InvalidOperationException(u"Cells would overlap after the shift");
-  IdxSpreadSheetTableItemsView& sheet = FRow->Sheet();
+  IdxSpreadSheetTableItemsView& sheet = Row()->Sheet();
   // The cells pushed off the grid record themselves as they go; the shift comes after them, so
   // that undo shifts back before it brings them back.
   // A shift that moves nothing is no step: shifting back could move cells that never moved.
@@ -105,7 +106,6 @@ TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
   // A row has let its cells go already (each recorded itself), so undo re-creates the row first.
   if (!FOwner->IsDeletion()) dxSpreadSheetRecordItemDeletion(this);
   FStyle.reset();
-  FStyleHandle.Reset();
 }
 
 IdxSpreadSheetTableItemsView& TdxSpreadSheetTableItem::Sheet() const { return FOwner->Sheet(); }
@@ -180,14 +180,11 @@ void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
   if (FStyle) return FStyle->Handle();
-  return FStyleHandle ? FStyleHandle.Get() : FOwner->Sheet().GetCellStyles().DefaultStyle();
+  return FOwner->Sheet().GetCellStyles().DefaultStyle();
 }
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
-  if (!FStyle) {
-    FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
-    FStyleHandle.Reset();  // the facade holds the reference now
-  }
+  if (!FStyle) FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
   return *FStyle;
 }
 
@@ -271,14 +268,34 @@ void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* AP
 
 // Rows
 
-TdxSpreadSheetTableRow::~TdxSpreadSheetTableRow() { FCells.Clear(); }
+namespace {
+// Never destroyed: rows of a workbook that lives in a static may be freed after the pool's own
+// static would have gone.
+platform::FixedSizePool& RowPool() {
+  static platform::FixedSizePool& pool = *new platform::FixedSizePool(sizeof(TdxSpreadSheetTableRow));
+  return pool;
+}
+}  // namespace
+
+void* TdxSpreadSheetTableRow::operator new(size_t ASize) {
+  return ASize == sizeof(TdxSpreadSheetTableRow) ? RowPool().Allocate() : ::operator new(ASize);
+}
+
+void TdxSpreadSheetTableRow::operator delete(void* ABlock, size_t ASize) noexcept {
+  if (ASize == sizeof(TdxSpreadSheetTableRow))
+    RowPool().Free(ABlock);
+  else
+    ::operator delete(ABlock);
+}
+
+TdxSpreadSheetTableRow::~TdxSpreadSheetTableRow() { RowCells().Clear(); }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRow::CreateCell(int32_t AColumn) {
-  if (TdxSpreadSheetCell* cell = FCells.GetItem(AColumn)) return cell;
+  if (TdxSpreadSheetCell* cell = RowCells().GetItem(AColumn)) return cell;
   CheckIndex(AColumn, dxSpreadSheetMaxColumnIndex);
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   TdxSpreadSheetTableColumn* column = sheet.GetColumns().CreateItem(AColumn);
-  TdxSpreadSheetCell* cell = FCells.CreateCellCore(AColumn);
+  TdxSpreadSheetCell* cell = RowCells().CreateCellCore(AColumn);
   if (!sheet.IsReadingCells()) {
     TdxSpreadSheetCellStyleHandle* rowStyle = StyleHandle();
     TdxSpreadSheetCellStyleHandle* columnStyle = column->StyleHandle();
@@ -296,12 +313,13 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRow::CreateCell(int32_t AColumn) {
 }
 
 int32_t TdxSpreadSheetTableRow::CellCount() const {
-  const TdxSpreadSheetCell* last = FCells.Last();
+  const TdxSpreadSheetCell* last = RowCells().Last();
   return last != nullptr ? last->ColumnIndex() + 1 : 0;
 }
 
 void TdxSpreadSheetTableRow::EnumCells(const std::function<void(TdxSpreadSheetCell*)>& AEnumProc) const {
-  for (int32_t i = 0; i < FCells.Count(); ++i) AEnumProc(FCells.ItemAt(i));
+  const TdxSpreadSheetTableRowCells& cells = RowCells();
+  for (int32_t i = 0; i < cells.Count(); ++i) AEnumProc(cells.ItemAt(i));
 }
 
 int32_t TdxSpreadSheetTableRow::CalculateBestFit() {

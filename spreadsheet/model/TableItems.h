@@ -55,6 +55,13 @@ class IdxSpreadSheetTableItemsView {
   virtual int32_t GetFrozenPaneSeparatorWidth() = 0;
   // The used area's last row (-1 for an empty sheet).
   virtual int32_t GetDimensionsBottom() = 0;
+  // Moves on whenever every display value of the sheet may be out of date (see
+  // TdxSpreadSheetTableView::SetDisplayValuesToDirty); a stand-in sheet never moves it.
+  virtual uint32_t GetDisplayValuesGeneration() { return 0; }
+  // A cell was made at ARow, AColumn: the used area grows to hold it.
+  virtual void CellAdded(int32_t /*ARow*/, int32_t /*AColumn*/) {
+    AddChanges({TdxSpreadSheetChange::sscDimension});
+  }
   virtual int32_t GetMergeCellStylesLockCount() = 0;
 
   // Workbook state.
@@ -82,15 +89,16 @@ class IdxSpreadSheetTableItemsView {
   virtual void ItemsAfterResize(TdxSpreadSheetTableItems* AItems) = 0;
 };
 
-// A row's cells, sorted by column index; at most one cell per column.
+// A row's cells, sorted by column index; at most one cell per column. It is a part of its row
+// (a base of it), which it finds from its own address: a sheet of a million rows must not pay
+// for a pointer back in each.
 class TdxSpreadSheetTableRowCells {
  public:
-  explicit TdxSpreadSheetTableRowCells(TdxSpreadSheetTableRow* ARow) : FRow(ARow) {}
   ~TdxSpreadSheetTableRowCells();
   TdxSpreadSheetTableRowCells(const TdxSpreadSheetTableRowCells&) = delete;
   TdxSpreadSheetTableRowCells& operator=(const TdxSpreadSheetTableRowCells&) = delete;
 
-  TdxSpreadSheetTableRow* Row() const { return FRow; }
+  TdxSpreadSheetTableRow* Row() const;
   int32_t Count() const { return FItems.Count(); }
   TdxSpreadSheetCell* ItemAt(int32_t APosition) const { return FItems.ItemAt(APosition); }
   TdxSpreadSheetCell* GetItem(int32_t AIndex) const;
@@ -109,6 +117,7 @@ class TdxSpreadSheetTableRowCells {
   void Clear();
 
  private:
+  TdxSpreadSheetTableRowCells() = default;
   void ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta);
   friend class TdxSpreadSheetTableRow;
   friend class TdxSpreadSheetTableItem;
@@ -121,7 +130,6 @@ class TdxSpreadSheetTableRowCells {
   TdxSpreadSheetCell* CreateCellCore(int32_t AIndex);
   std::unique_ptr<TdxSpreadSheetCell> Extract(TdxSpreadSheetCell* ACell);
 
-  TdxSpreadSheetTableRow* FRow;  // not owned
   // One word while the row has at most one cell.
   platform::SortedItemList<TdxSpreadSheetCell, TCellKey> FItems;
 };
@@ -180,6 +188,9 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwner, int32_t AIndex);
   void Changed();
 
+ protected:
+  bool FBestFitIsDirty = false;  // rows only; here it fills what the flags leave of a word
+
  private:
   friend class TdxSpreadSheetTableItems;
   TdxSpreadSheetTableItems* FOwner;  // not owned
@@ -188,20 +199,25 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   bool FVisible = true;
   bool FDefaultSize = true;
   bool FIsCustomSize = false;
-  // The style: a counted handle until somebody asks for Style(), then the owned facade.
-  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FStyleHandle;
+  // The style: the sheet's default until somebody asks for Style(), then the owned facade.
   std::unique_ptr<TdxSpreadSheetCellStyle> FStyle;
 };
 
-class TdxSpreadSheetTableRow : public TdxSpreadSheetTableItem {
+// Rows come from a pool of blocks of their size, as cells do (see TdxSpreadSheetCell).
+class TdxSpreadSheetTableRow : public TdxSpreadSheetTableItem, private TdxSpreadSheetTableRowCells {
  public:
   ~TdxSpreadSheetTableRow() override;
-  TdxSpreadSheetTableRowCells& RowCells() { return FCells; }
-  const TdxSpreadSheetTableRowCells& RowCells() const { return FCells; }
+  static void* operator new(size_t ASize);
+  static void operator delete(void* ABlock, size_t ASize) noexcept;
+
+  using TdxSpreadSheetTableItem::Next;
+  using TdxSpreadSheetTableItem::Prev;
+  TdxSpreadSheetTableRowCells& RowCells() { return *this; }
+  const TdxSpreadSheetTableRowCells& RowCells() const { return *this; }
   bool BestFitIsDirty() const { return FBestFitIsDirty; }
   void SetBestFitIsDirty(bool AValue) { FBestFitIsDirty = AValue; }
 
-  TdxSpreadSheetCell* GetCell(int32_t AColumn) const override { return FCells.GetItem(AColumn); }
+  TdxSpreadSheetCell* GetCell(int32_t AColumn) const override { return RowCells().GetItem(AColumn); }
   TdxSpreadSheetCell* CreateCell(int32_t AColumn) override;
   int32_t CellCount() const override;
   void EnumCells(const std::function<void(TdxSpreadSheetCell*)>& AEnumProc) const override;
@@ -213,11 +229,14 @@ class TdxSpreadSheetTableRow : public TdxSpreadSheetTableItem {
 
  private:
   friend class TdxSpreadSheetTableRows;
+  friend class TdxSpreadSheetTableRowCells;
   TdxSpreadSheetTableRow(TdxSpreadSheetTableItems* AOwner, int32_t AIndex)
-      : TdxSpreadSheetTableItem(AOwner, AIndex), FCells(this) {}
-  TdxSpreadSheetTableRowCells FCells;
-  bool FBestFitIsDirty = false;
+      : TdxSpreadSheetTableItem(AOwner, AIndex) {}
 };
+
+inline TdxSpreadSheetTableRow* TdxSpreadSheetTableRowCells::Row() const {
+  return static_cast<TdxSpreadSheetTableRow*>(const_cast<TdxSpreadSheetTableRowCells*>(this));
+}
 
 class TdxSpreadSheetTableColumn : public TdxSpreadSheetTableItem {
  public:

@@ -373,6 +373,30 @@ TEST(TdxSpreadSheetFormulaController, RecalculatesOnlyWhatDependsOnAChange) {
   EXPECT_DOUBLE_EQ(book.Number(u"B2"), 10);
 }
 
+// The text a cell shows is kept between reads; an edit outside any update bracket must leave
+// every shown text that it changes out of date, and the others as they were, including after a
+// full recalculation had every formula of the book in its list of work.
+TEST(TdxSpreadSheetFormulaController, ShownTextsFollowAnEditOfTheirInputs) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"B1", u"=A1*2");
+  book.Set(u"C1", u"=B1+1");
+  book.Set(u"A2", u"5");
+  book.Set(u"B2", u"=A2*2");
+  book.Recalculate();
+  const struct {
+    const char16_t* Reference;
+    const char16_t* Before;
+    const char16_t* After;
+  } cases[] = {{u"A1", u"1", u"7"}, {u"B1", u"2", u"14"}, {u"C1", u"3", u"15"}, {u"B2", u"10", u"10"}};
+  for (const auto& item : cases) EXPECT_EQ(book.Cell(item.Reference)->DisplayText(), item.Before);
+  book.Cell(u"A1")->SetAsFloat(7);
+  for (const auto& item : cases) {
+    SCOPED_TRACE(platform::ToUtf8(item.Reference));
+    EXPECT_EQ(book.Cell(item.Reference)->DisplayText(), item.After);
+  }
+}
+
 TEST(TdxSpreadSheetFormulaController, LongChainsCalculateInDependencyOrder) {
   TFormulaTestBook book;
   constexpr int32_t kCount = 3000;

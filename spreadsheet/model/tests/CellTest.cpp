@@ -142,6 +142,27 @@ TEST_F(TdxSpreadSheetCellTest, DisplayTextFollowsTheNumberFormat) {
   EXPECT_EQ(A1->DisplayText(), u"2.00");
 }
 
+// The text an export takes without keeping a display value is the one the cell shows: before any
+// display value was made, with an up-to-date one, and with one the cell's new value made stale.
+TEST_F(TdxSpreadSheetCellTest, TransientDisplayTextIsTheShownText) {
+  A1->Style().DataFormat().SetFormatCode(u"#,##0.00");
+  A1->SetAsFloat(1234.5);
+  EXPECT_EQ(A1->TransientDisplayText(), u"1,234.50");
+  EXPECT_EQ(A1->DisplayText(), u"1,234.50");
+  EXPECT_EQ(A1->TransientDisplayText(), u"1,234.50");
+  A1->SetAsFloat(2);
+  EXPECT_EQ(A1->TransientDisplayText(), u"2.00");
+  EXPECT_EQ(A1->DisplayText(), u"2.00");
+  A1->SetAsString(u"12");
+  EXPECT_EQ(A1->TransientDisplayText(), u"12");
+  EXPECT_EQ(A1->GetActualDataType(false), DT::cdtString);
+  A1->SetAsFloat(0);
+  Sheet.ZeroValues = false;
+  A1->ReleaseDisplayValue();
+  EXPECT_EQ(A1->TransientDisplayText(), u"");
+  EXPECT_EQ(A1->DisplayText(), u"");
+}
+
 TEST_F(TdxSpreadSheetCellTest, FormulaTextIsParsedOnceWhileItStaysTheSame) {
   A1->SetText(u"=A2+1", true);
   ASSERT_EQ(A1->DataType(), DT::cdtFormula);

@@ -125,6 +125,41 @@ TEST_F(TdxWorksheetFixture, DimensionsFollowTheUsedCells) {
   EXPECT_EQ(Sheet.Dimensions(), (TRect{0, 0, 0, 0}));
 }
 
+// Cells made one at a time outside any bracket widen the used area as they come; a removal in
+// between shrinks it again, and the cells made after that widen what is left.
+TEST_F(TdxWorksheetFixture, DimensionsFollowCellsMadeAndRemovedOneByOne) {
+  const struct {
+    int32_t Row, Column;
+    bool Remove;
+    TRect Expected;
+  } steps[] = {{4, 1, false, {0, 0, 1, 4}},  {2, 7, false, {0, 0, 7, 4}}, {9, 0, false, {0, 0, 7, 9}},
+               {9, 0, true, {0, 0, 7, 4}},   {2, 7, true, {0, 0, 1, 4}},  {0, 3, false, {0, 0, 3, 4}},
+               {12, 2, false, {0, 0, 3, 12}}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.Row << ", " << step.Column << (step.Remove ? " removed" : ""));
+    if (step.Remove)
+      Sheet.ClearCells(TRect{step.Column, step.Row, step.Column, step.Row});
+    else
+      Sheet.CreateCell(step.Row, step.Column)->SetAsFloat(1);
+    EXPECT_EQ(Sheet.Dimensions(), step.Expected);
+  }
+}
+
+// A change of a sheet-wide option that the shown texts depend on reaches every cell's text,
+// although no cell was written.
+TEST_F(TdxWorksheetFixture, ShownTextsFollowTheZeroValuesOption) {
+  TdxSpreadSheetCell* zero = Sheet.CreateCell(0, 0);
+  zero->SetAsFloat(0);
+  TdxSpreadSheetCell* other = Sheet.CreateCell(1, 0);
+  other->SetAsFloat(2);
+  EXPECT_EQ(zero->DisplayText(), u"0");
+  Sheet.Options().SetZeroValues(TdxDefaultBoolean::bFalse);
+  EXPECT_EQ(zero->DisplayText(), u"");
+  EXPECT_EQ(other->DisplayText(), u"2");
+  Sheet.Options().SetZeroValues(TdxDefaultBoolean::bTrue);
+  EXPECT_EQ(zero->DisplayText(), u"0");
+}
+
 TEST_F(TdxWorksheetFixture, ClearCellsWithoutOptionsDoesNothing) {
   Sheet.CreateCell(1, 1)->SetAsFloat(3);
   Sheet.CreateCell(1, 2);  // blank, default style: packable

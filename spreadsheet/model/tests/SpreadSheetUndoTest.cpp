@@ -278,3 +278,38 @@ TEST_F(TdxUndoFixture, ABorderThatTheNeighbourTakesOverIsOneStep) {
   History.Redo();
   EXPECT_EQ(rightOfA1(), TdxSpreadSheetCellBorderStyle::sscbsThick);
 }
+
+// A program that fills cells inside one update bracket of the workbook makes one step of it:
+// the values, the styles and the cells and rows that were made come back and go away together,
+// and redo puts every one of them back.
+TEST_F(TdxUndoFixture, CellsSetInsideOneUpdateBracketAreOneStep) {
+  Sheet.CreateCell(0, 0)->SetAsFloat(1);
+  const int32_t steps = History.UndoActionCount();
+  SpreadSheet.BeginUpdate();
+  for (int32_t row = 0; row < 40; ++row) Sheet.CreateCell(row, 1)->SetAsFloat(row + 0.5);
+  Sheet.CreateCell(3, 2)->SetAsString(u"text");
+  Sheet.GetCell(3, 2)->Style().Brush().SetBackgroundColor(0x00FF00);
+  Sheet.GetCell(0, 0)->SetAsFloat(2);
+  SpreadSheet.EndUpdate();
+  ASSERT_EQ(History.UndoActionCount(), steps + 1);
+
+  History.Undo();
+  EXPECT_EQ(Sheet.GetCell(0, 0)->AsFloat(), 1);
+  for (int32_t row = 1; row < 40; ++row) EXPECT_EQ(Sheet.Rows().GetItem(row), nullptr) << row;
+  EXPECT_EQ(Sheet.GetCell(0, 1), nullptr);
+  EXPECT_EQ(Sheet.GetCell(3, 2), nullptr);
+
+  History.Redo();
+  for (int32_t row = 0; row < 40; ++row) {
+    ASSERT_NE(Sheet.GetCell(row, 1), nullptr) << row;
+    EXPECT_EQ(Sheet.GetCell(row, 1)->AsFloat(), row + 0.5);
+  }
+  EXPECT_EQ(Sheet.GetCell(3, 2)->AsString(), u"text");
+  EXPECT_EQ(Fill(3, 2), static_cast<TColor>(0x00FF00));
+  EXPECT_EQ(Sheet.GetCell(0, 0)->AsFloat(), 2);
+
+  // Outside the bracket each edit is a step of its own again.
+  Sheet.GetCell(5, 1)->SetAsFloat(7);
+  Sheet.GetCell(6, 1)->SetAsFloat(8);
+  EXPECT_EQ(History.UndoActionCount(), steps + 3);
+}

@@ -16,8 +16,6 @@
 
 namespace {
 
-using platform::CanvasPointF;
-
 constexpr int kSize = 16;
 constexpr int kCount = 52;
 constexpr double kPi = 3.14159265358979323846;
@@ -46,21 +44,19 @@ class TIconPainter {
 
   void Select(int AIndex) { FLeft = static_cast<float>(AIndex * kSize); }
 
-  CanvasPointF P(double AX, double AY) const {
-    return {FLeft + static_cast<float>(AX), static_cast<float>(AY)};
-  }
+  TPointF P(double AX, double AY) const { return {FLeft + static_cast<float>(AX), static_cast<float>(AY)}; }
   TRect R(int ALeft, int ATop, int ARight, int ABottom) const {
     const int left = static_cast<int>(FLeft);
     return TRect{left + ALeft, ATop, left + ARight, ABottom};
   }
 
   void Polygon(uint32_t AColor, const std::vector<std::pair<double, double>>& APoints) {
-    std::vector<CanvasPointF> points;
+    std::vector<TPointF> points;
     for (const auto& [x, y] : APoints) points.push_back(P(x, y));
     FCanvas.FillPolygon(AColor, points);
   }
   void Lines(uint32_t AColor, float AWidth, const std::vector<std::pair<double, double>>& APoints) {
-    std::vector<CanvasPointF> points;
+    std::vector<TPointF> points;
     for (const auto& [x, y] : APoints) points.push_back(P(x, y));
     FCanvas.DrawLines(AColor, AWidth, points, {});
   }
@@ -134,7 +130,7 @@ class TIconPainter {
   }
   // The star's left half in gold, its right half empty.
   void HalfStar() {
-    const platform::CanvasRectF all = FCanvas.RectangularClipBounds();
+    const TRectF all = FCanvas.RectangularClipBounds();
     FCanvas.SetClipBounds({FLeft, 0, FLeft + 8, static_cast<float>(kSize)});
     Star(kGold);
     FCanvas.SetClipBounds({FLeft + 8, 0, FLeft + kSize, static_cast<float>(kSize)});

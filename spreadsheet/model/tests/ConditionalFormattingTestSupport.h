@@ -107,14 +107,13 @@ class TRecordingCanvas : public platform::Canvas {
   void DrawLine(uint32_t AColor, float, const TPoint& A, const TPoint& B) override {
     Record("line", TRect{A.X, A.Y, B.X, B.Y}, AColor);
   }
-  void DrawLines(uint32_t AColor, float, const std::vector<platform::CanvasPointF>& P,
-                 const std::vector<float>&) override {
+  void DrawLines(uint32_t AColor, float, const std::vector<TPointF>& P, const std::vector<float>&) override {
     if (P.size() >= 2) Painter.Record("lines", P.front().X, P.front().Y, P.back().X, P.back().Y, AColor);
   }
   void FillGradient(const TRect& R, bool, const std::vector<platform::CanvasGradientStop>&) override {
     Record("gradient", R, 0);
   }
-  void FillPolygon(uint32_t AColor, const std::vector<platform::CanvasPointF>&) override {
+  void FillPolygon(uint32_t AColor, const std::vector<TPointF>&) override {
     Painter.Record("polygon", 0, 0, 0, 0, AColor);
   }
   void DrawString(const String&, const String&, float, uint32_t AColor, const TRect& R) override {
@@ -126,11 +125,11 @@ class TRecordingCanvas : public platform::Canvas {
   void DrawImage(const uint8_t*, size_t ASize, const TRect& R) override {
     Record("image", R, static_cast<uint32_t>(ASize));
   }
-  platform::CanvasRectF RectangularClipBounds() const override { return {0, 0, 1000, 1000}; }
-  void SetClipBounds(const platform::CanvasRectF&) override {}
-  void ExcludeClipRect(const platform::CanvasRectF&) override {}
-  void TransformToDevice(std::vector<platform::CanvasPointF>&) const override {}
-  void TransformToWorld(std::vector<platform::CanvasPointF>&) const override {}
+  TRectF RectangularClipBounds() const override { return {0, 0, 1000, 1000}; }
+  void SetClipBounds(const TRectF&) override {}
+  void ExcludeClipRect(const TRectF&) override {}
+  void TransformToDevice(std::vector<TPointF>&) const override {}
+  void TransformToWorld(std::vector<TPointF>&) const override {}
   void PushRotationTransform(const TPoint&, float) override {}
   void PopTransform() override {}
   void PushSmoothingMode(bool) override {}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/testing/TestSupport.h"
+#include "spreadsheet/formats/xls/XLSTexts.h"
 #include "spreadsheet/formats/xls/XLSWriter.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/DisplayStyleOwner.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -29,22 +30,6 @@ namespace {
 
 // Rows of one screen: the cells a paint asks the rules about.
 constexpr int32_t kScreenRows = 40;
-
-// The display styles of a paint: the workbook's caches, nothing heard of changes.
-class TPaintStyleOwner : public IdxSpreadSheetCellStyleOwner {
- public:
-  explicit TPaintStyleOwner(TdxCustomSpreadSheet& ABook) : FBook(ABook) {}
-  const TdxSpreadSheetFormatSettings& GetFormatSettings() override {
-    return FBook.FormulaController().FormatSettings();
-  }
-  void StyleChanged() override {}
-  void StyleChanging() override {}
-  void CellStyleChanged(TdxSpreadSheetCellStyleHandle*, TdxSpreadSheetCellStyleHandle*) override {}
-  TdxSpreadSheetCellStyles& GetCellStyles() override { return FBook.CellStyles(); }
-
- private:
-  TdxCustomSpreadSheet& FBook;
-};
 
 // Repeatable numbers in 0..ARows/2: about a third of them occur more than once.
 double NumberOfRow(uint64_t ARow, int32_t ARows) {
@@ -97,7 +82,7 @@ TRuledBook& RuledBook(int32_t ARows) {
 
 // The look of every cell of a screen whose top row is ATop; the count of cells a rule matched.
 int32_t PaintScreen(TRuledBook& ABook, int32_t ATop, double& ASeconds) {
-  TPaintStyleOwner owner(*ABook.Book);
+  TDisplayStyleOwner owner(*ABook.Book);
   std::vector<std::unique_ptr<TdxSpreadSheetCellDisplayStyle>> styles;
   for (int32_t i = 0; i < kScreenRows; ++i)
     styles.push_back(
@@ -126,7 +111,7 @@ void BM_StatisticsAfterADataChange(benchmark::State& AState) {
     const auto start = std::chrono::steady_clock::now();
     book.Sheet->GetCell(row, 0)->SetAsFloat(NumberOfRow(row + changes + 1, rows));
     changeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    TPaintStyleOwner owner(*book.Book);
+    TDisplayStyleOwner owner(*book.Book);
     TdxSpreadSheetCellDisplayStyle style(&owner, book.Book->CellStyles().DefaultStyle());
     const auto first = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(

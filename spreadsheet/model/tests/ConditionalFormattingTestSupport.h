@@ -8,6 +8,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/testing/DisplayStyleOwner.h"
 #include "platform/testing/RecordingPainter.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -17,22 +18,6 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
-
-// The owner of a display style: the workbook's caches, and nothing heard of its changes.
-class TDisplayStyleOwner : public IdxSpreadSheetCellStyleOwner {
- public:
-  explicit TDisplayStyleOwner(TdxCustomSpreadSheet& ABook) : FBook(ABook) {}
-  const TdxSpreadSheetFormatSettings& GetFormatSettings() override {
-    return FBook.FormulaController().FormatSettings();
-  }
-  void StyleChanged() override {}
-  void StyleChanging() override {}
-  void CellStyleChanged(TdxSpreadSheetCellStyleHandle*, TdxSpreadSheetCellStyleHandle*) override {}
-  TdxSpreadSheetCellStyles& GetCellStyles() override { return FBook.CellStyles(); }
-
- private:
-  TdxCustomSpreadSheet& FBook;
-};
 
 // What the rules make of one cell: whether any matched, and the look they give.
 struct TCellLook {

@@ -19,8 +19,9 @@ TaskDispatcher::~TaskDispatcher() {
     handOvers.swap(FHandOvers);
   }
   FWake.notify_all();
-  // A completion still in the queue would run after we are gone: drop it and release its worker.
-  FQueue.RemoveOwner(this);
+  // Release every worker that waits for its completion, then wait for the workers: one may be
+  // between registering its hand-over and posting it, or posting a work's error, so what they
+  // queued is dropped only once none of them can post any more.
   for (const std::shared_ptr<HandOver>& handOver : handOvers) {
     {
       std::lock_guard<std::mutex> lock(handOver->Lock);
@@ -29,6 +30,8 @@ TaskDispatcher::~TaskDispatcher() {
     handOver->Done.notify_all();
   }
   for (std::thread& worker : FWorkers) worker.join();
+  // A completion still in the queue would run after we are gone.
+  FQueue.RemoveOwner(this);
 }
 
 TaskDispatcher& TaskDispatcher::Shared() {

@@ -18,6 +18,17 @@ namespace fs = std::filesystem;
 
 inline bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
+// Whether soffice has the module that opens one kind of document: the headless writer and
+// spreadsheet packages install apart, and a conversion without its module fails as if our file
+// were bad. ALibrary is the module's library in soffice's program folder.
+inline bool HaveOfficeModule(const std::string& ALibrary) {
+  const std::string command =
+      "p=\"$(command -v soffice)\" && test -e \"$(dirname \"$(readlink -f \"$p\")\")/" + ALibrary + "\"";
+  return std::system(command.c_str()) == 0;
+}
+inline bool HaveOfficeWriter() { return HaveOfficeModule("libswlo.so"); }
+inline bool HaveOfficeCalc() { return HaveOfficeModule("libsclo.so"); }
+
 // A private folder for one test, removed at the end. The office profile in it recalculates
 // every workbook package it opens: by default it would show the values the file caches, which
 // are ours, and compare our results with themselves.

@@ -219,7 +219,7 @@ TEST_F(WordProcessorInterop, LibreOfficeSavedFilesOpenWithTheirPagesAndText) {
 // LibreOffice saves our RTF as RTF and as DOCX; we read both and lay them out as it does, and
 // what we save from them again shows in LibreOffice as it did.
 TEST_F(WordProcessorInterop, LibreOfficesFilesAndOursGiveTheSamePagesAndText) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   TScratch scratch("word-interop");
   TdxDocumentModel model;
   BuildDocument(model);

@@ -38,7 +38,7 @@ void InstallEngine() {
 }
 
 TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValues) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallEngine();
   dxSpreadSheetRegisterXLSXFormats();
   dxSpreadSheetRegisterODSFormats();
@@ -120,7 +120,7 @@ std::string DescribeSheet(TdxSpreadSheet& ABook) {
 }
 
 TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentAndWorkbookOfOneFileOpenHereAlike) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallEngine();
   dxSpreadSheetRegisterXLSXFormats();
   dxSpreadSheetRegisterODSFormats();

@@ -679,7 +679,7 @@ std::string OurValue(TdxSpreadSheetTableView& AView, int32_t ARow) {
 using namespace xlsxformulainterop;
 
 TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalculatesOurPackage) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   dxSpreadSheetFormulaEngineInitialize();
   dxSpreadSheetRegisterXLSXFormats();
   TScratch scratch("xlsx-formulas");
@@ -715,7 +715,7 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalcula
 }
 
 TEST(TdxSpreadSheetXLSXFormulaInterop, LibreOfficesFormulasOpenHereWithTheSameValues) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   dxSpreadSheetFormulaEngineInitialize();
   dxSpreadSheetRegisterXLSXFormats();
   TScratch scratch("xlsx-formulas");

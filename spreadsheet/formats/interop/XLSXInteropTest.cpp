@@ -70,7 +70,7 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch("xlsx-interop");
@@ -81,7 +81,7 @@ TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
 }
 
 TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch("xlsx-interop");
@@ -161,7 +161,7 @@ std::string DescribePageSetup(TdxSpreadSheetTableView& AView) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, PageSetupSurvivesLibreOffice) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);
   TScratch scratch("xlsx-interop");
@@ -250,7 +250,7 @@ std::string DescribeLayout(TdxSpreadSheetTableView& AView) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);
   TScratch scratch("xlsx-interop");
@@ -310,7 +310,7 @@ std::string DescribeShownStyle(TdxSpreadSheetCell& ACell) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, CellStylesSurviveLibreOffice) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);
   TScratch scratch("xlsx-interop");

@@ -68,7 +68,7 @@ void BuildDocument(TdxDocumentModel& AModel) {
 }
 
 TEST(DocxInterop, LibreOfficeReadsOurTextAndTables) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   TScratch scratch("docx-interop");
   TdxDocumentModel model;
   BuildDocument(model);
@@ -106,7 +106,7 @@ String PartText(const TdxSectionHeaderFooterBase* APart) {
 
 // Our headers and footers saved by LibreOffice as DOCX, and that file opened here again.
 TEST(DocxInterop, HeadersAndFootersComeBackFromLibreOfficesDocx) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   InitializeDocumentFormats();
   InitializeOpenXmlFormat();
   TScratch scratch("docx-interop-headers");
@@ -145,7 +145,7 @@ TEST(DocxInterop, HeadersAndFootersComeBackFromLibreOfficesDocx) {
 }
 
 TEST(DocxInterop, PicturesAndTextBoxesComeBackFromLibreOfficesDocx) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   InitializeDocumentFormats();
   InitializeOpenXmlFormat();
   TScratch scratch("docx-interop-drawings");
@@ -196,7 +196,7 @@ TEST(DocxInterop, PicturesAndTextBoxesComeBackFromLibreOfficesDocx) {
 }
 
 TEST(DocxInterop, NotesComeBackFromLibreOfficesDocx) {
-  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   InitializeDocumentFormats();
   InitializeOpenXmlFormat();
   TScratch scratch("docx-interop-notes");

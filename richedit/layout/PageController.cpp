@@ -41,8 +41,9 @@ TRect TdxPageBoundsCalculator::CalculatePageClientBounds(const TdxSection& ASect
 
 void TdxPageBoundsCalculator::KeepRoomForText(int32_t APageSize, int32_t& AMarginNear, int32_t& AMarginFar) {
   const int64_t page = std::max(APageSize, 0);
+  // Margins that leave any room are the page setup's to allow.
+  if (page - AMarginNear - AMarginFar >= 1) return;
   const int64_t room = std::min<int64_t>(MinTextExtent, page);
-  if (page - AMarginNear - AMarginFar >= room) return;
   const int64_t allowed = page - room;
   const auto narrow = [](int64_t AValue) {
     return static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, INT32_MAX));
@@ -54,7 +55,7 @@ void TdxPageBoundsCalculator::KeepRoomForText(int32_t APageSize, int32_t& AMargi
     return;
   }
   const int64_t total = int64_t{AMarginNear} + AMarginFar;
-  const int64_t nearShare = allowed * AMarginNear / total;
+  const int64_t nearShare = total > 0 ? allowed * AMarginNear / total : 0;
   AMarginNear = narrow(nearShare);
   AMarginFar = narrow(allowed - nearShare);
 }

@@ -36,18 +36,20 @@ TEST_F(TdxPageTextAreaTest, MarginsWiderThanThePageLeaveAnInchOfText) {
   EXPECT_EQ(page.Areas()[0]->Columns()[0]->Rows().Count(), 2);
 }
 
-// Margins that leave an inch or more, and the margins of a page smaller than an inch, stay.
-TEST_F(TdxPageTextAreaTest, MarginsThatLeaveRoomStay) {
+// Margins that leave any room stay, as page setup allows them; margins that take the whole page
+// or more leave an inch, or the whole of a page smaller than that.
+TEST_F(TdxPageTextAreaTest, OnlyMarginsThatLeaveNoRoomGiveWay) {
   const struct {
     int32_t Page, Near, Far, ExpectedNear, ExpectedFar;
   } cases[] = {
-      {12240, 1800, 1800, 1800, 1800},   // the usual
-      {12240, 10800, 0, 10800, 0},       // exactly an inch left
-      {12240, 10801, 0, 10800, 0},       // a twip less: the margin gives the twip back
-      {12240, 5000, 31680, 1472, 9328},  // shared out as the margins were
-      {1000, 0, 0, 0, 0},                // a page smaller than an inch keeps no margins
-      {1000, 300, 100, 0, 0},
+      {12240, 1800, 1800, 1800, 1800},    // the usual
+      {12240, 12239, 0, 12239, 0},        // a twip left
+      {1000, 300, 100, 300, 100},         // a small page
+      {12240, 12240, 0, 10800, 0},        // nothing left: an inch
+      {12240, 5000, 31680, 1472, 9328},   // shared out as the margins were
+      {1000, 600, 400, 0, 0},             // a page smaller than an inch keeps no margins
       {12240, -200, 20000, -200, 11000},  // a negative margin stays, the other gives way
+      {0, 0, 0, 0, 0},                    // no page at all
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Page << " " << c.Near << " " << c.Far);

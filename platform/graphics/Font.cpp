@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 #include <cmath>
 #include <cstdlib>
 
@@ -89,14 +91,66 @@ double Font::TextWidth(const String& AText) const {
   return FImpl->Measures->horizontalAdvance(ToQString(AText));
 }
 
+namespace {
+
+// Whether every character of the text lies left to right on one line, so that the cursor
+// positions of the text laid out once are the advances of its prefixes: no right-to-left
+// character or explicit direction, no line or paragraph break, no tab and no soft hyphen.
+bool LiesLeftToRightOnOneLine(const QString& AText) {
+  for (qsizetype i = 0; i < AText.size(); ++i) {
+    char32_t ch = AText.at(i).unicode();
+    if (AText.at(i).isHighSurrogate() && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate()) {
+      ch = QChar::surrogateToUcs4(AText.at(i), AText.at(i + 1));
+      ++i;
+    }
+    if (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator || ch == QChar::SoftHyphen ||
+        ch == 0x9C)
+      return false;
+    switch (QChar::direction(ch)) {
+      case QChar::DirL:
+      case QChar::DirEN:
+      case QChar::DirES:
+      case QChar::DirET:
+      case QChar::DirCS:
+      case QChar::DirNSM:
+      case QChar::DirBN:
+      case QChar::DirWS:
+      case QChar::DirON:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<CharacterExtent> Font::CharacterExtents(const String& AText) const {
   std::vector<CharacterExtent> result(AText.size());
   const QString text = ToQString(AText);
+  // The right edge of a character is the advance of the text up to and with it, which keeps the
+  // kerning and shaping between the characters. Text that lies left to right is shaped once and
+  // each edge read from the shaped line; other text is measured prefix by prefix, each prefix
+  // shaped anew.
+  std::unique_ptr<QTextLayout> layout;
+  QTextLine line;
+  if (LiesLeftToRightOnOneLine(text)) {
+    layout = std::make_unique<QTextLayout>(text, FImpl->QtFont, &FImpl->Device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    line = layout->createLine();
+    if (line.isValid()) line.setLineWidth(1e9);
+    layout->endLayout();
+  }
   double left = 0;
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    // The advance of the prefix keeps kerning and shaping between the characters.
-    const double right = FImpl->Measures->horizontalAdvance(text, static_cast<int>(i + length));
+    const int end = static_cast<int>(i + length);
+    const double right = line.isValid() ? line.cursorToX(end) : FImpl->Measures->horizontalAdvance(text, end);
     for (qsizetype k = i; k < i + length; ++k) result[static_cast<size_t>(k)] = CharacterExtent{left, right};
     left = right;
     i += length;

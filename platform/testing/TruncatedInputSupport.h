@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/testing/InputCuts.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
@@ -22,7 +23,7 @@
 // Loads cut input with ALoad into a document that held other text. The load either succeeds or
 // fails with the readers' own error, and a failed load leaves the document as it was; either way
 // the document ends with a paragraph mark and writes itself out again (AWrite answers what it
-// wrote).
+// wrote). A document that loaded is laid out as well.
 inline void LoadTruncatedInputAndCheck(TdxDocumentModel& AModel, const std::function<void()>& ALoad,
                                        const std::function<bool()>& AWritesSomething) {
   TdxInternalAPI::Of(AModel)->SetText(u"previous");
@@ -39,6 +40,8 @@ inline void LoadTruncatedInputAndCheck(TdxDocumentModel& AModel, const std::func
   EXPECT_EQ(text.back(), u'\r');
   if (failed) {
     EXPECT_EQ(text, u"previous\r") << "a failed load leaves the document as it was";
+  } else {
+    EXPECT_GE(LayOutLoadedDocument(AModel), 1) << "what loaded lays out";
   }
   EXPECT_TRUE(AWritesSomething()) << "the document still writes itself out";
 }

@@ -13,8 +13,11 @@ namespace platform {
 namespace {
 
 // Network off, no DTD loading, no entity substitution, and the parser's own messages go to the
-// error handler below instead of standard error.
+// error handler below instead of standard error. A document without a document type has no entity
+// to expand, so the parser's caps on text length and depth, which also guard entity expansion,
+// give way there to the scanner's limits below (kWithoutDocumentType).
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kWithoutDocumentType = XML_PARSE_HUGE;
 
 // The parser's global tables must be set up once before any thread uses it.
 void InitializeParser() {
@@ -46,9 +49,14 @@ namespace {
 // over, so that their text is never taken for a tag. It reads UTF-16 (told by its byte order mark or
 // its first characters) by 16-bit units and every other encoding byte by byte: the characters of
 // markup are ASCII there, and no byte of another character looks like them.
+//
+// For a document that may carry no document type it also refuses one, before the parser sees it,
+// and holds each text and CDATA section to MaxTextLength and the elements open at once to
+// MaxDepth. A four-byte encoding, which it cannot follow, is refused there.
 class XmlMarkupScanner {
  public:
   explicit XmlMarkupScanner(const XmlLimits& ALimits) : FLimits(ALimits) {}
+  void SetWithoutDocumentType(bool AValue) { FWithoutDocumentType = AValue; }
 
   void Feed(const uint8_t* AData, size_t ASize) {
     size_t at = 0;
@@ -88,6 +96,7 @@ class XmlMarkupScanner {
   }
 
   void Scan(const uint8_t* AData, size_t ASize) {
+    if (FOff && FWithoutDocumentType) Refuse(u"a four-byte encoding is not read here");
     if (FOff) return;
     for (size_t i = 0; i < ASize; ++i) {
       uint32_t unit = AData[i];
@@ -115,6 +124,9 @@ class XmlMarkupScanner {
         if (C == '<') {
           FState = TState::Open;
           FTagLength = 1;
+          FTextLength = 0;
+        } else {
+          InText();
         }
         return;
       case TState::Open:
@@ -126,6 +138,8 @@ class XmlMarkupScanner {
           FState = TState::Tag;
           FQuote = 0;
           FAttributes = 0;
+          FTagFirst = C;
+          FTagPrevious = 0;
           InTag(C);
         }
         return;
@@ -135,6 +149,8 @@ class XmlMarkupScanner {
         } else if (C == '[') {
           FState = TState::CData;
         } else {
+          if (FWithoutDocumentType && FSubsetDepth == 0)
+            Refuse(u"a document type declaration is not allowed here");
           FState = TState::Declaration;
           FQuote = 0;
           FDepth = 0;
@@ -152,6 +168,7 @@ class XmlMarkupScanner {
       case TState::CData:
         if (C == '>' && FLast[0] == ']' && FLast[1] == ']') FState = Resume();
         Remember(C);
+        InText();
         return;
       case TState::Instruction:
         if (C == '>' && FLast[1] == '?') FState = Resume();
@@ -173,6 +190,23 @@ class XmlMarkupScanner {
   void Remember(uint32_t C) {
     FLast[0] = FLast[1];
     FLast[1] = C;
+  }
+
+  void InText() {
+    if (!FWithoutDocumentType) return;
+    FTextLength += FUnitSize;
+    if (FTextLength > FLimits.MaxTextLength)
+      Refuse(u"a text is longer than " + IntToStr(FLimits.MaxTextLength) + u" bytes");
+  }
+
+  // A tag has ended: a start tag opens an element, an end tag closes one, an empty one neither.
+  void TagEnded() {
+    if (!FWithoutDocumentType) return;
+    if (FTagFirst == '/') {
+      if (FElements > 0) --FElements;
+    } else if (FTagPrevious != '/' && ++FElements > FLimits.MaxDepth) {
+      Refuse(u"elements are nested deeper than " + IntToStr(FLimits.MaxDepth) + u" levels");
+    }
   }
 
   void InDeclaration(uint32_t C) {
@@ -210,7 +244,11 @@ class XmlMarkupScanner {
         Refuse(u"an element has more than " + IntToStr(FLimits.MaxAttributesPerElement) + u" attributes");
     } else if (C == '>') {
       FState = TState::Text;
+      FTextLength = 0;
+      TagEnded();
+      return;
     }
+    FTagPrevious = C;
   }
 
   XmlLimits FLimits;
@@ -229,6 +267,11 @@ class XmlMarkupScanner {
   int64_t FAttributes = 0;
   int64_t FTagLength = 0;
   int64_t FLine = 1;
+  bool FWithoutDocumentType = false;
+  int64_t FTextLength = 0;
+  int32_t FElements = 0;
+  uint32_t FTagFirst = 0;
+  uint32_t FTagPrevious = 0;
 };
 
 }  // namespace
@@ -280,12 +323,11 @@ XmlReader::XmlReader(const uint8_t* AData, size_t ASize, const XmlLimits& ALimit
   if (ASize > static_cast<size_t>(INT_MAX)) throw XmlException(u"The XML document is too large");
   FInput->Data = AData;
   FInput->Size = ASize;
-  Open();
 }
 
+// The parser is made at the first Read, once ProhibitDocumentType is known.
 XmlReader::XmlReader(Stream& AStream, const XmlLimits& ALimits) : FInput(std::make_unique<Input>(ALimits)) {
   FInput->Source = &AStream;
-  Open();
 }
 
 XmlReader::~XmlReader() {
@@ -294,8 +336,9 @@ XmlReader::~XmlReader() {
 
 void XmlReader::Open() {
   InitializeParser();
-  void* reader =
-      xmlReaderForIO(&Input::ReadCallback, &Input::CloseCallback, FInput.get(), nullptr, nullptr, kOptions);
+  FInput->Scanner.SetWithoutDocumentType(ProhibitDocumentType);
+  void* reader = xmlReaderForIO(&Input::ReadCallback, &Input::CloseCallback, FInput.get(), nullptr, nullptr,
+                                kOptions | (ProhibitDocumentType ? kWithoutDocumentType : 0));
   if (!reader) {
     RethrowInputError();
     throw XmlException(u"The XML reader could not be created");
@@ -323,6 +366,7 @@ void XmlReader::ThrowError() const {
 }
 
 bool XmlReader::Read() {
+  if (!FReader) Open();
   const int result = xmlTextReaderRead(Handle(FReader));
   if (result < 0 || !FError.empty()) ThrowError();
   RethrowInputError();

@@ -37,9 +37,15 @@ enum class XmlNodeType : uint8_t {
 // What one element may make the parser do. The parser holds a whole tag before it reports any of
 // it and compares each attribute with every one before it, so an element of many attributes costs
 // the square of their count: both are refused beyond these limits, before the parser sees the tag.
+//
+// A document that may carry no document type (ProhibitDocumentType) can hold no entity of its
+// own, so its parser takes texts of any length (its own cap is 10,000,000 bytes) and elements
+// nested to any depth; the two limits after the first hold them instead.
 struct XmlLimits {
-  int32_t MaxAttributesPerElement = 4096;    // namespace declarations included
-  int64_t MaxTagLength = int64_t{32} << 20;  // bytes of one tag, from its "<" to its ">"
+  int32_t MaxAttributesPerElement = 4096;      // namespace declarations included
+  int64_t MaxTagLength = int64_t{32} << 20;    // bytes of one tag, from its "<" to its ">"
+  int64_t MaxTextLength = int64_t{128} << 20;  // bytes of one text or CDATA section
+  int32_t MaxDepth = 257;                      // elements open at once, as many as the parser allows
 };
 
 // A forward-only pull reader over one XML document. The input is untrusted: no DTD is loaded, no
@@ -55,8 +61,10 @@ class XmlReader {
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
 
-  // When set, a document type declaration raises XmlException: formats whose documents may not
-  // carry one (the workbook and document packages) refuse it before any of it is used.
+  // When set (before the first Read), a document type declaration raises XmlException: formats
+  // whose documents may not carry one (the workbook and document packages) refuse it before the
+  // parser sees any of it, and texts and depths are held to the limits instead of the parser's
+  // own.
   bool ProhibitDocumentType = false;
 
   // The limits a reader gets unless it is given its own; process-wide, read when a reader is

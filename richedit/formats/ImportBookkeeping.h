@@ -289,6 +289,15 @@ class TdxTablesImportHelper {
   TdxTablesImportHelper(const TdxTablesImportHelper&) = delete;
   TdxTablesImportHelper& operator=(const TdxTablesImportHelper&) = delete;
 
+  // The largest percent widths, in fiftieths of a percent, that the formats give a table (600
+  // percent) and a cell or the room before or after a row (100 percent). The readers hold the
+  // percents they read to these, so that the sums the layout makes of them stay small.
+  static constexpr int32_t MaxTablePercentWidth = 30000;
+  static constexpr int32_t MaxCellPercentWidth = 5000;
+  static int32_t ClampPercentWidth(int32_t AValue, int32_t AMaximum) {
+    return AValue < 0 ? 0 : (AValue > AMaximum ? AMaximum : AValue);
+  }
+
   TdxPieceTable* PieceTable() const { return FPieceTable; }
   // The table being filled and its info; nothing outside a table.
   TdxTable* Table() const { return FStack.empty() ? nullptr : FStack.back().Table; }

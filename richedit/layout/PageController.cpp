@@ -39,10 +39,33 @@ TRect TdxPageBoundsCalculator::CalculatePageClientBounds(const TdxSection& ASect
                                        std::abs(margins.Top()), margins.Right(), std::abs(margins.Bottom()));
 }
 
+void TdxPageBoundsCalculator::KeepRoomForText(int32_t APageSize, int32_t& AMarginNear, int32_t& AMarginFar) {
+  const int64_t page = std::max(APageSize, 0);
+  // Margins that leave any room are the page setup's to allow.
+  if (page - AMarginNear - AMarginFar >= 1) return;
+  const int64_t room = std::min<int64_t>(MinTextExtent, page);
+  const int64_t allowed = page - room;
+  const auto narrow = [](int64_t AValue) {
+    return static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, INT32_MAX));
+  };
+  // A negative margin (a subclass may pass one) stays; the other one gives way.
+  if (AMarginNear < 0 || AMarginFar < 0) {
+    int32_t& positive = AMarginNear < 0 ? AMarginFar : AMarginNear;
+    positive = narrow(allowed - std::min(AMarginNear, AMarginFar));
+    return;
+  }
+  const int64_t total = int64_t{AMarginNear} + AMarginFar;
+  const int64_t nearShare = total > 0 ? allowed * AMarginNear / total : 0;
+  AMarginNear = narrow(nearShare);
+  AMarginFar = narrow(allowed - nearShare);
+}
+
 TRect TdxPageBoundsCalculator::CalculatePageClientBoundsCore(int32_t APageWidth, int32_t APageHeight,
                                                              int32_t AMarginLeft, int32_t AMarginTop,
                                                              int32_t AMarginRight,
                                                              int32_t AMarginBottom) const {
+  KeepRoomForText(APageWidth, AMarginLeft, AMarginRight);
+  KeepRoomForText(APageHeight, AMarginTop, AMarginBottom);
   const int32_t width = FUnitConverter->ToLayoutUnits(APageWidth);
   const int32_t height = FUnitConverter->ToLayoutUnits(APageHeight);
   return TRect{FUnitConverter->ToLayoutUnits(AMarginLeft), FUnitConverter->ToLayoutUnits(AMarginTop),

@@ -41,6 +41,15 @@ class TdxPageBoundsCalculator {
                                               int32_t AMarginTop, int32_t AMarginRight,
                                               int32_t AMarginBottom) const;
 
+  // The room for text a page keeps across and down when its margins leave none, in model units:
+  // an inch, or the whole page when it is smaller.
+  static constexpr int32_t MinTextExtent = 1440;
+  // Two opposite margins of a page APageSize long, in model units. Margins that together take the
+  // whole page or more, which page setup refuses, are reduced in proportion to each other until
+  // they leave MinTextExtent for text; margins that leave any room stay. Margins that leave no
+  // room would give rows of one character and pages of one row.
+  static void KeepRoomForText(int32_t APageSize, int32_t& AMarginNear, int32_t& AMarginFar);
+
  private:
   TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned
 };

@@ -197,17 +197,28 @@ std::vector<TRect> TdxScreenBoxMeasurer::MeasureCharactersBounds(const String& A
 
 int32_t TdxScreenBoxMeasurer::FindLengthToFit(IdxTextMeasuringDevice& ADC, const String& AText,
                                               const TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
-  const std::vector<TdxCharacterExtent> extents = ADC.CharacterExtents(AText, AFontInfo);
-  int32_t count = 0;
-  for (size_t i = 0; i < extents.size(); ++i) {
-    if (extents[i].Right > AMaxWidth) break;
-    // Both halves of a surrogate pair share one extent: a pair fits or not as a whole.
-    if (i + 1 < extents.size() && platform::text::IsHighSurrogate(AText[i]) &&
-        extents[i + 1].Right > AMaxWidth)
-      break;
-    count = static_cast<int32_t>(i + 1);
+  // Only as much of the text is measured as the width can hold: pieces from its start, each
+  // twice as long as the one before, until one holds a character that does not fit. A piece is
+  // measured with the character after it, so that its last character is kerned and shaped
+  // against its neighbour as in the whole text.
+  const size_t size = AText.size();
+  size_t length = std::min(size, FirstFitPieceLength);
+  for (;;) {
+    size_t measured = std::min(size, length + 1);
+    if (measured < size && platform::text::IsHighSurrogate(AText[measured - 1])) ++measured;
+    const std::vector<TdxCharacterExtent> extents =
+        ADC.CharacterExtents(measured == size ? AText : AText.substr(0, measured), AFontInfo);
+    const size_t usable = std::min(measured == size ? size : length, extents.size());
+    for (size_t i = 0; i < usable; ++i) {
+      // Both halves of a surrogate pair share one extent: a pair fits or not as a whole.
+      if (extents[i].Right > AMaxWidth ||
+          (i + 1 < extents.size() && platform::text::IsHighSurrogate(AText[i]) &&
+           extents[i + 1].Right > AMaxWidth))
+        return static_cast<int32_t>(i);
+    }
+    if (usable >= size || usable < length) return static_cast<int32_t>(usable);
+    length = std::min(size, length * 2);
   }
-  return count;
 }
 
 bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText,

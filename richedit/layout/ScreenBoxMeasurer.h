@@ -110,6 +110,7 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer {
   virtual void ReleaseHdc(IdxTextMeasuringDevice* ADC);
 
   // The number of leading characters of the text that fit into the width.
+  static constexpr size_t FirstFitPieceLength = 64;
   static int32_t FindLengthToFit(IdxTextMeasuringDevice& ADC, const String& AText,
                                  const TdxFontInfo& AFontInfo, int32_t AMaxWidth);
   static TRect CalculateBoundingRect(const std::vector<TPoint>& APoints);

@@ -26,7 +26,10 @@ TRect TdxDraftPageBoundsCalculator::CalculatePageClientBoundsCore(int32_t APageW
                                                                   int32_t AMarginRight,
                                                                   int32_t AMarginBottom) const {
   // Each length is converted on its own, as the print layout converts them, so that the text
-  // width matches the print layout's to the unit.
+  // width matches the print layout's to the unit; the margins leave the room for text the print
+  // layout leaves.
+  KeepRoomForText(APageWidth, AMarginLeft, AMarginRight);
+  KeepRoomForText(APageHeight, AMarginTop, AMarginBottom);
   TdxDocumentModelUnitToLayoutUnitConverter& converter = *UnitConverter();
   const int64_t width = int64_t{converter.ToLayoutUnits(APageWidth)} - converter.ToLayoutUnits(AMarginRight) -
                         converter.ToLayoutUnits(AMarginLeft);

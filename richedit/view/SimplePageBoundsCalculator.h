@@ -29,7 +29,8 @@ class TdxDraftPageBoundsCalculator : public TdxPageBoundsCalculator {
   using TdxPageBoundsCalculator::TdxPageBoundsCalculator;
 
   TRect CalculatePageBounds(const TdxSection& ASection) const override;
-  // Margins wider than the page leave an empty text area, never an inverted one.
+  // Margins that take the whole page or more leave the text area the print layout keeps then,
+  // never an empty or inverted one.
   TRect CalculatePageClientBoundsCore(int32_t APageWidth, int32_t APageHeight, int32_t AMarginLeft,
                                       int32_t AMarginTop, int32_t AMarginRight,
                                       int32_t AMarginBottom) const override;

@@ -54,6 +54,31 @@ TEST(Font, CharacterExtentsFollowOneAnotherToTheTextsWidth) {
   EXPECT_NEAR(extents.back().Right, font.TextWidth(text), 0.5);
 }
 
+// The layout measures a long word piece by piece: the extents of a text's start, measured with
+// the character after it, are those of the whole text, kerning and all; a right-to-left text,
+// measured prefix by prefix, still ends at its width.
+TEST(Font, CharacterExtentsOfATextsStartAreThoseOfTheWholeText) {
+  platform::Font font(u"Liberation Serif", 12, false, false, 300);
+  const String text = u"AVAWAY To. Tj Wo fi ffl \u0416\u0438\u0437\u043d\u044c LTAV";
+  const std::vector<platform::CharacterExtent> whole = font.CharacterExtents(text);
+  ASSERT_EQ(whole.size(), text.size());
+  for (size_t length = 2; length <= text.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::vector<platform::CharacterExtent> start = font.CharacterExtents(text.substr(0, length));
+    ASSERT_EQ(start.size(), length);
+    for (size_t i = 0; i + 1 < length; ++i) {
+      EXPECT_NEAR(start[i].Left, whole[i].Left, 1e-6);
+      EXPECT_NEAR(start[i].Right, whole[i].Right, 1e-6);
+    }
+  }
+  EXPECT_NEAR(whole.back().Right, font.TextWidth(text), 0.5);
+  const String hebrew = u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd";
+  const std::vector<platform::CharacterExtent> rtl = font.CharacterExtents(hebrew);
+  ASSERT_EQ(rtl.size(), hebrew.size());
+  for (size_t i = 1; i < rtl.size(); ++i) EXPECT_GE(rtl[i].Right, rtl[i - 1].Right);
+  EXPECT_NEAR(rtl.back().Right, font.TextWidth(hebrew), 0.5);
+}
+
 TEST(Font, KnowsWhichCharactersItCanDraw) {
   platform::Font font(u"Liberation Sans", 12, false, false);
   EXPECT_TRUE(font.CanDrawCharacter(U'A'));

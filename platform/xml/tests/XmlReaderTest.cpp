@@ -207,6 +207,69 @@ TEST(PlatformXmlReader, AnElementBeyondTheLimitsIsRefusedBeforeTheParserHoldsIt)
     }
 }
 
+// A document that may carry no document type takes texts longer than the parser's own cap of
+// 10,000,000 bytes, and refuses only what goes past the reader's limits, saying which.
+TEST(PlatformXmlReader, ADocumentWithoutADocumentTypeIsHeldToTheReadersOwnLimits) {
+  const std::string longText = "<r><t>" + std::string(11000000, 'a') + "</t></r>";
+  for (bool prohibit : {false, true}) {
+    SCOPED_TRACE(prohibit);
+    XmlReader reader(reinterpret_cast<const uint8_t*>(longText.data()), longText.size());
+    reader.ProhibitDocumentType = prohibit;
+    size_t length = 0;
+    const auto readAll = [&] {
+      while (reader.Read())
+        if (reader.NodeType() == XmlNodeType::Text) length = reader.ValueUtf8().size();
+    };
+    if (prohibit) {
+      EXPECT_NO_THROW(readAll());
+      EXPECT_EQ(length, 11000000u);
+    } else {
+      EXPECT_THROW(readAll(), XmlException);  // the parser's cap, which guards entity expansion
+    }
+  }
+
+  platform::XmlLimits limits;
+  limits.MaxTextLength = 100;
+  limits.MaxDepth = 3;
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Expected;
+  } cases[] = {
+      {"text at the limit", "<r>" + std::string(100, 'x') + "<e/>" + std::string(100, 'x') + "</r>", "read"},
+      {"a longer text", "<r>\n" + std::string(100, 'x') + "</r>",
+       "Invalid XML: a text is longer than 100 bytes (line 2)"},
+      {"a longer CDATA section", "<r><![CDATA[" + std::string(101, 'x') + "]]></r>",
+       "Invalid XML: a text is longer than 100 bytes (line 1)"},
+      {"three levels", "<a><b x=\"/\"><c/><c></c></b><b/></a>", "read"},
+      {"four levels", "<a><b><c><d/></c></b></a>", "read"},
+      {"four open at once", "<a><b><c><d></d></c></b></a>",
+       "Invalid XML: elements are nested deeper than 3 levels (line 1)"},
+      {"a document type", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>",
+       "Invalid XML: a document type declaration is not allowed here (line 1)"},
+  };
+  for (const auto& c : cases)
+    for (bool fromStream : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (fromStream ? " (stream)" : " (memory)"));
+      std::string result = "read";
+      try {
+        platform::MemoryStream stream(std::vector<uint8_t>(c.Text.begin(), c.Text.end()));
+        std::unique_ptr<XmlReader> reader =
+            fromStream ? std::make_unique<XmlReader>(stream, limits)
+                       : std::make_unique<XmlReader>(reinterpret_cast<const uint8_t*>(c.Text.data()),
+                                                     c.Text.size(), limits);
+        reader->ProhibitDocumentType = true;
+        while (reader->Read()) {
+        }
+      } catch (const XmlException& e) {
+        result = platform::ToUtf8(e.Message());
+      }
+      EXPECT_EQ(result, c.Expected);
+    }
+  // Without the prohibition, the limits of texts and depths are the parser's.
+  EXPECT_EQ(ReadUnderLimits("<a><b><c><d></d></c></b></a>", limits, false), "read");
+}
+
 TEST(PlatformXmlReader, UnitsOfUtf16TextAreNotTakenForMarkup) {
   platform::XmlLimits limits;
   limits.MaxAttributesPerElement = 1;

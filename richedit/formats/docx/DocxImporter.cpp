@@ -10,6 +10,7 @@
 
 #include "platform/core/Localizer.h"
 #include "platform/core/OLEDocument.h"
+#include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -194,7 +195,6 @@ struct TdxOpenXmlImporter::TdxPackage {
   std::unique_ptr<platform::ZipReader> Archive;  // none: the stream is no ZIP archive
   std::unordered_map<String, std::shared_ptr<const std::vector<uint8_t>>> Parts;  // by lower-case name
   std::unordered_map<String, std::shared_ptr<TdxOfficeImage>> Images;             // by lower-case name
-  String StreamClassName;
 };
 
 TdxOpenXmlImporter::TdxOpenXmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
@@ -384,22 +384,26 @@ void TdxOpenXmlImporter::CheckIsEncryptedFile(platform::Stream& AStream) {
   bool encrypted = false;
   try {
     TdxOLEDocument document(&AStream, TdxOLEDocumentMode::dmReading);
-    encrypted = document.StreamByName(u"EncryptionInfo") != nullptr;
+    encrypted = document.StreamByName(u"EncryptionInfo") != nullptr ||
+                document.StreamByName(u"EncryptedPackage") != nullptr;
   } catch (const EdxOLEDocument&) {
     encrypted = false;  // a damaged compound file is just no package
   }
   AStream.SetPosition(0);
-  if (encrypted)
-    throw platform::InvalidOperationException(platform::GetResourceString(sdxRichEditMsg_EncryptedFile));
+  // An encrypted package that the decryption did not take is one that lacks a part of it.
+  if (encrypted) {
+    RegisterCryptoTexts();
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxOleCryptoContainerDamagedPackage));
+  }
 }
 
-void TdxOpenXmlImporter::ThrowNoDocument(platform::Stream&) {
-  TdxRichEditExceptions::RaiseInvalidValue(u"stream", FPackage ? FPackage->StreamClassName : String(u"nil"));
-}
+// Whatever is no package of a document (another format, a package without its main part) is no
+// file of this format.
+void TdxOpenXmlImporter::ThrowNoDocument(platform::Stream&) { ThrowInvalidFile(); }
 
 void TdxOpenXmlImporter::ImportPackage(platform::Stream& AStream) {
   FPackage = std::make_shared<TdxPackage>();
-  FPackage->StreamClassName = TdxRichEditExceptions::ClassName(typeid(AStream));
   AStream.SetPosition(0);
   std::vector<uint8_t> data = AStream.ReadAll();
   const bool looksLikeZip = data.size() >= 4 && data[0] == 'P' && data[1] == 'K';

@@ -74,7 +74,7 @@ using namespace table_property_destinations_detail;
 
 void TdxTablePropertiesDestinationCore::AddHandlers(TdxElementHandlerTable& ATable) {
   using P = TdxTablePropertiesDestinationCore;
-  ATable.Add("tblW", On<TdxWidthUnitNonNegativeDestination, P>(
+  ATable.Add("tblW", On<TdxTableWidthUnitDestination, P>(
                          [](P& AParent) -> TdxWidthUnit* { return AParent.Properties()->PreferredWidth(); }));
   ATable.Add("tblInd", On<TdxWidthUnitDestination, P>(
                            [](P& AParent) -> TdxWidthUnit* { return AParent.Properties()->TableIndent(); }));
@@ -450,8 +450,12 @@ void TdxWidthUnitDestination::ProcessElementOpen(platform::XmlReader& AReader) {
     return;
   }
   FWidthUnit->SetType(type);
-  FWidthUnit->SetValue(type == TdxWidthUnitType::ModelUnits ? Converter(importer).TwipsToModelUnits(value)
-                                                            : value);
+  if (type == TdxWidthUnitType::ModelUnits)
+    FWidthUnit->SetValue(Converter(importer).TwipsToModelUnits(value));
+  else if (type == TdxWidthUnitType::FiftiethsOfPercent)
+    FWidthUnit->SetValue(TdxTablesImportHelper::ClampPercentWidth(value, MaxPercentValue()));
+  else
+    FWidthUnit->SetValue(value);
 }
 
 void TdxHeightUnitDestination::ProcessElementOpen(platform::XmlReader& AReader) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
@@ -214,6 +215,8 @@ class TdxWidthUnitDestination : public TdxLeafElementDestination {
   virtual bool IsValidValue(int32_t AValue) const {
     return AValue != TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
   }
+  // The largest percent the format gives the element; a larger one is read as this.
+  virtual int32_t MaxPercentValue() const { return TdxTablesImportHelper::MaxCellPercentWidth; }
 
  private:
   TdxWidthUnit* FWidthUnit;  // not owned
@@ -225,6 +228,13 @@ class TdxWidthUnitNonNegativeDestination : public TdxWidthUnitDestination {
   bool IsValidValue(int32_t AValue) const override {
     return TdxWidthUnitDestination::IsValidValue(AValue) && AValue >= 0;
   }
+};
+
+// A table's preferred width, which may be several times the width it is a percent of.
+class TdxTableWidthUnitDestination : public TdxWidthUnitNonNegativeDestination {
+ public:
+  using TdxWidthUnitNonNegativeDestination::TdxWidthUnitNonNegativeDestination;
+  int32_t MaxPercentValue() const override { return TdxTablesImportHelper::MaxTablePercentWidth; }
 };
 
 class TdxHeightUnitDestination : public TdxLeafElementDestination {

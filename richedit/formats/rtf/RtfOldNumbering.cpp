@@ -239,6 +239,14 @@ int32_t PnNewTemplateCode(TdxRtfImporter& AImporter) {
 // The distance by which each level of a list made here is indented further: half an inch.
 int32_t PnLevelStep(TdxRtfImporter& AImporter) { return AImporter.TwipsToModelUnits(720); }
 
+// The left indent of level ALevel of a list made here. The first-line indent comes from the file
+// and may be as large as an integer holds: the sum is taken wide and held to what an indent of
+// the model can be.
+int32_t PnLevelLeftIndent(TdxRtfImporter& AImporter, int32_t AFirstLine, int32_t ALevel) {
+  const int64_t indent = int64_t{AFirstLine} + int64_t{PnLevelStep(AImporter)} * ALevel;
+  return static_cast<int32_t>(std::clamp<int64_t>(indent, INT32_MIN, INT32_MAX));
+}
+
 void PnMarkLegacy(TdxListLevelInfo& AInfo) {
   AInfo.SetLegacy(true);
   AInfo.SetLegacySpace(0);
@@ -468,7 +476,7 @@ void TdxDestinationOldParagraphNumbering::CreateBulletedList() {
   for (int32_t i = 0; i < 9; ++i) {
     TdxRtfListLevelData& level = list.FLevels[static_cast<size_t>(i)];
     level.FCharacters.CopyFrom(Importer()->Position().CharacterFormatting());
-    level.FParagraph.SetLeftIndent(firstLine + PnLevelStep(*Importer()) * i);
+    level.FParagraph.SetLeftIndent(PnLevelLeftIndent(*Importer(), firstLine, i));
     level.FProperties.SetDisplayFormatString(PnEscapePercent(info.FTextBefore) +
                                              PnEscapePercent(info.FTextAfter));
     level.FProperties.SetFormat(F::Bullet);
@@ -511,7 +519,7 @@ void TdxDestinationOldParagraphNumbering::CreateSimpleList() {
   for (int32_t i = 0; i < 9; ++i) {
     TdxRtfListLevelData& level = list.FLevels[static_cast<size_t>(i)];
     level.FCharacters.CopyFrom(Importer()->Position().CharacterFormatting());
-    level.FParagraph.SetLeftIndent(firstLine + PnLevelStep(*Importer()) * i);
+    level.FParagraph.SetLeftIndent(PnLevelLeftIndent(*Importer(), firstLine, i));
     level.FProperties.SetDisplayFormatString(PnEscapePercent(info.FTextBefore) + PnPlaceholder(i) +
                                              PnEscapePercent(info.FTextAfter));
     level.FProperties.SetTemplateCode(PnNewTemplateCode(*Importer()));

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
 #include "richedit/model/document/PieceTable.h"
@@ -25,10 +26,14 @@ bool IsVisibleBorder(const TdxRtfBorderValue& ABorder) {
          ABorder.FStyle != TdxBorderLineStyle::Nil;
 }
 
-void ApplyWidth(TdxWidthUnit& AUnit, const TdxRtfWidthUnit& AValue) {
+// A percent is held to what the format allows the element (a cell's unless told).
+void ApplyWidth(TdxWidthUnit& AUnit, const TdxRtfWidthUnit& AValue,
+                int32_t AMaxPercent = TdxTablesImportHelper::MaxCellPercentWidth) {
   if (!AValue.FUse) return;
   AUnit.SetType(AValue.FType);
-  AUnit.SetValue(AValue.FValue);
+  AUnit.SetValue(AValue.FType == TdxWidthUnitType::FiftiethsOfPercent
+                     ? TdxTablesImportHelper::ClampPercentWidth(AValue.FValue, AMaxPercent)
+                     : AValue.FValue);
 }
 
 void ApplyBorder(TdxBorderBase& ABorder, const TdxRtfBorderValue& AValue) {
@@ -53,7 +58,7 @@ void ApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperti
   ApplyMargins(*ATarget.CellMargins(), ASource.FCellMargins);
   ApplyWidth(*ATarget.CellSpacing(), ASource.FCellSpacing);
   ApplyWidth(*ATarget.TableIndent(), ASource.FTableIndent);
-  ApplyWidth(*ATarget.PreferredWidth(), ASource.FPreferredWidth);
+  ApplyWidth(*ATarget.PreferredWidth(), ASource.FPreferredWidth, TdxTablesImportHelper::MaxTablePercentWidth);
   TdxTableBorders& borders = *ATarget.Borders();
   ApplyBorder(*borders.TopBorder(), ASource.FBorders[TSides::BorderTop]);
   ApplyBorder(*borders.LeftBorder(), ASource.FBorders[TSides::BorderLeft]);

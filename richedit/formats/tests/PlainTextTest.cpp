@@ -1,6 +1,8 @@
 #include <functional>
 
 #include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/InputCuts.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/PictureImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
@@ -453,6 +455,7 @@ TEST_F(PlainTextTest, RandomTextsSurviveLoadAndSave) {
       text += random() % 100 == 0 ? Char(0) : alphabet[random() % alphabet.size()];
     SetDocumentPlainTextContent(Model(), text);
     ExpectConsistent(*Model().MainPieceTable());
+    EXPECT_GE(LayOutLoadedDocument(Model()), 1);
     const std::vector<String> lines = SplitPlainTextLines(text);
     std::vector<std::string> expected;
     String joined;
@@ -472,5 +475,33 @@ TEST_F(PlainTextTest, RandomTextsSurviveLoadAndSave) {
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
     Load(bytes);
     ExpectConsistent(*Model().MainPieceTable());
+    EXPECT_GE(LayOutLoadedDocument(Model()), 1);
+  }
+}
+
+// A file of lines of every kind (breaks, tabs, no-break spaces, a word longer than a row, text in
+// two scripts), cut short anywhere or with a few bytes changed, loads in place of the text the
+// document held, and what loaded lays out and saves.
+TEST_F(PlainTextTest, CutAndDamagedFilesLoadAndLayOut) {
+  std::string lines =
+      "\xEF\xBB\xBF"
+      "first line\r\n\tindented\xC2\xA0"
+      "text\nthird\r\xD0\x96\xD0\xB8 \xE2\x82\xAC 5\r\n";
+  lines += std::string(700, 'w') + "\r\n\r\nlast";
+  const std::vector<uint8_t> file = Bytes(lines);
+  std::vector<std::vector<uint8_t>> inputs;
+  for (const size_t length : TruncatedInputLengths(file.size(), 40))
+    inputs.emplace_back(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+  std::mt19937 random(7);
+  for (int i = 0; i < 40; ++i) inputs.push_back(MutatedInput(file, random));
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE("input " + std::to_string(i) + " of " + std::to_string(inputs[i].size()) + " bytes");
+    SetDocumentPlainTextContent(Model(), u"previous");
+    Load(inputs[i]);
+    ExpectConsistent(*Model().MainPieceTable());
+    EXPECT_EQ(Paragraphs().front().rfind("previous", 0), std::string::npos);
+    EXPECT_GE(LayOutLoadedDocument(Model()), 1);
+    platform::MemoryStream saved;
+    EXPECT_TRUE(SaveDocument(Model(), saved, F::PlainText, platform::text::CP_UTF8));
   }
 }

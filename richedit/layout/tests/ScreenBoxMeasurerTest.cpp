@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "platform/graphics/Font.h"
+#include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
 
 namespace {
 
@@ -20,17 +23,20 @@ class TdxLayoutGuiEnvironment : public ::testing::Environment {
 const ::testing::Environment* const LayoutGui =
     ::testing::AddGlobalTestEnvironment(new TdxLayoutGuiEnvironment);
 
-// Every character is Width units wide; can be told to fail.
+// Every character is Width units wide; can be told to fail. Counts the characters whose extents
+// it was asked for.
 class TdxFixedWidthDevice : public IdxTextMeasuringDevice {
  public:
   explicit TdxFixedWidthDevice(double AWidth) : FWidth(AWidth) {}
   bool Fail = false;
+  int64_t ExtentCharacters = 0;
   double TextWidth(const String& AText, const TdxFontInfo&) override {
     if (Fail) throw std::runtime_error("measuring failed");
     return FWidth * static_cast<double>(AText.size());
   }
   std::vector<TdxCharacterExtent> CharacterExtents(const String& AText, const TdxFontInfo&) override {
     if (Fail) throw std::runtime_error("measuring failed");
+    ExtentCharacters += static_cast<int64_t>(AText.size());
     std::vector<TdxCharacterExtent> result;
     for (size_t i = 0; i < AText.size(); ++i) result.push_back({FWidth * i, FWidth * (i + 1)});
     return result;
@@ -85,6 +91,51 @@ TEST_F(TdxScreenBoxMeasurerTest, TooWideBoxesEndAtTheLastCharacterThatFits) {
     EXPECT_EQ(info.EndPos, TdxFormatterPosition(3, c.EndOffset, 2));
     EXPECT_EQ(Graphics->OpenDCs(), 0);
   }
+}
+
+// Only about as much of a text as the width can hold is measured for the cut, also when the text
+// is long; the answer is the one the whole text's extents give.
+TEST_F(TdxScreenBoxMeasurerTest, TheLengthToFitMeasuresOnlyWhatTheWidthCanHold) {
+  const String text(3000, u'x');
+  for (const int32_t width : {0, 5, 10, 45, 640, 650, 1290, 29990, 30000, 40000}) {
+    SCOPED_TRACE(width);
+    Device->ExtentCharacters = 0;
+    const int32_t fit = TdxScreenBoxMeasurer::FindLengthToFit(*Device, text, Font(), width);
+    EXPECT_EQ(fit, std::min(width / 10, 3000));
+    EXPECT_LE(Device->ExtentCharacters, 4 * (fit + 1) + 2 * 64);
+  }
+  // A surrogate pair across the end of a measured piece fits or not as a whole.
+  String pairs;
+  for (int i = 0; i < 200; ++i) pairs += u"\U0001F600";
+  for (const int32_t width : {630, 640, 650, 1280, 1290}) {
+    SCOPED_TRACE(width);
+    const int32_t fit = TdxScreenBoxMeasurer::FindLengthToFit(*Device, pairs, Font(), width);
+    EXPECT_EQ(fit % 2, 0);
+    EXPECT_EQ(fit, width / 20 * 2);
+  }
+}
+
+// A word far wider than a row is cut into rows that each hold what fits, and laying it out
+// measures, for the cuts, characters in proportion to the word's length rather than to its
+// square.
+TEST_F(TdxScreenBoxMeasurerTest, AWordOfManyRowsIsCutMeasuringOnlyWhatEachRowHolds) {
+  Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+  SetPage(300, 1000000);  // 30 letters to a row, every row on one page
+  constexpr int32_t kLength = 20000;
+  Main().InsertPlainText(0, String(kLength, u'x'));
+  TdxScreenBoxMeasurer measurer(&Model, Graphics.get());
+  measurer.SetPieceTable(&Main());
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh(Model, Main(), &measurer);
+  ASSERT_EQ(run->Layout.Pages().Count(), 1);
+  const TdxRowCollection& rows = run->Layout.Pages()[0]->Areas()[0]->Columns()[0]->Rows();
+  ASSERT_EQ(rows.Count(), (kLength + 29) / 30);
+  for (int32_t r = 0; r + 1 < rows.Count(); ++r) {
+    SCOPED_TRACE(r);
+    const TdxBoxCollection& boxes = rows[r]->Boxes();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last()->EndPos().Offset - boxes.First()->StartPos().Offset, 29);
+  }
+  EXPECT_LT(Device->ExtentCharacters, 4 * kLength);
 }
 
 TEST_F(TdxScreenBoxMeasurerTest, DevicesAreGivenBackAlsoWhenMeasuringFails) {

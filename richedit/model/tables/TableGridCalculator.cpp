@@ -202,7 +202,7 @@ void TdxTableGridCalculator::ResolvePercents(TdxTableGridIntervalList& AInterval
     if (interval.IntervalType() == T::PercentBased) {
       percents += interval.Width();
       if (percents > 5000)
-        interval.FWidth = GridNarrow(std::max<TGridWide>(0, interval.Width() + 5000 - percents));
+        interval.FWidth = GridNarrow(std::max<TGridWide>(0, TGridWide{interval.Width()} + 5000 - percents));
     } else if (interval.IntervalType() == T::ModelUnit) {
       models += interval.Width();
     } else {

@@ -62,8 +62,9 @@ TEST_F(PageBoundsCalculatorsTest, TheDraftViewsPageIsTheTextAreaAtTheOrigin) {
        1440,
        -2160,
        {0, 0, 2550 - 600, 3300 - 150 - 450}},  // a negative top or bottom counts its size
-      {12240, 0, 1440, 0, {0, 0, 0, 3300}},    // margins wider than the page
-      {0, 10000, 0, 10000, {0, 0, 2550, 0}},
+      // Margins wider than the page give way to an inch of text, in proportion to each other.
+      {12240, 0, 1440, 0, {0, 0, 2550 - 2013 - 236, 3300}},
+      {0, 10000, 0, 10000, {0, 0, 2550, 300}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Left);

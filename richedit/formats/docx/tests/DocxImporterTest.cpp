@@ -443,6 +443,20 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
     document.CreateStream(nullptr, u"EncryptionInfo")->Write("info", 4);
     document.Commit();
   }
+  platform::MemoryStream packageOnly;
+  {
+    TdxOLEDocument document(&packageOnly, TdxOLEDocumentMode::dmWriting);
+    document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
+    document.CreateStream(nullptr, u"EncryptedPackage")->Write("data", 4);
+    document.Commit();
+  }
+  platform::MemoryStream plainCompound;  // a compound file of another kind, as a word-processor file
+  {
+    TdxOLEDocument document(&plainCompound, TdxOLEDocumentMode::dmWriting);
+    document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
+    document.CreateStream(nullptr, u"WordDocument")->Write("text", 4);
+    document.Commit();
+  }
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<w:sdt><w:sdtContent>";
   std::string tables;
@@ -458,17 +472,20 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
     std::vector<uint8_t> Bytes;
     String Message;
   } cases[] = {
-      {"no main part", Package({{"other.xml", "<a/>"}}),
-       u"'platform::MemoryStream' is not a valid value for 'stream'"},
-      {"no ZIP", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'},
-       u"'platform::MemoryStream' is not a valid value for 'stream'"},
-      {"no document root", Package({{"document.xml", "<root/>"}}),
-       u"'platform::MemoryStream' is not a valid value for 'stream'"},
+      // What is no package of a document gets the reader's own message, not the name of a class.
+      {"no main part", Package({{"other.xml", "<a/>"}}), u"Invalid OpenXml file"},
+      {"no ZIP", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, u"Invalid OpenXml file"},
+      {"no document root", Package({{"document.xml", "<root/>"}}), u"Invalid OpenXml file"},
       {"strict namespace",
        Package(
            {{"document.xml", "<w:document xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"/>"}}),
-       u"'platform::MemoryStream' is not a valid value for 'stream'"},
-      {"encryption without package", compound.Data(), u"Encrypted files are not currently supported"},
+       u"Invalid OpenXml file"},
+      {"a compound file that holds no encrypted package", plainCompound.Data(), u"Invalid OpenXml file"},
+      // An encrypted package that lacks a part of it is damaged, not of a kind not supported.
+      {"encryption without package", compound.Data(),
+       u"The encrypted document is damaged and cannot be opened"},
+      {"package without encryption", packageOnly.Data(),
+       u"The encrypted document is damaged and cannot be opened"},
       {"on/off yes", Docx("<w:p><w:r><w:rPr><w:b w:val=\"yes\"/></w:rPr><w:t>x</w:t></w:r></w:p>"),
        u"Invalid OpenXml file"},
       {"disableUpdate",
@@ -578,6 +595,22 @@ std::vector<uint8_t> EmptyEntriesArchive(int32_t ACount) {
   put(bytes, 0xFFFFFFFF, 4);
   put(bytes, 0, 2);
   return bytes;
+}
+
+// A run of text longer than the XML parser's own cap on a text (10,000,000 bytes) is a valid
+// document and loads whole.
+TEST_F(DocxImporterTest, ARunOfTextOfElevenMillionCharactersLoads) {
+  std::string text(11000000, 'a');
+  uint32_t seed = 1;
+  for (char& ch : text) {  // letters that compress as text does, well inside the package's caps
+    seed = seed * 1103515245u + 12345u;
+    ch = static_cast<char>('a' + (seed >> 16) % 26);
+  }
+  Load(FModel, Docx("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"));
+  const String loaded = Text(FModel);
+  ASSERT_EQ(loaded.size(), text.size());
+  EXPECT_EQ(platform::ToUtf8(loaded.substr(0, 100)), text.substr(0, 100));
+  EXPECT_EQ(platform::ToUtf8(loaded.substr(loaded.size() - 100)), text.substr(text.size() - 100));
 }
 
 TEST_F(DocxImporterTest, APackageWithMoreEntriesThanADocumentHasIsRefused) {

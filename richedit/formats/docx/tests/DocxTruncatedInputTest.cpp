@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,34 @@ TEST_F(DocxTruncatedInputTest, APackageCutAnywhere) {
     LoadAndCheck(model, TBytes(package.begin(), package.begin() + static_cast<std::ptrdiff_t>(length)));
     if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+// A few bytes changed in the package, or in one of its parts inside an intact package.
+TEST_F(DocxTruncatedInputTest, APackageOrAPartWithAFewBytesChanged) {
+  const TBytes package = SourcePackage();
+  TdxDocumentModel model;
+  std::mt19937 random(13);
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE("package mutation " + std::to_string(i));
+    LoadAndCheck(model, MutatedInput(package, random));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  platform::ZipReader reader(package);
+  docxtest::TEntries entries;
+  for (int32_t i = 0; i < reader.Count(); ++i) {
+    const TBytes data = reader.Extract(reader.Name(i));
+    entries.emplace_back(platform::ToUtf8(reader.Name(i)), std::string(data.begin(), data.end()));
+  }
+  for (size_t part = 0; part < entries.size(); ++part)
+    for (int i = 0; i < 10; ++i) {
+      SCOPED_TRACE(entries[part].first + " mutation " + std::to_string(i));
+      docxtest::TEntries changed = entries;
+      const TBytes mutated =
+          MutatedInput(TBytes(entries[part].second.begin(), entries[part].second.end()), random);
+      changed[part].second = std::string(mutated.begin(), mutated.end());
+      LoadAndCheck(model, docxtest::Package(changed));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 TEST_F(DocxTruncatedInputTest, EveryPartCutAnywhereInsideAnIntactPackage) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -548,6 +549,25 @@ TEST_F(DocxTablePackages, HundredThousandNestedTablesFailTheLoad) {
   EXPECT_INVALID_DOCX(Load(NestedTables(100000)));
   EXPECT_EQ(Tables().Count(), 1);
   EXPECT_EQ(Texts(), (std::vector<String>{u"kept", u"a", u"b", u"c", u"d", u""}));
+}
+
+// Percents beyond what the format gives a table (600) or a cell or the room before or after a row
+// (100) are read as that limit, and the table lays out.
+TEST_F(DocxTablePackages, PercentWidthsAreHeldToTheFormatsLimits) {
+  const std::string big = "w:w=\"2147483647\" w:type=\"pct\"";
+  Load("<w:tbl><w:tblPr><w:tblW " + big + "/></w:tblPr>" + Grid({1000, 1000}) + "<w:tr><w:trPr><w:wBefore " +
+       big + "/><w:wAfter w:w=\"-7\" w:type=\"pct\"/></w:trPr>" + TableCell("a", "<w:tcW " + big + "/>") +
+       TableCell("b", "<w:tcW w:w=\"2500\" w:type=\"pct\"/>") + "</w:tr></w:tbl><w:p/>");
+  ASSERT_EQ(Tables().Count(), 1);
+  const TdxTable& table = *Tables().First();
+  const TdxTableRow& row = *table.FirstRow();
+  EXPECT_EQ(table.PreferredWidth().Value(), 30000);
+  EXPECT_EQ(row.WidthBefore().Value(), 5000);
+  EXPECT_EQ(row.WidthAfter().Value(), 0);
+  EXPECT_EQ(row.Cells()->Items(0)->PreferredWidth().Value(), 5000);
+  EXPECT_EQ(row.Cells()->Items(1)->PreferredWidth().Value(), 2500);
+  EXPECT_EQ(row.Cells()->Items(0)->PreferredWidth().Type(), TdxWidthUnitType::FiftiethsOfPercent);
+  EXPECT_GE(LayOutLoadedDocument(FModel), 1);
 }
 
 }  // namespace

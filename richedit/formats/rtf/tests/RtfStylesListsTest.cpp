@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -190,6 +192,26 @@ TEST_F(RtfStylesListsTest, OldStyleNumberingMakesSimpleBulletedAndMultiLevelList
   EXPECT_EQ(Level(3, 0).DisplayFormatString(), u"%0:s.");
   EXPECT_EQ(Level(3, 0).Format(), TdxRichEditNumberingFormat::UpperRoman);
   EXPECT_EQ(Level(4, 0).DisplayFormatString(), u"100%%%0:s") << "the text keeps its percent sign";
+}
+
+// A first-line indent as large as the file can give it: the levels made from it, each half an inch
+// further in, keep to what an indent of the model holds, and the document lays out.
+TEST_F(RtfStylesListsTest, OldStyleNumberingOfTheLargestIndentKeepsItsLevelsInRange) {
+  for (const char* indent : {"2147483647", "-2147483648", "2147480000"}) {
+    SCOPED_TRACE(indent);
+    TdxDocumentModel model;
+    const std::string rtf = "{\\rtf1{\\*\\pn\\pnlvlbody\\pnindent" + std::string(indent) + "}a\\par}";
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(model, stream);
+    ASSERT_EQ(model.AbstractNumberingLists()->Count(), 1);
+    const auto& levels = model.AbstractNumberingLists()->GetItem(0)->Levels();
+    const int32_t first = levels.GetItem(0)->ParagraphProperties()->LeftIndent();
+    EXPECT_GE(first, 2147480000);
+    for (int32_t i = 1; i < 9; ++i)
+      EXPECT_EQ(levels.GetItem(i)->ParagraphProperties()->LeftIndent(),
+                static_cast<int32_t>(std::min<int64_t>(int64_t{first} + 720 * i, INT32_MAX)));
+    EXPECT_GE(LayOutLoadedDocument(model), 1);
+  }
 }
 
 TEST_F(RtfStylesListsTest, BadOldStyleLevelsFailOrAreIgnored) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -242,6 +243,33 @@ TEST_F(RtfTablesTest, KeywordsSetTheTableRowAndCellProperties) {
     Load(OneCell(c.Row, c.Cell, colors));
     ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
     EXPECT_EQ(c.Value(*this), c.Expected);
+  }
+}
+
+// Percents beyond what the format gives a table (600) or a cell or the room before or after a row
+// (100), in either order of the unit and the value, are read as that limit, and the table lays
+// out.
+TEST_F(RtfTablesTest, PercentWidthsAreHeldToTheFormatsLimits) {
+  const std::string big = "2147483647";
+  const struct {
+    std::string Row, Cell, Expected;
+  } cases[] = {
+      {"", "\\clftsWidth2\\clwWidth" + big, "cell 2:5000"},
+      {"", "\\clwWidth" + big + "\\clftsWidth2", "cell 2:5000"},
+      {"", "\\clftsWidth2\\clwWidth2500", "cell 2:2500"},
+      {"\\trftsWidth2\\trwWidth" + big, "", "table 2:30000"},
+      {"\\trftsWidthB2\\trwWidthB" + big + "\\trftsWidthA2\\trwWidthA" + big, "",
+       "before 2:5000 after 2:5000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Row + c.Cell);
+    Load(OneCell(c.Row, c.Cell));
+    TdxTableRow& row = *Table().Rows()->Items(0);
+    const std::string widths = "cell " + Unit(Cell(0, 0).PreferredWidth()) + " table " +
+                               Unit(Table().PreferredWidth()) + " before " + Unit(row.WidthBefore()) +
+                               " after " + Unit(row.WidthAfter());
+    EXPECT_NE(widths.find(c.Expected), std::string::npos) << widths;
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
   }
 }
 

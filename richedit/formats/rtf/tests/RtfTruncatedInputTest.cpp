@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "platform/core/Stream.h"
 #include "platform/testing/TruncatedInputSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -41,6 +44,23 @@ class RtfTruncatedInputTest : public ::testing::Test {
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
+  // Loads copies of the file with a few bytes changed, from a fixed seed, into one document.
+  static void LoadMutations(const std::string& AFile, int32_t ACount) {
+    TdxDocumentModel model;
+    const std::vector<uint8_t> bytes(AFile.begin(), AFile.end());
+    std::mt19937 random(11);
+    for (int32_t i = 0; i < ACount; ++i) {
+      SCOPED_TRACE("mutation " + std::to_string(i));
+      LoadTruncatedInputAndCheck(
+          model,
+          [&] {
+            platform::MemoryStream stream(MutatedInput(bytes, random));
+            LoadDocumentRtfContent(model, stream);
+          },
+          [&] { return !API(model).RtfText().empty(); });
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
 };
 
 TEST_F(RtfTruncatedInputTest, AHandWrittenFileWithEveryKindOfContentCutAnywhere) {
@@ -61,6 +81,7 @@ TEST_F(RtfTruncatedInputTest, AHandWrittenFileWithEveryKindOfContentCutAnywhere)
       "48afa4710000000049454e44ae426082}\\f1\\'c6\\cf1 end\\sect"
       "\\sectd\\cols2 second\\par}";
   LoadPrefixes(file);
+  LoadMutations(file, 60);
 }
 
 TEST_F(RtfTruncatedInputTest, TheWritersOwnOutputCutAnywhere) {

@@ -178,6 +178,25 @@ TEST_F(TdxTableGridCalculatorTest, PercentsAreCutToAHundredAndSharedOutOfTheBase
   EXPECT_EQ(free[1].Width(), 3000);
 }
 
+// Percents as large as a width holds are summed wide: the cut and the shares stay within the
+// base.
+TEST_F(TdxTableGridCalculatorTest, PercentsAtTheIntegersEndAreCutWithoutOverflow) {
+  using T = TdxTableGridIntervalType;
+  TdxRtfTableWidthsCalculator widths(&Converter(), 4000);
+  TdxTableGridCalculator calculator(&widths, 4000, false, false);
+  TdxTableGridIntervalList intervals = {TdxTableGridInterval::Create(INT32_MAX, 1, T::PercentBased),
+                                        TdxTableGridInterval::Create(5000, 1, T::PercentBased),
+                                        TdxTableGridInterval::Create(INT32_MAX, 1, T::PercentBased)};
+  calculator.ResolvePercents(intervals, 4000);
+  int64_t total = 0;
+  for (const TdxTableGridInterval& interval : intervals) {
+    EXPECT_EQ(interval.IntervalType(), T::ModelUnit);
+    EXPECT_GE(interval.Width(), 1);
+    total += interval.Width();
+  }
+  EXPECT_LE(total, 4000);
+}
+
 TEST_F(TdxTableGridCalculatorTest, TwoHalfCellsOfAFullWidthTableShareTheBase) {
   TdxTable* table = Pieces().ConvertParagraphsToTable(0, 1, 2);
   SetWidth(table->TableProperties()->PreferredWidth(), TdxWidthUnitType::FiftiethsOfPercent, 5000);

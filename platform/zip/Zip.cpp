@@ -26,9 +26,10 @@ String ErrorText(zip_error_t* AError) { return FromUtf8(zip_error_strerror(AErro
 // it produce more than the limits allow.
 class ZipEntryStream : public Stream {
  public:
-  ZipEntryStream(ZipReader* AOwner, zip_file_t* AFile, int64_t ADeclaredSize, int64_t AAllowedSize,
-                 String AName)
+  ZipEntryStream(ZipReader* AOwner, int64_t AIndex, zip_file_t* AFile, int64_t ADeclaredSize,
+                 int64_t AAllowedSize, String AName)
       : FOwner(AOwner),
+        FIndex(AIndex),
         FFile(AFile),
         FDeclaredSize(ADeclaredSize),
         FAllowedSize(AAllowedSize),
@@ -46,7 +47,7 @@ class ZipEntryStream : public Stream {
     FPosition += got;
     if (FPosition > FDeclaredSize || FPosition > FAllowedSize)
       throw ZipException(u"The package entry \"" + FName + u"\" is larger than it may be");
-    FOwner->Charge(got);
+    FOwner->Charge(FIndex, FPosition);
     return got;
   }
   int64_t Write(const void*, int64_t) override { throw IOException(u"The package entry is read-only"); }
@@ -59,6 +60,7 @@ class ZipEntryStream : public Stream {
 
  private:
   ZipReader* FOwner;  // not owned
+  int64_t FIndex;
   zip_file_t* FFile;
   int64_t FDeclaredSize;
   int64_t FAllowedSize;  // the per-entry cap, lowered by the ratio cap
@@ -193,8 +195,16 @@ int64_t ZipReader::EntrySize(const String& AName) const {
   return static_cast<int64_t>(stat.size);
 }
 
-void ZipReader::Charge(int64_t ABytes) {
-  FTotalRead += ABytes;
+int64_t ZipReader::Inflated(int64_t AIndex) const {
+  const auto found = FInflated.find(AIndex);
+  return found == FInflated.end() ? 0 : found->second;
+}
+
+void ZipReader::Charge(int64_t AIndex, int64_t APosition) {
+  int64_t& inflated = FInflated[AIndex];
+  if (APosition <= inflated) return;
+  FTotalRead += APosition - inflated;
+  inflated = APosition;
   if (FTotalRead > FTotalBudget) throw ZipException(u"The package inflates to more data than it may");
 }
 
@@ -207,7 +217,7 @@ std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
     throw ZipException(u"The package entry \"" + AName + u"\" is damaged");
   // Declared sizes first: nothing is inflated for an entry that says it is too large.
   if (stat.size > static_cast<zip_uint64_t>(FLimits.MaxEntrySize) ||
-      static_cast<int64_t>(stat.size) > FTotalBudget - FTotalRead)
+      static_cast<int64_t>(stat.size) - Inflated(index) > FTotalBudget - FTotalRead)
     throw ZipException(u"The package entry \"" + AName + u"\" is larger than it may be");
   int64_t allowed = FLimits.MaxEntrySize;
   if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && FLimits.MaxCompressionRatio > 0) {
@@ -220,7 +230,7 @@ std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
   if (file == nullptr)
     throw ZipException(u"The package entry \"" + AName + u"\" cannot be read: " +
                        ErrorText(zip_get_error(Archive(FArchive))));
-  return std::make_unique<ZipEntryStream>(this, file, static_cast<int64_t>(stat.size), allowed, AName);
+  return std::make_unique<ZipEntryStream>(this, index, file, static_cast<int64_t>(stat.size), allowed, AName);
 }
 
 std::vector<uint8_t> ZipReader::Extract(const String& AName) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,8 @@ class ZipReader {
   bool Exists(const String& AName) const;
   // The declared uncompressed size; -1 when there is no such entry.
   int64_t EntrySize(const String& AName) const;
-  // What all entries together may still inflate to (the total caps, for this archive's size).
+  // What all entries together may inflate to (the total caps, for this archive's size); an
+  // entry read again counts only beyond what was inflated of it before.
   int64_t TotalBudget() const { return FTotalBudget; }
   // The whole entry; raises ZipException when it is missing, damaged or over the limits.
   std::vector<uint8_t> Extract(const String& AName);
@@ -74,7 +76,11 @@ class ZipReader {
  private:
   friend class ZipEntryStream;
   int64_t Locate(const String& AName) const;
-  void Charge(int64_t ABytes);  // counts inflated bytes against the total cap
+  // Counts what an entry's stream has inflated against the total cap. Bytes of an entry
+  // inflated once already are not counted again: the cap bounds the package's distinct data,
+  // and a reader that reads a part twice (a trial, then the real read) needs no more room.
+  void Charge(int64_t AIndex, int64_t APosition);
+  int64_t Inflated(int64_t AIndex) const;
 
   void CheckEndRecord() const;
   void CheckDeclaredSizes() const;
@@ -83,6 +89,7 @@ class ZipReader {
   ZipLimits FLimits;
   void* FArchive = nullptr;  // the library's archive handle
   int64_t FTotalRead = 0;
+  std::unordered_map<int64_t, int64_t> FInflated;  // by entry index: the most of it inflated
   int64_t FTotalBudget = 0;
 };
 

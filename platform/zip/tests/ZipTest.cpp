@@ -92,7 +92,12 @@ TEST(PlatformZip, AnEntryOverTheCapIsRefusedBeforeInflating) {
   total.MaxCompressionRatio = 0;  // the total cap alone
   ZipReader twice(archive, total);
   EXPECT_EQ(twice.Extract(u"bomb.xml").size(), 64u << 20);
-  EXPECT_THROW(twice.Extract(u"bomb.xml"), ZipException);  // the second copy passes the total
+  // Read again (a trial read, then the real one), an entry counts once: the cap is on the
+  // package's data, not on how often a reader looks at it.
+  EXPECT_EQ(twice.Extract(u"bomb.xml").size(), 64u << 20);
+  std::unique_ptr<platform::Stream> again = twice.Open(u"bomb.xml");
+  std::vector<uint8_t> chunk(1 << 20);
+  EXPECT_EQ(again->Read(chunk.data(), static_cast<int64_t>(chunk.size())), int64_t{1} << 20);
 
   // Within every size cap, the entry still inflates a thousand times its stored size: the ratio
   // cap refuses it before anything is inflated, while a small entry may compress as it likes.

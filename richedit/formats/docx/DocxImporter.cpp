@@ -444,15 +444,24 @@ void TdxOpenXmlImporter::ImportPackageContent() {
                                u"_rels/" + FileNameOf(FMainPartName) + u".rels";
   FDocumentRelationsStack.clear();
   FDocumentRelationsStack.push_back(ImportRelations(relationsName));
-  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(FMainPartName);
+  // The main part is by far the largest: it is parsed as it inflates, never held whole.
   {
     // The root must be a transitional document; anything else is no document of this kind.
-    TPartStream probe(bytes);
-    std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(probe);
-    if (!ReadToRootElement(*reader, u"document")) ThrowNoDocument(probe);
+    const std::unique_ptr<platform::Stream> probe = OpenPackagePart(FMainPartName);
+    std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(*probe);
+    if (!ReadToRootElement(*reader, u"document")) ThrowNoDocument(*probe);
   }
-  TPartStream stream(bytes);
-  ImportMainDocument(stream, std::make_shared<TdxDocumentDestination>(*this));
+  const std::unique_ptr<platform::Stream> stream = OpenPackagePart(FMainPartName);
+  ImportMainDocument(*stream, std::make_shared<TdxDocumentDestination>(*this));
+}
+
+std::unique_ptr<platform::Stream> TdxOpenXmlImporter::OpenPackagePart(const String& AName) {
+  if (!HasPackageFile(AName)) ThrowInvalidFile();
+  try {
+    return FPackage->Archive->Open(NormalizePartName(AName));
+  } catch (const platform::ZipException&) {
+    ThrowInvalidFile();
+  }
 }
 
 void TdxOpenXmlImporter::PrepareImport() {
@@ -651,7 +660,13 @@ void TdxOpenXmlImporter::ImportCore(platform::Stream& AStream) {
   // Only a password given for this load is tried: the one stored from an earlier file is not.
   String password = options ? options->Password() : String();
   const int32_t attempts = FPasswordQuery ? std::max(encryption.TryCount(), 1) : 0;
-  const auto query = [this](String& APassword) { return FPasswordQuery && FPasswordQuery(APassword); };
+  // Whether a password was tried and refused before the prompt ended: a cancel then still tells
+  // the user why the file did not open, at once, without deriving a key again.
+  bool refused = false;
+  const auto query = [this, &refused, &password](String& APassword) {
+    if (!password.empty()) refused = true;  // the one offered last was tried and did not open it
+    return FPasswordQuery && FPasswordQuery(APassword);
+  };
   std::unique_ptr<platform::MemoryStream> decrypted;
   bool isEncrypted = false;
   try {
@@ -659,6 +674,10 @@ void TdxOpenXmlImporter::ImportCore(platform::Stream& AStream) {
     isEncrypted = TdxOLECryptoContainer::Decrypt(AStream, decrypted, attempts, query, password);
   } catch (const EdxOLEDocument&) {
     isEncrypted = false;  // a damaged compound file is no package; the package reader says so
+  } catch (const EdxOLECryptoContainerAbort&) {
+    if (!refused) throw;
+    RegisterCryptoTexts();
+    throw EdxOLECryptoContainerError(platform::GetResourceString(sdxOleCryptoContainerInvalidPassword));
   }
   ImportPackage(isEncrypted ? static_cast<platform::Stream&>(*decrypted) : AStream);
   // The document keeps the password that opened it, so saving encrypts it again; a plain

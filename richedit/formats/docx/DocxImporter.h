@@ -112,6 +112,9 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   // The part's bytes; none when the package has no such part. A part past the archive's caps
   // or damaged is malformed input.
   std::shared_ptr<const std::vector<uint8_t>> GetPackageFileBytes(const String& AName);
+  // A forward-only stream that inflates the part as it is read, within the archive's caps; for a
+  // part too large to hold whole. A missing part is malformed input.
+  std::unique_ptr<platform::Stream> OpenPackagePart(const String& AName);
   std::unique_ptr<TdxOpenXmlRelationCollection> ImportRelations(const String& APartName);
   const TdxOpenXmlRelationCollection& DocumentRelations() const { return *FDocumentRelationsStack.back(); }
   const String& DocumentRootFolder() const { return FDocumentRootFolder; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -655,6 +656,43 @@ TEST_F(DocxImporterTest, AnEncryptedPackageOpensOnlyWithAPasswordGivenForThisLoa
   // A plain package clears a password left from an earlier file.
   Load(other, plain);
   EXPECT_EQ(TdxDocumentFormatSettings::Of(other).EncryptionProperties().Password(), u"");
+}
+
+TEST_F(DocxImporterTest, ACancelAfterAWrongPasswordSaysThePasswordWasWrong) {
+  const std::vector<uint8_t> plain = Docx("<w:p><w:r><w:t>secret</w:t></w:r></w:p>");
+  platform::MemoryStream source(plain), encrypted;
+  TdxOLECryptoContainer::Encrypt(source, encrypted, &TdxOLECryptoContainerEncryptorStandard::Create, u"x");
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"old");
+  TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetTryCount(5);
+  struct TCase {
+    const char* Name;
+    std::vector<std::optional<String>> Answers;  // nullopt: the user cancels
+    bool Silent;
+  };
+  const std::vector<TCase> cases{
+      {"cancel at the first prompt", {std::nullopt}, true},
+      {"one wrong password, then cancel", {String(u"wrong"), std::nullopt}, false},
+      {"the same wrong password twice, then cancel", {String(u"typo"), String(u"typo"), std::nullopt}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    size_t asked = 0;
+    const auto query = [&](String& APassword) {
+      const std::optional<String> answer = c.Answers.at(asked++);
+      if (!answer) return false;
+      APassword = *answer;
+      return true;
+    };
+    if (c.Silent) {
+      EXPECT_THROW(Load(model, encrypted.Data(), nullptr, query), EdxOLECryptoContainerAbort);
+    } else {
+      EXPECT_THROW_MESSAGE(Load(model, encrypted.Data(), nullptr, query), EdxOLECryptoContainerError,
+                           u"The password you supplied is not correct.");
+    }
+    EXPECT_EQ(asked, c.Answers.size());  // the cancel ends the prompt: nothing is asked after it
+    EXPECT_EQ(Text(model), u"old");
+  }
 }
 
 TEST_F(DocxImporterTest, TheDocumentsPasswordHandlerIsAskedWhenTheLoadBringsNoQuestion) {

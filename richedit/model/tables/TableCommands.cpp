@@ -81,6 +81,9 @@ void DeleteFreedParagraphs(TdxPieceTable& APieceTable, int32_t AStart, int32_t A
   const int32_t length = AEnd - AStart + 1;
   if (length <= 0) return;
   std::unique_ptr<TdxDeleteContentOperationBase> operation = APieceTable.CreateDeleteContentOperation();
+  // Whole, also where the paragraphs lie in the part of a field that is not shown (a result under
+  // its code): runs kept there would stand outside every cell.
+  operation->SetAllowPartiallyDeletingField(true);
   operation->Execute(AStart, length, AEnd + 1 >= APieceTable.DocumentEndLogPosition());
 }
 

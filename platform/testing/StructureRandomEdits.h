@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <set>
@@ -22,6 +23,7 @@
 
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/FieldTestSupport.h"
+#include "platform/testing/RandomDocument.h"
 #include "platform/testing/RandomEditRun.h"
 #include "platform/testing/TableTestSupport.h"
 #include "platform/text/Collation.h"
@@ -49,11 +51,61 @@ struct TReach {
   int32_t RefusedBookmarks = 0;
 };
 
+// The description of randomdocument::Describe that a save and a read must keep, less the cells'
+// widths: the tables these edits make have none, and a reader gives each cell the width the file
+// lays it out with.
+// The tables go by where they start: the model's collection keeps a pasted table where it was
+// added, a reader numbers them in reading order.
+inline std::string DescribeForRoundTrip(TdxDocumentModel& AModel) {
+  std::vector<std::string> lines = randomdocument::Describe(AModel);
+  const auto firstParagraph = [](const std::string& ALine) { return std::atoi(ALine.c_str() + 4); };
+  auto tables =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& A) { return A.rfind("T ", 0) == 0; });
+  auto tablesEnd =
+      std::find_if(tables, lines.end(), [](const std::string& A) { return A.rfind("T ", 0) != 0; });
+  std::stable_sort(tables, tablesEnd, [&](const std::string& A, const std::string& B) {
+    return firstParagraph(A) < firstParagraph(B);
+  });
+  std::string result;
+  for (std::string line : lines) {
+    if (line.rfind("T ", 0) == 0)
+      for (size_t at = line.find('w'); at != std::string::npos; at = line.find('w', at)) {
+        size_t end = at + 1;
+        while (end < line.size() && line[end] != ' ') ++end;
+        line.erase(at, end - at);
+      }
+    result += line + "\n";
+  }
+  return result;
+}
+
+// Whether the file formats can be asked to keep the document as it stands: neither keeps a
+// section break inside a field (a break ends the field's group in RTF), nor a field code over
+// paragraphs (codes are text); and a table nested in a cell does not come back from RTF yet. The
+// round trips leave such states out.
+inline bool StateFitsFileFormats(TdxPieceTable& APieceTable) {
+  bool nested = false;
+  APieceTable.Tables()->ForEach([&](TdxTable* ATable) { nested = nested || ATable->NestedLevel() > 0; });
+  if (nested) return false;
+  for (int32_t f = 0; f < APieceTable.Fields().Count(); ++f) {
+    const TdxField& field = *APieceTable.Fields()[f];
+    for (int32_t r = field.FirstRunIndex(); r <= field.LastRunIndex(); ++r) {
+      const TdxRunBase* run = APieceTable.Runs()->GetItem(r);
+      if (dynamic_cast<const TdxSectionRun*>(run) != nullptr) return false;
+      if (r < field.Code().End() && dynamic_cast<const TdxParagraphRun*>(run) != nullptr) return false;
+    }
+  }
+  return true;
+}
+
 class TStructureRandomEditRun {
  public:
-  // AAfterStep, when given, runs after the structure checks of every step.
-  explicit TStructureRandomEditRun(uint32_t ASeed, std::function<void(TdxDocumentModel&)> AAfterStep = {})
-      : FRandom(ASeed), FAfterStep(std::move(AAfterStep)) {
+  // AAfterStep, when given, runs after the structure checks of every step. With
+  // ACodesInOneParagraph the fields made have their code inside one paragraph, as file formats
+  // hold them; their results still run anywhere.
+  explicit TStructureRandomEditRun(uint32_t ASeed, std::function<void(TdxDocumentModel&)> AAfterStep = {},
+                                   bool ACodesInOneParagraph = false)
+      : FRandom(ASeed), FAfterStep(std::move(AAfterStep)), FCodesInOneParagraph(ACodesInOneParagraph) {
     FillParagraphs(Model, 10);
     Main().ConvertParagraphsToTable(2, 2, 2);
     Model.InsertSection(Main().Paragraphs()->GetItem(7)->EndLogPosition());
@@ -134,7 +186,12 @@ class TStructureRandomEditRun {
   // Over any range: refusals (crossing another field) change nothing.
   void MakeField() {
     const int32_t start = Pick(0, End() - 1);
-    const int32_t codeEnd = std::min(End(), start + Pick(1, 12));
+    int32_t codeEnd = std::min(End(), start + Pick(1, 12));
+    if (FCodesInOneParagraph) {
+      const TdxSimpleParagraph& paragraph = *Main().Paragraphs()->GetItem(Main().FindParagraphIndex(start));
+      codeEnd = std::min(codeEnd, paragraph.EndLogPosition());
+      if (codeEnd <= start) return;
+    }
     const int32_t result = Pick(0, std::min(14, End() - codeEnd));
     const bool overTable = RangeMeetsTable(start, codeEnd + result);
     Main().CreateFieldWithResult(start, codeEnd, result);
@@ -214,9 +271,10 @@ class TStructureRandomEditRun {
       ASSERT_EQ(section.FirstParagraphIndex(), next) << "section " << i;
       ASSERT_GE(section.LastParagraphIndex(), section.FirstParagraphIndex()) << "section " << i;
       next = section.LastParagraphIndex() + 1;
-      if (i + 1 < Model.Sections()->Count())
+      if (i + 1 < Model.Sections()->Count()) {
         ASSERT_FALSE(Main().TableCellsManager()->IsInCell(section.LastParagraphIndex()))
             << "section " << i << " ends inside a cell";
+      }
     }
     ASSERT_EQ(next, Main().Paragraphs()->Count());
     const platform::text::Collator collator(std::string(), true);
@@ -247,6 +305,7 @@ class TStructureRandomEditRun {
 
   std::mt19937 FRandom;
   std::function<void(TdxDocumentModel&)> FAfterStep;
+  bool FCodesInOneParagraph;
   std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
   int32_t FNextBookmark = 0;
 };

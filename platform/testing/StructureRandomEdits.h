@@ -211,7 +211,7 @@ class TStructureRandomEditRun {
   void MakeBookmark() {
     const int32_t start = Pick(-2, End() + 2);
     const int32_t length = Pick(-1, 20);
-    const bool inside = start >= 0 && start <= End() && length >= 0 && start + length <= End() + 1;
+    const bool inside = start >= 0 && start <= End() && length >= 0;
     try {
       Main().CreateBookmark(start, length, u"b" + platform::IntToStr(FNextBookmark++));
     } catch (const EdxRichEditException&) {

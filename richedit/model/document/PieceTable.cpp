@@ -425,13 +425,10 @@ TdxBookmark* TdxPieceTable::CreateBookmark(int32_t APosition, int32_t ALength, c
 
 TdxBookmark* TdxPieceTable::CreateBookmarkCore(int32_t APosition, int32_t ALength, bool AForceUpdateInterval,
                                                const String& AName) {
-  // Only inside the text, as every other edit: a bookmark may reach over the final paragraph
-  // mark, no further.
-  const int32_t end = DocumentEndLogPosition();
-  if (APosition < 0 || APosition > end)
+  // Only inside the text, as every other edit; a length past the end is cut at the end.
+  if (APosition < 0 || APosition > DocumentEndLogPosition())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"APosition", APosition);
-  if (ALength < 0 || static_cast<int64_t>(APosition) + ALength > static_cast<int64_t>(end) + 1)
-    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ALength", ALength);
+  if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ALength", ALength);
   auto item = std::make_unique<TdxInsertBookmarkHistoryItem>(this);
   item->SetPosition(APosition);
   item->SetLength(ALength);

@@ -126,8 +126,8 @@ TEST(TdxBookmarksOnPaste, NameResolutionRenamesThePastedBookmark) {
   EXPECT_EQ(BookmarksText(main), "mark:0-2 mark_1:6-8 ");
 }
 
-// A bookmark is made only inside the text: from 0 to the document's end, its length reaching at
-// most over the final paragraph mark.
+// A bookmark is made only inside the text, from 0 to the document's end; a length past the end
+// is cut there.
 TEST(TdxBookmarkPlacement, PositionsOutsideTheTextAreRefused) {
   TdxDocumentModel model;
   FillParagraphs(model, 2);  // "p0|p1|": the document end is 5
@@ -140,13 +140,12 @@ TEST(TdxBookmarkPlacement, PositionsOutsideTheTextAreRefused) {
                        u"'7' is not a valid value for 'APosition'");
   EXPECT_THROW_MESSAGE(main.CreateBookmark(2, -1, u"a"), EdxRichEditException,
                        u"'-1' is not a valid value for 'ALength'");
-  EXPECT_THROW_MESSAGE(main.CreateBookmark(4, 3, u"a"), EdxRichEditException,
-                       u"'3' is not a valid value for 'ALength'");
   EXPECT_EQ(main.Bookmarks()->Count(), 0);
   EXPECT_FALSE(model.History()->CanUndo());
   main.CreateBookmark(5, 0, u"end");
   main.CreateBookmark(0, 6, u"all");
-  EXPECT_EQ(BookmarksText(main), "all:0-5 end:5-5 ");
+  main.CreateBookmark(4, 3, u"over");
+  EXPECT_EQ(BookmarksText(main), "all:0-5 over:4-5 end:5-5 ");
 }
 
 // A section break typed into a cell becomes a paragraph of the cell; a table is not made over a

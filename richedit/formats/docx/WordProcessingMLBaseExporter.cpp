@@ -18,6 +18,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -756,6 +757,9 @@ bool TdxWordProcessingMLBaseExporter::ShouldExportSectionProperties(const TdxSim
   auto* table = static_cast<TdxSimplePieceTable*>(AParagraph.PieceTable());
   const TdxSection* section = CurrentSection();
   if (table != Model().MainPieceTable() || !section) return false;
+  // A break inside a table cell is not kept (a file's cells hold none): the section after it
+  // carries on behind the table.
+  if (static_cast<TdxPieceTable*>(table)->TableCellsManager()->IsInCell(AParagraph.Index())) return false;
   return AParagraph.Index() == section->LastParagraphIndex() &&
          AParagraph.Index() != table->Paragraphs()->Count() - 1;
 }

@@ -705,8 +705,7 @@ int32_t TdxRtfExporter::ExportTable(TdxTableInfo& ATableInfo) {
   return TdxRtfTableExporter(*this).Export(*ATableInfo.Table());
 }
 
-int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
-  const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
+void TdxRtfExporter::ExportParagraphStart(TdxParagraph& AParagraph) {
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
   if (FStyles) FStyles->WriteParagraphReferences(AParagraph);
@@ -717,6 +716,17 @@ int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   ExportParagraphFrame(AParagraph);
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
+}
+
+void TdxRtfExporter::RestoreParagraphAfterFieldGroup(const TdxTextRunBase& ARun) {
+  auto* paragraph = static_cast<TdxParagraph*>(ARun.Paragraph());
+  if (FFieldStartParagraphs.empty() || FFieldStartParagraphs.back() == paragraph->Index()) return;
+  ExportParagraphStart(*paragraph);
+}
+
+int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
+  const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
+  ExportParagraphStart(AParagraph);
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
@@ -759,9 +769,12 @@ void TdxRtfExporter::ExportPieceTableContent() {
 void TdxRtfExporter::ExportNestedPieceTable(TdxPieceTable& APieceTable) {
   const int32_t savedNestingLevel = std::exchange(FTableNestingLevel, 0);
   auto savedFields = std::move(FFieldsByCodeStart);
+  auto savedFieldStarts = std::move(FFieldStartParagraphs);
+  FFieldStartParagraphs.clear();
   platform::TryFinally([&] { PerformExportPieceTable(APieceTable, [this] { ExportPieceTableContent(); }); },
                        [&] {
                          FFieldsByCodeStart = std::move(savedFields);
+                         FFieldStartParagraphs = std::move(savedFieldStarts);
                          FTableNestingLevel = savedNestingLevel;
                        });
 }
@@ -821,18 +834,22 @@ void TdxRtfExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   if (field != FFieldsByCodeStart.end() && field->second->Locked()) FContent.WriteCommand("\\fldlock");
   FContent.OpenGroup();
   FContent.WriteCommand("\\*\\fldinst");
+  FFieldStartParagraphs.push_back(ARun.Paragraph()->Index());
 }
 
 void TdxRtfExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
   FContent.CloseGroup();
+  RestoreParagraphAfterFieldGroup(ARun);
   FContent.OpenGroup();
   FContent.WriteCommand("\\fldrslt");
 }
 
-void TdxRtfExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
+void TdxRtfExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
   FContent.CloseGroup();
   FContent.CloseGroup();
+  RestoreParagraphAfterFieldGroup(ARun);
+  if (!FFieldStartParagraphs.empty()) FFieldStartParagraphs.pop_back();
 }
 
 void TdxRtfExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {

@@ -161,6 +161,12 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
                      double AScaleY, TdxOfficeImageFormat AFormat);
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                  bool ALeaveOutLeftAlignment = false);
+  // "\pard" and everything the paragraph sets: what ExportParagraph opens it with, and what a
+  // field's group that began in an earlier paragraph takes back with it when it closes.
+  void ExportParagraphStart(TdxParagraph& AParagraph);
+  // After a field's group closes inside a later paragraph than the one it opened in: the group
+  // took the paragraph's properties back to that earlier paragraph's, so they are written again.
+  void RestoreParagraphAfterFieldGroup(const TdxTextRunBase& ARun);
   // The paragraph's effective frame: what it or its style sets, in twips.
   void ExportParagraphFrame(const TdxSimpleParagraph& AParagraph);
   // The paragraph's effective stops. The simple model keeps stops only in paragraph styles, and
@@ -183,6 +189,8 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   String GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const;
 
   std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
+  // The paragraph each open field began in, the innermost last.
+  std::vector<int32_t> FFieldStartParagraphs;
   // Each permission's place in its collection, which its boundary value names.
   std::unordered_map<const TdxRangePermission*, int32_t> FPermissionIndexes;
 

@@ -26,6 +26,7 @@
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -203,16 +204,35 @@ void TdxDocumentModelExporter::PerformExportPieceTable(TdxPieceTable& APieceTabl
 
 void TdxDocumentModelExporter::ExportDocument() {
   const TdxSectionCollection& sections = *DocumentModel()->Sections();
+  FNextSectionParagraphIndex = 0;
   for (int32_t i = 0; i < sections.Count(); ++i)
     ExportSectionIfVisible(*static_cast<TdxSection*>(sections.GetItem(i)));
   ExportIntervalBoundariesAt(FPieceTable->Runs()->Count() - 1, 1);
 }
 
+// A section that ends inside a table (a break that no format keeps there) leaves the rest of the
+// table to be written with it: each paragraph is written once, and the section after the break
+// carries on behind the table, the break dropped.
 void TdxDocumentModelExporter::ExportSectionIfVisible(TdxSection& ASection) {
+  if (ASection.LastParagraphIndex() < FNextSectionParagraphIndex) {
+    FExportedParagraphCount += GetSectionParagraphCount(ASection);
+    return;
+  }
   if (ShouldExportSection(ASection))
     ExportSection(ASection);
   else
     FExportedParagraphCount += GetSectionParagraphCount(ASection);
+  FNextSectionParagraphIndex = LastParagraphExportedWith(ASection.LastParagraphIndex()) + 1;
+}
+
+int32_t TdxDocumentModelExporter::LastParagraphExportedWith(int32_t AParagraphIndex) const {
+  if (ExportsTablesByParagraph() || !DocumentModel()->DocumentCapabilities()->TablesAllowed())
+    return AParagraphIndex;
+  TdxTableCell* cell = FPieceTable->TableCellsManager()->GetCell(AParagraphIndex);
+  if (cell == nullptr) return AParagraphIndex;
+  TdxTable* root = cell->Table();
+  while (root->NestedLevel() > 0 && root->ParentCell() != nullptr) root = root->ParentCell()->Table();
+  return std::max(AParagraphIndex, root->EndParagraphIndex());
 }
 
 bool TdxDocumentModelExporter::ShouldExportSection(TdxSection& ASection) {
@@ -234,7 +254,8 @@ bool TdxDocumentModelExporter::IsParagraphHidden(int32_t AParagraphIndex) {
 void TdxDocumentModelExporter::ExportSection(TdxSection& ASection) {
   FCurrentSection = &ASection;
   ExportSectionHeadersFooters(ASection);
-  ExportParagraphs(ASection.FirstParagraphIndex(), ASection.LastParagraphIndex());
+  ExportParagraphs(std::max(ASection.FirstParagraphIndex(), FNextSectionParagraphIndex),
+                   ASection.LastParagraphIndex());
 }
 
 void TdxDocumentModelExporter::ExportHeadersFooters(TdxSection& ASection) {

@@ -214,7 +214,14 @@ class TdxDocumentModelExporter : public TdxCustomDocumentModelExporter, public I
   TdxFootNoteExportInfo CreateNoteExportInfo(TdxFootNoteRunBase& ARun, int32_t ANumber,
                                              const TdxSectionFootNote* AProperties, bool AEndNote);
 
+  // The last paragraph that goes out with the paragraph at AParagraphIndex: the end of the
+  // outermost table around it, or itself outside tables.
+  int32_t LastParagraphExportedWith(int32_t AParagraphIndex) const;
+
   TdxSection* FCurrentSection = nullptr;  // not owned
+  // The main text's paragraph to export next in the walk over the sections: a table that a
+  // section break lies inside is written whole by the section that it starts in.
+  int32_t FNextSectionParagraphIndex = 0;
   int32_t FFieldLevel = 0;
   int32_t FFootNoteNumber = 0;
   int32_t FEndNoteNumber = 0;

@@ -425,6 +425,10 @@ TdxBookmark* TdxPieceTable::CreateBookmark(int32_t APosition, int32_t ALength, c
 
 TdxBookmark* TdxPieceTable::CreateBookmarkCore(int32_t APosition, int32_t ALength, bool AForceUpdateInterval,
                                                const String& AName) {
+  // Only inside the text, as every other edit; a length past the end is cut at the end.
+  if (APosition < 0 || APosition > DocumentEndLogPosition())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"APosition", APosition);
+  if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ALength", ALength);
   auto item = std::make_unique<TdxInsertBookmarkHistoryItem>(this);
   item->SetPosition(APosition);
   item->SetLength(ALength);
@@ -892,6 +896,12 @@ TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, 
   for (int64_t p = AFirstParagraphIndex + 1; p <= last; ++p)
     if (FMyTables->GetCell(static_cast<int32_t>(p)) != cell)
       TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AFirstParagraphIndex", AFirstParagraphIndex);
+  // Nor may a section end inside a cell: no file format keeps such a break.
+  for (int64_t p = AFirstParagraphIndex; p <= last; ++p) {
+    const TdxSimpleParagraph* paragraph = Paragraphs()->GetItem(static_cast<int32_t>(p));
+    if (dynamic_cast<const TdxSectionRun*>(Runs()->GetItem(paragraph->LastRunIndex())) != nullptr)
+      TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AFirstParagraphIndex", AFirstParagraphIndex);
+  }
   TdxDocumentModel* model = DocumentModel();
   return model->RunInUpdate([&] {
     auto item =

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/TryFinally.h"
+#include "platform/text/Collation.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
@@ -12,6 +13,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/BookmarkOptions.h"
 #include "richedit/model/editing/DeleteContentOperation.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/FieldsOperation.h"
@@ -775,9 +777,15 @@ TdxSection& TdxCopySectionOperation::CopySection(int32_t ASourceSectionIndex) {
   const TdxSection& sourceSection = SectionAt(source, ASourceSectionIndex);
   const TdxDocumentModelPosition& position = FCopyManager->TargetPosition();
   const int32_t paragraphIndex = position.ParagraphIndex();
-  TdxSafeDocumentModelEditor(targetModel).InsertSectionCore(paragraphIndex, position.LogPosition(), false);
+  // Pasted into a table cell, where no section may end, the break is an ordinary paragraph mark
+  // and the section around the table keeps its own settings.
+  const bool inCell = target->TableCellsManager()->IsInCell(paragraphIndex);
+  if (inCell)
+    target->InsertParagraphCore(paragraphIndex, position.LogPosition(), false);
+  else
+    TdxSafeDocumentModelEditor(targetModel).InsertSectionCore(paragraphIndex, position.LogPosition(), false);
   TdxSection& targetSection = SectionAt(target, SectionOfParagraph(target, paragraphIndex));
-  if (!FSuppressCopySectionProperties) {
+  if (!FSuppressCopySectionProperties && !inCell) {
     CopySectionProperties(targetSection, sourceSection);
     CopyHeadersFooters(targetSection, sourceSection, *FCopyManager);
   }
@@ -936,10 +944,27 @@ TdxBookmarkBaseList TdxBookmarkCopyOperation::GetEntireBookmarks(TdxPieceTable& 
   return ASourcePieceTable.GetEntireBookmarks(AStart, ALength);
 }
 
+namespace {
+// Names are told apart without regard to letter case, as when they are made valid.
+bool CopyManagerHasBookmarkNamed(const TdxPieceTable& APieceTable, const String& AName) {
+  const platform::text::Collator collator(std::string(), true);
+  const TdxBookmarkCollection& bookmarks = *APieceTable.Bookmarks();
+  for (int32_t i = 0; i < bookmarks.Count(); ++i)
+    if (collator.Compare(bookmarks.GetItem(i)->Name(), AName) == 0) return true;
+  return false;
+}
+}  // namespace
+
 void TdxBookmarkCopyOperation::InsertBookmark(TdxPieceTable& ATargetPieceTable, int32_t AStart,
                                               int32_t ALength, TdxBookmarkBase& ASourceInterval) {
-  ATargetPieceTable.CreateBookmarkCore(AStart, ALength, FForceUpdateInterval,
-                                       static_cast<TdxBookmark&>(ASourceInterval).Name());
+  const String& name = static_cast<TdxBookmark&>(ASourceInterval).Name();
+  // A name is one place in a document: a copy pasted where its name is taken already (into the
+  // document it came from) goes without the bookmark, unless the names may be resolved, which
+  // gives the copy the next free name.
+  if (!ATargetPieceTable.DocumentModel()->BookmarkOptions()->AllowNameResolution() &&
+      CopyManagerHasBookmarkNamed(ATargetPieceTable, name))
+    return;
+  ATargetPieceTable.CreateBookmarkCore(AStart, ALength, FForceUpdateInterval, name);
 }
 
 TdxBookmarkBaseList TdxRangePermissionCopyOperation::GetEntireBookmarks(TdxPieceTable& ASourcePieceTable,

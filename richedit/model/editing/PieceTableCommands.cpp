@@ -18,6 +18,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace pieceTableCommandsDetail {
@@ -421,8 +422,16 @@ void TdxPieceTableDeleteFieldWithoutResultCommand::EditCore() {
   const int32_t resultEnd = table.GetRunLogPosition(FField->Result().End());
   table.RemoveField(FField);  // the field object belongs to the history from here on
   FField = nullptr;
-  table.DeleteContentCore(codeStart, codeLength);
-  table.DeleteContentCore(resultEnd - codeLength, 1);
+  // The result's end first: a code over table cells may keep marks that a cell needs, and the
+  // end's position must not depend on how much of the code went.
+  table.DeleteContentCore(resultEnd, 1);
+  auto* full = dynamic_cast<TdxPieceTable*>(&table);
+  if (full != nullptr && full->Tables()->Count() > 0)
+    // A code over cells or whole tables: tables it holds whole go with it, marks that end a cell
+    // or stand between a table and the text stay, so that every table stays whole.
+    full->DeleteContentByOperations(codeStart, codeLength, false, true, false, false, false);
+  else
+    table.DeleteContentCore(codeStart, codeLength);
 }
 
 // Deletion
@@ -503,7 +512,10 @@ int32_t TdxDocumentModelInsertObjectAtLogPositionCommand::FindTargetParagraph() 
 
 void TdxDocumentModelInsertSectionAtLogPositionCommand::EditCore() {
   TdxDocumentModel* model = DocumentModel();
-  if (model->DocumentCapabilities()->SectionsAllowed())
+  // No section ends inside a table cell, where no file format can keep the break: there the
+  // break is an ordinary paragraph of the cell, as where sections are not allowed.
+  const bool inCell = PieceTable()->TableCellsManager()->IsInCell(FParagraphIndex);
+  if (model->DocumentCapabilities()->SectionsAllowed() && !inCell)
     TdxSafeDocumentModelEditor(model).InsertSectionCore(FParagraphIndex, FLogPosition, FForceVisible);
   else
     PieceTable()->InsertParagraphCore(FParagraphIndex, FLogPosition, FForceVisible);

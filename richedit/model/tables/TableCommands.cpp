@@ -78,9 +78,19 @@ void DeleteTablesWhere(TdxPieceTable& APieceTable, TPredicate&& APredicate) {
 // the deletion takes them whole. The delete operation works on the range as it is, without the
 // cell-edge protection of the user-level deletion, which would keep the last mark of the range.
 void DeleteFreedParagraphs(TdxPieceTable& APieceTable, int32_t AStart, int32_t AEnd) {
-  const int32_t length = AEnd - AStart + 1;
+  int32_t length = AEnd - AStart + 1;
+  if (length <= 0) return;
+  // A nested table that was all of its parent cell leaves that cell its last paragraph, emptied:
+  // a cell always holds one.
+  const int32_t first = APieceTable.FindParagraphIndex(AStart);
+  const int32_t last = APieceTable.FindParagraphIndex(AEnd);
+  if (const TdxTableCell* cell = APieceTable.TableCellsManager()->GetCell(last))
+    if (cell->EndParagraphIndex() == last && cell->StartParagraphIndex() >= first) --length;
   if (length <= 0) return;
   std::unique_ptr<TdxDeleteContentOperationBase> operation = APieceTable.CreateDeleteContentOperation();
+  // Whole, also where the paragraphs lie in the part of a field that is not shown (a result under
+  // its code): runs kept there would stand outside every cell.
+  operation->SetAllowPartiallyDeletingField(true);
   operation->Execute(AStart, length, AEnd + 1 >= APieceTable.DocumentEndLogPosition());
 }
 

@@ -1,0 +1,36 @@
+// Structures written to DOCX and read back as they were: a section break that a document holds
+// inside a table cell writes every paragraph once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/TableTestSupport.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/SectionHistoryItems.h"
+
+TEST(DocxStructureRoundTrip, ASectionBreakInACellWritesTheTableOnce) {
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  FillParagraphs(model, 4);
+  TdxPieceTable& main = MainOf(model);
+  main.ConvertParagraphsToTable(1, 1, 1);
+  // "p1" split by a section break inside the cell, past the checks of the editing commands, as a
+  // file may bring it.
+  TdxSafeDocumentModelEditor(&model).InsertSectionCore(1, 4, false);
+  ASSERT_EQ(PlainText(main), "p0\rp\r1\rp2\rp3\r");
+  ASSERT_EQ(TablesText(main), "T0@0[1-2]");
+  ASSERT_EQ(model.Sections()->Count(), 2);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel copy;
+  LoadDocumentOpenXmlContent(copy, stream);
+  EXPECT_EQ(PlainText(MainOf(copy)), "p0\rp\r1\rp2\rp3\r");
+  EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-2]");
+  ExpectTablesConsistent(MainOf(copy));
+}

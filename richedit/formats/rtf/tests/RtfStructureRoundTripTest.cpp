@@ -1,0 +1,93 @@
+// Structures written to RTF and read back as they were: tables with their grids, section breaks
+// that a document holds inside a cell, and field results over several paragraphs with each
+// paragraph's own formatting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/RandomDocument.h"
+#include "platform/testing/TableTestSupport.h"
+#include "richedit/formats/rtf/tests/RtfTestSupport.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/SectionHistoryItems.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/tables/Table.h"
+
+namespace {
+
+class RtfStructureRoundTripTest : public TdxRtfRoundTripTest {
+ protected:
+  std::string ReadBack(TdxDocumentModel& AModel, TdxDocumentModel& ACopy) {
+    const std::string rtf = Write(AModel);
+    Load(ACopy, rtf);
+    return rtf;
+  }
+};
+
+std::string GridText(const TdxTable& ATable) {
+  std::string result;
+  for (const TdxTableRow* row : *ATable.Rows())
+    for (const TdxTableCell* cell : *row->Cells())
+      result += (result.empty() ? "" : " ") + std::to_string(cell->ColumnSpan());
+  return result;
+}
+
+}  // namespace
+
+// A table whose cells have no widths of their own: each cell still takes one grid column.
+TEST_F(RtfStructureRoundTripTest, ATableComesBackWithItsGrid) {
+  for (const auto& [rows, columns] : {std::pair{2, 2}, std::pair{1, 3}, std::pair{3, 1}}) {
+    SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(columns));
+    TdxDocumentModel model;
+    FillParagraphs(model, rows * columns + 1);
+    MainOf(model).ConvertParagraphsToTable(0, rows, columns);
+    TdxDocumentModel copy;
+    const std::string rtf = ReadBack(model, copy);
+    ASSERT_EQ(MainOf(copy).Tables()->Count(), 1) << rtf;
+    EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), GridText(*MainOf(model).Tables()->GetTable(0)))
+        << rtf;
+    EXPECT_EQ(TablesText(MainOf(copy)), TablesText(MainOf(model))) << rtf;
+  }
+}
+
+// A section break that a document holds inside a cell: every paragraph is written once, the
+// table once, and the text reads back the same.
+TEST_F(RtfStructureRoundTripTest, ASectionBreakInACellWritesTheTableOnce) {
+  TdxDocumentModel model;
+  FillParagraphs(model, 4);
+  TdxPieceTable& main = MainOf(model);
+  main.ConvertParagraphsToTable(1, 1, 1);
+  // "p1" split by a section break inside the cell, past the checks of the editing commands, as a
+  // file may bring it.
+  TdxSafeDocumentModelEditor(&model).InsertSectionCore(1, 4, false);
+  ASSERT_EQ(PlainText(main), "p0\rp\r1\rp2\rp3\r");
+  ASSERT_EQ(TablesText(main), "T0@0[1-2]");
+  ASSERT_EQ(model.Sections()->Count(), 2);
+  TdxDocumentModel copy;
+  const std::string rtf = ReadBack(model, copy);
+  EXPECT_EQ(PlainText(MainOf(copy)), "p0\rp\r1\rp2\rp3\r") << rtf;
+  EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-2]") << rtf;
+  ExpectTablesConsistent(MainOf(copy));
+}
+
+// A field result that runs from the end of p0 into p2: every paragraph keeps its own alignment
+// and indent.
+TEST_F(RtfStructureRoundTripTest, AFieldResultOverParagraphsKeepsEachParagraphsFormatting) {
+  TdxDocumentModel model;
+  FillParagraphs(model, 3);
+  TdxPieceTable& main = MainOf(model);
+  main.InsertText(2, u" PAGE ");  // "p0 PAGE |p1|p2|"
+  // The code " PAGE ", the result "|p1|p" from p0's mark into p2.
+  main.CreateFieldWithResult(2, 8, 5);
+  main.Paragraphs()->GetItem(0)->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Center);
+  main.Paragraphs()->GetItem(1)->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Right);
+  main.Paragraphs()->GetItem(2)->ParagraphProperties()->SetLeftIndent(
+      model.UnitConverter()->TwipsToModelUnits(720));
+  const std::string expected = randomdocument::DescribeText(model);
+  TdxDocumentModel copy;
+  const std::string rtf = ReadBack(model, copy);
+  EXPECT_EQ(randomdocument::DescribeText(copy), expected) << rtf;
+}

@@ -124,7 +124,7 @@ TEST(TdxLookupFunctions, ReferencesAndShapes) {
       {u"=AREAS(A1)", "1"},
       {u"=FORMULATEXT(A1)", "#N/A"},
       {u"=TRANSPOSE(A1:B2)", "#VALUE!"},
-      {u"=HYPERLINK(\"x\")", "#NAME?"},
+      {u"=HYPERLINK(\"x\")", "\"x\""},
   };
   CheckFunctionTable(book, cases);
 }

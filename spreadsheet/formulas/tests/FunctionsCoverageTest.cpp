@@ -9,7 +9,7 @@
 // Every function of these categories that is not kept as a name only computes.
 TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
   TFormulaTestBook book;  // registers the functions
-  const std::set<String> namesOnly = {u"GETPIVOTDATA", u"RTD", u"BAHTTEXT"};
+  const std::set<String> namesOnly = {u"GETPIVOTDATA", u"RTD"};
   using T = TdxSpreadSheetFunctionType;
   const std::set<T> families = {T::ftDateTime,           T::ftInformation, T::ftLogical,
                                 T::ftLookupAndReference, T::ftText,        T::ftMath};
@@ -26,7 +26,7 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
   EXPECT_EQ(computing[T::ftInformation], 20);
   EXPECT_EQ(computing[T::ftLogical], 9);
   EXPECT_EQ(computing[T::ftLookupAndReference], 17);
-  EXPECT_EQ(computing[T::ftText], 36);
+  EXPECT_EQ(computing[T::ftText], 37);
   EXPECT_EQ(computing[T::ftMath], 79);  // with the sums of products over paired arrays
   // The aggregates of the statistical category.
   for (const char16_t* name : {u"AVERAGE",        u"AVERAGEA",     u"AVEDEV",       u"DEVSQ",

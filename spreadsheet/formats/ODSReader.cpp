@@ -892,9 +892,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     ForEachChild(AReader, [&] {
       hasChildren = true;
       if (Is(AReader, "p", kTextNamespace)) {
+        // Paragraphs are lines of the cell's text, joined by a line feed as a typed line break is.
         if (hasText) {
-          text += "\r\n";
-          FTextLength += 2;
+          text += "\n";
+          FTextLength += 1;
         }
         hasText = true;
         ReadParagraph(AReader, text);
@@ -1030,7 +1031,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           append("\t");
           AReader.SkipElement();
         } else if (name == "line-break") {
-          append("\r\n");
+          append("\n");
           AReader.SkipElement();
         } else if (name == "note") {
           AReader.SkipElement();  // a footnote's text is not the cell's

@@ -492,7 +492,10 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     TdxSpreadSheetFormulaToken* Array = nullptr;
   };
   std::vector<TArgument> arguments;
-  const bool evaluatesAsArray = dxSpreadSheetEvaluatesAsArray(this);
+  // An area standing alone is read element by element only in an array formula: inside an
+  // array argument of an ordinary one, a parameter may want the reference itself (ROW, OFFSET);
+  // what an expression over the area computes is an array there, and is read element by element.
+  const bool isArrayFormula = FOwner != nullptr && FOwner->IsArrayFormula();
   int32_t rows = 1, columns = 1;
   EC errorCode = EC::ecNone;
   int32_t index = 0;
@@ -502,8 +505,7 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
       TdxSpreadSheetFormulaToken* first = child->FirstChild();
       auto isArrayLike = [&](TdxSpreadSheetFormulaToken* AToken) {
         return dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(AToken) != nullptr ||
-               (evaluatesAsArray &&
-                dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr);
+               (isArrayFormula && dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr);
       };
       if (first->Next() == nullptr && isArrayLike(first)) {
         argument.Array = first;

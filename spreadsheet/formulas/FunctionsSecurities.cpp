@@ -1,6 +1,7 @@
 // Financial functions of securities: coupon dates and day counts, price, yield and duration of
 // bonds with periodic coupons, accrued interest, discounted securities and treasury bills; and
-// the depreciation of an asset by accounting periods (AMORLINC, AMORDEGRC).
+// the depreciation of an asset by accounting periods (AMORLINC, AMORDEGRC); bonds with an odd last
+// period (ODDLPRICE, ODDLYIELD).
 // Dates are truncated to days; the settlement must come before the maturity; the frequency is
 // 1, 2 or 4 coupons a year; the day-count basis 0 to 4 (see dxSpreadSheetYearFrac).
 
@@ -460,6 +461,48 @@ void fnAmorDegrc(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   PushFloat(Sender, amount);
 }
 
+// ODDLPRICE and ODDLYIELD (settlement, maturity, last interest, rate, price or yield, redemption,
+// frequency, [basis]): a bond whose last coupon period is odd, taken as one quasi-coupon period
+// from the last interest date to the maturity. The fractions of coupon periods: DC from the last
+// interest to the maturity, DSC from the settlement to the maturity, A from the last interest to
+// the settlement.
+bool ReadOddLast(TdxSpreadSheetFormulaResult& Sender, TParams AParams, double& ARate, double& AValue,
+                 double& ARedemption, int32_t& AFrequency, double& ADC, double& ADSC, double& AA) {
+  double settlement = 0, maturity = 0, last = 0;
+  int32_t basis = 0;
+  if (!ReadDay(Sender, AParams, 0, settlement) || !ReadDay(Sender, AParams, 1, maturity) ||
+      !ReadDay(Sender, AParams, 2, last) || !ReadNumberWithoutBoolean(Sender, AParams, 3, ARate) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 4, AValue) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 5, ARedemption) ||
+      !ReadFrequency(Sender, AParams, 6, AFrequency) || !ReadBasis(Sender, AParams, 7, basis))
+    return false;
+  if (!(last < settlement && settlement < maturity) || ARate < 0 || AValue < 0 || ARedemption <= 0) {
+    Sender.SetError(EC::ecNUM);
+    return false;
+  }
+  ADC = dxSpreadSheetYearFrac(Sender, last, maturity, basis) * AFrequency;
+  ADSC = dxSpreadSheetYearFrac(Sender, settlement, maturity, basis) * AFrequency;
+  AA = dxSpreadSheetYearFrac(Sender, last, settlement, basis) * AFrequency;
+  return Sender.Validate();
+}
+
+void fnOddLPrice(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double rate = 0, yield = 0, redemption = 0, dc = 0, dsc = 0, a = 0;
+  int32_t frequency = 1;
+  if (!ReadOddLast(Sender, AParams, rate, yield, redemption, frequency, dc, dsc, a)) return;
+  const double coupon = 100 * rate / frequency;
+  PushFloat(Sender, (redemption + dc * coupon) / (1 + dsc * yield / frequency) - a * coupon);
+}
+
+void fnOddLYield(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double rate = 0, price = 0, redemption = 0, dc = 0, dsc = 0, a = 0;
+  int32_t frequency = 1;
+  if (!ReadOddLast(Sender, AParams, rate, price, redemption, frequency, dc, dsc, a)) return;
+  if (price <= 0 || dsc <= 0) return Sender.SetError(EC::ecNUM);
+  const double coupon = 100 * rate / frequency;
+  PushFloat(Sender, ((redemption + dc * coupon) / (price + a * coupon) - 1) * frequency / dsc);
+}
+
 struct TProcEntry {
   const char16_t* Name;
   TdxSpreadSheetFunction Proc;
@@ -468,6 +511,8 @@ struct TProcEntry {
 const TProcEntry kProcs[] = {
     {u"AMORDEGRC", fnAmorDegrc},
     {u"AMORLINC", fnAmorLinc},
+    {u"ODDLPRICE", fnOddLPrice},
+    {u"ODDLYIELD", fnOddLYield},
     {u"ACCRINT", fnAccrInt},
     {u"ACCRINTM", fnAccrIntM},
     {u"COUPDAYBS", fnCoupDayBs},

@@ -176,8 +176,8 @@ TEST(TdxSpreadSheetODSReader, TypedCellValues) {
   EXPECT_EQ(cell(8)->DataType(), TdxSpreadSheetCellDataType::cdtBoolean);
   EXPECT_FALSE(cell(8)->AsBoolean());
   EXPECT_EQ(cell(9)->AsString(), u"attr");
-  EXPECT_EQ(cell(10)->AsString(), u"a\r\nb");
-  EXPECT_EQ(cell(11)->AsString(), u"AB   x\ty\r\nz");
+  EXPECT_EQ(cell(10)->AsString(), u"a\nb");  // two paragraphs, one line feed between
+  EXPECT_EQ(cell(11)->AsString(), u"AB   x\ty\nz");
   EXPECT_EQ(cell(12)->AsString(), u"see there");
 }
 

@@ -386,7 +386,8 @@ TEST(TdxSpreadSheetFormula, OperatorsOverRangesInAnArrayArgumentWorkElementByEle
   };
   const Case cases[] = {
       {u"=SUMPRODUCT((A1:A3>1)*B1:B3)", 50, EC::ecNone},
-      {u"=SUMPRODUCT(ABS(A1:A3-2))", 2, EC::ecNone},  // through a function of one value
+      {u"=SUMPRODUCT(ABS(A1:A3-2))", 2, EC::ecNone},          // through a function of one value
+      {u"=SUMPRODUCT(OFFSET(A1:A3,0,1)*1)", 60, EC::ecNone},  // a reference stays a reference
       {u"=SUMPRODUCT(--(A1:A3>=2),B1:B3)", 50, EC::ecNone},
       {u"=MATCH(1,(A1:A3=2)*1,0)", 2, EC::ecNone},
       {u"=LOOKUP(2,1/(A1:A3>1),B1:B3)", 30, EC::ecNone},

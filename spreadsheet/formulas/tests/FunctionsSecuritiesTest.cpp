@@ -55,3 +55,17 @@ TEST(TdxSecurityFunctions, DepreciationByAccountingPeriods) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxSecurityFunctions, BondsWithAnOddLastPeriod) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=ROUND(ODDLPRICE(DATE(2008,2,7),DATE(2008,6,15),DATE(2007,10,15),0.0375,0.0405,100,2,0),8)",
+       "99.87828601"},
+      {u"=ROUND(ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,99.875,100,2,0),6)",
+       "0.045192"},
+      {u"=ODDLPRICE(DATE(2008,2,7),DATE(2008,6,15),DATE(2008,3,1),0.0375,0.0405,100,2,0)", "#NUM!"},
+      {u"=ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,99.875,100,3,0)", "#NUM!"},
+      {u"=ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,0,100,2,0)", "#NUM!"},
+  };
+  CheckFunctionTable(book, cases);
+}

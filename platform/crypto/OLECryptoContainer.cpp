@@ -454,6 +454,25 @@ bool TdxOLECryptoContainer::Decrypt(Stream& ASource, const String& APassword,
   return result;
 }
 
+uint32_t TdxOLECryptoContainer::EncryptorID(Stream& AStream) {
+  const int64_t position = AStream.Position();
+  uint32_t id = 0;
+  try {
+    if (TdxOLEDocument::IsOLEDocumentStream(AStream)) {
+      TdxOLEDocument document(&AStream, TdxOLEDocumentMode::dmReading);
+      if (HasPackageStreams(document)) {
+        Stream& info = *document.StreamByName(u"EncryptionInfo");
+        info.SetPosition(0);
+        id = ReadUInt32(info);
+      }
+    }
+  } catch (const std::exception&) {
+    id = 0;
+  }
+  AStream.SetPosition(position);
+  return id;
+}
+
 void TdxOLECryptoContainer::Encrypt(Stream& ASource, Stream& ATarget,
                                     TdxOLECryptoContainerEncryptorClass AEncryptorClass,
                                     const String& APassword) {
@@ -468,11 +487,12 @@ void TdxOLECryptoContainer::Encrypt(Stream& ASource, Stream& ATarget,
   TdxOLEDocumentDirectoryEntry* root =
       document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
   Stream& info = *document.CreateStream(root, u"EncryptionInfo");
-  WriteUInt32(info, AEncryptor.ID());
-  AEncryptor.SaveEncryptionInfo(info);
   Stream& package = *document.CreateStream(root, u"EncryptedPackage");
+  // The package first: a scheme may describe it in its information (a keyed hash of it).
   ASource.SetPosition(0);
   AEncryptor.EncryptPackage(ASource, package);
+  WriteUInt32(info, AEncryptor.ID());
+  AEncryptor.SaveEncryptionInfo(info);
 
   const String dataSpaces = String(1, Char(6)) + u"DataSpaces/";
   TdxOLECryptoContainerDataSpaces::WriteVersion(*CreatePathStream(document, dataSpaces + u"Version"));

@@ -89,9 +89,11 @@ class TdxOLECryptoContainerEncryptorStandard : public TdxOLECryptoContainerEncry
   std::unique_ptr<TdxCryptoKey> FCipherKey;
 };
 
-// Agile encryption (version 4.4), read only: parameters in an XML descriptor, a key encrypted
-// under the password's iterated hash, the package in 4096-byte segments with their own IVs, and a
-// keyed hash over the encrypted package that proves it is unaltered.
+// Agile encryption (version 4.4), read and written (new packages: AES-256, SHA-512, 100,000
+// rounds): parameters in an XML descriptor, a key encrypted under the password's iterated hash,
+// the package in 4096-byte segments with their own IVs, and a keyed hash over the encrypted
+// package that proves it is unaltered. Its descriptor holds that hash, so EncryptPackage comes
+// before SaveEncryptionInfo.
 class TdxOLECryptoContainerEncryptorAgile : public TdxOLECryptoContainerEncryptorCryptoAPI {
  public:
   static constexpr uint32_t kID = 0x00040004;
@@ -100,12 +102,13 @@ class TdxOLECryptoContainerEncryptorAgile : public TdxOLECryptoContainerEncrypto
   ~TdxOLECryptoContainerEncryptorAgile() override;
 
   void DecryptData(platform::Stream& ASource, platform::Stream& ATarget) override;
-  void EncryptData(platform::Stream& ASource, platform::Stream& ATarget) override;  // raises
+  void EncryptData(platform::Stream& ASource, platform::Stream& ATarget) override;
   bool CheckPassword(const String& APassword) override;
   void DecryptPackage(platform::Stream& ASource, platform::Stream& ATarget) override;
   void LoadEncryptionInfo(platform::Stream& AStream) override;
-  void PrepareEncryption(const String& APassword) override;     // raises
-  void SaveEncryptionInfo(platform::Stream& AStream) override;  // raises
+  void EncryptPackage(platform::Stream& ASource, platform::Stream& ATarget) override;
+  void PrepareEncryption(const String& APassword) override;
+  void SaveEncryptionInfo(platform::Stream& AStream) override;
   uint32_t ID() const override { return kID; }
 
   // The most rounds of the password hash a package may ask for (the format's own limit by
@@ -177,6 +180,9 @@ class TdxOLECryptoContainer {
                       int32_t AAttemptCount, const TdxPasswordFunction& APasswordFunction);
   static bool Decrypt(platform::Stream& ASource, const String& APassword,
                       std::unique_ptr<platform::MemoryStream>& ATarget);
+  // The version of the "EncryptionInfo" of an encrypted package (the scheme's ID); 0 for any
+  // other stream. The stream's position is restored.
+  static uint32_t EncryptorID(platform::Stream& AStream);
   // Writes the whole source package, encrypted with the password, as a compound file.
   static void Encrypt(platform::Stream& ASource, platform::Stream& ATarget,
                       TdxOLECryptoContainerEncryptorClass AEncryptorClass, const String& APassword);

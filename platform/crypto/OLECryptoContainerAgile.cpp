@@ -251,6 +251,125 @@ void TdxOLECryptoContainerEncryptorAgile::DecryptData(Stream& ASource, Stream& A
   }
 }
 
-void TdxOLECryptoContainerEncryptorAgile::EncryptData(Stream&, Stream&) { ThrowInternalError(); }
-void TdxOLECryptoContainerEncryptorAgile::PrepareEncryption(const String&) { ThrowInternalError(); }
-void TdxOLECryptoContainerEncryptorAgile::SaveEncryptionInfo(Stream&) { ThrowInternalError(); }
+// --- writing ---------------------------------------------------------------------------------------
+
+namespace {
+
+// What a new package is encrypted with: AES-256 in CBC mode, SHA-512, 100,000 rounds.
+constexpr uint32_t kWriteSpinCount = 100000;
+constexpr size_t kWriteSaltSize = 16;
+
+}  // namespace
+
+void TdxOLECryptoContainerEncryptorAgile::PrepareEncryption(const String& APassword) {
+  for (TKeyParameters* parameters : {&FKeyData, &FPasswordKey}) {
+    parameters->Salt = platform::crypto::GenerateSaltBytes(kWriteSaltSize);
+    parameters->HashAlgorithm = HashAlgorithm::SHA512;
+    parameters->HashSize = platform::crypto::Hash::DigestSize(HashAlgorithm::SHA512);
+    parameters->ChainingMode = TdxCipherChainingMode::CBC;
+    parameters->ProviderType = TdxCryptoAlgorithms::PROV_RSA_AES;
+    parameters->CipherAlgorithm = TdxCryptoAlgorithms::CALG_AES_256;
+    parameters->BlockSize = 16;
+    parameters->KeyBits = 256;
+  }
+  FSpinCount = kWriteSpinCount;
+  FSalt = FKeyData.Salt;
+  FHashAlgorithm = FKeyData.HashAlgorithm;
+  FChainingMode = FKeyData.ChainingMode;
+  FCipherAlgorithm = FKeyData.CipherAlgorithm;
+  FProviderType = FKeyData.ProviderType;
+  FKeySize = FKeyData.KeyBits;
+  FBlockSize = FKeyData.BlockSize;
+
+  platform::crypto::Hash hash(FPasswordKey.HashAlgorithm);
+  Bytes passwordHash = TdxPasswordHashCodeCalculator::CalculatePasswordHash(APassword, FPasswordKey.Salt,
+                                                                            true, hash, FSpinCount);
+  const Bytes iv = FixSize(FPasswordKey.Salt, static_cast<size_t>(FPasswordKey.BlockSize), 0x36);
+  const auto encrypt = [&](const Bytes& ABlockKey, const Bytes& AValue) {
+    Bytes key = FixSize(HashBytes(FPasswordKey.HashAlgorithm, Concat(passwordHash, ABlockKey)),
+                        static_cast<size_t>(FPasswordKey.KeyBits / 8), 0x36);
+    TdxCryptoKey cryptoKey(FPasswordKey.CipherAlgorithm, key);
+    Wipe(key);
+    cryptoKey.SetChainingMode(FPasswordKey.ChainingMode);
+    cryptoKey.SetIV(iv);
+    return TdxCipher::Encrypt(cryptoKey, PadToBlocks(AValue, FPasswordKey.BlockSize), false);
+  };
+  Bytes verifier = platform::crypto::RandomBytes(FPasswordKey.Salt.size());
+  FEncryptedVerifierHashInput = encrypt(kVerifierHashInputBlockKey, verifier);
+  FEncryptedVerifierHashValue =
+      encrypt(kVerifierHashValueBlockKey, HashBytes(FPasswordKey.HashAlgorithm, verifier));
+  Bytes dataKey = platform::crypto::RandomBytes(static_cast<size_t>(FKeyData.KeyBits / 8));
+  FEncryptedKeyValue = encrypt(kEncryptedKeyValueBlockKey, dataKey);
+  FDataKey = std::make_unique<TdxCryptoKey>(FKeyData.CipherAlgorithm, dataKey);
+  FDataKey->SetChainingMode(FKeyData.ChainingMode);
+  FEncryptedHmacKey.clear();
+  FEncryptedHmacValue.clear();
+  Wipe(dataKey);
+  Wipe(verifier);
+  Wipe(passwordHash);
+}
+
+void TdxOLECryptoContainerEncryptorAgile::EncryptData(Stream& ASource, Stream& ATarget) {
+  if (!FDataKey) ThrowInternalError();
+  Bytes segment(static_cast<size_t>(kSegmentSize));
+  for (uint32_t index = 0;; ++index) {
+    const int64_t got = platform::crypto::ReadFully(ASource, segment.data(), kSegmentSize);
+    if (got <= 0) break;
+    FDataKey->SetIV(FixSize(HashBytes(FKeyData.HashAlgorithm, Concat(FKeyData.Salt, LittleEndian32(index))),
+                            static_cast<size_t>(FKeyData.BlockSize), 0x36));
+    Bytes plain = PadToBlocks(Bytes(segment.begin(), segment.begin() + got), FKeyData.BlockSize);
+    const Bytes encrypted = TdxCipher::Encrypt(*FDataKey, plain, false);
+    ATarget.WriteBuffer(encrypted.data(), static_cast<int64_t>(encrypted.size()));
+    Wipe(plain);
+    if (got < kSegmentSize) break;
+  }
+  Wipe(segment);
+}
+
+void TdxOLECryptoContainerEncryptorAgile::EncryptPackage(Stream& ASource, Stream& ATarget) {
+  if (!FDataKey) ThrowInternalError();
+  // The keyed hash covers the encrypted stream, so the stream is made first and hashed whole.
+  platform::MemoryStream encrypted;
+  TdxOLECryptoContainerEncryptor::EncryptPackage(ASource, encrypted);
+  Bytes hmacKey = platform::crypto::RandomBytes(FKeyData.HashSize);
+  platform::crypto::Hmac hmac(FKeyData.HashAlgorithm, hmacKey);
+  hmac.Update(encrypted.Data().data(), encrypted.Data().size());
+  const Bytes hmacValue = hmac.Final();
+  const auto encrypt = [this](const Bytes& ABlockKey, const Bytes& AValue) {
+    FDataKey->SetIV(FixSize(HashBytes(FKeyData.HashAlgorithm, Concat(FKeyData.Salt, ABlockKey)),
+                            static_cast<size_t>(FKeyData.BlockSize), 0x36));
+    return TdxCipher::Encrypt(*FDataKey, PadToBlocks(AValue, FKeyData.BlockSize), false);
+  };
+  FEncryptedHmacKey = encrypt(kIntegrityKeyBlockKey, hmacKey);
+  FEncryptedHmacValue = encrypt(kIntegrityValueBlockKey, hmacValue);
+  Wipe(hmacKey);
+  ATarget.WriteBuffer(encrypted.Data().data(), static_cast<int64_t>(encrypted.Data().size()));
+}
+
+void TdxOLECryptoContainerEncryptorAgile::SaveEncryptionInfo(Stream& AStream) {
+  // The integrity values come from the encrypted package: it is written first.
+  if (FEncryptedHmacKey.empty() || FEncryptedHmacValue.empty()) ThrowInternalError();
+  const auto parameters = [](const TKeyParameters& AParameters) {
+    return platform::ToUtf8(platform::Format(
+        u"saltSize=\"%d\" blockSize=\"%d\" keyBits=\"%d\" hashSize=\"%d\" cipherAlgorithm=\"AES\" "
+        u"cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"%s\"",
+        {static_cast<int32_t>(AParameters.Salt.size()), AParameters.BlockSize, AParameters.KeyBits,
+         static_cast<int32_t>(AParameters.HashSize), platform::Base64Encode(AParameters.Salt)}));
+  };
+  const auto base64 = [](const Bytes& AValue) { return platform::ToUtf8(platform::Base64Encode(AValue)); };
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+      "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
+      "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
+      "<keyData " +
+      parameters(FKeyData) + "/><dataIntegrity encryptedHmacKey=\"" + base64(FEncryptedHmacKey) +
+      "\" encryptedHmacValue=\"" + base64(FEncryptedHmacValue) +
+      "\"/><keyEncryptors><keyEncryptor "
+      "uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\"><p:encryptedKey spinCount=\"" +
+      std::to_string(FSpinCount) + "\" " + parameters(FPasswordKey) + " encryptedVerifierHashInput=\"" +
+      base64(FEncryptedVerifierHashInput) + "\" encryptedVerifierHashValue=\"" +
+      base64(FEncryptedVerifierHashValue) + "\" encryptedKeyValue=\"" + base64(FEncryptedKeyValue) +
+      "\"/></keyEncryptor></keyEncryptors></encryption>";
+  platform::crypto::container::WriteUInt32(AStream, 0x40);  // reserved
+  AStream.WriteBuffer(xml.data(), static_cast<int64_t>(xml.size()));
+}

@@ -117,10 +117,15 @@ inline std::string DescribePrint(TdxSpreadSheetTableView& AView) {
       << int(printing.VerticalCentered) << " order" << int(printing.PageOrder) << "\n";
   TdxSpreadSheetTableViewOptionsPrintSource& source = print.Source();
   auto rect = [&](TdxSpreadSheetTableViewOptionsPrintRect& ARect) {
-    return ARect.Assigned()
-               ? std::to_string(ARect.Rect().Left) + "," + std::to_string(ARect.Rect().Top) + "," +
-                     std::to_string(ARect.Rect().Right) + "," + std::to_string(ARect.Rect().Bottom)
-               : std::string("-");
+    if (!ARect.Assigned()) return std::string("-");
+    auto one = [](const TRect& R) {
+      return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
+             std::to_string(R.Bottom);
+    };
+    std::string text = one(ARect.Rect());
+    if (ARect.Rects().size() > 1)  // a print area of several ranges: each of them too
+      for (const TRect& range : ARect.Rects()) text += "+" + one(range);
+    return text;
   };
   out << " source area " << rect(source.Area()) << " columns " << rect(source.ColumnsToRepeat()) << " rows "
       << rect(source.RowsToRepeat()) << " comments" << int(source.CellComments()) << " errors"

@@ -36,6 +36,35 @@ String CsvText(const platform::ResourceString& AText) {
 
 bool IsBlankOrTab(Char AChar) { return AChar == u' ' || AChar == u'\t'; }
 
+// A number written with its digits grouped ("-1,234.50", as a "#,##0.00" display value is
+// saved): the thousands separator only between groups of three digits before the decimal
+// separator.
+bool TryGroupedNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue) {
+  const Char thousand = ASettings.ThousandSeparator;
+  if (AText.empty() || thousand == 0 || thousand == ASettings.DecimalSeparator ||
+      AText.find(thousand) == String::npos)
+    return false;
+  size_t pos = AText.front() == u'-' || AText.front() == u'+' ? 1 : 0;
+  const size_t end = std::min(AText.find(ASettings.DecimalSeparator), AText.size());
+  int32_t digits = 0;
+  bool grouped = false;
+  for (; pos < end; ++pos) {
+    const Char c = AText[pos];
+    if (c >= u'0' && c <= u'9') {
+      ++digits;
+    } else if (c == thousand && digits > 0 && (grouped ? digits == 3 : digits <= 3)) {
+      grouped = true;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  if (!grouped || digits != 3) return false;
+  String plain = AText;
+  std::erase(plain, thousand);
+  return platform::TryStrToFloat(plain, AValue, ASettings);
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::span<const uint8_t> ABytes) {
   size_t i = 0;
@@ -283,14 +312,24 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
   if (FFormatSettings == nullptr) FFormatSettings = CreateFormatSettings();
   if (FRow == nullptr) FRow = FView->Rows().CreateItem(FRowIndex);
   TdxSpreadSheetCell* cell = FRow->CreateCell(FColumnIndex);
-  bool quoted = AQuoted;
+  bool asText = AQuoted && Settings().QuotedValuesAsText();
   if (KeepSourceNumberFormat) {
     TdxSpreadSheetCellStyleHandle* style = cell->StyleHandle();
-    if (style != nullptr && style->DataFormat() != nullptr && style->DataFormat()->IsText()) quoted = true;
+    if (style != nullptr && style->DataFormat() != nullptr && style->DataFormat()->IsText()) asText = true;
   }
   platform::Variant value;
-  if (!quoted && TryTextToCellValue(AText, value, *FFormatSettings))
+  TdxSpreadSheetCellDataType type = TdxSpreadSheetCellDataType::cdtBlank;
+  // Quotes keep a value's separators together; they make it text only where it reads as
+  // nothing else a writer would have to quote: a number or a date, not a logical value.
+  const bool converted =
+      !asText && TryTextToCellValue(AText, value, *FFormatSettings, &type) &&
+      (!AQuoted || type == TdxSpreadSheetCellDataType::cdtFloat ||
+       type == TdxSpreadSheetCellDataType::cdtCurrency || type == TdxSpreadSheetCellDataType::cdtDateTime);
+  double grouped = 0;
+  if (converted)
     cell->SetAsVariant(value);
+  else if (!asText && TryGroupedNumber(AText, FFormatSettings->Data, grouped))
+    cell->SetAsFloat(grouped);
   else
     cell->SetAsString(AText);
 }

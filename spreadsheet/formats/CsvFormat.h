@@ -31,6 +31,11 @@ class TdxSpreadSheetCSVFormatSettings {
   void SetValueSeparator(Char AValue);
   Char Quote() const { return FQuote; }
   void SetQuote(Char AValue);
+  // Reading: a quoted value that reads as a number or a date in the workbook's settings
+  // ("1,234.50" as the writer quotes a grouped number) is that number unless this is set; then
+  // every quoted value stays text.
+  bool QuotedValuesAsText() const { return FQuotedValuesAsText; }
+  void SetQuotedValuesAsText(bool AValue) { FQuotedValuesAsText = AValue; }
   TdxSpreadSheetCSVFormatExportSettings& Export() { return FExport; }
   const TdxSpreadSheetCSVFormatExportSettings& Export() const { return FExport; }
   void SetExport(const TdxSpreadSheetCSVFormatExportSettings& AValue) { FExport.Assign(AValue); }
@@ -42,6 +47,7 @@ class TdxSpreadSheetCSVFormatSettings {
   int32_t FEncoding = 65001;
   Char FValueSeparator = u',';
   Char FQuote = u'"';
+  bool FQuotedValuesAsText = false;
   TdxSpreadSheetCSVFormatExportSettings FExport;
 };
 

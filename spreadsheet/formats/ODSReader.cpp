@@ -569,16 +569,30 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     }
   }
 
-  // The first range of the list (ranges are separated by blanks) is the sheet's print area.
+  // Every range of the list (ranges are separated by blanks) is a range of the sheet's print
+  // area; a list with a range that does not read is kept out whole, with a warning.
   void ReadPrintRanges(TTable& ATable) {
     const String text = platform::FromUtf8(Trim(ATable.PrintRanges));
-    String sheet;
-    TRect area;
-    if (!TdxSpreadSheetODSFormula::ParseArea(StringView(text).substr(0, text.find(u' ')), sheet, area)) {
+    std::vector<TRect> areas;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find(u' ', at);
+      if (end == String::npos) end = text.size();
+      if (end > at) {
+        String sheet;
+        TRect area;
+        if (!TdxSpreadSheetODSFormula::ParseArea(StringView(text).substr(at, end - at), sheet, area)) {
+          DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {text}, MT::ssmtWarning);
+          return;
+        }
+        areas.push_back(area);
+      }
+      at = end + 1;
+    }
+    if (areas.empty()) {
       DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {text}, MT::ssmtWarning);
       return;
     }
-    ATable.View->OptionsPrint().Source().Area().SetRect(area);
+    ATable.View->OptionsPrint().Source().Area().SetRects(areas);
   }
 
   // Outer groups first, so that every inner one nests inside the group around it. The rows and
@@ -878,9 +892,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     ForEachChild(AReader, [&] {
       hasChildren = true;
       if (Is(AReader, "p", kTextNamespace)) {
+        // Paragraphs are lines of the cell's text, joined by a line feed as a typed line break is.
         if (hasText) {
-          text += "\r\n";
-          FTextLength += 2;
+          text += "\n";
+          FTextLength += 1;
         }
         hasText = true;
         ReadParagraph(AReader, text);
@@ -1016,7 +1031,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           append("\t");
           AReader.SkipElement();
         } else if (name == "line-break") {
-          append("\r\n");
+          append("\n");
           AReader.SkipElement();
         } else if (name == "note") {
           AReader.SkipElement();  // a footnote's text is not the cell's

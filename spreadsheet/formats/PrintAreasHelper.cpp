@@ -182,7 +182,13 @@ bool ParseAreas(TdxCustomSpreadSheet& ABook, TdxSpreadSheetTableView* AScope, co
 String TdxSpreadSheetPrintAreasHelper::BuildPrintAreaReference(TdxSpreadSheetTableView& AView) {
   TdxSpreadSheetTableViewOptionsPrintRect& area = AView.OptionsPrint().Source().Area();
   if (!area.Assigned()) return String();
-  return AreaText(QuotedSheetName(AView.Caption()), area.Rect());
+  const String sheet = QuotedSheetName(AView.Caption());
+  String result;
+  for (const TRect& rect : area.Rects()) {
+    if (!result.empty()) result += u",";
+    result += AreaText(sheet, rect);
+  }
+  return result.empty() ? AreaText(sheet, area.Rect()) : result;
 }
 
 String TdxSpreadSheetPrintAreasHelper::BuildPrintTitlesReference(TdxSpreadSheetTableView& AView) {
@@ -206,14 +212,7 @@ bool TdxSpreadSheetPrintAreasHelper::ImportPrintArea(TdxCustomSpreadSheet& ABook
   TdxSpreadSheetTableView* view = nullptr;
   std::vector<TRect> areas;
   if (!ParseAreas(ABook, AScope, AText, view, areas)) return false;
-  TRect bounds = areas.front();
-  for (const TRect& area : areas) {
-    bounds.Left = std::min(bounds.Left, area.Left);
-    bounds.Top = std::min(bounds.Top, area.Top);
-    bounds.Right = std::max(bounds.Right, area.Right);
-    bounds.Bottom = std::max(bounds.Bottom, area.Bottom);
-  }
-  view->OptionsPrint().Source().Area().SetRect(bounds);
+  view->OptionsPrint().Source().Area().SetRects(areas);
   return true;
 }
 

@@ -24,10 +24,11 @@ class TdxSpreadSheetHeaderFooterHelper {
 // columns "'Data'!$A:$B", whole rows "'Data'!$1:$3").
 class TdxSpreadSheetPrintAreasHelper {
  public:
+  // Every range of the print area, joined by ",".
   static String BuildPrintAreaReference(TdxSpreadSheetTableView& AView);
   // The columns to repeat, then the rows to repeat, joined by "," when both are assigned.
   static String BuildPrintTitlesReference(TdxSpreadSheetTableView& AView);
-  // The sheet's print area becomes the smallest rectangle around every area of the text. False,
+  // Every area of the text becomes a range of the sheet's print area. False,
   // with the sheet unchanged, when the text is not a list of areas on one sheet of the workbook
   // (a formula, a deleted reference): the caller then keeps it as an ordinary name.
   static bool ImportPrintArea(TdxCustomSpreadSheet& ABook, TdxSpreadSheetTableView* AScope,

@@ -252,10 +252,11 @@ void TdxSpreadSheetHTMLFormatWriter::InsertStreamData() {
 }
 
 bool TdxSpreadSheetHTMLFormatWriter::GetImageFileName(String& AFolder, String& AFileName) {
-  if (FTargetFileName.empty()) return false;
-  const size_t slash = FTargetFileName.find_last_of(u"/\\");
-  AFolder = slash == String::npos ? String(u"./") : FTargetFileName.substr(0, slash + 1);
-  String name = slash == String::npos ? FTargetFileName : FTargetFileName.substr(slash + 1);
+  const String& target = TargetFileName();
+  if (target.empty()) return false;
+  const size_t slash = target.find_last_of(u"/\\");
+  AFolder = slash == String::npos ? String(u"./") : target.substr(0, slash + 1);
+  String name = slash == String::npos ? target : target.substr(slash + 1);
   const size_t dot = name.rfind(u'.');
   if (dot != String::npos && dot > 0) name.resize(dot);
   AFileName = name + u".images/" + platform::IntToStr(FGraphicCount) + u".png";

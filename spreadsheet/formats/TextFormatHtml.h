@@ -45,10 +45,8 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
   void WriteData() override;
   int32_t Encoding() const override;
 
-  // The file the page becomes. Pictures and other companion files are written beside it only
-  // when it is set; a page written to any other stream leaves them out.
-  const String& TargetFileName() const { return FTargetFileName; }
-  void SetTargetFileName(const String& AValue) { FTargetFileName = AValue; }
+  // Pictures and other companion files are written beside TargetFileName only when it is set; a
+  // page written to any other stream leaves them out.
   // The folder (with a trailing "/") and the relative name of the next picture file; false, and
   // nothing counted, without a target file.
   bool GetImageFileName(String& AFolder, String& AFileName);
@@ -87,7 +85,6 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
   std::unique_ptr<platform::MemoryStream> FStylesStream;
   std::unique_ptr<TdxSpreadSheetStreamWriter> FStylesWriter;
   int64_t FStylesPositionInStream = -1;
-  String FTargetFileName;
   TColor FContentColor = 0xFFFFFF;
   TColor FContentTextColor = 0;
 };

@@ -45,6 +45,11 @@ String& TdxSpreadSheetXLSXFormat::DefaultEncryptionPassword() {
   return password;
 }
 
+const String& TdxSpreadSheetXLSXFormat::StandardEncryptionScheme() {
+  static const String scheme = u"OOXML Standard";
+  return scheme;
+}
+
 bool TdxSpreadSheetXLSXFormat::CanReadFromStream(platform::Stream& AStream) const {
   const int64_t position = AStream.Position();
   bool result = false;
@@ -87,6 +92,7 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
   };
   std::unique_ptr<platform::MemoryStream> package;
   bool decrypted = false;
+  const uint32_t scheme = TdxOLECryptoContainer::EncryptorID(AStream);
   try {
     decrypted = TdxOLECryptoContainer::Decrypt(AStream, package, attempts, askPassword, password);
   } catch (const EdxOLEDocument&) {
@@ -101,8 +107,13 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
   // nothing for a plain package or one under the default password: a password given for an
   // earlier file must not encrypt this one. A failed load puts the workbook's earlier password
   // back with the rest of it.
-  if (ASpreadSheet != nullptr)
-    ASpreadSheet->SetPassword(decrypted && password != defaultPassword ? password : String());
+  if (ASpreadSheet != nullptr) {
+    const bool keepsPassword = decrypted && password != defaultPassword;
+    ASpreadSheet->SetPassword(keepsPassword ? password : String());
+    ASpreadSheet->SetEncryptionScheme(keepsPassword && scheme == TdxOLECryptoContainerEncryptorStandard::kID
+                                          ? StandardEncryptionScheme()
+                                          : String());
+  }
   WipePassword(password);
   if (!decrypted) return std::make_unique<TdxSpreadSheetXLSXReader>(ASpreadSheet, AStream);
   return std::make_unique<TdxSpreadSheetXLSXDecryptedReader>(ASpreadSheet, std::move(package));

@@ -23,6 +23,9 @@ class TdxSpreadSheetXLSXFormat : public TdxSpreadSheetCustomFormat {
   // The password of packages that were encrypted without one from the user (the format's
   // standard default); process-wide.
   static String& DefaultEncryptionPassword();
+  // The workbook's EncryptionScheme after opening a package under the older Standard scheme, so
+  // that a save keeps it; a package saved otherwise gets the Agile scheme.
+  static const String& StandardEncryptionScheme();
 };
 
 class TdxSpreadSheetXLTXFormat : public TdxSpreadSheetXLSXFormat {

@@ -11,6 +11,7 @@
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/model/Cell.h"
@@ -1208,10 +1209,15 @@ void TdxSpreadSheetXLSXWriter::WriteData() {
     FinishPackage();
     // Only a complete package is encrypted, so a failed save never leaves a target that looks
     // like an encrypted workbook but holds part of one.
+    // A workbook opened from a package under the Standard scheme keeps it; every other one gets
+    // the stronger Agile scheme.
     if (FTargetStream != nullptr)
-      TdxOLECryptoContainer::Encrypt(*FPackage, *FTargetStream,
-                                     &TdxOLECryptoContainerEncryptorStandard::Create,
-                                     SpreadSheet()->Password());
+      TdxOLECryptoContainer::Encrypt(
+          *FPackage, *FTargetStream,
+          SpreadSheet()->EncryptionScheme() == TdxSpreadSheetXLSXFormat::StandardEncryptionScheme()
+              ? &TdxOLECryptoContainerEncryptorStandard::Create
+              : &TdxOLECryptoContainerEncryptorAgile::Create,
+          SpreadSheet()->Password());
   } catch (...) {
     SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssWriting);
     throw;

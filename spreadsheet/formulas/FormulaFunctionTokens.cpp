@@ -44,11 +44,13 @@ class TdxSpreadSheetFormulaProxyToken : public TdxSpreadSheetFormulaToken {
 
 void TdxSpreadSheetListToken::BuildListText(String& ABuilder) {
   const TdxSpreadSheetFormatSettings& settings = FormatSettings();
-  // An empty last item is written with a separator of its own, so that it reads back.
+  // An empty last item that the parser would drop is written with a separator of its own, so
+  // that it reads back; one the parser keeps is the text after the last separator.
   TdxSpreadSheetFormulaToken* last = FChildLast;
   const bool emptyLast = last != nullptr && last != FChildFirst && last->FirstChild() != nullptr &&
                          last->FirstChild()->Next() == nullptr &&
-                         dynamic_cast<TdxSpreadSheetFormulaNullToken*>(last->FirstChild()) != nullptr;
+                         dynamic_cast<TdxSpreadSheetFormulaNullToken*>(last->FirstChild()) != nullptr &&
+                         !KeepsTrailingEmptyArgument(ChildCount() - 1);
   for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->Next()) {
     if (child->HasChildren() || !IsRowSeparator(child)) {
       ABuilder += ChainText(child->FirstChild());
@@ -57,7 +59,7 @@ void TdxSpreadSheetListToken::BuildListText(String& ABuilder) {
       ABuilder += settings.ArraySeparator;
     }
   }
-  if (emptyLast) ABuilder += settings.ListSeparator();
+  if (emptyLast || FHasTrailingSeparator) ABuilder += settings.ListSeparator();
 }
 
 void TdxSpreadSheetListToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
@@ -363,6 +365,48 @@ bool TdxSpreadSheetFormulaFunctionToken::IsSingleValueParameter(int32_t AIndex) 
                             kinds.back() == TdxSpreadSheetFunctionParamKind::fpkNonRequiredUnlimited);
 }
 
+bool TdxSpreadSheetFormulaFunctionToken::KeepsTrailingEmptyArgument(int32_t AIndex) {
+  // The declared parameters, not those widened to the arguments written: a repeatable parameter
+  // takes any number of arguments, and an empty one after them adds nothing.
+  if (FInformation == nullptr || !FInformation->ParamInfo) return false;
+  int32_t count = 0;
+  TdxSpreadSheetFunctionParamKindInfo kinds;
+  FInformation->ParamInfo(count, kinds);
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(kinds.size())) return false;
+  const TdxSpreadSheetFunctionParamKind kind = kinds[static_cast<size_t>(AIndex)];
+  return kind != TdxSpreadSheetFunctionParamKind::fpkUnlimited &&
+         kind != TdxSpreadSheetFunctionParamKind::fpkNonRequiredUnlimited;
+}
+
+bool TdxSpreadSheetFormulaFunctionToken::IsArrayParameter(int32_t AIndex) {
+  // SUMPRODUCT declares one repeated value but multiplies arrays: its classic number marks it.
+  constexpr uint16_t kSumProductNumber = 228;
+  if (FInformation == nullptr) return false;
+  if (FInformation->Token == kSumProductNumber) return true;
+  const TdxSpreadSheetFunctionParamKindInfo& kinds = ParamKind();
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(kinds.size())) return false;
+  const TdxSpreadSheetFunctionParamKind kind = kinds[static_cast<size_t>(AIndex)];
+  return kind == TdxSpreadSheetFunctionParamKind::fpkArray ||
+         kind == TdxSpreadSheetFunctionParamKind::fpkNonRequiredArray;
+}
+
+bool dxSpreadSheetEvaluatesAsArray(const TdxSpreadSheetFormulaToken* AToken) {
+  if (AToken == nullptr) return false;
+  if (AToken->Owner() != nullptr && AToken->Owner()->IsArrayFormula()) return true;
+  const TdxSpreadSheetFormulaToken* child = AToken;
+  for (TdxSpreadSheetFormulaToken* parent = AToken->Parent(); parent != nullptr;
+       child = parent, parent = parent->Parent()) {
+    auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(parent);
+    if (function == nullptr) continue;
+    int32_t index = 0;
+    for (const TdxSpreadSheetFormulaToken* item = function->FirstChild(); item != nullptr && item != child;
+         item = item->Next())
+      ++index;
+    if (function->IsArrayParameter(index)) return true;
+  }
+  return false;
+}
+
 bool TdxSpreadSheetFormulaFunctionToken::IsEnumeration() const {
   return FInformation != nullptr && FInformation->ResultKind == TdxSpreadSheetFunctionResultKind::frkArray;
 }
@@ -391,7 +435,7 @@ void TdxSpreadSheetFormulaFunctionToken::AppendText(TdxSpreadSheetFormulaTextSta
 
 bool TdxSpreadSheetFormulaFunctionToken::NeedsElementwiseEvaluation() {
   if (FInformation->ResultKind != TdxSpreadSheetFunctionResultKind::frkValue) return false;
-  if (FOwner != nullptr && FOwner->IsArrayFormula()) return true;
+  if (dxSpreadSheetEvaluatesAsArray(this)) return true;
   bool hasArray = false;
   ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
     if (dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(AToken) != nullptr) hasArray = true;
@@ -448,6 +492,9 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     TdxSpreadSheetFormulaToken* Array = nullptr;
   };
   std::vector<TArgument> arguments;
+  // An area standing alone is read element by element only in an array formula: inside an
+  // array argument of an ordinary one, a parameter may want the reference itself (ROW, OFFSET);
+  // what an expression over the area computes is an array there, and is read element by element.
   const bool isArrayFormula = FOwner != nullptr && FOwner->IsArrayFormula();
   int32_t rows = 1, columns = 1;
   EC errorCode = EC::ecNone;

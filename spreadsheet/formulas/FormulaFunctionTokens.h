@@ -21,6 +21,16 @@ class TdxSpreadSheetListToken : public TdxSpreadSheetFormulaToken {
   void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
                                TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
   bool CanConvertStrToNumber() const override { return false; }
+  // Whether an empty argument typed last, at AIndex ("F(A1,)"), is an argument of its own. Lists
+  // and array constants drop it; a function keeps it where it has a parameter of that position,
+  // so that the parameter reads as empty rather than as omitted.
+  virtual bool KeepsTrailingEmptyArgument(int32_t /*AIndex*/) { return false; }
+  // A dropped empty last argument is still written back as typed.
+  bool HasTrailingSeparator() const { return FHasTrailingSeparator; }
+  void SetHasTrailingSeparator(bool AValue) { FHasTrailingSeparator = AValue; }
+
+ private:
+  bool FHasTrailingSeparator = false;
 };
 
 class TdxSpreadSheetFormulaArrayRowSeparator : public TdxSpreadSheetFormulaToken {};
@@ -96,6 +106,10 @@ class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {
   bool IsEnumeration() const override;
   bool HasVolatileDimension() const override { return true; }
   bool CanConvertStrToNumber() const override { return true; }
+  bool KeepsTrailingEmptyArgument(int32_t AIndex) override;
+  // Whether the argument at AIndex is read as an array: what it computes over ranges is
+  // computed element by element, as in an array formula.
+  bool IsArrayParameter(int32_t AIndex);
 
  private:
   // Whether the argument at AIndex takes a single value.
@@ -112,6 +126,10 @@ class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {
   int32_t FMaxParamCount = 0;
   TdxSpreadSheetFunctionParamKindInfo FParamKind;
 };
+
+// Whether AToken is evaluated element by element over ranges: in an array formula, or anywhere
+// inside an argument that its function reads as an array (SUMPRODUCT((A1:A3>1)*B1:B3)).
+bool dxSpreadSheetEvaluatesAsArray(const TdxSpreadSheetFormulaToken* AToken);
 
 class TdxSpreadSheetFormulaParenthesesToken : public TdxSpreadSheetFormulaToken {
  public:
@@ -145,10 +163,14 @@ class TdxSpreadSheetFormulaUnknownNameToken : public TdxSpreadSheetFormulaUnknow
  public:
   using TdxSpreadSheetFormulaUnknownToken::TdxSpreadSheetFormulaUnknownToken;
   void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  // Nothing is known of its parameters: every argument typed is kept.
+  bool KeepsTrailingEmptyArgument(int32_t /*AIndex*/) override { return true; }
 };
 
 class TdxSpreadSheetFormulaUnknownFunctionToken : public TdxSpreadSheetFormulaUnknownToken {
  public:
   using TdxSpreadSheetFormulaUnknownToken::TdxSpreadSheetFormulaUnknownToken;
   void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  // Nothing is known of its parameters: every argument typed is kept.
+  bool KeepsTrailingEmptyArgument(int32_t /*AIndex*/) override { return true; }
 };

@@ -345,9 +345,16 @@ void TdxSpreadSheetFormulaOperationToken::EvaluateValueOperation(TdxSpreadSheetF
   }
   TdxSpreadSheetFormulaToken* right = AResult.LastItem();
   TdxSpreadSheetFormulaToken* left = unary ? nullptr : AResult.Items(AResult.Count() - 2);
-  const bool isArrayFormula = Owner() != nullptr && Owner()->IsArrayFormula();
   const bool rightIsArray = dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(right) != nullptr;
   const bool leftIsArray = left != nullptr && dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(left) != nullptr;
+  // Inside an argument read as an array, an operator over an area works element by element as
+  // in an array formula; over single values it stays a single value (TYPE(1/0) is an error).
+  auto isArea = [](TdxSpreadSheetFormulaToken* AToken) {
+    return dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr;
+  };
+  const bool isArrayFormula =
+      (Owner() != nullptr && Owner()->IsArrayFormula()) ||
+      ((isArea(right) || (left != nullptr && isArea(left))) && dxSpreadSheetEvaluatesAsArray(this));
   const bool arrayMode = isArrayFormula || rightIsArray || leftIsArray;
   if (arrayMode) {
     EC errorCode = EC::ecNone;

@@ -463,6 +463,20 @@ bool TdxSpreadSheetCustomFormulaParser::ParseParameters(TdxSpreadSheetFormulaTok
         ++APos;
         SkipBlanks(APos, AFinish);
       }
+      if (APos >= AFinish) {
+        // "F(A1,)": the empty last argument is an argument where the function has a parameter
+        // for it, and is dropped elsewhere (SUM(1,) adds one number); the text keeps it.
+        auto* list = dynamic_cast<TdxSpreadSheetListToken*>(AParent);
+        if (list != nullptr && list->KeepsTrailingEmptyArgument(AParent->ChildCount())) {
+          auto* empty = new TdxSpreadSheetFormulaToken();
+          auto* null = new TdxSpreadSheetFormulaNullToken();
+          SetSource(null, APos, APos - 1);
+          TdxSpreadSheetFormulaToken::AddChild(empty, null);
+          TdxSpreadSheetFormulaToken::AddChild(AParent, empty);
+        } else if (list != nullptr) {
+          list->SetHasTrailingSeparator(true);
+        }
+      }
     } else if (c == FFormatSettings.ArraySeparator) {
       TdxSpreadSheetFormulaToken::AddChild(AParent, new TdxSpreadSheetFormulaArrayRowSeparator());
       ++APos;

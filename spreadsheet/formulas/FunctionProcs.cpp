@@ -23,6 +23,7 @@ const TProcEntry kProcs[] = {
     {u"ACOT", fnAcot},
     {u"ACOTH", fnAcoth},
     {u"ADDRESS", fnAddress},
+    {u"AGGREGATE", fnAggregate},
     {u"AND", fnAnd},
     {u"AREAS", fnAreas},
     {u"ASIN", fnAsin},

@@ -41,6 +41,7 @@ int32_t dxSpreadSheetDays360(const platform::CivilDate& AStart, const platform::
 
 // The worksheet function procedures, family by family in the Functions*.cpp files.
 void fnSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
+void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnSumSq(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnProduct(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);

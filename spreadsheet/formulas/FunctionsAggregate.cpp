@@ -1,5 +1,5 @@
 // Aggregates over all values of all arguments: sums, counts, extremes, means and deviations,
-// order statistics, MODE, GEOMEAN and SUBTOTAL.
+// order statistics, MODE, GEOMEAN, SUBTOTAL and AGGREGATE.
 
 #include <algorithm>
 #include <cmath>
@@ -714,4 +714,150 @@ void fnSubTotal(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormula
       AggregateVariance(Sender, references, false, false, false, true, ignoreHidden);
       break;
   }
+}
+
+// --- AGGREGATE ------------------------------------------------------------------------------------
+
+namespace {
+
+// The values AGGREGATE hands to the function it names: the numbers of its references, with hidden
+// rows, error values and nested SUBTOTAL and AGGREGATE results left out as its options say.
+struct TAggregateOptionValues : TdxSpreadSheetForEachData {
+  bool IgnoreNested = true;
+  bool IgnoreHidden = false;
+  bool IgnoreErrors = false;
+  std::vector<double> Numbers;
+  int64_t NonEmpty = 0;
+  EC Error = EC::ecNone;
+};
+
+bool CallsSubTotalOrAggregate(const TdxSpreadSheetCellPositionInfo* AInfo) {
+  const auto* sheet = AInfo != nullptr ? dynamic_cast<const TdxSpreadSheetTableView*>(AInfo->Sheet) : nullptr;
+  TdxSpreadSheetCell* cell = sheet != nullptr ? sheet->GetCell(AInfo->Row, AInfo->Column) : nullptr;
+  TdxSpreadSheetFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
+  if (formula == nullptr) return false;
+  bool calls = false;
+  for (TdxSpreadSheetFormulaToken* token = formula->Tokens(); token != nullptr; token = token->Next())
+    token->ForEachToken([&calls](TdxSpreadSheetFormulaToken* AToken) {
+      auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken);
+      if (function != nullptr && function->Information() != nullptr &&
+          (function->Information()->Token == 344 || function->Information()->Proc == fnAggregate))
+        calls = true;
+    });
+  return calls;
+}
+
+bool CollectAggregateOptionValue(const Variant& AValue, bool /*ACanConvertStrToNumber*/, EC& AErrorCode,
+                                 TdxSpreadSheetForEachData* AData,
+                                 const TdxSpreadSheetCellPositionInfo* AInfo) {
+  auto& data = *static_cast<TAggregateOptionValues*>(AData);
+  const EC error = AErrorCode;
+  AErrorCode = EC::ecNone;
+  if (IsCellFilteredOut(AInfo, data.IgnoreHidden, false)) return true;
+  if (data.IgnoreNested && CallsSubTotalOrAggregate(AInfo)) return true;
+  if (error != EC::ecNone || AValue.Type() == VariantType::Error) {
+    if (data.IgnoreErrors) return true;
+    data.Error = error != EC::ecNone ? error : EC::ecValue;
+    return false;
+  }
+  if (AValue.IsEmpty() || AValue.IsNull()) return true;
+  ++data.NonEmpty;
+  if (AValue.Type() == VariantType::Int64 || AValue.Type() == VariantType::Double ||
+      AValue.Type() == VariantType::Date)
+    data.Numbers.push_back(AValue.ToDouble());
+  return true;
+}
+
+}  // namespace
+
+void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  // The functions by number, then what each gives when no number is left.
+  static const char16_t* const kNames[] = {
+      u"AVERAGE",        u"COUNT",        u"COUNTA",         u"MAX",         u"MIN",
+      u"PRODUCT",        u"STDEV.S",      u"STDEV.P",        u"SUM",         u"VAR.S",
+      u"VAR.P",          u"MEDIAN",       u"MODE.SNGL",      u"LARGE",       u"SMALL",
+      u"PERCENTILE.INC", u"QUARTILE.INC", u"PERCENTILE.EXC", u"QUARTILE.EXC"};
+  double functionValue = 0;
+  double optionsValue = 0;
+  if (!ReadNumber(Sender, AParams, 0, functionValue) || !ReadNumber(Sender, AParams, 1, optionsValue)) return;
+  const int32_t function = static_cast<int32_t>(Trunc(functionValue));
+  const int32_t options = static_cast<int32_t>(Trunc(optionsValue));
+  const TdxSpreadSheetFormulaToken* references =
+      AParams->Next() != nullptr ? AParams->Next()->Next() : nullptr;
+  if (function < 1 || function > 19 || options < 0 || options > 7 || references == nullptr ||
+      references->FirstChild() == nullptr) {
+    Sender.SetError(EC::ecValue);
+    return;
+  }
+  TAggregateOptionValues data;
+  data.IgnoreNested = options <= 3;
+  data.IgnoreHidden = options % 4 == 1 || options % 4 == 3 || options == 5 || options == 7;
+  data.IgnoreErrors = options % 4 == 2 || options % 4 == 3;
+  // From LARGE on, the functions take one array and a number k.
+  const bool takesK = function >= 14;
+  double k = 0;
+  if (takesK) {
+    if (references->Next() == nullptr) {
+      Sender.SetError(EC::ecValue);
+      return;
+    }
+    if (!ReadNumber(Sender, AParams, 3, k)) return;
+  }
+  for (const TdxSpreadSheetFormulaToken* reference = references; reference != nullptr;
+       reference = takesK ? nullptr : reference->Next()) {
+    Sender.ForEach(reference, CollectAggregateOptionValue, &data);
+    if (!Sender.Validate()) return;
+    if (data.Error != EC::ecNone) {
+      Sender.SetError(data.Error);
+      return;
+    }
+  }
+  if (function == 3) {
+    PushInteger(Sender, data.NonEmpty);
+    return;
+  }
+  if (data.Numbers.empty()) {
+    switch (function) {
+      case 2:
+      case 4:
+      case 5:
+      case 6:
+      case 9:
+        PushInteger(Sender, 0);
+        return;
+      case 1:
+      case 7:
+      case 8:
+      case 10:
+      case 11:
+        Sender.SetError(EC::ecDivByZero);
+        return;
+      case 13:
+        Sender.SetError(EC::ecNA);
+        return;
+      default:
+        Sender.SetError(EC::ecNUM);
+        return;
+    }
+  }
+  // The named function's own procedure over the numbers left, as one array constant.
+  auto* array = new TdxSpreadSheetFormulaArrayToken();
+  array->SetOwner(Sender.Owner());
+  for (double number : data.Numbers) array->AddElement(Variant(number), EC::ecNone, false);
+  TdxSpreadSheetFormulaToken arguments;
+  auto* first = new TdxSpreadSheetFormulaToken();
+  TdxSpreadSheetFormulaToken::AddChild(first, array);
+  TdxSpreadSheetFormulaToken::AddChild(&arguments, first);
+  if (takesK) {
+    auto* second = new TdxSpreadSheetFormulaToken();
+    TdxSpreadSheetFormulaToken::AddChild(second, new TdxSpreadSheetFormulaVariantToken(Variant(k)));
+    TdxSpreadSheetFormulaToken::AddChild(&arguments, second);
+  }
+  arguments.FirstChild()->SetOwner(Sender.Owner());
+  const TdxSpreadSheetFunction proc = dxSpreadSheetFindFunctionProc(kNames[function - 1]);
+  if (proc == nullptr) {
+    Sender.SetError(EC::ecName);
+    return;
+  }
+  proc(Sender, arguments.FirstChild());
 }

@@ -1,5 +1,5 @@
-// Text functions over characters and number texts: UNICHAR, UNICODE, NUMBERVALUE, ASC and DBCS,
-// and the byte-counting names (LENB, FINDB...). Texts here count UTF-16 units as characters,
+// Text functions over characters and number texts: UNICHAR, UNICODE, NUMBERVALUE, ASC, DBCS and
+// BAHTTEXT, and the byte-counting names (LENB, FINDB...). Texts here count UTF-16 units as characters,
 // so the byte-counting names count as their character-counting twins.
 
 #include <cmath>
@@ -113,9 +113,81 @@ struct TProcEntry {
   TdxSpreadSheetFunction Proc;
 };
 
+// BAHTTEXT's words are the number's Thai reading, the same in every language of the program
+// (as the files that use the function expect): values, not texts of the interface.
+const char16_t* const kThaiDigits[] = {u"\u0E28\u0E39\u0E19\u0E22\u0E4C",
+                                       u"\u0E2B\u0E19\u0E36\u0E48\u0E07",
+                                       u"\u0E2A\u0E2D\u0E07",
+                                       u"\u0E2A\u0E32\u0E21",
+                                       u"\u0E2A\u0E35\u0E48",
+                                       u"\u0E2B\u0E49\u0E32",
+                                       u"\u0E2B\u0E01",
+                                       u"\u0E40\u0E08\u0E47\u0E14",
+                                       u"\u0E41\u0E1B\u0E14",
+                                       u"\u0E40\u0E01\u0E49\u0E32"};
+// Ten, hundred, thousand, ten thousand, hundred thousand; a million joins groups of six digits.
+const char16_t* const kThaiPlaces[] = {u"\u0E2A\u0E34\u0E1A", u"\u0E23\u0E49\u0E2D\u0E22",
+                                       u"\u0E1E\u0E31\u0E19", u"\u0E2B\u0E21\u0E37\u0E48\u0E19",
+                                       u"\u0E41\u0E2A\u0E19"};
+const char16_t* const kThaiMillion = u"\u0E25\u0E49\u0E32\u0E19";
+const char16_t* const kThaiTwenty = u"\u0E22\u0E35\u0E48";  // "two" in the tens place
+const char16_t* const kThaiOneAfterTens = u"\u0E40\u0E2D\u0E47\u0E14";
+const char16_t* const kThaiMinus = u"\u0E25\u0E1A";
+const char16_t* const kThaiBaht = u"\u0E1A\u0E32\u0E17";
+const char16_t* const kThaiSatang = u"\u0E2A\u0E15\u0E32\u0E07\u0E04\u0E4C";
+const char16_t* const kThaiExactly = u"\u0E16\u0E49\u0E27\u0E19";
+
+// The words of 1 to 999,999.
+String ThaiBlock(int64_t AValue) {
+  String text;
+  const int64_t units = AValue % 10;
+  for (int32_t place = 5; place >= 1; --place) {
+    int64_t power = 1;
+    for (int32_t i = 0; i < place; ++i) power *= 10;
+    const int64_t digit = AValue / power % 10;
+    if (digit == 0) continue;
+    if (place == 1 && digit == 1) {
+      text += kThaiPlaces[0];
+    } else {
+      text += place == 1 && digit == 2 ? kThaiTwenty : kThaiDigits[digit];
+      text += kThaiPlaces[place - 1];
+    }
+  }
+  if (units != 0) text += units == 1 && AValue > 1 ? kThaiOneAfterTens : kThaiDigits[units];
+  return text;
+}
+
+// Whole numbers of any size the double holds exactly: groups of six digits joined by "million".
+String ThaiNumber(int64_t AValue) {
+  if (AValue >= 1000000) {
+    String text = ThaiNumber(AValue / 1000000) + kThaiMillion;
+    if (AValue % 1000000 != 0) text += ThaiBlock(AValue % 1000000);
+    return text;
+  }
+  return ThaiBlock(AValue);
+}
+
+void fnBahtText(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double number = 0;
+  if (!ReadNumber(Sender, AParams, 0, number)) return;
+  const double cents = std::round(std::fabs(number) * 100);
+  if (!(cents < 9007199254740992.0)) return Sender.SetError(EC::ecNUM);  // past exact whole numbers
+  const int64_t total = static_cast<int64_t>(cents);
+  const int64_t baht = total / 100;
+  const int64_t satang = total % 100;
+  String text = number < 0 && total != 0 ? String(kThaiMinus) : String();
+  if (baht == 0 && satang == 0) {
+    text += String(kThaiDigits[0]) + kThaiBaht + kThaiExactly;
+  } else {
+    if (baht != 0) text += ThaiNumber(baht) + kThaiBaht;
+    text += satang == 0 ? String(kThaiExactly) : ThaiNumber(satang) + kThaiSatang;
+  }
+  Sender.AddValue(text);
+}
+
 const TProcEntry kProcs[] = {
-    {u"ASC", fnAsc},         {u"DBCS", fnDbcs},       {u"NUMBERVALUE", fnNumberValue},
-    {u"UNICHAR", fnUniChar}, {u"UNICODE", fnUnicode},
+    {u"ASC", fnAsc},           {u"DBCS", fnDbcs},       {u"NUMBERVALUE", fnNumberValue},
+    {u"BAHTTEXT", fnBahtText}, {u"UNICHAR", fnUniChar}, {u"UNICODE", fnUnicode},
 };
 
 const struct {

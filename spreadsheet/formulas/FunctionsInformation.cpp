@@ -1,5 +1,8 @@
 // Information functions about a value's kind and a reference's cell and sheet: TYPE,
-// ERROR.TYPE, ISFORMULA, SHEET, SHEETS and CELL.
+// ERROR.TYPE, ISFORMULA, SHEET, SHEETS, CELL and INFO; and the two that read a cell or a link
+// for the text they show, PHONETIC and HYPERLINK.
+
+#include <sys/utsname.h>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/text/Case.h"
@@ -14,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 using platform::Variant;
@@ -155,6 +159,63 @@ void fnCell(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   Sender.SetError(EC::ecValue);
 }
 
+// INFO(type): "numfile" (the workbook's sheets), "recalc", "origin" (the top left cell, as the
+// spreadsheets that have no window to ask answer), "system" and "osversion" of the machine. The
+// working folder ("directory") and the program's release are not shown to formulas: #N/A.
+void fnInfo(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  const String type = platform::text::LowerCase(platform::Trim(Sender.ExtractStringParameter(AParams, 0)));
+  if (!Sender.Validate()) return;
+  if (type == u"numfile") {
+    TdxCustomSpreadSheet* book = Workbook(Sender);
+    if (book == nullptr) return Sender.SetError(EC::ecNA);
+    return PushInteger(Sender, book->SheetCount());
+  }
+  if (type == u"recalc") {
+    TdxCustomSpreadSheet* book = Workbook(Sender);
+    const bool automatic = book == nullptr || book->OptionsBehavior().AutomaticCalculation;
+    return Sender.AddValue(String(automatic ? u"Automatic" : u"Manual"));
+  }
+  if (type == u"origin") return Sender.AddValue(String(u"$A:$A$1"));
+  if (type == u"system" || type == u"osversion") {
+    struct utsname name {};
+    if (uname(&name) != 0) return Sender.SetError(EC::ecNA);
+    const String system = platform::FromUtf8(name.sysname);
+    if (type == u"system") return Sender.AddValue(platform::text::UpperCase(system));
+    return Sender.AddValue(system + u" " + platform::FromUtf8(name.release));
+  }
+  if (type == u"directory" || type == u"release") return Sender.SetError(EC::ecNA);
+  Sender.SetError(EC::ecValue);
+}
+
+// PHONETIC(reference): the phonetic guide of the reference's first cell. No guide is kept here,
+// so it is the cell's text, as for a cell that has none; a number or an empty cell gives "".
+void fnPhonetic(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  TdxSpreadSheetCustomView* view = nullptr;
+  TRect area;
+  if (!ReferenceOf(Sender, AParams, view, area)) {
+    if (Sender.Validate()) Sender.SetError(EC::ecNA);
+    return;
+  }
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(view);
+  TdxSpreadSheetCell* cell = sheet != nullptr ? sheet->GetCell(area.Top, area.Left) : nullptr;
+  const Variant value =
+      cell != nullptr ? (cell->IsFormula() ? cell->AsFormula()->Value() : cell->AsVariant()) : Variant();
+  Sender.AddValue(value.Type() == VariantType::String ? value.AsString() : String());
+}
+
+// HYPERLINK(link, [text]): the cell shows the text, else the link; following it is the cell's
+// hyperlink's business, never the formula's.
+void fnHyperlink(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  Variant link;
+  if (!Sender.ExtractParameter(link, AParams, 0)) return;
+  if (Sender.ParameterExists(AParams, 1)) {
+    Variant text;
+    if (!Sender.ExtractParameter(text, AParams, 1)) return;
+    if (!text.IsNull() && !text.IsEmpty()) return Sender.AddValue(text);
+  }
+  Sender.AddValue(IsEmptyOrNullValue(link) ? Variant(int32_t{0}) : link);
+}
+
 struct TProcEntry {
   const char16_t* Name;
   TdxSpreadSheetFunction Proc;
@@ -163,6 +224,7 @@ struct TProcEntry {
 const TProcEntry kProcs[] = {
     {u"CELL", fnCell},   {u"ERROR.TYPE", fnErrorType}, {u"ISFORMULA", fnIsFormula},
     {u"SHEET", fnSheet}, {u"SHEETS", fnSheets},        {u"TYPE", fnType},
+    {u"INFO", fnInfo},   {u"PHONETIC", fnPhonetic},    {u"HYPERLINK", fnHyperlink},
 };
 
 }  // namespace

@@ -717,12 +717,19 @@ void fnFormulaText(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetForm
                     ? dynamic_cast<TdxSpreadSheetTableView*>(view)
                     : nullptr;
   TdxSpreadSheetCell* cell = sheet != nullptr ? sheet->GetCell(rect.Top, rect.Left) : nullptr;
-  TdxSpreadSheetFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
+  TdxSpreadSheetCustomFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
+  // Every cell of an array formula's area shows the one formula, in the braces that mark it.
+  TdxSpreadSheetCustomFormula* arrayFormula = nullptr;
+  if (sheet != nullptr && (formula == nullptr || formula->IsArrayFormula()) &&
+      sheet->SpreadSheet() != nullptr &&
+      sheet->SpreadSheet()->FormulaController().GetArrayFormulaAtCell(sheet, rect.Top, rect.Left,
+                                                                      arrayFormula) != 0)
+    formula = arrayFormula;
   if (formula == nullptr) {
     Sender.SetError(EC::ecNA);
     return;
   }
-  Sender.AddValue(formula->AsText());
+  Sender.AddValue(formula->IsArrayFormula() ? u"{" + formula->AsText() + u"}" : formula->AsText());
 }
 
 void fnTranspose(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {

@@ -35,7 +35,8 @@ TdxSpreadSheetFormulaToken* ResolveArgument(TParams AParameter, TdxSpreadSheetFo
   if (token->Next() == nullptr && (dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(token) != nullptr ||
                                    dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(token) != nullptr))
     return token;
-  TokenToReference(token, AStack);
+  // The whole chain: one that starts with a reference ("A1:A3*2") is an expression still.
+  EvaluateTokenChain(token, AStack, false);
   if (!AStack.Validate()) {
     AError = AStack.ErrorCode();
     return nullptr;

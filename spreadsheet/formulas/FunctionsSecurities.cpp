@@ -1,5 +1,7 @@
 // Financial functions of securities: coupon dates and day counts, price, yield and duration of
-// bonds with periodic coupons, accrued interest, discounted securities and treasury bills.
+// bonds with periodic coupons, accrued interest, discounted securities and treasury bills; and
+// the depreciation of an asset by accounting periods (AMORLINC, AMORDEGRC); bonds with an odd last
+// period (ODDLPRICE, ODDLYIELD).
 // Dates are truncated to days; the settlement must come before the maturity; the frequency is
 // 1, 2 or 4 coupons a year; the day-count basis 0 to 4 (see dxSpreadSheetYearFrac).
 
@@ -395,19 +397,143 @@ void fnTBillEq(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   PushFloat(Sender, (-t + std::sqrt(root)) / (t - 0.5));
 }
 
+// AMORLINC and AMORDEGRC (cost, purchased, first period end, salvage, period, rate, [basis]):
+// the asset's cost, the dates, the value left at the end, the accounting period asked for
+// (truncated) and the yearly rate; the first period counts by the fraction of a year it covers.
+bool ReadAmortization(TdxSpreadSheetFormulaResult& Sender, TParams AParams, double& ACost, double& AFirst,
+                      double& ASalvage, double& APeriod, double& ARate) {
+  double purchased = 0, firstEnd = 0;
+  int32_t basis = 0;
+  if (!ReadNumberWithoutBoolean(Sender, AParams, 0, ACost) || !ReadDay(Sender, AParams, 1, purchased) ||
+      !ReadDay(Sender, AParams, 2, firstEnd) || !ReadNumberWithoutBoolean(Sender, AParams, 3, ASalvage) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 4, APeriod) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 5, ARate) || !ReadBasis(Sender, AParams, 6, basis))
+    return false;
+  APeriod = Trunc(APeriod);
+  if (ACost < 0 || ASalvage < 0 || ASalvage > ACost || APeriod < 0 || ARate <= 0 || purchased > firstEnd ||
+      basis == 2) {
+    Sender.SetError(EC::ecNUM);
+    return false;
+  }
+  AFirst = dxSpreadSheetYearFrac(Sender, purchased, firstEnd, basis) * ARate * ACost;
+  return Sender.Validate();
+}
+
+// Straight-line: the first period's part, then full periods of cost x rate, then what is left.
+void fnAmorLinc(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double cost = 0, first = 0, salvage = 0, period = 0, rate = 0;
+  if (!ReadAmortization(Sender, AParams, cost, first, salvage, period, rate)) return;
+  const double full = cost * rate;
+  const double fullPeriods = std::floor((cost - salvage - first) / full);
+  double result = 0;
+  if (period == 0)
+    result = first;
+  else if (period <= fullPeriods)
+    result = full;
+  else if (period == fullPeriods + 1)
+    result = cost - salvage - full * fullPeriods - first;
+  PushFloat(Sender, std::max(result, 0.0));
+}
+
+// Degressive: the rate grows by a coefficient of the asset's life (1 below three years, 1.5
+// below five, 2 up to six, 2.5 above), each period's amount is rounded to a whole number, and
+// the period before the value would fall below the salvage takes half of what is left.
+void fnAmorDegrc(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double cost = 0, first = 0, salvage = 0, period = 0, rate = 0;
+  if (!ReadAmortization(Sender, AParams, cost, first, salvage, period, rate)) return;
+  const double life = 1 / rate;
+  const double coefficient = life < 3 ? 1 : life < 5 ? 1.5 : life <= 6 ? 2 : 2.5;
+  rate *= coefficient;
+  double amount = std::round(first * coefficient);
+  cost -= amount;
+  double rest = cost - salvage;
+  // A period past the asset's life gives 0; the loop ends once the value is used up.
+  const int64_t periods = static_cast<int64_t>(std::min(period, 1e6));
+  for (int64_t n = 0; n < periods; ++n) {
+    amount = std::round(rate * cost);
+    rest -= amount;
+    if (rest < 0) {
+      PushFloat(Sender, periods - n <= 1 ? std::round(cost * 0.5) : 0.0);
+      return;
+    }
+    cost -= amount;
+  }
+  PushFloat(Sender, amount);
+}
+
+// ODDLPRICE and ODDLYIELD (settlement, maturity, last interest, rate, price or yield, redemption,
+// frequency, [basis]): a bond whose last coupon period is odd, taken as one quasi-coupon period
+// from the last interest date to the maturity. The fractions of coupon periods: DC from the last
+// interest to the maturity, DSC from the settlement to the maturity, A from the last interest to
+// the settlement.
+bool ReadOddLast(TdxSpreadSheetFormulaResult& Sender, TParams AParams, double& ARate, double& AValue,
+                 double& ARedemption, int32_t& AFrequency, double& ADC, double& ADSC, double& AA) {
+  double settlement = 0, maturity = 0, last = 0;
+  int32_t basis = 0;
+  if (!ReadDay(Sender, AParams, 0, settlement) || !ReadDay(Sender, AParams, 1, maturity) ||
+      !ReadDay(Sender, AParams, 2, last) || !ReadNumberWithoutBoolean(Sender, AParams, 3, ARate) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 4, AValue) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 5, ARedemption) ||
+      !ReadFrequency(Sender, AParams, 6, AFrequency) || !ReadBasis(Sender, AParams, 7, basis))
+    return false;
+  if (!(last < settlement && settlement < maturity) || ARate < 0 || AValue < 0 || ARedemption <= 0) {
+    Sender.SetError(EC::ecNUM);
+    return false;
+  }
+  ADC = dxSpreadSheetYearFrac(Sender, last, maturity, basis) * AFrequency;
+  ADSC = dxSpreadSheetYearFrac(Sender, settlement, maturity, basis) * AFrequency;
+  AA = dxSpreadSheetYearFrac(Sender, last, settlement, basis) * AFrequency;
+  return Sender.Validate();
+}
+
+void fnOddLPrice(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double rate = 0, yield = 0, redemption = 0, dc = 0, dsc = 0, a = 0;
+  int32_t frequency = 1;
+  if (!ReadOddLast(Sender, AParams, rate, yield, redemption, frequency, dc, dsc, a)) return;
+  const double coupon = 100 * rate / frequency;
+  PushFloat(Sender, (redemption + dc * coupon) / (1 + dsc * yield / frequency) - a * coupon);
+}
+
+void fnOddLYield(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  double rate = 0, price = 0, redemption = 0, dc = 0, dsc = 0, a = 0;
+  int32_t frequency = 1;
+  if (!ReadOddLast(Sender, AParams, rate, price, redemption, frequency, dc, dsc, a)) return;
+  if (price <= 0 || dsc <= 0) return Sender.SetError(EC::ecNUM);
+  const double coupon = 100 * rate / frequency;
+  PushFloat(Sender, ((redemption + dc * coupon) / (price + a * coupon) - 1) * frequency / dsc);
+}
+
 struct TProcEntry {
   const char16_t* Name;
   TdxSpreadSheetFunction Proc;
 };
 
 const TProcEntry kProcs[] = {
-    {u"ACCRINT", fnAccrInt},       {u"ACCRINTM", fnAccrIntM},     {u"COUPDAYBS", fnCoupDayBs},
-    {u"COUPDAYS", fnCoupDays},     {u"COUPDAYSNC", fnCoupDaysNc}, {u"COUPNCD", fnCoupNcd},
-    {u"COUPNUM", fnCoupNum},       {u"COUPPCD", fnCoupPcd},       {u"DISC", fnDisc},
-    {u"DURATION", fnDuration},     {u"INTRATE", fnIntRate},       {u"MDURATION", fnMDuration},
-    {u"PRICE", fnPrice},           {u"PRICEDISC", fnPriceDisc},   {u"PRICEMAT", fnPriceMat},
-    {u"RECEIVED", fnReceived},     {u"TBILLEQ", fnTBillEq},       {u"TBILLPRICE", fnTBillPrice},
-    {u"TBILLYIELD", fnTBillYield}, {u"YIELD", fnYield},           {u"YIELDDISC", fnYieldDisc},
+    {u"AMORDEGRC", fnAmorDegrc},
+    {u"AMORLINC", fnAmorLinc},
+    {u"ODDLPRICE", fnOddLPrice},
+    {u"ODDLYIELD", fnOddLYield},
+    {u"ACCRINT", fnAccrInt},
+    {u"ACCRINTM", fnAccrIntM},
+    {u"COUPDAYBS", fnCoupDayBs},
+    {u"COUPDAYS", fnCoupDays},
+    {u"COUPDAYSNC", fnCoupDaysNc},
+    {u"COUPNCD", fnCoupNcd},
+    {u"COUPNUM", fnCoupNum},
+    {u"COUPPCD", fnCoupPcd},
+    {u"DISC", fnDisc},
+    {u"DURATION", fnDuration},
+    {u"INTRATE", fnIntRate},
+    {u"MDURATION", fnMDuration},
+    {u"PRICE", fnPrice},
+    {u"PRICEDISC", fnPriceDisc},
+    {u"PRICEMAT", fnPriceMat},
+    {u"RECEIVED", fnReceived},
+    {u"TBILLEQ", fnTBillEq},
+    {u"TBILLPRICE", fnTBillPrice},
+    {u"TBILLYIELD", fnTBillYield},
+    {u"YIELD", fnYield},
+    {u"YIELDDISC", fnYieldDisc},
     {u"YIELDMAT", fnYieldMat},
 };
 

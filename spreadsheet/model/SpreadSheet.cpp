@@ -702,7 +702,8 @@ void TdxCustomSpreadSheet::SaveToFile(const String& AFileName) {
   if (!dxSpreadSheetFormatsRepository().Find(AFileName, format) || format->GetWriter() == nullptr)
     throw EdxSpreadSheetFormatError(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat));
   platform::SafeFileWriter file(AFileName);
-  SaveToStream(file.Stream(), format);
+  FSavingFileName = AFileName;
+  platform::TryFinally([&] { SaveToStream(file.Stream(), format); }, [this] { FSavingFileName.clear(); });
   file.Commit();
 }
 
@@ -831,6 +832,7 @@ void TdxCustomSpreadSheet::SaveWithFormatSettings(platform::Stream& AStream,
       [&] {
         std::unique_ptr<TdxSpreadSheetCustomWriter> writer = AFormat->CreateWriter(this, AStream);
         writer->OnProgress = AProgress;
+        writer->SetTargetFileName(FSavingFileName);
         writer->WriteData();
       },
       [&] {

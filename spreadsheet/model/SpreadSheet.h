@@ -298,6 +298,7 @@ class TdxCustomSpreadSheet {
   bool FModified = false;
   String FPassword;
   String FOpeningPassword;
+  String FSavingFileName;  // the target of the SaveToFile under way, for its writer
   std::vector<String> FLoadWarnings;
   String FEncryptionScheme;
   TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;

@@ -157,6 +157,13 @@ class TdxSpreadSheetCustomWriter : public TdxSpreadSheetCustomFiler {
   using TdxSpreadSheetCustomFiler::TdxSpreadSheetCustomFiler;
 
   virtual void WriteData() = 0;
+  // The file the stream becomes, when the save is to a file (SaveToFile): formats that write
+  // companion files beside it (pictures, a style sheet) need its name; empty otherwise.
+  const String& TargetFileName() const { return FTargetFileName; }
+  void SetTargetFileName(const String& AValue) { FTargetFileName = AValue; }
+
+ private:
+  String FTargetFileName;
 };
 
 // Reader and writer "classes": the factories a format names.

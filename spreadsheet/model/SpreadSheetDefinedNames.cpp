@@ -10,6 +10,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 // --- TdxSpreadSheetDefinedNameFormula ---------------------------------------------------------
 
@@ -40,8 +41,34 @@ TdxSpreadSheetDefinedNames* TdxSpreadSheetDefinedName::Names() const {
   return static_cast<TdxSpreadSheetDefinedNames*>(Owner());
 }
 
+namespace {
+
+// A caption that a formula would read as a cell ("Nm1", "R2C3") could never be used by name.
+void CheckNotCellReference(const String& ACaption) {
+  TRect area;
+  bool isCell = ACaption.find(u':') == String::npos && dxSpreadSheetTryParseA1Area(ACaption, area);
+  if (!isCell && !ACaption.empty() && (ACaption[0] | 0x20) == u'r') {
+    // R1C1 style: "R", "C", "RC", "R2", "C3", "R2C3".
+    size_t at = 1;
+    while (at < ACaption.size() && ACaption[at] >= u'0' && ACaption[at] <= u'9') ++at;
+    if (at < ACaption.size() && (ACaption[at] | 0x20) == u'c') ++at;
+    while (at < ACaption.size() && ACaption[at] >= u'0' && ACaption[at] <= u'9') ++at;
+    isCell = at == ACaption.size();
+  } else if (!isCell && !ACaption.empty() && (ACaption[0] | 0x20) == u'c') {
+    size_t at = 1;
+    while (at < ACaption.size() && ACaption[at] >= u'0' && ACaption[at] <= u'9') ++at;
+    isCell = at == ACaption.size();
+  }
+  if (isCell)
+    throw EdxSpreadSheetError(
+        platform::Format(platform::GetResourceString(sdxErrorDefinedNameIsCellReference), {ACaption}));
+}
+
+}  // namespace
+
 void TdxSpreadSheetDefinedName::SetCaption(const String& AValue) {
   if (TdxSpreadSheetDefinedNames::Key(AValue) == TdxSpreadSheetDefinedNames::Key(FCaption)) return;
+  CheckNotCellReference(AValue);
   TdxSpreadSheetDefinedNames* names = Names();
   // Two names of one caption in one scope could never be told apart by a formula.
   if (names != nullptr && names->GetItemByName(AValue, FScope) != nullptr)
@@ -124,6 +151,7 @@ void TdxSpreadSheetDefinedNames::IndexRemove(TdxSpreadSheetDefinedName* AName) {
 
 TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::Add(const String& ACaption, const String& AReference,
                                                            TdxSpreadSheetCustomView* AScope) {
+  CheckNotCellReference(ACaption);
   if (GetItemByName(ACaption, AScope) != nullptr)
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorDefinedNameAlreadyExists), {ACaption}));

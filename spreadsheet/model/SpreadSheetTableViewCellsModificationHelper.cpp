@@ -206,7 +206,15 @@ void AdjustPrintOptions(TdxSpreadSheetTableView* AView, const TRect& M, int32_t 
     ARect.Reset();
     return true;
   };
-  shiftRect(source.Area());
+  if (source.Area().Rects().size() > 1) {
+    // Each range of a print area of several follows its cells; one that goes away is dropped.
+    std::vector<TRect> areas;
+    for (TRect r : source.Area().Rects())
+      if (ShiftArea(r, M, DX, DY, AKeepStart)) areas.push_back(r);
+    source.Area().SetRects(areas);
+  } else {
+    shiftRect(source.Area());
+  }
   if (shiftRect(source.ColumnsToRepeat())) source.RowsToRepeat().Reset();
   if (shiftRect(source.RowsToRepeat())) source.ColumnsToRepeat().Reset();
   if (source.Area().Assigned()) {

@@ -67,18 +67,39 @@ void TdxSpreadSheetTableViewOptionsPrintHeaderFooter::Assign(
 
 void TdxSpreadSheetTableViewOptionsPrintRect::SetRect(const TRect& AValue) {
   FRect = AValue;
+  FRects.assign(1, AValue);
+  FAssigned = true;
+  Changed();
+}
+
+void TdxSpreadSheetTableViewOptionsPrintRect::SetRects(const std::vector<TRect>& AValue) {
+  if (AValue.empty()) {
+    Reset();
+    return;
+  }
+  TRect bounds = AValue.front();
+  for (const TRect& area : AValue) {
+    bounds.Left = std::min(bounds.Left, area.Left);
+    bounds.Top = std::min(bounds.Top, area.Top);
+    bounds.Right = std::max(bounds.Right, area.Right);
+    bounds.Bottom = std::max(bounds.Bottom, area.Bottom);
+  }
+  FRect = bounds;
+  FRects = AValue;
   FAssigned = true;
   Changed();
 }
 
 void TdxSpreadSheetTableViewOptionsPrintRect::Reset() {
   FRect = TRect{0, 0, 0, 0};
+  FRects.clear();
   FAssigned = false;
   Changed();
 }
 
 void TdxSpreadSheetTableViewOptionsPrintRect::Assign(const TdxSpreadSheetTableViewOptionsPrintRect& ASource) {
   FRect = ASource.FRect;
+  FRects = ASource.FRects;
   FAssigned = ASource.FAssigned;
   Changed();
 }

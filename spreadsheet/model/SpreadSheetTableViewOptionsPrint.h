@@ -83,14 +83,20 @@ class TdxSpreadSheetTableViewOptionsPrintRect : public TdxSpreadSheetTableViewOp
   using TdxSpreadSheetTableViewOptionsPrintCustomPersistent::
       TdxSpreadSheetTableViewOptionsPrintCustomPersistent;
   bool Assigned() const { return FAssigned; }
+  // The smallest rectangle around every range.
   const TRect& Rect() const { return FRect; }
   void SetRect(const TRect& AValue);
+  // Every range, in order: a print area may have several. One range when set by SetRect; an
+  // empty list resets.
+  const std::vector<TRect>& Rects() const { return FRects; }
+  void SetRects(const std::vector<TRect>& AValue);
   void Reset() override;
   void Assign(const TdxSpreadSheetTableViewOptionsPrintRect& ASource);
 
  private:
   bool FAssigned = false;
   TRect FRect{0, 0, 0, 0};
+  std::vector<TRect> FRects;
 };
 
 enum class TdxSpreadSheetTableViewOptionsPrintPageOrientation : uint8_t {

@@ -331,6 +331,34 @@ TEST(TdxOLECryptoContainer, AgilePackagesDecrypt) {
   }
 }
 
+TEST(TdxOLECryptoContainer, AgilePackagesWrittenHereDecryptAndProveTheirIntegrity) {
+  for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{10000}}) {
+    SCOPED_TRACE(size);
+    const Bytes plain = Pattern(size, 90 + static_cast<uint32_t>(size));
+    MemoryStream source(plain), target;
+    TdxOLECryptoContainer::Encrypt(source, target, &TdxOLECryptoContainerEncryptorAgile::Create, u"Пароль");
+    MemoryStream written(target.Data());
+    EXPECT_EQ(TdxOLECryptoContainer::EncryptorID(written), TdxOLECryptoContainerEncryptorAgile::kID);
+    const Outcome outcome = DecryptWith(target.Data(), u"Пароль");
+    EXPECT_TRUE(outcome.Decrypted) << platform::ToUtf8(outcome.Error);
+    EXPECT_EQ(outcome.Data, plain);
+    EXPECT_EQ(DecryptWith(target.Data(), u"пароль").Error, kInvalidPassword);
+    // The descriptor names the strong parameters, and a changed byte of the package is caught.
+    auto [info, package] = Streams(target.Data());
+    const std::string descriptor(info.begin() + 8, info.end());
+    EXPECT_NE(descriptor.find("hashAlgorithm=\"SHA512\""), std::string::npos) << descriptor;
+    EXPECT_NE(descriptor.find("keyBits=\"256\""), std::string::npos);
+    EXPECT_NE(descriptor.find("spinCount=\"100000\""), std::string::npos);
+    package[package.size() - 1] ^= 1;
+    EXPECT_EQ(DecryptWith(Package(info, package), u"Пароль").Error, kInternalError);
+  }
+  MemoryStream plainStream(Pattern(10, 1));
+  EXPECT_EQ(TdxOLECryptoContainer::EncryptorID(plainStream), 0u);
+  EXPECT_EQ(TdxOLECryptoContainer::EncryptorID(
+                *std::make_unique<MemoryStream>(EncryptStandard(Pattern(10, 1), u"x"))),
+            TdxOLECryptoContainerEncryptorStandard::kID);
+}
+
 TEST(TdxOLECryptoContainer, AgilePackageThatFailsItsIntegrityCheckIsRefused) {
   const Bytes plain = Pattern(9000, 7);
   auto [info, package] = Streams(BuildAgile(u"pw", plain));

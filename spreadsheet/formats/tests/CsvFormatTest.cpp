@@ -93,7 +93,10 @@ TEST(CsvReadTest, ValuesQuotesAndLineEnds) {
       {"\"x,y\",z", "A1=t:x,y\nB1=t:z\n"},
       {"\"ab\"\"c\"", "A1=t:ab\"c\n"},
       {"ab\"\"c", "A1=t:ab\"c\n"},
-      {"\"12\",12", "A1=t:12\nB1=n:12\n"},
+      {"\"12\",12", "A1=n:12\nB1=n:12\n"},
+      {"\"1,234.50\",\"TRUE\",TRUE", "A1=n:1234.5\nB1=t:TRUE\nC1=b:1\n"},
+      {"\"-12,345,678\",\"1,23\",\"12,3456\",\",123\"",
+       "A1=n:-12345678\nB1=t:1,23\nC1=t:12,3456\nD1=t:,123\n"},
       {"a,,c", "A1=t:a\nC1=t:c\n"},
       {"\"\",b", "B1=t:b\n"},
       {"a\r\nb", "A1=t:a\nA2=t:b\n"},
@@ -325,6 +328,24 @@ TEST(CsvWriteTest, QuotesSeparatorsAndNoFinalBreak) {
   EXPECT_EQ(CsvDescribe(back.ActiveSheetAsTable()), "A1=t:a\nC1=t:x,y\nA2=n:5\nB5=t:q\"r\n");
 }
 
+TEST(CsvWriteTest, QuotedNumbersReadBackAsNumbersUnlessQuotedValuesAreText) {
+  CsvSettingsGuard guard;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsFloat(1234.5);
+  view->CreateCell(0, 0)->Style().DataFormat().SetFormatCode(u"#,##0.00");
+  view->CreateCell(0, 1)->SetAsFloat(-7);
+  const std::string saved = CsvSave(book);
+  EXPECT_EQ(saved, CsvBom8 + "\"1,234.50\",-7");
+  TdxSpreadSheet back;
+  CsvLoad(back, CsvBytes(saved));
+  EXPECT_EQ(CsvDescribe(back.ActiveSheetAsTable()), "A1=n:1234.5\nB1=n:-7\n");
+  dxSpreadSheetCSVFormatDefaultSettings().SetQuotedValuesAsText(true);
+  TdxSpreadSheet asText;
+  CsvLoad(asText, CsvBytes(saved));
+  EXPECT_EQ(CsvDescribe(asText.ActiveSheetAsTable()), "A1=t:1,234.50\nB1=n:-7\n");
+}
+
 TEST(CsvWriteTest, EncodingsAndCharactersTheCodePageLacks) {
   CsvSettingsGuard guard;
   TdxSpreadSheet book;
@@ -352,6 +373,8 @@ TEST(CsvWriteTest, TestBuiltSheetsRoundTrip) {
   const std::vector<String> texts{u"plain",    u"with,comma",  u"with\"quote", u"line\r\nbreak",
                                   u"lf\nonly", u" lead",       u"trail ",      u"\"",
                                   u"12",       u"\u0416\u00E9"};
+  // Texts that read as numbers ("12") come back as texts when quoted values are read as such.
+  dxSpreadSheetCSVFormatDefaultSettings().SetQuotedValuesAsText(true);
   for (Char separator : {u',', u';', u'\t'}) {
     dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(separator);
     TdxSpreadSheet book;

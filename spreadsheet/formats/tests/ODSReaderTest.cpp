@@ -176,8 +176,8 @@ TEST(TdxSpreadSheetODSReader, TypedCellValues) {
   EXPECT_EQ(cell(8)->DataType(), TdxSpreadSheetCellDataType::cdtBoolean);
   EXPECT_FALSE(cell(8)->AsBoolean());
   EXPECT_EQ(cell(9)->AsString(), u"attr");
-  EXPECT_EQ(cell(10)->AsString(), u"a\r\nb");
-  EXPECT_EQ(cell(11)->AsString(), u"AB   x\ty\r\nz");
+  EXPECT_EQ(cell(10)->AsString(), u"a\nb");  // two paragraphs, one line feed between
+  EXPECT_EQ(cell(11)->AsString(), u"AB   x\ty\nz");
   EXPECT_EQ(cell(12)->AsString(), u"see there");
 }
 
@@ -827,7 +827,7 @@ TEST(TdxSpreadSheetODSReader, PageLayoutsAndMasterPagesBecomePrintSettings) {
       R"(<style:style style:name="ta1" style:family="table" style:master-page-name="Default"><style:table-properties table:display="true"/></style:style>)"
       R"(<style:style style:name="ta2" style:family="table" style:master-page-name="Other"><style:table-properties/></style:style>)";
   const std::string body =
-      R"(<table:table table:name="A" table:style-name="ta1" table:print-ranges="A.A1:A.D10"/>)"
+      R"(<table:table table:name="A" table:style-name="ta1" table:print-ranges="A.A1:A.D10 A.F2:A.G3"/>)"
       R"(<table:table table:name="B" table:style-name="ta2" table:print-ranges="$B.$B:.$C"/>)";
   TdxSpreadSheet book;
   LoadOds(book, Ods(ContentPart(tableStyles, body), StylesPart("", automatic, master)));
@@ -851,7 +851,10 @@ TEST(TdxSpreadSheetODSReader, PageLayoutsAndMasterPagesBecomePrintSettings) {
   EXPECT_EQ(Utf8(a.HeaderFooter().CommonFooter().CenterSection()), "Odd");
   EXPECT_EQ(Utf8(a.HeaderFooter().EvenPagesFooter().CenterSection()), "Even");
   ASSERT_TRUE(a.Source().Area().Assigned());
-  EXPECT_EQ(a.Source().Area().Rect(), (TRect{0, 0, 3, 9}));
+  EXPECT_EQ(a.Source().Area().Rect(), (TRect{0, 0, 6, 9}));
+  ASSERT_EQ(a.Source().Area().Rects().size(), 2u);  // every range, not only their bounds
+  EXPECT_EQ(a.Source().Area().Rects()[0], (TRect{0, 0, 3, 9}));
+  EXPECT_EQ(a.Source().Area().Rects()[1], (TRect{5, 1, 6, 2}));
 
   TdxSpreadSheetTableViewOptionsPrint& b = Sheet(book, 1)->OptionsPrint();
   EXPECT_FALSE(b.HeaderFooter().CommonHeader().Assigned());

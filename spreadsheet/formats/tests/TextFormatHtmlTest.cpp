@@ -283,3 +283,22 @@ TEST(TdxSpreadSheetXMLFormatWriter, FileTargetGetsItsStyleSheetBesideIt) {
   EXPECT_NE(sheet.find("<xsl:template match=\"CELL\">"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
+
+TEST(TdxSpreadSheetXMLFormatWriter, SaveToFileGivesTheWriterItsTargetForTheStyleSheet) {
+  const std::string folder = ::testing::TempDir() + "xmlsavetofile";
+  std::filesystem::create_directories(folder);
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"x");
+  book.SaveToFile(platform::FromUtf8(folder + "/saved.xml"));
+  std::ifstream xml(folder + "/saved.xml", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(xml)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("href=\"saved.xsl\""), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/saved.xsl"));
+  // A save to a stream has no target: nothing is written beside anything.
+  std::filesystem::remove(folder + "/saved.xsl");
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/saved.xsl"));
+  std::filesystem::remove_all(folder);
+}

@@ -187,6 +187,33 @@ TEST(TdxSpreadSheetXLSXEncryption, APackageUnderTheDefaultPasswordOpensWithoutAs
   }
 }
 
+TEST(TdxSpreadSheetXLSXEncryption, NewPackagesAreAgileAndAStandardOneStaysStandard) {
+  auto schemeOf = [](const std::vector<uint8_t>& AData) {
+    platform::MemoryStream stream(AData);
+    return TdxOLECryptoContainer::EncryptorID(stream);
+  };
+  EXPECT_EQ(schemeOf(SavedWithPassword(u"new")), TdxOLECryptoContainerEncryptorAgile::kID);
+
+  TdxSpreadSheet source;
+  FillPasswordSample(source);
+  platform::MemoryStream plain(Save(source));
+  platform::MemoryStream standard;
+  TdxOLECryptoContainer::Encrypt(plain, standard, &TdxOLECryptoContainerEncryptorStandard::Create, u"old");
+  TdxSpreadSheet book;
+  book.SetPassword(u"old");
+  Load(book, standard.Data());
+  EXPECT_EQ(Describe(book), Describe(source));
+  const std::vector<uint8_t> again = Save(book);
+  EXPECT_EQ(schemeOf(again), TdxOLECryptoContainerEncryptorStandard::kID);
+  // Opened from an Agile package, the same workbook is saved Agile again.
+  Load(book, SavedWithPassword(u"old"));
+  EXPECT_EQ(schemeOf(Save(book)), TdxOLECryptoContainerEncryptorAgile::kID);
+  TdxSpreadSheet reread;
+  reread.SetPassword(u"old");
+  Load(reread, again);
+  EXPECT_EQ(Describe(reread), Describe(source));
+}
+
 TEST(TdxSpreadSheetXLSXEncryption, DamagedEncryptedPackagesGiveAClearError) {
   const std::vector<uint8_t> data = SavedWithPassword(u"pw");
   // The right password over something that is not a workbook package.

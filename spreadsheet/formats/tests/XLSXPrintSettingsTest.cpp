@@ -212,6 +212,9 @@ TEST_F(XLSXPrintNamesTest, PrintAreasAndTitlesBecomeSheetSettingsAndOtherNamesSt
   TdxSpreadSheetTableView* other = Sheet(book, 1);
   TdxSpreadSheetTableViewOptionsPrintSource& source = first->OptionsPrint().Source();
   EXPECT_EQ(Rect(source.Area()), "B1:F4");
+  ASSERT_EQ(source.Area().Rects().size(), 2u);  // every range is kept, not only their bounds
+  EXPECT_EQ(Utf8(dxSpreadSheetAreaToA1(source.Area().Rects()[0])), "B2:D4");
+  EXPECT_EQ(Utf8(dxSpreadSheetAreaToA1(source.Area().Rects()[1])), "F1");
   EXPECT_EQ(Rect(source.ColumnsToRepeat()), "A1:B1048576");
   EXPECT_EQ(Rect(source.RowsToRepeat()), "A1:XFD3");
   EXPECT_EQ(Rect(other->OptionsPrint().Source().RowsToRepeat()), "A2:XFD2");
@@ -228,7 +231,7 @@ TEST_F(XLSXPrintNamesTest, PrintAreasAndTitlesBecomeSheetSettingsAndOtherNamesSt
   for (
       const char* expected : {
           R"(<definedName name="_xlnm.Print_Area" localSheetId="1">#REF!</definedName>)",
-          R"(<definedName name="_xlnm.Print_Area" localSheetId="0">'My sheet'!$B$1:$F$4</definedName>)",
+          R"(<definedName name="_xlnm.Print_Area" localSheetId="0">'My sheet'!$B$2:$D$4,'My sheet'!$F$1</definedName>)",
           R"(<definedName name="_xlnm.Print_Titles" localSheetId="0">'My sheet'!$A:$B,'My sheet'!$1:$3</definedName>)",
           R"(<definedName name="_xlnm.Print_Titles" localSheetId="1">'Other'!$2:$2</definedName>)",
       })

@@ -131,6 +131,52 @@ TEST(TdxSpreadSheetFormulaParser, ChainsArePostfixAndSignsFold) {
   EXPECT_FALSE(parser.ParseFormula(u"1+2", formula));
 }
 
+TEST(TdxSpreadSheetFormulaParser, AnEmptyLastArgumentIsEmptyWhereTheFunctionHasAParameterForIt) {
+  TFormulaTestBook book;
+  book.Cell(u"D1")->SetAsFloat(45000);  // a Wednesday
+  struct Case {
+    const char16_t* Text;
+    const char16_t* Written;  // nullptr: as typed
+    double Number;            // when there is no error
+    EC Error;
+  };
+  const Case cases[] = {
+      {u"=WEEKDAY(D1)", nullptr, 4, EC::ecNone},
+      {u"=WEEKDAY(D1,)", nullptr, 0, EC::ecNUM},  // an empty type is 0, not the default 1
+      {u"=WEEKDAY(D1, )", u"=WEEKDAY(D1,)", 0, EC::ecNUM},
+      {u"=WEEKNUM(D1,)", nullptr, 11, EC::ecNone},  // the empty type takes the default there
+      {u"=IF(TRUE,)", nullptr, 0, EC::ecNone},
+      {u"=SUM(1,)", nullptr, 1, EC::ecNone},  // a repeatable parameter: the empty last argument adds nothing
+      {u"=COUNT(1,)", nullptr, 1, EC::ecNone},
+      {u"=SUM(1,,2)", nullptr, 3, EC::ecNone},
+      {u"=WEEKDAY(D1,2,)", nullptr, 3, EC::ecNone},  // past the declared parameters
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    book.Set(u"A1", c.Text);
+    EXPECT_EQ(book.Error(u"A1"), c.Error);
+    if (c.Error == EC::ecNone) {
+      EXPECT_DOUBLE_EQ(book.Number(u"A1"), c.Number);
+    }
+    // The text keeps the empty argument, and reads back to the same value.
+    const String text = book.Text(u"A1");
+    EXPECT_EQ(Utf8(text), Utf8(c.Written != nullptr ? c.Written : c.Text));
+    book.Set(u"B1", text);
+    EXPECT_EQ(book.Text(u"B1"), text);
+    EXPECT_EQ(book.Error(u"B1"), c.Error);
+  }
+  TdxSpreadSheetBoundFormulaParser parser(&book.Book);
+  TdxSpreadSheetFormula formula(nullptr);
+  ASSERT_TRUE(parser.ParseFormula(u"=WEEKDAY(D1,)", formula));
+  EXPECT_EQ(formula.Tokens()->ChildCount(), 2);
+  ASSERT_TRUE(parser.ParseFormula(u"=IF(TRUE,,)", formula));
+  EXPECT_EQ(formula.Tokens()->ChildCount(), 3);
+  EXPECT_EQ(formula.AsText(), u"=IF(TRUE,,)");
+  ASSERT_TRUE(parser.ParseFormula(u"=SUM(1,,)", formula));
+  EXPECT_EQ(formula.Tokens()->ChildCount(), 2);
+  EXPECT_EQ(formula.AsText(), u"=SUM(1,,)");
+}
+
 TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
   TFormulaTestBook book;
   book.Cell(u"B1")->SetAsString(u"10");
@@ -325,6 +371,44 @@ TEST(TdxSpreadSheetFormula, LimitsRaiseTooLong) {
   // Absurd nesting is refused before it can exhaust the stack.
   EXPECT_THROW(book.Cell(u"A6")->SetText(u"=" + repeat(u"(", 4000) + u"1" + repeat(u")", 4000), true),
                EdxSpreadSheetFormulaIsTooLongError);
+}
+
+TEST(TdxSpreadSheetFormula, OperatorsOverRangesInAnArrayArgumentWorkElementByElement) {
+  TFormulaTestBook book;
+  for (int32_t row = 1; row <= 3; ++row) {
+    book.Set(u"A" + platform::IntToStr(row), platform::IntToStr(row));
+    book.Set(u"B" + platform::IntToStr(row), platform::IntToStr(row * 10));
+  }
+  struct Case {
+    const char16_t* Text;
+    double Number;  // when there is no error
+    EC Error;
+  };
+  const Case cases[] = {
+      {u"=SUMPRODUCT((A1:A3>1)*B1:B3)", 50, EC::ecNone},
+      {u"=SUMPRODUCT(ABS(A1:A3-2))", 2, EC::ecNone},          // through a function of one value
+      {u"=SUMPRODUCT(OFFSET(A1:A3,0,1)*1)", 60, EC::ecNone},  // a reference stays a reference
+      {u"=SUMPRODUCT(--(A1:A3>=2),B1:B3)", 50, EC::ecNone},
+      {u"=MATCH(1,(A1:A3=2)*1,0)", 2, EC::ecNone},
+      {u"=LOOKUP(2,1/(A1:A3>1),B1:B3)", 30, EC::ecNone},
+      {u"=SUMX2MY2(A1:A3*2,A1:A3)", 42, EC::ecNone},
+      // An argument read as a single value keeps the implicit intersection: no row 5 in A1:A3.
+      {u"=SUM((A1:A3>1)*B1:B3)", 0, EC::ecValue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    book.Set(u"D5", c.Text);
+    EXPECT_EQ(book.Error(u"D5"), c.Error);
+    if (c.Error == EC::ecNone) {
+      EXPECT_DOUBLE_EQ(book.Number(u"D5"), c.Number);
+    }
+  }
+  book.Set(u"D2", u"=SUM((A1:A3>1)*B1:B3)");  // row 2 of the range: 20
+  EXPECT_DOUBLE_EQ(book.Number(u"D2"), 20);
+  book.Set(u"D3", u"=SUMPRODUCT((A1:A3>1)*B1:B3)");
+  EXPECT_DOUBLE_EQ(book.Number(u"D3"), 50);
+  book.Set(u"A1", u"5");  // and it follows its cells
+  EXPECT_DOUBLE_EQ(book.Number(u"D3"), 60);
 }
 
 TEST(TdxSpreadSheetFormulaController, CircularReferenceWarnsOnce) {

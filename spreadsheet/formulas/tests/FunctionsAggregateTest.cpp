@@ -150,3 +150,38 @@ TEST(TdxAggregateFunctions, SubTotalSkipsSubtotalsAndOptionallyHiddenRows) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxAggregateFunctions, AggregateLeavesOutWhatItsOptionsSay) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"5");
+  book.Set(u"A2", u"=1/0");
+  book.Set(u"A3", u"3");
+  book.Set(u"A4", u"100");
+  book.Set(u"A5", u"=SUBTOTAL(9,A1)");
+  book.Sheet->Rows().CreateItem(3)->SetVisible(false);  // row 4
+  const TFunctionCase cases[] = {
+      {u"=AGGREGATE(9,0,A1:A5)", "#DIV/0!"},  // errors count unless left out
+      {u"=AGGREGATE(9,6,A1:A5)", "113"},      // errors out; hidden rows and nested subtotals in
+      {u"=AGGREGATE(9,2,A1:A5)", "108"},      // errors and nested subtotals out
+      {u"=AGGREGATE(9,3,A1:A5)", "8"},        // and the hidden row
+      {u"=AGGREGATE(9,5,A1:A3)", "#DIV/0!"},
+      {u"=AGGREGATE(4,7,A1:A5)", "5"},
+      {u"=AGGREGATE(1,3,A1:A5)", "4"},
+      {u"=AGGREGATE(2,6,A1:A5)", "4"},
+      {u"=AGGREGATE(3,6,A1:A5)", "4"},
+      {u"=AGGREGATE(12,3,A1:A5)", "4"},
+      {u"=AGGREGATE(14,6,A1:A5,2)", "5"},
+      {u"=AGGREGATE(15,6,A1:A5,1)", "3"},
+      {u"=AGGREGATE(16,6,A1:A4,0.5)", "5"},
+      {u"=AGGREGATE(19,6,A1:A2,1)", "#NUM!"},  // too few numbers for the exclusive quartile
+      // An expression over a range inside the array argument is computed element by element.
+      {u"=AGGREGATE(14,6,A1:A4/(A1:A4>4),1)", "100"},
+      {u"=AGGREGATE(9,6,B1:B3)", "0"},
+      {u"=AGGREGATE(1,6,B1:B3)", "#DIV/0!"},
+      {u"=AGGREGATE(14,6,B1:B3,1)", "#NUM!"},
+      {u"=AGGREGATE(20,0,A1)", "#VALUE!"},
+      {u"=AGGREGATE(9,8,A1)", "#VALUE!"},
+      {u"=AGGREGATE(14,0,A1)", "#VALUE!"},  // no k
+  };
+  CheckFunctionTable(book, cases);
+}

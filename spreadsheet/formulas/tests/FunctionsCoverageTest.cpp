@@ -9,8 +9,7 @@
 // Every function of these categories that is not kept as a name only computes.
 TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
   TFormulaTestBook book;  // registers the functions
-  const std::set<String> namesOnly = {u"INFO",     u"GETPIVOTDATA", u"HYPERLINK", u"RTD",
-                                      u"BAHTTEXT", u"PHONETIC",     u"AGGREGATE"};
+  const std::set<String> namesOnly = {u"GETPIVOTDATA", u"RTD"};
   using T = TdxSpreadSheetFunctionType;
   const std::set<T> families = {T::ftDateTime,           T::ftInformation, T::ftLogical,
                                 T::ftLookupAndReference, T::ftText,        T::ftMath};
@@ -24,11 +23,11 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
     if (info->IsValid()) ++computing[info->TypeID];
   }
   EXPECT_EQ(computing[T::ftDateTime], 24);
-  EXPECT_EQ(computing[T::ftInformation], 19);
+  EXPECT_EQ(computing[T::ftInformation], 20);
   EXPECT_EQ(computing[T::ftLogical], 9);
-  EXPECT_EQ(computing[T::ftLookupAndReference], 16);
-  EXPECT_EQ(computing[T::ftText], 35);
-  EXPECT_EQ(computing[T::ftMath], 78);  // with the sums of products over paired arrays
+  EXPECT_EQ(computing[T::ftLookupAndReference], 17);
+  EXPECT_EQ(computing[T::ftText], 37);
+  EXPECT_EQ(computing[T::ftMath], 79);  // with the sums of products over paired arrays
   // The aggregates of the statistical category.
   for (const char16_t* name : {u"AVERAGE",        u"AVERAGEA",     u"AVEDEV",       u"DEVSQ",
                                u"COUNT",          u"COUNTA",       u"COUNTBLANK",   u"COUNTIF",

@@ -106,6 +106,34 @@ TEST(TdxLogicalFunctions, ArrayFormulasBuildArraysOfBranches) {
   EXPECT_EQ(ShowFormulaValue(book, u"H1"), "\"b\"");
 }
 
+TEST(TdxInformationFunctions, InfoPhoneticAndHyperlinkGiveWhatTheCellShows) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"\u304B\u306A");
+  book.Set(u"A2", u"12");
+  book.Book.AddSheet(u"Second");
+  const TFunctionCase cases[] = {
+      {u"=INFO(\"numfile\")", "2"},
+      {u"=INFO(\"Recalc\")", "\"Automatic\""},
+      {u"=INFO(\"origin\")", "\"$A:$A$1\""},
+      {u"=INFO(\"system\")", "\"LINUX\""},
+      {u"=INFO(\"directory\")", "#N/A"},
+      {u"=INFO(\"colour\")", "#VALUE!"},
+      {u"=PHONETIC(A1)", "\"\u304B\u306A\""},
+      {u"=PHONETIC(A1:A2)", "\"\u304B\u306A\""},
+      {u"=PHONETIC(A2)", "\"\""},
+      {u"=PHONETIC(\"x\")", "#N/A"},
+      {u"=HYPERLINK(\"https://example.com\")", "\"https://example.com\""},
+      {u"=HYPERLINK(\"https://example.com\",\"site\")", "\"site\""},
+      {u"=HYPERLINK(\"#Sheet1!A1\",A2)", "12"},
+      {u"=HYPERLINK(1/0)", "#DIV/0!"},
+  };
+  CheckFunctionTable(book, cases);
+  book.Book.OptionsBehavior().AutomaticCalculation = false;
+  book.Set(u"B1", u"=INFO(\"recalc\")");
+  book.Recalculate();
+  EXPECT_EQ(ShowFormulaValue(book, u"B1"), "\"Manual\"");
+}
+
 TEST(TdxInformationFunctions, KindsOfValuesCellsAndSheets) {
   TFormulaTestBook book;
   book.Set(u"A1", u"5");

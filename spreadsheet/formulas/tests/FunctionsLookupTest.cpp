@@ -124,7 +124,7 @@ TEST(TdxLookupFunctions, ReferencesAndShapes) {
       {u"=AREAS(A1)", "1"},
       {u"=FORMULATEXT(A1)", "#N/A"},
       {u"=TRANSPOSE(A1:B2)", "#VALUE!"},
-      {u"=HYPERLINK(\"x\")", "#NAME?"},
+      {u"=HYPERLINK(\"x\")", "\"x\""},
   };
   CheckFunctionTable(book, cases);
 }
@@ -138,6 +138,19 @@ TEST(TdxLookupFunctions, RowOfTheFormulaAndFormulaText) {
   book.Set(u"A1", u"=1+2");
   book.Set(u"A2", u"=FORMULATEXT(A1)");
   EXPECT_EQ(ShowFormulaValue(book, u"A2"), "\"=1+2\"");
+}
+
+TEST(TdxLookupFunctions, FormulaTextOfAnArrayFormulaInEveryCellOfItsArea) {
+  TFormulaTestBook book;
+  for (int32_t row = 2; row <= 6; ++row) book.Set(u"M" + platform::IntToStr(row), u"X");
+  book.Sheet->AddArrayFormula(u"=LOWER(M2:M6)", TRect{0, 4, 0, 8});  // A5:A9
+  for (const char16_t* cell : {u"A5", u"A7", u"A9"}) {
+    SCOPED_TRACE(Utf8(cell));
+    book.Set(u"B1", String(u"=FORMULATEXT(") + cell + u")");
+    EXPECT_EQ(ShowFormulaValue(book, u"B1"), "\"{=LOWER(M2:M6)}\"");
+  }
+  book.Set(u"B1", u"=FORMULATEXT(A10)");  // just past the area
+  EXPECT_EQ(ShowFormulaValue(book, u"B1"), "#N/A");
 }
 
 TEST(TdxLookupFunctions, TransposeTurnsAnArray) {

@@ -155,7 +155,7 @@ TEST(TdxMathFunctions, ArithmeticAndCombinatorics) {
       {u"=DECIMAL(\"\",10)", "0"},
       {u"=RANDBETWEEN(3,3)", "3"},
       {u"=RANDBETWEEN(5,3)", "#NUM!"},
-      {u"=AGGREGATE(9,0,A1:A3)", "#NAME?"},
+      {u"=AGGREGATE(9,0,A1:A3)", "0"},
   };
   CheckFunctionTable(book, cases);
 }

@@ -38,3 +38,34 @@ TEST(TdxSecurityFunctions, CouponsPricesAndYields) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxSecurityFunctions, DepreciationByAccountingPeriods) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0.15,1)", "360"},
+      {u"=ROUND(AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,0,0.15,1),6)", "132.164384"},
+      {u"=ROUND(AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,6,0.15,1),6)", "167.835616"},
+      {u"=AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,7,0.15,1)", "0"},
+      {u"=AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0.15,1)", "776"},
+      {u"=AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,0,0.15,1)", "330"},
+      {u"=AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,20,0.15,1)", "0"},
+      {u"=AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0.15,2)", "#NUM!"},
+      {u"=AMORLINC(2400,DATE(2009,1,1),DATE(2008,12,31),300,1,0.15)", "#NUM!"},
+      {u"=AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0)", "#NUM!"},
+  };
+  CheckFunctionTable(book, cases);
+}
+
+TEST(TdxSecurityFunctions, BondsWithAnOddLastPeriod) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=ROUND(ODDLPRICE(DATE(2008,2,7),DATE(2008,6,15),DATE(2007,10,15),0.0375,0.0405,100,2,0),8)",
+       "99.87828601"},
+      {u"=ROUND(ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,99.875,100,2,0),6)",
+       "0.045192"},
+      {u"=ODDLPRICE(DATE(2008,2,7),DATE(2008,6,15),DATE(2008,3,1),0.0375,0.0405,100,2,0)", "#NUM!"},
+      {u"=ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,99.875,100,3,0)", "#NUM!"},
+      {u"=ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,0,100,2,0)", "#NUM!"},
+  };
+  CheckFunctionTable(book, cases);
+}

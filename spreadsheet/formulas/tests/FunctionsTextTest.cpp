@@ -158,3 +158,18 @@ TEST(TdxTextFunctions, CharactersAndNumberTexts) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxTextFunctions, BahtTextReadsTheAmountInThai) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=BAHTTEXT(1234)", "\"หนึ่งพันสองร้อยสามสิบสี่บาทถ้วน\""},
+      {u"=BAHTTEXT(21.25)", "\"ยี่สิบเอ็ดบาทยี่สิบห้าสตางค์\""},
+      {u"=BAHTTEXT(111)", "\"หนึ่งร้อยสิบเอ็ดบาทถ้วน\""},
+      {u"=BAHTTEXT(0)", "\"ศูนย์บาทถ้วน\""},
+      {u"=BAHTTEXT(0.01)", "\"หนึ่งสตางค์\""},
+      {u"=BAHTTEXT(-1000000.5)", "\"ลบหนึ่งล้านบาทห้าสิบสตางค์\""},
+      {u"=BAHTTEXT(2000001)", "\"สองล้านหนึ่งบาทถ้วน\""},
+      {u"=BAHTTEXT(\"x\")", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+}

@@ -28,6 +28,25 @@ TEST(TdxSpreadSheetDefinedNames, CaptionsAreUniquePerScopeWhateverTheLetterCase)
   EXPECT_EQ(names.GetItemByName(u"total"), nullptr);
 }
 
+TEST(TdxSpreadSheetDefinedNames, ACaptionThatIsACellReferenceIsRefused) {
+  TSheetEditBook book;
+  TdxSpreadSheetDefinedNames& names = book.Book.DefinedNames();
+  for (const char16_t* caption : {u"Nm1", u"xfd1048576", u"A1", u"R2C3", u"rc", u"R", u"C12"}) {
+    SCOPED_TRACE(platform::ToUtf8(caption));
+    EXPECT_THROW_MESSAGE(
+        names.Add(caption, u"=1"), EdxSpreadSheetError,
+        u"The name \"" + String(caption) + u"\" is a cell reference and cannot be a defined name");
+  }
+  EXPECT_EQ(names.Count(), 0);
+  // Past the grid, or not a reference's shape, is a name.
+  for (const char16_t* caption : {u"XFE1", u"Nm1x", u"Rate", u"Cost", u"R2C3D", u"A1048577"})
+    names.Add(caption, u"=1");
+  EXPECT_EQ(names.Count(), 6);
+  TdxSpreadSheetDefinedName* rate = names.GetItemByName(u"Rate");
+  EXPECT_THROW(rate->SetCaption(u"B2"), EdxSpreadSheetError);
+  EXPECT_EQ(platform::ToUtf8(rate->Caption()), "Rate");
+}
+
 TEST(TdxSpreadSheetDefinedNames, ReferencesParseOrKeepTheOldOne) {
   TSheetEditBook book;
   book.Set(u"A1", u"42");

@@ -348,6 +348,21 @@ TEST(TdxSpreadSheetTableViewCellsModificationHelper, PrintAreaTitlesAndPageBreak
   EXPECT_EQ(print.Pagination().RowPageBreaks(), (std::vector<uint32_t>{19, 50}));
 }
 
+TEST(TdxSpreadSheetTableViewCellsModificationHelper, EveryRangeOfAPrintAreaFollowsItsRows) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableViewOptionsPrintRect& area = book.Sheet->OptionsPrint().Source().Area();
+  area.SetRects({SheetArea(u"A1:B2"), SheetArea(u"D5:E6"), SheetArea(u"G10:G10")});
+  dxSpreadSheetInsertRows(book.Sheet, 3, 2);
+  EXPECT_EQ(area.Rects(),
+            (std::vector<TRect>{SheetArea(u"A1:B2"), SheetArea(u"D7:E8"), SheetArea(u"G12:G12")}));
+  EXPECT_EQ(area.Rect(), SheetArea(u"A1:G12"));
+  dxSpreadSheetDeleteRows(book.Sheet, 11, 1);  // the last range goes
+  EXPECT_EQ(area.Rects(), (std::vector<TRect>{SheetArea(u"A1:B2"), SheetArea(u"D7:E8")}));
+  book.Book.History().Undo(2);
+  EXPECT_EQ(area.Rects(),
+            (std::vector<TRect>{SheetArea(u"A1:B2"), SheetArea(u"D5:E6"), SheetArea(u"G10:G10")}));
+}
+
 namespace {
 
 std::string RuleAreas(TdxSpreadSheetCustomConditionalFormatting& ARules) {

@@ -8,6 +8,8 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -78,6 +80,26 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void PopTransform() override { FCanvas->PopTransform(); }
   void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
   void PopSmoothingMode() override { FCanvas->PopSmoothingMode(); }
+  float WorldScale() const override { return FCanvas->WorldScale(); }
+  TPointF WorldOffset() const override { return FCanvas->WorldOffset(); }
+  void PushWorldTransform(float S, const TPointF& O) override { FCanvas->PushWorldTransform(S, O); }
+  void PushClip() override { FCanvas->PushClip(); }
+  void PopClip() override { FCanvas->PopClip(); }
+  void IntersectClipRect(const TRectF& R) override { FCanvas->IntersectClipRect(R); }
+  void FillPatternRectangle(const TRect& R, const uint8_t* B, int32_t W, int32_t H, uint32_t On, uint32_t Off,
+                            const TPoint& O) override {
+    FCanvas->FillPatternRectangle(R, B, W, H, On, Off, O);
+  }
+  TRect CalculateTextBounds(const String& T, const platform::CanvasFont& F, const platform::CanvasTextFormat& M,
+                            const TRect& R) override {
+    return FCanvas->CalculateTextBounds(T, F, M, R);
+  }
+  void DrawText(const String& T, const platform::CanvasFont& F, const platform::CanvasTextFormat& M, uint32_t C,
+                const TRect& R) override {
+    FCanvas->DrawText(T, F, M, C, R);
+  }
+  int32_t TextLineHeight(const platform::CanvasFont& F) override { return FCanvas->TextLineHeight(F); }
+  int32_t TextWidth(const String& T, const platform::CanvasFont& F) override { return FCanvas->TextWidth(T, F); }
 
   uint32_t Pixel(int32_t AX, int32_t AY) const override {
     if (AX < 0 || AY < 0 || AX >= FImage.width() || AY >= FImage.height())
@@ -94,6 +116,62 @@ class OwnImageCanvas : public platform::ImageCanvas {
 }  // namespace canvas_detail
 
 namespace platform {
+
+void Canvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
+                                  uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) {
+  if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || ABounds.Right <= ABounds.Left ||
+      ABounds.Bottom <= ABounds.Top)
+    return;
+  FillRectangle(AOffColor, ABounds);
+  // Runs of set cells, one rectangle each: surfaces without pattern brushes still show the pattern.
+  auto wrap = [](int64_t AValue, int32_t APeriod) { return static_cast<int32_t>(((AValue % APeriod) + APeriod) % APeriod); };
+  for (int32_t y = ABounds.Top; y < ABounds.Bottom; ++y) {
+    const uint8_t* row = ABits + static_cast<size_t>(wrap(int64_t{y} - AOrigin.Y, AHeight)) * AWidth;
+    int32_t x = ABounds.Left;
+    while (x < ABounds.Right) {
+      if (row[wrap(int64_t{x} - AOrigin.X, AWidth)] == 0) {
+        ++x;
+        continue;
+      }
+      int32_t end = x + 1;
+      while (end < ABounds.Right && row[wrap(int64_t{end} - AOrigin.X, AWidth)] != 0) ++end;
+      FillRectangle(AOnColor, {x, y, end, y + 1});
+      x = end;
+    }
+  }
+}
+
+namespace {
+
+TRect PlaceText(const TSize& ASize, const CanvasTextFormat& AFormat, const TRect& ABounds) {
+  const int32_t width = ABounds.Right - ABounds.Left;
+  const int32_t height = ABounds.Bottom - ABounds.Top;
+  int32_t left = ABounds.Left;
+  if (AFormat.AlignX == CanvasTextAlignX::Right)
+    left = ABounds.Right - ASize.cx;
+  else if (AFormat.AlignX == CanvasTextAlignX::Center)
+    left = ABounds.Left + (width - ASize.cx) / 2;
+  if (AFormat.NoLeftwardOverflow && ASize.cx > width) left = ABounds.Left;
+  int32_t top = ABounds.Top;
+  if (AFormat.AlignY == CanvasTextAlignY::Bottom)
+    top = ABounds.Bottom - ASize.cy;
+  else if (AFormat.AlignY == CanvasTextAlignY::Center)
+    top = ABounds.Top + (height - ASize.cy) / 2;
+  if (AFormat.NoUpwardOverflow && ASize.cy > height) top = ABounds.Top;
+  return {left, top, left + ASize.cx, top + ASize.cy};
+}
+
+}  // namespace
+
+TRect Canvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                                  const TRect& ABounds) {
+  return PlaceText(MeasureString(AText, AFont.Name, AFont.SizeInPoints), AFormat, ABounds);
+}
+
+void Canvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                      uint32_t AColor, const TRect& ABounds) {
+  DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor, CalculateTextBounds(AText, AFont, AFormat, ABounds));
+}
 
 std::unique_ptr<ImageCanvas> ImageCanvas::Create(int32_t AWidth, int32_t AHeight, float ADpi) {
   if (AWidth < 1 || AWidth > 16384 || AHeight < 1 || AHeight > 16384)
@@ -201,6 +279,121 @@ void QtCanvas::FillGradient(const TRect& ABounds, bool AEllipse,
   else
     painter.drawRect(rect);
   painter.restore();
+}
+
+float QtCanvas::WorldScale() const { return static_cast<float>(FGraphics.Transform().m11()); }
+
+TPointF QtCanvas::WorldOffset() const {
+  const QTransform& world = FGraphics.Transform();
+  return {static_cast<float>(world.dx()), static_cast<float>(world.dy())};
+}
+
+void QtCanvas::PushWorldTransform(float AScale, const TPointF& AOffset) {
+  FTransforms.push_back(FGraphics.Transform());
+  FGraphics.SetTransform(QTransform(AScale, 0, 0, AScale, AOffset.X, AOffset.Y));
+}
+
+void QtCanvas::PushClip() { FClips.push_back(FGraphics.GetClipState()); }
+
+void QtCanvas::PopClip() {
+  if (FClips.empty()) throw GraphicsException(GraphicsStatus::GenericError, u"No clip to pop");
+  FGraphics.RestoreClipState(FClips.back());
+  FClips.pop_back();
+}
+
+void QtCanvas::IntersectClipRect(const TRectF& ABounds) {
+  FGraphics.IntersectClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
+}
+
+void QtCanvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
+                                    uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) {
+  if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || AWidth > 256 || AHeight > 256) return;
+  QImage pattern(AWidth, AHeight, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < AHeight; ++y)
+    for (int32_t x = 0; x < AWidth; ++x)
+      pattern.setPixel(x, y, ABits[static_cast<size_t>(y) * AWidth + x] != 0 ? AOnColor : AOffColor);
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setBrushOrigin(QPointF(AOrigin.X, AOrigin.Y));
+  painter.fillRect(canvas_detail::ToQRectF(ABounds), QBrush(pattern));
+  painter.restore();
+}
+
+QFont QtCanvas::MakeFont(const CanvasFont& AFont) const {
+  QFont font = MakeFont(AFont.Name, AFont.SizeInPoints);
+  font.setBold(AFont.Bold);
+  font.setItalic(AFont.Italic);
+  font.setUnderline(AFont.Underline);
+  font.setStrikeOut(AFont.StrikeOut);
+  return font;
+}
+
+std::vector<QtCanvas::TTextLine> QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
+                                                      bool AWordWrap, int32_t AWidth, int32_t& ALineHeight) const {
+  const QFont font = MakeFont(AFont);
+  const QFontMetricsF metrics(font);
+  ALineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
+  std::vector<TTextLine> lines;
+  const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(AWordWrap ? std::max(1, AWidth) : 1e7);
+      lines.push_back({paragraph.mid(line.textStart(), line.textLength()).trimmed(),
+                       static_cast<int32_t>(std::ceil(line.naturalTextWidth()))});
+    }
+    layout.endLayout();
+    if (paragraph.isEmpty()) lines.push_back({QString(), 0});
+  }
+  return lines;
+}
+
+TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                                    const TRect& ABounds) {
+  int32_t lineHeight = 0;
+  const std::vector<TTextLine> lines =
+      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  int32_t width = 0;
+  for (const TTextLine& line : lines) width = std::max(width, line.Width);
+  if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
+    width = std::max(width, ABounds.Right - ABounds.Left);
+  return PlaceText({width, lineHeight * static_cast<int32_t>(lines.size())}, AFormat, ABounds);
+}
+
+void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                        uint32_t AColor, const TRect& ABounds) {
+  int32_t lineHeight = 0;
+  const std::vector<TTextLine> lines =
+      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  const TRect box = CalculateTextBounds(AText, AFont, AFormat, ABounds);
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setFont(MakeFont(AFont));
+  painter.setPen(canvas_detail::ToQColor(AColor));
+  const QFontMetricsF metrics(painter.font());
+  int32_t y = box.Top;
+  for (const TTextLine& line : lines) {
+    TRect lineBounds{box.Left, y, box.Right, y + lineHeight};
+    const TRect placed = PlaceText({line.Width, lineHeight}, AFormat, lineBounds);
+    painter.drawText(QPointF(placed.Left, y + metrics.ascent()), line.Text);
+    y += lineHeight;
+  }
+  painter.restore();
+}
+
+int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {
+  return static_cast<int32_t>(std::ceil(QFontMetricsF(MakeFont(AFont)).height()));
+}
+
+int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
+  return static_cast<int32_t>(std::ceil(QFontMetricsF(MakeFont(AFont)).horizontalAdvance(
+      QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())))));
 }
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {

@@ -90,16 +90,18 @@ class OwnImageCanvas : public platform::ImageCanvas {
                             const TPoint& O) override {
     FCanvas->FillPatternRectangle(R, B, W, H, On, Off, O);
   }
-  TRect CalculateTextBounds(const String& T, const platform::CanvasFont& F, const platform::CanvasTextFormat& M,
-                            const TRect& R) override {
+  TRect CalculateTextBounds(const String& T, const platform::CanvasFont& F,
+                            const platform::CanvasTextFormat& M, const TRect& R) override {
     return FCanvas->CalculateTextBounds(T, F, M, R);
   }
-  void DrawText(const String& T, const platform::CanvasFont& F, const platform::CanvasTextFormat& M, uint32_t C,
-                const TRect& R) override {
+  void DrawText(const String& T, const platform::CanvasFont& F, const platform::CanvasTextFormat& M,
+                uint32_t C, const TRect& R) override {
     FCanvas->DrawText(T, F, M, C, R);
   }
   int32_t TextLineHeight(const platform::CanvasFont& F) override { return FCanvas->TextLineHeight(F); }
-  int32_t TextWidth(const String& T, const platform::CanvasFont& F) override { return FCanvas->TextWidth(T, F); }
+  int32_t TextWidth(const String& T, const platform::CanvasFont& F) override {
+    return FCanvas->TextWidth(T, F);
+  }
 
   uint32_t Pixel(int32_t AX, int32_t AY) const override {
     if (AX < 0 || AY < 0 || AX >= FImage.width() || AY >= FImage.height())
@@ -124,7 +126,9 @@ void Canvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, in
     return;
   FillRectangle(AOffColor, ABounds);
   // Runs of set cells, one rectangle each: surfaces without pattern brushes still show the pattern.
-  auto wrap = [](int64_t AValue, int32_t APeriod) { return static_cast<int32_t>(((AValue % APeriod) + APeriod) % APeriod); };
+  auto wrap = [](int64_t AValue, int32_t APeriod) {
+    return static_cast<int32_t>(((AValue % APeriod) + APeriod) % APeriod);
+  };
   for (int32_t y = ABounds.Top; y < ABounds.Bottom; ++y) {
     const uint8_t* row = ABits + static_cast<size_t>(wrap(int64_t{y} - AOrigin.Y, AHeight)) * AWidth;
     int32_t x = ABounds.Left;
@@ -163,14 +167,15 @@ TRect PlaceText(const TSize& ASize, const CanvasTextFormat& AFormat, const TRect
 
 }  // namespace
 
-TRect Canvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
-                                  const TRect& ABounds) {
+TRect Canvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                  const CanvasTextFormat& AFormat, const TRect& ABounds) {
   return PlaceText(MeasureString(AText, AFont.Name, AFont.SizeInPoints), AFormat, ABounds);
 }
 
 void Canvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                       uint32_t AColor, const TRect& ABounds) {
-  DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor, CalculateTextBounds(AText, AFont, AFormat, ABounds));
+  DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor,
+             CalculateTextBounds(AText, AFont, AFormat, ABounds));
 }
 
 std::unique_ptr<ImageCanvas> ImageCanvas::Create(int32_t AWidth, int32_t AHeight, float ADpi) {
@@ -305,8 +310,9 @@ void QtCanvas::IntersectClipRect(const TRectF& ABounds) {
   FGraphics.IntersectClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
 }
 
-void QtCanvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
-                                    uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) {
+void QtCanvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                    int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                    const TPoint& AOrigin) {
   if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || AWidth > 256 || AHeight > 256) return;
   QImage pattern(AWidth, AHeight, QImage::Format_ARGB32);
   for (int32_t y = 0; y < AHeight; ++y)
@@ -329,7 +335,8 @@ QFont QtCanvas::MakeFont(const CanvasFont& AFont) const {
 }
 
 std::vector<QtCanvas::TTextLine> QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
-                                                      bool AWordWrap, int32_t AWidth, int32_t& ALineHeight) const {
+                                                      bool AWordWrap, int32_t AWidth,
+                                                      int32_t& ALineHeight) const {
   const QFont font = MakeFont(AFont);
   const QFontMetricsF metrics(font);
   ALineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
@@ -354,8 +361,8 @@ std::vector<QtCanvas::TTextLine> QtCanvas::LayoutText(const String& AText, const
   return lines;
 }
 
-TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
-                                    const TRect& ABounds) {
+TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                    const CanvasTextFormat& AFormat, const TRect& ABounds) {
   int32_t lineHeight = 0;
   const std::vector<TTextLine> lines =
       LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
@@ -392,8 +399,9 @@ int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {
 }
 
 int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
-  return static_cast<int32_t>(std::ceil(QFontMetricsF(MakeFont(AFont)).horizontalAdvance(
-      QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())))));
+  return static_cast<int32_t>(std::ceil(
+      QFontMetricsF(MakeFont(AFont))
+          .horizontalAdvance(QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())))));
 }
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {

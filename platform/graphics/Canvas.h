@@ -104,15 +104,18 @@ class Canvas {
   // ABounds filled with a pattern of AWidth x AHeight cells (ABits, one byte per cell, row by
   // row; non-zero takes AOnColor, zero AOffColor) repeated from AOrigin, a point of the world,
   // so that the pattern of neighbouring rectangles lines up.
-  virtual void FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
-                                    uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin);
+  virtual void FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                    int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                    const TPoint& AOrigin);
   // The bounds of a text laid out in ABounds, and its drawing; the default places one line.
-  virtual TRect CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
-                                    const TRect& ABounds);
+  virtual TRect CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                    const CanvasTextFormat& AFormat, const TRect& ABounds);
   virtual void DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                         uint32_t AColor, const TRect& ABounds);
   // The height of a line of text in the font.
-  virtual int32_t TextLineHeight(const CanvasFont& AFont) { return MeasureString(u"Zq", AFont.Name, AFont.SizeInPoints).cy; }
+  virtual int32_t TextLineHeight(const CanvasFont& AFont) {
+    return MeasureString(u"Zq", AFont.Name, AFont.SizeInPoints).cy;
+  }
   virtual int32_t TextWidth(const String& AText, const CanvasFont& AFont) {
     return MeasureString(AText, AFont.Name, AFont.SizeInPoints).cx;
   }

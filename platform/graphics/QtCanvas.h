@@ -50,8 +50,8 @@ class QtCanvas : public Canvas {
                             uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) override;
   TRect CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                             const TRect& ABounds) override;
-  void DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat, uint32_t AColor,
-                const TRect& ABounds) override;
+  void DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                uint32_t AColor, const TRect& ABounds) override;
   int32_t TextLineHeight(const CanvasFont& AFont) override;
   int32_t TextWidth(const String& AText, const CanvasFont& AFont) override;
 
@@ -63,8 +63,8 @@ class QtCanvas : public Canvas {
   QFont MakeFont(const String& AFontName, float ASizeInPoints) const;
   QFont MakeFont(const CanvasFont& AFont) const;
   // The lines of a text broken by the toolkit's text layout (within AWidth when wrapping).
-  std::vector<TTextLine> LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap, int32_t AWidth,
-                                    int32_t& ALineHeight) const;
+  std::vector<TTextLine> LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
+                                    int32_t AWidth, int32_t& ALineHeight) const;
 
   TdxGraphics& FGraphics;  // not owned
   std::vector<QTransform> FTransforms;

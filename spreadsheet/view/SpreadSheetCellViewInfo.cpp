@@ -6,7 +6,8 @@
 #include "spreadsheet/view/SpreadSheetController.h"
 
 TRect dxIntersectRect(const TRect& A, const TRect& B) {
-  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
   if (r.IsEmpty()) return {0, 0, 0, 0};
   return r;
 }
@@ -14,14 +15,17 @@ TRect dxIntersectRect(const TRect& A, const TRect& B) {
 TRect dxUnionRect(const TRect& A, const TRect& B) {
   if (A.IsEmpty()) return B;
   if (B.IsEmpty()) return A;
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::max(A.Bottom, B.Bottom)};
 }
 
 TRect dxOffsetRect(const TRect& R, int32_t ADX, int32_t ADY) {
   return {R.Left + ADX, R.Top + ADY, R.Right + ADX, R.Bottom + ADY};
 }
 
-TRect dxInflateRect(const TRect& R, int32_t AD) { return {R.Left - AD, R.Top - AD, R.Right + AD, R.Bottom + AD}; }
+TRect dxInflateRect(const TRect& R, int32_t AD) {
+  return {R.Left - AD, R.Top - AD, R.Right + AD, R.Bottom + AD};
+}
 
 bool dxPointInRect(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
@@ -90,7 +94,8 @@ void TdxSpreadSheetCellViewInfo::Offset(int32_t ADX, int32_t ADY) {
 
 // --- TdxSpreadSheetCellViewInfoList ------------------------------------------------------------
 
-TdxSpreadSheetCellViewInfo* TdxSpreadSheetCellViewInfoList::Add(std::unique_ptr<TdxSpreadSheetCellViewInfo> AItem) {
+TdxSpreadSheetCellViewInfo* TdxSpreadSheetCellViewInfoList::Add(
+    std::unique_ptr<TdxSpreadSheetCellViewInfo> AItem) {
   FItems.push_back(std::move(AItem));
   return FItems.back().get();
 }

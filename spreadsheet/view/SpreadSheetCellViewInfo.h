@@ -57,8 +57,9 @@ class TdxSpreadSheetCustomCellViewInfo {
   TdxSpreadSheetDrawingStage FDrawingStage = TdxSpreadSheetDrawingStage::dsFirst;
 };
 
-inline constexpr TRect dxUnboundedRect{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
+inline constexpr TRect dxUnboundedRect{
+    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+    std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
 
 TRect dxIntersectRect(const TRect& A, const TRect& B);
 TRect dxUnionRect(const TRect& A, const TRect& B);

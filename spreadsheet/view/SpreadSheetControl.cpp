@@ -23,10 +23,13 @@ std::unordered_map<const TdxCustomSpreadSheet*, TdxSpreadSheetControl*>& Control
 uint32_t Argb(TColor AColor) { return dxSpreadSheetColorToArgb(AColor); }
 
 void FrameSides(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders, uint32_t AColor) {
-  if (ABorders.Contains(TcxBorder::bLeft)) ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Left + 1, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bLeft))
+    ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Left + 1, R.Bottom});
   if (ABorders.Contains(TcxBorder::bTop)) ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Right, R.Top + 1});
-  if (ABorders.Contains(TcxBorder::bRight)) ACanvas.FillRectangle(AColor, {R.Right - 1, R.Top, R.Right, R.Bottom});
-  if (ABorders.Contains(TcxBorder::bBottom)) ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bRight))
+    ACanvas.FillRectangle(AColor, {R.Right - 1, R.Top, R.Right, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bBottom))
+    ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
 }
 
 platform::CanvasTextFormat CenteredText() {
@@ -40,7 +43,8 @@ platform::CanvasTextFormat CenteredText() {
 
 // --- TdxSpreadSheetLookAndFeelPainter ------------------------------------------------------------
 
-int32_t TdxSpreadSheetLookAndFeelPainter::HeaderWidth(platform::Canvas& ACanvas, const platform::CanvasFont& AFont,
+int32_t TdxSpreadSheetLookAndFeelPainter::HeaderWidth(platform::Canvas& ACanvas,
+                                                      const platform::CanvasFont& AFont,
                                                       const String& AText) {
   // The text, a margin of two pixels on each side and the two side borders.
   return ACanvas.TextWidth(AText, AFont) + 4 + 2;
@@ -66,7 +70,8 @@ void TdxSpreadSheetLookAndFeelPainter::DrawHeader(platform::Canvas& ACanvas, con
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds,
-                                                             bool AExpanded, TcxButtonState AState, bool AShowGlyph) {
+                                                             bool AExpanded, TcxButtonState AState,
+                                                             bool AShowGlyph) {
   if (ABounds.IsEmpty()) return;
   const TColor face = AState == TcxButtonState::cxbsPressed ? 0xC8C8C8
                       : AState == TcxButtonState::cxbsHot   ? 0xE8E8E8
@@ -83,7 +88,8 @@ void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& A
   if (!AExpanded) ACanvas.FillRectangle(glyph, {cx, cy - 3, cx + 1, cy + 4});
 }
 
-void TdxSpreadSheetLookAndFeelPainter::DrawScrollBarBackground(platform::Canvas& ACanvas, const TRect& ABounds) {
+void TdxSpreadSheetLookAndFeelPainter::DrawScrollBarBackground(platform::Canvas& ACanvas,
+                                                               const TRect& ABounds) {
   ACanvas.FillRectangle(Argb(0xF0F0F0), ABounds);
 }
 
@@ -113,8 +119,12 @@ void TdxSpreadSheetLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, co
                                                    TcxButtonState AState, const String& AText,
                                                    const platform::CanvasFont& AFont, TColor ATextColor) {
   const bool active = AState == TcxButtonState::cxbsPressed;
-  ACanvas.FillRectangle(Argb(active ? 0xFFFFFF : AState == TcxButtonState::cxbsHot ? 0xE8E8E8 : 0xDCDCDC), ABounds);
-  FrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom}, Argb(HeaderBorderColor()));
+  ACanvas.FillRectangle(Argb(active                              ? 0xFFFFFF
+                             : AState == TcxButtonState::cxbsHot ? 0xE8E8E8
+                                                                 : 0xDCDCDC),
+                        ABounds);
+  FrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom},
+             Argb(HeaderBorderColor()));
   const TRect content{ABounds.Left + 10, ABounds.Top + 4, ABounds.Right - 10, ABounds.Bottom - 4};
   platform::CanvasFont font = AFont;
   font.Bold = active;
@@ -166,7 +176,9 @@ TdxSpreadSheetControl::~TdxSpreadSheetControl() {
   Controls().erase(&FSpreadSheet);
 }
 
-TdxSpreadSheetTableView* TdxSpreadSheetControl::ActiveSheetAsTable() const { return FSpreadSheet.ActiveSheetAsTable(); }
+TdxSpreadSheetTableView* TdxSpreadSheetControl::ActiveSheetAsTable() const {
+  return FSpreadSheet.ActiveSheetAsTable();
+}
 
 TdxSpreadSheetTableViewInfo* TdxSpreadSheetControl::ActiveViewInfo() const {
   TdxSpreadSheetTableView* sheet = ActiveSheetAsTable();
@@ -207,7 +219,9 @@ TdxSpreadSheetViewParams TdxSpreadSheetControl::HeaderStyle() const { return {cl
 
 TdxSpreadSheetViewParams TdxSpreadSheetControl::SelectionStyle() const { return {0xD8783C, 0xFFFFFF, FFont}; }
 
-TdxSpreadSheetViewParams TdxSpreadSheetControl::PageControlStyle() const { return {clDefault, 0x000000, FFont}; }
+TdxSpreadSheetViewParams TdxSpreadSheetControl::PageControlStyle() const {
+  return {clDefault, 0x000000, FFont};
+}
 
 void TdxSpreadSheetControl::SetLookAndFeelPainter(std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> AValue) {
   if (!AValue) return;

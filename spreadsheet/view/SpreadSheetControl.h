@@ -45,12 +45,13 @@ class TdxSpreadSheetLookAndFeelPainter {
   virtual TColor GroupLineColor() const { return 0x808080; }
   virtual TColor GroupExpandButtonTextColor(TcxButtonState) const { return 0x000000; }
   // The header's width for a text and its height for a text height.
-  virtual int32_t HeaderWidth(platform::Canvas& ACanvas, const platform::CanvasFont& AFont, const String& AText);
+  virtual int32_t HeaderWidth(platform::Canvas& ACanvas, const platform::CanvasFont& AFont,
+                              const String& AText);
   virtual int32_t HeaderHeight(int32_t ATextHeight) { return ATextHeight + 4; }
   virtual TcxBorders HeaderBorders(const TcxNeighbors& ANeighbors);
-  virtual void DrawHeader(platform::Canvas& ACanvas, const TRect& ABounds, TColor ABackgroundColor, TColor ATextColor,
-                          const platform::CanvasFont& AFont, const String& AText, TcxButtonState AState,
-                          const TcxBorders& ABorders);
+  virtual void DrawHeader(platform::Canvas& ACanvas, const TRect& ABounds, TColor ABackgroundColor,
+                          TColor ATextColor, const platform::CanvasFont& AFont, const String& AText,
+                          TcxButtonState AState, const TcxBorders& ABorders);
   virtual TSize GroupExpandButtonGlyphSize() const { return {9, 9}; }
   virtual TRect ButtonContentOffsets() const { return {2, 2, 2, 2}; }
   virtual TSize GroupLevelMarkSize() const { return {2, 2}; }
@@ -62,8 +63,8 @@ class TdxSpreadSheetLookAndFeelPainter {
   virtual void DrawScrollBarBackground(platform::Canvas& ACanvas, const TRect& ABounds);
   virtual void DrawNavigatorButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
                                    int32_t AGlyph);
-  virtual void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState, const String& AText,
-                           const platform::CanvasFont& AFont, TColor ATextColor);
+  virtual void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
+                           const String& AText, const platform::CanvasFont& AFont, TColor ATextColor);
   virtual void DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds);
 };
 

@@ -35,8 +35,8 @@ TdxSpreadSheetCursor TdxSpreadSheetCustomController::GetCursor(const TPoint& APo
   return hitTest != nullptr ? hitTest->GetCursor(APoint) : TdxSpreadSheetCursor::crDefault;
 }
 
-void TdxSpreadSheetCustomController::MouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
-                                               int32_t AY) {
+void TdxSpreadSheetCustomController::MouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift,
+                                               int32_t AX, int32_t AY) {
   TdxSpreadSheetCustomHitTest* hitTest = GetHitTest();
   FPressedObject = hitTest != nullptr ? hitTest->HitObject() : nullptr;
   DoMouseDown(AButton, AShift, ToUnzoomed(AX), ToUnzoomed(AY));
@@ -46,8 +46,8 @@ void TdxSpreadSheetCustomController::MouseMove(const TShiftState& AShift, int32_
   DoMouseMove(AShift, ToUnzoomed(AX), ToUnzoomed(AY));
 }
 
-void TdxSpreadSheetCustomController::MouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
-                                             int32_t AY) {
+void TdxSpreadSheetCustomController::MouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift,
+                                             int32_t AX, int32_t AY) {
   DoMouseUp(AButton, AShift, ToUnzoomed(AX), ToUnzoomed(AY));
   FPressedObject = nullptr;
 }

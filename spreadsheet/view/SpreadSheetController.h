@@ -87,7 +87,9 @@ class TdxSpreadSheetCustomController {
   int32_t ToUnzoomed(int32_t AValue) const;
 
  protected:
-  virtual void DoMouseDown(TdxSpreadSheetMouseButton, const TShiftState&, int32_t, int32_t) { UpdateStates(); }
+  virtual void DoMouseDown(TdxSpreadSheetMouseButton, const TShiftState&, int32_t, int32_t) {
+    UpdateStates();
+  }
   virtual void DoMouseMove(const TShiftState&, int32_t, int32_t) { UpdateStates(); }
   virtual void DoMouseUp(TdxSpreadSheetMouseButton, const TShiftState&, int32_t, int32_t) { UpdateStates(); }
   virtual void UpdateStates() {}

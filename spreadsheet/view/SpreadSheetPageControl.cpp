@@ -38,8 +38,8 @@ void TdxSpreadSheetPageControlBackgroundCellViewInfo::DoDraw(platform::Canvas& A
 
 void TdxSpreadSheetPageControlButtonCellViewInfo::DoDraw(platform::Canvas& ACanvas) {
   static constexpr int32_t kGlyphs[] = {0, 2, 3, 5, 7};
-  FPageControl->Control().LookAndFeelPainter().DrawNavigatorButton(ACanvas, FBounds, State(),
-                                                                   kGlyphs[static_cast<int32_t>(FButtonType)]);
+  FPageControl->Control().LookAndFeelPainter().DrawNavigatorButton(
+      ACanvas, FBounds, State(), kGlyphs[static_cast<int32_t>(FButtonType)]);
 }
 
 TdxSpreadSheetPageControlTabCellViewInfo::TdxSpreadSheetPageControlTabCellViewInfo(
@@ -64,8 +64,8 @@ void TdxSpreadSheetPageControlTabCellViewInfo::DoDraw(platform::Canvas& ACanvas)
   const bool active = State() == TcxButtonState::cxbsPressed;
   if (active != (FDrawingStage == TdxSpreadSheetDrawingStage::dsSecond)) return;
   const TdxSpreadSheetViewParams params = FPageControl->Control().PageControlStyle();
-  FPageControl->Control().LookAndFeelPainter().DrawPageTab(ACanvas, FBounds, State(), FView->Caption(), params.Font,
-                                                           params.TextColor);
+  FPageControl->Control().LookAndFeelPainter().DrawPageTab(ACanvas, FBounds, State(), FView->Caption(),
+                                                           params.Font, params.TextColor);
 }
 
 void TdxSpreadSheetPageControlSplitterCellViewInfo::DoDraw(platform::Canvas& ACanvas) {
@@ -89,7 +89,8 @@ int32_t TdxSpreadSheetPageControlViewInfo::MeasureHeight() {
 int32_t TdxSpreadSheetPageControlViewInfo::MeasureWidth() {
   if (!FPageControl->Visible()) return 0;
   TdxSpreadSheetControl& control = FPageControl->Control();
-  const int32_t clientWidth = control.ClientBounds().Width() + (control.VerticalScrollBarVisible() ? control.ScrollBarSize() : 0);
+  const int32_t clientWidth =
+      control.ClientBounds().Width() + (control.VerticalScrollBarVisible() ? control.ScrollBarSize() : 0);
   if (!control.HorizontalScrollBarVisible()) return clientWidth;
   if (FPageControl->Width() == 0) return platform::RoundHalfEven(clientWidth * 2.0 / 3.0);
   return std::min(FPageControl->Width(), clientWidth - 4 * control.LookAndFeelPainter().SizeGripSize());
@@ -139,7 +140,8 @@ void TdxSpreadSheetPageControlViewInfo::CalculateCells() {
   FLastVisiblePageIndex = first;
   platform::Canvas& canvas = control.ScreenCanvas();
   for (int32_t i = first; i < PageCount(); ++i) {
-    auto tab = std::make_unique<TdxSpreadSheetPageControlTabCellViewInfo>(FPageControl, FPages[static_cast<size_t>(i)]);
+    auto tab = std::make_unique<TdxSpreadSheetPageControlTabCellViewInfo>(FPageControl,
+                                                                          FPages[static_cast<size_t>(i)]);
     const int32_t width = tab->MeasureWidth(canvas);
     tab->SetBounds({x, FBounds.Top, x + width, FBounds.Bottom}, FClipRect);
     x += width;
@@ -211,13 +213,16 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::DragAndDrop(const TPoint& AP
 void TdxSpreadSheetPageControlTabDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   const int32_t oldIndex = FView->Index();
   if (AAccepted && FDropIndex >= 0) FView->SetIndex(FDropIndex);
-  if (FPageControl->OnTabEndDrag) FPageControl->OnTabEndDrag(FPageControl->Control(), oldIndex, FView->Index());
+  if (FPageControl->OnTabEndDrag)
+    FPageControl->OnTabEndDrag(FPageControl->Control(), oldIndex, FView->Index());
   FPageControl->Changed();
 }
 
 // --- TdxSpreadSheetPageControlController -----------------------------------------------------------
 
-TdxSpreadSheetCustomHitTest* TdxSpreadSheetPageControlController::GetHitTest() { return &FPageControl->HitTest(); }
+TdxSpreadSheetCustomHitTest* TdxSpreadSheetPageControlController::GetHitTest() {
+  return &FPageControl->HitTest();
+}
 
 void TdxSpreadSheetPageControlController::UpdateStates() {
   TdxSpreadSheetPageControlViewInfo& viewInfo = FPageControl->ViewInfo();
@@ -250,8 +255,8 @@ TdxSpreadSheetPageControlController::CreateDragAndDropObject() {
   return std::make_unique<TdxSpreadSheetPageControlTabDragAndDropObject>(FPageControl, tab->View());
 }
 
-void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift,
-                                                      int32_t AX, int32_t AY) {
+void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton AButton,
+                                                      const TShiftState& AShift, int32_t AX, int32_t AY) {
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
   TdxSpreadSheetCustomCellViewInfo* hit = FPageControl->HitTest().HitObject();
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hit)) {
@@ -320,7 +325,9 @@ void TdxSpreadSheetPageControl::SetWidth(int32_t AValue) {
   Changed();
 }
 
-int32_t TdxSpreadSheetPageControl::VisiblePageCount() const { return FControl->SpreadSheet().VisibleSheetCount(); }
+int32_t TdxSpreadSheetPageControl::VisiblePageCount() const {
+  return FControl->SpreadSheet().VisibleSheetCount();
+}
 
 TdxSpreadSheetCustomView* TdxSpreadSheetPageControl::GetVisiblePage(int32_t AIndex) const {
   return FControl->SpreadSheet().GetVisibleSheet(AIndex);

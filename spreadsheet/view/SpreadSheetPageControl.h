@@ -13,7 +13,13 @@
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetPageControl;
 
-enum class TdxSpreadSheetPageControlButton : uint8_t { sspcbFirst, sspcbPrev, sspcbNext, sspcbLast, sspcbNew };
+enum class TdxSpreadSheetPageControlButton : uint8_t {
+  sspcbFirst,
+  sspcbPrev,
+  sspcbNext,
+  sspcbLast,
+  sspcbNew
+};
 using TdxSpreadSheetPageControlButtons = platform::Set<TdxSpreadSheetPageControlButton, 8>;
 
 namespace dxSpreadSheetPageControlHitCode {
@@ -72,7 +78,8 @@ class TdxSpreadSheetPageControlButtonCellViewInfo : public TdxSpreadSheetPageCon
 
 class TdxSpreadSheetPageControlTabCellViewInfo : public TdxSpreadSheetPageControlBackgroundCellViewInfo {
  public:
-  TdxSpreadSheetPageControlTabCellViewInfo(TdxSpreadSheetPageControl* APageControl, TdxSpreadSheetCustomView* AView);
+  TdxSpreadSheetPageControlTabCellViewInfo(TdxSpreadSheetPageControl* APageControl,
+                                           TdxSpreadSheetCustomView* AView);
   TdxSpreadSheetCustomView* View() const { return FView; }
   TcxButtonState State() const override;
   uint32_t GetHitCode() const override { return dxSpreadSheetPageControlHitCode::HitAtPageTab; }
@@ -107,7 +114,8 @@ class TdxSpreadSheetPageControlSplitterCellViewInfo : public TdxSpreadSheetPageC
 // the splitter.
 class TdxSpreadSheetPageControlViewInfo {
  public:
-  explicit TdxSpreadSheetPageControlViewInfo(TdxSpreadSheetPageControl* APageControl) : FPageControl(APageControl) {}
+  explicit TdxSpreadSheetPageControlViewInfo(TdxSpreadSheetPageControl* APageControl)
+      : FPageControl(APageControl) {}
   void Calculate();
   void Draw(platform::Canvas& ACanvas);
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest);
@@ -156,7 +164,8 @@ class TdxSpreadSheetPageControlTabDragAndDropObject {
 
 class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomController {
  public:
-  TdxSpreadSheetPageControlController(TdxSpreadSheetControl* AControl, TdxSpreadSheetPageControl* APageControl)
+  TdxSpreadSheetPageControlController(TdxSpreadSheetControl* AControl,
+                                      TdxSpreadSheetPageControl* APageControl)
       : TdxSpreadSheetCustomController(AControl), FPageControl(APageControl) {}
   TdxSpreadSheetCustomHitTest* GetHitTest() override;
   // Updates every cell's state from the hit test and the pressed cell.
@@ -165,7 +174,8 @@ class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomControlle
   std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> CreateDragAndDropObject();
 
  protected:
-  void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX, int32_t AY) override;
+  void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
+                   int32_t AY) override;
 
  private:
   TdxSpreadSheetPageControl* FPageControl;  // not owned

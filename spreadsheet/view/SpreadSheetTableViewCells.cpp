@@ -56,7 +56,9 @@ TdxSpreadSheetTextService& TdxSpreadSheetTextService::Current() {
   return service != nullptr ? *service : PlainTextService();
 }
 
-void TdxSpreadSheetTextService::Register(TdxSpreadSheetTextService* AService) { InstalledTextService() = AService; }
+void TdxSpreadSheetTextService::Register(TdxSpreadSheetTextService* AService) {
+  InstalledTextService() = AService;
+}
 
 TRect TdxSpreadSheetTextService::CalculateTextBounds(platform::Canvas& ACanvas,
                                                      const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
@@ -64,17 +66,20 @@ TRect TdxSpreadSheetTextService::CalculateTextBounds(platform::Canvas& ACanvas,
   return ACanvas.CalculateTextBounds(A.DisplayText(), A.CanvasFont(), A.GetTextOutFormat(), ARect);
 }
 
-void TdxSpreadSheetTextService::DrawText(platform::Canvas& ACanvas, const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
+void TdxSpreadSheetTextService::DrawText(platform::Canvas& ACanvas,
+                                         const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
                                          const TRect& ARect) {
-  ACanvas.DrawText(A.DisplayText(), A.CanvasFont(), A.GetTextOutFormat(), dxSpreadSheetColorToArgb(A.TextColor()),
-                   ARect);
+  ACanvas.DrawText(A.DisplayText(), A.CanvasFont(), A.GetTextOutFormat(),
+                   dxSpreadSheetColorToArgb(A.TextColor()), ARect);
 }
 
 const TdxSpreadSheetFormatSettings& TdxSpreadSheetViewStyleOwner::GetFormatSettings() {
   return FViewInfo->SpreadSheet().FormulaController().FormatSettings();
 }
 
-TdxSpreadSheetCellStyles& TdxSpreadSheetViewStyleOwner::GetCellStyles() { return FViewInfo->SpreadSheet().CellStyles(); }
+TdxSpreadSheetCellStyles& TdxSpreadSheetViewStyleOwner::GetCellStyles() {
+  return FViewInfo->SpreadSheet().CellStyles();
+}
 
 // --- TdxSpreadSheetTableViewCustomDataCellViewInfo ----------------------------------------------
 
@@ -127,9 +132,12 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::DoCalculate() {
   const TdxSpreadSheetBrushHandle* brush = FStyle ? FStyle->Handle()->Brush() : nullptr;
   const TdxSpreadSheetViewParams& content = ViewInfo().ContentParams();
   const TColor contentColor = IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor;
-  const TColor contentTextColor = IsColor(content.TextColor) ? content.TextColor : dxSpreadSheetWindowTextColor;
-  FBackgroundColor = brush != nullptr && IsColor(brush->BackgroundColor) ? brush->BackgroundColor : contentColor;
-  FForegroundColor = brush != nullptr && IsColor(brush->ForegroundColor) ? brush->ForegroundColor : contentTextColor;
+  const TColor contentTextColor =
+      IsColor(content.TextColor) ? content.TextColor : dxSpreadSheetWindowTextColor;
+  FBackgroundColor =
+      brush != nullptr && IsColor(brush->BackgroundColor) ? brush->BackgroundColor : contentColor;
+  FForegroundColor =
+      brush != nullptr && IsColor(brush->ForegroundColor) ? brush->ForegroundColor : contentTextColor;
   UpdateClipRect();
   FCalculated = true;
 }
@@ -144,7 +152,8 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::UpdateClipRect() {
 void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateDisplayValue(TdxSpreadSheetCell* ACell) {
   const TdxSpreadSheetFontHandle* font = FStyle->Handle()->Font();
   const TdxSpreadSheetViewParams& content = ViewInfo().ContentParams();
-  const TColor contentTextColor = IsColor(content.TextColor) ? content.TextColor : dxSpreadSheetWindowTextColor;
+  const TColor contentTextColor =
+      IsColor(content.TextColor) ? content.TextColor : dxSpreadSheetWindowTextColor;
   const TColor fontColor = font != nullptr && font->Color != clDefault ? font->Color : contentTextColor;
   if (ACell == nullptr) {
     FTextColor = fontColor;
@@ -192,7 +201,8 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateDisplayValue(TdxSpr
       break;
   }
   FIsNumeric = ACell->IsNumericValue();
-  FMultiline = (FStyle->WordWrap() || alignVert == V::ssavJustify || alignVert == V::ssavDistributed) && !FIsNumeric;
+  FMultiline =
+      (FStyle->WordWrap() || alignVert == V::ssavJustify || alignVert == V::ssavDistributed) && !FIsNumeric;
   TRect r = FContentBounds;
   if (alignHorz == H::ssahLeft || alignHorz == H::ssahDistributed) r.Left += FStyle->AlignHorzIndent();
   if (alignHorz == H::ssahRight || alignHorz == H::ssahDistributed) r.Right -= FStyle->AlignHorzIndent();
@@ -221,7 +231,8 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateDisplayValue(TdxSpr
   CalculateTextBounds(FStyleViewInfo->TextRect(), ACell);
 }
 
-void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TRect& R, TdxSpreadSheetCell* ACell) {
+void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TRect& R,
+                                                                        TdxSpreadSheetCell* ACell) {
   FDisplayText = FStyle->ShowCellValue ? ACell->DisplayText() : String();
   const TRect empty{R.Left, R.Top, R.Left, R.Bottom};
   if (FDisplayText.empty()) {
@@ -300,7 +311,8 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::DrawContent(platform::Canvas
 
 // --- TdxSpreadSheetTableViewCellViewInfo --------------------------------------------------------
 
-TdxSpreadSheetTableViewCellViewInfo::TdxSpreadSheetTableViewCellViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo)
+TdxSpreadSheetTableViewCellViewInfo::TdxSpreadSheetTableViewCellViewInfo(
+    TdxSpreadSheetTableViewInfo* AViewInfo)
     : TdxSpreadSheetTableViewCustomDataCellViewInfo(AViewInfo) {
   FSupportedDrawingStages = {TdxSpreadSheetDrawingStage::dsFirst, TdxSpreadSheetDrawingStage::dsSecond};
   FBorderStyle.fill(TBorderStyle::sscbsNone);
@@ -309,7 +321,8 @@ TdxSpreadSheetTableViewCellViewInfo::TdxSpreadSheetTableViewCellViewInfo(TdxSpre
   FOwnBorderColor.fill(clDefault);
 }
 
-void TdxSpreadSheetTableViewCellViewInfo::SetBorder(TcxBorder ASide, TdxSpreadSheetCellBorderStyle AStyle, TColor AColor) {
+void TdxSpreadSheetTableViewCellViewInfo::SetBorder(TcxBorder ASide, TdxSpreadSheetCellBorderStyle AStyle,
+                                                    TColor AColor) {
   FBorderStyle[static_cast<size_t>(ASide)] = AStyle;
   FBorderColor[static_cast<size_t>(ASide)] = AColor;
   FCalculated = false;
@@ -359,7 +372,8 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateContent() {
   TdxSpreadSheetCell* shown = IsMerged() ? FMergedCell->Cell() : FCell;
   FComment = nullptr;
   if (shown != nullptr)
-    FComment = ViewInfo().TableView().Containers().FindCommentContainer(shown->RowIndex(), shown->ColumnIndex());
+    FComment =
+        ViewInfo().TableView().Containers().FindCommentContainer(shown->RowIndex(), shown->ColumnIndex());
   CalculateDisplayValue(shown);
   CalculateDrawingStages();
   FCalculated = false;
@@ -369,7 +383,8 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateDrawingStages() {
   FSupportedDrawingStages = {TdxSpreadSheetDrawingStage::dsFirst};
   if (!IsMerged()) {
     FSupportedDrawingStages += FStyleViewInfo->SupportedDrawingStages();
-    if (!FTextBounds.IsEmpty() && !FDisplayText.empty()) FSupportedDrawingStages.Include(TdxSpreadSheetDrawingStage::dsSecond);
+    if (!FTextBounds.IsEmpty() && !FDisplayText.empty())
+      FSupportedDrawingStages.Include(TdxSpreadSheetDrawingStage::dsSecond);
   }
   for (TcxBorder side : dxAllBorders) {
     const TBorderStyle style = BorderStyle(side);
@@ -396,7 +411,8 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateBorders() {
     TdxSpreadSheetCellStyleHandle* neighbour = layout.GetCellStyleHandle(FRow, FColumn, true, true, side);
     TBorderStyle style = OwnBorderStyle(side);
     TColor color = OwnBorderColor(side);
-    const TdxSpreadSheetBordersHandle* neighbourBorders = neighbour != nullptr ? neighbour->Borders() : nullptr;
+    const TdxSpreadSheetBordersHandle* neighbourBorders =
+        neighbour != nullptr ? neighbour->Borders() : nullptr;
     if (neighbourBorders != nullptr) {
       const size_t opposite = static_cast<size_t>(Opposite(side));
       const TBorderStyle neighbourStyle = neighbourBorders->BorderStyle[opposite];
@@ -409,7 +425,8 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateBorders() {
     }
     if (style == TBorderStyle::sscbsDefault) color = clDefault;
     // Filled cells hide the grid lines on all their sides.
-    if (style == TBorderStyle::sscbsDefault && (IsColor(FillBackground(own)) || IsColor(FillBackground(neighbour))))
+    if (style == TBorderStyle::sscbsDefault &&
+        (IsColor(FillBackground(own)) || IsColor(FillBackground(neighbour))))
       style = TBorderStyle::sscbsNone;
     if (!IsColor(color)) color = style == TBorderStyle::sscbsDefault ? layout.GridLineColor() : 0;
     if (style == TBorderStyle::sscbsDefault && !layout.HasGridLines()) style = TBorderStyle::sscbsNone;
@@ -418,12 +435,16 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateBorders() {
   CalculateDrawingStages();
 }
 
-void TdxSpreadSheetTableViewCellViewInfo::CalculateOverflow(TdxSpreadSheetCellViewInfoList& ACells, int32_t AIndex,
-                                                            int32_t AFirst, int32_t ALast) {
-  auto cell = [&ACells](int32_t I) { return static_cast<TdxSpreadSheetTableViewCellViewInfo*>(ACells.Items(I)); };
+void TdxSpreadSheetTableViewCellViewInfo::CalculateOverflow(TdxSpreadSheetCellViewInfoList& ACells,
+                                                            int32_t AIndex, int32_t AFirst, int32_t ALast) {
+  auto cell = [&ACells](int32_t I) {
+    return static_cast<TdxSpreadSheetTableViewCellViewInfo*>(ACells.Items(I));
+  };
   TdxSpreadSheetTableViewCellViewInfo* self = cell(AIndex);
   if (self->IsMerged() || self->FTextBounds.IsEmpty()) return;
-  auto blocks = [](TdxSpreadSheetTableViewCellViewInfo* A) { return !A->FDisplayText.empty() || A->IsMerged(); };
+  auto blocks = [](TdxSpreadSheetTableViewCellViewInfo* A) {
+    return !A->FDisplayText.empty() || A->IsMerged();
+  };
   if (self->FBounds.Right - 2 < self->FTextBounds.Right) {
     int32_t limit = self->FContentBounds.Right;
     for (int32_t k = AIndex;; ++k) {
@@ -487,7 +508,8 @@ void TdxSpreadSheetTableViewCellViewInfo::DrawCommentMark(platform::Canvas& ACan
   // that its edges stay crisp.
   const uint32_t color = dxSpreadSheetColorToArgb(CommentMarkColor());
   const TRect& r = FCellBounds;
-  for (int32_t i = 0; i < 4; ++i) ACanvas.FillRectangle(color, {r.Right - 5 + i, r.Top + 1 + i, r.Right - 1, r.Top + 2 + i});
+  for (int32_t i = 0; i < 4; ++i)
+    ACanvas.FillRectangle(color, {r.Right - 5 + i, r.Top + 1 + i, r.Right - 1, r.Top + 2 + i});
 }
 
 void TdxSpreadSheetTableViewCellViewInfo::DrawBorders(platform::Canvas& ACanvas) {
@@ -497,7 +519,8 @@ void TdxSpreadSheetTableViewCellViewInfo::DrawBorders(platform::Canvas& ACanvas)
     if (style == TBorderStyle::sscbsNone) continue;
     const bool isDefault = style == TBorderStyle::sscbsDefault;
     if (isDefault != (FDrawingStage == TdxSpreadSheetDrawingStage::dsFirst)) continue;
-    dxSpreadSheetDrawCellBorder(ACanvas, unscaled.Rect(), BorderColor(side), FBorderStyle, side, FBackgroundColor);
+    dxSpreadSheetDrawCellBorder(ACanvas, unscaled.Rect(), BorderColor(side), FBorderStyle, side,
+                                FBackgroundColor);
   }
 }
 
@@ -537,7 +560,8 @@ void TdxSpreadSheetTableViewMergedCellViewInfo::CalculateContent() {
   FCalculated = false;
 }
 
-void TdxSpreadSheetTableViewMergedCellViewInfo::CalculateTextBounds(const TRect& R, TdxSpreadSheetCell* ACell) {
+void TdxSpreadSheetTableViewMergedCellViewInfo::CalculateTextBounds(const TRect& R,
+                                                                    TdxSpreadSheetCell* ACell) {
   FDisplayText = FStyle->ShowCellValue ? ACell->DisplayText() : String();
   FTextBounds = FDisplayText.empty() ? TRect{R.Left, R.Top, R.Left, R.Bottom} : R;
 }
@@ -551,7 +575,8 @@ void TdxSpreadSheetTableViewMergedCellViewInfo::DoDraw(platform::Canvas& ACanvas
 
 // --- Selection -----------------------------------------------------------------------------------
 
-bool TdxSpreadSheetTableViewSelectionFrameViewInfo::CanDraw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage) {
+bool TdxSpreadSheetTableViewSelectionFrameViewInfo::CanDraw(platform::Canvas& ACanvas,
+                                                            TdxSpreadSheetDrawingStage AStage) {
   return TdxSpreadSheetCellViewInfo::CanDraw(ACanvas, AStage) && ViewInfo().CanDrawCellSelection();
 }
 
@@ -560,10 +585,10 @@ void TdxSpreadSheetTableViewSelectionFrameViewInfo::DoDraw(platform::Canvas& ACa
   const TdxSpreadSheetViewParams& content = ViewInfo().ContentParams();
   ACanvas.PushClip();
   try {
-    TdxSpreadSheetSelectionHelper::Draw(ACanvas, FBounds, {FCorner},
-                                        {TdxSpreadSheetSelectionElement::ssseFrame,
-                                         TdxSpreadSheetSelectionElement::ssseCorners},
-                                        selection.Color, IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor);
+    TdxSpreadSheetSelectionHelper::Draw(
+        ACanvas, FBounds, {FCorner},
+        {TdxSpreadSheetSelectionElement::ssseFrame, TdxSpreadSheetSelectionElement::ssseCorners},
+        selection.Color, IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor);
   } catch (...) {
     ACanvas.PopClip();
     throw;
@@ -573,17 +598,20 @@ void TdxSpreadSheetTableViewSelectionFrameViewInfo::DoDraw(platform::Canvas& ACa
 
 bool TdxSpreadSheetTableViewSelectionFrameViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) {
   Calculate();
-  if (!ViewInfo().CanDrawCellSelection() || !TdxSpreadSheetSelectionHelper::IsInFrame(FBounds, AHitTest.ActualHitPoint()))
+  if (!ViewInfo().CanDrawCellSelection() ||
+      !TdxSpreadSheetSelectionHelper::IsInFrame(FBounds, AHitTest.ActualHitPoint()))
     return false;
   AHitTest.SetHitObject(this);
   const TRect corner = TdxSpreadSheetSelectionHelper::GetCornerBounds(FBounds, FCorner);
   const TPoint c{(corner.Left + corner.Right) / 2, (corner.Top + corner.Bottom) / 2};
-  AHitTest.SetHitObjectData(dxPointInRect({c.X - 4, c.Y - 4, c.X + 4, c.Y + 4}, AHitTest.ActualHitPoint()) ? 1 : 0);
+  AHitTest.SetHitObjectData(
+      dxPointInRect({c.X - 4, c.Y - 4, c.X + 4, c.Y + 4}, AHitTest.ActualHitPoint()) ? 1 : 0);
   AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtSelectionFrame, true);
   return true;
 }
 
-TdxSpreadSheetTableViewSelectionViewInfo::TdxSpreadSheetTableViewSelectionViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo)
+TdxSpreadSheetTableViewSelectionViewInfo::TdxSpreadSheetTableViewSelectionViewInfo(
+    TdxSpreadSheetTableViewInfo* AViewInfo)
     : FViewInfo(AViewInfo), FFrameViewInfo(AViewInfo) {}
 
 TdxSpreadSheetTableViewSelectionFrameViewInfo::TdxSpreadSheetTableViewSelectionFrameViewInfo(
@@ -604,8 +632,7 @@ void TdxSpreadSheetTableViewSelectionViewInfo::Calculate() {
   const TdxSpreadSheetTableViewSelection& selection = view.Selection();
   const TColor color = FViewInfo->SelectionParams().Color;
   FFillColor = (dxSpreadSheetColorToArgb(color) & 0x00FFFFFFu) | (127u << 24);
-  const TRect focused =
-      view.MergedCells().ExpandArea(selection.FocusedColumn(), selection.FocusedRow());
+  const TRect focused = view.MergedCells().ExpandArea(selection.FocusedColumn(), selection.FocusedRow());
   const TRect frameArea = selection.Count() <= 1 ? selection.Area() : focused;
   FFocusedCellBounds = dxOffsetRect(FViewInfo->GetAreaBounds(focused), -1, -1);
   FFrameViewInfo.SetCorner(TdxCorner::coBottomRight);
@@ -616,12 +643,14 @@ void TdxSpreadSheetTableViewSelectionViewInfo::Calculate() {
     FFillAreas.push_back(dxOffsetRect(FViewInfo->GetAreaBounds(selection.Items(i)), -1, -1));
 }
 
-void TdxSpreadSheetTableViewSelectionViewInfo::Draw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage) {
+void TdxSpreadSheetTableViewSelectionViewInfo::Draw(platform::Canvas& ACanvas,
+                                                    TdxSpreadSheetDrawingStage AStage) {
   if (AStage == TdxSpreadSheetDrawingStage::dsFirst && !FFillAreas.empty()) {
     const TRectF clip = ACanvas.RectangularClipBounds();
-    const TRect d = dxIntersectRect({static_cast<int32_t>(clip.Left), static_cast<int32_t>(clip.Top),
-                                     static_cast<int32_t>(clip.Right + 1), static_cast<int32_t>(clip.Bottom + 1)},
-                                    BoundsRect());
+    const TRect d =
+        dxIntersectRect({static_cast<int32_t>(clip.Left), static_cast<int32_t>(clip.Top),
+                         static_cast<int32_t>(clip.Right + 1), static_cast<int32_t>(clip.Bottom + 1)},
+                        BoundsRect());
     if (!d.IsEmpty()) {
       ACanvas.PushClip();
       try {

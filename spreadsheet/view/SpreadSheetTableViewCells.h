@@ -40,7 +40,8 @@ class TdxSpreadSheetTextService {
   // Installs a service (nil puts the plain one back); the caller keeps it alive while installed.
   static void Register(TdxSpreadSheetTextService* AService);
 
-  virtual TRect CalculateTextBounds(platform::Canvas& ACanvas, const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
+  virtual TRect CalculateTextBounds(platform::Canvas& ACanvas,
+                                    const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
                                     const TRect& ARect);
   virtual void DrawText(platform::Canvas& ACanvas, const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
                         const TRect& ARect);
@@ -130,7 +131,9 @@ class TdxSpreadSheetTableViewCellViewInfo : public TdxSpreadSheetTableViewCustom
   bool IsMerged() const { return FMergedCell != nullptr; }
   const TRect& CellBounds() const { return FCellBounds; }
   TdxSpreadSheetCommentContainer* Comment() const { return FComment; }
-  TdxSpreadSheetCellBorderStyle BorderStyle(TcxBorder ASide) const { return FBorderStyle[static_cast<size_t>(ASide)]; }
+  TdxSpreadSheetCellBorderStyle BorderStyle(TcxBorder ASide) const {
+    return FBorderStyle[static_cast<size_t>(ASide)];
+  }
   TColor BorderColor(TcxBorder ASide) const { return FBorderColor[static_cast<size_t>(ASide)]; }
   void SetBorder(TcxBorder ASide, TdxSpreadSheetCellBorderStyle AStyle, TColor AColor);
   void ClearBorder(TcxBorder ASide) { SetBorder(ASide, TdxSpreadSheetCellBorderStyle::sscbsNone, clNone); }
@@ -174,7 +177,8 @@ class TdxSpreadSheetTableViewCellViewInfo : public TdxSpreadSheetTableViewCustom
 // A merged area: draws its text once over the cells, which paint its fill and borders.
 class TdxSpreadSheetTableViewMergedCellViewInfo : public TdxSpreadSheetTableViewCustomDataCellViewInfo {
  public:
-  TdxSpreadSheetTableViewMergedCellViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo, TdxSpreadSheetMergedCell* A);
+  TdxSpreadSheetTableViewMergedCellViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo,
+                                            TdxSpreadSheetMergedCell* A);
   TdxSpreadSheetMergedCell* MergedCell() const { return FMergedCell; }
   TRect Area() const;
 

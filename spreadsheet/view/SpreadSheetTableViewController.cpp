@@ -11,8 +11,8 @@ int32_t TdxSpreadSheetTableViewController::GetZoomFactor() const {
   return viewInfo != nullptr ? viewInfo->ActualZoomFactor() : 100;
 }
 
-void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift,
-                                                    int32_t AX, int32_t AY) {
+void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AButton,
+                                                    const TShiftState& AShift, int32_t AX, int32_t AY) {
   TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft) {
     TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
@@ -31,8 +31,8 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
 }
 
-void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift,
-                                                  int32_t AX, int32_t AY) {
+void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton AButton,
+                                                  const TShiftState& AShift, int32_t AX, int32_t AY) {
   // A click on an outline button acts when it ends on the button it began on.
   TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
   if (AButton == TdxSpreadSheetMouseButton::mbLeft && hit != nullptr && hit == FPressedObject) {

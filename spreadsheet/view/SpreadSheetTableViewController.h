@@ -16,8 +16,10 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   int32_t GetZoomFactor() const override;
 
  protected:
-  void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX, int32_t AY) override;
-  void DoMouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX, int32_t AY) override;
+  void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
+                   int32_t AY) override;
+  void DoMouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
+                 int32_t AY) override;
   void UpdateStates() override;
 
  private:

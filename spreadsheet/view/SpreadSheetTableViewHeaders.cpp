@@ -36,8 +36,8 @@ TSize TdxSpreadSheetTableViewPainter::GetGroupLevelMarkSize() const {
   return FViewInfo->LookAndFeelPainter().GroupLevelMarkSize();
 }
 
-void TdxSpreadSheetTableViewPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& R, bool AExpanded,
-                                                           TcxButtonState AState) {
+void TdxSpreadSheetTableViewPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& R,
+                                                           bool AExpanded, TcxButtonState AState) {
   FViewInfo->LookAndFeelPainter().DrawGroupExpandButton(ACanvas, R, AExpanded, AState, true);
 }
 
@@ -72,7 +72,8 @@ TdxSpreadSheetTableItems& TdxSpreadSheetTableViewHeaderCellViewInfo::Items() con
 }
 
 void TdxSpreadSheetTableViewHeaderCellViewInfo::Initialize(TdxSpreadSheetTableItem* AItem, int32_t AIndex,
-                                                           const String& AText, const TcxNeighbors& ANeighbors) {
+                                                           const String& AText,
+                                                           const TcxNeighbors& ANeighbors) {
   FDisplayText = AText;
   FViewParams = FViewInfo->HeaderParams();
   FIndex = AIndex;
@@ -94,7 +95,8 @@ TColor TdxSpreadSheetTableViewHeaderCellViewInfo::GetTextColor() const {
 
 void TdxSpreadSheetTableViewHeaderCellViewInfo::UpdateState() {
   const TdxSpreadSheetTableViewSelection& selection = FViewInfo->TableView().Selection();
-  const bool selected = IsColumnHeader() ? selection.IsColumnSelected(FIndex) : selection.IsRowSelected(FIndex);
+  const bool selected =
+      IsColumnHeader() ? selection.IsColumnSelected(FIndex) : selection.IsRowSelected(FIndex);
   const TcxButtonState state = selected ? TcxButtonState::cxbsHot : TcxButtonState::cxbsDefault;
   if (state == FState) return;
   FState = state;
@@ -102,8 +104,8 @@ void TdxSpreadSheetTableViewHeaderCellViewInfo::UpdateState() {
 }
 
 void TdxSpreadSheetTableViewHeaderCellViewInfo::DoDraw(platform::Canvas& ACanvas) {
-  const TColor background = IsHeaderColor(FViewParams.Color) ? FViewParams.Color
-                                                              : FViewInfo->LookAndFeelPainter().HeaderColor();
+  const TColor background =
+      IsHeaderColor(FViewParams.Color) ? FViewParams.Color : FViewInfo->LookAndFeelPainter().HeaderColor();
   FViewInfo->LookAndFeelPainter().DrawHeader(ACanvas, FBounds, background, GetTextColor(), FViewParams.Font,
                                              FDisplayText, FState, FBorders);
 }
@@ -125,12 +127,14 @@ bool TdxSpreadSheetTableViewHeaderCellViewInfo::InitHitTest(TdxSpreadSheetCustom
   AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtResizeArea, resize);
   if (!hit && !resize) return false;
   AHitTest.SetHitObject(this);
-  AHitTest.SetHitCode(IsColumnHeader() ? dxSpreadSheetHitCode::HitAtColumnHeader : dxSpreadSheetHitCode::HitAtRowHeader,
-                      true);
+  AHitTest.SetHitCode(
+      IsColumnHeader() ? dxSpreadSheetHitCode::HitAtColumnHeader : dxSpreadSheetHitCode::HitAtRowHeader,
+      true);
   return true;
 }
 
-TdxSpreadSheetCursor TdxSpreadSheetTableViewHeaderCellViewInfo::GetCursor(TdxSpreadSheetCustomHitTest& AHitTest) {
+TdxSpreadSheetCursor TdxSpreadSheetTableViewHeaderCellViewInfo::GetCursor(
+    TdxSpreadSheetCustomHitTest& AHitTest) {
   if (AHitTest.GetHitCode(dxSpreadSheetHitCode::HitAtResizeArea))
     return IsColumnHeader() ? TdxSpreadSheetCursor::crColumnResize : TdxSpreadSheetCursor::crRowResize;
   return IsColumnHeader() ? TdxSpreadSheetCursor::crColumnSelect : TdxSpreadSheetCursor::crRowSelect;
@@ -146,8 +150,8 @@ bool TdxSpreadSheetTableViewRowHeaderCellViewInfo::CanResize() const {
 
 // --- Frozen-pane separator -----------------------------------------------------------------------
 
-TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo(
-    TdxSpreadSheetTableViewInfo* AViewInfo)
+TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::
+    TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo)
     : TdxSpreadSheetTableViewCustomCellViewInfo(AViewInfo) {
   const TColor color = AViewInfo->SpreadSheet().OptionsView().FrozenPaneSeparatorColor();
   FColor = IsHeaderColor(color) ? color : AViewInfo->LookAndFeelPainter().FrozenPaneSeparatorColor();
@@ -159,7 +163,8 @@ void TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::DoDraw(platform::Ca
   ACanvas.ExcludeClipRect(dxToRectF(unscaled.Rect()));
 }
 
-bool TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) {
+bool TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::InitHitTest(
+    TdxSpreadSheetCustomHitTest& AHitTest) {
   const bool hit = TdxSpreadSheetCellViewInfo::InitHitTest(AHitTest);
   AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtFrozenPaneSeparator, hit);
   return hit;
@@ -185,10 +190,11 @@ void TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo::UpdateState() {
   if (control != nullptr) control->Invalidate(FBounds);
 }
 
-TdxSpreadSheetTableViewGroupViewInfo::TdxSpreadSheetTableViewGroupViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo,
-                                                                           TdxSpreadSheetTableItemGroup* AGroup,
-                                                                           bool AVertical)
-    : TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo(AViewInfo), FGroup(AGroup), FVertical(AVertical) {}
+TdxSpreadSheetTableViewGroupViewInfo::TdxSpreadSheetTableViewGroupViewInfo(
+    TdxSpreadSheetTableViewInfo* AViewInfo, TdxSpreadSheetTableItemGroup* AGroup, bool AVertical)
+    : TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo(AViewInfo),
+      FGroup(AGroup),
+      FVertical(AVertical) {}
 
 void TdxSpreadSheetTableViewGroupViewInfo::DoCalculate() {
   TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo::DoCalculate();
@@ -251,7 +257,8 @@ void TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo::DoDraw(platform::Can
   FViewInfo->Painter().DrawGroupLevelExpandButton(ACanvas, FBounds, FLevel, FState);
 }
 
-bool TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) {
+bool TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo::InitHitTest(
+    TdxSpreadSheetCustomHitTest& AHitTest) {
   if (!TdxSpreadSheetCellViewInfo::InitHitTest(AHitTest)) return false;
   AHitTest.SetHitObjectData(FLevel);
   AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtExpandButton, true);
@@ -314,7 +321,8 @@ void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::CalculateGroups() {
 }
 
 void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::CalculateGroup(TdxSpreadSheetTableItemGroup* AGroup,
-                                                                       const TRect& AParent, int32_t AParentFinish,
+                                                                       const TRect& AParent,
+                                                                       int32_t AParentFinish,
                                                                        int32_t AParentStart) {
   const TRect& visible = FViewInfo->VisibleCells();
   const int32_t first = FVertical ? visible.Top : visible.Left;
@@ -322,8 +330,8 @@ void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::CalculateGroup(TdxSpread
   const int32_t start = AGroup->StartIndex();
   const int32_t finish = AGroup->FinishIndex();
   auto within = [](int32_t V, int32_t A, int32_t B) { return V >= A && V <= B; };
-  if (!within(first, start, finish) && !within(lastVisible, start, finish) && !within(start, first, lastVisible) &&
-      !within(finish, first, lastVisible))
+  if (!within(first, start, finish) && !within(lastVisible, start, finish) &&
+      !within(start, first, lastVisible) && !within(finish, first, lastVisible))
     return;
   TdxSpreadSheetTableItems& items = Items();
   const int32_t levelSize = GroupLevelSize();
@@ -338,8 +346,8 @@ void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::CalculateGroup(TdxSpread
   }
   if (finish != AParentFinish) {
     TRect b = band;
-    const bool atFinish =
-        items.Groups().ExpandButtonPosition() == TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupFinish;
+    const bool atFinish = items.Groups().ExpandButtonPosition() ==
+                          TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupFinish;
     if (FVertical) {
       if (atFinish)
         b.Bottom += (button.cy + ItemSize(finish + 1) + 1) / 2;
@@ -411,7 +419,8 @@ void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::CalculateLevelButtons() 
   }
   const int32_t depth = Depth();
   for (int32_t level = 0; level < depth; ++level) {
-    auto button = std::make_unique<TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo>(FViewInfo, &Items(), level);
+    auto button =
+        std::make_unique<TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo>(FViewInfo, &Items(), level);
     button->SetBounds(r, FBounds);
     FCells.Add(std::move(button));
     r = FVertical ? dxOffsetRect(r, r.Width(), 0) : dxOffsetRect(r, 0, r.Height());

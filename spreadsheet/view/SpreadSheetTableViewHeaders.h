@@ -16,8 +16,10 @@ class TdxSpreadSheetTableViewPainter {
  public:
   explicit TdxSpreadSheetTableViewPainter(TdxSpreadSheetTableViewInfo* AViewInfo) : FViewInfo(AViewInfo) {}
   void FlushCache() { FGroupExpandButtonMinSize = {0, 0}; }
-  void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& R, bool AExpanded, TcxButtonState AState);
-  void DrawGroupLevelExpandButton(platform::Canvas& ACanvas, const TRect& R, int32_t ALevel, TcxButtonState AState);
+  void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& R, bool AExpanded,
+                             TcxButtonState AState);
+  void DrawGroupLevelExpandButton(platform::Canvas& ACanvas, const TRect& R, int32_t ALevel,
+                                  TcxButtonState AState);
   void DrawGroupLevelMark(platform::Canvas& ACanvas, const TRect& R);
   void DrawGroupLinePart(platform::Canvas& ACanvas, const TRect& R);
   // The square that fits the control's text and the glyph with the button's content offsets.
@@ -35,7 +37,8 @@ class TdxSpreadSheetTableViewHeaderCellViewInfo : public TdxSpreadSheetTableView
  public:
   using TdxSpreadSheetTableViewCustomCellViewInfo::TdxSpreadSheetTableViewCustomCellViewInfo;
 
-  void Initialize(TdxSpreadSheetTableItem* AItem, int32_t AIndex, const String& AText, const TcxNeighbors& ANeighbors);
+  void Initialize(TdxSpreadSheetTableItem* AItem, int32_t AIndex, const String& AText,
+                  const TcxNeighbors& ANeighbors);
   const String& DisplayText() const { return FDisplayText; }
   int32_t Index() const { return FIndex; }
   bool IsFirst() const { return FIndex == -1; }
@@ -87,14 +90,18 @@ class TdxSpreadSheetTableViewRowHeaderCellViewInfo : public TdxSpreadSheetTableV
   int32_t LastCellIndex = -1;
 };
 
-class TdxSpreadSheetTableViewHeaderCornerCellViewInfo : public TdxSpreadSheetTableViewColumnHeaderCellViewInfo {
+class TdxSpreadSheetTableViewHeaderCornerCellViewInfo
+    : public TdxSpreadSheetTableViewColumnHeaderCellViewInfo {
  public:
   using TdxSpreadSheetTableViewColumnHeaderCellViewInfo::TdxSpreadSheetTableViewColumnHeaderCellViewInfo;
-  TdxSpreadSheetCursor GetCursor(TdxSpreadSheetCustomHitTest&) override { return TdxSpreadSheetCursor::crCross; }
+  TdxSpreadSheetCursor GetCursor(TdxSpreadSheetCustomHitTest&) override {
+    return TdxSpreadSheetCursor::crCross;
+  }
 };
 
 // The line after the frozen columns or rows.
-class TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo : public TdxSpreadSheetTableViewCustomCellViewInfo {
+class TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo
+    : public TdxSpreadSheetTableViewCustomCellViewInfo {
  public:
   explicit TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo);
   TColor Color() const { return FColor; }
@@ -108,7 +115,8 @@ class TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo : public TdxSpreadS
 };
 
 // The base of an outline button: hot while under the mouse, pressed while pressed there.
-class TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo : public TdxSpreadSheetTableViewCustomCellViewInfo {
+class TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo
+    : public TdxSpreadSheetTableViewCustomCellViewInfo {
  public:
   using TdxSpreadSheetTableViewCustomCellViewInfo::TdxSpreadSheetTableViewCustomCellViewInfo;
   TcxButtonState State() const { return FState; }
@@ -120,8 +128,8 @@ class TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo : public TdxSpreadS
 
 class TdxSpreadSheetTableViewGroupViewInfo : public TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo {
  public:
-  TdxSpreadSheetTableViewGroupViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo, TdxSpreadSheetTableItemGroup* AGroup,
-                                       bool AVertical);
+  TdxSpreadSheetTableViewGroupViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo,
+                                       TdxSpreadSheetTableItemGroup* AGroup, bool AVertical);
   TdxSpreadSheetTableItemGroup* Group() const { return FGroup; }
   const TRect& ExpandButtonRect() const { return FExpandButtonRect; }
   bool Expanded() const { return FExpanded; }
@@ -197,13 +205,15 @@ class TdxSpreadSheetTableViewCustomGroupingAreaViewInfo : public TdxSpreadSheetT
   TcxBorders FBorders;
 };
 
-class TdxSpreadSheetTableViewColumnsGroupingAreaViewInfo : public TdxSpreadSheetTableViewCustomGroupingAreaViewInfo {
+class TdxSpreadSheetTableViewColumnsGroupingAreaViewInfo
+    : public TdxSpreadSheetTableViewCustomGroupingAreaViewInfo {
  public:
   explicit TdxSpreadSheetTableViewColumnsGroupingAreaViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo)
       : TdxSpreadSheetTableViewCustomGroupingAreaViewInfo(AViewInfo, false) {}
 };
 
-class TdxSpreadSheetTableViewRowsGroupingAreaViewInfo : public TdxSpreadSheetTableViewCustomGroupingAreaViewInfo {
+class TdxSpreadSheetTableViewRowsGroupingAreaViewInfo
+    : public TdxSpreadSheetTableViewCustomGroupingAreaViewInfo {
  public:
   explicit TdxSpreadSheetTableViewRowsGroupingAreaViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo)
       : TdxSpreadSheetTableViewCustomGroupingAreaViewInfo(AViewInfo, true) {}

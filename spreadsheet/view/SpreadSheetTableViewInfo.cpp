@@ -47,8 +47,8 @@ void TdxSpreadSheetTableViewCellViewInfoList::Clear() {
   }
 }
 
-TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewCellViewInfoList::FindItemForCell(int32_t ARow,
-                                                                                            int32_t AColumn) const {
+TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewCellViewInfoList::FindItemForCell(
+    int32_t ARow, int32_t AColumn) const {
   auto it = FIndex.find(Key(ARow, AColumn));
   return it == FIndex.end() ? nullptr : it->second;
 }
@@ -81,7 +81,8 @@ TdxSpreadSheetTableViewMergedCellViewInfo* TdxSpreadSheetTableViewMergedCellView
 void TdxSpreadSheetTableViewHitTest::CalculateActualHitPoint() {
   TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
   const int32_t zoom = viewInfo != nullptr ? viewInfo->ActualZoomFactor() : 100;
-  SetActualHitPoint({platform::MulDivTrunc(HitPoint().X, 100, zoom), platform::MulDivTrunc(HitPoint().Y, 100, zoom)});
+  SetActualHitPoint(
+      {platform::MulDivTrunc(HitPoint().X, 100, zoom), platform::MulDivTrunc(HitPoint().Y, 100, zoom)});
 }
 
 void TdxSpreadSheetTableViewHitTest::DoCalculate() {
@@ -282,19 +283,20 @@ void TdxSpreadSheetTableViewInfo::CalculateVisibleCells() {
   if (frozenColumn >= 0) FVisibleCells.Left = 0;
   if (frozenRow >= 0) FVisibleCells.Top = 0;
   CalculateVisibleRange(FTableView->Columns(), FCellsArea.Width(), FVisibleCells.Left, FCellsArea.Left,
-                        dxSpreadSheetMaxColumnIndex, FirstScrollableColumn(), frozenColumn, FVisibleCells.Right,
-                        FFrozenColumnSeparatorPosition);
+                        dxSpreadSheetMaxColumnIndex, FirstScrollableColumn(), frozenColumn,
+                        FVisibleCells.Right, FFrozenColumnSeparatorPosition);
   CalculateVisibleRange(FTableView->Rows(), FCellsArea.Height(), FVisibleCells.Top, FCellsArea.Top,
                         dxSpreadSheetMaxRowIndex, FirstScrollableRow(), frozenRow, FVisibleCells.Bottom,
                         FFrozenRowSeparatorPosition);
   // Positions come from the items' position cache, which scrolling forward keeps warm.
   FFirstColumnOrigin = frozenColumn >= 0 ? 0 : FTableView->Columns().GetPosition(FVisibleCells.Left);
   FFirstRowOrigin = frozenRow >= 0 ? 0 : FTableView->Rows().GetPosition(FVisibleCells.Top);
-  FFirstScrollableColumnOffset = frozenColumn >= 0
-                                     ? FTableView->Columns().GetDistance(frozenColumn + 1, FirstScrollableColumn() - 1)
-                                     : FFirstColumnOrigin;
-  FFirstScrollableRowOffset =
-      frozenRow >= 0 ? FTableView->Rows().GetDistance(frozenRow + 1, FirstScrollableRow() - 1) : FFirstRowOrigin;
+  FFirstScrollableColumnOffset =
+      frozenColumn >= 0 ? FTableView->Columns().GetDistance(frozenColumn + 1, FirstScrollableColumn() - 1)
+                        : FFirstColumnOrigin;
+  FFirstScrollableRowOffset = frozenRow >= 0
+                                  ? FTableView->Rows().GetDistance(frozenRow + 1, FirstScrollableRow() - 1)
+                                  : FFirstRowOrigin;
 }
 
 void TdxSpreadSheetTableViewInfo::CalculateGroupingAreas() {
@@ -318,7 +320,8 @@ void TdxSpreadSheetTableViewInfo::CalculateHeaders() {
   CalculateColumnsHeader();
   CalculateRowsHeader();
   FScrollableArea = FCellsArea;
-  if (FrozenColumn() >= 0) FScrollableArea.Left = FrozenPaneSeparatorWidth() + FFrozenColumnSeparatorPosition - 1;
+  if (FrozenColumn() >= 0)
+    FScrollableArea.Left = FrozenPaneSeparatorWidth() + FFrozenColumnSeparatorPosition - 1;
   if (FrozenRow() >= 0) FScrollableArea.Top = FrozenPaneSeparatorWidth() + FFrozenRowSeparatorPosition - 1;
   FVisibleColumnCount = std::max(FVisibleColumnCount, 1);
   FVisibleRowCount = std::max(FVisibleRowCount, 1);
@@ -327,8 +330,9 @@ void TdxSpreadSheetTableViewInfo::CalculateHeaders() {
 void TdxSpreadSheetTableViewInfo::CalculateColumnsHeader() {
   auto corner = std::make_unique<TdxSpreadSheetTableViewHeaderCornerCellViewInfo>(this);
   corner->Initialize(nullptr, -1, String(), {TcxNeighbor::nRight, TcxNeighbor::nBottom});
-  corner->SetBounds({FCellsArea.Left - FHeaderSize.cx, FCellsArea.Top - FHeaderSize.cy, FCellsArea.Left, FCellsArea.Top},
-                    FBounds);
+  corner->SetBounds(
+      {FCellsArea.Left - FHeaderSize.cx, FCellsArea.Top - FHeaderSize.cy, FCellsArea.Left, FCellsArea.Top},
+      FBounds);
   FColumnsHeader.Add(std::move(corner));
   TdxSpreadSheetTableColumns& columns = FTableView->Columns();
   const bool r1c1 = SpreadSheet().OptionsView().R1C1Reference();
@@ -355,7 +359,8 @@ void TdxSpreadSheetTableViewInfo::CalculateColumnsHeader() {
     const int32_t size = ItemSize(columns, i);
     if (size <= 0 && i != FVisibleCells.Left) continue;
     auto header = std::make_unique<TdxSpreadSheetTableViewColumnHeaderCellViewInfo>(this);
-    header->Initialize(columns.GetItem(i), i, r1c1 ? platform::IntToStr(int64_t{i} + 1) : dxSpreadSheetColumnName(i),
+    header->Initialize(columns.GetItem(i), i,
+                       r1c1 ? platform::IntToStr(int64_t{i} + 1) : dxSpreadSheetColumnName(i),
                        {TcxNeighbor::nLeft, TcxNeighbor::nRight});
     header->SetBounds({x, FCellsArea.Top - FHeaderSize.cy, x + size, FCellsArea.Top}, FBounds);
     x += size;
@@ -363,7 +368,8 @@ void TdxSpreadSheetTableViewInfo::CalculateColumnsHeader() {
       ++FVisibleColumnCount;
       FLastVisibleColumn = i;
     }
-    auto* added = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FColumnsHeader.Add(std::move(header)));
+    auto* added =
+        static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FColumnsHeader.Add(std::move(header)));
     if (previous != nullptr) previous->SetNextNeighbor(added);
     previous = added;
   }
@@ -395,7 +401,8 @@ void TdxSpreadSheetTableViewInfo::CalculateRowsHeader() {
     const int32_t size = ItemSize(rows, i);
     if (size <= 0 && i != FVisibleCells.Top) continue;
     auto header = std::make_unique<TdxSpreadSheetTableViewRowHeaderCellViewInfo>(this);
-    header->Initialize(rows.GetItem(i), i, platform::IntToStr(int64_t{i} + 1), {TcxNeighbor::nTop, TcxNeighbor::nBottom});
+    header->Initialize(rows.GetItem(i), i, platform::IntToStr(int64_t{i} + 1),
+                       {TcxNeighbor::nTop, TcxNeighbor::nBottom});
     header->SetBounds({FCellsArea.Left - FHeaderSize.cx, y, FCellsArea.Left, y + size}, FBounds);
     y += size;
     if (limit >= y) {
@@ -425,17 +432,20 @@ void TdxSpreadSheetTableViewInfo::CalculateCells() {
     for (int32_t c = 1; c < columnCount; ++c) {
       auto* columnHeader = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FColumnsHeader.Items(c));
       const TRect& columnBounds = columnHeader->Bounds();
-      const TRect rect{columnBounds.Left - 1, rowBounds.Top - 1, columnBounds.Right - 1, rowBounds.Bottom - 1};
+      const TRect rect{columnBounds.Left - 1, rowBounds.Top - 1, columnBounds.Right - 1,
+                       rowBounds.Bottom - 1};
       if (rect.IsEmpty()) continue;
       if (c == 1) AddOverflowSourceCell(row, rowHeader->Index(), columnHeader->Index(), true, rect);
       AddCell(row, rowHeader->Index(), rect, columnHeader->Index());
-      if (c == columnCount - 1) AddOverflowSourceCell(row, rowHeader->Index(), columnHeader->Index(), false, rect);
+      if (c == columnCount - 1)
+        AddOverflowSourceCell(row, rowHeader->Index(), columnHeader->Index(), false, rect);
     }
     rowHeader->LastCellIndex = FCells.Count() - 1;
   }
   for (int32_t r = 0; r < FRowsHeader.Count(); ++r) {
     auto* rowHeader = static_cast<TdxSpreadSheetTableViewRowHeaderCellViewInfo*>(FRowsHeader.Items(r));
-    for (int32_t i = rowHeader->FirstCellIndex; i <= rowHeader->LastCellIndex; ++i) FCells.Cell(i)->CalculateBorders();
+    for (int32_t i = rowHeader->FirstCellIndex; i <= rowHeader->LastCellIndex; ++i)
+      FCells.Cell(i)->CalculateBorders();
   }
   for (int32_t r = 0; r < FRowsHeader.Count(); ++r) {
     auto* rowHeader = static_cast<TdxSpreadSheetTableViewRowHeaderCellViewInfo*>(FRowsHeader.Items(r));
@@ -447,12 +457,13 @@ void TdxSpreadSheetTableViewInfo::CalculateCells() {
 }
 
 void TdxSpreadSheetTableViewInfo::AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex,
-                                                        int32_t AEdgeColumn, bool ALeft, const TRect& AEdgeRect) {
+                                                        int32_t AEdgeColumn, bool ALeft,
+                                                        const TRect& AEdgeRect) {
   if (ARow == nullptr) return;
   TdxSpreadSheetTableColumns& columns = FTableView->Columns();
   const TdxSpreadSheetTableRowCells& cells = ARow->RowCells();
-  TdxSpreadSheetCell* found =
-      ALeft ? (AEdgeColumn > 0 ? cells.FindNearest(AEdgeColumn - 1, false) : nullptr) : cells.FindNearest(AEdgeColumn + 1, true);
+  TdxSpreadSheetCell* found = ALeft ? (AEdgeColumn > 0 ? cells.FindNearest(AEdgeColumn - 1, false) : nullptr)
+                                    : cells.FindNearest(AEdgeColumn + 1, true);
   while (found != nullptr && (!columns.IsItemVisible(found->ColumnIndex()) || !found->HasValue()))
     found = ALeft ? cells.Prev(found) : cells.Next(found);
   if (found == nullptr) return;
@@ -510,8 +521,9 @@ void TdxSpreadSheetTableViewInfo::AddCell(TdxSpreadSheetTableRow* ARow, int32_t 
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableViewInfo::GetCellStyleHandle(int32_t ARow, int32_t AColumn,
-                                                                                bool ASkipHidden, bool AUseViewInfos,
-                                                                                TcxBorder ASide) {
+                                                                               bool ASkipHidden,
+                                                                               bool AUseViewInfos,
+                                                                               TcxBorder ASide) {
   const int32_t dx = ASide == TcxBorder::bLeft ? -1 : ASide == TcxBorder::bRight ? 1 : 0;
   const int32_t dy = ASide == TcxBorder::bTop ? -1 : ASide == TcxBorder::bBottom ? 1 : 0;
   int32_t row = ARow + dy;
@@ -547,11 +559,13 @@ TRect TdxSpreadSheetTableViewInfo::GetAreaAbsoluteBounds(const TRect& AArea) {
   const int32_t left =
       position(columns, AArea.Left, FVisibleCells.Left, FFirstColumnOrigin, FrozenColumn() >= 0);
   const int32_t top = position(rows, AArea.Top, FVisibleCells.Top, FFirstRowOrigin, FrozenRow() >= 0);
-  return {left, top, left + columns.GetDistance(AArea.Left, AArea.Right), top + rows.GetDistance(AArea.Top, AArea.Bottom)};
+  return {left, top, left + columns.GetDistance(AArea.Left, AArea.Right),
+          top + rows.GetDistance(AArea.Top, AArea.Bottom)};
 }
 
 TRect TdxSpreadSheetTableViewInfo::GetAreaBounds(const TRect& AArea) {
-  if (AArea.Left < 0 || AArea.Top < 0 || AArea.Right < AArea.Left || AArea.Bottom < AArea.Top) return {0, 0, 0, 0};
+  if (AArea.Left < 0 || AArea.Top < 0 || AArea.Right < AArea.Left || AArea.Bottom < AArea.Top)
+    return {0, 0, 0, 0};
   return dxOffsetRect(GetAreaAbsoluteBounds(AArea), FCellsArea.Left - FFirstColumnOrigin,
                       FCellsArea.Top - FFirstRowOrigin);
 }
@@ -605,7 +619,8 @@ TPoint TdxSpreadSheetTableViewInfo::ContentOrigin() const {
 
 TRect TdxSpreadSheetTableViewInfo::ContentRectToScreenRect(const TRect& ARect) const {
   TRect r = ARect;
-  if (FrozenRow() >= 0 && r.Top >= FFrozenRowSeparatorPosition) r = dxOffsetRect(r, 0, -FFirstScrollableRowOffset);
+  if (FrozenRow() >= 0 && r.Top >= FFrozenRowSeparatorPosition)
+    r = dxOffsetRect(r, 0, -FFirstScrollableRowOffset);
   if (FrozenColumn() >= 0 && r.Left >= FFrozenColumnSeparatorPosition)
     r = dxOffsetRect(r, -FFirstScrollableColumnOffset, 0);
   return r;
@@ -635,8 +650,8 @@ int32_t TdxSpreadSheetTableViewInfo::IndexAt(bool AColumns, int32_t ACoordinate,
   return result;
 }
 
-bool TdxSpreadSheetTableViewInfo::GetCellAtPoint(const TPoint& APoint, int32_t& ARow, int32_t& AColumn, bool AClamp,
-                                                 bool ACheck) {
+bool TdxSpreadSheetTableViewInfo::GetCellAtPoint(const TPoint& APoint, int32_t& ARow, int32_t& AColumn,
+                                                 bool AClamp, bool ACheck) {
   ARow = -1;
   AColumn = -1;
   Validate();
@@ -707,7 +722,8 @@ TPoint TdxSpreadSheetTableViewInfo::HitTestArea(const TPoint& APoint) const {
 }
 
 void TdxSpreadSheetTableViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) {
-  if (IsDirty() || !FTableView->Changes().Empty() || !dxPointInRect(FBounds, AHitTest.ActualHitPoint())) return;
+  if (IsDirty() || !FTableView->Changes().Empty() || !dxPointInRect(FBounds, AHitTest.ActualHitPoint()))
+    return;
   const TPoint point = AHitTest.ActualHitPoint();
   const TPoint origin = HitTestArea(point);
   AHitTest.SetActualHitPoint({point.X + origin.X, point.Y + origin.Y});
@@ -740,7 +756,8 @@ void TdxSpreadSheetTableViewInfo::SetFirstScrollableColumn(int32_t AValue) {
     FFirstScrollableColumn = std::max(value, frozen + 1);
   if (FirstScrollableColumn() != old) SetIsDirty(true);
   if (IsDirty())
-    if (TdxSpreadSheetControl* control = Control()) control->DoScroll(TScrollBarKind::sbHorizontal, FirstScrollableColumn());
+    if (TdxSpreadSheetControl* control = Control())
+      control->DoScroll(TScrollBarKind::sbHorizontal, FirstScrollableColumn());
 }
 
 void TdxSpreadSheetTableViewInfo::SetFirstScrollableRow(int32_t AValue) {
@@ -754,7 +771,8 @@ void TdxSpreadSheetTableViewInfo::SetFirstScrollableRow(int32_t AValue) {
     FFirstScrollableRow = std::max(value, frozen + 1);
   if (FirstScrollableRow() != old) SetIsDirty(true);
   if (IsDirty())
-    if (TdxSpreadSheetControl* control = Control()) control->DoScroll(TScrollBarKind::sbVertical, FirstScrollableRow());
+    if (TdxSpreadSheetControl* control = Control())
+      control->DoScroll(TScrollBarKind::sbVertical, FirstScrollableRow());
 }
 
 int32_t TdxSpreadSheetTableViewInfo::TotalColumnCount() {
@@ -771,7 +789,8 @@ int32_t TdxSpreadSheetTableViewInfo::TotalRowCount() {
 
 void TdxSpreadSheetTableViewInfo::InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,
                                                            TdxSpreadSheetScrollBarParams& AHorizontal) {
-  AVertical = {0, TotalRowCount(), FVisibleRowCount, VScrollBarPos(), FTableView->Options().ActualVerticalScrollBar()};
+  AVertical = {0, TotalRowCount(), FVisibleRowCount, VScrollBarPos(),
+               FTableView->Options().ActualVerticalScrollBar()};
   AHorizontal = {0, TotalColumnCount(), FVisibleColumnCount, HScrollBarPos(),
                  FTableView->Options().ActualHorizontalScrollBar()};
 }
@@ -886,7 +905,9 @@ void TdxSpreadSheetTableViewInfo::SetVisibleCellsBoundCore(TcxBorder ASide, int3
 
 // --- Painting ------------------------------------------------------------------------------------
 
-bool TdxSpreadSheetTableViewInfo::CanDrawCellSelection() const { return FTableView->FocusedContainer() == nullptr; }
+bool TdxSpreadSheetTableViewInfo::CanDrawCellSelection() const {
+  return FTableView->FocusedContainer() == nullptr;
+}
 
 void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
   const int32_t zoom = GetActualZoomFactor();
@@ -910,7 +931,8 @@ void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
   if (zoomed) ACanvas.PopTransform();
 }
 
-void TdxSpreadSheetTableViewInfo::DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin, const TRect& ABounds) {
+void TdxSpreadSheetTableViewInfo::DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin,
+                                           const TRect& ABounds) {
   ACanvas.PushClip();
   bool shifted = false;
   try {

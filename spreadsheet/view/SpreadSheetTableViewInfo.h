@@ -40,7 +40,8 @@ class TdxSpreadSheetTableViewCellViewInfoList : public TdxSpreadSheetCellViewInf
 // The merged-area view infos of a layout, found by their merged area.
 class TdxSpreadSheetTableViewMergedCellViewInfoList : public TdxSpreadSheetCellViewInfoList {
  public:
-  TdxSpreadSheetTableViewMergedCellViewInfo* AddMerged(std::unique_ptr<TdxSpreadSheetTableViewMergedCellViewInfo> A);
+  TdxSpreadSheetTableViewMergedCellViewInfo* AddMerged(
+      std::unique_ptr<TdxSpreadSheetTableViewMergedCellViewInfo> A);
   void Clear() override;
   TdxSpreadSheetTableViewMergedCellViewInfo* Find(const TdxSpreadSheetMergedCell* AMergedCell) const;
 
@@ -143,13 +144,16 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   void SetVisibleCellsBoundCore(TcxBorder ASide, int32_t AValue);
   // The first scrollable index that makes item AIndex the last fully visible one.
   int32_t GetFirstScrollableIndexForLastVisible(bool AColumns, int32_t AIndex);
-  void InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical, TdxSpreadSheetScrollBarParams& AHorizontal);
+  void InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,
+                                TdxSpreadSheetScrollBarParams& AHorizontal);
 
   // Geometry.
   TRect GetAreaAbsoluteBounds(const TRect& AArea);
   TRect GetAreaBounds(const TRect& AArea);
   TRect GetAreaBounds(int32_t ARow, int32_t AColumn, const TRect& ACellBounds, const TRect& AArea);
-  TRect GetCellBounds(int32_t ARow, int32_t AColumn) { return GetAreaBounds(TRect{AColumn, ARow, AColumn, ARow}); }
+  TRect GetCellBounds(int32_t ARow, int32_t AColumn) {
+    return GetAreaBounds(TRect{AColumn, ARow, AColumn, ARow});
+  }
   TRect GetCellPaneArea(int32_t ARow, int32_t AColumn) const;
   TdxSpreadSheetCellStyleHandle* GetCellStyleHandle(int32_t ARow, int32_t AColumn, bool ASkipHidden,
                                                     bool AUseViewInfos, TcxBorder ASide);
@@ -187,9 +191,9 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   void CalculateColumnsHeader();
   void CalculateRowsHeader();
   void CalculateVisibleCells();
-  void CalculateVisibleRange(TdxSpreadSheetTableItems& AItems, int32_t AAvailable, int32_t AStart, int32_t AStartPos,
-                             int32_t ALast, int32_t AFirstScrollable, int32_t AFrozen, int32_t& ALastResult,
-                             int32_t& ASeparator);
+  void CalculateVisibleRange(TdxSpreadSheetTableItems& AItems, int32_t AAvailable, int32_t AStart,
+                             int32_t AStartPos, int32_t ALast, int32_t AFirstScrollable, int32_t AFrozen,
+                             int32_t& ALastResult, int32_t& ASeparator);
   void CalculateCells();
   void AddCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, const TRect& ARect, int32_t AColumnIndex);
   void AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, int32_t AEdgeColumn, bool ALeft,
@@ -213,7 +217,7 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   std::unique_ptr<TdxSpreadSheetTableViewSelectionViewInfo> FSelectionCell;
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaLeft = nullptr;  // in FGroupingAreas
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaTop = nullptr;   // in FGroupingAreas
-  TdxSpreadSheetTableViewCellViewInfo* FFocusedCell = nullptr;            // in FCells
+  TdxSpreadSheetTableViewCellViewInfo* FFocusedCell = nullptr;                     // in FCells
   TdxSpreadSheetViewParams FContentParams;
   TdxSpreadSheetViewParams FHeaderParams;
   TdxSpreadSheetViewParams FSelectionParams;

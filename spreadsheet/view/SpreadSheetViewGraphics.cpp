@@ -50,7 +50,8 @@ TBorderPattern MakePattern(const std::vector<uint8_t>& AEvenRow, const std::vect
 const TBorderPattern* BorderPattern(TBorderStyle AStyle) {
   static const TBorderPattern hair = MakePattern(PatternRow({1, 1}), PatternRow({1, 1}));
   static const TBorderPattern dotted = MakePattern(PatternRow({2, 2}), PatternRow({2, 2}));
-  static const TBorderPattern dashDotDot = MakePattern(PatternRow({3, 3, 3, 3, 6}), PatternRow({3, 3, 3, 3, 6}));
+  static const TBorderPattern dashDotDot =
+      MakePattern(PatternRow({3, 3, 3, 3, 6}), PatternRow({3, 3, 3, 3, 6}));
   static const TBorderPattern dashDot = MakePattern(PatternRow({3, 3, 9, 3}), PatternRow({3, 3, 9, 3}));
   static const TBorderPattern dashed = MakePattern(PatternRow({1, 3}, false), PatternRow({1, 3}, false));
   static const TBorderPattern slanted =
@@ -149,7 +150,8 @@ TPoint dxSpreadSheetPatternOrigin(const platform::Canvas& ACanvas) {
   const float scale = ACanvas.WorldScale();
   const TPointF offset = ACanvas.WorldOffset();
   if (scale == 0) return {0, 0};
-  return {static_cast<int32_t>(std::lround(-offset.X / scale)), static_cast<int32_t>(std::lround(-offset.Y / scale))};
+  return {static_cast<int32_t>(std::lround(-offset.X / scale)),
+          static_cast<int32_t>(std::lround(-offset.Y / scale))};
 }
 
 void dxSpreadSheetFillRectWithPattern(platform::Canvas& ACanvas, const TRect& ARect, TColor ABackgroundColor,
@@ -166,7 +168,8 @@ void dxSpreadSheetFillRectWithPattern(platform::Canvas& ACanvas, const TRect& AR
 }
 
 void dxSpreadSheetDrawCellBorderLine(platform::Canvas& ACanvas, const TRect& ALineRect, TColor ALineColor,
-                                     bool AHorizontal, TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor) {
+                                     bool AHorizontal, TdxSpreadSheetCellBorderStyle AStyle,
+                                     TColor ABackgroundColor) {
   if (ALineRect.IsEmpty()) return;
   const uint32_t line = dxSpreadSheetColorToArgb(ALineColor);
   const uint32_t background = dxSpreadSheetColorToArgb(ABackgroundColor, dxSpreadSheetWindowColor);
@@ -202,11 +205,11 @@ void dxSpreadSheetDrawCellBorderLine(platform::Canvas& ACanvas, const TRect& ALi
       if (pattern == nullptr) return;
       const TPoint origin = dxSpreadSheetPatternOrigin(ACanvas);
       if (AHorizontal)
-        ACanvas.FillPatternRectangle(ALineRect, pattern->Horizontal.data(), pattern->Period, 8, line, background,
-                                     origin);
+        ACanvas.FillPatternRectangle(ALineRect, pattern->Horizontal.data(), pattern->Period, 8, line,
+                                     background, origin);
       else
-        ACanvas.FillPatternRectangle(ALineRect, pattern->Vertical.data(), 8, pattern->Period, line, background,
-                                     origin);
+        ACanvas.FillPatternRectangle(ALineRect, pattern->Vertical.data(), 8, pattern->Period, line,
+                                     background, origin);
       return;
     }
   }
@@ -259,14 +262,15 @@ void dxSpreadSheetDrawCellBorder(platform::Canvas& ACanvas, const TRect& ARect, 
   const TdxSpreadSheetCellBorderStyle style = AStyles[static_cast<size_t>(ASide)];
   if (style == TBorderStyle::sscbsNone) return;
   const bool horizontal = ASide == TcxBorder::bTop || ASide == TcxBorder::bBottom;
-  dxSpreadSheetDrawCellBorderLine(ACanvas, dxSpreadSheetCellBorderLineBounds(ARect, AStyles, ASide), ALineColor,
-                                  horizontal, style, ABackgroundColor);
+  dxSpreadSheetDrawCellBorderLine(ACanvas, dxSpreadSheetCellBorderLineBounds(ARect, AStyles, ASide),
+                                  ALineColor, horizontal, style, ABackgroundColor);
 }
 
 void dxSpreadSheetDrawCellFrame(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
                                 TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor) {
   const TdxSpreadSheetCellBorderStyles styles{AStyle, AStyle, AStyle, AStyle};
-  for (TcxBorder side : dxAllBorders) dxSpreadSheetDrawCellBorder(ACanvas, ARect, ALineColor, styles, side, ABackgroundColor);
+  for (TcxBorder side : dxAllBorders)
+    dxSpreadSheetDrawCellBorder(ACanvas, ARect, ALineColor, styles, side, ABackgroundColor);
 }
 
 // --- TdxSpreadSheetUnscaledDrawing --------------------------------------------------------------
@@ -310,7 +314,8 @@ TRectF AsRectF(const TRect& R) {
 }
 }  // namespace
 
-void TdxSpreadSheetSelectionHelper::Draw(platform::Canvas& ACanvas, const TRect& ABounds, const TdxCorners& ACorners,
+void TdxSpreadSheetSelectionHelper::Draw(platform::Canvas& ACanvas, const TRect& ABounds,
+                                         const TdxCorners& ACorners,
                                          const TdxSpreadSheetSelectionElements& AElements, TColor AColor1,
                                          TColor AColor2) {
   const TRect moved{ABounds.Left - 1, ABounds.Top - 1, ABounds.Right - 1, ABounds.Bottom - 1};
@@ -320,8 +325,8 @@ void TdxSpreadSheetSelectionHelper::Draw(platform::Canvas& ACanvas, const TRect&
   const uint32_t color1 = dxSpreadSheetColorToArgb(AColor1);
   const uint32_t color2 = dxSpreadSheetColorToArgb(AColor2, dxSpreadSheetWindowColor);
   if (AElements.Contains(TdxSpreadSheetSelectionElement::ssseCorners))
-    for (TdxCorner corner : {TdxCorner::coTopLeft, TdxCorner::coTopRight, TdxCorner::coBottomLeft,
-                             TdxCorner::coBottomRight}) {
+    for (TdxCorner corner :
+         {TdxCorner::coTopLeft, TdxCorner::coTopRight, TdxCorner::coBottomLeft, TdxCorner::coBottomRight}) {
       if (!ACorners.Contains(corner)) continue;
       const TRect q = GetCornerBounds(r, corner);
       FrameRect(ACanvas, Inflated(q, 1), 1, color1);
@@ -358,6 +363,8 @@ TRect TdxSpreadSheetSelectionHelper::GetCornerBounds(const TRect& R, TdxCorner A
 }
 
 bool TdxSpreadSheetSelectionHelper::IsInFrame(const TRect& R, const TPoint& P) {
-  auto inside = [&P](const TRect& A) { return P.X >= A.Left && P.X < A.Right && P.Y >= A.Top && P.Y < A.Bottom; };
+  auto inside = [&P](const TRect& A) {
+    return P.X >= A.Left && P.X < A.Right && P.Y >= A.Top && P.Y < A.Bottom;
+  };
   return !R.IsEmpty() && inside(R) && !inside(Inflated(R, -3));
 }

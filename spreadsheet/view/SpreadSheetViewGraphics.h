@@ -30,7 +30,8 @@ TPoint dxSpreadSheetPatternOrigin(const platform::Canvas& ACanvas);
 void dxSpreadSheetFillRectWithPattern(platform::Canvas& ACanvas, const TRect& ARect, TColor ABackgroundColor,
                                       TdxSpreadSheetCellFillStyle AFillStyle, TColor APatternColor);
 void dxSpreadSheetDrawCellBorderLine(platform::Canvas& ACanvas, const TRect& ALineRect, TColor ALineColor,
-                                     bool AHorizontal, TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor);
+                                     bool AHorizontal, TdxSpreadSheetCellBorderStyle AStyle,
+                                     TColor ABackgroundColor);
 // Where the border of one side of the cell rectangle ARect lies: on the grid pixel of that side,
 // lengthened to meet the crossing borders given in AStyles.
 TRect dxSpreadSheetCellBorderLineBounds(const TRect& ARect, const TdxSpreadSheetCellBorderStyles& AStyles,

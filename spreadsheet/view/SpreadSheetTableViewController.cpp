@@ -39,7 +39,8 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
     if (auto* group = dynamic_cast<TdxSpreadSheetTableViewGroupViewInfo*>(hit)) {
       if (FHitTest.HitAtExpandButton()) group->Group()->ToggleExpanded();
     } else if (auto* level = dynamic_cast<TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo*>(hit)) {
-      level->Items()->Groups().ExpandToLevel(level->Level());
+      // The button showing n expands the outline down to level n - 2: button 1 collapses it all.
+      level->Items()->Groups().ExpandToLevel(level->Level() - 1);
     }
   }
   TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);

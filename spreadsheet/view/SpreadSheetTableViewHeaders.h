@@ -175,7 +175,11 @@ class TdxSpreadSheetTableViewCustomGroupingAreaViewInfo : public TdxSpreadSheetT
  public:
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo(TdxSpreadSheetTableViewInfo* AViewInfo, bool AVertical);
   bool Vertical() const { return FVertical; }
-  TdxSpreadSheetCellViewInfoList& Cells() { return FCells; }
+  // Calculated on first use: the layout only places the area.
+  TdxSpreadSheetCellViewInfoList& Cells() {
+    Calculate();
+    return FCells;
+  }
   const std::vector<TRect>& Marks() const { return FMarks; }
   const TcxBorders& Borders() const { return FBorders; }
   TdxSpreadSheetTableItems& Items() const;

@@ -301,12 +301,13 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::DrawContent(platform::Canvas
     if (!FTextBounds.IsEmpty()) TdxSpreadSheetTextService::Current().DrawText(ACanvas, *this, FTextBounds);
   } catch (...) {
     ACanvas.PopClip();
-    ACanvas.ExcludeClipRect(dxToRectF(r));
     throw;
   }
   ACanvas.PopClip();
-  // Later cells keep off the text; the bottom two pixels are left for the grid line below.
-  ACanvas.ExcludeClipRect(dxToRectF({r.Left, r.Top, r.Right, r.Bottom - 2}));
+  // The text's rectangle is not taken out of the clip for later cells: a clip of one hole per
+  // painted text makes every later operation clip against a path of hundreds of holes (Qt clips
+  // paths, not GDI regions). Text only overflows into empty cells, which draw no text there, and
+  // every cell's fill and borders are drawn before any text, so nothing later covers it.
 }
 
 // --- TdxSpreadSheetTableViewCellViewInfo --------------------------------------------------------

@@ -119,65 +119,6 @@ class OwnImageCanvas : public platform::ImageCanvas {
 
 namespace platform {
 
-void Canvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
-                                  uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) {
-  if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || ABounds.Right <= ABounds.Left ||
-      ABounds.Bottom <= ABounds.Top)
-    return;
-  FillRectangle(AOffColor, ABounds);
-  // Runs of set cells, one rectangle each: surfaces without pattern brushes still show the pattern.
-  auto wrap = [](int64_t AValue, int32_t APeriod) {
-    return static_cast<int32_t>(((AValue % APeriod) + APeriod) % APeriod);
-  };
-  for (int32_t y = ABounds.Top; y < ABounds.Bottom; ++y) {
-    const uint8_t* row = ABits + static_cast<size_t>(wrap(int64_t{y} - AOrigin.Y, AHeight)) * AWidth;
-    int32_t x = ABounds.Left;
-    while (x < ABounds.Right) {
-      if (row[wrap(int64_t{x} - AOrigin.X, AWidth)] == 0) {
-        ++x;
-        continue;
-      }
-      int32_t end = x + 1;
-      while (end < ABounds.Right && row[wrap(int64_t{end} - AOrigin.X, AWidth)] != 0) ++end;
-      FillRectangle(AOnColor, {x, y, end, y + 1});
-      x = end;
-    }
-  }
-}
-
-namespace {
-
-TRect PlaceText(const TSize& ASize, const CanvasTextFormat& AFormat, const TRect& ABounds) {
-  const int32_t width = ABounds.Right - ABounds.Left;
-  const int32_t height = ABounds.Bottom - ABounds.Top;
-  int32_t left = ABounds.Left;
-  if (AFormat.AlignX == CanvasTextAlignX::Right)
-    left = ABounds.Right - ASize.cx;
-  else if (AFormat.AlignX == CanvasTextAlignX::Center)
-    left = ABounds.Left + (width - ASize.cx) / 2;
-  if (AFormat.NoLeftwardOverflow && ASize.cx > width) left = ABounds.Left;
-  int32_t top = ABounds.Top;
-  if (AFormat.AlignY == CanvasTextAlignY::Bottom)
-    top = ABounds.Bottom - ASize.cy;
-  else if (AFormat.AlignY == CanvasTextAlignY::Center)
-    top = ABounds.Top + (height - ASize.cy) / 2;
-  if (AFormat.NoUpwardOverflow && ASize.cy > height) top = ABounds.Top;
-  return {left, top, left + ASize.cx, top + ASize.cy};
-}
-
-}  // namespace
-
-TRect Canvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
-                                  const CanvasTextFormat& AFormat, const TRect& ABounds) {
-  return PlaceText(MeasureString(AText, AFont.Name, AFont.SizeInPoints), AFormat, ABounds);
-}
-
-void Canvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
-                      uint32_t AColor, const TRect& ABounds) {
-  DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor,
-             CalculateTextBounds(AText, AFont, AFormat, ABounds));
-}
-
 std::unique_ptr<ImageCanvas> ImageCanvas::Create(int32_t AWidth, int32_t AHeight, float ADpi) {
   if (AWidth < 1 || AWidth > 16384 || AHeight < 1 || AHeight > 16384)
     throw ArgumentException(u"The image size must lie between 1 and 16384 pixels");
@@ -370,7 +311,7 @@ TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont
   for (const TTextLine& line : lines) width = std::max(width, line.Width);
   if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
     width = std::max(width, ABounds.Right - ABounds.Left);
-  return PlaceText({width, lineHeight * static_cast<int32_t>(lines.size())}, AFormat, ABounds);
+  return canvas_text::PlaceText({width, lineHeight * static_cast<int32_t>(lines.size())}, AFormat, ABounds);
 }
 
 void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
@@ -387,7 +328,7 @@ void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const Canv
   int32_t y = box.Top;
   for (const TTextLine& line : lines) {
     TRect lineBounds{box.Left, y, box.Right, y + lineHeight};
-    const TRect placed = PlaceText({line.Width, lineHeight}, AFormat, lineBounds);
+    const TRect placed = canvas_text::PlaceText({line.Width, lineHeight}, AFormat, lineBounds);
     painter.drawText(QPointF(placed.Left, y + metrics.ascent()), line.Text);
     y += lineHeight;
   }

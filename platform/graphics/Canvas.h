@@ -130,4 +130,67 @@ class ImageCanvas : public Canvas {
   virtual uint32_t Pixel(int32_t AX, int32_t AY) const = 0;
 };
 
+// The defaults of surfaces without pattern brushes or text layout of their own, inline so that
+// the interface stays header-only for the libraries that only record drawing.
+
+inline void Canvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                         int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                         const TPoint& AOrigin) {
+  if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || ABounds.Right <= ABounds.Left ||
+      ABounds.Bottom <= ABounds.Top)
+    return;
+  FillRectangle(AOffColor, ABounds);
+  // Runs of set cells, one rectangle each: surfaces without pattern brushes still show the pattern.
+  auto wrap = [](int64_t AValue, int32_t APeriod) {
+    return static_cast<int32_t>(((AValue % APeriod) + APeriod) % APeriod);
+  };
+  for (int32_t y = ABounds.Top; y < ABounds.Bottom; ++y) {
+    const uint8_t* row = ABits + static_cast<size_t>(wrap(int64_t{y} - AOrigin.Y, AHeight)) * AWidth;
+    int32_t x = ABounds.Left;
+    while (x < ABounds.Right) {
+      if (row[wrap(int64_t{x} - AOrigin.X, AWidth)] == 0) {
+        ++x;
+        continue;
+      }
+      int32_t end = x + 1;
+      while (end < ABounds.Right && row[wrap(int64_t{end} - AOrigin.X, AWidth)] != 0) ++end;
+      FillRectangle(AOnColor, {x, y, end, y + 1});
+      x = end;
+    }
+  }
+}
+
+namespace canvas_text {
+
+inline TRect PlaceText(const TSize& ASize, const CanvasTextFormat& AFormat, const TRect& ABounds) {
+  const int32_t width = ABounds.Right - ABounds.Left;
+  const int32_t height = ABounds.Bottom - ABounds.Top;
+  int32_t left = ABounds.Left;
+  if (AFormat.AlignX == CanvasTextAlignX::Right)
+    left = ABounds.Right - ASize.cx;
+  else if (AFormat.AlignX == CanvasTextAlignX::Center)
+    left = ABounds.Left + (width - ASize.cx) / 2;
+  if (AFormat.NoLeftwardOverflow && ASize.cx > width) left = ABounds.Left;
+  int32_t top = ABounds.Top;
+  if (AFormat.AlignY == CanvasTextAlignY::Bottom)
+    top = ABounds.Bottom - ASize.cy;
+  else if (AFormat.AlignY == CanvasTextAlignY::Center)
+    top = ABounds.Top + (height - ASize.cy) / 2;
+  if (AFormat.NoUpwardOverflow && ASize.cy > height) top = ABounds.Top;
+  return {left, top, left + ASize.cx, top + ASize.cy};
+}
+
+}  // namespace canvas_text
+
+inline TRect Canvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                         const CanvasTextFormat& AFormat, const TRect& ABounds) {
+  return canvas_text::PlaceText(MeasureString(AText, AFont.Name, AFont.SizeInPoints), AFormat, ABounds);
+}
+
+inline void Canvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                             uint32_t AColor, const TRect& ABounds) {
+  DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor,
+             CalculateTextBounds(AText, AFont, AFormat, ABounds));
+}
+
 }  // namespace platform

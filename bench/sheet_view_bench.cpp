@@ -63,12 +63,14 @@ TViewedBook& CurrentBook() {
 void FillBook(TdxSpreadSheet& ABook, int32_t ARows) {
   TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
   ABook.BeginUpdate();
+  // The merged areas first: a merge clears the area's other cells, which packs the whole sheet.
+  for (int32_t row = 0; row < ARows; row += 500) sheet.MergedCells().Add(TRect{16, row, 17, row});
   for (int32_t row = 0; row < ARows; ++row) {
     for (int32_t column = 0; column < 16; ++column)
       sheet.CreateCell(row, column)
           ->SetAsFloat(column == 0 ? row + 1 : (row * 31 + column * 17) % 1000 / 8.0);
     sheet.CreateCell(row, 16)->SetAsString(u"Item");
-    sheet.CreateCell(row, 17)->SetAsString(row % 2 == 0 ? u"even" : u"odd");
+    if (row % 500 != 0) sheet.CreateCell(row, 17)->SetAsString(row % 2 == 0 ? u"even" : u"odd");
     if (row % 7 == 0)
       sheet.CreateCell(row, 18)->SetAsString(u"A longer remark that runs on into the next column");
     if (row % 10 == 0) {
@@ -83,7 +85,6 @@ void FillBook(TdxSpreadSheet& ABook, int32_t ARows) {
         cell->Style().GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
       }
     sheet.GetCell(row, 3)->Style().DataFormat().SetFormatCode(u"0.00");
-    if (row % 500 == 0) sheet.MergedCells().Add(TRect{16, row, 17, row});
   }
   TdxSpreadSheetConditionalFormatting& rules = sheet.ConditionalFormatting();
   rules.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{1, 0, 1, ARows - 1});

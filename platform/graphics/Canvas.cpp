@@ -8,6 +8,8 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -78,6 +80,28 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void PopTransform() override { FCanvas->PopTransform(); }
   void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
   void PopSmoothingMode() override { FCanvas->PopSmoothingMode(); }
+  float WorldScale() const override { return FCanvas->WorldScale(); }
+  TPointF WorldOffset() const override { return FCanvas->WorldOffset(); }
+  void PushWorldTransform(float S, const TPointF& O) override { FCanvas->PushWorldTransform(S, O); }
+  void PushClip() override { FCanvas->PushClip(); }
+  void PopClip() override { FCanvas->PopClip(); }
+  void IntersectClipRect(const TRectF& R) override { FCanvas->IntersectClipRect(R); }
+  void FillPatternRectangle(const TRect& R, const uint8_t* B, int32_t W, int32_t H, uint32_t On, uint32_t Off,
+                            const TPoint& O) override {
+    FCanvas->FillPatternRectangle(R, B, W, H, On, Off, O);
+  }
+  TRect CalculateTextBounds(const String& T, const platform::CanvasFont& F,
+                            const platform::CanvasTextFormat& M, const TRect& R) override {
+    return FCanvas->CalculateTextBounds(T, F, M, R);
+  }
+  void DrawText(const String& T, const platform::CanvasFont& F, const platform::CanvasTextFormat& M,
+                uint32_t C, const TRect& R) override {
+    FCanvas->DrawText(T, F, M, C, R);
+  }
+  int32_t TextLineHeight(const platform::CanvasFont& F) override { return FCanvas->TextLineHeight(F); }
+  int32_t TextWidth(const String& T, const platform::CanvasFont& F) override {
+    return FCanvas->TextWidth(T, F);
+  }
 
   uint32_t Pixel(int32_t AX, int32_t AY) const override {
     if (AX < 0 || AY < 0 || AX >= FImage.width() || AY >= FImage.height())
@@ -201,6 +225,124 @@ void QtCanvas::FillGradient(const TRect& ABounds, bool AEllipse,
   else
     painter.drawRect(rect);
   painter.restore();
+}
+
+float QtCanvas::WorldScale() const { return static_cast<float>(FGraphics.Transform().m11()); }
+
+TPointF QtCanvas::WorldOffset() const {
+  const QTransform& world = FGraphics.Transform();
+  return {static_cast<float>(world.dx()), static_cast<float>(world.dy())};
+}
+
+void QtCanvas::PushWorldTransform(float AScale, const TPointF& AOffset) {
+  FTransforms.push_back(FGraphics.Transform());
+  FGraphics.SetTransform(QTransform(AScale, 0, 0, AScale, AOffset.X, AOffset.Y));
+}
+
+void QtCanvas::PushClip() { FClips.push_back(FGraphics.GetClipState()); }
+
+void QtCanvas::PopClip() {
+  if (FClips.empty()) throw GraphicsException(GraphicsStatus::GenericError, u"No clip to pop");
+  FGraphics.RestoreClipState(FClips.back());
+  FClips.pop_back();
+}
+
+void QtCanvas::IntersectClipRect(const TRectF& ABounds) {
+  FGraphics.IntersectClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
+}
+
+void QtCanvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                    int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                    const TPoint& AOrigin) {
+  if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || AWidth > 256 || AHeight > 256) return;
+  QImage pattern(AWidth, AHeight, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < AHeight; ++y)
+    for (int32_t x = 0; x < AWidth; ++x)
+      pattern.setPixel(x, y, ABits[static_cast<size_t>(y) * AWidth + x] != 0 ? AOnColor : AOffColor);
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setBrushOrigin(QPointF(AOrigin.X, AOrigin.Y));
+  painter.fillRect(canvas_detail::ToQRectF(ABounds), QBrush(pattern));
+  painter.restore();
+}
+
+QFont QtCanvas::MakeFont(const CanvasFont& AFont) const {
+  QFont font = MakeFont(AFont.Name, AFont.SizeInPoints);
+  font.setBold(AFont.Bold);
+  font.setItalic(AFont.Italic);
+  font.setUnderline(AFont.Underline);
+  font.setStrikeOut(AFont.StrikeOut);
+  return font;
+}
+
+std::vector<QtCanvas::TTextLine> QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
+                                                      bool AWordWrap, int32_t AWidth,
+                                                      int32_t& ALineHeight) const {
+  const QFont font = MakeFont(AFont);
+  const QFontMetricsF metrics(font);
+  ALineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
+  std::vector<TTextLine> lines;
+  const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(AWordWrap ? std::max(1, AWidth) : 1e7);
+      lines.push_back({paragraph.mid(line.textStart(), line.textLength()).trimmed(),
+                       static_cast<int32_t>(std::ceil(line.naturalTextWidth()))});
+    }
+    layout.endLayout();
+    if (paragraph.isEmpty()) lines.push_back({QString(), 0});
+  }
+  return lines;
+}
+
+TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                    const CanvasTextFormat& AFormat, const TRect& ABounds) {
+  int32_t lineHeight = 0;
+  const std::vector<TTextLine> lines =
+      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  int32_t width = 0;
+  for (const TTextLine& line : lines) width = std::max(width, line.Width);
+  if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
+    width = std::max(width, ABounds.Right - ABounds.Left);
+  return canvas_text::PlaceText({width, lineHeight * static_cast<int32_t>(lines.size())}, AFormat, ABounds);
+}
+
+void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                        uint32_t AColor, const TRect& ABounds) {
+  int32_t lineHeight = 0;
+  const std::vector<TTextLine> lines =
+      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  const TRect box = CalculateTextBounds(AText, AFont, AFormat, ABounds);
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setFont(MakeFont(AFont));
+  painter.setPen(canvas_detail::ToQColor(AColor));
+  const QFontMetricsF metrics(painter.font());
+  int32_t y = box.Top;
+  for (const TTextLine& line : lines) {
+    TRect lineBounds{box.Left, y, box.Right, y + lineHeight};
+    const TRect placed = canvas_text::PlaceText({line.Width, lineHeight}, AFormat, lineBounds);
+    painter.drawText(QPointF(placed.Left, y + metrics.ascent()), line.Text);
+    y += lineHeight;
+  }
+  painter.restore();
+}
+
+int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {
+  return static_cast<int32_t>(std::ceil(QFontMetricsF(MakeFont(AFont)).height()));
+}
+
+int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
+  return static_cast<int32_t>(std::ceil(
+      QFontMetricsF(MakeFont(AFont))
+          .horizontalAdvance(QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())))));
 }
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {

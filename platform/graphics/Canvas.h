@@ -17,6 +17,32 @@ struct CanvasGradientStop {
   bool operator==(const CanvasGradientStop&) const = default;
 };
 
+// A font for laid-out text: a family as documents name it, a size in points at the surface's
+// resolution, and its styles.
+struct CanvasFont {
+  String Name;
+  float SizeInPoints = 11;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool operator==(const CanvasFont&) const = default;
+};
+
+enum class CanvasTextAlignX : uint8_t { Left, Center, Right, Justify, Distribute };
+enum class CanvasTextAlignY : uint8_t { Top, Center, Bottom, Distribute };
+
+// How a text is laid out in a rectangle. Without word wrapping the text stays on one line per
+// line break. NoLeftwardOverflow keeps a line wider than the rectangle starting at its left;
+// NoUpwardOverflow keeps text taller than the rectangle starting at its top.
+struct CanvasTextFormat {
+  CanvasTextAlignX AlignX = CanvasTextAlignX::Left;
+  CanvasTextAlignY AlignY = CanvasTextAlignY::Top;
+  bool WordWrap = false;
+  bool NoLeftwardOverflow = false;
+  bool NoUpwardOverflow = false;
+};
+
 // A drawing surface without any toolkit type in sight, for engine code. Colours are 32-bit ARGB;
 // rectangles are in the surface's world units.
 class Canvas {
@@ -65,6 +91,34 @@ class Canvas {
   virtual void PushSmoothingMode(bool AHighQuality) = 0;
   virtual void PopSmoothingMode() = 0;
   virtual void FinishPaint() {}
+
+  // The world transform as a scale followed by an offset in device pixels: device = world *
+  // scale + offset. PushWorldTransform replaces it (PopTransform puts the previous one back).
+  virtual float WorldScale() const { return 1; }
+  virtual TPointF WorldOffset() const { return {0, 0}; }
+  virtual void PushWorldTransform(float /*AScale*/, const TPointF& /*AOffset*/) {}
+  // Saves the clip as it stands; PopClip restores the last one saved.
+  virtual void PushClip() {}
+  virtual void PopClip() {}
+  virtual void IntersectClipRect(const TRectF& ABounds) { SetClipBounds(ABounds); }
+  // ABounds filled with a pattern of AWidth x AHeight cells (ABits, one byte per cell, row by
+  // row; non-zero takes AOnColor, zero AOffColor) repeated from AOrigin, a point of the world,
+  // so that the pattern of neighbouring rectangles lines up.
+  virtual void FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                    int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                    const TPoint& AOrigin);
+  // The bounds of a text laid out in ABounds, and its drawing; the default places one line.
+  virtual TRect CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                    const CanvasTextFormat& AFormat, const TRect& ABounds);
+  virtual void DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                        uint32_t AColor, const TRect& ABounds);
+  // The height of a line of text in the font.
+  virtual int32_t TextLineHeight(const CanvasFont& AFont) {
+    return MeasureString(u"Zq", AFont.Name, AFont.SizeInPoints).cy;
+  }
+  virtual int32_t TextWidth(const String& AText, const CanvasFont& AFont) {
+    return MeasureString(AText, AFont.Name, AFont.SizeInPoints).cx;
+  }
 };
 
 // A canvas over an image of its own, transparent at first, whose pixels can be read back:
@@ -75,5 +129,68 @@ class ImageCanvas : public Canvas {
   static std::unique_ptr<ImageCanvas> Create(int32_t AWidth, int32_t AHeight, float ADpi);
   virtual uint32_t Pixel(int32_t AX, int32_t AY) const = 0;
 };
+
+// The defaults of surfaces without pattern brushes or text layout of their own, inline so that
+// the interface stays header-only for the libraries that only record drawing.
+
+inline void Canvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                         int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                         const TPoint& AOrigin) {
+  if (ABits == nullptr || AWidth <= 0 || AHeight <= 0 || ABounds.Right <= ABounds.Left ||
+      ABounds.Bottom <= ABounds.Top)
+    return;
+  FillRectangle(AOffColor, ABounds);
+  // Runs of set cells, one rectangle each: surfaces without pattern brushes still show the pattern.
+  auto wrap = [](int64_t AValue, int32_t APeriod) {
+    return static_cast<int32_t>(((AValue % APeriod) + APeriod) % APeriod);
+  };
+  for (int32_t y = ABounds.Top; y < ABounds.Bottom; ++y) {
+    const uint8_t* row = ABits + static_cast<size_t>(wrap(int64_t{y} - AOrigin.Y, AHeight)) * AWidth;
+    int32_t x = ABounds.Left;
+    while (x < ABounds.Right) {
+      if (row[wrap(int64_t{x} - AOrigin.X, AWidth)] == 0) {
+        ++x;
+        continue;
+      }
+      int32_t end = x + 1;
+      while (end < ABounds.Right && row[wrap(int64_t{end} - AOrigin.X, AWidth)] != 0) ++end;
+      FillRectangle(AOnColor, {x, y, end, y + 1});
+      x = end;
+    }
+  }
+}
+
+namespace canvas_text {
+
+inline TRect PlaceText(const TSize& ASize, const CanvasTextFormat& AFormat, const TRect& ABounds) {
+  const int32_t width = ABounds.Right - ABounds.Left;
+  const int32_t height = ABounds.Bottom - ABounds.Top;
+  int32_t left = ABounds.Left;
+  if (AFormat.AlignX == CanvasTextAlignX::Right)
+    left = ABounds.Right - ASize.cx;
+  else if (AFormat.AlignX == CanvasTextAlignX::Center)
+    left = ABounds.Left + (width - ASize.cx) / 2;
+  if (AFormat.NoLeftwardOverflow && ASize.cx > width) left = ABounds.Left;
+  int32_t top = ABounds.Top;
+  if (AFormat.AlignY == CanvasTextAlignY::Bottom)
+    top = ABounds.Bottom - ASize.cy;
+  else if (AFormat.AlignY == CanvasTextAlignY::Center)
+    top = ABounds.Top + (height - ASize.cy) / 2;
+  if (AFormat.NoUpwardOverflow && ASize.cy > height) top = ABounds.Top;
+  return {left, top, left + ASize.cx, top + ASize.cy};
+}
+
+}  // namespace canvas_text
+
+inline TRect Canvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
+                                         const CanvasTextFormat& AFormat, const TRect& ABounds) {
+  return canvas_text::PlaceText(MeasureString(AText, AFont.Name, AFont.SizeInPoints), AFormat, ABounds);
+}
+
+inline void Canvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                             uint32_t AColor, const TRect& ABounds) {
+  DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor,
+             CalculateTextBounds(AText, AFont, AFormat, ABounds));
+}
 
 }  // namespace platform

@@ -197,6 +197,12 @@ void TdxGraphics::ExcludeClip(const QRectF& R) {
   ApplyClip();
 }
 
+void TdxGraphics::IntersectClip(const QRectF& R) {
+  const QPainterPath rect = RectPath(WorldToDevice(), R);
+  FClip = FClip ? FClip->intersected(rect) : rect;
+  ApplyClip();
+}
+
 void TdxGraphics::SetClipHdc(const QRect& ABounds) {
   if (ABounds.width() < 1 || ABounds.height() < 1) return;
   const QTransform mapping = DeviceMapping() * FBase;

@@ -103,6 +103,7 @@ class TdxGraphics {
   void SetClip(const QRectF& R, bool AAdjustHdc = false);
   void SetClip(const QRect& R, bool AAdjustHdc = false) { SetClip(QRectF(R), AAdjustHdc); }
   void ExcludeClip(const QRectF& R);
+  void IntersectClip(const QRectF& R);
   // Replaces the device context's clip with ABounds, in its logical units; nothing for a width
   // or height below 1.
   void SetClipHdc(const QRect& ABounds);

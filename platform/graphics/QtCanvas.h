@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -39,13 +40,36 @@ class QtCanvas : public Canvas {
   void PopTransform() override;
   void PushSmoothingMode(bool AHighQuality) override;
   void PopSmoothingMode() override;
+  float WorldScale() const override;
+  TPointF WorldOffset() const override;
+  void PushWorldTransform(float AScale, const TPointF& AOffset) override;
+  void PushClip() override;
+  void PopClip() override;
+  void IntersectClipRect(const TRectF& ABounds) override;
+  void FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
+                            uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) override;
+  TRect CalculateTextBounds(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                            const TRect& ABounds) override;
+  void DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
+                uint32_t AColor, const TRect& ABounds) override;
+  int32_t TextLineHeight(const CanvasFont& AFont) override;
+  int32_t TextWidth(const String& AText, const CanvasFont& AFont) override;
 
  private:
+  struct TTextLine {
+    QString Text;
+    int32_t Width = 0;
+  };
   QFont MakeFont(const String& AFontName, float ASizeInPoints) const;
+  QFont MakeFont(const CanvasFont& AFont) const;
+  // The lines of a text broken by the toolkit's text layout (within AWidth when wrapping).
+  std::vector<TTextLine> LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
+                                    int32_t AWidth, int32_t& ALineHeight) const;
 
   TdxGraphics& FGraphics;  // not owned
   std::vector<QTransform> FTransforms;
   std::vector<QPainter::RenderHints> FSmoothing;
+  std::vector<TdxGraphics::TClipState> FClips;
 };
 
 }  // namespace platform

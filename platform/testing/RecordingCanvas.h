@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AlphaColor.h"
@@ -27,6 +28,9 @@ class TdxRecordingCanvas : public platform::Canvas {
   int32_t CharWidth = 5;
   int32_t CharHeight = 10;
   float Scale = 1;
+  TPointF Offset{0, 0};
+  std::vector<std::pair<float, TPointF>> SavedTransforms;
+  std::vector<TRectF> SavedClips;
   std::vector<float> LineWidths;
   std::vector<std::vector<float>> DashPatterns;
   std::vector<std::vector<TPointF>> Polylines;
@@ -117,7 +121,31 @@ class TdxRecordingCanvas : public platform::Canvas {
   }
   void PopTransform() override {
     --TransformDepth;
+    if (!SavedTransforms.empty()) {
+      Scale = SavedTransforms.back().first;
+      Offset = SavedTransforms.back().second;
+      SavedTransforms.pop_back();
+    }
     Recorder.Record("PopTransform", 0, 0, 0, 0, 0);
+  }
+  float WorldScale() const override { return Scale; }
+  TPointF WorldOffset() const override { return Offset; }
+  void PushWorldTransform(float AScale, const TPointF& AOffset) override {
+    ++TransformDepth;
+    SavedTransforms.push_back({Scale, Offset});
+    Scale = AScale;
+    Offset = AOffset;
+    Recorder.Record("PushWorldTransform", AScale, AOffset.X, AOffset.Y, 0, 0);
+  }
+  void PushClip() override { SavedClips.push_back(Clip); }
+  void PopClip() override {
+    if (SavedClips.empty()) return;
+    Clip = SavedClips.back();
+    SavedClips.pop_back();
+  }
+  void IntersectClipRect(const TRectF& R) override {
+    Clip = {std::max(Clip.Left, R.Left), std::max(Clip.Top, R.Top), std::min(Clip.Right, R.Right),
+            std::min(Clip.Bottom, R.Bottom)};
   }
   void PushSmoothingMode(bool) override { ++SmoothingDepth; }
   void PopSmoothingMode() override { --SmoothingDepth; }

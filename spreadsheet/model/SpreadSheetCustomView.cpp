@@ -1,6 +1,7 @@
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Math.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -173,8 +174,50 @@ void TdxSpreadSheetCustomViewViewInfo::SetIsDirty(bool AValue) {
   FIsDirty = false;
   ++FRecalculationCount;
   Recalculate();
-  (void)FView;
 }
+
+int32_t TdxSpreadSheetCustomViewViewInfo::GetActualZoomFactor() const {
+  return FView != nullptr ? FView->GetZoomFactor() : 100;
+}
+
+int32_t TdxSpreadSheetCustomViewViewInfo::UnzoomedCeil(int32_t AValue, int32_t AZoomFactor) {
+  if (AZoomFactor <= 0 || AZoomFactor == 100) return AValue;
+  const float factor = 100.0f / static_cast<float>(AZoomFactor);
+  return static_cast<int32_t>(std::ceil(static_cast<long double>(AValue) * static_cast<long double>(factor)));
+}
+
+void TdxSpreadSheetCustomViewViewInfo::Calculate() {
+  FlushPainterCache();
+  FIsRightToLeftLayout = false;
+  FIsDirty = false;
+  FBounds = GetViewBounds();
+  const int32_t zoom = GetActualZoomFactor();
+  FBounds.Bottom = UnzoomedCeil(FBounds.Bottom, zoom);
+  FBounds.Right = UnzoomedCeil(FBounds.Right, zoom);
+  try {
+    BeforeCalculate();
+    Clear();
+    CalculateViewParams();
+    CalculateCore();
+  } catch (...) {
+    AfterCalculate();
+    throw;
+  }
+  AfterCalculate();
+}
+
+namespace {
+TdxSpreadSheetViewInfoFactory& TableViewInfoFactory() {
+  static TdxSpreadSheetViewInfoFactory factory;
+  return factory;
+}
+}  // namespace
+
+void dxSpreadSheetSetTableViewInfoFactory(TdxSpreadSheetViewInfoFactory AFactory) {
+  TableViewInfoFactory() = std::move(AFactory);
+}
+
+const TdxSpreadSheetViewInfoFactory& dxSpreadSheetTableViewInfoFactory() { return TableViewInfoFactory(); }
 
 // --- TdxSpreadSheetCustomView -----------------------------------------------------------------
 

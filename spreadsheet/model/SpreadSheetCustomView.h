@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/core/String.h"
@@ -10,6 +11,9 @@
 
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetCellStyles;
+namespace platform {
+class Canvas;
+}
 
 // Per-sheet options; changes are collected in the options' own set and handed to the sheet
 // unless the options are locked.
@@ -87,29 +91,68 @@ class TdxSpreadSheetTableViewOptions : public TdxSpreadSheetCustomViewOptions {
   int32_t FZoomFactor = 100;
 };
 
-// The model's side of a sheet's layout: whether it must be recalculated. The view layer
-// computes the geometry; here the recalculation only counts, so that batching can be observed.
+// The layout base of every kind of sheet view: its bounds in unzoomed layout pixels and whether
+// it must be rebuilt. The model only marks it dirty and asks for a rebuild; the sheet view
+// (spreadsheet/view) derives the real layout and installs it through
+// dxSpreadSheetSetTableViewInfoFactory. Without a view the rebuild only counts, so that batching
+// can be observed.
 class TdxSpreadSheetCustomViewViewInfo {
  public:
   explicit TdxSpreadSheetCustomViewViewInfo(TdxSpreadSheetCustomView* AView) : FView(AView) {}
   virtual ~TdxSpreadSheetCustomViewViewInfo() = default;
+  TdxSpreadSheetCustomViewViewInfo(const TdxSpreadSheetCustomViewViewInfo&) = delete;
+  TdxSpreadSheetCustomViewViewInfo& operator=(const TdxSpreadSheetCustomViewViewInfo&) = delete;
 
+  TdxSpreadSheetCustomView* View() const { return FView; }
   bool IsDirty() const { return FIsDirty; }
   // True only marks the layout dirty; false recalculates it and invalidates the sheet.
   void SetIsDirty(bool AValue);
-  void Validate() {
+  virtual void Validate() {
     if (FIsDirty) SetIsDirty(false);
   }
   int32_t RecalculationCount() const { return FRecalculationCount; }
 
+  // The layout bounds of the last calculation, in layout pixels.
+  const TRect& Bounds() const { return FBounds; }
+  bool IsRightToLeftLayout() const { return FIsRightToLeftLayout; }
+  // Floating objects are placed at their absolute bounds less this point.
+  virtual TPoint ContentOrigin() const { return {0, 0}; }
+  // Rebuilds the layout: the view's device bounds divided by the actual zoom, then the steps of
+  // the derived layout; AfterCalculate runs also when a step raises.
+  void Calculate();
+  virtual void Draw(platform::Canvas& /*ACanvas*/) {}
+
+  // The zoom divides device bounds through a factor held in 32 bits, as the layout always did:
+  // the product can lie just above the exact quotient and is rounded up (1000 at 125 % is 801).
+  static int32_t UnzoomedCeil(int32_t AValue, int32_t AZoomFactor);
+
  protected:
-  virtual void Recalculate() {}
+  virtual void Recalculate() { Calculate(); }
+  // The view's client bounds in device pixels and its zoom in percent (the sheet's zoom times the
+  // screen scale factor).
+  virtual TRect GetViewBounds() const { return {0, 0, 0, 0}; }
+  virtual int32_t GetActualZoomFactor() const;
+  virtual void FlushPainterCache() {}
+  virtual void BeforeCalculate() {}
+  virtual void Clear() {}
+  virtual void CalculateViewParams() {}
+  virtual void CalculateCore() {}
+  virtual void AfterCalculate() {}
+
+  TRect FBounds{0, 0, 0, 0};
+  bool FIsRightToLeftLayout = false;
 
  private:
   TdxSpreadSheetCustomView* FView;  // not owned
   bool FIsDirty = true;
   int32_t FRecalculationCount = 0;
 };
+
+// Makes the layout of every worksheet created afterwards (the sheet view installs it once).
+using TdxSpreadSheetViewInfoFactory =
+    std::function<std::unique_ptr<TdxSpreadSheetCustomViewViewInfo>(TdxSpreadSheetCustomView*)>;
+void dxSpreadSheetSetTableViewInfoFactory(TdxSpreadSheetViewInfoFactory AFactory);
+const TdxSpreadSheetViewInfoFactory& dxSpreadSheetTableViewInfoFactory();
 
 // Base of every sheet: caption, index, visibility, update bracket and pending changes.
 class TdxSpreadSheetCustomView : public TdxSpreadSheetPersistentObject {
@@ -134,6 +177,8 @@ class TdxSpreadSheetCustomView : public TdxSpreadSheetPersistentObject {
   TdxSpreadSheetCellStyles& CellStyles() const;
   TdxSpreadSheetCustomViewOptions& Options() const { return *FOptions; }
   TdxSpreadSheetCustomViewViewInfo& ViewInfo() const { return *FViewInfo; }
+  // Makes the layout again through CreateViewInfo (a view installed after the sheet was made).
+  void RecreateViewInfo() { FViewInfo = CreateViewInfo(); }
   const IdxSpreadSheetObjectLink& ReferenceLinkHost() const { return FReferenceLinkHost; }
 
   void BeginUpdate() { ++FLockCount; }

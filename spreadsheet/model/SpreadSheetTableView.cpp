@@ -111,6 +111,14 @@ std::unique_ptr<TdxSpreadSheetCustomViewOptions> TdxSpreadSheetTableView::Create
   return std::make_unique<TdxSpreadSheetTableViewOptions>(this);
 }
 
+std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> TdxSpreadSheetTableView::CreateViewInfo() {
+  const TdxSpreadSheetViewInfoFactory& factory = dxSpreadSheetTableViewInfoFactory();
+  if (factory) {
+    if (std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> viewInfo = factory(this)) return viewInfo;
+  }
+  return TdxSpreadSheetCustomView::CreateViewInfo();
+}
+
 void TdxSpreadSheetTableView::Assign(const TdxSpreadSheetCustomView& ASource) {
   if (const auto* source = dynamic_cast<const TdxSpreadSheetTableView*>(&ASource)) {
     FFrozenColumn = source->FFrozenColumn;

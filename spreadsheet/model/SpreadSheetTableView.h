@@ -220,6 +220,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
  protected:
   void ApplyChanges() override;
   std::unique_ptr<TdxSpreadSheetCustomViewOptions> CreateOptions() override;
+  std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> CreateViewInfo() override;
   void CreateSubClasses() override;
   void DestroySubClasses() override;
   void ValidateDimension();

@@ -1,0 +1,314 @@
+#include "spreadsheet/view/SpreadSheetControl.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Math.h"
+#include "platform/graphics/Font.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/SpreadSheetViewGraphics.h"
+
+namespace {
+
+std::unordered_map<const TdxCustomSpreadSheet*, TdxSpreadSheetControl*>& Controls() {
+  static std::unordered_map<const TdxCustomSpreadSheet*, TdxSpreadSheetControl*> controls;
+  return controls;
+}
+
+uint32_t Argb(TColor AColor) { return dxSpreadSheetColorToArgb(AColor); }
+
+void FrameSides(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders, uint32_t AColor) {
+  if (ABorders.Contains(TcxBorder::bLeft))
+    ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Left + 1, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bTop)) ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Right, R.Top + 1});
+  if (ABorders.Contains(TcxBorder::bRight))
+    ACanvas.FillRectangle(AColor, {R.Right - 1, R.Top, R.Right, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bBottom))
+    ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
+}
+
+platform::CanvasTextFormat CenteredText() {
+  platform::CanvasTextFormat format;
+  format.AlignX = platform::CanvasTextAlignX::Center;
+  format.AlignY = platform::CanvasTextAlignY::Center;
+  return format;
+}
+
+}  // namespace
+
+// --- TdxSpreadSheetLookAndFeelPainter ------------------------------------------------------------
+
+int32_t TdxSpreadSheetLookAndFeelPainter::HeaderWidth(platform::Canvas& ACanvas,
+                                                      const platform::CanvasFont& AFont,
+                                                      const String& AText) {
+  // The text, a margin of two pixels on each side and the two side borders.
+  return ACanvas.TextWidth(AText, AFont) + 4 + 2;
+}
+
+TcxBorders TdxSpreadSheetLookAndFeelPainter::HeaderBorders(const TcxNeighbors& ANeighbors) {
+  TcxBorders borders{TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom};
+  // Neighbouring headers share one line: the one before draws it.
+  if (ANeighbors.Contains(TcxNeighbor::nLeft)) borders.Exclude(TcxBorder::bLeft);
+  if (ANeighbors.Contains(TcxNeighbor::nTop)) borders.Exclude(TcxBorder::bTop);
+  return borders;
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawHeader(platform::Canvas& ACanvas, const TRect& ABounds,
+                                                  TColor ABackgroundColor, TColor ATextColor,
+                                                  const platform::CanvasFont& AFont, const String& AText,
+                                                  TcxButtonState AState, const TcxBorders& ABorders) {
+  if (ABounds.IsEmpty()) return;
+  const TColor background = AState == TcxButtonState::cxbsHot ? 0xD8D8D8 : ABackgroundColor;
+  ACanvas.FillRectangle(Argb(background), ABounds);
+  FrameSides(ACanvas, ABounds, ABorders, Argb(HeaderBorderColor()));
+  if (!AText.empty()) ACanvas.DrawText(AText, AFont, CenteredText(), Argb(ATextColor), ABounds);
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds,
+                                                             bool AExpanded, TcxButtonState AState,
+                                                             bool AShowGlyph) {
+  if (ABounds.IsEmpty()) return;
+  const TColor face = AState == TcxButtonState::cxbsPressed ? 0xC8C8C8
+                      : AState == TcxButtonState::cxbsHot   ? 0xE8E8E8
+                                                            : 0xF4F4F4;
+  ACanvas.FillRectangle(Argb(face), ABounds);
+  FrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
+             Argb(GroupLineColor()));
+  if (!AShowGlyph) return;
+  // A minus for an expanded group, a plus for a collapsed one.
+  const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
+  const int32_t cy = (ABounds.Top + ABounds.Bottom) / 2;
+  const uint32_t glyph = Argb(0x000000);
+  ACanvas.FillRectangle(glyph, {cx - 3, cy, cx + 4, cy + 1});
+  if (!AExpanded) ACanvas.FillRectangle(glyph, {cx, cy - 3, cx + 1, cy + 4});
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawScrollBarBackground(platform::Canvas& ACanvas,
+                                                               const TRect& ABounds) {
+  ACanvas.FillRectangle(Argb(0xF0F0F0), ABounds);
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawNavigatorButton(platform::Canvas& ACanvas, const TRect& ABounds,
+                                                           TcxButtonState AState, int32_t AGlyph) {
+  const bool disabled = AState == TcxButtonState::cxbsDisabled;
+  ACanvas.FillRectangle(Argb(AState == TcxButtonState::cxbsHot ? 0xE8E8E8 : 0xF0F0F0), ABounds);
+  const uint32_t color = Argb(disabled ? 0xA0A0A0 : 0x000000);
+  const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
+  const int32_t cy = (ABounds.Top + ABounds.Bottom) / 2;
+  // Triangles pointing left (first, prior) or right (next, last), a plus to append.
+  if (AGlyph == 7) {
+    ACanvas.FillRectangle(color, {cx - 3, cy, cx + 4, cy + 1});
+    ACanvas.FillRectangle(color, {cx, cy - 3, cx + 1, cy + 4});
+    return;
+  }
+  const bool left = AGlyph == 0 || AGlyph == 2;
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t x = left ? cx - 2 + i : cx + 1 - i;
+    ACanvas.FillRectangle(color, {x, cy - i, x + 1, cy + i + 1});
+  }
+  if (AGlyph == 0) ACanvas.FillRectangle(color, {cx - 4, cy - 3, cx - 3, cy + 4});
+  if (AGlyph == 5) ACanvas.FillRectangle(color, {cx + 3, cy - 3, cx + 4, cy + 4});
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds,
+                                                   TcxButtonState AState, const String& AText,
+                                                   const platform::CanvasFont& AFont, TColor ATextColor) {
+  const bool active = AState == TcxButtonState::cxbsPressed;
+  ACanvas.FillRectangle(Argb(active                              ? 0xFFFFFF
+                             : AState == TcxButtonState::cxbsHot ? 0xE8E8E8
+                                                                 : 0xDCDCDC),
+                        ABounds);
+  FrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom},
+             Argb(HeaderBorderColor()));
+  const TRect content{ABounds.Left + 10, ABounds.Top + 4, ABounds.Right - 10, ABounds.Bottom - 4};
+  platform::CanvasFont font = AFont;
+  font.Bold = active;
+  ACanvas.DrawText(AText, font, CenteredText(), Argb(ATextColor), content);
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds) {
+  ACanvas.FillRectangle(Argb(0xE0E0E0), ABounds);
+  ACanvas.FillRectangle(Argb(0xA0A0A0), {(ABounds.Left + ABounds.Right) / 2, ABounds.Top + 3,
+                                         (ABounds.Left + ABounds.Right) / 2 + 1, ABounds.Bottom - 3});
+}
+
+// --- TdxSpreadSheetControl -----------------------------------------------------------------------
+
+void TdxSpreadSheetControl::RegisterViewInfoFactory() {
+  if (dxSpreadSheetTableViewInfoFactory()) return;
+  dxSpreadSheetSetTableViewInfoFactory(
+      [](TdxSpreadSheetCustomView* AView) -> std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> {
+        auto* table = dynamic_cast<TdxSpreadSheetTableView*>(AView);
+        if (table == nullptr) return nullptr;
+        return std::make_unique<TdxSpreadSheetTableViewInfo>(table);
+      });
+}
+
+TdxSpreadSheetControl* TdxSpreadSheetControl::Find(const TdxCustomSpreadSheet* ASpreadSheet) {
+  auto it = Controls().find(ASpreadSheet);
+  return it == Controls().end() ? nullptr : it->second;
+}
+
+TdxSpreadSheetControl::TdxSpreadSheetControl(TdxCustomSpreadSheet& ASpreadSheet)
+    : FSpreadSheet(ASpreadSheet), FLookAndFeelPainter(std::make_unique<TdxSpreadSheetLookAndFeelPainter>()) {
+  RegisterViewInfoFactory();
+  Controls()[&ASpreadSheet] = this;
+  FPageControl = std::make_unique<TdxSpreadSheetPageControl>(this);
+  FTableViewController = std::make_unique<TdxSpreadSheetTableViewController>(this);
+  // Sheets made before the control have the model's layout; they get the view's now.
+  for (int32_t i = 0; i < ASpreadSheet.SheetCount(); ++i) {
+    TdxSpreadSheetCustomView* sheet = ASpreadSheet.GetSheet(i);
+    if (dynamic_cast<TdxSpreadSheetTableView*>(sheet) != nullptr &&
+        dynamic_cast<TdxSpreadSheetTableViewInfo*>(&sheet->ViewInfo()) == nullptr)
+      sheet->RecreateViewInfo();
+  }
+}
+
+TdxSpreadSheetControl::~TdxSpreadSheetControl() {
+  FActiveController = nullptr;
+  FTableViewController.reset();
+  FPageControl.reset();
+  Controls().erase(&FSpreadSheet);
+}
+
+TdxSpreadSheetTableView* TdxSpreadSheetControl::ActiveSheetAsTable() const {
+  return FSpreadSheet.ActiveSheetAsTable();
+}
+
+TdxSpreadSheetTableViewInfo* TdxSpreadSheetControl::ActiveViewInfo() const {
+  TdxSpreadSheetTableView* sheet = ActiveSheetAsTable();
+  return sheet != nullptr ? dynamic_cast<TdxSpreadSheetTableViewInfo*>(&sheet->ViewInfo()) : nullptr;
+}
+
+void TdxSpreadSheetControl::SetBounds(const TRect& AValue) {
+  if (AValue == FBounds) return;
+  FBounds = AValue;
+  LayoutChanged();
+}
+
+bool TdxSpreadSheetControl::HorizontalScrollBarVisible() const {
+  TdxSpreadSheetTableView* sheet = ActiveSheetAsTable();
+  return sheet != nullptr && sheet->Options().ActualHorizontalScrollBar();
+}
+
+bool TdxSpreadSheetControl::VerticalScrollBarVisible() const {
+  TdxSpreadSheetTableView* sheet = ActiveSheetAsTable();
+  return sheet != nullptr && sheet->Options().ActualVerticalScrollBar();
+}
+
+TRect TdxSpreadSheetControl::ClientBounds() const {
+  TRect r{0, 0, FBounds.Width(), FBounds.Height()};
+  if (VerticalScrollBarVisible()) r.Right -= ScrollBarSize();
+  // The row under the client area holds the horizontal scroll bar and the sheet tabs.
+  if (HorizontalScrollBarVisible() || FPageControl->Visible()) r.Bottom -= ScrollBarSize();
+  r.Right = std::max(r.Right, r.Left);
+  r.Bottom = std::max(r.Bottom, r.Top);
+  return r;
+}
+
+TdxSpreadSheetViewParams TdxSpreadSheetControl::ContentStyle() const {
+  return {FLookAndFeelPainter->ContentColor(), FLookAndFeelPainter->ContentTextColor(), FFont};
+}
+
+TdxSpreadSheetViewParams TdxSpreadSheetControl::HeaderStyle() const { return {clDefault, clDefault, FFont}; }
+
+TdxSpreadSheetViewParams TdxSpreadSheetControl::SelectionStyle() const { return {0xD8783C, 0xFFFFFF, FFont}; }
+
+TdxSpreadSheetViewParams TdxSpreadSheetControl::PageControlStyle() const {
+  return {clDefault, 0x000000, FFont};
+}
+
+void TdxSpreadSheetControl::SetLookAndFeelPainter(std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> AValue) {
+  if (!AValue) return;
+  FLookAndFeelPainter = std::move(AValue);
+  LayoutChanged();
+}
+
+platform::Canvas& TdxSpreadSheetControl::ScreenCanvas() {
+  if (FScreenCanvasOverride != nullptr) return *FScreenCanvasOverride;
+  if (!FScreenCanvas) {
+    platform::EnsureGuiApplication();
+    FScreenCanvas = platform::ImageCanvas::Create(1, 1, 96);
+  }
+  return *FScreenCanvas;
+}
+
+void TdxSpreadSheetControl::ControllerDestroyed(TdxSpreadSheetCustomController* AController) {
+  if (FActiveController == AController) FActiveController = nullptr;
+}
+
+void TdxSpreadSheetControl::LayoutChanged() {
+  if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo()) viewInfo->SetIsDirty(true);
+  FPageControl->Calculate();
+  if (OnLayoutChanged) OnLayoutChanged();
+  Invalidate();
+}
+
+void TdxSpreadSheetControl::Invalidate(const TRect& ARect) {
+  ++FInvalidationCount;
+  if (OnInvalidate) OnInvalidate(ARect);
+}
+
+void TdxSpreadSheetControl::UpdateScrollBars() {
+  if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo())
+    viewInfo->InitScrollBarsParameters(FVerticalScrollBar, FHorizontalScrollBar);
+}
+
+void TdxSpreadSheetControl::Scroll(TScrollBarKind AKind, TScrollCode ACode, int32_t& APosition) {
+  if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo()) {
+    viewInfo->Scroll(AKind, ACode, APosition);
+    Invalidate();
+  }
+}
+
+void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
+  if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo()) {
+    viewInfo->Validate();
+    ACanvas.PushClip();
+    viewInfo->Draw(ACanvas);
+    ACanvas.PopClip();
+  }
+  FPageControl->Calculate();
+  if (FPageControl->Visible()) FPageControl->ViewInfo().Draw(ACanvas);
+}
+
+TdxSpreadSheetCursor TdxSpreadSheetControl::GetCursor(const TPoint& APoint) {
+  if (dxPointInRect(FPageControl->Bounds(), APoint)) return FPageControl->Controller().GetCursor(APoint);
+  return FTableViewController->GetCursor(APoint);
+}
+
+void TdxSpreadSheetControl::MouseDown(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY) {
+  const auto button = static_cast<TdxSpreadSheetMouseButton>(std::clamp(AButton, 0, 2));
+  if (FPageControl->Visible() && dxPointInRect(FPageControl->Bounds(), {AX, AY})) {
+    FActiveController = &FPageControl->Controller();
+    FPageControl->HitTest().Calculate({AX, AY});
+  } else {
+    FActiveController = FTableViewController.get();
+    if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo()) viewInfo->Validate();
+    FTableViewController->HitTest().Calculate({AX, AY});
+  }
+  FActiveController->MouseDown(button, AShift, AX, AY);
+}
+
+void TdxSpreadSheetControl::MouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
+  TdxSpreadSheetCustomController* controller = FActiveController;
+  if (controller == nullptr)
+    controller = dxPointInRect(FPageControl->Bounds(), {AX, AY})
+                     ? static_cast<TdxSpreadSheetCustomController*>(&FPageControl->Controller())
+                     : FTableViewController.get();
+  if (TdxSpreadSheetCustomHitTest* hitTest = controller->GetHitTest()) hitTest->Calculate({AX, AY});
+  controller->MouseMove(AShift, AX, AY);
+}
+
+void TdxSpreadSheetControl::MouseUp(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY) {
+  TdxSpreadSheetCustomController* controller = FActiveController;
+  if (controller == nullptr) return;
+  if (TdxSpreadSheetCustomHitTest* hitTest = controller->GetHitTest()) hitTest->Calculate({AX, AY});
+  controller->MouseUp(static_cast<TdxSpreadSheetMouseButton>(std::clamp(AButton, 0, 2)), AShift, AX, AY);
+  FActiveController = nullptr;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/graphics/Canvas.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/view/SpreadSheetCellViewInfo.h"
+
+class TdxCustomSpreadSheet;
+class TdxSpreadSheetTableView;
+class TdxSpreadSheetTableViewInfo;
+class TdxSpreadSheetPageControl;
+class TdxSpreadSheetCustomController;
+class TdxSpreadSheetTableViewController;
+
+// The colour, text colour and font of a style of the control.
+struct TdxSpreadSheetViewParams {
+  TColor Color = clDefault;
+  TColor TextColor = clDefault;
+  platform::CanvasFont Font;
+};
+
+enum class TcxButtonState : uint8_t { cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled };
+enum class TcxNeighbor : uint8_t { nLeft, nTop, nRight, nBottom };
+using TcxNeighbors = platform::Set<TcxNeighbor, 8>;
+using TcxBorders = platform::Set<TcxBorder, 8>;
+
+// The look of headers, buttons, separators and tabs, and their metrics. This one draws with the
+// canvas alone in a light theme; a window may install one that follows its toolkit's style.
+class TdxSpreadSheetLookAndFeelPainter {
+ public:
+  virtual ~TdxSpreadSheetLookAndFeelPainter() = default;
+
+  virtual TColor DefaultGridLineColor() const { return 0xD4D4D4; }
+  virtual TColor FrozenPaneSeparatorColor() const { return 0x7A7A7A; }
+  virtual TColor ContentColor() const { return 0xFFFFFF; }
+  virtual TColor ContentTextColor() const { return 0x000000; }
+  virtual TColor HeaderColor() const { return 0xF0F0F0; }
+  virtual TColor HeaderBorderColor() const { return 0xB4B4B4; }
+  virtual TColor GroupLineColor() const { return 0x808080; }
+  virtual TColor GroupExpandButtonTextColor(TcxButtonState) const { return 0x000000; }
+  // The header's width for a text and its height for a text height.
+  virtual int32_t HeaderWidth(platform::Canvas& ACanvas, const platform::CanvasFont& AFont,
+                              const String& AText);
+  virtual int32_t HeaderHeight(int32_t ATextHeight) { return ATextHeight + 4; }
+  virtual TcxBorders HeaderBorders(const TcxNeighbors& ANeighbors);
+  virtual void DrawHeader(platform::Canvas& ACanvas, const TRect& ABounds, TColor ABackgroundColor,
+                          TColor ATextColor, const platform::CanvasFont& AFont, const String& AText,
+                          TcxButtonState AState, const TcxBorders& ABorders);
+  virtual TSize GroupExpandButtonGlyphSize() const { return {9, 9}; }
+  virtual TRect ButtonContentOffsets() const { return {2, 2, 2, 2}; }
+  virtual TSize GroupLevelMarkSize() const { return {2, 2}; }
+  virtual void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, bool AExpanded,
+                                     TcxButtonState AState, bool AShowGlyph);
+  virtual int32_t SizeGripSize() const { return 17; }
+  virtual int32_t NavigatorButtonMinHeight() const { return 17; }
+  virtual int32_t SplitterWidth() const { return 0; }
+  virtual void DrawScrollBarBackground(platform::Canvas& ACanvas, const TRect& ABounds);
+  virtual void DrawNavigatorButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
+                                   int32_t AGlyph);
+  virtual void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
+                           const String& AText, const platform::CanvasFont& AFont, TColor ATextColor);
+  virtual void DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds);
+};
+
+// The scroll-bar values the layout hands to the window.
+struct TdxSpreadSheetScrollBarParams {
+  int32_t Min = 0;
+  int32_t Max = 0;
+  int32_t Page = 1;
+  int32_t Position = 0;
+  bool Visible = true;
+};
+
+enum class TScrollBarKind : uint8_t { sbHorizontal = 0, sbVertical = 1 };
+enum class TScrollCode : uint8_t {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
+
+// The sheet view's side of the spreadsheet control, free of any toolkit: its client area, styles
+// and fonts, the look-and-feel painter, the sheet tabs, the controllers that take the input, the
+// scroll bars' values and the painting of the active sheet. The window (view/qt) hosts it. While
+// it lives, every worksheet of its workbook is laid out by a TdxSpreadSheetTableViewInfo that
+// reaches it through Find.
+class TdxSpreadSheetControl {
+ public:
+  explicit TdxSpreadSheetControl(TdxCustomSpreadSheet& ASpreadSheet);
+  virtual ~TdxSpreadSheetControl();
+  TdxSpreadSheetControl(const TdxSpreadSheetControl&) = delete;
+  TdxSpreadSheetControl& operator=(const TdxSpreadSheetControl&) = delete;
+
+  // The control showing a workbook, or none.
+  static TdxSpreadSheetControl* Find(const TdxCustomSpreadSheet* ASpreadSheet);
+  // Makes every worksheet made afterwards get the sheet view's layout (done by the constructor).
+  static void RegisterViewInfoFactory();
+
+  TdxCustomSpreadSheet& SpreadSheet() const { return FSpreadSheet; }
+  TdxSpreadSheetTableView* ActiveSheetAsTable() const;
+  TdxSpreadSheetTableViewInfo* ActiveViewInfo() const;
+
+  // The whole control; the client area leaves room for the scroll bars and the tab bar row.
+  const TRect& Bounds() const { return FBounds; }
+  void SetBounds(const TRect& AValue);
+  TRect ClientBounds() const;
+  bool HorizontalScrollBarVisible() const;
+  bool VerticalScrollBarVisible() const;
+  int32_t ScrollBarSize() const { return FLookAndFeelPainter->SizeGripSize(); }
+
+  platform::CanvasFont& Font() { return FFont; }
+  TdxSpreadSheetViewParams ContentStyle() const;
+  TdxSpreadSheetViewParams HeaderStyle() const;
+  TdxSpreadSheetViewParams SelectionStyle() const;
+  TdxSpreadSheetViewParams PageControlStyle() const;
+  TdxSpreadSheetLookAndFeelPainter& LookAndFeelPainter() const { return *FLookAndFeelPainter; }
+  void SetLookAndFeelPainter(std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> AValue);
+  // The screen's scale factor as numerator and denominator (1/1 at 96 dpi).
+  int32_t ScaleNumerator() const { return FScaleNumerator; }
+  int32_t ScaleDenominator() const { return FScaleDenominator; }
+  // A canvas of the screen's resolution to measure texts on while laying out.
+  platform::Canvas& ScreenCanvas();
+  void SetScreenCanvas(platform::Canvas* AValue) { FScreenCanvasOverride = AValue; }
+
+  TdxSpreadSheetPageControl& PageControl() const { return *FPageControl; }
+  TdxSpreadSheetTableViewController& TableViewController() const { return *FTableViewController; }
+  TdxSpreadSheetCustomController* ActiveController() const { return FActiveController; }
+  void ControllerDestroyed(TdxSpreadSheetCustomController* AController);
+
+  // Input in client coordinates: the controller under the point takes it.
+  void MouseDown(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY);
+  void MouseMove(const TShiftState& AShift, int32_t AX, int32_t AY);
+  void MouseUp(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY);
+  TdxSpreadSheetCursor GetCursor(const TPoint& APoint);
+
+  // Lays out what is dirty and paints the active sheet and the tab bar.
+  void Paint(platform::Canvas& ACanvas);
+  void Invalidate() { Invalidate(FBounds); }
+  void Invalidate(const TRect& ARect);
+  int32_t InvalidationCount() const { return FInvalidationCount; }
+  // The scroll bars as the active sheet's layout last set them.
+  void UpdateScrollBars();
+  const TdxSpreadSheetScrollBarParams& HorizontalScrollBar() const { return FHorizontalScrollBar; }
+  const TdxSpreadSheetScrollBarParams& VerticalScrollBar() const { return FVerticalScrollBar; }
+  void Scroll(TScrollBarKind AKind, TScrollCode ACode, int32_t& APosition);
+  void LayoutChanged();
+
+  void DoScroll(TScrollBarKind AKind, int32_t AFirstScrollableIndex) {
+    if (OnScroll) OnScroll(*this, AKind, AFirstScrollableIndex);
+  }
+
+  std::function<void(TdxSpreadSheetControl&, TScrollBarKind, int32_t)> OnScroll;
+  // The window repaints the rectangle (client coordinates).
+  std::function<void(const TRect&)> OnInvalidate;
+  // The window moves its scroll bars and tab bar.
+  std::function<void()> OnLayoutChanged;
+  // Asked before the add-sheet button adds one; setting the flag leaves it to the handler.
+  std::function<void(TdxSpreadSheetControl&, bool&)> OnPageControlNewTabButtonClick;
+
+ private:
+  TdxCustomSpreadSheet& FSpreadSheet;  // not owned
+  TRect FBounds{0, 0, 0, 0};
+  platform::CanvasFont FFont{u"Liberation Sans", 8};
+  std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> FLookAndFeelPainter;
+  std::unique_ptr<platform::Canvas> FScreenCanvas;
+  platform::Canvas* FScreenCanvasOverride = nullptr;  // not owned
+  std::unique_ptr<TdxSpreadSheetPageControl> FPageControl;
+  std::unique_ptr<TdxSpreadSheetTableViewController> FTableViewController;
+  TdxSpreadSheetCustomController* FActiveController = nullptr;  // not owned
+  TdxSpreadSheetScrollBarParams FHorizontalScrollBar;
+  TdxSpreadSheetScrollBarParams FVerticalScrollBar;
+  int32_t FScaleNumerator = 1;
+  int32_t FScaleDenominator = 1;
+  int32_t FInvalidationCount = 0;
+};

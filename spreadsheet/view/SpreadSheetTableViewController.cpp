@@ -1,0 +1,52 @@
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetTableViewCells.h"
+#include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
+
+int32_t TdxSpreadSheetTableViewController::GetZoomFactor() const {
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
+  return viewInfo != nullptr ? viewInfo->ActualZoomFactor() : 100;
+}
+
+void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AButton,
+                                                    const TShiftState& AShift, int32_t AX, int32_t AY) {
+  TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft) {
+    TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
+    if (auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(hit)) {
+      sheet->Selection().SetFocused(cell->Row(), cell->Column(), AShift);
+    } else if (auto* header = dynamic_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(hit);
+               header != nullptr && !FHitTest.HitAtResizeArea()) {
+      if (header->Index() < 0)
+        sheet->Selection().SelectAll();
+      else if (header->IsColumnHeader())
+        sheet->Selection().SelectColumns(header->Index(), header->Index(), AShift);
+      else
+        sheet->Selection().SelectRows(header->Index(), header->Index(), AShift);
+    }
+  }
+  TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+}
+
+void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton AButton,
+                                                  const TShiftState& AShift, int32_t AX, int32_t AY) {
+  // A click on an outline button acts when it ends on the button it began on.
+  TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
+  if (AButton == TdxSpreadSheetMouseButton::mbLeft && hit != nullptr && hit == FPressedObject) {
+    if (auto* group = dynamic_cast<TdxSpreadSheetTableViewGroupViewInfo*>(hit)) {
+      if (FHitTest.HitAtExpandButton()) group->Group()->ToggleExpanded();
+    } else if (auto* level = dynamic_cast<TdxSpreadSheetTableViewGroupLevelExpandButtonViewInfo*>(hit)) {
+      // The button showing n expands the outline down to level n - 2: button 1 collapses it all.
+      level->Items()->Groups().ExpandToLevel(level->Level() - 1);
+    }
+  }
+  TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);
+}
+
+void TdxSpreadSheetTableViewController::UpdateStates() {
+  if (TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr)
+    viewInfo->GroupingAreas().UpdateState();
+}

@@ -1,0 +1,976 @@
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+
+#include <algorithm>
+
+#include "platform/core/Format.h"
+#include "platform/core/Math.h"
+#include "platform/graphics/Canvas.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetTableViewCells.h"
+#include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
+
+namespace {
+
+TdxSpreadSheetLookAndFeelPainter& DefaultLookAndFeelPainter() {
+  static TdxSpreadSheetLookAndFeelPainter painter;
+  return painter;
+}
+
+int32_t ItemSize(TdxSpreadSheetTableItems& AItems, int32_t AIndex) { return AItems.GetItemSize(AIndex); }
+
+}  // namespace
+
+// --- Lists -------------------------------------------------------------------------------------
+
+TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewCellViewInfoList::AddCell(
+    std::unique_ptr<TdxSpreadSheetTableViewCellViewInfo> AItem) {
+  auto* item = AItem.get();
+  FIndex[Key(item->Row(), item->Column())] = item;
+  Add(std::move(AItem));
+  return item;
+}
+
+void TdxSpreadSheetTableViewCellViewInfoList::Clear() {
+  FIndex.clear();
+  TdxSpreadSheetCellViewInfoList::Clear();
+  for (auto& item : FItems) {
+    auto* cell = static_cast<TdxSpreadSheetTableViewCellViewInfo*>(item.get());
+    FIndex[Key(cell->Row(), cell->Column())] = cell;
+  }
+}
+
+TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewCellViewInfoList::FindItemForCell(
+    int32_t ARow, int32_t AColumn) const {
+  auto it = FIndex.find(Key(ARow, AColumn));
+  return it == FIndex.end() ? nullptr : it->second;
+}
+
+TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewCellViewInfoList::Cell(int32_t AIndex) const {
+  return static_cast<TdxSpreadSheetTableViewCellViewInfo*>(FItems[static_cast<size_t>(AIndex)].get());
+}
+
+TdxSpreadSheetTableViewMergedCellViewInfo* TdxSpreadSheetTableViewMergedCellViewInfoList::AddMerged(
+    std::unique_ptr<TdxSpreadSheetTableViewMergedCellViewInfo> A) {
+  auto* item = A.get();
+  FIndex[item->MergedCell()] = item;
+  Add(std::move(A));
+  return item;
+}
+
+void TdxSpreadSheetTableViewMergedCellViewInfoList::Clear() {
+  FIndex.clear();
+  FItems.clear();
+}
+
+TdxSpreadSheetTableViewMergedCellViewInfo* TdxSpreadSheetTableViewMergedCellViewInfoList::Find(
+    const TdxSpreadSheetMergedCell* AMergedCell) const {
+  auto it = FIndex.find(AMergedCell);
+  return it == FIndex.end() ? nullptr : it->second;
+}
+
+// --- TdxSpreadSheetTableViewHitTest ------------------------------------------------------------
+
+void TdxSpreadSheetTableViewHitTest::CalculateActualHitPoint() {
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
+  const int32_t zoom = viewInfo != nullptr ? viewInfo->ActualZoomFactor() : 100;
+  SetActualHitPoint(
+      {platform::MulDivTrunc(HitPoint().X, 100, zoom), platform::MulDivTrunc(HitPoint().Y, 100, zoom)});
+}
+
+void TdxSpreadSheetTableViewHitTest::DoCalculate() {
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
+  if (viewInfo != nullptr) viewInfo->InitHitTest(*this);
+}
+
+// --- TdxSpreadSheetTableViewInfo ---------------------------------------------------------------
+
+TdxSpreadSheetTableViewInfo::TdxSpreadSheetTableViewInfo(TdxSpreadSheetTableView* AView)
+    : TdxSpreadSheetCustomViewViewInfo(AView),
+      FTableView(AView),
+      FPainter(std::make_unique<TdxSpreadSheetTableViewPainter>(this)),
+      FSelectionCell(std::make_unique<TdxSpreadSheetTableViewSelectionViewInfo>(this)) {}
+
+TdxSpreadSheetTableViewInfo::~TdxSpreadSheetTableViewInfo() {
+  FFocusedCell = nullptr;
+  FCells.Clear();
+}
+
+TdxCustomSpreadSheet& TdxSpreadSheetTableViewInfo::SpreadSheet() const { return *FTableView->SpreadSheet(); }
+
+TdxSpreadSheetLookAndFeelPainter& TdxSpreadSheetTableViewInfo::LookAndFeelPainter() const {
+  TdxSpreadSheetControl* control = Control();
+  return control != nullptr ? control->LookAndFeelPainter() : DefaultLookAndFeelPainter();
+}
+
+void TdxSpreadSheetTableViewInfo::Validate() {
+  if (!IsDirty()) return;
+  SetIsDirty(false);
+  if (TdxSpreadSheetControl* control = Control()) control->Invalidate();
+}
+
+int32_t TdxSpreadSheetTableViewInfo::FrozenColumn() const { return FTableView->FrozenColumn(); }
+int32_t TdxSpreadSheetTableViewInfo::FrozenRow() const { return FTableView->FrozenRow(); }
+int32_t TdxSpreadSheetTableViewInfo::FrozenPaneSeparatorWidth() const {
+  return SpreadSheet().OptionsView().FrozenPaneSeparatorWidth();
+}
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableViewInfo::DefaultCellStyleHandle() const {
+  return SpreadSheet().CellStyles().DefaultStyle();
+}
+
+TRect TdxSpreadSheetTableViewInfo::GetViewBounds() const {
+  TdxSpreadSheetControl* control = Control();
+  return control != nullptr ? control->ClientBounds() : TRect{0, 0, 0, 0};
+}
+
+int32_t TdxSpreadSheetTableViewInfo::GetActualZoomFactor() const {
+  TdxSpreadSheetControl* control = Control();
+  const int32_t zoom = FTableView->Options().ZoomFactor();
+  if (control == nullptr || control->ScaleDenominator() == control->ScaleNumerator()) return zoom;
+  return platform::MulDiv(zoom, control->ScaleNumerator(), control->ScaleDenominator());
+}
+
+void TdxSpreadSheetTableViewInfo::FlushPainterCache() { FPainter->FlushCache(); }
+
+// The outline trees keep themselves valid on every change of the model.
+void TdxSpreadSheetTableViewInfo::BeforeCalculate() {}
+
+void TdxSpreadSheetTableViewInfo::Clear() {
+  if (FFocusedCell != nullptr && !FFocusedCell->IsPermanent()) FFocusedCell = nullptr;
+  if (FFocusedCell != nullptr) FFocusedCell->SetMergedCell(nullptr);
+  FGroupingAreaLeft = nullptr;
+  FGroupingAreaTop = nullptr;
+  FBackgroundCells.Clear();
+  FCells.Clear();
+  FCellsOverlay.Clear();
+  FColumnsHeader.Clear();
+  FGroupingAreas.Clear();
+  FRowsHeader.Clear();
+  FMergedCells.Clear();
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateViewParams() {
+  TdxSpreadSheetControl* control = Control();
+  if (control != nullptr) {
+    FContentParams = control->ContentStyle();
+    FHeaderParams = control->HeaderStyle();
+    FSelectionParams = control->SelectionStyle();
+  }
+  FHasGridLines = FTableView->Options().ActualGridLines();
+  const TColor gridLineColor = SpreadSheet().OptionsView().GridLineColor();
+  FGridLineColor = gridLineColor == clDefault || gridLineColor == clNone
+                       ? LookAndFeelPainter().DefaultGridLineColor()
+                       : gridLineColor;
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateCore() {
+  if (Control() == nullptr) {
+    FHeaderSize = {0, 0};
+    FCellsArea = FBounds;
+    return;
+  }
+  FTableView->BeginUpdate();
+  try {
+    FTableView->Rows().CheckBestFit();
+  } catch (...) {
+    FTableView->EndUpdate();
+    throw;
+  }
+  FTableView->EndUpdate();
+  CalculateCellsArea(FBounds);
+  CalculateGroupingAreas();
+  CalculateHeaders();
+  CalculateCells();
+}
+
+void TdxSpreadSheetTableViewInfo::AfterCalculate() {
+  UpdateState();
+  if (TdxSpreadSheetControl* control = Control()) {
+    if (control->ActiveViewInfo() == this) control->UpdateScrollBars();
+  }
+}
+
+void TdxSpreadSheetTableViewInfo::UpdateState() {
+  FColumnsHeader.UpdateState();
+  FRowsHeader.UpdateState();
+  FGroupingAreas.UpdateState();
+  CalculateSelection();
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateSelection() {
+  const TdxSpreadSheetTableViewSelection& selection = FTableView->Selection();
+  FFocusedCell = FCells.FindItemForCell(selection.FocusedRow(), selection.FocusedColumn());
+  FSelectionCell->Calculate();
+}
+
+// --- Cells area, headers and visible cells -----------------------------------------------------
+
+void TdxSpreadSheetTableViewInfo::CreateGroupingAreas() {
+  if (FTableView->Columns().Groups().Count() > 0) {
+    FGroupingAreaTop = static_cast<TdxSpreadSheetTableViewCustomGroupingAreaViewInfo*>(
+        FGroupingAreas.Add(std::make_unique<TdxSpreadSheetTableViewColumnsGroupingAreaViewInfo>(this)));
+    FGroupingAreaTop->Borders();
+  }
+  if (FTableView->Rows().Groups().Count() > 0)
+    FGroupingAreaLeft = static_cast<TdxSpreadSheetTableViewCustomGroupingAreaViewInfo*>(
+        FGroupingAreas.Add(std::make_unique<TdxSpreadSheetTableViewRowsGroupingAreaViewInfo>(this)));
+}
+
+TSize TdxSpreadSheetTableViewInfo::MeasureHeaderSize(platform::Canvas& ACanvas) {
+  const String text = platform::IntToStr(std::max(FVisibleCells.Bottom, 100));
+  TdxSpreadSheetLookAndFeelPainter& painter = LookAndFeelPainter();
+  const int32_t width = painter.HeaderWidth(ACanvas, FHeaderParams.Font, text) + 4;
+  const int32_t height = painter.HeaderHeight(ACanvas.TextLineHeight(FHeaderParams.Font)) + 2;
+  return {width, height};
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateCellsArea(const TRect& ARect) {
+  CreateGroupingAreas();
+  TRect r = ARect;
+  if (FGroupingAreaTop != nullptr) r.Top += FGroupingAreaTop->MeasureSize();
+  if (FGroupingAreaLeft != nullptr) r.Left += FGroupingAreaLeft->MeasureSize();
+  FCellsArea = r;
+  if (FTableView->Options().ActualHeaders()) {
+    platform::Canvas& canvas = Control()->ScreenCanvas();
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      FHeaderSize = MeasureHeaderSize(canvas);
+      FCellsArea.Left = r.Left + FHeaderSize.cx;
+      FCellsArea.Top = r.Top + FHeaderSize.cy;
+      CalculateVisibleCells();
+    }
+  } else {
+    FHeaderSize = {0, 0};
+    CalculateVisibleCells();
+  }
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateVisibleRange(TdxSpreadSheetTableItems& AItems, int32_t AAvailable,
+                                                        int32_t AStart, int32_t AStartPos, int32_t ALast,
+                                                        int32_t AFirstScrollable, int32_t AFrozen,
+                                                        int32_t& ALastResult, int32_t& ASeparator) {
+  int32_t last = AStart;
+  int32_t separator = 0;
+  int32_t available = AAvailable;
+  const int32_t separatorWidth = FrozenPaneSeparatorWidth();
+  while (available > 0 && last < ALast) {
+    const int32_t size = ItemSize(AItems, last);
+    if (AFrozen >= last) separator += size;
+    available -= size;
+    if (AFrozen == last) {
+      last = AFirstScrollable;
+      available += 1 - separatorWidth;
+    } else if (available > 0) {
+      ++last;
+    }
+  }
+  if (AFrozen < AStart) separator = -1;
+  if (AFrozen >= 0) separator += AStartPos;
+  ALastResult = last;
+  ASeparator = separator;
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateVisibleCells() {
+  const int32_t frozenColumn = FrozenColumn();
+  const int32_t frozenRow = FrozenRow();
+  if (frozenColumn >= 0) FVisibleCells.Left = 0;
+  if (frozenRow >= 0) FVisibleCells.Top = 0;
+  CalculateVisibleRange(FTableView->Columns(), FCellsArea.Width(), FVisibleCells.Left, FCellsArea.Left,
+                        dxSpreadSheetMaxColumnIndex, FirstScrollableColumn(), frozenColumn,
+                        FVisibleCells.Right, FFrozenColumnSeparatorPosition);
+  CalculateVisibleRange(FTableView->Rows(), FCellsArea.Height(), FVisibleCells.Top, FCellsArea.Top,
+                        dxSpreadSheetMaxRowIndex, FirstScrollableRow(), frozenRow, FVisibleCells.Bottom,
+                        FFrozenRowSeparatorPosition);
+  // Positions come from the items' position cache, which scrolling forward keeps warm.
+  FFirstColumnOrigin = frozenColumn >= 0 ? 0 : FTableView->Columns().GetPosition(FVisibleCells.Left);
+  FFirstRowOrigin = frozenRow >= 0 ? 0 : FTableView->Rows().GetPosition(FVisibleCells.Top);
+  FFirstScrollableColumnOffset =
+      frozenColumn >= 0 ? FTableView->Columns().GetDistance(frozenColumn + 1, FirstScrollableColumn() - 1)
+                        : FFirstColumnOrigin;
+  FFirstScrollableRowOffset = frozenRow >= 0
+                                  ? FTableView->Rows().GetDistance(frozenRow + 1, FirstScrollableRow() - 1)
+                                  : FFirstRowOrigin;
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateGroupingAreas() {
+  TRect e = FBounds;
+  e.Right += FFirstScrollableColumnOffset;
+  e.Bottom += FFirstScrollableRowOffset;
+  if (FGroupingAreaTop != nullptr) {
+    const int32_t left = e.Left + (FGroupingAreaLeft != nullptr ? FGroupingAreaLeft->MeasureSize() : 0);
+    FGroupingAreaTop->SetBounds({left, e.Top, e.Right, e.Top + FGroupingAreaTop->MeasureSize()}, e);
+  }
+  if (FGroupingAreaLeft != nullptr) {
+    const int32_t top = e.Top + (FGroupingAreaTop != nullptr ? FGroupingAreaTop->MeasureSize() : 0);
+    FGroupingAreaLeft->SetBounds({e.Left, top, e.Left + FGroupingAreaLeft->MeasureSize(), e.Bottom}, e);
+  }
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateHeaders() {
+  FVisibleColumnCount = 0;
+  FVisibleRowCount = 0;
+  FScrollableArea = FCellsArea;
+  CalculateColumnsHeader();
+  CalculateRowsHeader();
+  FScrollableArea = FCellsArea;
+  if (FrozenColumn() >= 0)
+    FScrollableArea.Left = FrozenPaneSeparatorWidth() + FFrozenColumnSeparatorPosition - 1;
+  if (FrozenRow() >= 0) FScrollableArea.Top = FrozenPaneSeparatorWidth() + FFrozenRowSeparatorPosition - 1;
+  FVisibleColumnCount = std::max(FVisibleColumnCount, 1);
+  FVisibleRowCount = std::max(FVisibleRowCount, 1);
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateColumnsHeader() {
+  auto corner = std::make_unique<TdxSpreadSheetTableViewHeaderCornerCellViewInfo>(this);
+  corner->Initialize(nullptr, -1, String(), {TcxNeighbor::nRight, TcxNeighbor::nBottom});
+  corner->SetBounds(
+      {FCellsArea.Left - FHeaderSize.cx, FCellsArea.Top - FHeaderSize.cy, FCellsArea.Left, FCellsArea.Top},
+      FBounds);
+  FColumnsHeader.Add(std::move(corner));
+  TdxSpreadSheetTableColumns& columns = FTableView->Columns();
+  const bool r1c1 = SpreadSheet().OptionsView().R1C1Reference();
+  const int32_t separatorWidth = FrozenPaneSeparatorWidth();
+  int32_t x = FCellsArea.Left;
+  int32_t limit = FBounds.Right;
+  FLastVisibleColumn = FVisibleCells.Left;
+  TdxSpreadSheetTableViewHeaderCellViewInfo* previous = nullptr;
+  for (int32_t i = FVisibleCells.Left; i <= FVisibleCells.Right; ++i) {
+    if (x == FFrozenColumnSeparatorPosition && FirstScrollableColumn() >= i) {
+      if (separatorWidth > 0) {
+        auto separator = std::make_unique<TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo>(this);
+        separator->SetBounds({FFrozenColumnSeparatorPosition - 1, FBounds.Top,
+                              FFrozenColumnSeparatorPosition - 1 + separatorWidth, FBounds.Bottom},
+                             FBounds);
+        FBackgroundCells.Add(std::move(separator));
+        x += separatorWidth - 1;
+      }
+      i = FirstScrollableColumn();
+      x += FFirstScrollableColumnOffset;
+      limit += FFirstScrollableColumnOffset;
+      if (i > FVisibleCells.Right) break;
+    }
+    const int32_t size = ItemSize(columns, i);
+    if (size <= 0 && i != FVisibleCells.Left) continue;
+    auto header = std::make_unique<TdxSpreadSheetTableViewColumnHeaderCellViewInfo>(this);
+    header->Initialize(columns.GetItem(i), i,
+                       r1c1 ? platform::IntToStr(int64_t{i} + 1) : dxSpreadSheetColumnName(i),
+                       {TcxNeighbor::nLeft, TcxNeighbor::nRight});
+    header->SetBounds({x, FCellsArea.Top - FHeaderSize.cy, x + size, FCellsArea.Top}, FBounds);
+    x += size;
+    if (limit >= x) {
+      ++FVisibleColumnCount;
+      FLastVisibleColumn = i;
+    }
+    auto* added =
+        static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FColumnsHeader.Add(std::move(header)));
+    if (previous != nullptr) previous->SetNextNeighbor(added);
+    previous = added;
+  }
+  FCellsArea.Right = std::max(FCellsArea.Right, x);
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateRowsHeader() {
+  TdxSpreadSheetTableRows& rows = FTableView->Rows();
+  const int32_t separatorWidth = FrozenPaneSeparatorWidth();
+  int32_t y = FCellsArea.Top;
+  int32_t limit = FBounds.Bottom;
+  FLastVisibleRow = FVisibleCells.Top;
+  TdxSpreadSheetTableViewHeaderCellViewInfo* previous = nullptr;
+  for (int32_t i = FVisibleCells.Top; i <= FVisibleCells.Bottom; ++i) {
+    if (y == FFrozenRowSeparatorPosition && FirstScrollableRow() >= i) {
+      if (separatorWidth > 0) {
+        auto separator = std::make_unique<TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo>(this);
+        separator->SetBounds({FBounds.Left, FFrozenRowSeparatorPosition - 1, FBounds.Right,
+                              FFrozenRowSeparatorPosition - 1 + separatorWidth},
+                             FBounds);
+        FBackgroundCells.Add(std::move(separator));
+        y += separatorWidth - 1;
+      }
+      i = FirstScrollableRow();
+      y += FFirstScrollableRowOffset;
+      limit += FFirstScrollableRowOffset;
+      if (i > FVisibleCells.Bottom) break;
+    }
+    const int32_t size = ItemSize(rows, i);
+    if (size <= 0 && i != FVisibleCells.Top) continue;
+    auto header = std::make_unique<TdxSpreadSheetTableViewRowHeaderCellViewInfo>(this);
+    header->Initialize(rows.GetItem(i), i, platform::IntToStr(int64_t{i} + 1),
+                       {TcxNeighbor::nTop, TcxNeighbor::nBottom});
+    header->SetBounds({FCellsArea.Left - FHeaderSize.cx, y, FCellsArea.Left, y + size}, FBounds);
+    y += size;
+    if (limit >= y) {
+      ++FVisibleRowCount;
+      FLastVisibleRow = i;
+    }
+    auto* added = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FRowsHeader.Add(std::move(header)));
+    if (previous != nullptr) previous->SetNextNeighbor(added);
+    previous = added;
+  }
+  FCellsArea.Bottom = std::max(FCellsArea.Bottom, y);
+}
+
+// --- Cells ---------------------------------------------------------------------------------------
+
+void TdxSpreadSheetTableViewInfo::CalculateCells() {
+  if (FFocusedCell != nullptr) {
+    const TRect b = FFocusedCell->Bounds();
+    FFocusedCell->SetBounds({-10000, -10000, -10000 + b.Width(), -10000 + b.Height()}, FBounds);
+  }
+  const int32_t columnCount = FColumnsHeader.Count();
+  for (int32_t r = 0; r < FRowsHeader.Count(); ++r) {
+    auto* rowHeader = static_cast<TdxSpreadSheetTableViewRowHeaderCellViewInfo*>(FRowsHeader.Items(r));
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(rowHeader->Item());
+    rowHeader->FirstCellIndex = FCells.Count();
+    const TRect& rowBounds = rowHeader->Bounds();
+    for (int32_t c = 1; c < columnCount; ++c) {
+      auto* columnHeader = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FColumnsHeader.Items(c));
+      const TRect& columnBounds = columnHeader->Bounds();
+      const TRect rect{columnBounds.Left - 1, rowBounds.Top - 1, columnBounds.Right - 1,
+                       rowBounds.Bottom - 1};
+      if (rect.IsEmpty()) continue;
+      if (c == 1) AddOverflowSourceCell(row, rowHeader->Index(), columnHeader->Index(), true, rect);
+      AddCell(row, rowHeader->Index(), rect, columnHeader->Index());
+      if (c == columnCount - 1)
+        AddOverflowSourceCell(row, rowHeader->Index(), columnHeader->Index(), false, rect);
+    }
+    rowHeader->LastCellIndex = FCells.Count() - 1;
+  }
+  for (int32_t r = 0; r < FRowsHeader.Count(); ++r) {
+    auto* rowHeader = static_cast<TdxSpreadSheetTableViewRowHeaderCellViewInfo*>(FRowsHeader.Items(r));
+    for (int32_t i = rowHeader->FirstCellIndex; i <= rowHeader->LastCellIndex; ++i)
+      FCells.Cell(i)->CalculateBorders();
+  }
+  for (int32_t r = 0; r < FRowsHeader.Count(); ++r) {
+    auto* rowHeader = static_cast<TdxSpreadSheetTableViewRowHeaderCellViewInfo*>(FRowsHeader.Items(r));
+    if (rowHeader->Item() == nullptr) continue;
+    for (int32_t i = rowHeader->FirstCellIndex; i <= rowHeader->LastCellIndex; ++i)
+      TdxSpreadSheetTableViewCellViewInfo::CalculateOverflow(FCells, i, rowHeader->FirstCellIndex,
+                                                             rowHeader->LastCellIndex);
+  }
+}
+
+void TdxSpreadSheetTableViewInfo::AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex,
+                                                        int32_t AEdgeColumn, bool ALeft,
+                                                        const TRect& AEdgeRect) {
+  if (ARow == nullptr) return;
+  TdxSpreadSheetTableColumns& columns = FTableView->Columns();
+  const TdxSpreadSheetTableRowCells& cells = ARow->RowCells();
+  TdxSpreadSheetCell* found = ALeft ? (AEdgeColumn > 0 ? cells.FindNearest(AEdgeColumn - 1, false) : nullptr)
+                                    : cells.FindNearest(AEdgeColumn + 1, true);
+  while (found != nullptr && (!columns.IsItemVisible(found->ColumnIndex()) || !found->HasValue()))
+    found = ALeft ? cells.Prev(found) : cells.Next(found);
+  if (found == nullptr) return;
+  const int32_t column = found->ColumnIndex();
+  if (ALeft ? column >= AEdgeColumn : column <= AEdgeColumn) return;
+  if (FTableView->MergedCells().FindCell(ARowIndex, column) != nullptr) return;
+  const int32_t between = ALeft ? column + 1 : column - 1;
+  if (between != AEdgeColumn) {
+    TdxSpreadSheetCell* next = ARow->GetCell(between);
+    if (next != nullptr && next->HasValue()) return;
+  }
+  const int32_t width = ItemSize(columns, column);
+  int32_t left;
+  if (ALeft)
+    left = AEdgeRect.Left - columns.GetDistance(column, AEdgeColumn - 1);
+  else
+    left = AEdgeRect.Right + columns.GetDistance(AEdgeColumn + 1, column - 1);
+  AddCell(ARow, ARowIndex, {left, AEdgeRect.Top, left + width, AEdgeRect.Bottom}, column);
+}
+
+void TdxSpreadSheetTableViewInfo::AddCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, const TRect& ARect,
+                                          int32_t AColumnIndex) {
+  TdxSpreadSheetCell* cell = ARow != nullptr ? ARow->GetCell(AColumnIndex) : nullptr;
+  TdxSpreadSheetTableViewCellViewInfo* viewInfo = FCells.FindItemForCell(ARowIndex, AColumnIndex);
+  if (viewInfo == nullptr) {
+    auto created = std::make_unique<TdxSpreadSheetTableViewCellViewInfo>(this);
+    created->SetRow(ARowIndex);
+    created->SetColumn(AColumnIndex);
+    viewInfo = FCells.AddCell(std::move(created));
+  }
+  TdxSpreadSheetTableViewMergedCellViewInfo* mergedViewInfo = nullptr;
+  if (TdxSpreadSheetMergedCell* merged = FTableView->MergedCells().FindCell(ARowIndex, AColumnIndex)) {
+    mergedViewInfo = FMergedCells.Find(merged);
+    if (mergedViewInfo == nullptr) {
+      auto created = std::make_unique<TdxSpreadSheetTableViewMergedCellViewInfo>(this, merged);
+      const TRect& area = merged->Area();
+      TdxSpreadSheetCell* active = FTableView->GetCell(area.Top, area.Left);
+      created->SetCell(active);
+      created->SetStyleHandle(FTableView->GetCellStyleHandle(area.Top, area.Left, active));
+      created->SetBounds(GetAreaBounds(ARowIndex, AColumnIndex, ARect, area), FCellsArea);
+      created->CalculateDisplayStyle();
+      created->CalculateContent();
+      mergedViewInfo = FMergedCells.AddMerged(std::move(created));
+    }
+  }
+  TdxSpreadSheetCellStyleHandle* handle = FTableView->GetCellStyleHandle(ARowIndex, AColumnIndex, cell);
+  viewInfo->SetMergedCell(mergedViewInfo);
+  viewInfo->SetCell(cell);
+  viewInfo->SetOwnBorders(handle->Borders());
+  // A cell of a merged area looks like the area but keeps its own borders.
+  viewInfo->SetStyleHandle(mergedViewInfo != nullptr ? mergedViewInfo->Style()->Handle() : handle);
+  viewInfo->SetBounds(ARect, FCellsArea);
+  viewInfo->CalculateDisplayStyle();
+  viewInfo->CalculateContent();
+}
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableViewInfo::GetCellStyleHandle(int32_t ARow, int32_t AColumn,
+                                                                               bool ASkipHidden,
+                                                                               bool AUseViewInfos,
+                                                                               TcxBorder ASide) {
+  const int32_t dx = ASide == TcxBorder::bLeft ? -1 : ASide == TcxBorder::bRight ? 1 : 0;
+  const int32_t dy = ASide == TcxBorder::bTop ? -1 : ASide == TcxBorder::bBottom ? 1 : 0;
+  int32_t row = ARow + dy;
+  int32_t column = AColumn + dx;
+  auto inside = [](int32_t R, int32_t C) {
+    return R >= 0 && R <= dxSpreadSheetMaxRowIndex && C >= 0 && C <= dxSpreadSheetMaxColumnIndex;
+  };
+  if (ASkipHidden) {
+    while (inside(row, column) && (dx != 0 ? !FTableView->Columns().IsItemVisible(column)
+                                           : !FTableView->Rows().IsItemVisible(row))) {
+      row += dy;
+      column += dx;
+    }
+  }
+  if (AUseViewInfos)
+    if (TdxSpreadSheetTableViewCellViewInfo* viewInfo = FCells.FindItemForCell(row, column))
+      if (viewInfo->Style() != nullptr) return viewInfo->Style()->Handle();
+  if (!inside(row, column)) return DefaultCellStyleHandle();
+  return FTableView->GetCellStyleHandle(row, column, FTableView->GetCell(row, column));
+}
+
+// --- Geometry ------------------------------------------------------------------------------------
+
+TRect TdxSpreadSheetTableViewInfo::GetAreaAbsoluteBounds(const TRect& AArea) {
+  TdxSpreadSheetTableColumns& columns = FTableView->Columns();
+  TdxSpreadSheetTableRows& rows = FTableView->Rows();
+  // From the first visible item on, the distance from it is enough: a walk over what is shown.
+  auto position = [](TdxSpreadSheetTableItems& AItems, int32_t AIndex, int32_t AFirst, int32_t AOrigin,
+                     bool AFrozen) {
+    if (!AFrozen && AIndex >= AFirst) return AOrigin + AItems.GetDistance(AFirst, AIndex - 1);
+    return AItems.GetPosition(AIndex);
+  };
+  const int32_t left =
+      position(columns, AArea.Left, FVisibleCells.Left, FFirstColumnOrigin, FrozenColumn() >= 0);
+  const int32_t top = position(rows, AArea.Top, FVisibleCells.Top, FFirstRowOrigin, FrozenRow() >= 0);
+  return {left, top, left + columns.GetDistance(AArea.Left, AArea.Right),
+          top + rows.GetDistance(AArea.Top, AArea.Bottom)};
+}
+
+TRect TdxSpreadSheetTableViewInfo::GetAreaBounds(const TRect& AArea) {
+  if (AArea.Left < 0 || AArea.Top < 0 || AArea.Right < AArea.Left || AArea.Bottom < AArea.Top)
+    return {0, 0, 0, 0};
+  return dxOffsetRect(GetAreaAbsoluteBounds(AArea), FCellsArea.Left - FFirstColumnOrigin,
+                      FCellsArea.Top - FFirstRowOrigin);
+}
+
+TRect TdxSpreadSheetTableViewInfo::GetAreaBounds(int32_t ARow, int32_t AColumn, const TRect& ACellBounds,
+                                                 const TRect& AArea) {
+  TdxSpreadSheetTableColumns& columns = FTableView->Columns();
+  TdxSpreadSheetTableRows& rows = FTableView->Rows();
+  TRect r = ACellBounds;
+  r.Left -= columns.GetDistance(AArea.Left, AColumn - 1);
+  r.Top -= rows.GetDistance(AArea.Top, ARow - 1);
+  r.Right += columns.GetDistance(AColumn + 1, AArea.Right);
+  r.Bottom += rows.GetDistance(ARow + 1, AArea.Bottom);
+  const int32_t separatorWidth = FrozenPaneSeparatorWidth();
+  if (FrozenRow() >= 0) {
+    if (ARow > FrozenRow() && r.Top != ACellBounds.Top)
+      r.Top += 1 - separatorWidth;
+    else if (ARow <= FrozenRow() && r.Bottom != ACellBounds.Bottom)
+      r.Bottom += separatorWidth - 1;
+  }
+  if (FrozenColumn() >= 0) {
+    if (AColumn > FrozenColumn() && r.Left != ACellBounds.Left)
+      r.Left += 1 - separatorWidth;
+    else if (AColumn <= FrozenColumn() && r.Right != ACellBounds.Right)
+      r.Right += separatorWidth - 1;
+  }
+  return r;
+}
+
+TRect TdxSpreadSheetTableViewInfo::GetCellPaneArea(int32_t ARow, int32_t AColumn) const {
+  TRect r = FCellsArea;
+  const int32_t separatorWidth = FrozenPaneSeparatorWidth();
+  if (FrozenRow() >= 0) {
+    if (ARow > FrozenRow())
+      r.Top = FFrozenRowSeparatorPosition + separatorWidth - 1;
+    else
+      r.Bottom = FFrozenRowSeparatorPosition + 1;
+  }
+  if (FrozenColumn() >= 0) {
+    if (AColumn > FrozenColumn())
+      r.Left = FFrozenColumnSeparatorPosition + separatorWidth - 1;
+    else
+      r.Right = FFrozenColumnSeparatorPosition + 1;
+  }
+  return r;
+}
+
+TPoint TdxSpreadSheetTableViewInfo::ContentOrigin() const {
+  return {FFirstColumnOrigin - FCellsArea.Left, FFirstRowOrigin - FCellsArea.Top};
+}
+
+TRect TdxSpreadSheetTableViewInfo::ContentRectToScreenRect(const TRect& ARect) const {
+  TRect r = ARect;
+  if (FrozenRow() >= 0 && r.Top >= FFrozenRowSeparatorPosition)
+    r = dxOffsetRect(r, 0, -FFirstScrollableRowOffset);
+  if (FrozenColumn() >= 0 && r.Left >= FFrozenColumnSeparatorPosition)
+    r = dxOffsetRect(r, -FFirstScrollableColumnOffset, 0);
+  return r;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::IndexAt(bool AColumns, int32_t ACoordinate, bool AClamp) {
+  const int32_t nearEdge = AColumns ? FCellsArea.Left : FCellsArea.Top;
+  const int32_t farEdge = AColumns ? FCellsArea.Right : FCellsArea.Bottom;
+  const int32_t separator = AColumns ? FFrozenColumnSeparatorPosition : FFrozenRowSeparatorPosition;
+  const int32_t offset = AColumns ? FFirstScrollableColumnOffset : FFirstScrollableRowOffset;
+  int32_t result = AClamp ? (AColumns ? FTableView->LeftColumn() : FTableView->TopRow()) : -1;
+  if (ACoordinate >= farEdge) return AColumns ? FLastVisibleColumn : FLastVisibleRow;
+  if (ACoordinate <= nearEdge) return result;
+  int32_t c = ACoordinate;
+  if (separator != -1 && c > separator + FrozenPaneSeparatorWidth() - 1) c += offset;
+  TdxSpreadSheetCellViewInfoList& headers = AColumns ? FColumnsHeader : FRowsHeader;
+  for (int32_t i = 0; i < headers.Count(); ++i) {
+    auto* header = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(headers.Items(i));
+    if (header->Index() < 0) continue;
+    const TRect& b = header->Bounds();
+    const int32_t from = AColumns ? b.Left : b.Top;
+    const int32_t to = AColumns ? b.Right : b.Bottom;
+    if (to <= from) continue;
+    result = header->Index();
+    if (c >= from && c <= to) break;
+  }
+  return result;
+}
+
+bool TdxSpreadSheetTableViewInfo::GetCellAtPoint(const TPoint& APoint, int32_t& ARow, int32_t& AColumn,
+                                                 bool AClamp, bool ACheck) {
+  ARow = -1;
+  AColumn = -1;
+  Validate();
+  if (ACheck && !AClamp && !dxPointInRect(FCellsArea, APoint)) return false;
+  AColumn = IndexAt(true, APoint.X, AClamp);
+  ARow = IndexAt(false, APoint.Y, AClamp);
+  return ARow >= 0 && AColumn >= 0;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::PaneCount() const {
+  const bool columns = FrozenColumn() >= 0;
+  const bool rows = FrozenRow() >= 0;
+  return columns && rows ? 4 : (columns || rows ? 2 : 1);
+}
+
+TPoint TdxSpreadSheetTableViewInfo::PaneOrigin(int32_t APane) const {
+  const bool columns = FrozenColumn() >= 0;
+  const bool rows = FrozenRow() >= 0;
+  switch (APane) {
+    case 1:
+      if (rows) return {0, FFirstScrollableRowOffset};
+      return PaneOrigin(2);
+    case 2:
+      return columns ? TPoint{FFirstScrollableColumnOffset, 0} : TPoint{0, 0};
+    case 3:
+      return {FFirstScrollableColumnOffset, FFirstScrollableRowOffset};
+    default:
+      return {0, 0};
+  }
+}
+
+TRect TdxSpreadSheetTableViewInfo::PaneBounds(int32_t APane) const {
+  const bool columns = FrozenColumn() >= 0;
+  const bool rows = FrozenRow() >= 0;
+  const int32_t w = std::max(FrozenPaneSeparatorWidth() - 1, 0);
+  TRect r = FBounds;
+  switch (APane) {
+    case 0:
+      if (rows) r.Bottom = FFrozenRowSeparatorPosition + w;
+      if (columns) r.Right = FFrozenColumnSeparatorPosition + w;
+      break;
+    case 1:
+      if (rows) {
+        r.Top = FFrozenRowSeparatorPosition + w;
+        if (columns) r.Right = FFrozenColumnSeparatorPosition + w;
+      } else {
+        r.Left = FFrozenColumnSeparatorPosition + w;
+      }
+      break;
+    case 2:
+      r.Left = FFrozenColumnSeparatorPosition + w;
+      if (rows) r.Bottom = FFrozenRowSeparatorPosition + w;
+      break;
+    case 3:
+      r.Left = FFrozenColumnSeparatorPosition + w;
+      r.Top = FFrozenRowSeparatorPosition + w;
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
+TPoint TdxSpreadSheetTableViewInfo::HitTestArea(const TPoint& APoint) const {
+  for (int32_t i = 0; i < PaneCount(); ++i)
+    if (dxPointInRect(PaneBounds(i), APoint)) return PaneOrigin(i);
+  return {0, 0};
+}
+
+void TdxSpreadSheetTableViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) {
+  if (IsDirty() || !FTableView->Changes().Empty() || !dxPointInRect(FBounds, AHitTest.ActualHitPoint()))
+    return;
+  const TPoint point = AHitTest.ActualHitPoint();
+  const TPoint origin = HitTestArea(point);
+  AHitTest.SetActualHitPoint({point.X + origin.X, point.Y + origin.Y});
+  bool hit = FGroupingAreas.CalculateHitTest(AHitTest) || FSelectionCell->InitHitTest(AHitTest) ||
+             FColumnsHeader.CalculateHitTest(AHitTest) || FRowsHeader.CalculateHitTest(AHitTest) ||
+             FCellsOverlay.CalculateHitTest(AHitTest) || FCells.CalculateHitTest(AHitTest);
+  AHitTest.SetActualHitPoint(point);
+  if (!hit) hit = FBackgroundCells.CalculateHitTest(AHitTest);
+  if (!hit) AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtBackground, true);
+}
+
+// --- Scrolling -----------------------------------------------------------------------------------
+
+int32_t TdxSpreadSheetTableViewInfo::FirstScrollableColumn() const {
+  return FrozenColumn() >= 0 ? std::max(FFirstScrollableColumn, FrozenColumn() + 1) : FVisibleCells.Left;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::FirstScrollableRow() const {
+  return FrozenRow() >= 0 ? std::max(FFirstScrollableRow, FrozenRow() + 1) : FVisibleCells.Top;
+}
+
+void TdxSpreadSheetTableViewInfo::SetFirstScrollableColumn(int32_t AValue) {
+  const int32_t old = FirstScrollableColumn();
+  const int32_t frozen = FrozenColumn();
+  int32_t value = std::max(AValue, frozen + 1);
+  value = std::min(value, dxSpreadSheetMaxColumnIndex - (frozen + 1));
+  if (frozen < 0)
+    FVisibleCells.Left = value;
+  else
+    FFirstScrollableColumn = std::max(value, frozen + 1);
+  if (FirstScrollableColumn() != old) SetIsDirty(true);
+  if (IsDirty())
+    if (TdxSpreadSheetControl* control = Control())
+      control->DoScroll(TScrollBarKind::sbHorizontal, FirstScrollableColumn());
+}
+
+void TdxSpreadSheetTableViewInfo::SetFirstScrollableRow(int32_t AValue) {
+  const int32_t old = FirstScrollableRow();
+  const int32_t frozen = FrozenRow();
+  int32_t value = std::max(AValue, frozen + 1);
+  value = std::min(value, dxSpreadSheetMaxRowIndex - (frozen + 1));
+  if (frozen < 0)
+    FVisibleCells.Top = value;
+  else
+    FFirstScrollableRow = std::max(value, frozen + 1);
+  if (FirstScrollableRow() != old) SetIsDirty(true);
+  if (IsDirty())
+    if (TdxSpreadSheetControl* control = Control())
+      control->DoScroll(TScrollBarKind::sbVertical, FirstScrollableRow());
+}
+
+int32_t TdxSpreadSheetTableViewInfo::TotalColumnCount() {
+  TdxSpreadSheetTableItem* last = FTableView->Columns().Last();
+  const int32_t pos = HScrollBarPos();
+  return std::max(last != nullptr ? last->Index() : 0, pos + FVisibleColumnCount - (pos > 0 ? 1 : 0));
+}
+
+int32_t TdxSpreadSheetTableViewInfo::TotalRowCount() {
+  TdxSpreadSheetTableItem* last = FTableView->Rows().Last();
+  const int32_t pos = VScrollBarPos();
+  return std::max(last != nullptr ? last->Index() : 0, pos + FVisibleRowCount - (pos > 0 ? 1 : 0));
+}
+
+void TdxSpreadSheetTableViewInfo::InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,
+                                                           TdxSpreadSheetScrollBarParams& AHorizontal) {
+  AVertical = {0, TotalRowCount(), FVisibleRowCount, VScrollBarPos(),
+               FTableView->Options().ActualVerticalScrollBar()};
+  AHorizontal = {0, TotalColumnCount(), FVisibleColumnCount, HScrollBarPos(),
+                 FTableView->Options().ActualHorizontalScrollBar()};
+}
+
+int32_t TdxSpreadSheetTableViewInfo::GetFirstScrollableIndexForLastVisible(bool AColumns, int32_t AIndex) {
+  TdxSpreadSheetTableItems& items =
+      AColumns ? static_cast<TdxSpreadSheetTableItems&>(FTableView->Columns()) : FTableView->Rows();
+  int32_t available = AColumns ? FScrollableArea.Width() : FScrollableArea.Height();
+  const int32_t frozen = AColumns ? FrozenColumn() : FrozenRow();
+  const int32_t maxIndex = AColumns ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex;
+  const int32_t first = frozen + 1;
+  int32_t t = std::max(AIndex, first);
+  if (t == first) return t;
+  while (t > frozen && available > 0) {
+    available -= ItemSize(items, t);
+    if (available > 0) {
+      --t;
+    } else if (available < 0) {
+      ++t;
+      while (t < maxIndex && ItemSize(items, t) <= 0) ++t;
+    }
+  }
+  return std::max(t, first);
+}
+
+void TdxSpreadSheetTableViewInfo::Scroll(TScrollBarKind AKind, TScrollCode ACode, int32_t& APosition) {
+  if (ACode == TScrollCode::scEndScroll) return;
+  const bool vertical = AKind == TScrollBarKind::sbVertical;
+  TdxSpreadSheetTableItems& items =
+      vertical ? static_cast<TdxSpreadSheetTableItems&>(FTableView->Rows()) : FTableView->Columns();
+  const int32_t maxIndex = vertical ? dxSpreadSheetMaxRowIndex : dxSpreadSheetMaxColumnIndex;
+  const int32_t frozen = vertical ? FrozenRow() : FrozenColumn();
+  int32_t a = vertical ? FirstScrollableRow() : FirstScrollableColumn();
+  switch (ACode) {
+    case TScrollCode::scLineUp:
+    case TScrollCode::scLineDown: {
+      const int32_t step = ACode == TScrollCode::scLineUp ? -1 : 1;
+      do a += step;
+      while (a > frozen + 1 && a < maxIndex && !items.IsItemVisible(a));
+      break;
+    }
+    case TScrollCode::scPageUp: {
+      const int32_t before = items.GetNextVisibleItemIndex(a, false);
+      a = GetFirstScrollableIndexForLastVisible(!vertical, before);
+      break;
+    }
+    case TScrollCode::scPageDown:
+      a += (vertical ? FVisibleRowCount : FVisibleColumnCount) - frozen - 1;
+      break;
+    case TScrollCode::scTrack:
+      a = APosition + frozen + 1;
+      break;
+    default:
+      break;
+  }
+  if (vertical)
+    SetFirstScrollableRow(a);
+  else
+    SetFirstScrollableColumn(a);
+  Validate();
+  APosition = vertical ? VScrollBarPos() : HScrollBarPos();
+}
+
+void TdxSpreadSheetTableViewInfo::SetVisibleCellsBound(TcxBorder ASide, int32_t AValue) {
+  SetVisibleCellsBoundCore(ASide, AValue);
+  SetIsDirty(false);
+  if (TdxSpreadSheetControl* control = Control()) control->Invalidate();
+}
+
+void TdxSpreadSheetTableViewInfo::SetVisibleCellsBoundCore(TcxBorder ASide, int32_t AValue) {
+  const bool rows = ASide == TcxBorder::bTop || ASide == TcxBorder::bBottom;
+  const int32_t value = std::clamp(AValue, 0, rows ? dxSpreadSheetMaxRowIndex : dxSpreadSheetMaxColumnIndex);
+  const bool wasDirty = IsDirty();
+  bool raised = false;
+  switch (ASide) {
+    case TcxBorder::bLeft:
+      FVisibleCells.Left = value;
+      break;
+    case TcxBorder::bTop:
+      FVisibleCells.Top = value;
+      break;
+    case TcxBorder::bRight: {
+      const int32_t first = GetFirstScrollableIndexForLastVisible(true, value);
+      if (FrozenColumn() < 0) {
+        FVisibleCells.Left = first;
+      } else {
+        SetFirstScrollableColumn(first);
+        raised = IsDirty() && !wasDirty;
+      }
+      break;
+    }
+    case TcxBorder::bBottom: {
+      const int32_t first = GetFirstScrollableIndexForLastVisible(false, value);
+      if (FrozenRow() < 0) {
+        FVisibleCells.Top = first;
+      } else {
+        SetFirstScrollableRow(first);
+        raised = IsDirty() && !wasDirty;
+      }
+      break;
+    }
+  }
+  SetIsDirty(true);
+  if (raised) return;
+  if (TdxSpreadSheetControl* control = Control()) {
+    if (rows)
+      control->DoScroll(TScrollBarKind::sbVertical, FirstScrollableRow());
+    else
+      control->DoScroll(TScrollBarKind::sbHorizontal, FirstScrollableColumn());
+  }
+}
+
+// --- Painting ------------------------------------------------------------------------------------
+
+bool TdxSpreadSheetTableViewInfo::CanDrawCellSelection() const {
+  return FTableView->FocusedContainer() == nullptr;
+}
+
+void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
+  const int32_t zoom = GetActualZoomFactor();
+  const float baseScale = ACanvas.WorldScale();
+  const TPointF baseOffset = ACanvas.WorldOffset();
+  const float scale = baseScale * static_cast<float>(zoom) / 100.0f;
+  const bool zoomed = zoom != 100;
+  if (zoomed) ACanvas.PushWorldTransform(scale, baseOffset);
+  try {
+    for (int32_t pane = 0; pane < PaneCount(); ++pane) {
+      const TPoint origin = PaneOrigin(pane);
+      const TPointF deviceOrigin{static_cast<float>(platform::MulDiv(origin.X, zoom, 100)) * baseScale,
+                                 static_cast<float>(platform::MulDiv(origin.Y, zoom, 100)) * baseScale};
+      DrawPane(ACanvas, deviceOrigin, PaneBounds(pane));
+    }
+    ACanvas.ExcludeClipRect(dxToRectF({FBounds.Left, FBounds.Top, FCellsArea.Right, FCellsArea.Bottom}));
+  } catch (...) {
+    if (zoomed) ACanvas.PopTransform();
+    throw;
+  }
+  if (zoomed) ACanvas.PopTransform();
+}
+
+void TdxSpreadSheetTableViewInfo::DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin,
+                                           const TRect& ABounds) {
+  ACanvas.PushClip();
+  bool shifted = false;
+  try {
+    ACanvas.IntersectClipRect(dxToRectF(ABounds));
+    FBackgroundCells.Draw(ACanvas);
+    const TPointF offset = ACanvas.WorldOffset();
+    ACanvas.PushWorldTransform(ACanvas.WorldScale(), {offset.X - AOrigin.X, offset.Y - AOrigin.Y});
+    shifted = true;
+    DrawPaneContent(ACanvas);
+    FGroupingAreas.Draw(ACanvas);
+    FColumnsHeader.Draw(ACanvas);
+    FRowsHeader.Draw(ACanvas);
+  } catch (...) {
+    if (shifted) ACanvas.PopTransform();
+    ACanvas.PopClip();
+    throw;
+  }
+  ACanvas.PopTransform();
+  ACanvas.PopClip();
+  ACanvas.ExcludeClipRect(dxToRectF(ABounds));
+}
+
+void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
+  ACanvas.PushClip();
+  try {
+    ACanvas.IntersectClipRect(dxToRectF(FCellsArea));
+    ACanvas.PushClip();
+    const bool selection = CanDrawCellSelection();
+    FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
+    if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
+    FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
+    FMergedCells.Draw(ACanvas);
+    ACanvas.PopClip();
+    if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
+    FCellsOverlay.Draw(ACanvas);
+  } catch (...) {
+    ACanvas.PopClip();
+    throw;
+  }
+  ACanvas.PopClip();
+}

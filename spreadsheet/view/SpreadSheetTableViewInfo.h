@@ -1,0 +1,242 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/core/Geometry.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/view/SpreadSheetCellViewInfo.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetController.h"
+
+class TdxSpreadSheetTableView;
+class TdxSpreadSheetTableItems;
+class TdxSpreadSheetTableRow;
+class TdxSpreadSheetMergedCell;
+class TdxSpreadSheetCellStyleHandle;
+class TdxSpreadSheetTableViewCellViewInfo;
+class TdxSpreadSheetTableViewMergedCellViewInfo;
+class TdxSpreadSheetTableViewRowHeaderCellViewInfo;
+class TdxSpreadSheetTableViewSelectionViewInfo;
+class TdxSpreadSheetTableViewCustomGroupingAreaViewInfo;
+class TdxSpreadSheetTableViewPainter;
+
+// The data-cell view infos of a layout, found by a 64-bit key of column and row.
+class TdxSpreadSheetTableViewCellViewInfoList : public TdxSpreadSheetCellViewInfoList {
+ public:
+  TdxSpreadSheetTableViewCellViewInfo* AddCell(std::unique_ptr<TdxSpreadSheetTableViewCellViewInfo> AItem);
+  void Clear() override;
+  TdxSpreadSheetTableViewCellViewInfo* FindItemForCell(int32_t ARow, int32_t AColumn) const;
+  TdxSpreadSheetTableViewCellViewInfo* Cell(int32_t AIndex) const;
+  static int64_t Key(int32_t ARow, int32_t AColumn) {
+    return (static_cast<int64_t>(AColumn) << 32) | static_cast<uint32_t>(ARow);
+  }
+
+ private:
+  std::unordered_map<int64_t, TdxSpreadSheetTableViewCellViewInfo*> FIndex;
+};
+
+// The merged-area view infos of a layout, found by their merged area.
+class TdxSpreadSheetTableViewMergedCellViewInfoList : public TdxSpreadSheetCellViewInfoList {
+ public:
+  TdxSpreadSheetTableViewMergedCellViewInfo* AddMerged(
+      std::unique_ptr<TdxSpreadSheetTableViewMergedCellViewInfo> A);
+  void Clear() override;
+  TdxSpreadSheetTableViewMergedCellViewInfo* Find(const TdxSpreadSheetMergedCell* AMergedCell) const;
+
+ private:
+  std::unordered_map<const TdxSpreadSheetMergedCell*, TdxSpreadSheetTableViewMergedCellViewInfo*> FIndex;
+};
+
+// The worksheet's hit test: its actual hit point is the hit point x 100 / zoom.
+class TdxSpreadSheetTableViewHitTest : public TdxSpreadSheetCustomHitTest {
+ public:
+  explicit TdxSpreadSheetTableViewHitTest(TdxSpreadSheetControl* AControl) : FControl(AControl) {}
+#define DX_HIT_FLAG(Name) \
+  bool Name() const { return GetHitCode(dxSpreadSheetHitCode::Name); }
+  DX_HIT_FLAG(HitAtBackground)
+  DX_HIT_FLAG(HitAtColumnHeader)
+  DX_HIT_FLAG(HitAtRowHeader)
+  DX_HIT_FLAG(HitAtResizeArea)
+  DX_HIT_FLAG(HitAtCell)
+  DX_HIT_FLAG(HitAtFrozenPaneSeparator)
+  DX_HIT_FLAG(HitAtExpandButton)
+  DX_HIT_FLAG(HitAtGroup)
+  DX_HIT_FLAG(HitAtGroupingArea)
+  DX_HIT_FLAG(HitAtHyperlink)
+  DX_HIT_FLAG(HitAtSelectionFrame)
+#undef DX_HIT_FLAG
+
+ protected:
+  void CalculateActualHitPoint() override;
+  void DoCalculate() override;
+
+ private:
+  TdxSpreadSheetControl* FControl;  // not owned
+};
+
+// The layout of one worksheet: headers, frozen panes, the visible cells with their borders and
+// overflowing texts, merged areas and the selection, in unzoomed layout pixels; rebuilt as a whole
+// when dirty. It also scrolls the sheet and maps points to cells and panes.
+class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
+ public:
+  explicit TdxSpreadSheetTableViewInfo(TdxSpreadSheetTableView* AView);
+  ~TdxSpreadSheetTableViewInfo() override;
+
+  TdxSpreadSheetTableView& TableView() const { return *FTableView; }
+  TdxSpreadSheetControl* Control() const { return TdxSpreadSheetControl::Find(&SpreadSheet()); }
+  TdxCustomSpreadSheet& SpreadSheet() const;
+  TdxSpreadSheetTableViewPainter& Painter() const { return *FPainter; }
+  TdxSpreadSheetLookAndFeelPainter& LookAndFeelPainter() const;
+  int32_t ActualZoomFactor() const { return GetActualZoomFactor(); }
+
+  // Validates first when dirty (and the table view's validation invalidates the view).
+  void Validate() override;
+
+  TdxSpreadSheetCellViewInfoList& BackgroundCells() { return FBackgroundCells; }
+  TdxSpreadSheetTableViewCellViewInfoList& Cells() { return FCells; }
+  TdxSpreadSheetCellViewInfoList& CellsOverlay() { return FCellsOverlay; }
+  TdxSpreadSheetCellViewInfoList& ColumnsHeader() { return FColumnsHeader; }
+  TdxSpreadSheetCellViewInfoList& RowsHeader() { return FRowsHeader; }
+  TdxSpreadSheetCellViewInfoList& GroupingAreas() { return FGroupingAreas; }
+  TdxSpreadSheetTableViewMergedCellViewInfoList& MergedCells() { return FMergedCells; }
+  TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* GroupingAreaLeft() const { return FGroupingAreaLeft; }
+  TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* GroupingAreaTop() const { return FGroupingAreaTop; }
+  TdxSpreadSheetTableViewSelectionViewInfo& SelectionCell() const { return *FSelectionCell; }
+  TdxSpreadSheetTableViewCellViewInfo* FocusedCell() const { return FFocusedCell; }
+
+  const TRect& CellsArea() const { return FCellsArea; }
+  const TRect& ScrollableArea() const { return FScrollableArea; }
+  const TSize& HeaderSize() const { return FHeaderSize; }
+  const TRect& VisibleCells() const { return FVisibleCells; }
+  int32_t VisibleColumnCount() const { return FVisibleColumnCount; }
+  int32_t VisibleRowCount() const { return FVisibleRowCount; }
+  int32_t LastVisibleColumn() const { return FLastVisibleColumn; }
+  int32_t LastVisibleRow() const { return FLastVisibleRow; }
+  int32_t FirstColumnOrigin() const { return FFirstColumnOrigin; }
+  int32_t FirstRowOrigin() const { return FFirstRowOrigin; }
+  int32_t FirstScrollableColumnOffset() const { return FFirstScrollableColumnOffset; }
+  int32_t FirstScrollableRowOffset() const { return FFirstScrollableRowOffset; }
+  int32_t FrozenColumnSeparatorPosition() const { return FFrozenColumnSeparatorPosition; }
+  int32_t FrozenRowSeparatorPosition() const { return FFrozenRowSeparatorPosition; }
+  int32_t FrozenColumn() const;
+  int32_t FrozenRow() const;
+  int32_t FrozenPaneSeparatorWidth() const;
+  TColor GridLineColor() const { return FGridLineColor; }
+  bool HasGridLines() const { return FHasGridLines; }
+  const TdxSpreadSheetViewParams& ContentParams() const { return FContentParams; }
+  const TdxSpreadSheetViewParams& HeaderParams() const { return FHeaderParams; }
+  const TdxSpreadSheetViewParams& SelectionParams() const { return FSelectionParams; }
+  TdxSpreadSheetCellStyleHandle* DefaultCellStyleHandle() const;
+
+  // Scrolling.
+  int32_t FirstScrollableColumn() const;
+  void SetFirstScrollableColumn(int32_t AValue);
+  int32_t FirstScrollableRow() const;
+  void SetFirstScrollableRow(int32_t AValue);
+  int32_t HScrollBarPos() const { return FirstScrollableColumn() - FrozenColumn() - 1; }
+  int32_t VScrollBarPos() const { return FirstScrollableRow() - FrozenRow() - 1; }
+  int32_t TotalColumnCount();
+  int32_t TotalRowCount();
+  void Scroll(TScrollBarKind AKind, TScrollCode ACode, int32_t& APosition);
+  void SetVisibleCellsBound(TcxBorder ASide, int32_t AValue);
+  void SetVisibleCellsBoundCore(TcxBorder ASide, int32_t AValue);
+  // The first scrollable index that makes item AIndex the last fully visible one.
+  int32_t GetFirstScrollableIndexForLastVisible(bool AColumns, int32_t AIndex);
+  void InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,
+                                TdxSpreadSheetScrollBarParams& AHorizontal);
+
+  // Geometry.
+  TRect GetAreaAbsoluteBounds(const TRect& AArea);
+  TRect GetAreaBounds(const TRect& AArea);
+  TRect GetAreaBounds(int32_t ARow, int32_t AColumn, const TRect& ACellBounds, const TRect& AArea);
+  TRect GetCellBounds(int32_t ARow, int32_t AColumn) {
+    return GetAreaBounds(TRect{AColumn, ARow, AColumn, ARow});
+  }
+  TRect GetCellPaneArea(int32_t ARow, int32_t AColumn) const;
+  TdxSpreadSheetCellStyleHandle* GetCellStyleHandle(int32_t ARow, int32_t AColumn, bool ASkipHidden,
+                                                    bool AUseViewInfos, TcxBorder ASide);
+  TRect ContentRectToScreenRect(const TRect& ARect) const;
+  bool GetCellAtPoint(const TPoint& APoint, int32_t& ARow, int32_t& AColumn, bool AClamp = false,
+                      bool ACheck = true);
+  TPoint HitTestArea(const TPoint& APoint) const;
+  void InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest);
+  TPoint ContentOrigin() const override;
+
+  // Panes: 1, 2 or 4, numbered as the pane model has them.
+  int32_t PaneCount() const;
+  TPoint PaneOrigin(int32_t APane) const;
+  TRect PaneBounds(int32_t APane) const;
+
+  void Draw(platform::Canvas& ACanvas) override;
+  bool CanDrawCellSelection() const;
+
+ protected:
+  TRect GetViewBounds() const override;
+  int32_t GetActualZoomFactor() const override;
+  void FlushPainterCache() override;
+  void BeforeCalculate() override;
+  void Clear() override;
+  void CalculateViewParams() override;
+  void CalculateCore() override;
+  void AfterCalculate() override;
+
+ private:
+  friend class TdxSpreadSheetTableViewCellViewInfo;
+  void CalculateCellsArea(const TRect& ARect);
+  void CreateGroupingAreas();
+  void CalculateGroupingAreas();
+  void CalculateHeaders();
+  void CalculateColumnsHeader();
+  void CalculateRowsHeader();
+  void CalculateVisibleCells();
+  void CalculateVisibleRange(TdxSpreadSheetTableItems& AItems, int32_t AAvailable, int32_t AStart,
+                             int32_t AStartPos, int32_t ALast, int32_t AFirstScrollable, int32_t AFrozen,
+                             int32_t& ALastResult, int32_t& ASeparator);
+  void CalculateCells();
+  void AddCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, const TRect& ARect, int32_t AColumnIndex);
+  void AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, int32_t AEdgeColumn, bool ALeft,
+                             const TRect& AEdgeRect);
+  void CalculateSelection();
+  void UpdateState();
+  int32_t IndexAt(bool AColumns, int32_t ACoordinate, bool AClamp);
+  void DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin, const TRect& ABounds);
+  void DrawPaneContent(platform::Canvas& ACanvas);
+  TSize MeasureHeaderSize(platform::Canvas& ACanvas);
+
+  TdxSpreadSheetTableView* FTableView;  // not owned
+  std::unique_ptr<TdxSpreadSheetTableViewPainter> FPainter;
+  TdxSpreadSheetCellViewInfoList FBackgroundCells;
+  TdxSpreadSheetTableViewCellViewInfoList FCells;
+  TdxSpreadSheetCellViewInfoList FCellsOverlay;
+  TdxSpreadSheetCellViewInfoList FColumnsHeader;
+  TdxSpreadSheetCellViewInfoList FRowsHeader;
+  TdxSpreadSheetCellViewInfoList FGroupingAreas;
+  TdxSpreadSheetTableViewMergedCellViewInfoList FMergedCells;
+  std::unique_ptr<TdxSpreadSheetTableViewSelectionViewInfo> FSelectionCell;
+  TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaLeft = nullptr;  // in FGroupingAreas
+  TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaTop = nullptr;   // in FGroupingAreas
+  TdxSpreadSheetTableViewCellViewInfo* FFocusedCell = nullptr;                     // in FCells
+  TdxSpreadSheetViewParams FContentParams;
+  TdxSpreadSheetViewParams FHeaderParams;
+  TdxSpreadSheetViewParams FSelectionParams;
+  TRect FCellsArea{0, 0, 0, 0};
+  TRect FScrollableArea{0, 0, 0, 0};
+  TSize FHeaderSize{0, 0};
+  TRect FVisibleCells{0, 0, 0, 0};
+  int32_t FVisibleColumnCount = 1;
+  int32_t FVisibleRowCount = 1;
+  int32_t FLastVisibleColumn = 0;
+  int32_t FLastVisibleRow = 0;
+  int32_t FFirstColumnOrigin = 0;
+  int32_t FFirstRowOrigin = 0;
+  int32_t FFirstScrollableColumn = 0;
+  int32_t FFirstScrollableRow = 0;
+  int32_t FFirstScrollableColumnOffset = 0;
+  int32_t FFirstScrollableRowOffset = 0;
+  int32_t FFrozenColumnSeparatorPosition = -1;
+  int32_t FFrozenRowSeparatorPosition = -1;
+  TColor FGridLineColor = 0;
+  bool FHasGridLines = true;
+};

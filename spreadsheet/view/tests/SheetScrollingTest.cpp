@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetController.h"
+#include "spreadsheet/view/tests/SheetViewTestSupport.h"
+
+TEST(TdxSpreadSheetCustomViewViewInfo, ZoomDividesBoundsThroughA32BitFactor) {
+  struct TCase {
+    int32_t Value, Zoom, Expected;
+  };
+  // The factor 100 / zoom held in 32 bits lies just above the exact quotient at 125 and 150 %.
+  for (const TCase& c : {TCase{1000, 125, 801}, TCase{600, 150, 401}, TCase{1000, 200, 500},
+                         TCase{777, 100, 777}, TCase{1000, 50, 2000}}) {
+    SCOPED_TRACE(c.Zoom);
+    EXPECT_EQ(TdxSpreadSheetCustomViewViewInfo::UnzoomedCeil(c.Value, c.Zoom), c.Expected);
+  }
+}
+
+TEST_F(TSheetViewTest, LayoutBoundsAreTheClientDividedByTheZoom) {
+  SetClientSize(1000, 600);
+  Sheet().Options().SetZoomFactor(125);
+  Relayout();
+  EXPECT_EQ(Layout().Bounds().Right, 801);
+  Sheet().Options().SetZoomFactor(150);
+  Relayout();
+  EXPECT_EQ(Layout().Bounds().Bottom, 401);
+}
+
+TEST_F(TSheetViewTest, FirstScrollableColumnIsLimitedByTheFrozenColumns) {
+  Layout().SetFirstScrollableColumn(20000);
+  EXPECT_EQ(Layout().FirstScrollableColumn(), 16383);
+  EXPECT_EQ(Layout().HScrollBarPos(), 16383);
+
+  Sheet().FreezeColumns(4);
+  Layout().SetFirstScrollableColumn(20000);
+  EXPECT_EQ(Layout().FirstScrollableColumn(), 16378);
+}
+
+TEST_F(TSheetViewTest, FrozenColumnsKeepTheFirstScrollableColumnBeyondThem) {
+  Sheet().FreezeColumns(2);
+  Layout().SetFirstScrollableColumn(1);
+  EXPECT_EQ(Layout().FirstScrollableColumn(), 3);
+  // The frozen columns lead the headers, then the scrollable pane goes on from column 3.
+  Layout().SetFirstScrollableColumn(10);
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  EXPECT_EQ(layout.VisibleCells().Left, 0);
+  EXPECT_EQ(layout.PaneCount(), 2);
+  std::vector<int32_t> indexes;
+  for (int32_t i = 1; i < 6; ++i)
+    indexes.push_back(
+        static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(layout.ColumnsHeader().Items(i))->Index());
+  EXPECT_EQ(indexes, (std::vector<int32_t>{0, 1, 2, 10, 11}));
+  EXPECT_GT(layout.FrozenColumnSeparatorPosition(), layout.CellsArea().Left);
+  EXPECT_EQ(layout.BackgroundCells().Count(), 1);  // the separator
+}
+
+TEST_F(TSheetViewTest, AColumnMadeLastVisibleFillsTheScrollableWidth) {
+  // 100-pixel columns in 450 pixels: columns 27 to 30 fill 400 pixels, 26 would overflow.
+  Sheet().Options().SetHeaders(TdxDefaultBoolean::bFalse);
+  Sheet().Columns().SetDefaultSize(100);
+  Sheet().Columns().CreateItem(4)->SetSize(50);
+  SetClientSize(450, 300);
+  ASSERT_EQ(Layout().ScrollableArea().Width(), 450);
+  Layout().SetVisibleCellsBound(TcxBorder::bRight, 30);
+  EXPECT_EQ(Layout().FirstScrollableColumn(), 27);
+  EXPECT_EQ(Layout().VisibleCells().Left, 27);
+}
+
+TEST_F(TSheetViewTest, ScrollingRaisesOnScrollAndLinesSkipHiddenRows) {
+  std::vector<int32_t> scrolled;
+  Control->OnScroll = [&](TdxSpreadSheetControl&, TScrollBarKind AKind, int32_t AIndex) {
+    if (AKind == TScrollBarKind::sbVertical) scrolled.push_back(AIndex);
+  };
+  Sheet().Rows().CreateItem(1)->SetVisible(false);
+  int32_t position = 0;
+  Control->Scroll(TScrollBarKind::sbVertical, TScrollCode::scLineDown, position);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 2);
+  EXPECT_EQ(position, 2);
+  const int32_t page = Layout().VisibleRowCount();
+  Control->Scroll(TScrollBarKind::sbVertical, TScrollCode::scPageDown, position);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 2 + page);
+  EXPECT_EQ(scrolled, (std::vector<int32_t>{2, 2 + page}));
+  // The range grows with the rows scrolled to: the scrolled ones plus a page.
+  EXPECT_EQ(Control->VerticalScrollBar().Max, 2 + page + Layout().VisibleRowCount() - 1);
+}
+
+TEST_F(TSheetViewTest, PointsMapToCellsAndBeyondTheAreaToTheEdges) {
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  const TRect b2 = layout.GetCellBounds(1, 1);
+  int32_t row = 0, column = 0;
+  EXPECT_TRUE(layout.GetCellAtPoint({b2.Left + 3, b2.Top + 3}, row, column));
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(column, 1);
+  EXPECT_FALSE(layout.GetCellAtPoint({layout.CellsArea().Left - 5, b2.Top + 3}, row, column, false, false));
+  EXPECT_EQ(column, -1);
+  layout.GetCellAtPoint({layout.CellsArea().Left - 5, b2.Top + 3}, row, column, true, false);
+  EXPECT_EQ(column, Sheet().LeftColumn());
+  layout.GetCellAtPoint({layout.CellsArea().Right + 5, b2.Top + 3}, row, column, false, false);
+  EXPECT_EQ(column, layout.LastVisibleColumn());
+}
+
+TEST_F(TSheetViewTest, ARectangleRightOfFrozenColumnsIsShownShiftedByTheScrolledWidth) {
+  Sheet().FreezeColumns(0);
+  Layout().SetFirstScrollableColumn(5);
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  const TRect f = layout.GetCellBounds(0, 5);
+  const TRect screen = layout.ContentRectToScreenRect(f);
+  EXPECT_EQ(screen.Left, f.Left - layout.FirstScrollableColumnOffset());
+  EXPECT_EQ(layout.FirstScrollableColumnOffset(), Sheet().Columns().GetDistance(1, 4));
+  // A point there maps back to the cell by the same shift.
+  int32_t row = 0, column = 0;
+  layout.GetCellAtPoint({screen.Left + 4, screen.Top + 4}, row, column);
+  EXPECT_EQ(column, 5);
+}
+
+namespace {
+class TZoomedController : public TdxSpreadSheetCustomController {
+ public:
+  using TdxSpreadSheetCustomController::TdxSpreadSheetCustomController;
+  int32_t GetZoomFactor() const override { return 200; }
+  TPoint Received{-1, -1};
+
+ protected:
+  void DoMouseDown(TdxSpreadSheetMouseButton, const TShiftState&, int32_t AX, int32_t AY) override {
+    Received = {AX, AY};
+  }
+};
+}  // namespace
+
+TEST(TdxSpreadSheetCustomController, MousePositionsArriveUnzoomed) {
+  TZoomedController controller(nullptr);
+  controller.MouseDown(TdxSpreadSheetMouseButton::mbLeft, {}, 301, 99);
+  EXPECT_EQ(controller.Received.X, 150);
+  EXPECT_EQ(controller.Received.Y, 49);
+}
+
+TEST_F(TSheetViewTest, AClickAtZoomFocusesTheCellUnderTheMouse) {
+  Sheet().Options().SetZoomFactor(200);
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  const TRect c3 = layout.GetCellBounds(2, 2);
+  Control->MouseDown(0, {}, (c3.Left + 4) * 2, (c3.Top + 4) * 2);
+  Control->MouseUp(0, {}, (c3.Left + 4) * 2, (c3.Top + 4) * 2);
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 2);
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/tests/SheetViewTestSupport.h"
+
+namespace {
+
+using B = TdxSpreadSheetPageControlButton;
+
+class TSheetTabsTest : public TSheetViewTest {
+ protected:
+  void SetUp() override {
+    TSheetViewTest::SetUp();
+    Control->SetBounds({0, 0, 900, 600});
+  }
+  TdxSpreadSheetPageControl& Tabs() {
+    Control->PageControl().Calculate();
+    return Control->PageControl();
+  }
+  TcxButtonState ButtonState(B AButton) {
+    TdxSpreadSheetPageControlButtonCellViewInfo* button = Tabs().ViewInfo().FindButton(AButton);
+    EXPECT_NE(button, nullptr);
+    return button != nullptr ? button->State() : TcxButtonState::cxbsDefault;
+  }
+  TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+};
+
+}  // namespace
+
+TEST_F(TSheetTabsTest, WidthZeroTakesTwoThirdsOfTheClientWidth) {
+  EXPECT_EQ(Tabs().Width(), 0);
+  EXPECT_EQ(Tabs().ViewInfo().Bounds().Width(), 600);
+  // The bar lies on the row of the horizontal scroll bar, below the client area.
+  EXPECT_EQ(Tabs().ViewInfo().Bounds().Top, Control->ClientBounds().Bottom);
+  Control->PageControl().SetWidth(250);
+  EXPECT_EQ(Tabs().ViewInfo().Bounds().Width(), 250);
+  // A large width leaves four size grips for the scroll bar.
+  Control->PageControl().SetWidth(5000);
+  EXPECT_EQ(Tabs().ViewInfo().Bounds().Width(), 900 - 4 * Control->ScrollBarSize());
+  // Negative widths become 0.
+  Control->PageControl().SetWidth(-5);
+  EXPECT_EQ(Tabs().Width(), 0);
+}
+
+TEST_F(TSheetTabsTest, FirstAndPrevAreDisabledAtTheFirstVisiblePage) {
+  Book.AddSheet();
+  Book.AddSheet();
+  EXPECT_EQ(Tabs().FirstVisiblePageIndex(), 0);
+  EXPECT_EQ(ButtonState(B::sspcbFirst), TcxButtonState::cxbsDisabled);
+  EXPECT_EQ(ButtonState(B::sspcbPrev), TcxButtonState::cxbsDisabled);
+  // Every tab fits: Next and Last are disabled too; the New button is not.
+  EXPECT_EQ(ButtonState(B::sspcbNext), TcxButtonState::cxbsDisabled);
+  EXPECT_EQ(ButtonState(B::sspcbLast), TcxButtonState::cxbsDisabled);
+  EXPECT_NE(ButtonState(B::sspcbNew), TcxButtonState::cxbsDisabled);
+  Control->PageControl().SetFirstVisiblePageIndex(1);
+  EXPECT_NE(ButtonState(B::sspcbFirst), TcxButtonState::cxbsDisabled);
+  EXPECT_NE(ButtonState(B::sspcbPrev), TcxButtonState::cxbsDisabled);
+  // A click on First goes back to the first page.
+  const TPoint p = Centre(Tabs().ViewInfo().FindButton(B::sspcbFirst)->Bounds());
+  Control->MouseDown(0, {}, p.X, p.Y);
+  Control->MouseUp(0, {}, p.X, p.Y);
+  EXPECT_EQ(Control->PageControl().FirstVisiblePageIndex(), 0);
+}
+
+TEST_F(TSheetTabsTest, TabsFollowTheButtonsFromTheFirstVisiblePage) {
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetPageControlViewInfo& info = Tabs().ViewInfo();
+  TdxSpreadSheetPageControlTabCellViewInfo* firstTab = info.FindTab(Book.GetVisibleSheet(0));
+  TdxSpreadSheetPageControlTabCellViewInfo* secondTab = info.FindTab(second);
+  ASSERT_NE(firstTab, nullptr);
+  ASSERT_NE(secondTab, nullptr);
+  EXPECT_EQ(firstTab->Bounds().Left, info.FindButton(B::sspcbLast)->Bounds().Right);
+  EXPECT_EQ(secondTab->Bounds().Left, firstTab->Bounds().Right);
+  EXPECT_EQ(info.FindButton(B::sspcbNew)->Bounds().Left, secondTab->Bounds().Right);
+  Control->PageControl().SetFirstVisiblePageIndex(1);
+  EXPECT_EQ(Tabs().ViewInfo().FindTab(Book.GetVisibleSheet(0)), nullptr);
+  EXPECT_NE(Tabs().ViewInfo().FindTab(second), nullptr);
+}
+
+TEST_F(TSheetTabsTest, HiddenSheetsHaveNoTab) {
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetCustomView* third = Book.AddSheet();
+  second->SetVisible(false);
+  EXPECT_EQ(Tabs().ViewInfo().FindTab(second), nullptr);
+  EXPECT_NE(Tabs().ViewInfo().FindTab(third), nullptr);
+  EXPECT_EQ(Tabs().ViewInfo().PageCount(), 2);
+  second->SetVisible(true);
+  EXPECT_NE(Tabs().ViewInfo().FindTab(second), nullptr);
+}
+
+TEST_F(TSheetTabsTest, AClickOnATabActivatesItsSheet) {
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  const TPoint p = Centre(Tabs().ViewInfo().FindTab(second)->Bounds());
+  Control->MouseDown(0, {}, p.X, p.Y);
+  Control->MouseUp(0, {}, p.X, p.Y);
+  EXPECT_EQ(Book.ActiveSheet(), second);
+}
+
+TEST_F(TSheetTabsTest, TheNewButtonAddsAndActivatesASheet) {
+  const int32_t count = Book.SheetCount();
+  const TPoint p = Centre(Tabs().ViewInfo().FindButton(B::sspcbNew)->Bounds());
+  Control->MouseDown(0, {}, p.X, p.Y);
+  Control->MouseUp(0, {}, p.X, p.Y);
+  EXPECT_EQ(Book.SheetCount(), count + 1);
+  EXPECT_EQ(Book.ActiveSheet()->Index(), count);
+}
+
+TEST_F(TSheetTabsTest, ALockedStructureDisablesTheAddButtonAndTabDrags) {
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  Book.OptionsProtection().SetAllowChangeStructure(false);
+  Book.OptionsProtection().SetProtected(true);
+  EXPECT_EQ(ButtonState(B::sspcbNew), TcxButtonState::cxbsDisabled);
+  TdxSpreadSheetPageControl& tabs = Tabs();
+  const int32_t count = Book.SheetCount();
+  const TPoint p = Centre(tabs.ViewInfo().FindButton(B::sspcbNew)->Bounds());
+  Control->MouseDown(0, {}, p.X, p.Y);
+  Control->MouseUp(0, {}, p.X, p.Y);
+  EXPECT_EQ(Book.SheetCount(), count);
+  tabs.HitTest().Calculate(Centre(Tabs().ViewInfo().FindTab(second)->Bounds()));
+  EXPECT_TRUE(tabs.HitTest().HitAtPageTab());
+  EXPECT_EQ(tabs.Controller().CreateDragAndDropObject(), nullptr);
+  // Unlocked, the tab can be dragged.
+  Book.OptionsProtection().SetProtected(false);
+  EXPECT_NE(ButtonState(B::sspcbNew), TcxButtonState::cxbsDisabled);
+  tabs.HitTest().Calculate(Centre(Tabs().ViewInfo().FindTab(second)->Bounds()));
+  EXPECT_NE(tabs.Controller().CreateDragAndDropObject(), nullptr);
+}
+
+TEST_F(TSheetTabsTest, DraggingATabOntoTheFirstTabsLeftHalfMovesItFirst) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetPageControl& tabs = Tabs();
+  tabs.HitTest().Calculate(Centre(tabs.ViewInfo().FindTab(second)->Bounds()));
+  auto drag = tabs.Controller().CreateDragAndDropObject();
+  ASSERT_NE(drag, nullptr);
+  drag->BeginDragAndDrop();
+  const TRect b = tabs.ViewInfo().FindTab(first)->Bounds();
+  bool accepted = false;
+  drag->DragAndDrop({b.Left + 2, (b.Top + b.Bottom) / 2}, accepted);
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(drag->DropIndex(), 0);
+  drag->EndDragAndDrop(accepted);
+  EXPECT_EQ(second->Index(), 0);
+  EXPECT_EQ(first->Index(), 1);
+}
+
+TEST_F(TSheetTabsTest, TheActiveTabIsPaintedInTheImage) {
+  Book.AddSheet();
+  auto canvas = platform::ImageCanvas::Create(900, 600, 96);
+  canvas->FillRectangle(kWhite, {0, 0, 900, 600});
+  Control->Paint(*canvas);
+  const TRect tab = Tabs().ViewInfo().FindTab(Book.ActiveSheet())->Bounds();
+  // Something other than white is painted within the active tab (its caption and edges).
+  bool painted = false;
+  for (int32_t y = tab.Top; y < tab.Bottom && !painted; ++y)
+    for (int32_t x = tab.Left; x < tab.Right && !painted; ++x) painted = canvas->Pixel(x, y) != kWhite;
+  EXPECT_TRUE(painted);
+}

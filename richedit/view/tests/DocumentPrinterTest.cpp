@@ -113,7 +113,8 @@ TEST_F(TdxDocumentPrinterTest, TheMeasurerOfATakenLayoutStillMeasuresAfterTheRun
   ASSERT_NE(taken, nullptr);
   TdxBoxMeasurer* measurer = taken->Layout->Measurer();
   ASSERT_NE(measurer, nullptr);
-  TdxFontInfo& font = Model->FontCache()->Items(Main().Runs()->GetItem(0)->FontCacheIndex());
+  TdxFontCache& fonts = *Model->FontCache();
+  TdxFontInfo& font = fonts.Items(fonts.CalcFontIndex(u"Arial", 24, 0, TdxCharacterFormattingScript::Normal));
   const std::vector<TRect> bounds = measurer->MeasureCharactersBounds(u"WWW", font);
   ASSERT_EQ(bounds.size(), 3u);
   EXPECT_GT(bounds[2].Right, bounds[0].Right);

@@ -64,7 +64,8 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
   else if (extension == "txt")
     saveFormat = TdxRichEditDocumentFormat::PlainText;
   else if (!pdf) {
-    std::fprintf(stderr, "docconvert: %s: the output must end in .pdf, .docx, .rtf or .txt\n", AOutput.c_str());
+    std::fprintf(stderr, "docconvert: %s: the output must end in .pdf, .docx, .rtf or .txt\n",
+                 AOutput.c_str());
     return 2;
   }
   TdxDocumentModel model;

@@ -39,9 +39,7 @@ class TdxPrinterPage {
   // Moves every margin that lies outside the printable area onto its edge.
   void FixMarginsOutside();
   // The sheet as it lies: the size with width and height exchanged when landscape.
-  TSize OrientedPageSize() const {
-    return FLandscape ? TSize{FPageSize.cy, FPageSize.cx} : FPageSize;
-  }
+  TSize OrientedPageSize() const { return FLandscape ? TSize{FPageSize.cy, FPageSize.cx} : FPageSize; }
 
  private:
   TdxPrinterPageUnits FUnits;

@@ -45,13 +45,14 @@ TdxPieceTable* TdxDocumentPrinter::PieceTable() const {
 
 std::unique_ptr<TdxDocumentLayout> TdxDocumentPrinter::CreateDocumentLayout(
     std::unique_ptr<TdxBoxMeasurer> AMeasurer) {
-  return std::make_unique<TdxDocumentLayout>(FDocumentModel,
-                                             std::make_shared<TdxExplicitBoxMeasurerProvider>(std::move(AMeasurer)));
+  return std::make_unique<TdxDocumentLayout>(
+      FDocumentModel, std::make_shared<TdxExplicitBoxMeasurerProvider>(std::move(AMeasurer)));
 }
 
 void TdxDocumentPrinter::Format() {
   std::unique_ptr<TdxDocumentPrinterController> controller = CreateDocumentPrinterController();
-  std::shared_ptr<TdxMeasuringGraphics> graphics = controller ? controller->BeginFormat(*FDocumentModel) : nullptr;
+  std::shared_ptr<TdxMeasuringGraphics> graphics =
+      controller ? controller->BeginFormat(*FDocumentModel) : nullptr;
   platform::TryFinally([&] { FormatCore(std::move(graphics), std::numeric_limits<int32_t>::max()); },
                        [&] {
                          if (controller) controller->EndFormat();

@@ -3,8 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
-#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -13,7 +14,6 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/TextColors.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
-#include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintingDocumentExporter.h"
 
@@ -70,7 +70,8 @@ void TdxRichEditPrinterBase::Initialize() { OnLayoutCalculated(CalculatePrintDoc
 void TdxRichEditPrinterBase::Finalize() { FExportDocumentModel.reset(); }
 
 void TdxRichEditPrinterBase::InitializeExportDocumentModel(TdxDocumentModel& AExportDocumentModel) {
-  AExportDocumentModel.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AExportDocumentModel)));
+  AExportDocumentModel.SetFontCache(
+      std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AExportDocumentModel)));
 }
 
 std::unique_ptr<TdxDocumentPrinter> TdxRichEditPrinterBase::CreateDocumentPrinter(
@@ -111,7 +112,8 @@ int32_t TdxRichEditPrinter::PageCount() const {
 }
 
 std::unique_ptr<TdxPrintingDocumentExporter> TdxRichEditPrinter::CreateDocumentExporter() {
-  return std::make_unique<TdxPrintingDocumentExporter>(FLayout->Layout->DocumentModel(), TdxTextColors::Default());
+  return std::make_unique<TdxPrintingDocumentExporter>(FLayout->Layout->DocumentModel(),
+                                                       TdxTextColors::Default());
 }
 
 void TdxRichEditPrinter::CreateArea(IdxPrintingReportLink& ALink) {
@@ -135,7 +137,8 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
   FPageInfos.clear();
   FDocumentPageCount = 0;
   FDocumentDpi = 0;
-  auto report = std::make_unique<TdxPrintingReport>(ADocumentModel.PrintingOptions()->EnablePageBackgroundOnPrint());
+  auto report =
+      std::make_unique<TdxPrintingReport>(ADocumentModel.PrintingOptions()->EnablePageBackgroundOnPrint());
   TdxRichEditPrinter printer(&ADocumentModel);
   platform::TryFinally(
       [&] {
@@ -145,8 +148,8 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
         report->SetProgress(100);
         if (const TdxPrintedDocumentLayout* layout = printer.Layout(); layout != nullptr && layout->Layout)
           for (int32_t i = 0; i < layout->Layout->Pages().Count(); ++i)
-            FPageInfos.push_back(
-                TdxRichEditControlReportLinkPageInfo::Create(*layout->Layout->Pages()[i], printer.DocumentDpi()));
+            FPageInfos.push_back(TdxRichEditControlReportLinkPageInfo::Create(*layout->Layout->Pages()[i],
+                                                                              printer.DocumentDpi()));
         FDocumentPageCount = printer.PageCount();
         FDocumentDpi = printer.DocumentDpi();
       },

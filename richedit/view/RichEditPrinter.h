@@ -111,7 +111,8 @@ class TdxRichEditDocumentReportLink {
   int32_t DocumentDpi() const { return FDocumentDpi; }
   // The paper setting of page AIndex in the unit; an index outside the pages raises the
   // out-of-range error.
-  TdxPrinterPage PrinterPage(int32_t AIndex, TdxPrinterPageUnits AUnits = TdxPrinterPageUnits::Millimeters) const;
+  TdxPrinterPage PrinterPage(int32_t AIndex,
+                             TdxPrinterPageUnits AUnits = TdxPrinterPageUnits::Millimeters) const;
 
  private:
   std::unique_ptr<TdxPrintingReport> FReport;

@@ -90,13 +90,14 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
 QPageLayout ToPageLayout(const TdxPrinterPage& APage) {
   const QPageSize::Unit unit =
       APage.RealMeasurementUnits() == TdxPrinterPageUnits::Inches ? QPageSize::Inch : QPageSize::Millimeter;
-  const QPageLayout::Unit layoutUnit =
-      APage.RealMeasurementUnits() == TdxPrinterPageUnits::Inches ? QPageLayout::Inch : QPageLayout::Millimeter;
+  const QPageLayout::Unit layoutUnit = APage.RealMeasurementUnits() == TdxPrinterPageUnits::Inches
+                                           ? QPageLayout::Inch
+                                           : QPageLayout::Millimeter;
   const TSize& size = APage.PageSize();
   // A sheet within the toolkit's tolerance of a standard size is that size (A4, Letter).
   const QPageSize pageSize(QSizeF(std::max(size.cx, 1) / 1000.0, std::max(size.cy, 1) / 1000.0), unit);
-  QPageLayout layout(pageSize, APage.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                     layoutUnit);
+  QPageLayout layout(pageSize, APage.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(), layoutUnit);
   layout.setMode(QPageLayout::FullPageMode);
   const TRect& m = APage.Margins();
   // Margins the sheet cannot take are not kept; the report does not need them.

@@ -32,8 +32,9 @@ class DocConvertToolTest : public ::testing::Test {
     TToolRun result;
 #ifdef OFFICE_DOCCONVERT
     const fs::path errors = Scratch.Folder / "errors.txt";
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + OFFICE_DOCCONVERT + "' '" +
-                                AInput.string() + "' '" + AOutput.string() + "' 2>'" + errors.string() + "'";
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + OFFICE_DOCCONVERT +
+                                "' '" + AInput.string() + "' '" + AOutput.string() + "' 2>'" +
+                                errors.string() + "'";
     const int status = std::system(command.c_str());
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errors);
@@ -55,7 +56,8 @@ class DocConvertToolTest : public ::testing::Test {
 };
 
 const char* const kRtf =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Converted words\\par\\page Second page\\par}";
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Converted words\\par\\page Second "
+    "page\\par}";
 
 }  // namespace
 
@@ -134,7 +136,8 @@ TEST_F(DocConvertToolTest, TruncatedFilesFailCleanly) {
     EXPECT_EQ(fs::exists(Scratch.Folder / "cut.txt"), run.ExitCode == 0);
     fs::remove(Scratch.Folder / "cut.txt");
   }
-  const TToolRun insideField = Run(Write("field.rtf", rtf.substr(0, rtf.find("fldrslt"))), Scratch.Folder / "f.txt");
+  const TToolRun insideField =
+      Run(Write("field.rtf", rtf.substr(0, rtf.find("fldrslt"))), Scratch.Folder / "f.txt");
   EXPECT_EQ(insideField.ExitCode, 1);
   EXPECT_NE(insideField.Errors.find("Invalid RTF file"), std::string::npos) << insideField.Errors;
   EXPECT_FALSE(fs::exists(Scratch.Folder / "f.txt"));

@@ -55,8 +55,8 @@ class DocumentPrintingTest : public ::testing::Test {
   }
   fs::path WritePdf(const std::vector<uint8_t>& APdf, const std::string& AName = "out.pdf") {
     const fs::path file = Scratch.Folder / AName;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(APdf.data()),
-                                                static_cast<std::streamsize>(APdf.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(APdf.data()), static_cast<std::streamsize>(APdf.size()));
     return file;
   }
 
@@ -64,7 +64,9 @@ class DocumentPrintingTest : public ::testing::Test {
   std::unique_ptr<TdxDocumentModel> Model;
 };
 
-bool Contains(const std::string& AText, const std::string& APart) { return AText.find(APart) != std::string::npos; }
+bool Contains(const std::string& AText, const std::string& APart) {
+  return AText.find(APart) != std::string::npos;
+}
 
 }  // namespace
 
@@ -125,7 +127,8 @@ TEST_F(DocumentPrintingTest, CyrillicBoldAndItalicTextStaysExtractable) {
       "\\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090?\\par}");
   const fs::path pdf = WritePdf(ExportDocumentToPdf(*Model));
   EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)),
-            (std::vector<std::string>{"Plain", "bold", "italic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"}));
+            (std::vector<std::string>{"Plain", "bold", "italic",
+                                      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"}));
 }
 
 TEST_F(DocumentPrintingTest, AnEmptyDocumentPrintsOneBlankPage) {

@@ -23,7 +23,7 @@
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/printing/PrintingReport.h"
-#include "platform/printing/qt/ReportPrinter.h"
+#include "platform/printing/qt/ReportPdf.h"
 #include "platform/testing/OfficeInterop.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"

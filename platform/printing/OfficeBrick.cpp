@@ -94,7 +94,7 @@ void TdxOfficeTextBrick::Draw(const TdxReportDrawContext& AContext, const TPoint
   platform::CanvasTextRun run;
   run.Text = &FText;
   run.FontName = font.Name;
-  run.SizeInPoints = static_cast<float>(font.Size);
+  run.SizeInPoints = font.Size;
   run.Bold = font.Bold;
   run.Italic = font.Italic;
   if (!FGlyphs.empty() && FGlyphs.size() == FGlyphWidths.size()) {

@@ -8,6 +8,7 @@
 #include "platform/graphics/QtCanvas.h"
 #include "platform/printing/PrinterPage.h"
 #include "platform/printing/PrintingReport.h"
+#include "platform/printing/qt/ReportPdf.h"
 
 class QPagedPaintDevice;
 
@@ -36,9 +37,3 @@ QPageLayout ToPageLayout(const TdxPrinterPage& APage);
 // are AReportDpi to the inch. A device that cannot be painted on raises the input/output error.
 void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
                  QPagedPaintDevice& ADevice, int32_t AReportDpi);
-// The report as the bytes of a PDF file.
-std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
-                                 int32_t AReportDpi, const String& ATitle = String());
-// The PDF written through a safe file writer: a failure leaves an existing file as it was.
-void SaveReportAsPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
-                     int32_t AReportDpi, const String& AFileName, const String& ATitle = String());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 #include "platform/printing/PrintingReport.h"
 #include "platform/printing/qt/ReportPrinter.h"
@@ -116,6 +117,6 @@ TEST_F(ReportPrinterTest, EveryReportPageNeedsItsPrinterPage) {
   // A file that cannot be written leaves nothing behind.
   const fs::path missing = Scratch.Folder / "missing" / "x.pdf";
   const std::string name = missing.string();
-  EXPECT_ANY_THROW(SaveReportAsPdf(report, {A4(false), A4(false)}, 300, String(name.begin(), name.end())));
+  EXPECT_ANY_THROW(SaveReportAsPdf(report, {A4(false), A4(false)}, 300, platform::FromUtf8(name)));
   EXPECT_FALSE(fs::exists(missing));
 }

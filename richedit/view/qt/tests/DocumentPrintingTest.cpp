@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
@@ -166,10 +167,10 @@ TEST_F(DocumentPrintingTest, AFileIsWrittenWholeOrNotAtAll) {
   // A folder that does not exist: the failure leaves no file behind.
   const fs::path missing = Scratch.Folder / "no-such-folder" / "x.pdf";
   const std::string missingName = missing.string();
-  EXPECT_ANY_THROW(ExportDocumentToPdfFile(*Model, String(missingName.begin(), missingName.end())));
+  EXPECT_ANY_THROW(ExportDocumentToPdfFile(*Model, platform::FromUtf8(missingName)));
   EXPECT_FALSE(fs::exists(missing));
   const std::string targetName = target.string();
-  ExportDocumentToPdfFile(*Model, String(targetName.begin(), targetName.end()));
+  ExportDocumentToPdfFile(*Model, platform::FromUtf8(targetName));
   std::ifstream in(target, std::ios::binary);
   std::string head(5, '\0');
   in.read(head.data(), 5);

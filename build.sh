@@ -12,7 +12,7 @@ packages=(
   libhunspell-dev hunspell-ru hunspell-en-us
   libjpeg62-turbo-dev zlib1g-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
-  xvfb
+  xvfb poppler-utils
 )
 
 # Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds

@@ -43,6 +43,20 @@ struct CanvasTextFormat {
   bool NoUpwardOverflow = false;
 };
 
+// A run of text in one face. With glyphs (indices into the face, and the advance of each in
+// world units) the run is drawn glyph by glyph as measured; without, the surface shapes the
+// text itself. The pointers are the caller's and live for the call.
+struct CanvasTextRun {
+  const String* Text = nullptr;
+  String FontName;
+  float SizeInPoints = 0;
+  bool Bold = false;
+  bool Italic = false;
+  const uint16_t* Glyphs = nullptr;
+  const int32_t* Advances = nullptr;
+  size_t GlyphCount = 0;
+};
+
 // A drawing surface without any toolkit type in sight, for engine code. Colours are 32-bit ARGB;
 // rectangles are in the surface's world units.
 class Canvas {
@@ -75,6 +89,11 @@ class Canvas {
   virtual void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
                           const TRect& ABounds) = 0;
   virtual TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) = 0;
+  // The run's text with its top-left corner at ABounds' (a surface that knows no faces and
+  // glyphs draws it as DrawString does).
+  virtual void DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) {
+    if (ARun.Text != nullptr) DrawString(*ARun.Text, ARun.FontName, ARun.SizeInPoints, AColor, ABounds);
+  }
   // PNG bytes stretched into ABounds; bytes that do not decode draw nothing.
   virtual void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) = 0;
 

@@ -91,7 +91,18 @@ void TdxOfficeTextBrick::Draw(const TdxReportDrawContext& AContext, const TPoint
   if (!SecondPass(AContext) || FText.empty() || AContext.Fonts == nullptr) return;
   if (FFontIndex < 0 || FFontIndex >= static_cast<int32_t>(AContext.Fonts->size())) return;
   const TdxReportFont& font = (*AContext.Fonts)[static_cast<size_t>(FFontIndex)];
-  AContext.Canvas->DrawString(FText, font.Name, static_cast<float>(font.Size), FColor, Placed(AOrigin));
+  platform::CanvasTextRun run;
+  run.Text = &FText;
+  run.FontName = font.Name;
+  run.SizeInPoints = font.Size;
+  run.Bold = font.Bold;
+  run.Italic = font.Italic;
+  if (!FGlyphs.empty() && FGlyphs.size() == FGlyphWidths.size()) {
+    run.Glyphs = FGlyphs.data();
+    run.Advances = FGlyphWidths.data();
+    run.GlyphCount = FGlyphs.size();
+  }
+  AContext.Canvas->DrawTextRun(run, FColor, Placed(AOrigin));
 }
 
 // Line bricks
@@ -109,11 +120,11 @@ std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateUnderlineBrick(platform::Under
   using T = platform::UnderlineKind;
   using detail_office_brick::Pattern;
   switch (AKind) {
+    // A thick single line is one band as thick as its brick, not the two bands of a double one.
     case T::Single:
+    case T::ThickSingle:
       return std::make_unique<TdxSolidLineBrick>(1);
     case T::Double:
-    // A thick single line prints as the two bands of a double one, each a third of the brick.
-    case T::ThickSingle:
       return std::make_unique<TdxSolidLineBrick>(2);
     case T::Dotted:
       return Pattern(AHorizontal, 1, {2, 2});

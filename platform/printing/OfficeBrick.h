@@ -44,7 +44,9 @@ enum class StrikeoutKind : uint8_t { None = 0, Single = 1, Double = 2 };
 struct TdxReportFont {
   String Name;
   TdxAlphaColor Color = 0xFF000000;
-  int32_t Size = 0;  // points, scaled by the printer's font scale
+  // Points, scaled by the printer's font scale; half points stay (10.5-point text is not printed
+  // at 10 points, wider or narrower than the layout measured it).
+  float Size = 0;
   bool Bold = false;
   bool Italic = false;
   bool operator==(const TdxReportFont&) const = default;

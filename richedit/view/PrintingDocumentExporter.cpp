@@ -291,8 +291,7 @@ void TdxPrintingDocumentExporter::ExportTextBrick(TdxBox* ABox, const String& AT
   const TdxAlphaColor color = ABox->GetActualForeColor(PieceTable(), TextColors(), GetActualBackColor(rect));
   brick->SetColor(color);
   const double points = font.DoubleFontSize() / 2.0 * (FLink != nullptr ? FLink->FontScaleFactor() : 1.0f);
-  TdxReportFont reportFont{font.Name(), color, static_cast<int32_t>(platform::RoundHalfEven(points)),
-                           font.Bold(), font.Italic()};
+  TdxReportFont reportFont{font.Name(), color, static_cast<float>(points), font.Bold(), font.Italic()};
   brick->SetFontIndex(FLink != nullptr ? FLink->AddFont(reportFont) : -1);
   FContainerCell->AddDataItem(std::move(brick));
 }

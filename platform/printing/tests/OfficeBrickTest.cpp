@@ -17,7 +17,7 @@ TEST(TdxLineBrick, UnderlineTypesGetTheirBricksAndPatterns) {
   const TCase cases[] = {
       {T::Single, 1, {}},
       {T::Double, 3, {}},
-      {T::ThickSingle, 3, {}},
+      {T::ThickSingle, 1, {}},
       {T::Dotted, 1, {2, 2}},
       {T::ThickDotted, 2, {2, 2}},
       {T::Dashed, 1, {8, 4}},
@@ -74,6 +74,16 @@ TEST(TdxLineBrick, LinesDrawAsBandsDashesAndZigzags) {
             (platform::testing::RecordedPaint{"FillRectangle", 10, 30, 40, 33, 0xFF000000}));
   EXPECT_EQ(canvas.Recorder.Calls()[1],
             (platform::testing::RecordedPaint{"FillRectangle", 10, 36, 40, 39, 0xFF000000}));
+  canvas.Recorder.Clear();
+
+  // A thick single line is one band over the whole brick.
+  std::unique_ptr<TdxLineBrick> thick =
+      TdxLineBrick::CreateUnderlineBrick(platform::UnderlineKind::ThickSingle, true);
+  thick->SetBounds({10, 30, 40, 36});
+  thick->Draw(context, {0, 0});
+  ASSERT_EQ(canvas.Recorder.Calls().size(), 1u);
+  EXPECT_EQ(canvas.Recorder.Calls()[0],
+            (platform::testing::RecordedPaint{"FillRectangle", 10, 30, 40, 36, 0xFF000000}));
   canvas.Recorder.Clear();
 
   // A wave 10 wide and 4 high has 3 points, alternating between top and bottom.

@@ -356,3 +356,13 @@ TEST_F(PrintingFramePaintTest, ATextBoxPrintsItsRowsOnTheDocumentsPageAgainstIts
   }
   EXPECT_TRUE(filled);
 }
+
+// The report prints text at the size it was measured at: half points are kept.
+TEST_F(PrintingDocumentExporterTest, HalfPointFontSizesPrintAsMeasured) {
+  SetText(u"small");
+  Main().Runs()->GetItem(0)->CharacterProperties()->SetDoubleFontSize(21);
+  TdxPrintingReport report;
+  Print(report);
+  ASSERT_EQ(report.Fonts().size(), 1u);
+  EXPECT_EQ(report.Fonts()[0].Size, 10.5f);
+}

@@ -1,0 +1,120 @@
+// A development tool, not a feature of the programs: converts a document without a display.
+//
+//   docconvert IN OUT
+//
+// IN is any document the word processor reads (DOCX, RTF, plain text); OUT's extension chooses
+// what is written: .pdf prints the document's pages (each with its section's paper) through the
+// report link, .docx, .rtf and .txt save it. A file that does not load reports its reader's
+// message, exits with 1 and writes nothing; every file is written through a safe file writer, so
+// a failure leaves an existing OUT as it was. With DOCCONVERT_TIMES set, the load, print layout
+// and export times go to the standard error.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/String.h"
+#include "platform/graphics/Font.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/LayoutServices.h"
+#include "richedit/view/qt/DocumentPrinting.h"
+
+namespace {
+
+std::string LowerExtension(const std::string& AFileName) {
+  const size_t dot = AFileName.find_last_of('.');
+  const size_t slash = AFileName.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string extension = AFileName.substr(dot + 1);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension;
+}
+
+// Page numbers and page counts of fields come from a print layout of the document's own.
+std::shared_ptr<IdxBoxMeasurerProvider> CreateMeasurerProvider(TdxDocumentModel& AModel) {
+  auto graphics = std::make_shared<TdxMeasuringGraphics>(
+      std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(AModel)));
+  return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+      std::make_unique<TdxPrintBoxMeasurer>(&AModel, std::move(graphics)));
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point AStart) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - AStart).count();
+}
+
+int Convert(const std::string& AInput, const std::string& AOutput) {
+  TdxRichEditDocumentFormat saveFormat = TdxRichEditDocumentFormat::Undefined;
+  const std::string extension = LowerExtension(AOutput);
+  const bool pdf = extension == "pdf";
+  if (extension == "docx")
+    saveFormat = TdxRichEditDocumentFormat::OpenXml;
+  else if (extension == "rtf")
+    saveFormat = TdxRichEditDocumentFormat::Rtf;
+  else if (extension == "txt")
+    saveFormat = TdxRichEditDocumentFormat::PlainText;
+  else if (!pdf) {
+    std::fprintf(stderr, "docconvert: %s: the output must end in .pdf, .docx, .rtf or .txt\n",
+                 AOutput.c_str());
+    return 2;
+  }
+  TdxDocumentModel model;
+  model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
+  AddDocumentFormatServices(model);
+  AddFieldServices(model);
+  AddLayoutServices(model, CreateMeasurerProvider);
+  const bool times = std::getenv("DOCCONVERT_TIMES") != nullptr;
+  auto start = std::chrono::steady_clock::now();
+  try {
+    LoadDocumentFromFile(model, platform::FromUtf8(AInput));
+  } catch (const platform::Exception& E) {
+    std::fprintf(stderr, "docconvert: %s: %s\n", AInput.c_str(), platform::ToUtf8(E.Message()).c_str());
+    return 1;
+  }
+  if (times) std::fprintf(stderr, "load %.1f ms\n", MillisecondsSince(start));
+  start = std::chrono::steady_clock::now();
+  try {
+    if (pdf)
+      ExportDocumentToPdfFile(model, platform::FromUtf8(AOutput));
+    else
+      SaveDocumentToFile(model, platform::FromUtf8(AOutput), saveFormat);
+  } catch (const platform::Exception& E) {
+    std::fprintf(stderr, "docconvert: %s: %s\n", AOutput.c_str(), platform::ToUtf8(E.Message()).c_str());
+    return 1;
+  }
+  if (times) std::fprintf(stderr, "%s %.1f ms\n", pdf ? "print" : "save", MillisecondsSince(start));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: docconvert IN OUT.pdf|OUT.docx|OUT.rtf|OUT.txt\n");
+    return 2;
+  }
+  // No display is needed, nor used when there is one.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::EnsureGuiApplication();
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  InitializeOpenXmlFormat();
+  int result = 1;
+  try {
+    result = Convert(argv[1], argv[2]);
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "docconvert: %s\n", E.what());
+  }
+  platform::ReleaseGuiApplication();
+  return result;
+}

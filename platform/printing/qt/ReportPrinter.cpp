@@ -1,0 +1,158 @@
+#include "platform/printing/qt/ReportPrinter.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
+#include "platform/graphics/Graphics.h"
+
+namespace detail_report_printer {
+
+QString ToQString(const String& AText) {
+  return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+
+QColor ToColor(uint32_t AColor) {
+  return QColor(static_cast<int>((AColor >> 16) & 0xFF), static_cast<int>((AColor >> 8) & 0xFF),
+                static_cast<int>(AColor & 0xFF), static_cast<int>(AColor >> 24));
+}
+
+}  // namespace detail_report_printer
+
+using detail_report_printer::ToColor;
+using detail_report_printer::ToQString;
+
+TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi)
+    : platform::QtCanvas(AGraphics), FPrintGraphics(AGraphics), FReportDpi(std::max(AReportDpi, 1)) {}
+
+void TdxReportPrintCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints,
+                                      uint32_t AColor, const TRect& ABounds) {
+  platform::CanvasTextRun run;
+  run.Text = &AText;
+  run.FontName = AFontName;
+  run.SizeInPoints = ASizeInPoints;
+  DrawTextRun(run, AColor, ABounds);
+}
+
+void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint32_t AColor,
+                                       const TRect& ABounds) {
+  if (ARun.Text == nullptr || ARun.Text->empty()) return;
+  QFont font(ToQString(ARun.FontName));
+  // Points to report units: the world units of this canvas.
+  const double pixels = ARun.SizeInPoints > 0 ? ARun.SizeInPoints * FReportDpi / 72.0 : 1.0;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  font.setBold(ARun.Bold);
+  font.setItalic(ARun.Italic);
+  QPainter& painter = FPrintGraphics.Painter();
+  painter.save();
+  painter.setPen(ToColor(AColor));
+  const QPointF topLeft(ABounds.Left, ABounds.Top);
+  if (ARun.Glyphs != nullptr && ARun.Advances != nullptr && ARun.GlyphCount > 0) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(static_cast<qsizetype>(ARun.GlyphCount));
+    positions.reserve(static_cast<qsizetype>(ARun.GlyphCount));
+    double x = 0;
+    for (size_t i = 0; i < ARun.GlyphCount; ++i) {
+      indexes.push_back(ARun.Glyphs[i]);
+      positions.push_back(QPointF(x, 0));
+      x += ARun.Advances[i];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.drawGlyphRun(topLeft + QPointF(0, raw.ascent()), run);
+  } else {
+    // Shaped here: one line, as wide as the text wants.
+    QTextLayout layout(ToQString(*ARun.Text), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e9);
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) painter.drawGlyphRun(topLeft, run);
+  }
+  painter.restore();
+}
+
+QPageLayout ToPageLayout(const TdxPrinterPage& APage) {
+  const QPageSize::Unit unit =
+      APage.RealMeasurementUnits() == TdxPrinterPageUnits::Inches ? QPageSize::Inch : QPageSize::Millimeter;
+  const QPageLayout::Unit layoutUnit = APage.RealMeasurementUnits() == TdxPrinterPageUnits::Inches
+                                           ? QPageLayout::Inch
+                                           : QPageLayout::Millimeter;
+  const TSize& size = APage.PageSize();
+  // A sheet within the toolkit's tolerance of a standard size is that size (A4, Letter).
+  const QPageSize pageSize(QSizeF(std::max(size.cx, 1) / 1000.0, std::max(size.cy, 1) / 1000.0), unit);
+  QPageLayout layout(pageSize, APage.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(), layoutUnit);
+  layout.setMode(QPageLayout::FullPageMode);
+  const TRect& m = APage.Margins();
+  // Margins the sheet cannot take are not kept; the report does not need them.
+  layout.setMargins(QMarginsF(m.Left / 1000.0, m.Top / 1000.0, m.Right / 1000.0, m.Bottom / 1000.0));
+  return layout;
+}
+
+void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
+                 QPagedPaintDevice& ADevice, int32_t AReportDpi) {
+  if (APages.size() != AReport.Pages().size())
+    throw platform::ArgumentException(u"A report page needs one printer page");
+  if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
+  if (APages.empty()) return;
+  ADevice.setPageLayout(ToPageLayout(APages[0]));
+  QPainter painter;
+  if (!painter.begin(&ADevice)) throw platform::IOException(u"The printer cannot be painted on");
+  try {
+    for (size_t i = 0; i < APages.size(); ++i) {
+      if (i > 0) {
+        ADevice.setPageLayout(ToPageLayout(APages[i]));
+        if (!ADevice.newPage()) throw platform::IOException(u"The printer refused a new page");
+      }
+      painter.resetTransform();
+      painter.setClipping(false);
+      painter.scale(ADevice.logicalDpiX() / static_cast<double>(AReportDpi),
+                    ADevice.logicalDpiY() / static_cast<double>(AReportDpi));
+      TdxGraphics graphics(painter);
+      TdxReportPrintCanvas canvas(graphics, AReportDpi);
+      AReport.DrawPage(static_cast<int32_t>(i), canvas, AReportDpi);
+    }
+  } catch (...) {
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) throw platform::IOException(u"The printer did not finish the document");
+}
+
+std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
+                                 int32_t AReportDpi, const String& ATitle) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(std::max(AReportDpi, 1));
+    if (!ATitle.empty()) writer.setTitle(ToQString(ATitle));
+    PrintReport(AReport, APages, writer, AReportDpi);
+  }
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void SaveReportAsPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
+                     int32_t AReportDpi, const String& AFileName, const String& ATitle) {
+  const std::vector<uint8_t> pdf = ReportToPdf(AReport, APages, AReportDpi, ATitle);
+  platform::SafeFileWriter writer(AFileName);
+  writer.Stream().WriteBuffer(pdf.data(), static_cast<int64_t>(pdf.size()));
+  writer.Commit();
+}

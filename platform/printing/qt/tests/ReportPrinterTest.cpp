@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QRawFont>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/String.h"
+#include "platform/graphics/Font.h"
+#include "platform/printing/PrintingReport.h"
+#include "platform/printing/qt/ReportPrinter.h"
+#include "platform/testing/OfficeInterop.h"
+#include "platform/testing/PdfTools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { platform::EnsureGuiApplication(); }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  // A page of A4 at 300 dpi (2480 x 3507 units), portrait or landscape.
+  static TdxPrinterPage A4(bool ALandscape) {
+    TdxPrinterPage page;
+    page.SetPageSize({209973, 296926});
+    page.SetLandscape(ALandscape);
+    page.SetMargins({25400, 25400, 25400, 25400});
+    return page;
+  }
+  static TdxOfficeTextBrick* AddText(TdxOfficeBrick& APage, int32_t AFont, const String& AText,
+                                     int32_t ATop) {
+    auto brick = std::make_unique<TdxOfficeTextBrick>();
+    brick->SetText(AText);
+    brick->SetFontIndex(AFont);
+    brick->SetBounds({300, ATop, 2000, ATop + 60});
+    return APage.AddDataItem(std::move(brick));
+  }
+  fs::path Save(const std::vector<uint8_t>& APdf) {
+    const fs::path file = Scratch.Folder / "report.pdf";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(APdf.data()), static_cast<std::streamsize>(APdf.size()));
+    return file;
+  }
+
+  officeinterop::TScratch Scratch{"reportprinter"};
+};
+
+}  // namespace
+
+TEST_F(ReportPrinterTest, APrinterPageBecomesAFullPageLayoutOfItsPaper) {
+  const QPageLayout portrait = ToPageLayout(A4(false));
+  EXPECT_EQ(portrait.mode(), QPageLayout::FullPageMode);
+  EXPECT_EQ(portrait.pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(portrait.fullRectPoints().size(), QSize(595, 842));
+  const QPageLayout landscape = ToPageLayout(A4(true));
+  EXPECT_EQ(landscape.orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(landscape.fullRectPoints().size(), QSize(842, 595));
+  EXPECT_NEAR(landscape.margins(QPageLayout::Millimeter).left(), 25.4, 0.01);
+  // A paper in inches keeps its unit.
+  TdxPrinterPage letter(TdxPrinterPageUnits::Inches);
+  letter.SetPageSize({8500, 11000});
+  EXPECT_EQ(ToPageLayout(letter).pageSize().id(), QPageSize::Letter);
+}
+
+// Text bricks print as glyph runs: those with measured glyphs draw them, those without are shaped
+// when printed. Either way the PDF holds the text.
+TEST_F(ReportPrinterTest, TextWithAndWithoutGlyphsPrintsAsText) {
+  TdxPrintingReport report;
+  const int32_t font = report.AddFont({u"Liberation Sans", 0xFF000000, 12, false, false});
+  const int32_t bold = report.AddFont({u"Liberation Serif", 0xFF000000, 14, true, true});
+  TdxOfficeBrick* first = report.AddPage({0, 0, 2480, 3507});
+  AddText(*first, font, u"Shaped here", 300);
+  AddText(*first, bold, u"\u041F\u0440\u0438\u0432\u0435\u0442 bold", 400);
+  // Glyphs of the face, as a measurer that keeps glyph runs would hand them over.
+  QFont qfont("Liberation Sans");
+  qfont.setPixelSize(50);
+  const QRawFont raw = QRawFont::fromFont(qfont);
+  const QString text = "Measured glyphs";
+  const QList<quint32> indexes = raw.glyphIndexesForString(text);
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+  std::vector<uint16_t> glyphs;
+  std::vector<int32_t> widths;
+  for (qsizetype i = 0; i < indexes.size(); ++i) {
+    glyphs.push_back(static_cast<uint16_t>(indexes[i]));
+    widths.push_back(static_cast<int32_t>(advances[i].x() + 0.5));
+  }
+  TdxOfficeTextBrick* measured = AddText(*first, font, u"Measured glyphs", 500);
+  measured->SetText(u"Measured glyphs", glyphs.data(), static_cast<int32_t>(glyphs.size()), widths.data());
+  ASSERT_TRUE(measured->HasText());
+  TdxOfficeBrick* second = report.AddPage({0, 0, 3507, 2480});
+  AddText(*second, font, u"Second sheet", 300);
+
+  const std::vector<uint8_t> pdf = ReportToPdf(report, {A4(false), A4(true)}, 300, u"Report");
+  ASSERT_GT(pdf.size(), 5u);
+  EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const fs::path file = Save(pdf);
+  EXPECT_EQ(pdftools::PageSizes(file), (std::vector<std::pair<int, int>>{{595, 842}, {842, 595}}));
+  EXPECT_EQ(pdftools::Words(pdftools::PageText(file, 1)),
+            (std::vector<std::string>{"Shaped", "here", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+                                      "bold", "Measured", "glyphs"}));
+  EXPECT_EQ(pdftools::Words(pdftools::PageText(file, 2)), (std::vector<std::string>{"Second", "sheet"}));
+}
+
+TEST_F(ReportPrinterTest, EveryReportPageNeedsItsPrinterPage) {
+  TdxPrintingReport report;
+  report.AddPage({0, 0, 100, 100});
+  report.AddPage({0, 0, 100, 100});
+  EXPECT_THROW(ReportToPdf(report, {A4(false)}, 300), platform::ArgumentException);
+  EXPECT_THROW(ReportToPdf(report, {A4(false), A4(false)}, 0), platform::ArgumentException);
+  // A file that cannot be written leaves nothing behind.
+  const fs::path missing = Scratch.Folder / "missing" / "x.pdf";
+  const std::string name = missing.string();
+  EXPECT_ANY_THROW(SaveReportAsPdf(report, {A4(false), A4(false)}, 300, platform::FromUtf8(name)));
+  EXPECT_FALSE(fs::exists(missing));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// What tests read back from a PDF file through poppler's command-line tools (pdfinfo,
+// pdftotext): the page count, each page's size in points, each page's text. Tests skip, with a
+// message, where the tools are missing. The paths are the tests' own (a private temporary
+// folder), quoted for the shell; nothing from a document reaches a command.
+
+#include <stdio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pdftools {
+
+inline bool HavePdfTools() {
+  return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+}
+
+inline std::string RunCommand(const std::string& ACommand) {
+  std::string output;
+  FILE* pipe = popen(ACommand.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t read;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+  pclose(pipe);
+  return output;
+}
+
+inline std::string Quoted(const std::filesystem::path& APath) { return "'" + APath.string() + "'"; }
+
+inline int PageCount(const std::filesystem::path& AFile) {
+  std::istringstream lines(RunCommand("pdfinfo " + Quoted(AFile) + " 2>/dev/null"));
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind("Pages:", 0) == 0) return std::atoi(line.c_str() + 6);
+  return -1;
+}
+
+// Each page's width and height in whole points, in page order.
+inline std::vector<std::pair<int, int>> PageSizes(const std::filesystem::path& AFile) {
+  std::vector<std::pair<int, int>> sizes;
+  const int count = PageCount(AFile);
+  if (count <= 0) return sizes;
+  std::istringstream lines(
+      RunCommand("pdfinfo -f 1 -l " + std::to_string(count) + " " + Quoted(AFile) + " 2>/dev/null"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find(" size:");
+    if (line.rfind("Page", 0) != 0 || at == std::string::npos) continue;
+    double width = 0, height = 0;
+    if (sscanf(line.c_str() + at + 6, "%lf x %lf", &width, &height) == 2)
+      sizes.emplace_back(static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
+  }
+  return sizes;
+}
+
+// The text of page APage (1-based), or of every page for 0, as UTF-8.
+inline std::string PageText(const std::filesystem::path& AFile, int APage = 0) {
+  std::string range = APage > 0 ? "-f " + std::to_string(APage) + " -l " + std::to_string(APage) + " " : "";
+  return RunCommand("pdftotext -enc UTF-8 " + range + Quoted(AFile) + " - 2>/dev/null");
+}
+
+// The words of a text, split at white space.
+inline std::vector<std::string> Words(const std::string& AText) {
+  std::vector<std::string> words;
+  std::istringstream stream(AText);
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
+
+}  // namespace pdftools

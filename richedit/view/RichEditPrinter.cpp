@@ -1,0 +1,166 @@
+#include "richedit/view/RichEditPrinter.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PrintingOptions.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/TextColors.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/PrintingDocumentExporter.h"
+
+// Page infos
+
+TdxRichEditControlReportLinkPageInfo TdxRichEditControlReportLinkPageInfo::Create(const TdxPage& APage,
+                                                                                  int32_t ADpi) {
+  TdxRichEditControlReportLinkPageInfo result;
+  const TRect& page = APage.Bounds();
+  const TRect& client = APage.ClientBounds();
+  const TdxPageAreaCollection& areas = APage.Areas();
+  TdxSection* section = areas.Empty() ? nullptr : areas.First()->Section();
+  result.Landscape = section != nullptr && section->Page()->Landscape();
+  result.Width = page.Width();
+  result.Height = page.Height();
+  if (result.Landscape) std::swap(result.Width, result.Height);
+  result.Margins = {client.Left - page.Left, client.Top - page.Top, page.Right - client.Right,
+                    page.Bottom - client.Bottom};
+  result.Header = APage.Header() != nullptr ? APage.Header()->Bounds().Height() : 0;
+  result.Footer = APage.Footer() != nullptr ? APage.Footer()->Bounds().Height() : 0;
+  result.DPI = ADpi;
+  return result;
+}
+
+void TdxRichEditControlReportLinkPageInfo::ApplyTo(TdxPrinterPage& APrinterPage) const {
+  if (DPI <= 0) throw platform::ArgumentException(u"Assertion failure");
+  APrinterPage.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        const int32_t factor = APrinterPage.UnitsPerInch();
+        const auto convert = [&](int32_t AValue) { return platform::MulDiv(AValue, factor, DPI); };
+        APrinterPage.SetPageSize({convert(Width), convert(Height)});
+        APrinterPage.SetLandscape(Landscape);
+        APrinterPage.SetMargins(
+            {convert(Margins.Left), convert(Margins.Top), convert(Margins.Right), convert(Margins.Bottom)});
+        APrinterPage.SetHeaderDistance(convert(Header));
+        APrinterPage.SetFooterDistance(convert(Footer));
+        APrinterPage.FixMarginsOutside();
+      },
+      [&] { APrinterPage.EndUpdate(); });
+}
+
+// Printers
+
+TdxRichEditPrinterBase::TdxRichEditPrinterBase(TdxDocumentModel* ADocumentModel)
+    : FDocumentModel(ADocumentModel) {
+  if (ADocumentModel == nullptr) throw platform::ArgumentException(u"Assertion failure");
+}
+
+TdxRichEditPrinterBase::~TdxRichEditPrinterBase() = default;
+
+void TdxRichEditPrinterBase::Initialize() { OnLayoutCalculated(CalculatePrintDocumentLayout()); }
+
+void TdxRichEditPrinterBase::Finalize() { FExportDocumentModel.reset(); }
+
+void TdxRichEditPrinterBase::InitializeExportDocumentModel(TdxDocumentModel& AExportDocumentModel) {
+  AExportDocumentModel.SetFontCache(
+      std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AExportDocumentModel)));
+}
+
+std::unique_ptr<TdxDocumentPrinter> TdxRichEditPrinterBase::CreateDocumentPrinter(
+    TdxDocumentModel* ADocumentModel) {
+  return std::make_unique<TdxBrickDocumentPrinter>(ADocumentModel);
+}
+
+std::unique_ptr<TdxPrintedDocumentLayout> TdxRichEditPrinterBase::CalculatePrintDocumentLayout() {
+  std::unique_ptr<TdxPrintedDocumentLayout> result;
+  BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        FExportDocumentModel = FDocumentModel->CreateDocumentModelForExport(
+            [this](TdxDocumentModel& ACopy) { InitializeExportDocumentModel(ACopy); });
+        const TdxDocumentLayoutUnitConverter* converter = FExportDocumentModel->LayoutUnitConverter();
+        FDocumentDpi = static_cast<int32_t>(platform::RoundHalfEven(converter->Dpi()));
+        FFontScaleFactor = converter->FontSizeScaleForPrinting();
+        std::unique_ptr<TdxDocumentPrinter> printer = CreateDocumentPrinter(FExportDocumentModel.get());
+        printer->Format();
+        result = printer->TakeDocumentLayout();
+      },
+      [&] { EndDocumentRendering(); });
+  return result;
+}
+
+TdxRichEditPrinter::~TdxRichEditPrinter() {
+  // The layout points into the copy it was made of.
+  FLayout.reset();
+}
+
+void TdxRichEditPrinter::OnLayoutCalculated(std::unique_ptr<TdxPrintedDocumentLayout> ALayout) {
+  FLayout = std::move(ALayout);
+}
+
+int32_t TdxRichEditPrinter::PageCount() const {
+  if (!FLayout || !FLayout->Layout) return 1;
+  return FLayout->Layout->Pages().Count();
+}
+
+std::unique_ptr<TdxPrintingDocumentExporter> TdxRichEditPrinter::CreateDocumentExporter() {
+  return std::make_unique<TdxPrintingDocumentExporter>(FLayout->Layout->DocumentModel(),
+                                                       TdxTextColors::Default());
+}
+
+void TdxRichEditPrinter::CreateArea(IdxPrintingReportLink& ALink) {
+  if (!FLayout || !FLayout->Layout) return;
+  std::unique_ptr<TdxPrintingDocumentExporter> exporter = CreateDocumentExporter();
+  exporter->Export(*FLayout->Layout, ALink);
+}
+
+void TdxRichEditPrinter::Finalize() {
+  FLayout.reset();
+  TdxRichEditPrinterBase::Finalize();
+}
+
+// The report link
+
+TdxRichEditDocumentReportLink::TdxRichEditDocumentReportLink() = default;
+TdxRichEditDocumentReportLink::~TdxRichEditDocumentReportLink() = default;
+
+void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
+  FReport.reset();
+  FPageInfos.clear();
+  FDocumentPageCount = 0;
+  FDocumentDpi = 0;
+  auto report =
+      std::make_unique<TdxPrintingReport>(ADocumentModel.PrintingOptions()->EnablePageBackgroundOnPrint());
+  TdxRichEditPrinter printer(&ADocumentModel);
+  platform::TryFinally(
+      [&] {
+        printer.Initialize();
+        report->SetFontScaleFactor(printer.FontScaleFactor());
+        printer.CreateArea(*report);
+        report->SetProgress(100);
+        if (const TdxPrintedDocumentLayout* layout = printer.Layout(); layout != nullptr && layout->Layout)
+          for (int32_t i = 0; i < layout->Layout->Pages().Count(); ++i)
+            FPageInfos.push_back(TdxRichEditControlReportLinkPageInfo::Create(*layout->Layout->Pages()[i],
+                                                                              printer.DocumentDpi()));
+        FDocumentPageCount = printer.PageCount();
+        FDocumentDpi = printer.DocumentDpi();
+      },
+      [&] { printer.Finalize(); });
+  FReport = std::move(report);
+}
+
+TdxPrinterPage TdxRichEditDocumentReportLink::PrinterPage(int32_t AIndex, TdxPrinterPageUnits AUnits) const {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FPageInfos.size()))
+    throw platform::OutOfRangeException(u"Page index out of range");
+  TdxPrinterPage page(AUnits);
+  FPageInfos[static_cast<size_t>(AIndex)].ApplyTo(page);
+  return page;
+}

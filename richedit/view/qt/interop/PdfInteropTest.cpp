@@ -1,0 +1,135 @@
+// Our PDF of a document against LibreOffice's: small files that LibreOffice saved (DOCX and RTF
+// made by it from a hand-written RTF source: headings, a table, page numbers in the footer, a
+// landscape section, Cyrillic text) are printed by us and by LibreOffice, and both PDFs are read
+// back through pdfinfo and pdftotext: the same pages, each with the same words. Skips where
+// soffice or poppler-utils is missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/graphics/Font.h"
+#include "platform/testing/OfficeInterop.h"
+#include "platform/testing/PdfTools.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/LayoutServices.h"
+#include "richedit/view/qt/DocumentPrinting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three pages: a heading and text with a table, a page break, a second page of text, then a
+// landscape section. Short paragraphs, so that no line breaks differently between two layouts.
+const char* const kSource =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Liberation Sans;}}"
+    "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\f1\\fs32 heading 1;}}"
+    "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440"
+    "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+    "\\pard\\s1\\b\\f1\\fs32 Report heading\\par"
+    "\\pard\\plain\\f0\\fs24 Plain words before the table.\\par"
+    "\\trowd\\cellx3000\\cellx6000\\pard\\intbl First cell\\cell Second cell\\cell\\row"
+    "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Third cell\\cell Fourth cell\\cell\\row"
+    "\\pard After the table.\\par"
+    "\\pard\\page \\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090? \\u1084?\\u1080?\\u1088? on the second "
+    "page.\\par"
+    "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\margl1440\\margr1440\\margt1440\\margb1440"
+    "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}\\par}"
+    "\\pard\\s1\\b\\f1\\fs32 Landscape heading\\par"
+    "\\pard\\plain\\f0\\fs24 The last words.\\par}";
+
+std::shared_ptr<IdxBoxMeasurerProvider> CreateMeasurerProvider(TdxDocumentModel& AModel) {
+  auto graphics = std::make_shared<TdxMeasuringGraphics>(
+      std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(AModel)));
+  return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+      std::make_unique<TdxPrintBoxMeasurer>(&AModel, std::move(graphics)));
+}
+
+// Our PDF of the file, made as the conversion tool makes it.
+void PrintOurs(const fs::path& AFile, const fs::path& APdf) {
+  TdxDocumentModel model;
+  model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
+  AddDocumentFormatServices(model);
+  AddFieldServices(model);
+  AddLayoutServices(model, CreateMeasurerProvider);
+  LoadDocumentFromFile(model, platform::FromUtf8(AFile.string()));
+  ExportDocumentToPdfFile(model, platform::FromUtf8(APdf.string()));
+}
+
+std::vector<std::string> SortedWords(const fs::path& APdf, int APage) {
+  std::vector<std::string> words = pdftools::Words(pdftools::PageText(APdf, APage));
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+std::string Joined(const std::vector<std::string>& AWords) {
+  std::string text;
+  for (const std::string& word : AWords) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+class PdfInterop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    InitializeOpenXmlFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+};
+
+}  // namespace
+
+TEST_F(PdfInterop, LibreOfficesFilesPrintWithItsPagesAndWords) {
+  if (!officeinterop::HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("pdfinterop");
+  const fs::path source = scratch.Folder / "source.rtf";
+  std::ofstream(source, std::ios::binary) << kSource;
+  struct TCase {
+    const char* Filter;
+    const char* Saved;
+  };
+  for (const TCase& c : {TCase{"docx:MS Word 2007 XML", "source.docx"}, TCase{"rtf", "source.rtf"}}) {
+    SCOPED_TRACE(c.Saved);
+    const fs::path folder = scratch.Folder / (std::string("saved-") + c.Saved);
+    ASSERT_TRUE(officeinterop::Convert(scratch, source, c.Filter, folder));
+    const fs::path saved = folder / c.Saved;
+    ASSERT_TRUE(fs::exists(saved));
+    ASSERT_TRUE(officeinterop::Convert(scratch, saved, "pdf", folder / "office"));
+    const fs::path theirs = folder / "office" / "source.pdf";
+    const fs::path ours = folder / "ours.pdf";
+    PrintOurs(saved, ours);
+    const int theirPages = pdftools::PageCount(theirs);
+    const int ourPages = pdftools::PageCount(ours);
+    std::cout << c.Saved << ": LibreOffice " << theirPages << " pages, ours " << ourPages << "\n";
+    EXPECT_EQ(ourPages, theirPages);
+    EXPECT_EQ(pdftools::PageSizes(ours), pdftools::PageSizes(theirs));
+    int firstDiffering = 0;
+    for (int page = 1; page <= std::min(theirPages, ourPages); ++page) {
+      const std::vector<std::string> theirWords = SortedWords(theirs, page);
+      const std::vector<std::string> ourWords = SortedWords(ours, page);
+      if (theirWords == ourWords) continue;
+      if (firstDiffering == 0) firstDiffering = page;
+      ADD_FAILURE() << "page " << page << "\n  LibreOffice: " << Joined(theirWords)
+                    << "\n  ours:        " << Joined(ourWords);
+    }
+    std::cout << c.Saved << ": first differing page "
+              << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
+  }
+}

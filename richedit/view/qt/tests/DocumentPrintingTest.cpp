@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "platform/graphics/Font.h"
+#include "platform/testing/OfficeInterop.h"
+#include "platform/testing/PdfTools.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/view/RichEditPrinter.h"
+#include "richedit/view/qt/DocumentPrinting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A4 portrait first section (11906 x 16838 twips) with a header that shows the page number,
+// then a landscape section of two pages.
+const char* const kSectionsRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
+    "\\sectd\\pgwsxn11906\\pghsxn16838{\\header\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}}\\par}"
+    "\\pard First portrait\\par"
+    "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906"
+    "{\\header\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}}\\par}"
+    "\\pard Second landscape\\par\\page Third landscape\\par}";
+
+class DocumentPrintingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    InitializeOpenXmlFormat();
+  }
+  // The font database goes with the application object; the leak check would count it.
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+  void SetUp() override {
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    AddFieldServices(*Model);
+  }
+  void LoadRtf(const std::string& ARtf) {
+    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+  }
+  fs::path WritePdf(const std::vector<uint8_t>& APdf, const std::string& AName = "out.pdf") {
+    const fs::path file = Scratch.Folder / AName;
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(APdf.data()), static_cast<std::streamsize>(APdf.size()));
+    return file;
+  }
+
+  officeinterop::TScratch Scratch{"docprint"};
+  std::unique_ptr<TdxDocumentModel> Model;
+};
+
+bool Contains(const std::string& AText, const std::string& APart) {
+  return AText.find(APart) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(DocumentPrintingTest, EachPageTakesItsSectionsPaperAndOrientation) {
+  LoadRtf(kSectionsRtf);
+  TdxRichEditDocumentReportLink link;
+  link.Build(*Model);
+  ASSERT_EQ(link.PageInfos().size(), 3u);
+  EXPECT_EQ(link.DocumentDpi(), 300);
+  EXPECT_EQ(link.DocumentPageCount(), 3);
+  // A4 at 300 dpi: 2480 x 3507 units (whole units of 11906 x 16838 twips), the landscape pages
+  // in portrait order too.
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TdxRichEditControlReportLinkPageInfo& info = link.PageInfos()[static_cast<size_t>(i)];
+    EXPECT_EQ(info.Width, 2480);
+    EXPECT_EQ(info.Height, 3507);
+    EXPECT_EQ(info.Landscape, i > 0);
+    EXPECT_GT(info.Header, 0);
+    EXPECT_EQ(info.Footer, 0);
+    const TdxPrinterPage page = link.PrinterPage(i);
+    EXPECT_EQ(page.PageSize(), (TSize{209973, 296926}));
+    EXPECT_EQ(page.Landscape(), i > 0);
+  }
+  // The report's pages follow each other: six delimiters, each page starting at the last's end.
+  const std::vector<int32_t>& delimiters = link.Report()->VerticalDelimiters();
+  ASSERT_EQ(delimiters.size(), 6u);
+  EXPECT_EQ(delimiters[2], delimiters[1]);
+  EXPECT_EQ(delimiters[4], delimiters[3]);
+  EXPECT_THROW(link.PrinterPage(3), platform::OutOfRangeException);
+
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const fs::path pdf = WritePdf(ExportDocumentToPdf(*Model));
+  const std::vector<std::pair<int, int>> sizes = pdftools::PageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 3u);
+  EXPECT_EQ(sizes[0], (std::pair<int, int>{595, 842}));
+  EXPECT_EQ(sizes[1], (std::pair<int, int>{842, 595}));
+  EXPECT_EQ(sizes[2], (std::pair<int, int>{842, 595}));
+}
+
+TEST_F(DocumentPrintingTest, TheHeaderPageFieldPrintsEachPagesNumberAsText) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  LoadRtf(kSectionsRtf);
+  const fs::path pdf = WritePdf(ExportDocumentToPdf(*Model));
+  const char* const bodies[] = {"First portrait", "Second landscape", "Third landscape"};
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = pdftools::PageText(pdf, page);
+    EXPECT_TRUE(Contains(text, "Page " + std::to_string(page))) << text;
+    EXPECT_TRUE(Contains(text, bodies[page - 1])) << text;
+  }
+}
+
+TEST_F(DocumentPrintingTest, CyrillicBoldAndItalicTextStaysExtractable) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  LoadRtf(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Plain {\\b bold} {\\i italic} "
+      "\\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090?\\par}");
+  const fs::path pdf = WritePdf(ExportDocumentToPdf(*Model));
+  EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)),
+            (std::vector<std::string>{"Plain", "bold", "italic",
+                                      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"}));
+}
+
+TEST_F(DocumentPrintingTest, AnEmptyDocumentPrintsOneBlankPage) {
+  TdxRichEditDocumentReportLink link;
+  link.Build(*Model);
+  EXPECT_EQ(link.PageInfos().size(), 1u);
+  EXPECT_EQ(link.DocumentPageCount(), 1);
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const fs::path pdf = WritePdf(ExportDocumentToPdf(*Model));
+  EXPECT_EQ(pdftools::PageCount(pdf), 1);
+  EXPECT_TRUE(pdftools::Words(pdftools::PageText(pdf)).empty());
+}
+
+TEST_F(DocumentPrintingTest, APrinterPrintsThePagesWithTheirOwnPaper) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  LoadRtf(kSectionsRtf);
+  const fs::path pdf = Scratch.Folder / "printer.pdf";
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    PrintDocument(*Model, printer);
+  }
+  const std::vector<std::pair<int, int>> sizes = pdftools::PageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 3u);
+  EXPECT_EQ(sizes[0], (std::pair<int, int>{595, 842}));
+  EXPECT_EQ(sizes[1], (std::pair<int, int>{842, 595}));
+  EXPECT_TRUE(Contains(pdftools::PageText(pdf, 3), "Third landscape"));
+}
+
+TEST_F(DocumentPrintingTest, AFileIsWrittenWholeOrNotAtAll) {
+  LoadRtf("{\\rtf1\\ansi\\pard Saved\\par}");
+  const fs::path target = Scratch.Folder / "kept.pdf";
+  std::ofstream(target) << "old content";
+  // A folder that does not exist: the failure leaves no file behind.
+  const fs::path missing = Scratch.Folder / "no-such-folder" / "x.pdf";
+  const std::string missingName = missing.string();
+  EXPECT_ANY_THROW(ExportDocumentToPdfFile(*Model, platform::FromUtf8(missingName)));
+  EXPECT_FALSE(fs::exists(missing));
+  const std::string targetName = target.string();
+  ExportDocumentToPdfFile(*Model, platform::FromUtf8(targetName));
+  std::ifstream in(target, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+}

@@ -340,8 +340,10 @@ TdxRichEditDocumentServerOptions::TdxRichEditDocumentServerOptions(IdxRichEditDo
     : TdxRichEditControlOptionsBase(ADocumentServer) {
   TdxDocumentModel* model = DocumentModel();
   if (model == nullptr) return;
-  TdxPredefinedFormatOptions<IdxImporterOptions>& imports = TdxDocumentFormatSettings::Of(*model).DocumentImportOptions();
-  auto* html = dynamic_cast<TdxHtmlDocumentImporterOptions*>(imports.GetOptions(TdxRichEditDocumentFormat::Html));
+  TdxPredefinedFormatOptions<IdxImporterOptions>& imports =
+      TdxDocumentFormatSettings::Of(*model).DocumentImportOptions();
+  auto* html =
+      dynamic_cast<TdxHtmlDocumentImporterOptions*>(imports.GetOptions(TdxRichEditDocumentFormat::Html));
   if (html == nullptr) {
     auto created = std::make_unique<TdxHtmlDocumentImporterOptions>();
     html = created.get();

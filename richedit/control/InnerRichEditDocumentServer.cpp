@@ -47,7 +47,7 @@ TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
 }
 
 void TdxInnerRichEditDocumentServer::BeginInitialize() {
-  FBatchUpdateHelper = std::make_unique<TdxBatchUpdateHelper<>>(this);
+  FBatchUpdateHelper = std::make_unique<TdxBatchUpdateHelper<>>(static_cast<IdxBatchUpdateHandler*>(this));
   if (FExistingDocumentModel) {
     FDocumentModel = FExistingDocumentModel;
   } else {

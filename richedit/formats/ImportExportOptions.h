@@ -156,7 +156,9 @@ class TdxHtmlDocumentImporterOptions : public TdxDocumentImporterOptions {
   void SetDefaultTableCellSpacing(int32_t AValue) { FDefaultTableCellSpacing = AValue; }
   int32_t DefaultTableCellMarging() const { return FDefaultTableCellMargin; }
   void SetDefaultTableCellMarging(int32_t AValue) { FDefaultTableCellMargin = AValue; }
-  bool ReplaceSpaceWithNonBreakingSpaceInsidePre() const { return FReplaceSpaceWithNonBreakingSpaceInsidePre; }
+  bool ReplaceSpaceWithNonBreakingSpaceInsidePre() const {
+    return FReplaceSpaceWithNonBreakingSpaceInsidePre;
+  }
   void SetReplaceSpaceWithNonBreakingSpaceInsidePre(bool AValue) {
     FReplaceSpaceWithNonBreakingSpaceInsidePre = AValue;
   }
@@ -191,7 +193,9 @@ class TdxHtmlDocumentExporterOptions : public TdxDocumentExporterOptions {
   // The note name prefixes and the clipboard flag stay the target's own.
   void CopyFrom(const IdxExporterOptions& ASource) override;
 
-  TdxHtmlNumberingListExportFormat HtmlNumberingListExportFormat() const { return FHtmlNumberingListExportFormat; }
+  TdxHtmlNumberingListExportFormat HtmlNumberingListExportFormat() const {
+    return FHtmlNumberingListExportFormat;
+  }
   void SetHtmlNumberingListExportFormat(TdxHtmlNumberingListExportFormat AValue) {
     FHtmlNumberingListExportFormat = AValue;
   }
@@ -222,7 +226,9 @@ class TdxHtmlDocumentExporterOptions : public TdxDocumentExporterOptions {
   bool DisposeConvertedImagesImmediately() const { return FDisposeConvertedImagesImmediately; }
   void SetDisposeConvertedImagesImmediately(bool AValue) { FDisposeConvertedImagesImmediately = AValue; }
   bool DefaultCharacterPropertiesExportToCss() const { return FDefaultCharacterPropertiesExportToCss; }
-  void SetDefaultCharacterPropertiesExportToCss(bool AValue) { FDefaultCharacterPropertiesExportToCss = AValue; }
+  void SetDefaultCharacterPropertiesExportToCss(bool AValue) {
+    FDefaultCharacterPropertiesExportToCss = AValue;
+  }
   TdxExportImageSize ExportImageSize() const { return FExportImageSize; }
   void SetExportImageSize(TdxExportImageSize AValue) { FExportImageSize = AValue; }
   bool KeepExternalImageSize() const { return FKeepExternalImageSize; }
@@ -243,7 +249,9 @@ class TdxHtmlDocumentExporterOptions : public TdxDocumentExporterOptions {
   String ActualEndNoteNamePrefix() const { return Or(FEndNoteNamePrefix, u"_endn"); }
 
  private:
-  static String Or(const String& AValue, const char16_t* AFallback) { return AValue.empty() ? String(AFallback) : AValue; }
+  static String Or(const String& AValue, const char16_t* AFallback) {
+    return AValue.empty() ? String(AFallback) : AValue;
+  }
 
   TdxCssPropertiesExportType FCssPropertiesExportType = TdxCssPropertiesExportType::Style;
   bool FDefaultCharacterPropertiesExportToCss = true;
@@ -257,7 +265,8 @@ class TdxHtmlDocumentExporterOptions : public TdxDocumentExporterOptions {
   TdxHtmlFontUnit FFontUnit = TdxHtmlFontUnit::Point;
   String FFootNoteNamePrefix;
   String FFootNoteNumberStringFormat;
-  TdxHtmlNumberingListExportFormat FHtmlNumberingListExportFormat = TdxHtmlNumberingListExportFormat::HtmlFormat;
+  TdxHtmlNumberingListExportFormat FHtmlNumberingListExportFormat =
+      TdxHtmlNumberingListExportFormat::HtmlFormat;
   bool FIgnoreParagraphOutlineLevel = false;
   bool FKeepExternalImageSize = false;
   int32_t FOverrideImageResolution = 96;

@@ -158,8 +158,9 @@ TEST_F(TdxDocumentServerTest, ConvertsBetweenRtfDocxAndTextWithoutADisplay) {
   // Text files in UTF-8, so that the Cyrillic line survives whatever the system's code page.
   auto utf8 = std::make_unique<TdxPlainTextDocumentExporterOptions>();
   utf8->SetEncoding(65001);
-  TdxDocumentFormatSettings::Of(*reader.DocumentModel()).DocumentExportOptions().SetOptions(F::PlainText,
-                                                                                            std::move(utf8));
+  TdxDocumentFormatSettings::Of(*reader.DocumentModel())
+      .DocumentExportOptions()
+      .SetOptions(F::PlainText, std::move(utf8));
   reader.LoadDocument(rtf);  // the format from the name
   EXPECT_EQ(reader.Text(), text);
   reader.SaveDocument(docx, F::OpenXml);

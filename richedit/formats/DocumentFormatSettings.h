@@ -11,28 +11,61 @@
 #include "richedit/formats/DocumentFormat.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/NotificationOptions.h"
 
 class TdxDocumentModel;
 
-// Where a document was loaded from and is saved to.
-class TdxDocumentSaveOptions {
+// Where a document was loaded from and is saved to. A name that is only white space counts as
+// no name; any other name is kept exactly as given.
+class TdxDocumentSaveOptions : public TdxRichEditNotificationOptions {
  public:
   TdxRichEditDocumentFormat CurrentFormat() const { return FCurrentFormat; }
-  void SetCurrentFormat(TdxRichEditDocumentFormat AValue) { FCurrentFormat = AValue; }
+  void SetCurrentFormat(TdxRichEditDocumentFormat AValue) {
+    SetValue(FCurrentFormat, AValue, TdxRichEditOptionsAction::CurrentFormat);
+  }
   TdxRichEditDocumentFormat DefaultFormat() const { return FDefaultFormat; }
-  void SetDefaultFormat(TdxRichEditDocumentFormat AValue) { FDefaultFormat = AValue; }
+  void SetDefaultFormat(TdxRichEditDocumentFormat AValue) {
+    SetValue(FDefaultFormat, AValue, TdxRichEditOptionsAction::DefaultFormat);
+  }
   const String& CurrentFileName() const { return FCurrentFileName; }
-  void SetCurrentFileName(const String& AValue) { FCurrentFileName = AValue; }
+  void SetCurrentFileName(const String& AValue) {
+    SetValue(FCurrentFileName, NormalizeFileName(AValue), TdxRichEditOptionsAction::CurrentFileName);
+  }
   const String& DefaultFileName() const { return FDefaultFileName; }
-  void SetDefaultFileName(const String& AValue) { FDefaultFileName = AValue; }
+  void SetDefaultFileName(const String& AValue) {
+    SetValue(FDefaultFileName, NormalizeFileName(AValue), TdxRichEditOptionsAction::DefaultFileName);
+  }
   bool CanSaveToCurrentFileName() const { return FCanSaveToCurrentFileName; }
   void SetCanSaveToCurrentFileName(bool AValue) { FCanSaveToCurrentFileName = AValue; }
+  bool HideInOpenDialog() const { return FHideInOpenDialog; }
+  bool HideInSaveDialog() const { return FHideInSaveDialog; }
+  void ResetCurrentFileName() { SetCurrentFileName(String()); }
+  void ResetCurrentFormat() { SetCurrentFormat(TdxRichEditDocumentFormat::Undefined); }
+  // Settings store the names only when there is one.
+  bool ShouldStoreCurrentFileName() const { return !FCurrentFileName.empty(); }
+  bool ShouldStoreDefaultFileName() const { return !FDefaultFileName.empty(); }
+
+ protected:
+  void DoReset() override {
+    FHideInOpenDialog = false;
+    FHideInSaveDialog = false;
+    SetDefaultFileName(String());
+    SetCurrentFileName(String());
+    SetDefaultFormat(TdxRichEditDocumentFormat::Rtf);
+    SetCurrentFormat(TdxRichEditDocumentFormat::Undefined);
+  }
 
  private:
-  TdxRichEditDocumentFormat FCurrentFormat = TdxRichEditDocumentFormat::Undefined;
-  TdxRichEditDocumentFormat FDefaultFormat = TdxRichEditDocumentFormat::OpenXml;
+  static String NormalizeFileName(const String& AValue) {
+    return platform::Trim(AValue).empty() ? String() : AValue;
+  }
+
   String FCurrentFileName;
+  TdxRichEditDocumentFormat FCurrentFormat = TdxRichEditDocumentFormat::Undefined;
   String FDefaultFileName;
+  TdxRichEditDocumentFormat FDefaultFormat = TdxRichEditDocumentFormat::Rtf;
+  bool FHideInOpenDialog = false;
+  bool FHideInSaveDialog = false;
   bool FCanSaveToCurrentFileName = true;
 };
 

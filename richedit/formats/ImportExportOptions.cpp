@@ -44,3 +44,56 @@ void TdxPlainTextDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASo
   }
   TdxDocumentExporterOptions::CopyFrom(ASource);
 }
+
+void TdxHtmlDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
+  TdxDocumentImporterOptions::CopyFrom(ASource);
+  const auto* source = dynamic_cast<const TdxHtmlDocumentImporterOptions*>(&ASource);
+  if (source == nullptr) return;
+  FDefaultAsyncImageLoading = source->FDefaultAsyncImageLoading;
+  FAsyncImageLoading = source->FAsyncImageLoading;
+  FAutoDetectEncoding = source->FAutoDetectEncoding;
+  FIgnoreMetaCharset = source->FIgnoreMetaCharset;
+  FDefaultTableCellSpacing = source->FDefaultTableCellSpacing;
+  FDefaultTableCellMargin = source->FDefaultTableCellMargin;
+  FReplaceSpaceWithNonBreakingSpaceInsidePre = source->FReplaceSpaceWithNonBreakingSpaceInsidePre;
+  FIgnoreFloatProperty = source->FIgnoreFloatProperty;
+}
+
+void TdxHtmlDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
+  TdxDocumentExporterOptions::CopyFrom(ASource);
+  const auto* source = dynamic_cast<const TdxHtmlDocumentExporterOptions*>(&ASource);
+  if (source == nullptr) return;
+  FHtmlNumberingListExportFormat = source->FHtmlNumberingListExportFormat;
+  FCssPropertiesExportType = source->FCssPropertiesExportType;
+  FExportRootTag = source->FExportRootTag;
+  FUriExportType = source->FUriExportType;
+  FEmbedImages = source->FEmbedImages;
+  FTabMarker = source->FTabMarker;
+  FFontUnit = source->FFontUnit;
+  FUnderlineTocHyperlinks = source->FUnderlineTocHyperlinks;
+  FOverrideImageResolution = source->FOverrideImageResolution;
+  FFootNoteNumberStringFormat = source->FFootNoteNumberStringFormat;
+  FEndNoteNumberStringFormat = source->FEndNoteNumberStringFormat;
+  FDisposeConvertedImagesImmediately = source->FDisposeConvertedImagesImmediately;
+  FDefaultCharacterPropertiesExportToCss = source->FDefaultCharacterPropertiesExportToCss;
+  FExportImageSize = source->FExportImageSize;
+  FKeepExternalImageSize = source->FKeepExternalImageSize;
+  FUseHtml5 = source->FUseHtml5;
+  FIgnoreParagraphOutlineLevel = source->FIgnoreParagraphOutlineLevel;
+  FScaleEmbeddedImages = source->FScaleEmbeddedImages;
+}
+
+void TdxDocDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
+  TdxDocumentImporterOptions::CopyFrom(ASource);
+  const auto* source = dynamic_cast<const TdxDocDocumentImporterOptions*>(&ASource);
+  if (source == nullptr) return;
+  FIgnoreDeletedText = source->FIgnoreDeletedText;
+  FKeepBookmarksForRemovedRanges = source->FKeepBookmarksForRemovedRanges;
+  FKeepPermissionsForRemovedRanges = source->FKeepPermissionsForRemovedRanges;
+}
+
+void TdxDocDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
+  TdxDocumentExporterOptions::CopyFrom(ASource);
+  if (const auto* source = dynamic_cast<const TdxDocDocumentExporterOptions*>(&ASource))
+    FCompatibility.CopyFrom(source->FCompatibility);
+}

@@ -135,3 +135,185 @@ class TdxPlainTextDocumentExporterOptions : public TdxDocumentExporterOptions {
   String FFootNoteSeparator;
   String FEndNoteSeparator;
 };
+
+// How the HTML reader reads: the page's encoding (UTF-8 unless the page says otherwise, when it
+// may), whether pictures load after the text, the table spacing and margin a table without its
+// own gets (in the reader's units), and how it treats spaces in <pre> and float.
+class TdxHtmlDocumentImporterOptions : public TdxDocumentImporterOptions {
+ public:
+  TdxHtmlDocumentImporterOptions() { SetEncoding(platform::text::CP_UTF8); }
+  void CopyFrom(const IdxImporterOptions& ASource) override;
+
+  bool AutoDetectEncoding() const { return FAutoDetectEncoding; }
+  void SetAutoDetectEncoding(bool AValue) { FAutoDetectEncoding = AValue; }
+  bool IgnoreMetaCharset() const { return FIgnoreMetaCharset; }
+  void SetIgnoreMetaCharset(bool AValue) { FIgnoreMetaCharset = AValue; }
+  bool AsyncImageLoading() const { return FAsyncImageLoading; }
+  void SetAsyncImageLoading(bool AValue) { FAsyncImageLoading = AValue; }
+  bool DefaultAsyncImageLoading() const { return FDefaultAsyncImageLoading; }
+  void SetDefaultAsyncImageLoading(bool AValue) { FDefaultAsyncImageLoading = AValue; }
+  int32_t DefaultTableCellSpacing() const { return FDefaultTableCellSpacing; }
+  void SetDefaultTableCellSpacing(int32_t AValue) { FDefaultTableCellSpacing = AValue; }
+  int32_t DefaultTableCellMarging() const { return FDefaultTableCellMargin; }
+  void SetDefaultTableCellMarging(int32_t AValue) { FDefaultTableCellMargin = AValue; }
+  bool ReplaceSpaceWithNonBreakingSpaceInsidePre() const {
+    return FReplaceSpaceWithNonBreakingSpaceInsidePre;
+  }
+  void SetReplaceSpaceWithNonBreakingSpaceInsidePre(bool AValue) {
+    FReplaceSpaceWithNonBreakingSpaceInsidePre = AValue;
+  }
+  bool IgnoreFloatProperty() const { return FIgnoreFloatProperty; }
+  void SetIgnoreFloatProperty(bool AValue) { FIgnoreFloatProperty = AValue; }
+  // The encoding counts as the default while it is UTF-8.
+  bool IsDefaultEncoding() const { return Encoding() == platform::text::CP_UTF8; }
+
+ private:
+  bool FAsyncImageLoading = true;
+  bool FAutoDetectEncoding = true;
+  bool FDefaultAsyncImageLoading = false;
+  int32_t FDefaultTableCellMargin = 15;
+  int32_t FDefaultTableCellSpacing = 15;
+  bool FIgnoreFloatProperty = false;
+  bool FIgnoreMetaCharset = false;
+  bool FReplaceSpaceWithNonBreakingSpaceInsidePre = false;
+};
+
+enum class TdxCssPropertiesExportType : uint8_t { Style, Link, Inline };
+enum class TdxExportImageSize : uint8_t { Auto, Always };
+enum class TdxExportRootTag : uint8_t { Html, Body };
+enum class TdxHtmlFontUnit : uint8_t { Point, Pixel };
+enum class TdxHtmlNumberingListExportFormat : uint8_t { PlainTextFormat, HtmlFormat };
+enum class TdxUriExportType : uint8_t { Relative, Absolute };
+
+// How the HTML writer writes: CSS placement, the root tag, pictures (embedded or beside the page,
+// their size and resolution), lists, notes and the tab marker.
+class TdxHtmlDocumentExporterOptions : public TdxDocumentExporterOptions {
+ public:
+  TdxHtmlDocumentExporterOptions() { SetEncoding(platform::text::CP_UTF8); }
+  // The note name prefixes and the clipboard flag stay the target's own.
+  void CopyFrom(const IdxExporterOptions& ASource) override;
+
+  TdxHtmlNumberingListExportFormat HtmlNumberingListExportFormat() const {
+    return FHtmlNumberingListExportFormat;
+  }
+  void SetHtmlNumberingListExportFormat(TdxHtmlNumberingListExportFormat AValue) {
+    FHtmlNumberingListExportFormat = AValue;
+  }
+  TdxCssPropertiesExportType CssPropertiesExportType() const { return FCssPropertiesExportType; }
+  void SetCssPropertiesExportType(TdxCssPropertiesExportType AValue) { FCssPropertiesExportType = AValue; }
+  TdxExportRootTag ExportRootTag() const { return FExportRootTag; }
+  void SetExportRootTag(TdxExportRootTag AValue) { FExportRootTag = AValue; }
+  TdxUriExportType UriExportType() const { return FUriExportType; }
+  void SetUriExportType(TdxUriExportType AValue) { FUriExportType = AValue; }
+  bool EmbedImages() const { return FEmbedImages; }
+  void SetEmbedImages(bool AValue) { FEmbedImages = AValue; }
+  const String& TabMarker() const { return FTabMarker; }
+  void SetTabMarker(const String& AValue) { FTabMarker = AValue; }
+  TdxHtmlFontUnit FontUnit() const { return FFontUnit; }
+  void SetFontUnit(TdxHtmlFontUnit AValue) { FFontUnit = AValue; }
+  bool UnderlineTocHyperlinks() const { return FUnderlineTocHyperlinks; }
+  void SetUnderlineTocHyperlinks(bool AValue) { FUnderlineTocHyperlinks = AValue; }
+  int32_t OverrideImageResolution() const { return FOverrideImageResolution; }
+  void SetOverrideImageResolution(int32_t AValue) { FOverrideImageResolution = AValue; }
+  const String& FootNoteNumberStringFormat() const { return FFootNoteNumberStringFormat; }
+  void SetFootNoteNumberStringFormat(const String& AValue) { FFootNoteNumberStringFormat = AValue; }
+  const String& EndNoteNumberStringFormat() const { return FEndNoteNumberStringFormat; }
+  void SetEndNoteNumberStringFormat(const String& AValue) { FEndNoteNumberStringFormat = AValue; }
+  const String& FootNoteNamePrefix() const { return FFootNoteNamePrefix; }
+  void SetFootNoteNamePrefix(const String& AValue) { FFootNoteNamePrefix = AValue; }
+  const String& EndNoteNamePrefix() const { return FEndNoteNamePrefix; }
+  void SetEndNoteNamePrefix(const String& AValue) { FEndNoteNamePrefix = AValue; }
+  bool DisposeConvertedImagesImmediately() const { return FDisposeConvertedImagesImmediately; }
+  void SetDisposeConvertedImagesImmediately(bool AValue) { FDisposeConvertedImagesImmediately = AValue; }
+  bool DefaultCharacterPropertiesExportToCss() const { return FDefaultCharacterPropertiesExportToCss; }
+  void SetDefaultCharacterPropertiesExportToCss(bool AValue) {
+    FDefaultCharacterPropertiesExportToCss = AValue;
+  }
+  TdxExportImageSize ExportImageSize() const { return FExportImageSize; }
+  void SetExportImageSize(TdxExportImageSize AValue) { FExportImageSize = AValue; }
+  bool KeepExternalImageSize() const { return FKeepExternalImageSize; }
+  void SetKeepExternalImageSize(bool AValue) { FKeepExternalImageSize = AValue; }
+  bool UseHtml5() const { return FUseHtml5; }
+  void SetUseHtml5(bool AValue) { FUseHtml5 = AValue; }
+  bool IgnoreParagraphOutlineLevel() const { return FIgnoreParagraphOutlineLevel; }
+  void SetIgnoreParagraphOutlineLevel(bool AValue) { FIgnoreParagraphOutlineLevel = AValue; }
+  bool ScaleEmbeddedImages() const { return FScaleEmbeddedImages; }
+  void SetScaleEmbeddedImages(bool AValue) { FScaleEmbeddedImages = AValue; }
+  bool ExportToClipboard() const { return FExportToClipboard; }
+  void SetExportToClipboard(bool AValue) { FExportToClipboard = AValue; }
+
+  // "[%0:s]", "_ftn" and "_endn" stand in for empty values.
+  String ActualFootNoteNumberStringFormat() const { return Or(FFootNoteNumberStringFormat, u"[%0:s]"); }
+  String ActualEndNoteNumberStringFormat() const { return Or(FEndNoteNumberStringFormat, u"[%0:s]"); }
+  String ActualFootNoteNamePrefix() const { return Or(FFootNoteNamePrefix, u"_ftn"); }
+  String ActualEndNoteNamePrefix() const { return Or(FEndNoteNamePrefix, u"_endn"); }
+
+ private:
+  static String Or(const String& AValue, const char16_t* AFallback) {
+    return AValue.empty() ? String(AFallback) : AValue;
+  }
+
+  TdxCssPropertiesExportType FCssPropertiesExportType = TdxCssPropertiesExportType::Style;
+  bool FDefaultCharacterPropertiesExportToCss = true;
+  bool FDisposeConvertedImagesImmediately = true;
+  bool FEmbedImages = false;
+  String FEndNoteNamePrefix;
+  String FEndNoteNumberStringFormat;
+  TdxExportImageSize FExportImageSize = TdxExportImageSize::Auto;
+  TdxExportRootTag FExportRootTag = TdxExportRootTag::Html;
+  bool FExportToClipboard = false;
+  TdxHtmlFontUnit FFontUnit = TdxHtmlFontUnit::Point;
+  String FFootNoteNamePrefix;
+  String FFootNoteNumberStringFormat;
+  TdxHtmlNumberingListExportFormat FHtmlNumberingListExportFormat =
+      TdxHtmlNumberingListExportFormat::HtmlFormat;
+  bool FIgnoreParagraphOutlineLevel = false;
+  bool FKeepExternalImageSize = false;
+  int32_t FOverrideImageResolution = 96;
+  bool FScaleEmbeddedImages = false;
+  String FTabMarker = u"\t";
+  bool FUnderlineTocHyperlinks = true;
+  TdxUriExportType FUriExportType = TdxUriExportType::Relative;
+  bool FUseHtml5 = false;
+};
+
+// How the DOC reader treats tracked deletions and the bookmarks and permissions of what it drops.
+class TdxDocDocumentImporterOptions : public TdxDocumentImporterOptions {
+ public:
+  void CopyFrom(const IdxImporterOptions& ASource) override;
+
+  bool IgnoreDeletedText() const { return FIgnoreDeletedText; }
+  void SetIgnoreDeletedText(bool AValue) { FIgnoreDeletedText = AValue; }
+  bool KeepBookmarksForRemovedRanges() const { return FKeepBookmarksForRemovedRanges; }
+  void SetKeepBookmarksForRemovedRanges(bool AValue) { FKeepBookmarksForRemovedRanges = AValue; }
+  bool KeepPermissionsForRemovedRanges() const { return FKeepPermissionsForRemovedRanges; }
+  void SetKeepPermissionsForRemovedRanges(bool AValue) { FKeepPermissionsForRemovedRanges = AValue; }
+
+ private:
+  bool FIgnoreDeletedText = true;
+  bool FKeepBookmarksForRemovedRanges = true;
+  bool FKeepPermissionsForRemovedRanges = true;
+};
+
+// Whether the DOC writer may write list definitions that no style links.
+class TdxDocDocumentExporterCompatibilityOptions {
+ public:
+  bool AllowNonLinkedListDefinitions() const { return FAllowNonLinkedListDefinitions; }
+  void SetAllowNonLinkedListDefinitions(bool AValue) { FAllowNonLinkedListDefinitions = AValue; }
+  void CopyFrom(const TdxDocDocumentExporterCompatibilityOptions& ASource) {
+    FAllowNonLinkedListDefinitions = ASource.FAllowNonLinkedListDefinitions;
+  }
+
+ private:
+  bool FAllowNonLinkedListDefinitions = false;
+};
+
+class TdxDocDocumentExporterOptions : public TdxDocumentExporterOptions {
+ public:
+  void CopyFrom(const IdxExporterOptions& ASource) override;
+  TdxDocDocumentExporterCompatibilityOptions& Compatibility() { return FCompatibility; }
+  const TdxDocDocumentExporterCompatibilityOptions& Compatibility() const { return FCompatibility; }
+
+ private:
+  TdxDocDocumentExporterCompatibilityOptions FCompatibility;
+};

@@ -149,9 +149,9 @@ void TdxDocumentModel::ResetMerging() {
 
 void TdxDocumentModel::SubscribeOptionsEvents() {
   TdxSimpleDocumentModel::SubscribeOptionsEvents();
-  FCapabilitiesToken =
-      DocumentCapabilities()->Changed.Subscribe([this](const TdxDocumentCapabilitiesChangeActions& AActions) {
-        if (AActions.Contains(TdxDocumentCapabilitiesChangeAction::Undo)) SwitchToNormalHistory(false);
+  FCapabilitiesToken = DocumentCapabilities()->Changed.Subscribe(
+      [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
+        if (AArgs.Actions.Contains(TdxRichEditOptionsAction::Undo)) SwitchToNormalHistory(false);
       });
 }
 

@@ -527,7 +527,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   bool FSuppressFieldsChangeNotification = false;
   bool FIsLastSelectionInEmptySpecialParagraph = false;
   int32_t FSpecialEmptyParagraphRunIndex = -1;
-  platform::MulticastEvent<const TdxDocumentCapabilitiesChangeActions&>::Token FCapabilitiesToken = 0;
+  uint64_t FCapabilitiesToken = 0;
   std::unique_ptr<TdxLastInsertedFloatingObjectAnchorRunInfo> FLastInsertedFloatingObjectAnchorRunInfo;
   std::unique_ptr<TdxDocumentVariableCollection> FVariables;
   std::unique_ptr<TdxMailMergeProperties> FMailMergeProperties;

@@ -77,6 +77,9 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport
   options.SetDefaultPropertiesCopyOptions(TdxDefaultPropertiesCopyOptions::Always);
   options.SetCopyDocumentVariables(true);
   target.FieldOptions()->CopyFrom(*FieldOptions());
+  // The copy's DOCVARIABLE fields follow this document's update rules, which CopyFrom leaves.
+  target.FieldOptions()->SetUpdateDocVariablesBeforePrint(FieldOptions()->UpdateDocVariablesBeforePrint());
+  target.FieldOptions()->SetUpdateDocVariablesBeforeCopy(FieldOptions()->UpdateDocVariablesBeforeCopy());
   // Before the copy: the DOCVARIABLE fields of the copy consult it while they are updated.
   target.PrintingOptions()->SetUpdateDocVariablesBeforePrint(
       PrintingOptions()->UpdateDocVariablesBeforePrint());

@@ -1,5 +1,6 @@
 #include "richedit/model/document/MailMergeDataService.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Format.h"
@@ -43,10 +44,17 @@ int32_t TdxRichEditDataControllerAdapter::RecordCount() const {
   return FDataSource && FDataSource->Active() ? FDataSource->RecordCount() : 0;
 }
 
+void TdxRichEditDataControllerAdapter::SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) {
+  if (AValue == FDataSource) return;
+  FDataSource = std::move(AValue);
+  DataSourceChanged.Invoke();
+}
+
 bool TdxRichEditDataControllerAdapter::First() {
   if (FMergeRecords == TdxRichEditMergeRecords::Selected) return true;
   if (!FDataSource || !FDataSource->Active()) return false;
   FDataSource->First();
+  CurrentRowChanged.Invoke();
   return !FDataSource->Eof();
 }
 
@@ -54,13 +62,16 @@ bool TdxRichEditDataControllerAdapter::Next() {
   if (FMergeRecords == TdxRichEditMergeRecords::Selected) return false;
   if (!FDataSource || !FDataSource->Active()) return false;
   FDataSource->Next();
+  CurrentRowChanged.Invoke();
   return !FDataSource->Eof();
 }
 
 int32_t TdxRichEditDataControllerAdapter::GetColumnIndex(const String& AName) const {
-  if (!FDataSource) return -1;
-  for (int32_t i = 0; i < FDataSource->FieldCount(); ++i)
-    if (platform::SameTextAscii(FDataSource->FieldName(i), AName)) return i;
+  if (FDataSource)
+    for (int32_t i = 0; i < FDataSource->FieldCount(); ++i)
+      if (platform::SameTextAscii(FDataSource->FieldName(i), AName)) return i;
+  if (std::find(FComplexColumnNames.begin(), FComplexColumnNames.end(), AName) == FComplexColumnNames.end())
+    FComplexColumnNames.push_back(AName);
   return -1;
 }
 

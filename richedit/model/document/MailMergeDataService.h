@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Events.h"
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "richedit/model/document/FieldServices.h"
@@ -89,6 +90,11 @@ class TdxRichEditDataControllerAdapterBase {
   virtual platform::Variant GetCurrentRowValue(int32_t AColumnIndex) const = 0;
   // The names of the columns; empty while not ready.
   virtual std::vector<String> GetColumnNames() const = 0;
+
+  // Another record set was bound (or the binding was dropped).
+  platform::MulticastEvent<> DataSourceChanged;
+  // The current record moved.
+  platform::MulticastEvent<> CurrentRowChanged;
 };
 
 // The merge's view of a record set: ready when the set is active and has columns, with the
@@ -98,9 +104,7 @@ class TdxRichEditDataControllerAdapter : public TdxRichEditDataControllerAdapter
   TdxRichEditMergeRecords MergeRecords() const override { return FMergeRecords; }
   void SetMergeRecords(TdxRichEditMergeRecords AValue) override { FMergeRecords = AValue; }
   const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const override { return FDataSource; }
-  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) override {
-    FDataSource = std::move(AValue);
-  }
+  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) override;
 
   bool IsReady() const override {
     return FDataSource && FDataSource->Active() && FDataSource->FieldCount() > 0;
@@ -109,14 +113,16 @@ class TdxRichEditDataControllerAdapter : public TdxRichEditDataControllerAdapter
   int32_t RecordCount() const override;
   bool First() override;
   bool Next() override;
-  // Matched with a-z folded to A-Z only.
+  // Matched with a-z folded to A-Z only. A name the records lack is remembered, once each.
   int32_t GetColumnIndex(const String& AName) const override;
+  const std::vector<String>& ComplexColumnNames() const { return FComplexColumnNames; }
   platform::Variant GetCurrentRowValue(int32_t AColumnIndex) const override;
   std::vector<String> GetColumnNames() const override;
 
  private:
   std::shared_ptr<IdxMailMergeRecordSet> FDataSource;
   TdxRichEditMergeRecords FMergeRecords = TdxRichEditMergeRecords::All;
+  mutable std::vector<String> FComplexColumnNames;
 };
 
 // The options of one merge run as the merge reads them; the program fills them from its own

@@ -247,7 +247,9 @@ std::shared_ptr<IdxMailMergeRecordSet> TdxRichEditMailMergeOptions::DataSource()
 }
 
 void TdxRichEditMailMergeOptions::SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) {
-  if (FDocumentModel != nullptr) TdxMailMergeDataService::SetDataSource(*FDocumentModel, std::move(AValue));
+  if (FDocumentModel == nullptr || AValue == DataSource()) return;
+  TdxMailMergeDataService::SetDataSource(*FDocumentModel, std::move(AValue));
+  DoChanged(TdxRichEditOptionsAction::DataSource);
 }
 
 bool TdxRichEditMailMergeOptions::ViewMergedData() const {
@@ -255,17 +257,28 @@ bool TdxRichEditMailMergeOptions::ViewMergedData() const {
 }
 
 void TdxRichEditMailMergeOptions::SetViewMergedData(bool AValue) {
-  if (FDocumentModel != nullptr) FDocumentModel->MailMergeProperties()->SetViewMergedData(AValue);
+  if (FDocumentModel == nullptr || AValue == ViewMergedData()) return;
+  FDocumentModel->MailMergeProperties()->SetViewMergedData(AValue);
+  DoChanged(TdxRichEditOptionsAction::ViewMergedData);
 }
 
-void TdxRichEditMailMergeOptions::Assign(const TdxRichEditMailMergeOptions& ASource) {
-  FCustomSeparators.Assign(ASource.FCustomSeparators);
-  SetKeepLastParagraph(ASource.KeepLastParagraph());
+void TdxRichEditMailMergeOptions::Assign(const TdxRichEditNotificationOptions* ASource) {
+  InUpdate([&] {
+    if (const auto* source = dynamic_cast<const TdxRichEditMailMergeOptions*>(ASource)) {
+      FCustomSeparators.Assign(source->FCustomSeparators);
+      SetDataSource(source->DataSource());
+      SetKeepLastParagraph(source->KeepLastParagraph());
+      SetViewMergedData(source->ViewMergedData());
+    }
+    TdxRichEditNotificationOptions::Assign(ASource);
+  });
 }
 
-void TdxRichEditMailMergeOptions::Reset() {
-  FCustomSeparators.Clear();
+void TdxRichEditMailMergeOptions::DoReset() {
+  SetDataSource(nullptr);
+  SetViewMergedData(false);
   SetKeepLastParagraph(false);
+  FCustomSeparators.Clear();
 }
 
 TdxMailMergeEvents* TdxDocumentModel::MailMergeEvents() {

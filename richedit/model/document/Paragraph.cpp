@@ -237,11 +237,11 @@ bool TdxParagraph::ShouldExportNumbering() const {
   const TdxDocumentCapabilitiesOptions& capabilities = *model->DocumentCapabilities();
   switch (TdxNumberingListHelper::GetListType(*model->NumberingLists()->GetItem(index))) {
     case TdxRichEditNumberingType::Simple:
-      return capabilities.NumberingSimpleAllowed();
+      return capabilities.Numbering()->SimpleAllowed();
     case TdxRichEditNumberingType::Bullet:
-      return capabilities.NumberingBulletedAllowed();
+      return capabilities.Numbering()->BulletedAllowed();
     case TdxRichEditNumberingType::MultiLevel:
-      return capabilities.NumberingMultiLevelAllowed();
+      return capabilities.Numbering()->MultiLevelAllowed();
   }
   return false;
 }

@@ -647,13 +647,13 @@ bool IsNumberingAllowed(const TdxDocumentModel& ADocumentModel) {
          IsMultiLevelNumberingAllowed(ADocumentModel);
 }
 bool IsMultiLevelNumberingAllowed(const TdxDocumentModel& ADocumentModel) {
-  return ADocumentModel.DocumentCapabilities()->NumberingMultiLevelAllowed();
+  return ADocumentModel.DocumentCapabilities()->Numbering()->MultiLevelAllowed();
 }
 bool IsBulletedNumberingAllowed(const TdxDocumentModel& ADocumentModel) {
-  return ADocumentModel.DocumentCapabilities()->NumberingBulletedAllowed();
+  return ADocumentModel.DocumentCapabilities()->Numbering()->BulletedAllowed();
 }
 bool IsSimpleNumberingAllowed(const TdxDocumentModel& ADocumentModel) {
-  return ADocumentModel.DocumentCapabilities()->NumberingSimpleAllowed();
+  return ADocumentModel.DocumentCapabilities()->Numbering()->SimpleAllowed();
 }
 bool IsOnlyBulletedNumberingAllowed(const TdxDocumentModel& ADocumentModel) {
   return IsBulletedNumberingAllowed(ADocumentModel) && !IsSimpleNumberingAllowed(ADocumentModel);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/String.h"
+#include "richedit/model/document/NotificationOptions.h"
 
 class IdxMailMergeRecordSet;
 class TdxDocumentModel;
@@ -24,7 +25,7 @@ struct TdxMailMergeCustomSeparators {
 // numeric results, and whether a document merged or pasted into another brings its final
 // paragraph mark. The latter is the flag paste reads from the copy-and-paste options, so both
 // see one value.
-class TdxRichEditMailMergeOptions {
+class TdxRichEditMailMergeOptions : public TdxRichEditNotificationOptions {
  public:
   explicit TdxRichEditMailMergeOptions(TdxDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
 
@@ -35,7 +36,7 @@ class TdxRichEditMailMergeOptions {
   bool KeepLastParagraph() const;
   void SetKeepLastParagraph(bool AValue);
   // The records the document's merge fields read; writing binds the document's merge data to
-  // them (none unbinds it) and the fields show the change at once.
+  // them (none unbinds it), the fields show the change at once and DataSource is reported.
   std::shared_ptr<IdxMailMergeRecordSet> DataSource() const;
   void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue);
   // Whether merge fields show the current record's values rather than their placeholders; the
@@ -43,10 +44,14 @@ class TdxRichEditMailMergeOptions {
   bool ViewMergedData() const;
   void SetViewMergedData(bool AValue);
 
-  // The separators and KeepLastParagraph of another document's options.
-  void Assign(const TdxRichEditMailMergeOptions& ASource);
-  // Back to the defaults: no separators, the final paragraph mark left out.
-  void Reset();
+  // The separators, the records, KeepLastParagraph and ViewMergedData of another document's
+  // options.
+  void Assign(const TdxRichEditNotificationOptions* ASource) override;
+
+ protected:
+  // Back to the defaults: no records, placeholders shown, no separators, the final paragraph
+  // mark left out.
+  void DoReset() override;
 
  private:
   TdxDocumentModel* FDocumentModel;  // not owned: the owner

@@ -132,9 +132,9 @@ TdxSimpleDocumentModel::CreateFormattingMarkVisibilityOptions() {
 void TdxSimpleDocumentModel::SubscribeOptionsEvents() {
   TdxCustomDocumentModel::SubscribeOptionsEvents();
   FFormattingMarkToken = FFormattingMarkVisibilityOptions->Changed.Subscribe(
-      [this](const TdxFormattingMarkVisibilityChangeActions& AActions) {
-        if (AActions.Contains(TdxFormattingMarkVisibilityChangeAction::ShowHiddenText) ||
-            AActions.Contains(TdxFormattingMarkVisibilityChangeAction::HiddenText))
+      [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
+        if (AArgs.Actions.Contains(TdxRichEditOptionsAction::ShowHiddenText) ||
+            AArgs.Actions.Contains(TdxRichEditOptionsAction::HiddenText))
           RefreshShowHiddenText();
       });
 }

@@ -163,7 +163,7 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
 
   std::unique_ptr<TdxContentTypeBase> FContentType;
   std::unique_ptr<TdxSimpleFormattingMarkVisibilityOptions> FFormattingMarkVisibilityOptions;
-  platform::MulticastEvent<const TdxFormattingMarkVisibilityChangeActions&>::Token FFormattingMarkToken = 0;
+  uint64_t FFormattingMarkToken = 0;
   bool FForceNotifyStructureChanged = false;
   bool FModelForExport = false;
   std::unique_ptr<TdxUnsafeDocumentModelEditor> FUnsafeEditor;

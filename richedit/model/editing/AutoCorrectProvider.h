@@ -4,18 +4,29 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/document/NotificationOptions.h"
 #include "richedit/model/editing/AutoCorrectService.h"
 
 class TdxSimpleDocumentModel;
 class TdxSimplePieceTable;
 
 // The editor's auto-correct settings that the providers read.
-class TdxAutoCorrectOptions {
+class TdxAutoCorrectOptions : public TdxRichEditNotificationOptions {
  public:
   // Whether a typed web or e-mail address becomes a hyperlink.
   bool DetectUrls() const { return FDetectUrls; }
-  void SetDetectUrls(bool AValue) { FDetectUrls = AValue; }
-  void Reset() { *this = TdxAutoCorrectOptions(); }
+  void SetDetectUrls(bool AValue) { SetValue(FDetectUrls, AValue, TdxRichEditOptionsAction::DetectUrls); }
+
+  void Assign(const TdxRichEditNotificationOptions* ASource) override {
+    InUpdate([&] {
+      if (const auto* source = dynamic_cast<const TdxAutoCorrectOptions*>(ASource))
+        SetDetectUrls(source->DetectUrls());
+      TdxRichEditNotificationOptions::Assign(ASource);
+    });
+  }
+
+ protected:
+  void DoReset() override { SetDetectUrls(true); }
 
  private:
   bool FDetectUrls = true;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -195,11 +197,28 @@ String TdxLocalUriStreamProvider::LocalPath(const String& AUri) {
   return !AUri.empty() && AUri[0] == u'/' ? AUri : String();
 }
 
+bool TdxLocalUriStreamProvider::IsInsideFolder(const String& APath, const String& AFolder) {
+  if (AFolder.find(u'\0') != String::npos) return false;
+  const auto resolve = [](const String& AName) -> std::string {
+    char* resolved = ::realpath(platform::ToUtf8(AName).c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string result(resolved);
+    ::free(resolved);
+    return result;
+  };
+  const std::string file = resolve(APath);
+  std::string folder = resolve(AFolder);
+  if (file.empty() || folder.empty()) return false;
+  if (folder.back() != '/') folder += '/';
+  return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0;
+}
+
 std::unique_ptr<platform::Stream> TdxLocalUriStreamProvider::GetStream(const String& AUri) {
   const TdxLinkedContentOptions options = FPolicy->Options();
   if (!options.AllowLocalFiles) return nullptr;
   const String path = LocalPath(AUri);
   if (path.empty() || path.find(u'\0') != String::npos) return nullptr;
+  if (!options.LocalFolder.empty() && !IsInsideFolder(path, options.LocalFolder)) return nullptr;
   std::vector<uint8_t> bytes;
   if (!ReadRegularFile(platform::ToUtf8(path), options.MaxBytes, bytes)) return nullptr;
   return std::make_unique<platform::MemoryStream>(std::move(bytes));

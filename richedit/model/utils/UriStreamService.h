@@ -19,6 +19,10 @@ using TdxCancelStatus = std::function<bool()>;
 // only within these limits.
 struct TdxLinkedContentOptions {
   bool AllowLocalFiles = false;
+  // When not empty, a local file is read only when it lies inside this folder (symbolic links
+  // resolved on both sides): a document opened without a window reads its own folder's pictures
+  // and nothing else.
+  String LocalFolder;
   bool AllowWebAddresses = false;
   int64_t MaxBytes = int64_t{64} * 1024 * 1024;
   int32_t TimeOutMilliseconds = 30000;
@@ -111,6 +115,8 @@ class TdxLocalUriStreamProvider : public IdxUriStreamProvider {
   std::unique_ptr<platform::Stream> GetStream(const String& AUri) override;
   // The local path a URI names, or empty.
   static String LocalPath(const String& AUri);
+  // Whether the path, symbolic links resolved, lies inside the folder.
+  static bool IsInsideFolder(const String& APath, const String& AFolder);
 
  private:
   std::shared_ptr<TdxLinkedContentPolicy> FPolicy;

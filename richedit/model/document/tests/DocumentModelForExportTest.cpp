@@ -247,20 +247,23 @@ TEST(TdxPrintingOptions, DefaultsAndOneActionPerRealChange) {
   TdxPrintingOptions options;
   EXPECT_FALSE(options.EnablePageBackgroundOnPrint());
   EXPECT_TRUE(options.UpdateDocVariablesBeforePrint());
-  std::vector<TdxPrintingOptionsActions> reported;
-  options.Changed.Subscribe([&](const TdxPrintingOptionsActions& AActions) { reported.push_back(AActions); });
+  std::vector<TdxRichEditOptionsActions> reported;
+  options.Changed.Subscribe(
+      [&](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
+        reported.push_back(AArgs.Actions);
+      });
   options.SetEnablePageBackgroundOnPrint(false);  // the current value: nothing
   options.SetEnablePageBackgroundOnPrint(true);
   options.SetUpdateDocVariablesBeforePrint(false);
   ASSERT_EQ(reported.size(), 2u);
-  EXPECT_TRUE(reported[0].Contains(TdxPrintingOptionsAction::EnablePageBackgroundOnPrint));
-  EXPECT_FALSE(reported[0].Contains(TdxPrintingOptionsAction::UpdateDocVariablesBeforePrint));
-  EXPECT_TRUE(reported[1].Contains(TdxPrintingOptionsAction::UpdateDocVariablesBeforePrint));
+  EXPECT_TRUE(reported[0].Contains(TdxRichEditOptionsAction::EnablePageBackgroundOnPrint));
+  EXPECT_FALSE(reported[0].Contains(TdxRichEditOptionsAction::UpdateDocVariablesBeforePrint));
+  EXPECT_TRUE(reported[1].Contains(TdxRichEditOptionsAction::UpdateDocVariablesBeforePrint));
   reported.clear();
   options.Reset();  // both change back: announced once
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_TRUE(reported[0].Contains(TdxPrintingOptionsAction::EnablePageBackgroundOnPrint));
-  EXPECT_TRUE(reported[0].Contains(TdxPrintingOptionsAction::UpdateDocVariablesBeforePrint));
+  EXPECT_TRUE(reported[0].Contains(TdxRichEditOptionsAction::EnablePageBackgroundOnPrint));
+  EXPECT_TRUE(reported[0].Contains(TdxRichEditOptionsAction::UpdateDocVariablesBeforePrint));
   EXPECT_FALSE(options.EnablePageBackgroundOnPrint());
   EXPECT_TRUE(options.UpdateDocVariablesBeforePrint());
   options.Reset();

@@ -202,12 +202,12 @@ TEST(dxPieceTable, NumberingCapabilitiesDecideWhatReadersCreate) {
   TdxDocumentCapabilitiesOptions& capabilities = *model.DocumentCapabilities();
   EXPECT_TRUE(dxPieceTable::IsNumberingAllowed(model));
   EXPECT_FALSE(dxPieceTable::IsOnlyBulletedNumberingAllowed(model));
-  capabilities.SetNumberingSimple(TdxDocumentCapability::Disabled);
+  capabilities.Numbering()->SetSimple(TdxDocumentCapability::Disabled);
   EXPECT_TRUE(dxPieceTable::IsOnlyBulletedNumberingAllowed(model));
   EXPECT_FALSE(dxPieceTable::IsOnlySimpleNumberingAllowed(model));
-  capabilities.SetNumberingBulleted(TdxDocumentCapability::Hidden);
+  capabilities.Numbering()->SetBulleted(TdxDocumentCapability::Hidden);
   EXPECT_TRUE(dxPieceTable::IsNumberingAllowed(model));  // multi-level still allowed
-  capabilities.SetNumberingMultiLevel(TdxDocumentCapability::Disabled);
+  capabilities.Numbering()->SetMultiLevel(TdxDocumentCapability::Disabled);
   EXPECT_FALSE(dxPieceTable::IsNumberingAllowed(model));
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/TextTable.h"
+
+// The editing control's user-visible texts. Read each at the moment of use with
+// platform::GetResourceString(sdxFoo), so that the active language applies.
+#define OFFICE_TEXT OFFICE_TEXT_DECLARE
+#include "richedit/control/Texts.def"
+#undef OFFICE_TEXT
+
+// The table of the texts above.
+platform::TextTable& RichEditControlTextTable();
+
+// Registers the texts (and their Russian translations) with the localizer; repeated calls do
+// nothing. It also runs when the library starts.
+void RegisterRichEditControlTexts();

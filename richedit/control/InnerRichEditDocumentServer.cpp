@@ -1,0 +1,471 @@
+#include "richedit/control/InnerRichEditDocumentServer.h"
+
+#include <algorithm>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
+#include "richedit/control/ControlOptions.h"
+#include "richedit/control/ControlTexts.h"
+#include "richedit/fields/MailMergeHelper.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/document/CustomInternalAPI.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UriStreamService.h"
+
+namespace {
+
+using A = TdxDocumentModelChangeAction;
+
+String FolderOf(const String& AFileName) {
+  const size_t slash = AFileName.find_last_of(u'/');
+  if (slash == String::npos) return u".";
+  return slash == 0 ? String(u"/") : AFileName.substr(0, slash);
+}
+
+}  // namespace
+
+TdxInnerRichEditDocumentServer::TdxInnerRichEditDocumentServer(IdxInnerRichEditDocumentServerOwner* AOwner,
+                                                               TdxDocumentModel* AExistingDocumentModel)
+    : FOwner(AOwner), FExistingDocumentModel(AExistingDocumentModel) {}
+
+TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
+  FIsDisposed = true;
+  // The options watch the document's groups: they go first.
+  FOptions.reset();
+  UnsubscribeDocumentModelEvents();
+  FDocumentDeferredChanges.reset();
+  FDocumentDeferredChangesOnIdle.reset();
+  FMeasurementAndDrawingStrategy.reset();
+  FOwnedDocumentModel.reset();
+}
+
+void TdxInnerRichEditDocumentServer::BeginInitialize() {
+  FBatchUpdateHelper = std::make_unique<TdxBatchUpdateHelper<>>(static_cast<IdxBatchUpdateHandler*>(this));
+  if (FExistingDocumentModel) {
+    FDocumentModel = FExistingDocumentModel;
+  } else {
+    FOwnedDocumentModel = std::make_unique<TdxDocumentModel>();
+    FDocumentModel = FOwnedDocumentModel.get();
+  }
+  SubscribeDocumentModelEvents();
+  FOptions = FOwner->CreateOptions(*this);
+}
+
+void TdxInnerRichEditDocumentServer::EndInitialize() {
+  RecreateMeasurementAndDrawingStrategy();
+  if (FRestrictLinkedContent) RestrictLinkedContent(String());
+}
+
+void TdxInnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy() {
+  FMeasurementAndDrawingStrategy.reset();
+  FMeasurementAndDrawingStrategy = FOwner->CreateMeasurementAndDrawingStrategy(*FDocumentModel);
+  if (FMeasurementAndDrawingStrategy) FMeasurementAndDrawingStrategy->Initialize();
+}
+
+TdxBoxMeasurer* TdxInnerRichEditDocumentServer::Measurer() const {
+  return FMeasurementAndDrawingStrategy ? FMeasurementAndDrawingStrategy->Measurer() : nullptr;
+}
+
+bool TdxInnerRichEditDocumentServer::IsDocumentProtected() const {
+  return FDocumentModel && FDocumentModel->ProtectionProperties()->EnforceProtection();
+}
+
+void TdxInnerRichEditDocumentServer::SetRestrictLinkedContent(bool AValue) {
+  FRestrictLinkedContent = AValue;
+}
+
+void TdxInnerRichEditDocumentServer::RestrictLinkedContent(const String& ADocumentFolder) {
+  const auto service =
+      std::dynamic_pointer_cast<TdxUriStreamService>(FDocumentModel->GetService<IdxUriStreamService>());
+  if (!service) return;
+  TdxLinkedContentOptions options = service->Policy()->Options();
+  options.AllowWebAddresses = false;
+  options.AllowLocalFiles = !ADocumentFolder.empty();
+  options.LocalFolder = ADocumentFolder;
+  service->Policy()->SetOptions(options);
+}
+
+// The update bracket
+
+void TdxInnerRichEditDocumentServer::BeginUpdate() {
+  if (FBatchUpdateHelper) FBatchUpdateHelper->BeginUpdate();
+}
+
+void TdxInnerRichEditDocumentServer::EndUpdate() {
+  if (FBatchUpdateHelper) FBatchUpdateHelper->EndUpdate();
+}
+
+void TdxInnerRichEditDocumentServer::CancelUpdate() {
+  if (FBatchUpdateHelper) FBatchUpdateHelper->CancelUpdate();
+}
+
+// The document's notifications
+
+void TdxInnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
+  TdxDocumentModel& model = *FDocumentModel;
+  const auto keep = [this](auto& AEvent, auto AToken) {
+    FModelSubscriptions.push_back([&AEvent, AToken] { AEvent.Unsubscribe(AToken); });
+  };
+  keep(model.BeginDocumentUpdate, model.BeginDocumentUpdate.Subscribe([this] {
+    FDocumentDeferredChanges = std::make_unique<TdxDocumentDeferredChanges>();
+    BeginUpdate();
+  }));
+  keep(model.EndDocumentUpdate,
+       model.EndDocumentUpdate.Subscribe([this](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+         platform::TryFinally([&] { OnDocumentModelEndUpdate(AArgs); },
+                              [&] {
+                                EndUpdate();
+                                FDocumentDeferredChanges.reset();
+                              });
+       }));
+  keep(model.SelectionChanged, model.SelectionChanged.Subscribe([this] {
+    SelectionChanged.Invoke();
+    OnUpdateUI();
+  }));
+  keep(model.ContentChanged,
+       model.ContentChanged.Subscribe([this] { RaiseContentChangedEvents(false, false); }));
+  keep(model.ModifiedChanged, model.ModifiedChanged.Subscribe([this] {
+    ModifiedChanged.Invoke();
+    OnUpdateUI();
+  }));
+  keep(model.DocumentCleared, model.DocumentCleared.Subscribe([this] { InitializeDocument.Invoke(); }));
+  keep(model.PageBackgroundChanged,
+       model.PageBackgroundChanged.Subscribe([this] { PageBackgroundChanged.Invoke(); }));
+  TdxDocumentFormatSettings& formats = TdxDocumentFormatSettings::Of(model);
+  keep(formats.BeforeImport, formats.BeforeImport.Subscribe([this](const TdxBeforeImportEventArgs& AArgs) {
+    BeforeImport.Invoke(AArgs);
+  }));
+  keep(formats.BeforeExport, formats.BeforeExport.Subscribe([this](const TdxBeforeExportEventArgs& AArgs) {
+    BeforeExport.Invoke(AArgs);
+  }));
+  keep(formats.AfterExport, formats.AfterExport.Subscribe([this] { AfterExport.Invoke(); }));
+  keep(formats.InvalidFormatException,
+       formats.InvalidFormatException.Subscribe(
+           [this](const std::exception& E) { InvalidFormatException.Invoke(E); }));
+}
+
+void TdxInnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
+  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
+  FModelSubscriptions.clear();
+}
+
+void TdxInnerRichEditDocumentServer::OnDocumentModelEndUpdate(
+    const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+  if (AArgs.DeferredChanges == nullptr) return;
+  const TdxDocumentModelDeferredChanges& changes = *AArgs.DeferredChanges;
+  const TdxDocumentModelChangeActions actions = PreprocessChangeActions(
+      changes.ChangeActions(), changes.ChangeStart().RunIndex(), changes.ChangeEnd().RunIndex());
+  ProcessChangeActions(actions);
+}
+
+TdxDocumentModelChangeActions TdxInnerRichEditDocumentServer::PreprocessChangeActions(
+    const TdxDocumentModelChangeActions& AActions, int32_t AStartRunIndex, int32_t AEndRunIndex) {
+  if (!AActions.Contains(A::PerformActionsOnIdle)) return AActions;
+  TdxDocumentModelChangeActions actions = AActions;
+  actions.Exclude(A::PerformActionsOnIdle);
+  if (!FDocumentDeferredChangesOnIdle) {
+    FDocumentDeferredChangesOnIdle = std::make_unique<TdxDocumentDeferredChanges>();
+    FDocumentDeferredChangesOnIdle->StartRunIndex = AStartRunIndex;
+    FDocumentDeferredChangesOnIdle->EndRunIndex = AEndRunIndex;
+  } else {
+    FDocumentDeferredChangesOnIdle->StartRunIndex =
+        std::min(FDocumentDeferredChangesOnIdle->StartRunIndex, AStartRunIndex);
+    FDocumentDeferredChangesOnIdle->EndRunIndex =
+        std::max(FDocumentDeferredChangesOnIdle->EndRunIndex, AEndRunIndex);
+  }
+  FDocumentDeferredChangesOnIdle->ChangeActions += actions;
+  return TdxDocumentModelChangeActions{};
+}
+
+void TdxInnerRichEditDocumentServer::ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) {
+  if (FDocumentModel->IsUpdateLocked()) {
+    if (FDocumentDeferredChanges) FDocumentDeferredChanges->ChangeActions += AActions;
+    return;
+  }
+  FOwner->RaiseDeferredEvents(*this, AActions);
+}
+
+void TdxInnerRichEditDocumentServer::RaiseDeferredEventsCore(
+    const TdxDocumentModelChangeActions& AChangeActions) {
+  std::lock_guard<std::recursive_mutex> lock(FDeferredEventsLock);
+  if (!FIsDisposed) PerformDeferredActions(AChangeActions);
+}
+
+void TdxInnerRichEditDocumentServer::PerformDeferredActions(const TdxDocumentModelChangeActions& AActions) {
+  if (AActions.Contains(A::RaiseEmptyDocumentCreated)) EmptyDocumentCreated.Invoke();
+  if (AActions.Contains(A::RaiseDocumentLoaded)) DocumentLoaded.Invoke();
+  if (AActions.Contains(A::RaiseContentChanged))
+    RaiseContentChangedEvents(AActions.Contains(A::SuppressBindingsNotifications),
+                              AActions.Contains(A::RaiseSelectionChanged));
+  if (AActions.Contains(A::RaiseModifiedChanged)) {
+    ModifiedChanged.Invoke();
+    OnUpdateUI();
+  }
+  if (AActions.Contains(A::ActivePieceTableChanged)) OnUpdateUI();
+  if (AActions.Contains(A::RaiseSelectionChanged)) {
+    SelectionChanged.Invoke();
+    OnUpdateUI();
+  }
+  if (AActions.Contains(A::RaiseDocumentProtectionChanged)) DocumentProtectionChanged.Invoke();
+}
+
+void TdxInnerRichEditDocumentServer::RaiseContentChangedEvents(bool ASuppressBindingNotifications,
+                                                               bool ASuppressUpdateUI) {
+  ContentChanged.Invoke(TdxDocumentContentChangedEventArgs{ASuppressBindingNotifications});
+  if (!ASuppressBindingNotifications) {
+    RtfTextChanged.Invoke();
+    HtmlTextChanged.Invoke();
+    OpenXmlBytesChanged.Invoke();
+    PlainTextChanged.Invoke();
+  }
+  if (!ASuppressUpdateUI) OnUpdateUI();
+}
+
+void TdxInnerRichEditDocumentServer::ApplyChangesOnIdle() {
+  if (!FDocumentDeferredChangesOnIdle) return;
+  const std::unique_ptr<TdxDocumentDeferredChanges> changes = std::move(FDocumentDeferredChangesOnIdle);
+  FDocumentModel->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        FDocumentModel->ApplyChangesCore(FDocumentModel->MainPieceTable(), changes->ChangeActions,
+                                         changes->StartRunIndex, changes->EndRunIndex);
+      },
+      [&] { FDocumentModel->EndUpdate(); });
+}
+
+// Text and state
+
+bool TdxInnerRichEditDocumentServer::Modified() const { return FDocumentModel && FDocumentModel->Modified(); }
+
+void TdxInnerRichEditDocumentServer::SetModified(bool AValue) {
+  if (FDocumentModel && FDocumentModel->InternalAPI()) FDocumentModel->InternalAPI()->SetModified(AValue);
+}
+
+String TdxInnerRichEditDocumentServer::Text() const {
+  return FDocumentModel && FDocumentModel->InternalAPI() ? FDocumentModel->InternalAPI()->Text() : String();
+}
+
+void TdxInnerRichEditDocumentServer::SetText(const String& AValue) {
+  if (FDocumentModel && FDocumentModel->InternalAPI()) FDocumentModel->InternalAPI()->SetText(AValue);
+}
+
+String TdxInnerRichEditDocumentServer::RtfText() const {
+  return FDocumentModel && FDocumentModel->InternalAPI() ? FDocumentModel->InternalAPI()->RtfText()
+                                                         : String();
+}
+
+void TdxInnerRichEditDocumentServer::SetRtfText(const String& AValue) {
+  if (FDocumentModel && FDocumentModel->InternalAPI()) FDocumentModel->InternalAPI()->SetRtfText(AValue);
+}
+
+String TdxInnerRichEditDocumentServer::HtmlText() const {
+  return FDocumentModel && FDocumentModel->InternalAPI() ? FDocumentModel->InternalAPI()->HtmlText()
+                                                         : String();
+}
+
+void TdxInnerRichEditDocumentServer::SetHtmlText(const String& AValue) {
+  if (FDocumentModel && FDocumentModel->InternalAPI()) FDocumentModel->InternalAPI()->SetHtmlText(AValue);
+}
+
+bool TdxInnerRichEditDocumentServer::RaiseDocumentClosing() {
+  bool canClose = true;
+  if (!DocumentClosing.Empty()) DocumentClosing.Invoke(canClose);
+  return canClose;
+}
+
+bool TdxInnerRichEditDocumentServer::CanCloseExistingDocument() {
+  return !Modified() || RaiseDocumentClosing();
+}
+
+bool TdxInnerRichEditDocumentServer::CreateNewDocument(bool ARaiseDocumentClosing) {
+  if (Modified() && ARaiseDocumentClosing && !RaiseDocumentClosing()) return false;
+  TdxCustomInternalAPI* api = FDocumentModel->InternalAPI();
+  if (api == nullptr) TdxRichEditExceptions::RaiseInternalError();  // the formats were not started
+  api->CreateNewDocument();
+  return true;
+}
+
+// Loading
+
+void TdxInnerRichEditDocumentServer::LoadDocument(platform::Stream& AStream,
+                                                  TdxRichEditDocumentFormat AFormat) {
+  LoadDocumentCore(AStream, AFormat, String());
+}
+
+void TdxInnerRichEditDocumentServer::LoadDocumentTemplate(platform::Stream& AStream,
+                                                          TdxRichEditDocumentFormat AFormat) {
+  LoadDocumentCore(AStream, AFormat, String());
+}
+
+void TdxInnerRichEditDocumentServer::LoadDocument(const String& AFileName,
+                                                  TdxRichEditDocumentFormat AFormat) {
+  LoadDocumentFromFile(AFileName, AFormat, false);
+}
+
+void TdxInnerRichEditDocumentServer::LoadDocumentTemplate(const String& AFileName,
+                                                          TdxRichEditDocumentFormat AFormat) {
+  LoadDocumentFromFile(AFileName, AFormat, true);
+}
+
+void TdxInnerRichEditDocumentServer::LoadDocumentCore(platform::Stream& AStream,
+                                                      TdxRichEditDocumentFormat AFormat,
+                                                      const String& ASourceUri) {
+  ::LoadDocument(*FDocumentModel, AStream, AFormat, std::nullopt, ASourceUri);
+}
+
+void TdxInnerRichEditDocumentServer::LoadDocumentFromFile(const String& AFileName,
+                                                          TdxRichEditDocumentFormat AFormat,
+                                                          bool AAsTemplate) {
+  if (AFormat == TdxRichEditDocumentFormat::Undefined)
+    AFormat = AutodetectDocumentFormat(*FDocumentModel, AFileName, true);
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(*FDocumentModel);
+  TdxDocumentSaveOptions& saveOptions = settings.DocumentSaveOptions();
+  const String oldFileName = saveOptions.CurrentFileName();
+  const TdxRichEditDocumentFormat oldFormat = saveOptions.CurrentFormat();
+  String oldPassword = settings.EncryptionProperties().Password();
+  const auto uriService =
+      std::dynamic_pointer_cast<TdxUriStreamService>(FDocumentModel->GetService<IdxUriStreamService>());
+  const TdxLinkedContentOptions oldLinkedContent =
+      uriService ? uriService->Policy()->Options() : TdxLinkedContentOptions();
+  try {
+    settings.EncryptionProperties().SetPassword(String());
+    platform::MemoryStream memory;
+    {
+      platform::FileStream file(AFileName, platform::FileMode::OpenRead);
+      memory.CopyFrom(file, 0);
+    }
+    memory.SetPosition(0);
+    if (FRestrictLinkedContent) RestrictLinkedContent(FolderOf(AFileName));
+    LoadDocumentCore(memory, AFormat, AFileName);
+  } catch (...) {
+    // The document is as it was: so are its name, format, password and what it may read.
+    saveOptions.SetCurrentFileName(oldFileName);
+    saveOptions.SetCurrentFormat(oldFormat);
+    settings.EncryptionProperties().SetPassword(oldPassword);
+    if (uriService) uriService->Policy()->SetOptions(oldLinkedContent);
+    TdxDocumentEncryptionProperties::Wipe(oldPassword);
+    throw;
+  }
+  TdxDocumentEncryptionProperties::Wipe(oldPassword);
+  if (!AAsTemplate) {
+    saveOptions.SetCurrentFileName(AFileName);
+    saveOptions.SetCurrentFormat(AFormat);
+  }
+}
+
+// Saving
+
+void TdxInnerRichEditDocumentServer::SaveDocument(platform::Stream& AStream,
+                                                  TdxRichEditDocumentFormat AFormat) {
+  SaveDocumentToStream(AStream, AFormat, String());
+}
+
+void TdxInnerRichEditDocumentServer::SaveDocument(const String& AFileName,
+                                                  TdxRichEditDocumentFormat AFormat) {
+  SaveDocumentCore(AFileName, AFormat, TdxDocumentFormatSettings::Of(*FDocumentModel).DocumentSaveOptions());
+}
+
+void TdxInnerRichEditDocumentServer::SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                                                  TdxDocumentSaveOptions& AOptions) {
+  SaveDocumentCore(AFileName, AFormat, AOptions);
+}
+
+void TdxInnerRichEditDocumentServer::SaveDocumentToStream(platform::Stream& AStream,
+                                                          TdxRichEditDocumentFormat AFormat,
+                                                          const String& ATargetUri) {
+  SaveDocumentCore(*FDocumentModel, AStream, AFormat, ATargetUri);
+}
+
+void TdxInnerRichEditDocumentServer::SaveDocumentCore(const String& AFileName,
+                                                      TdxRichEditDocumentFormat AFormat,
+                                                      TdxDocumentSaveOptions& AOptions) {
+  // Written in full to memory, then beside the target, and renamed over it only when complete:
+  // a failure anywhere leaves the old file and the current name as they were.
+  platform::MemoryStream memory;
+  SaveDocumentToStream(memory, AFormat, AFileName);
+  platform::SafeFileWriter writer(AFileName);
+  writer.Stream().WriteBuffer(memory.Data().data(), memory.Size());
+  writer.Commit();
+  AOptions.SetCurrentFileName(AFileName);
+  AOptions.SetCurrentFormat(AFormat);
+}
+
+void TdxInnerRichEditDocumentServer::SaveDocumentCore(TdxDocumentModel& ADocumentModel,
+                                                      platform::Stream& AStream,
+                                                      TdxRichEditDocumentFormat AFormat,
+                                                      const String& ATargetUri) {
+  const std::shared_ptr<IdxDocumentExportManagerService> service = GetExportManagerService(ADocumentModel);
+  RegisterRichEditControlTexts();
+  if (!service)
+    throw platform::InvalidOperationException(
+        platform::Format(platform::GetResourceString(sdxRichEditExceptionCouldNotFindService),
+                         {u"IdxDocumentExportManagerService"}));
+  CreateDocumentExportHelper(ADocumentModel)
+      ->Export(AStream, AFormat, std::nullopt, service.get(), ATargetUri);
+}
+
+// Mail merge
+
+void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptions,
+                                               TdxDocumentModel& ATarget) {
+  ATarget.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        TdxCustomInternalAPI* api = ATarget.InternalAPI();
+        if (api == nullptr) TdxRichEditExceptions::RaiseInternalError();  // the formats were not started
+        api->CreateNewDocument();
+        TdxDocumentSaveOptions& targetOptions = TdxDocumentFormatSettings::Of(ATarget).DocumentSaveOptions();
+        targetOptions.SetCurrentFileName(
+            TdxDocumentFormatSettings::Of(*FDocumentModel).DocumentSaveOptions().CurrentFileName());
+        platform::TryFinally(
+            [&] {
+              TdxMailMergeHelper helper(FDocumentModel, AOptions);
+              helper.ExecuteMailMerge(ATarget);
+            },
+            [&] { targetOptions.SetCurrentFileName(String()); });
+      },
+      [&] { ATarget.EndUpdate(); });
+}
+
+void TdxInnerRichEditDocumentServer::MailMergeIntoNewDocument(
+    const TdxMailMergeOptions& AOptions, const std::function<void(TdxDocumentModel&)>& ASave) {
+  const std::unique_ptr<TdxDocumentModel> target = FDocumentModel->CreateNew();
+  AddDocumentFormatServices(*target);
+  // The merged document's DOCVARIABLE fields are answered by this document's handlers.
+  TdxDocumentVariableCollection* sourceVariables = FDocumentModel->Variables();
+  TdxDocumentVariableCollection* targetVariables = target->Variables();
+  const auto token = targetVariables->CalculateDocumentVariable.Subscribe(
+      [sourceVariables](TdxCalculateDocumentVariableEventArgs& AArgs) {
+        sourceVariables->CalculateDocumentVariable.Invoke(AArgs);
+      });
+  platform::TryFinally(
+      [&] {
+        MailMerge(AOptions, *target);
+        ASave(*target);
+      },
+      [&] { targetVariables->CalculateDocumentVariable.Unsubscribe(token); });
+}
+
+void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptions, platform::Stream& AStream,
+                                               TdxRichEditDocumentFormat AFormat) {
+  MailMergeIntoNewDocument(
+      AOptions, [&](TdxDocumentModel& ATarget) { SaveDocumentCore(ATarget, AStream, AFormat, String()); });
+}
+
+void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptions, const String& AFileName,
+                                               TdxRichEditDocumentFormat AFormat) {
+  MailMergeIntoNewDocument(AOptions, [&](TdxDocumentModel& ATarget) {
+    platform::MemoryStream memory;
+    SaveDocumentCore(ATarget, memory, AFormat, AFileName);
+    platform::SafeFileWriter writer(AFileName);
+    writer.Stream().WriteBuffer(memory.Data().data(), memory.Size());
+    writer.Commit();
+  });
+}

@@ -1,0 +1,236 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentFormat.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/document/BatchUpdateHelper.h"
+#include "richedit/model/document/DocumentModelChangeAction.h"
+
+class TdxMailMergeOptions;
+class TdxDocumentModel;
+class TdxDocumentSaveOptions;
+class TdxInnerRichEditDocumentServer;
+class TdxMeasurementAndDrawingStrategy;
+class TdxRichEditControlOptionsBase;
+class TdxBoxMeasurer;
+struct TdxDocumentUpdateCompleteEventArgs;
+
+// A document container that can be loaded, saved, edited as text and bracketed for updates: what
+// the options tree and the programmatic interface know of a server.
+class IdxRichEditDocumentServer : public IdxBatchUpdatable {
+ public:
+  virtual TdxDocumentModel* DocumentModel() const = 0;
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool AValue) = 0;
+  virtual String Text() const = 0;
+  virtual void SetText(const String& AValue) = 0;
+  virtual String RtfText() const = 0;
+  virtual void SetRtfText(const String& AValue) = 0;
+  virtual String HtmlText() const = 0;
+  virtual void SetHtmlText(const String& AValue) = 0;
+  // False when the document is modified, ARaiseDocumentClosing is set and a DocumentClosing
+  // handler refuses; the document then stays as it was.
+  virtual bool CreateNewDocument(bool ARaiseDocumentClosing = false) = 0;
+  virtual void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) = 0;
+  virtual void LoadDocumentTemplate(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) = 0;
+  virtual void SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) = 0;
+};
+
+// What a server asks of whoever created it: the visual control, or the server without a window.
+class IdxInnerRichEditDocumentServerOwner {
+ public:
+  virtual ~IdxInnerRichEditDocumentServerOwner() = default;
+  virtual std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
+      TdxDocumentModel& ADocumentModel) = 0;
+  virtual std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
+      TdxInnerRichEditDocumentServer& AServer) = 0;
+  // Must end in AServer's RaiseDeferredEventsCore: at once, or queued to the UI thread.
+  virtual void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
+                                   const TdxDocumentModelChangeActions& AChangeActions) = 0;
+};
+
+// The change actions of one model update, and those put off until the editor is idle with the
+// runs they cover.
+struct TdxDocumentDeferredChanges {
+  TdxDocumentModelChangeActions ChangeActions;
+  int32_t StartRunIndex = 0;
+  int32_t EndRunIndex = 0;
+};
+
+struct TdxDocumentContentChangedEventArgs {
+  bool SuppressBindingNotifications = false;
+};
+
+// The non-visual core of one editable document: it owns the document (unless handed an existing
+// one), the options tree and the measuring strategy, brackets updates, and turns the document's
+// notifications into its own events, those of an update at the update's end in a fixed order.
+// It loads and saves documents: a failed load leaves the document, its file name, format and
+// password as they were, and a save replaces a file only when it is complete.
+class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protected IdxBatchUpdateHandler {
+ public:
+  // AOwner: not owned, must outlive the server. AExistingDocumentModel: not owned; none makes a
+  // document of the server's own.
+  explicit TdxInnerRichEditDocumentServer(IdxInnerRichEditDocumentServerOwner* AOwner,
+                                          TdxDocumentModel* AExistingDocumentModel = nullptr);
+  ~TdxInnerRichEditDocumentServer() override;
+  TdxInnerRichEditDocumentServer(const TdxInnerRichEditDocumentServer&) = delete;
+  TdxInnerRichEditDocumentServer& operator=(const TdxInnerRichEditDocumentServer&) = delete;
+
+  // The server is usable after both.
+  virtual void BeginInitialize();
+  virtual void EndInitialize();
+
+  IdxInnerRichEditDocumentServerOwner* Owner() const { return FOwner; }
+  bool IsDisposed() const { return FIsDisposed; }
+  TdxDocumentModel* DocumentModel() const override { return FDocumentModel; }
+  TdxRichEditControlOptionsBase* Options() const { return FOptions.get(); }
+  TdxMeasurementAndDrawingStrategy* MeasurementAndDrawingStrategy() const {
+    return FMeasurementAndDrawingStrategy.get();
+  }
+  // The strategy's measurer; none without a strategy.
+  TdxBoxMeasurer* Measurer() const;
+  virtual bool ReadOnly() const { return false; }
+  virtual void SetReadOnly(bool) {}
+  virtual bool Enabled() const { return true; }
+  bool IsEditable() const { return !ReadOnly() && Enabled(); }
+  bool IsDocumentProtected() const;
+
+  // The server's own update bracket; a model update holds it once more while it runs.
+  bool IsUpdateLocked() const override { return FBatchUpdateHelper && FBatchUpdateHelper->IsUpdateLocked(); }
+  TdxBatchUpdateHelper<>* BatchUpdateHelper() const override { return FBatchUpdateHelper.get(); }
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void CancelUpdate() override;
+
+  bool Modified() const override;
+  void SetModified(bool AValue) override;
+  String Text() const override;
+  void SetText(const String& AValue) override;
+  String RtfText() const override;
+  void SetRtfText(const String& AValue) override;
+  String HtmlText() const override;
+  void SetHtmlText(const String& AValue) override;
+
+  bool CreateNewDocument(bool ARaiseDocumentClosing = false) override;
+  bool CanCloseExistingDocument();
+
+  // Loading. Undefined as the format of a file chooses it by the file's name (the fallback
+  // format when no importer lists the extension). A template keeps the current file name.
+  void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) override;
+  void LoadDocumentTemplate(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) override;
+  void LoadDocument(const String& AFileName,
+                    TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined);
+  void LoadDocumentTemplate(const String& AFileName,
+                            TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined);
+  // Saving. A file is written complete beside the target and then renamed over it: a failure
+  // leaves the old file and the current file name as they were.
+  void SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) override;
+  void SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  void SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                    TdxDocumentSaveOptions& AOptions);
+  // Without the document's export service: "Could not find service: IdxDocumentExportManagerService".
+  static void SaveDocumentCore(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                               TdxRichEditDocumentFormat AFormat, const String& ATargetUri);
+
+  // Mail merge into a new document of the given format; the source document stays as it was and
+  // its DOCVARIABLE fields are answered by the source's handlers.
+  void MailMerge(const TdxMailMergeOptions& AOptions, platform::Stream& AStream,
+                 TdxRichEditDocumentFormat AFormat);
+  void MailMerge(const TdxMailMergeOptions& AOptions, const String& AFileName,
+                 TdxRichEditDocumentFormat AFormat);
+  // Into an existing document, whose content is replaced.
+  void MailMerge(const TdxMailMergeOptions& AOptions, TdxDocumentModel& ATarget);
+
+  // Raises what one finished model update deferred; the owner calls it (Owner().RaiseDeferredEvents).
+  virtual void RaiseDeferredEventsCore(const TdxDocumentModelChangeActions& AChangeActions);
+  // Applies the changes put off until idle time, in one model update.
+  void ApplyChangesOnIdle();
+  const TdxDocumentDeferredChanges* DocumentDeferredChangesOnIdle() const {
+    return FDocumentDeferredChangesOnIdle.get();
+  }
+
+  platform::MulticastEvent<const TdxDocumentContentChangedEventArgs&> ContentChanged;
+  platform::MulticastEvent<> PlainTextChanged;
+  platform::MulticastEvent<> RtfTextChanged;
+  platform::MulticastEvent<> HtmlTextChanged;
+  platform::MulticastEvent<> OpenXmlBytesChanged;
+  platform::MulticastEvent<> ModifiedChanged;
+  platform::MulticastEvent<> SelectionChanged;
+  platform::MulticastEvent<> DocumentLoaded;
+  platform::MulticastEvent<> EmptyDocumentCreated;
+  platform::MulticastEvent<> DocumentProtectionChanged;
+  platform::MulticastEvent<> UpdateUI;
+  // A handler sets the flag to false to keep the document open.
+  platform::MulticastEvent<bool&> DocumentClosing;
+  platform::MulticastEvent<const TdxBeforeImportEventArgs&> BeforeImport;
+  platform::MulticastEvent<const TdxBeforeExportEventArgs&> BeforeExport;
+  platform::MulticastEvent<> AfterExport;
+  platform::MulticastEvent<> InitializeDocument;
+  platform::MulticastEvent<const std::exception&> InvalidFormatException;
+  platform::MulticastEvent<> PageBackgroundChanged;
+
+ protected:
+  // Loading and saving workers; the visual control adds its dialogs on top.
+  virtual void LoadDocumentCore(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
+                                const String& ASourceUri);
+  virtual void LoadDocumentFromFile(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                                    bool AAsTemplate);
+  virtual void SaveDocumentToStream(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
+                                    const String& ATargetUri);
+  void SaveDocumentCore(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                        TdxDocumentSaveOptions& AOptions);
+
+  virtual void BeginBatchUpdate() {}
+  virtual void EndBatchUpdate() {}
+  virtual void OnUpdateUI() {}
+  virtual void OnDocumentModelEndUpdate(const TdxDocumentUpdateCompleteEventArgs& AArgs);
+  virtual TdxDocumentModelChangeActions PreprocessChangeActions(const TdxDocumentModelChangeActions& AActions,
+                                                                int32_t AStartRunIndex, int32_t AEndRunIndex);
+  virtual void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions);
+  virtual void PerformDeferredActions(const TdxDocumentModelChangeActions& AActions);
+  void RaiseContentChangedEvents(bool ASuppressBindingNotifications, bool ASuppressUpdateUI);
+  // A server without a window never fetches what a document links to: no downloads, and local
+  // pictures from the document's own folder only (none for a document read from a stream).
+  void SetRestrictLinkedContent(bool AValue);
+  void RestrictLinkedContent(const String& ADocumentFolder);
+  bool RaiseDocumentClosing();
+
+  // IdxBatchUpdateHandler
+  void OnFirstBeginUpdate() override { BeginBatchUpdate(); }
+  void OnBeginUpdate() override {}
+  void OnEndUpdate() override {}
+  void OnLastEndUpdate() override { EndBatchUpdate(); }
+  void OnCancelUpdate() override {}
+  void OnLastCancelUpdate() override { EndBatchUpdate(); }
+
+ private:
+  void SubscribeDocumentModelEvents();
+  void UnsubscribeDocumentModelEvents();
+  void RecreateMeasurementAndDrawingStrategy();
+  void MailMergeIntoNewDocument(const TdxMailMergeOptions& AOptions,
+                                const std::function<void(TdxDocumentModel&)>& ASave);
+
+  IdxInnerRichEditDocumentServerOwner* FOwner;  // not owned
+  bool FIsDisposed = false;
+  std::unique_ptr<TdxBatchUpdateHelper<>> FBatchUpdateHelper;
+  TdxDocumentModel* FExistingDocumentModel;  // not owned
+  std::unique_ptr<TdxDocumentModel> FOwnedDocumentModel;
+  TdxDocumentModel* FDocumentModel = nullptr;  // the one in use: existing or owned
+  std::unique_ptr<TdxRichEditControlOptionsBase> FOptions;
+  std::unique_ptr<TdxMeasurementAndDrawingStrategy> FMeasurementAndDrawingStrategy;
+  std::unique_ptr<TdxDocumentDeferredChanges> FDocumentDeferredChanges;
+  std::unique_ptr<TdxDocumentDeferredChanges> FDocumentDeferredChangesOnIdle;
+  std::recursive_mutex FDeferredEventsLock;
+  bool FRestrictLinkedContent = false;
+  // The document's and its format settings' events this server listens to, as unsubscribers.
+  std::vector<std::function<void()>> FModelSubscriptions;
+};

@@ -823,15 +823,25 @@ void TdxRtfExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   FContent.WriteCommand("\\*\\fldinst");
 }
 
+// A reader gives the code end mark the formatting of the instruction group where it closes, and
+// the result end mark that of the field group: each group ends with its mark's size, which every
+// run inside writes anew, so that the size reaches the mark and nothing else.
+void TdxRtfExporter::ExportFieldMarkSize(TdxTextRunBase& ARun) {
+  const int32_t size = ARun.MergedCharacterFormatting().DoubleFontSize();
+  if (size != 24) FContent.WriteCommand("\\fs", size);
+}
+
 void TdxRtfExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
+  ExportFieldMarkSize(ARun);
   FContent.CloseGroup();
   FContent.OpenGroup();
   FContent.WriteCommand("\\fldrslt");
 }
 
-void TdxRtfExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
+void TdxRtfExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
   FContent.CloseGroup();
+  ExportFieldMarkSize(ARun);
   FContent.CloseGroup();
 }
 

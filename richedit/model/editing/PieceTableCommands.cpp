@@ -52,19 +52,22 @@ void RollBack(TdxDocumentHistory& AHistory, TdxCompositeHistoryItem& ATransactio
 // that it adds no undo step and leaves the document as it was.
 template <typename TStart, typename TEdit, typename TFinish>
 void RunCommandEdit(TdxCustomDocumentModel* AModel, TStart&& AStart, TEdit&& AEdit, TFinish&& AFinish) {
+  // Only the edit's own failure rolls back: an error of a listener that closing the transaction
+  // raises comes after the edit is whole.
   AModel->RunInUpdate([&] {
     TdxDocumentHistory* history = AModel->History();
-    TdxCompositeHistoryItem* transaction = history->Transaction();
-    const int32_t first = transaction != nullptr ? transaction->Count() : 0;
-    try {
-      TdxHistoryTransaction::Run(history, [&] {
+    TdxHistoryTransaction::Run(history, [&] {
+      TdxCompositeHistoryItem* transaction = history->Transaction();
+      const int32_t first = transaction != nullptr ? transaction->Count() : 0;
+      try {
         AStart();
         platform::TryFinally(AEdit, AFinish);
-      });
-    } catch (...) {
-      if (transaction != nullptr && history->Transaction() == transaction) RollBack(*history, *transaction, first);
-      throw;
-    }
+      } catch (...) {
+        if (transaction != nullptr && history->Transaction() == transaction)
+          RollBack(*history, *transaction, first);
+        throw;
+      }
+    });
   });
 }
 

@@ -1,7 +1,7 @@
 #include "richedit/model/document/DocumentModel.h"
 
-#include <exception>
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 #include "richedit/model/boxes/PageLayoutBoxes.h"
@@ -715,13 +715,14 @@ void TdxDocumentModel::OnLastEndUpdateCore() {
   // the edit is committed as one undo step, every listener hears of it, and the first handler's
   // error reaches the caller once the bracket is closed.
   std::exception_ptr handlerFailure;
-  const auto invokeHandlers = [&](platform::MulticastEvent<const TdxDocumentUpdateCompleteEventArgs&>& AEvent) {
-    try {
-      AEvent.Invoke(args);
-    } catch (...) {
-      if (!handlerFailure) handlerFailure = std::current_exception();
-    }
-  };
+  const auto invokeHandlers =
+      [&](platform::MulticastEvent<const TdxDocumentUpdateCompleteEventArgs&>& AEvent) {
+        try {
+          AEvent.Invoke(args);
+        } catch (...) {
+          if (!handlerFailure) handlerFailure = std::current_exception();
+        }
+      };
   platform::TryFinally(
       [&] {
         // The transaction is committed on every way out of the steps before it, so that a

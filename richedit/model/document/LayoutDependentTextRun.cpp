@@ -91,7 +91,8 @@ int32_t TdxFootNoteRunBase::CopyNote(TdxCustomDocumentModelCopyManager& ACopyMan
     auto* outer = dynamic_cast<TdxSimpleDocumentModelCopyManager*>(&ACopyManager);
     TdxDocumentModelCopyManager manager(
         source, text,
-        outer != nullptr ? outer->ParagraphNumerationCopyOptions() : TdxParagraphNumerationCopyOptions::CopyAlways,
+        outer != nullptr ? outer->ParagraphNumerationCopyOptions()
+                         : TdxParagraphNumerationCopyOptions::CopyAlways,
         outer != nullptr ? outer->FormattingCopyOptions() : TdxFormattingCopyOptions::UseDestinationStyles);
     manager.TargetPosition() = TdxDocumentModelPosition::LogPositionToModelPosition(text, 0);
     manager.TableCopyHelper()->SetTargetStartParagraphIndex(0);

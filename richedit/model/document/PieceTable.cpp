@@ -408,8 +408,9 @@ decltype(auto) InPieceTableUpdate(TdxCustomDocumentModel* AModel, TBody&& ABody)
 // not after the first run or paragraph that opened a bracket of its own.
 template <typename TBody>
 decltype(auto) InPieceTableTransaction(TdxCustomDocumentModel* AModel, TBody&& ABody) {
-  return AModel->RunInUpdate(
-      [&]() -> decltype(auto) { return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody)); });
+  return AModel->RunInUpdate([&]() -> decltype(auto) {
+    return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody));
+  });
 }
 }  // namespace
 
@@ -896,8 +897,9 @@ void CheckNoFieldCrossesNewCells(const TdxPieceTable& APieceTable, int32_t AFirs
     const TdxField& field = *fields[i];
     const int32_t marks[3] = {paragraphOf(field.Code().Start()), paragraphOf(field.Code().End()),
                               paragraphOf(field.Result().End())};
-    const bool touches = std::any_of(std::begin(marks), std::end(marks),
-                                     [&](int32_t AParagraph) { return AParagraph >= AFirst && AParagraph <= ALast; });
+    const bool touches = std::any_of(std::begin(marks), std::end(marks), [&](int32_t AParagraph) {
+      return AParagraph >= AFirst && AParagraph <= ALast;
+    });
     if (touches && (marks[0] != marks[1] || marks[1] != marks[2]))
       TdxRichEditExceptions::RaiseInvalidIntegerValue(AName, AFirst);
   }
@@ -918,8 +920,8 @@ TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, 
   for (int64_t p = AFirstParagraphIndex + 1; p <= last; ++p)
     if (FMyTables->GetCell(static_cast<int32_t>(p)) != cell)
       TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AFirstParagraphIndex", AFirstParagraphIndex);
-  piece_table_fields_detail::CheckNoFieldCrossesNewCells(*this, AFirstParagraphIndex, static_cast<int32_t>(last),
-                                                         u"AFirstParagraphIndex");
+  piece_table_fields_detail::CheckNoFieldCrossesNewCells(*this, AFirstParagraphIndex,
+                                                         static_cast<int32_t>(last), u"AFirstParagraphIndex");
   TdxDocumentModel* model = DocumentModel();
   return model->RunInUpdate([&] {
     auto item =
@@ -937,7 +939,8 @@ void TdxPieceTable::ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIn
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AParagraphCount", AParagraphCount);
   if (AIndex < 0 || static_cast<int64_t>(AIndex) + AParagraphCount > Paragraphs()->Count() - 1)
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AIndex", AIndex);
-  piece_table_fields_detail::CheckNoFieldCrossesNewCells(*this, AIndex, AIndex + AParagraphCount - 1, u"AIndex");
+  piece_table_fields_detail::CheckNoFieldCrossesNewCells(*this, AIndex, AIndex + AParagraphCount - 1,
+                                                         u"AIndex");
   InPieceTableTransaction(DocumentModel(), [&] {
     DocumentModel()->AddAndExecuteHistoryItem(
         std::make_unique<TdxConvertParagraphsIntoTableRowHistoryItem>(this, ARow, AIndex, AParagraphCount));

@@ -323,8 +323,8 @@ void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::GrowTableForLastCell
   const int32_t lastIndex = table->Rows()->Count() - 1;
   TdxTableRow* last = table->Rows()->Items(lastIndex);
   if (index >= last->Cells()->Count()) return;
-  const bool overwritten = lastIndex == FPatternCell->RowIndex() ||
-                           index < table->Rows()->Items(lastIndex - 1)->Cells()->Count();
+  const bool overwritten =
+      lastIndex == FPatternCell->RowIndex() || index < table->Rows()->Items(lastIndex - 1)->Cells()->Count();
   if (!overwritten) return;
   const TdxTableCell& cell = *last->Cells()->Items(index);
   const bool empty = cell.StartParagraphIndex() == cell.EndParagraphIndex() &&

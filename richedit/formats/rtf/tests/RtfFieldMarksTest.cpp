@@ -15,15 +15,17 @@ namespace {
 
 class RtfFieldMarksTest : public TdxRtfRoundTripTest {
  protected:
-  TdxPieceTable& Main(TdxDocumentModel& AModel) { return *static_cast<TdxPieceTable*>(AModel.MainPieceTable()); }
+  TdxPieceTable& Main(TdxDocumentModel& AModel) {
+    return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  }
   // Every run's font size in half points, with a letter for the marks: "s" code start, "e" code
   // end, "r" result end, "t" anything else.
   static std::string Sizes(TdxPieceTable& APieceTable) {
     std::string result;
     for (int32_t i = 0; i < APieceTable.Runs()->Count(); ++i) {
       TdxTextRunBase& run = *APieceTable.Runs()->GetItem(i);
-      const char* kind = dynamic_cast<TdxFieldCodeStartRun*>(&run)  ? "s"
-                         : dynamic_cast<TdxFieldCodeEndRun*>(&run)  ? "e"
+      const char* kind = dynamic_cast<TdxFieldCodeStartRun*>(&run)   ? "s"
+                         : dynamic_cast<TdxFieldCodeEndRun*>(&run)   ? "e"
                          : dynamic_cast<TdxFieldResultEndRun*>(&run) ? "r"
                                                                      : "t";
       result += std::string(result.empty() ? "" : " ") + kind +

@@ -33,7 +33,8 @@ class TdxNoteCopyTest : public ::testing::Test {
     TdxPieceTable& text = *note->PieceTable();
     AModel.UnsafeEditor()->InsertFirstParagraph(&text);
     const bool endNote = note->IsEndNote();
-    const int32_t index = endNote ? AModel.EndNotes()->Add(std::move(note)) : AModel.FootNotes()->Add(std::move(note));
+    const int32_t index =
+        endNote ? AModel.EndNotes()->Add(std::move(note)) : AModel.FootNotes()->Add(std::move(note));
     text.InsertText(0, AText);
     if (endNote) {
       text.InsertEndNoteRun(0, 0, -1);
@@ -61,15 +62,16 @@ class TdxNoteCopyTest : public ::testing::Test {
       }
       TdxFootNoteBase& note = *notes.GetItemBase(run->NoteIndex());
       EXPECT_EQ(note.ReferenceRun(), run);
-      result += std::string(result.empty() ? "" : " ") + (endNote ? "e:" : "f:") + PlainText(*note.PieceTable());
+      result +=
+          std::string(result.empty() ? "" : " ") + (endNote ? "e:" : "f:") + PlainText(*note.PieceTable());
     }
     return result;
   }
 
   // [AStart, AStart + ALength) of ASource's main text into a new document, as a copy does, then
   // into ATarget at ATargetPosition, as a paste does.
-  static void CopyAndPaste(TdxDocumentModel& ASource, int32_t AStart, int32_t ALength, TdxDocumentModel& ATarget,
-                           int32_t ATargetPosition) {
+  static void CopyAndPaste(TdxDocumentModel& ASource, int32_t AStart, int32_t ALength,
+                           TdxDocumentModel& ATarget, int32_t ATargetPosition) {
     TdxDocumentModel copy;
     {
       TdxDocumentModelCopyManager manager(&MainOf(ASource), &MainOf(copy),

@@ -71,10 +71,10 @@ class TdxRaisingHandlerRandomEditRun {
   }
 
   TdxDocumentModel Model;
-  int32_t Raised = 0;           // edits whose handler raised
-  int32_t Refused = 0;          // edits refused with the invalid-value error
-  int32_t FieldsInCells = 0;    // fields made inside a cell
-  int32_t NotesPasted = 0;      // note references that came in with a paste
+  int32_t Raised = 0;         // edits whose handler raised
+  int32_t Refused = 0;        // edits refused with the invalid-value error
+  int32_t FieldsInCells = 0;  // fields made inside a cell
+  int32_t NotesPasted = 0;    // note references that came in with a paste
 
  private:
   TdxPieceTable& Main() { return MainOf(Model); }
@@ -109,7 +109,8 @@ class TdxRaisingHandlerRandomEditRun {
       note = std::make_unique<TdxFootNote>(&Model);
     TdxPieceTable& text = *note->PieceTable();
     Model.UnsafeEditor()->InsertFirstParagraph(&text);
-    const int32_t index = AEndNote ? Model.EndNotes()->Add(std::move(note)) : Model.FootNotes()->Add(std::move(note));
+    const int32_t index =
+        AEndNote ? Model.EndNotes()->Add(std::move(note)) : Model.FootNotes()->Add(std::move(note));
     text.InsertText(0, AEndNote ? u"end" : u"foot");
     const int32_t paragraph = Main().FindParagraphIndex(ALogPosition);
     if (AEndNote) {
@@ -129,9 +130,8 @@ class TdxRaisingHandlerRandomEditRun {
       if (FKind == 0)
         FToken = FModel.BeginDocumentUpdate.Subscribe([] { throw std::runtime_error("handler"); });
       else
-        FToken = EndEvent().Subscribe([](const TdxDocumentUpdateCompleteEventArgs&) {
-          throw std::runtime_error("handler");
-        });
+        FToken = EndEvent().Subscribe(
+            [](const TdxDocumentUpdateCompleteEventArgs&) { throw std::runtime_error("handler"); });
     }
     ~TRaisingHandler() {
       if (FKind == 0)
@@ -238,7 +238,8 @@ class TdxRaisingHandlerRandomEditRun {
         const int32_t end = std::min(End(), start + code);
         TdxField* field = withResult ? Main().CreateFieldWithResult(start, end, result)
                                      : Main().CreateField(start, end - start);
-        if (Main().GetParagraphTableCell(Main().FindParagraphIndex(Main().GetRunLogPosition(field->Code().Start()))))
+        if (Main().GetParagraphTableCell(
+                Main().FindParagraphIndex(Main().GetRunLogPosition(field->Code().Start()))))
           ++FieldsInCells;
       };
     }
@@ -281,7 +282,8 @@ class TdxRaisingHandlerRandomEditRun {
   void CopyAndPaste(int32_t AStart, int32_t ALength, int32_t ATarget) {
     TdxDocumentModel copy;
     {
-      TdxDocumentModelCopyManager manager(&Main(), &MainOf(copy), TdxParagraphNumerationCopyOptions::CopyAlways);
+      TdxDocumentModelCopyManager manager(&Main(), &MainOf(copy),
+                                          TdxParagraphNumerationCopyOptions::CopyAlways);
       TdxCopySectionOperation(&manager).Execute(AStart, ALength, false);
     }
     NotesPasted += copy.FootNotes()->Count() + copy.EndNotes()->Count();
@@ -304,7 +306,8 @@ class TdxRaisingHandlerRandomEditRun {
     std::string result;
     for (int32_t i = 0; i < main.Runs()->Count(); ++i) {
       TdxTextRunBase& run = *main.Runs()->GetItem(i);
-      result += platform::ToUtf8(main.GetRunText(i)) + (run.MergedCharacterFormatting().FontBold() ? "*" : "") + "|";
+      result += platform::ToUtf8(main.GetRunText(i)) +
+                (run.MergedCharacterFormatting().FontBold() ? "*" : "") + "|";
       if (auto* reference = dynamic_cast<TdxFootNoteRunBase*>(&run)) {
         TdxFootNoteBase* note = NoteOf(*reference);
         result += "[" + (note != nullptr ? PlainText(*note->PieceTable()) : std::string("?")) + "]";

@@ -82,9 +82,8 @@ class TRaisingHandler {
     if (FKind == Begin)
       FToken = FModel.BeginDocumentUpdate.Subscribe([] { throw std::runtime_error("handler"); });
     else
-      FToken = EndEvent().Subscribe([](const TdxDocumentUpdateCompleteEventArgs&) {
-        throw std::runtime_error("handler");
-      });
+      FToken = EndEvent().Subscribe(
+          [](const TdxDocumentUpdateCompleteEventArgs&) { throw std::runtime_error("handler"); });
   }
   ~TRaisingHandler() {
     if (FKind == Begin)
@@ -111,9 +110,9 @@ TEST_F(TdxWholeEditTest, AFieldAcrossACellEdgeIsRefused) {
   FillParagraphs(Model, 6);  // p0..p5; p1 to p4 become a 2 x 2 table
   TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
   Model.History()->Clear();
-  const int32_t cellStart = Main().Paragraphs()->GetItem(1)->LogPosition();      // "p1"
-  const int32_t nextCell = Main().Paragraphs()->GetItem(2)->LogPosition();       // "p2"
-  const int32_t afterTable = Main().Paragraphs()->GetItem(5)->LogPosition();     // "p5"
+  const int32_t cellStart = Main().Paragraphs()->GetItem(1)->LogPosition();   // "p1"
+  const int32_t nextCell = Main().Paragraphs()->GetItem(2)->LogPosition();    // "p2"
+  const int32_t afterTable = Main().Paragraphs()->GetItem(5)->LogPosition();  // "p5"
   ExpectRefusedWithoutTrace([&] { Main().CreateField(cellStart, nextCell - cellStart + 1); });
   ExpectRefusedWithoutTrace([&] { Main().CreateField(0, cellStart + 1); });
   ExpectRefusedWithoutTrace([&] { Main().CreateFieldWithResult(cellStart, cellStart + 1, 4); });

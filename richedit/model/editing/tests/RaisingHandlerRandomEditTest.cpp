@@ -152,6 +152,7 @@ class TdxRaisingHandlerRandomEditRun {
 
   void OneStep() {
     const int32_t kind = Pick(0, 99);
+    FLastEdit = kind < 18 ? (kind < 10 ? "undo" : "redo") : "";
     if (kind < 10) {
       if (Model.History()->CanUndo()) Model.Undo();
       return CheckUndoStepState(Model, FStates, Snapshot());
@@ -160,11 +161,13 @@ class TdxRaisingHandlerRandomEditRun {
       if (Model.History()->CanRedo()) Model.Redo();
       return CheckUndoStepState(Model, FStates, Snapshot());
     }
+    FLastEdit = "edit " + std::to_string(kind);
     const std::function<void()> edit = AnyEdit(kind);
     const int32_t before = Model.History()->CurrentIndex();
     const int32_t steps = Model.History()->Count();
     const std::string state = Snapshot();
     const int32_t handler = Chance(15) ? Pick(0, 3) : -1;
+    FLastEdit += " with raising handler " + std::to_string(handler);
     bool raised = false;
     bool refused = false;
     {
@@ -248,7 +251,12 @@ class TdxRaisingHandlerRandomEditRun {
       return [this, keepMarks] {
         if (Main().Fields().Count() == 0) return;
         TdxField* field = Main().Fields()[Pick(0, Main().Fields().Count() - 1)];
-        keepMarks ? Main().RemoveField(field) : Main().DeleteFieldWithoutResult(field);
+        // Deleting a field's code over the paragraphs of a table is another run's to try.
+        bool inTable = false;
+        const int32_t last = Main().Runs()->GetItem(field->Result().End())->Paragraph()->Index();
+        for (int32_t p = Main().Runs()->GetItem(field->Code().Start())->Paragraph()->Index(); p <= last; ++p)
+          inTable = inTable || Main().GetParagraphTableCell(p) != nullptr;
+        keepMarks || inTable ? Main().RemoveField(field) : Main().DeleteFieldWithoutResult(field);
       };
     }
     if (AKind < 80) {
@@ -330,6 +338,7 @@ class TdxRaisingHandlerRandomEditRun {
   }
 
   void CheckInvariants() {
+    SCOPED_TRACE("after " + FLastEdit);
     ExpectConsistent(Main());
     ASSERT_NO_FATAL_FAILURE(ExpectTablesConsistent(Main()));
     ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(Main()));
@@ -354,6 +363,7 @@ class TdxRaisingHandlerRandomEditRun {
 
   std::mt19937 FRandom;
   std::vector<std::string> FStates;
+  std::string FLastEdit;  // named in the traces of the checks after it
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -52,7 +53,8 @@ void RollBack(TdxDocumentHistory& AHistory, TdxCompositeHistoryItem& ATransactio
 // that it adds no undo step and leaves the document as it was.
 template <typename TStart, typename TEdit, typename TFinish>
 void RunCommandEdit(TdxCustomDocumentModel* AModel, TStart&& AStart, TEdit&& AEdit, TFinish&& AFinish) {
-  // Only the edit's own failure rolls back: an error of a listener that closing the transaction
+  // Only the engine's own errors roll back: an error of a listener (of the history's content
+  // notifications, say) leaves the edit as far as it got, and one that closing the transaction
   // raises comes after the edit is whole.
   AModel->RunInUpdate([&] {
     TdxDocumentHistory* history = AModel->History();
@@ -62,7 +64,7 @@ void RunCommandEdit(TdxCustomDocumentModel* AModel, TStart&& AStart, TEdit&& AEd
       try {
         AStart();
         platform::TryFinally(AEdit, AFinish);
-      } catch (...) {
+      } catch (const platform::Exception&) {
         if (transaction != nullptr && history->Transaction() == transaction)
           RollBack(*history, *transaction, first);
         throw;

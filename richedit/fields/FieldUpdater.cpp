@@ -539,10 +539,26 @@ int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, Tdx
 }
 
 int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
-  // Top-level fields in document order; a replaced result never removes a top-level field.
-  std::vector<TdxField*> topLevel;
-  const TdxFieldCollectionBase& fields = FPieceTable.Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i)
-    if (!fields[i]->Parent()) topLevel.push_back(fields[i]);
-  return UpdateFields(topLevel, nullptr, AUpdateType);
+  const auto text = [this] {
+    String result;
+    for (int32_t i = 0; i < FPieceTable.Runs()->Count(); ++i) result += FPieceTable.GetRunText(i);
+    return result;
+  };
+  int32_t updated = 0;
+  FPieceTable.DocumentModel()->RunInUpdate([&] {
+    String before = text();
+    for (int32_t pass = 0; pass < MaxUpdatePasses; ++pass) {
+      // Top-level fields in document order; a replaced result never removes a top-level field.
+      std::vector<TdxField*> topLevel;
+      const TdxFieldCollectionBase& fields = FPieceTable.Fields();
+      for (int32_t i = 0; i < fields.Count(); ++i)
+        if (!fields[i]->Parent()) topLevel.push_back(fields[i]);
+      const int32_t changed = UpdateFields(topLevel, nullptr, AUpdateType);
+      if (pass == 0) updated = changed;
+      String after = text();
+      if (after == before) break;
+      before = std::move(after);
+    }
+  });
+  return updated;
 }

@@ -62,7 +62,11 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   void SetMailMergeDataMode(TdxMailMergeDataMode AValue) { FMailMergeDataMode = AValue; }
   TdxMailMergeDataMode MailMergeDataMode() const;
 
-  // Every field of the piece table; the number of fields whose result changed.
+  // Every field of the piece table; the number of fields whose result changed in the first pass.
+  // A field may read what another one shows (a table of contents its headings, a page reference
+  // the pages the results before it push on): passes repeat, at most MaxUpdatePasses, until one
+  // changes nothing, so that one update gives what a second would. All of them are one undo step.
+  static constexpr int32_t MaxUpdatePasses = 5;
   int32_t UpdateFields(
       TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal) override;
   // The fields of AFields whose parent is AParent, each with the fields nested in it.

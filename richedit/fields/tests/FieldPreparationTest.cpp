@@ -79,17 +79,21 @@ class TdxFieldPreparationTest : public ::testing::Test {
   std::shared_ptr<TdxHundredCharacterPages> Pages;
 };
 
-TEST_F(TdxFieldPreparationTest, PageReferencesCountThePagesBeforeAnyFieldChangesTheDocument) {
+TEST_F(TdxFieldPreparationTest, PageReferencesSeeThePagesTheSameUpdatePushedOn) {
   Model.Variables()->Add(u"Long", platform::Variant(String(250, u'a')));
   TdxField* variable = Append(u"DOCVARIABLE Long");
   AppendMark(u"Mark");
   TdxField* reference = Append(u"PAGEREF Mark");
-  TdxFieldUpdater(Main()).UpdateFields(TdxUpdateFieldOperationType::Normal);
+  // A list of fields is one pass: every field is prepared against the document as it was.
+  TdxFieldUpdater(Main()).UpdateFields({variable, reference}, nullptr, TdxUpdateFieldOperationType::Normal);
   ExpectFieldsConsistent(Main());
   EXPECT_EQ(ResultOf(*variable).size(), 250u);
-  // The bookmark stood on the first page when the update began; the variable's text moved it
-  // to the third only afterwards.
+  // The bookmark stood on the first page when the pass began; the variable's text moved it to
+  // the third only afterwards.
   EXPECT_EQ(ResultOf(*reference), "1");
+  // The update of all fields goes on until nothing changes, so it ends on the third page.
+  TdxFieldUpdater(Main()).UpdateFields(TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(ResultOf(*reference), "3");
   // Updated alone, the reference is prepared against the document as it is now.
   TdxFieldUpdater(Main()).UpdateField(reference);
   EXPECT_EQ(ResultOf(*reference), "3");

@@ -12,6 +12,7 @@
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentVariables.h"

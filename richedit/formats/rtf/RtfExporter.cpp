@@ -837,8 +837,17 @@ void TdxRtfExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   FFieldStartParagraphs.push_back(ARun.Paragraph()->Index());
 }
 
+// A reader gives the code end mark the formatting of the instruction group where it closes, and
+// the result end mark that of the field group: each group ends with its mark's size, which every
+// run inside writes anew, so that the size reaches the mark and nothing else.
+void TdxRtfExporter::ExportFieldMarkSize(TdxTextRunBase& ARun) {
+  const int32_t size = ARun.MergedCharacterFormatting().DoubleFontSize();
+  if (size != 24) FContent.WriteCommand("\\fs", size);
+}
+
 void TdxRtfExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
+  ExportFieldMarkSize(ARun);
   FContent.CloseGroup();
   RestoreParagraphAfterFieldGroup(ARun);
   FContent.OpenGroup();
@@ -847,6 +856,7 @@ void TdxRtfExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
 
 void TdxRtfExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
   FContent.CloseGroup();
+  ExportFieldMarkSize(ARun);
   FContent.CloseGroup();
   RestoreParagraphAfterFieldGroup(ARun);
   if (!FFieldStartParagraphs.empty()) FFieldStartParagraphs.pop_back();

@@ -131,6 +131,7 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
+  void ExportFieldMarkSize(TdxTextRunBase& ARun);
   void ExportFootNoteRun(TdxFootNoteRun& ARun) override;
   void ExportEndNoteRun(TdxEndNoteRun& ARun) override;
   void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) override;

@@ -1,6 +1,7 @@
 #include "richedit/model/document/DocumentModel.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 #include "richedit/model/boxes/PageLayoutBoxes.h"
@@ -710,10 +711,22 @@ void TdxDocumentModel::FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChang
 void TdxDocumentModel::OnLastEndUpdateCore() {
   TdxDocumentModelDeferredChanges* changes = DeferredChanges();
   const TdxDocumentUpdateCompleteEventArgs args{changes};
+  // A handler that raises neither stops the model's own closing work nor the handlers after it:
+  // the edit is committed as one undo step, every listener hears of it, and the first handler's
+  // error reaches the caller once the bracket is closed.
+  std::exception_ptr handlerFailure;
+  const auto invokeHandlers =
+      [&](platform::MulticastEvent<const TdxDocumentUpdateCompleteEventArgs&>& AEvent) {
+        try {
+          AEvent.Invoke(args);
+        } catch (...) {
+          if (!handlerFailure) handlerFailure = std::current_exception();
+        }
+      };
   platform::TryFinally(
       [&] {
         // The transaction is committed on every way out of the steps before it, so that a
-        // failing step or listener never leaves the history inside an open transaction.
+        // failing step never leaves the history inside an open transaction.
         platform::TryFinally(
             [&] {
               FormatSpecialEmptyParagraph(*changes);
@@ -729,17 +742,18 @@ void TdxDocumentModel::OnLastEndUpdateCore() {
                 actions.Include(A::RaiseContentChanged);
                 changes->SetChangeActions(actions);
               }
-              BeforeEndDocumentUpdate.Invoke(args);
+              invokeHandlers(BeforeEndDocumentUpdate);
             },
             [this] { History()->EndTransaction(); });
         if (changes->ChangeActions().Contains(A::ApplyAutoCorrect)) PerformAutoCorrect();
         ResetParagraphsOnLastEndUpdate(*changes);
         NotifyContentChanged();
-        EndDocumentUpdate.Invoke(args);
-        AfterEndDocumentUpdate.Invoke(args);
+        invokeHandlers(EndDocumentUpdate);
+        invokeHandlers(AfterEndDocumentUpdate);
         if (!changes->SuppressClearOutdatedSelectionItems() && Selection()) Selection()->ClearOutdatedItems();
       },
       [this] { FreeDeferredChanges(); });
+  if (handlerFailure) std::rethrow_exception(handlerFailure);
 }
 
 // Structure notifications

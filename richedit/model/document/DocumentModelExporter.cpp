@@ -8,6 +8,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
@@ -406,13 +407,35 @@ void TdxDocumentModelExporter::ExportRun(int32_t ARunIndex) {
   ExportRunByType(*static_cast<TdxTextRunBase*>(FPieceTable->Runs()->GetItem(ARunIndex)));
 }
 
+namespace {
+// Whether the innermost field around ARun has it as the mark that AMarkRun picks.
+template <typename TMarkRun>
+bool IsFieldMarkOf(const TdxPieceTable& APieceTable, const TdxTextRunBase& ARun, TMarkRun AMarkRun) {
+  const int32_t runIndex = ARun.GetRunIndex();
+  const TdxField* field = APieceTable.FindFieldByRunIndex(runIndex);
+  return field != nullptr && AMarkRun(*field) == runIndex;
+}
+}  // namespace
+
 void TdxDocumentModelExporter::ExportRunByType(TdxTextRunBase& ARun) {
-  // Field marks always go out, so that a writer sees every field's frame.
-  if (auto* codeStart = dynamic_cast<TdxFieldCodeStartRun*>(&ARun))
-    return ExportFieldCodeStartRun(*codeStart);
-  if (auto* codeEnd = dynamic_cast<TdxFieldCodeEndRun*>(&ARun)) return ExportFieldCodeEndRun(*codeEnd);
-  if (auto* resultEnd = dynamic_cast<TdxFieldResultEndRun*>(&ARun))
-    return ExportFieldResultEndRun(*resultEnd);
+  // Field marks always go out, so that a writer sees every field's frame; a mark that no field
+  // owns any more (its field object was removed) frames nothing and is left out, so that no
+  // writer opens a group it never closes.
+  if (auto* codeStart = dynamic_cast<TdxFieldCodeStartRun*>(&ARun)) {
+    if (IsFieldMarkOf(*FPieceTable, ARun, [](const TdxField& AField) { return AField.Code().Start(); }))
+      ExportFieldCodeStartRun(*codeStart);
+    return;
+  }
+  if (auto* codeEnd = dynamic_cast<TdxFieldCodeEndRun*>(&ARun)) {
+    if (IsFieldMarkOf(*FPieceTable, ARun, [](const TdxField& AField) { return AField.Code().End(); }))
+      ExportFieldCodeEndRun(*codeEnd);
+    return;
+  }
+  if (auto* resultEnd = dynamic_cast<TdxFieldResultEndRun*>(&ARun)) {
+    if (IsFieldMarkOf(*FPieceTable, ARun, [](const TdxField& AField) { return AField.Result().End(); }))
+      ExportFieldResultEndRun(*resultEnd);
+    return;
+  }
   if (!ShouldExportRun(ARun)) return;
   if (auto* footNote = dynamic_cast<TdxFootNoteRun*>(&ARun)) return ExportFootNoteRun(*footNote);
   if (auto* endNote = dynamic_cast<TdxEndNoteRun*>(&ARun)) return ExportEndNoteRun(*endNote);

@@ -7,6 +7,9 @@
 #include "richedit/model/document/TextRunBase.h"
 
 class TdxCustomDocumentModelCopyManager;
+class TdxDocumentModel;
+class TdxFootNoteBase;
+class TdxFootNoteBaseCollection;
 class TdxPieceTable;
 
 // A one-character run ("#" in the buffer) whose shown text the layout computes through the run's
@@ -55,12 +58,18 @@ class TdxFootNoteRunBase : public TdxLayoutDependentTextRun {
   // A run of this kind inserted into APieceTable.
   virtual TdxFootNoteRunBase* InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
                                             int32_t ALogPosition, int32_t ANoteIndex) const = 0;
-  // Into a note's text: a mark of the same kind with note index -1. Anywhere else the note
-  // itself must be copied, which needs the copy manager's part copy: until then this raises
-  // "Not implemented" instead of making a reference to nothing.
+  // A new, empty note of this run's kind for ADocumentModel, and that model's notes of the kind.
+  virtual std::unique_ptr<TdxFootNoteBase> CreateNote(TdxDocumentModel* ADocumentModel) const = 0;
+  virtual TdxFootNoteBaseCollection* Notes(const TdxDocumentModel& ADocumentModel) const = 0;
+  // Into a note's text: a mark of the same kind with note index -1. Anywhere else the note is
+  // copied with it: a new note of the target document gets a copy of the whole text of this
+  // run's note, and the new reference refers to it.
   TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
 
  private:
+  // The index of the copy of this run's note in ATargetModel; -1 when the run has no note.
+  int32_t CopyNote(TdxCustomDocumentModelCopyManager& ACopyManager, TdxDocumentModel& ATargetModel) const;
+
   int32_t FNoteIndex = -1;
 };
 
@@ -70,6 +79,8 @@ class TdxFootNoteRun : public TdxFootNoteRunBase {
   String CounterId() const override { return u"_counter_footnotes"; }
   TdxFootNoteRunBase* InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex, int32_t ALogPosition,
                                     int32_t ANoteIndex) const override;
+  std::unique_ptr<TdxFootNoteBase> CreateNote(TdxDocumentModel* ADocumentModel) const override;
+  TdxFootNoteBaseCollection* Notes(const TdxDocumentModel& ADocumentModel) const override;
 };
 
 class TdxEndNoteRun : public TdxFootNoteRunBase {
@@ -78,4 +89,6 @@ class TdxEndNoteRun : public TdxFootNoteRunBase {
   String CounterId() const override { return u"_counter_endnotes"; }
   TdxFootNoteRunBase* InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex, int32_t ALogPosition,
                                     int32_t ANoteIndex) const override;
+  std::unique_ptr<TdxFootNoteBase> CreateNote(TdxDocumentModel* ADocumentModel) const override;
+  TdxFootNoteBaseCollection* Notes(const TdxDocumentModel& ADocumentModel) const override;
 };

@@ -403,9 +403,14 @@ decltype(auto) InPieceTableUpdate(TdxCustomDocumentModel* AModel, TBody&& ABody)
   return AModel->RunInUpdate(std::forward<TBody>(ABody));
 }
 
+// The update bracket goes around the transaction: a BeginDocumentUpdate handler that raises
+// stops the edit before it starts, and the end handlers run once the whole edit is one step,
+// not after the first run or paragraph that opened a bracket of its own.
 template <typename TBody>
 decltype(auto) InPieceTableTransaction(TdxCustomDocumentModel* AModel, TBody&& ABody) {
-  return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody));
+  return AModel->RunInUpdate([&]() -> decltype(auto) {
+    return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody));
+  });
 }
 }  // namespace
 
@@ -882,6 +887,29 @@ const TdxTableCell* TdxPieceTable::GetParagraphTableCell(int32_t AParagraphIndex
   return FMyTables ? FMyTables->GetCell(AParagraphIndex) : nullptr;
 }
 
+namespace piece_table_fields_detail {
+// Paragraphs AFirst to ALast become a cell each: a field with a mark among them must have all
+// three marks in one of them, or its marks would end up in different cells (or one in a cell and
+// one outside). A field that holds the paragraphs whole keeps its marks around the table.
+void CheckNoFieldCrossesNewCells(const TdxPieceTable& APieceTable, int32_t AFirst, int32_t ALast,
+                                 const String& AName) {
+  const TdxFieldCollectionBase& fields = APieceTable.Fields();
+  const auto paragraphOf = [&](int32_t ARunIndex) {
+    return APieceTable.Runs()->GetItem(ARunIndex)->Paragraph()->Index();
+  };
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField& field = *fields[i];
+    const int32_t marks[3] = {paragraphOf(field.Code().Start()), paragraphOf(field.Code().End()),
+                              paragraphOf(field.Result().End())};
+    const bool touches = std::any_of(std::begin(marks), std::end(marks), [&](int32_t AParagraph) {
+      return AParagraph >= AFirst && AParagraph <= ALast;
+    });
+    if (touches && (marks[0] != marks[1] || marks[1] != marks[2]))
+      TdxRichEditExceptions::RaiseInvalidIntegerValue(AName, AFirst);
+  }
+}
+}  // namespace piece_table_fields_detail
+
 TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, int32_t ARowCount,
                                                   int32_t ACellCount) {
   if (ARowCount < 1) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ARowCount", ARowCount);
@@ -902,6 +930,8 @@ TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, 
     if (dynamic_cast<const TdxSectionRun*>(Runs()->GetItem(paragraph->LastRunIndex())) != nullptr)
       TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AFirstParagraphIndex", AFirstParagraphIndex);
   }
+  piece_table_fields_detail::CheckNoFieldCrossesNewCells(*this, AFirstParagraphIndex,
+                                                         static_cast<int32_t>(last), u"AFirstParagraphIndex");
   TdxDocumentModel* model = DocumentModel();
   return model->RunInUpdate([&] {
     auto item =
@@ -919,6 +949,8 @@ void TdxPieceTable::ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIn
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AParagraphCount", AParagraphCount);
   if (AIndex < 0 || static_cast<int64_t>(AIndex) + AParagraphCount > Paragraphs()->Count() - 1)
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AIndex", AIndex);
+  piece_table_fields_detail::CheckNoFieldCrossesNewCells(*this, AIndex, AIndex + AParagraphCount - 1,
+                                                         u"AIndex");
   InPieceTableTransaction(DocumentModel(), [&] {
     DocumentModel()->AddAndExecuteHistoryItem(
         std::make_unique<TdxConvertParagraphsIntoTableRowHistoryItem>(this, ARow, AIndex, AParagraphCount));

@@ -46,9 +46,12 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
+// Inside the update bracket, for the reasons InPieceTableTransaction gives.
 template <typename TBody>
 decltype(auto) InTransaction(TdxCustomDocumentModel* AModel, TBody&& ABody) {
-  return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody));
+  return AModel->RunInUpdate([&]() -> decltype(auto) {
+    return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody));
+  });
 }
 }  // namespace
 

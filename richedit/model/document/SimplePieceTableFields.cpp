@@ -361,6 +361,12 @@ int32_t ClampedEnd(int64_t AEnd, int32_t ADocumentEnd) {
 // whole in one part of it. Marks that would cross a field raise the invalid-value error.
 void CheckFieldPlacementIn(const TdxSimplePieceTable& APieceTable, int32_t ACodeStart, int32_t ACodeEnd,
                            int32_t AResultEnd) {
+  // The three marks lie in one table cell, or all outside tables: a field cut by a cell's edge
+  // would leave marks behind whenever a table command moves or deletes one of its cells.
+  const TdxTableCell* cell = APieceTable.GetParagraphTableCell(APieceTable.FindParagraphIndex(ACodeStart));
+  for (const int32_t position : {ACodeEnd, AResultEnd})
+    if (APieceTable.GetParagraphTableCell(APieceTable.FindParagraphIndex(position)) != cell)
+      TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ACodeStart);
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
   if (fields.Count() == 0) return;
   // Only fields whose runs reach from the run at ACodeStart to the run at AResultEnd can be cut;
@@ -430,12 +436,16 @@ void TdxSimplePieceTable::DeleteFieldWithoutResult(TdxField* AField) {
 
 void TdxSimplePieceTable::RemoveField(TdxField* AField) {
   CheckField(AField);
-  TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
-    const int32_t index = AField->Index();
-    if (IsHyperlinkField(AField)) RemoveHyperlinkInfo(index);
-    auto item = std::make_unique<TdxRemoveFieldHistoryItem>(this);
-    item->SetRemovedFieldIndex(index);
-    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  // In the update bracket, so that a handler of its events that raises meets the removal whole
+  // (with its hyperlink address) or not at all.
+  DocumentModel()->RunInUpdate([&] {
+    TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
+      const int32_t index = AField->Index();
+      if (IsHyperlinkField(AField)) RemoveHyperlinkInfo(index);
+      auto item = std::make_unique<TdxRemoveFieldHistoryItem>(this);
+      item->SetRemovedFieldIndex(index);
+      DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+    });
   });
 }
 

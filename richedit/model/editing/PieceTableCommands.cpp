@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -32,14 +33,43 @@ void CheckText(const String& AText) {
   if (AText.empty()) TdxRichEditExceptions::RaiseInvalidValue(u"text", u"");
 }
 
+// Undoes the items of the open transaction from AFirst on, last first, and drops them. An item
+// that cannot be undone stops the rollback: what is left stays recorded, so that undo can still
+// take it back.
+void RollBack(TdxDocumentHistory& AHistory, TdxCompositeHistoryItem& ATransaction, int32_t AFirst) {
+  for (int32_t i = ATransaction.Count() - 1; i >= AFirst; --i) {
+    TdxHistoryItem* item = ATransaction.GetItem(i);
+    try {
+      item->Undo();
+    } catch (...) {
+      return;
+    }
+    AHistory.Withdraw(item);
+  }
+}
+
 // Opens the update and the transaction, runs the edit between the two reports and closes both on
 // every way out; an error of the edit wins over one of the closing.
+// A command that fails half way takes back what it did before the error reaches the caller, so
+// that it adds no undo step and leaves the document as it was.
 template <typename TStart, typename TEdit, typename TFinish>
 void RunCommandEdit(TdxCustomDocumentModel* AModel, TStart&& AStart, TEdit&& AEdit, TFinish&& AFinish) {
+  // Only the engine's own errors roll back: an error of a listener (of the history's content
+  // notifications, say) leaves the edit as far as it got, and one that closing the transaction
+  // raises comes after the edit is whole.
   AModel->RunInUpdate([&] {
-    TdxHistoryTransaction::Run(AModel->History(), [&] {
-      AStart();
-      platform::TryFinally(AEdit, AFinish);
+    TdxDocumentHistory* history = AModel->History();
+    TdxHistoryTransaction::Run(history, [&] {
+      TdxCompositeHistoryItem* transaction = history->Transaction();
+      const int32_t first = transaction != nullptr ? transaction->Count() : 0;
+      try {
+        AStart();
+        platform::TryFinally(AEdit, AFinish);
+      } catch (const platform::Exception&) {
+        if (transaction != nullptr && history->Transaction() == transaction)
+          RollBack(*history, *transaction, first);
+        throw;
+      }
     });
   });
 }

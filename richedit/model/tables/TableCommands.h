@@ -460,6 +460,8 @@ class TdxPieceTableInsertTableCellWithShiftToTheDownCommand : public TdxPieceTab
   virtual void ClearPatternCell();
 
  private:
+  void GrowTableForLastCell();
+
   TdxTableCell* FPatternCell;  // not owned
   bool FForceVisible;
 };

@@ -314,7 +314,26 @@ void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::ClearPatternCell() {
   pieceTable.DeleteContent(start, end - start + 1, false);
 }
 
+// The column's cell in the last row has nowhere to go: the cell above it (or the pattern cell,
+// when that is in the last row) takes its place. Its content is the user's text, so a new last
+// row receives it; an empty cell is overwritten as it stands.
+void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::GrowTableForLastCell() {
+  TdxTable* table = FPatternCell->Table();
+  const int32_t index = FPatternCell->IndexInRow();
+  const int32_t lastIndex = table->Rows()->Count() - 1;
+  TdxTableRow* last = table->Rows()->Items(lastIndex);
+  if (index >= last->Cells()->Count()) return;
+  const bool overwritten =
+      lastIndex == FPatternCell->RowIndex() || index < table->Rows()->Items(lastIndex - 1)->Cells()->Count();
+  if (!overwritten) return;
+  const TdxTableCell& cell = *last->Cells()->Items(index);
+  const bool empty = cell.StartParagraphIndex() == cell.EndParagraphIndex() &&
+                     FullPieceTable()->Paragraphs()->GetItem(cell.StartParagraphIndex())->Length() <= 1;
+  if (!empty) FullPieceTable()->InsertTableRowBelow(last, FForceVisible);
+}
+
 void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::EditCore() {
+  GrowTableForLastCell();
   TdxTable* table = FPatternCell->Table();
   const int32_t index = FPatternCell->IndexInRow();
   const int32_t patternRow = FPatternCell->RowIndex();

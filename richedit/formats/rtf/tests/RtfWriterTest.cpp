@@ -448,7 +448,8 @@ TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
   main.ApplyDocumentPermission(8, 9, everyone);
   std::string rtf = Write(FModel);
   EXPECT_NE(rtf.find("{\\*\\protusertbl{Anna}}"), std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("{\\field{\\*\\fldinst{\\fs22\\cf0 ab}}{\\fldrslt{\\fs22\\cf0 c}}}"), std::string::npos)
+  EXPECT_NE(rtf.find("{\\field{\\*\\fldinst{\\fs22\\cf0 ab}\\fs22}{\\fldrslt{\\fs22\\cf0 c}}\\fs22}"),
+            std::string::npos)
       << rtf;
   // Permissions are numbered by their place in the collection, which is ordered by position.
   EXPECT_NE(rtf.find("{\\*\\protstart 0100010000000000}{\\fs22\\cf0 d}{\\*\\protend 0100010000000000}"),

@@ -535,8 +535,9 @@ TEST_F(TdxTableCommandsTest, InsertingACellWithShiftDownMovesTheColumnDown) {
   Cell(table, 0, 0)->Properties()->SetBackgroundColor(0xFF112233);
   Model().History()->Clear();
   ExpectOneUndoStep([&] { Pieces().InsertTableCellWithShiftToTheDown(Cell(table, 0, 0), false, nullptr); });
-  // The last row's content in the column is overwritten by the cell above it.
-  EXPECT_EQ(Shape(), "[:1N p2:1N | p1:1N p4:1N | p3:1N p6:1N]");
+  // The last row's content in the column has no cell below it to go to: the table grows by a row
+  // for it, so that no text is lost.
+  EXPECT_EQ(Shape(), "[:1N p2:1N | p1:1N p4:1N | p3:1N p6:1N | p5:1N :1N]");
   EXPECT_EQ(Cell(table, 1, 0)->Properties()->BackgroundColor(), 0xFF112233u);
   // A shorter row below first gets cells as wide as the last cell of the row above.
   Reset();
@@ -551,6 +552,19 @@ TEST_F(TdxTableCommandsTest, InsertingACellWithShiftDownMovesTheColumnDown) {
   EXPECT_EQ(CellText(Cell(table, 1, 1)), "p2");
   EXPECT_EQ(CellText(Cell(table, 1, 0)), "p3");
   EXPECT_EQ(Cell(table, 1, 1)->Properties()->PreferredWidth()->Value(), 900);
+  // A cell of the last row shifted down keeps its text in a new last row; an empty last cell is
+  // overwritten without one.
+  Reset();
+  table = MakeTable(2, 2);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().InsertTableCellWithShiftToTheDown(Cell(table, 1, 0), false, nullptr); });
+  ASSERT_EQ(table->Rows()->Count(), 3);
+  EXPECT_EQ(CellText(Cell(table, 1, 0)), "");
+  EXPECT_EQ(CellText(Cell(table, 2, 0)), "p3");
+  EXPECT_EQ(CellText(Cell(table, 1, 1)), "p4");
+  ExpectOneUndoStep([&] { Pieces().InsertTableCellWithShiftToTheDown(Cell(table, 0, 1), false, nullptr); });
+  EXPECT_EQ(table->Rows()->Count(), 3) << "the last cell of the column was empty";
+  EXPECT_EQ(CellText(Cell(table, 2, 1)), "p4");
 }
 
 TEST_F(TdxTableCommandsTest, DeletingColumnsTakesOnlyTheColumnsSelectedInEveryRow) {

@@ -75,11 +75,9 @@ TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValue
         EXPECT_EQ(other->AsBoolean(), mine->AsBoolean());
       } else {
         EXPECT_EQ(static_cast<int>(other->DataType()), static_cast<int>(mine->DataType()));
-        // Paragraphs of a cell text are joined by CR LF.
-        std::string expected = platform::ToUtf8(mine->AsString());
-        for (size_t at = expected.find('\n'); at != std::string::npos; at = expected.find('\n', at + 2))
-          expected.insert(at, "\r");
-        EXPECT_EQ(platform::ToUtf8(other->AsString()), expected);
+        // The lines of a cell text come back as the paragraphs they were saved as, joined by the
+        // same line feed.
+        EXPECT_EQ(platform::ToUtf8(other->AsString()), platform::ToUtf8(mine->AsString()));
       }
     }
 }

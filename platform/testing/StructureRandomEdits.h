@@ -35,9 +35,11 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/PasteCommands.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace structurerandom {
 
@@ -107,6 +109,15 @@ class TStructureRandomEditRun {
                                    bool ACodesInOneParagraph = false)
       : FRandom(ASeed), FAfterStep(std::move(AAfterStep)), FCodesInOneParagraph(ACodesInOneParagraph) {
     FillParagraphs(Model, 10);
+    // Paragraphs of their own formatting, so that a field result over several of them shows
+    // whether each keeps its own through a save.
+    using A = TdxRichEditParagraphAlignment;
+    static const A alignments[] = {A::Left, A::Center, A::Right, A::Justify};
+    for (int32_t p = 0; p < Main().Paragraphs()->Count(); ++p) {
+      TdxParagraphProperties& properties = *Main().Paragraphs()->GetItem(p)->ParagraphProperties();
+      properties.SetAlignment(alignments[p % 4]);
+      if (p % 3 == 1) properties.SetLeftIndent(Model.UnitConverter()->TwipsToModelUnits(720));
+    }
     Main().ConvertParagraphsToTable(2, 2, 2);
     Model.InsertSection(Main().Paragraphs()->GetItem(7)->EndLogPosition());
     Main().CreateBookmark(0, 4, u"start");

@@ -415,12 +415,19 @@ void TdxInnerRichEditDocumentServer::SaveDocumentCore(TdxDocumentModel& ADocumen
 
 void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptions,
                                                TdxDocumentModel& ATarget) {
+  MailMergeCore(AOptions, ATarget, nullptr);
+}
+
+void TdxInnerRichEditDocumentServer::MailMergeCore(
+    const TdxMailMergeOptions& AOptions, TdxDocumentModel& ATarget,
+    const std::function<void(TdxDocumentModel&)>& AAfterClear) {
   ATarget.BeginUpdate();
   platform::TryFinally(
       [&] {
         TdxCustomInternalAPI* api = ATarget.InternalAPI();
         if (api == nullptr) TdxRichEditExceptions::RaiseInternalError();  // the formats were not started
         api->CreateNewDocument();
+        if (AAfterClear) AAfterClear(ATarget);
         TdxDocumentSaveOptions& targetOptions = TdxDocumentFormatSettings::Of(ATarget).DocumentSaveOptions();
         targetOptions.SetCurrentFileName(
             TdxDocumentFormatSettings::Of(*FDocumentModel).DocumentSaveOptions().CurrentFileName());
@@ -438,19 +445,17 @@ void TdxInnerRichEditDocumentServer::MailMergeIntoNewDocument(
     const TdxMailMergeOptions& AOptions, const std::function<void(TdxDocumentModel&)>& ASave) {
   const std::unique_ptr<TdxDocumentModel> target = FDocumentModel->CreateNew();
   AddDocumentFormatServices(*target);
-  // The merged document's DOCVARIABLE fields are answered by this document's handlers.
+  // The merged document's DOCVARIABLE fields are answered by this document's handlers. Its
+  // variables are made anew when it is cleared for the merge, so they are linked after that;
+  // the link goes with the document, which lives only as long as this call.
   TdxDocumentVariableCollection* sourceVariables = FDocumentModel->Variables();
-  TdxDocumentVariableCollection* targetVariables = target->Variables();
-  const auto token = targetVariables->CalculateDocumentVariable.Subscribe(
-      [sourceVariables](TdxCalculateDocumentVariableEventArgs& AArgs) {
-        sourceVariables->CalculateDocumentVariable.Invoke(AArgs);
-      });
-  platform::TryFinally(
-      [&] {
-        MailMerge(AOptions, *target);
-        ASave(*target);
-      },
-      [&] { targetVariables->CalculateDocumentVariable.Unsubscribe(token); });
+  MailMergeCore(AOptions, *target, [sourceVariables](TdxDocumentModel& ATarget) {
+    ATarget.Variables()->CalculateDocumentVariable.Subscribe(
+        [sourceVariables](TdxCalculateDocumentVariableEventArgs& AArgs) {
+          sourceVariables->CalculateDocumentVariable.Invoke(AArgs);
+        });
+  });
+  ASave(*target);
 }
 
 void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptions, platform::Stream& AStream,

@@ -216,6 +216,9 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   void SubscribeDocumentModelEvents();
   void UnsubscribeDocumentModelEvents();
   void RecreateMeasurementAndDrawingStrategy();
+  // AAfterClear runs once the target was emptied for the merge.
+  void MailMergeCore(const TdxMailMergeOptions& AOptions, TdxDocumentModel& ATarget,
+                     const std::function<void(TdxDocumentModel&)>& AAfterClear);
   void MailMergeIntoNewDocument(const TdxMailMergeOptions& AOptions,
                                 const std::function<void(TdxDocumentModel&)>& ASave);
 

@@ -15,6 +15,7 @@
 #include "platform/zip/Zip.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/FileFormats.h"
@@ -24,6 +25,7 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/utils/UriStreamService.h"
 
 namespace {
@@ -327,4 +329,24 @@ TEST_F(TdxDocumentServerTest, AServerOverAnExistingDocumentLeavesItAlive) {
     server.SetText(u"kept");
   }
   EXPECT_EQ(TdxInternalAPI::Of(model)->Text(), u"kept");
+}
+
+TEST_F(TdxDocumentServerTest, AMergeWritesOneCopyPerRecordAndLeavesTheTemplate) {
+  AddFieldServices(*Server.DocumentModel());
+  Server.SetRtfText(u"{\\rtf1 Dear {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\\par}");
+  const String before = Server.Text();
+  auto records = std::make_shared<TdxMailMergeMemoryRecordSet>(std::vector<String>{u"Name"});
+  records->AddRecord({platform::Variant(String(u"Anna"))});
+  records->AddRecord({platform::Variant(String(u"Boris"))});
+  TdxMailMergeOptions options;
+  options.SetDataSource(records);
+  const String merged = Folder.FileName("merged.rtf");
+  Server.InnerServer()->MailMerge(options, merged, F::Rtf);
+  EXPECT_EQ(Server.Text(), before);
+  TdxInternalRichEditDocumentServer reader;
+  AddDocumentFormatServices(*reader.DocumentModel());
+  reader.LoadDocument(merged);
+  const String text = reader.Text();
+  EXPECT_NE(text.find(u"Dear Anna"), String::npos);
+  EXPECT_NE(text.find(u"Dear Boris"), String::npos);
 }

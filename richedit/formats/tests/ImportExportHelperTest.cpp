@@ -304,8 +304,8 @@ TEST_F(FormatsTest, AFailedFileLoadRestoresTheNameFormatAndPassword) {
 
 TEST_F(FormatsTest, ANameWithoutExtensionIsSavedInTheDefaultFormat) {
   TTemporaryFolder folder;
-  SaveDocumentToFile(Model(), folder.Name("letter"));
-  EXPECT_EQ(TTemporaryFolder::Read(folder.Name("letter.docx")), "saved as 4");
+  SaveDocumentToFile(Model(), folder.Name("letter"));  // RTF unless the options say otherwise
+  EXPECT_EQ(TTemporaryFolder::Read(folder.Name("letter.rtf")), "saved as 2");
   TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().SetDefaultFormat(F::Html);
   SaveDocumentToFile(Model(), folder.Name("page."));
   EXPECT_EQ(TTemporaryFolder::Read(folder.Name("page.htm")), "saved as 3");

@@ -8,8 +8,8 @@
 //
 // Printed per screen: layout_ms, the time the scroll and the new layout take (visible range,
 // headers, cells and their styles, borders, overflow, merged areas), and paint_ms, the time the
-// laid-out screen takes to paint into a 96-dpi image. Both must stay under 16 ms and be the same
-// at both sizes and at every position.
+// laid-out screen takes to paint into a 96-dpi image, both in processor time of the thread. Both
+// must stay under 16 ms and be the same at both sizes and at every position.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,13 @@ struct TViewedBook {
   std::unique_ptr<platform::ImageCanvas> Canvas;
   double BuildSeconds = 0;
 };
+
+// The processor time of this thread: the figures stay those of the view on a loaded machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 TViewedBook& CurrentBook() {
   static TViewedBook book;
@@ -134,14 +142,14 @@ void BM_ScrollScreenByScreen(benchmark::State& AState) {
   int64_t screens = 0, cells = 0;
   for (auto _ : AState) {
     const int32_t top = first + static_cast<int32_t>(screens % kScreensPerRun) * screenRows;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     layout.SetFirstScrollableRow(top);
     layout.Validate();
-    const auto laidOut = std::chrono::steady_clock::now();
+    const double laidOut = ThreadSeconds();
     book.Control->Paint(*book.Canvas);
-    const auto painted = std::chrono::steady_clock::now();
-    layoutSeconds += std::chrono::duration<double>(laidOut - start).count();
-    paintSeconds += std::chrono::duration<double>(painted - laidOut).count();
+    const double painted = ThreadSeconds();
+    layoutSeconds += laidOut - start;
+    paintSeconds += painted - laidOut;
     cells += layout.Cells().Count();
     ++screens;
   }

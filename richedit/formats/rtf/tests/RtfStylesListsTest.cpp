@@ -47,14 +47,17 @@ class RtfStylesListsTest : public ::testing::Test {
   TdxDocumentModel FModel;
 };
 
-// A chain of styles, each based on the one before it: every style keeps only what differs from
-// what it inherits, and the last one sees what the whole chain above it set.
-TEST_F(RtfStylesListsTest, AChainOfStylesInheritsAlongItsWholeLength) {
+// A chain of styles, each based on the one before it and, as writers do, repeating all its
+// formatting: every style keeps only what differs from what it inherits, and the last one
+// merges to what the whole chain above it set.
+TEST_F(RtfStylesListsTest, AChainOfStylesKeepsWhatEachAddsAlongItsWholeLength) {
   std::string sheet = "{\\stylesheet{\\s0 Normal;}";
   constexpr int kChain = 300;
   for (int i = 1; i <= kChain; ++i) {
-    std::string own = i == 10 ? "\\b" : i == 20 ? "\\li720" : i == 30 ? "\\tx1440" : i == 40 ? "\\b0" : "";
-    if (i == 50) own = "\\li720";  // the same as inherited: nothing of its own
+    std::string own;
+    if (i >= 10 && i < 40) own += "\\b";
+    if (i >= 20) own += "\\li720";
+    if (i >= 30) own += "\\tx1440";
     sheet += "{\\s" + std::to_string(i) + "\\sbasedon" + std::to_string(i - 1) + own + " Style " +
              std::to_string(i) + ";}";
   }
@@ -63,16 +66,18 @@ TEST_F(RtfStylesListsTest, AChainOfStylesInheritsAlongItsWholeLength) {
   ASSERT_EQ(styles.Count(), kChain + 1);
   const TdxParagraphStyle& last = *styles.GetItem(kChain);
   EXPECT_EQ(last.Parent(), styles.GetItem(kChain - 1));
-  EXPECT_FALSE(last.GetMergedCharacterProperties()->Info().FontBold());  // set at 10, cleared at 40
+  EXPECT_TRUE(styles.GetItem(10)->CharacterProperties()->UseFontBold());
+  EXPECT_FALSE(styles.GetItem(11)->CharacterProperties()->UseFontBold());  // inherited
   EXPECT_TRUE(styles.GetItem(39)->GetMergedCharacterProperties()->Info().FontBold());
+  EXPECT_TRUE(styles.GetItem(40)->CharacterProperties()->UseFontBold());  // its own: not bold
+  EXPECT_FALSE(last.GetMergedCharacterProperties()->Info().FontBold());
   const int32_t indent = styles.GetItem(20)->ParagraphProperties()->LeftIndent();
   EXPECT_GT(indent, 0);
+  EXPECT_FALSE(styles.GetItem(21)->ParagraphProperties()->UseLeftIndent());
   EXPECT_EQ(last.GetMergedParagraphProperties()->Info().LeftIndent(), indent);
-  EXPECT_FALSE(styles.GetItem(50)->ParagraphProperties()->UseLeftIndent());
-  const std::unique_ptr<TdxTabFormattingInfo> tabs = last.GetTabs();
-  ASSERT_EQ(tabs->Count(), 1);
-  EXPECT_EQ(tabs->GetItem(0).Position(), 1440);
+  EXPECT_EQ(styles.GetItem(30)->Tabs()->GetTabs()->Count(), 1);
   EXPECT_EQ(styles.GetItem(31)->Tabs()->GetTabs()->Count(), 0);  // inherited, not its own
+  EXPECT_EQ(last.GetTabs()->Count(), 1);
   EXPECT_EQ(Paragraph(0).ParagraphStyleIndex(), kChain);
 }
 

@@ -120,26 +120,36 @@ thread_local int32_t GAltChunkDepth = 0;
 
 std::unique_ptr<TdxFileDialogFilter> GOpenXmlFilter;
 
-// The chunk's text, paragraph by paragraph, at the position: a chunk brings its words, while its
-// formatting stays behind.
-void InsertChunkText(TdxSimplePieceTable& ATarget, int32_t ALogPosition, TdxDocumentModel& AChunk) {
+// The text of a chunk's paragraphs: a chunk brings its words, while its formatting stays behind.
+std::vector<String> ChunkParagraphTexts(const TdxDocumentModel& AChunk) {
   const TdxSimplePieceTable& source = *AChunk.MainPieceTable();
   const TdxSimpleParagraphCollection& paragraphs = *source.Paragraphs();
+  std::vector<String> result;
+  result.reserve(static_cast<size_t>(paragraphs.Count()));
+  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+    const TdxSimpleParagraph* paragraph = paragraphs.GetItem(i);
+    result.push_back(
+        RemoveControlCharacters(source.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1)));
+  }
+  return result;
+}
+
+// The chunk's text, paragraph by paragraph, at the position.
+void InsertChunkText(TdxSimplePieceTable& ATarget, int32_t ALogPosition,
+                     const std::vector<String>& AParagraphs) {
   // A chunk after the last paragraph (whose empty mark the body's fix-up took) gets a paragraph
   // of its own at the end.
   const int32_t end = ATarget.DocumentEndLogPosition();
   const bool atEnd = ALogPosition > end;
   int32_t position = atEnd ? end : std::max(ALogPosition, 0);
   if (atEnd) ATarget.InsertParagraph(position++);
-  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
-    const TdxSimpleParagraph* paragraph = paragraphs.GetItem(i);
-    const String text =
-        RemoveControlCharacters(source.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1));
+  for (size_t i = 0; i < AParagraphs.size(); ++i) {
+    const String& text = AParagraphs[i];
     if (!text.empty()) {
       ATarget.InsertPlainText(position, text);
       position += static_cast<int32_t>(text.size());
     }
-    if (atEnd && i + 1 == paragraphs.Count()) break;
+    if (atEnd && i + 1 == AParagraphs.size()) break;
     ATarget.InsertParagraph(position++);
   }
 }
@@ -195,6 +205,8 @@ struct TdxOpenXmlImporter::TdxPackage {
   std::unique_ptr<platform::ZipReader> Archive;  // none: the stream is no ZIP archive
   std::unordered_map<String, std::shared_ptr<const std::vector<uint8_t>>> Parts;  // by lower-case name
   std::unordered_map<String, std::shared_ptr<TdxOfficeImage>> Images;             // by lower-case name
+  // The paragraphs' texts of the parts that chunks name, by lower-case name; none: did not load.
+  std::unordered_map<String, std::shared_ptr<const std::vector<String>>> AltChunks;
 };
 
 TdxOpenXmlImporter::TdxOpenXmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
@@ -631,24 +643,35 @@ void TdxOpenXmlImporter::ImportAltChunk(const TdxAltChunkInfo& AInfo) {
   if (GAltChunkDepth >= MaxAltChunkDepth || AInfo.PieceTable == nullptr) return;
   const String target =
       LookupRelationTargetById(DocumentRelations(), AInfo.RelationId, FDocumentRootFolder, String());
-  if (target.empty()) return;
-  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target);
-  if (!bytes) return;
+  if (target.empty() || !HasPackageFile(target)) return;
+  // Chunks that name one part share what it loaded to: the part is read once however many
+  // chunks name it, and by the trial and the real read alike.
+  String key = NormalizePartName(target);
+  for (Char& c : key) c = platform::AsciiLowerCase(c);
+  auto found = FPackage->AltChunks.find(key);
+  if (found == FPackage->AltChunks.end())
+    found = FPackage->AltChunks.emplace(key, LoadAltChunk(target)).first;
+  if (found->second) InsertChunkText(*AInfo.PieceTable, AInfo.LogPosition, *found->second);
+}
+
+std::shared_ptr<const std::vector<String>> TdxOpenXmlImporter::LoadAltChunk(const String& ATarget) {
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(ATarget);
+  if (!bytes) return nullptr;
   TdxDocumentModel chunkModel;
   AddDocumentFormatServices(chunkModel);
-  const TdxRichEditDocumentFormat format = AutodetectDocumentFormat(chunkModel, target, false);
-  if (format == TdxRichEditDocumentFormat::Undefined) return;
+  const TdxRichEditDocumentFormat format = AutodetectDocumentFormat(chunkModel, ATarget, false);
+  if (format == TdxRichEditDocumentFormat::Undefined) return nullptr;
   ++GAltChunkDepth;
   try {
     TPartStream stream(bytes);
-    LoadDocument(chunkModel, stream, format, std::nullopt, target);
+    LoadDocument(chunkModel, stream, format, std::nullopt, ATarget);
   } catch (const std::exception&) {
     // A chunk that does not load is left out; the document around it still opens.
     --GAltChunkDepth;
-    return;
+    return nullptr;
   }
   --GAltChunkDepth;
-  InsertChunkText(*AInfo.PieceTable, AInfo.LogPosition, chunkModel);
+  return std::make_shared<const std::vector<String>>(ChunkParagraphTexts(chunkModel));
 }
 
 // --- the entry ----------------------------------------------------------------------------------

@@ -179,6 +179,9 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   virtual void ImportPackageContent();
   virtual void ImportAltChunks();
   void ImportAltChunk(const TdxAltChunkInfo& AInfo);
+  // The paragraphs' texts of the part a chunk names, loaded into a model of its own; none when
+  // the part is no format we read or does not load.
+  std::shared_ptr<const std::vector<String>> LoadAltChunk(const String& ATarget);
 
  private:
   [[noreturn]] void ThrowNoDocument(platform::Stream& AStream);

@@ -39,10 +39,14 @@ TdxRtfFontInfoCollection::TdxRtfFontInfoCollection() {
   FDefaultRtfFontInfo.SetID(INT32_MAX);
 }
 
+void TdxRtfFontInfoCollection::Add(std::unique_ptr<TdxRtfFontInfo> AInfo) {
+  FIndexById[AInfo->ID()] = FItems.size();
+  FItems.push_back(std::move(AInfo));
+}
+
 const TdxRtfFontInfo& TdxRtfFontInfoCollection::GetRtfFontInfoById(int32_t AId) const {
-  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
-    if ((*it)->ID() == AId) return **it;
-  return FDefaultRtfFontInfo;
+  const auto found = FIndexById.find(AId);
+  return found == FIndexById.end() ? FDefaultRtfFontInfo : *FItems[found->second];
 }
 
 // --- font table ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -27,7 +28,7 @@ class TdxRtfFontInfo {
 class TdxRtfFontInfoCollection {
  public:
   TdxRtfFontInfoCollection();
-  void Add(std::unique_ptr<TdxRtfFontInfo> AInfo) { FItems.push_back(std::move(AInfo)); }
+  void Add(std::unique_ptr<TdxRtfFontInfo> AInfo);
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TdxRtfFontInfo& operator[](int32_t AIndex) const { return *FItems[static_cast<size_t>(AIndex)]; }
   // The last entry with that number wins; the fallback entry when none has it.
@@ -36,6 +37,8 @@ class TdxRtfFontInfoCollection {
 
  private:
   std::vector<std::unique_ptr<TdxRtfFontInfo>> FItems;
+  // Number -> the last entry of that number; the table is read back after every entry of it.
+  std::unordered_map<int32_t, size_t> FIndexById;
   TdxRtfFontInfo FDefaultRtfFontInfo;  // "Times New Roman", number 2147483647, no charset
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <unordered_map>
 
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
@@ -20,6 +21,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/StyleLinkManager.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableConditionalStyle.h"
 #include "richedit/model/tables/TableProperties.h"
@@ -64,8 +66,49 @@ void SlFillLevel(const TdxDocumentModel& AModel, TdxListLevel& ALevel, const Tdx
   }
 }
 
+// What a paragraph style merges to along its parents (without the document's defaults), kept for
+// the styles of one style sheet as they are made: a style reads its parent's at once instead of
+// walking the whole chain above it again, which made a chain of styles cost the square of its
+// length.
+struct TSlMergedStyle {
+  std::unique_ptr<TdxMergedParagraphProperties> Paragraph;
+  std::unique_ptr<TdxMergedCharacterProperties> Characters;
+  std::unique_ptr<TdxTabFormattingInfo> Tabs;
+};
+using TSlMergedStyles = std::unordered_map<const TdxParagraphStyle*, TSlMergedStyle>;
+
+const TSlMergedStyle& SlRemember(TSlMergedStyles& ACache, const TdxParagraphStyle& AStyle) {
+  TSlMergedStyle merged;
+  const auto parent =
+      AStyle.Parent() ? ACache.find(static_cast<const TdxParagraphStyle*>(AStyle.Parent())) : ACache.end();
+  if (parent == ACache.end()) {
+    merged.Paragraph = AStyle.GetMergedParagraphProperties();
+    merged.Characters = AStyle.GetMergedCharacterProperties();
+    merged.Tabs = AStyle.GetTabs();
+  } else {
+    merged.Paragraph = std::make_unique<TdxMergedParagraphProperties>(*AStyle.ParagraphProperties());
+    merged.Paragraph->Merge(*parent->second.Paragraph);
+    merged.Characters = std::make_unique<TdxMergedCharacterProperties>(*AStyle.CharacterProperties());
+    merged.Characters->Merge(*parent->second.Characters);
+    std::unique_ptr<TdxTabFormattingInfo> own = AStyle.Tabs()->GetTabs();
+    if (own->Count() == 0) {
+      merged.Tabs = std::make_unique<TdxTabFormattingInfo>();
+      merged.Tabs->CopyFrom(*parent->second.Tabs);
+    } else {
+      merged.Tabs = TdxTabFormattingInfo::Merge(*own, *parent->second.Tabs);
+    }
+  }
+  return ACache.insert_or_assign(&AStyle, std::move(merged)).first->second;
+}
+
+const TSlMergedStyle& SlMerged(TSlMergedStyles& ACache, const TdxParagraphStyle& AStyle) {
+  const auto found = ACache.find(&AStyle);
+  return found != ACache.end() ? found->second : SlRemember(ACache, AStyle);
+}
+
 void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState, TStyleMap& AMap) {
   TdxParagraphStyleCollection& styles = *AModel.ParagraphStyles();
+  TSlMergedStyles mergedStyles;
   for (const TdxRtfStyleRecord& record : AState.FParagraphStyles) {
     const int32_t parentIndex = record.FRtfIndex == 0 ? -1 : SlFind(AMap, record.FParentRtfIndex);
     TdxParagraphStyle* parent = parentIndex >= 0 ? styles.GetItem(parentIndex) : nullptr;
@@ -78,13 +121,17 @@ void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndList
       style->SetStyleNameCore(record.FName);
     }
     if (parent != nullptr) {
-      SlSetParagraph(*style->ParagraphProperties(), record.FParagraph->FInfo,
-                     parent->GetMergedWithDefaultParagraphProperties()->Info());
-      SlSetCharacters(*style->CharacterProperties(), *record.FCharacters,
-                      parent->GetMergedWithDefaultCharacterProperties()->Info());
-      const std::unique_ptr<TdxTabFormattingInfo> inherited = parent->GetTabs();
+      const TSlMergedStyle& inherited = SlMerged(mergedStyles, *parent);
+      TdxMergedParagraphProperties paragraph(*inherited.Paragraph);
+      if (AModel.DefaultParagraphProperties() != nullptr)
+        paragraph.Merge(*AModel.DefaultParagraphProperties());
+      TdxMergedCharacterProperties characters(*inherited.Characters);
+      if (AModel.DefaultCharacterProperties() != nullptr)
+        characters.Merge(*AModel.DefaultCharacterProperties());
+      SlSetParagraph(*style->ParagraphProperties(), record.FParagraph->FInfo, paragraph.Info());
+      SlSetCharacters(*style->CharacterProperties(), *record.FCharacters, characters.Info());
       const std::unique_ptr<TdxTabFormattingInfo> own =
-          TdxTabFormattingInfo::NormalizeTabs(record.FParagraph->FTabs, *inherited);
+          TdxTabFormattingInfo::NormalizeTabs(record.FParagraph->FTabs, *inherited.Tabs);
       style->Tabs()->SetTabs(own ? *own : record.FParagraph->FTabs);
     } else {
       SlSetParagraph(*style->ParagraphProperties(), record.FParagraph->FInfo, SlDefaultParagraph(AModel));
@@ -93,6 +140,7 @@ void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndList
     }
     style->SetPrimary(record.FPrimary);
     AMap[record.FRtfIndex] = created ? styles.Add(created.release()) : 0;
+    SlRemember(mergedStyles, *style);  // what the styles based on this one inherit
   }
 }
 

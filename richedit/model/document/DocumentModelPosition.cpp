@@ -25,11 +25,21 @@ int32_t TdxDocumentModelPosition::GetRunEndLogPosition() const {
 }
 
 namespace {
-int32_t LengthOfRunsBefore(const TdxCustomPieceTable& APieceTable, const TdxParagraphBase& AParagraph,
-                           int32_t ARunIndex) {
-  int32_t result = 0;
-  for (int32_t i = AParagraph.FirstRunIndex(); i < ARunIndex; ++i)
-    result += APieceTable.Runs()->GetItem(i)->Length();
+// Where run ARunIndex of the paragraph starts (the paragraph's end for the index after its last
+// run), walking from the nearer end of the paragraph. Ranges grow where text is added, at the
+// end of the paragraph being written, so a load that reports every run it adds walks a run or
+// two each time instead of the whole paragraph before it.
+int32_t RunStartInParagraph(const TdxCustomPieceTable& APieceTable, const TdxParagraphBase& AParagraph,
+                            int32_t ARunIndex) {
+  const int32_t first = AParagraph.FirstRunIndex(), last = AParagraph.LastRunIndex();
+  int32_t result;
+  if (ARunIndex - first <= last + 1 - ARunIndex) {
+    result = AParagraph.LogPosition();
+    for (int32_t i = first; i < ARunIndex; ++i) result += APieceTable.Runs()->GetItem(i)->Length();
+  } else {
+    result = AParagraph.LogPosition() + AParagraph.Length();
+    for (int32_t i = last; i >= ARunIndex; --i) result -= APieceTable.Runs()->GetItem(i)->Length();
+  }
   return result;
 }
 }  // namespace
@@ -52,7 +62,7 @@ void TdxDocumentModelPosition::SetParagraphEnd(int32_t AParagraphIndex) {
 
 void TdxDocumentModelPosition::SetRunStart(int32_t ARunIndex) {
   const TdxParagraphBase* paragraph = FPieceTable->Runs()->GetItem(ARunIndex)->Paragraph();
-  FLogPosition = paragraph->LogPosition() + LengthOfRunsBefore(*FPieceTable, *paragraph, ARunIndex);
+  FLogPosition = RunStartInParagraph(*FPieceTable, *paragraph, ARunIndex);
   FParagraphIndex = paragraph->Index();
   FRunIndex = ARunIndex;
   FRunStartLogPosition = FLogPosition;
@@ -60,7 +70,7 @@ void TdxDocumentModelPosition::SetRunStart(int32_t ARunIndex) {
 
 void TdxDocumentModelPosition::SetRunEnd(int32_t ARunIndex) {
   const TdxParagraphBase* paragraph = FPieceTable->Runs()->GetItem(ARunIndex)->Paragraph();
-  FLogPosition = paragraph->LogPosition() + LengthOfRunsBefore(*FPieceTable, *paragraph, ARunIndex + 1);
+  FLogPosition = RunStartInParagraph(*FPieceTable, *paragraph, ARunIndex + 1);
   FParagraphIndex = paragraph->Index() + (ARunIndex == paragraph->LastRunIndex() ? 1 : 0);
   FRunIndex = ARunIndex + 1;
   FRunStartLogPosition = FLogPosition;

@@ -12,8 +12,18 @@ int32_t TdxTabInfo::GetLayoutPosition(const TdxDocumentModelUnitToLayoutUnitConv
 
 // --- TdxTabFormattingInfo -------------------------------------------------------------------
 
+namespace {
+bool TabsStrictlyAscending(const std::vector<TdxTabInfo>& ATabs) {
+  return std::adjacent_find(ATabs.begin(), ATabs.end(), [](const TdxTabInfo& A, const TdxTabInfo& B) {
+           return A.FPosition >= B.FPosition;
+         }) == ATabs.end();
+}
+}  // namespace
+
 void TdxTabFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
-  FTabInfos = dynamic_cast<const TdxTabFormattingInfo&>(ASource).FTabInfos;
+  const auto& source = dynamic_cast<const TdxTabFormattingInfo&>(ASource);
+  FTabInfos = source.FTabInfos;
+  FAscending = source.FAscending;
 }
 
 bool TdxTabFormattingInfo::Equals(const TdxCloneable& AObj) const {
@@ -40,10 +50,20 @@ const TdxTabInfo& TdxTabFormattingInfo::GetItem(int32_t AIndex) const {
 void TdxTabFormattingInfo::SetItem(int32_t AIndex, const TdxTabInfo& AValue) {
   if (AIndex < 0 || AIndex >= Count()) throw platform::ArgumentOutOfRangeException(u"Index");
   FTabInfos[static_cast<size_t>(AIndex)] = AValue;
+  FAscending = false;
   OnChanged();
 }
 
 void TdxTabFormattingInfo::Add(const TdxTabInfo& AItem) {
+  // Readers give the stops of a paragraph in ascending order: one past the last of a list known
+  // to ascend is appended as it is, with nothing to look up and nothing to sort, so that a list
+  // of many stops is built in linear time.
+  if (!FAscending) FAscending = TabsStrictlyAscending(FTabInfos);
+  if (FAscending && (FTabInfos.empty() || AItem.FPosition > FTabInfos.back().FPosition)) {
+    FTabInfos.push_back(AItem);
+    return;
+  }
+  FAscending = false;
   const int32_t index = FindTabItemIndexByPosition(AItem.FPosition);
   if (index >= 0) {
     SetItem(index, AItem);

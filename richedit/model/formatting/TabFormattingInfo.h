@@ -74,7 +74,8 @@ struct TdxTabInfo {
 class TdxTabFormattingInfo : public TdxCloneableIUnknownObject {
  public:
   TdxTabFormattingInfo() = default;
-  explicit TdxTabFormattingInfo(const std::vector<TdxTabInfo>& ASource) : FTabInfos(ASource) {}
+  explicit TdxTabFormattingInfo(const std::vector<TdxTabInfo>& ASource)
+      : FTabInfos(ASource), FAscending(false) {}
 
   std::unique_ptr<TdxCloneable> Create() const override { return std::make_unique<TdxTabFormattingInfo>(); }
   // Source's stops in Source's order, with no sort.
@@ -94,7 +95,10 @@ class TdxTabFormattingInfo : public TdxCloneableIUnknownObject {
   void Remove(const TdxTabInfo& AItem);
   int32_t IndexOf(const TdxTabInfo& AItem) const;
   bool Contains(const TdxTabInfo& AItem) const { return IndexOf(AItem) >= 0; }
-  void Clear() { FTabInfos.clear(); }
+  void Clear() {
+    FTabInfos.clear();
+    FAscending = true;
+  }
   int32_t FindTabItemIndexByPosition(int32_t APosition) const;
   // The first stop in list order after APos, deleted stops included.
   std::optional<TdxTabInfo> FindNextTab(int32_t APos) const;
@@ -112,10 +116,15 @@ class TdxTabFormattingInfo : public TdxCloneableIUnknownObject {
  protected:
   // Sorts by position; stable, so stops of equal position keep their order.
   virtual void OnChanged();
-  std::vector<TdxTabInfo>& MutableList() { return FTabInfos; }
+  std::vector<TdxTabInfo>& MutableList() {
+    FAscending = false;
+    return FTabInfos;
+  }
 
  private:
   std::vector<TdxTabInfo> FTabInfos;
+  // Known to hold strictly ascending positions; false: not known, looked at again when needed.
+  bool FAscending = true;
 };
 
 // Defers the sort to the end of a batch, so that a merge sorts once.

@@ -29,7 +29,7 @@
 namespace {
 
 using officeinterop::Convert;
-using officeinterop::HaveOffice;
+using officeinterop::HaveOfficeWriter;
 using officeinterop::TScratch;
 namespace fs = std::filesystem;
 

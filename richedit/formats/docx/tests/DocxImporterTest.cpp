@@ -14,6 +14,8 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/FileFormats.h"
+#include "richedit/formats/PlainText.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
@@ -732,6 +734,56 @@ TEST_F(DocxImporterTest, AlternativeFormatChunksAreMergedAtTheirPlaces) {
             "<w:altChunk r:id=\"c2\"/><w:altChunk r:id=\"missing\"/>",
             rels, {{"word/first.txt", "one"}, {"word/second.txt", "two"}}));
   EXPECT_EQ(Text(model), u"a\rone\rb\rtwo");
+}
+
+// A format of the test's own, under the number of one no reader here has, that counts how often
+// a part is loaded through it.
+class TCountedChunkImporter : public IdxDocumentImporter {
+ public:
+  static inline int Loads = 0;
+  TdxRichEditDocumentFormat Format() const override { return TdxRichEditDocumentFormat::Doc; }
+  const TdxFileDialogFilter* Filter() const override {
+    static const TdxFileDialogFilter filter(u"Counted", u"counted");
+    return &filter;
+  }
+  std::unique_ptr<IdxImporterOptions> SetupLoading() const override {
+    return std::make_unique<TdxPlainTextDocumentImporterOptions>();
+  }
+  bool LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream&, IdxImporterOptions*) override {
+    ++Loads;
+    ADocumentModel->MainPieceTable()->InsertText(0, u"c");
+    return true;
+  }
+};
+
+class TCountedChunkFormat : public TdxImportFileFormat {
+ public:
+  static constexpr TdxRichEditDocumentFormat ClassDocumentFormat = TdxRichEditDocumentFormat::Doc;
+  TdxRichEditDocumentFormat GetDocumentFormat() const override { return ClassDocumentFormat; }
+  std::unique_ptr<TdxDocumentModelImporter> GetImporter(TdxDocumentModel*,
+                                                        IdxImporterOptions*) const override {
+    return nullptr;
+  }
+  std::shared_ptr<IdxDocumentImporter> GetDocumentImporter() const override {
+    return std::make_shared<TCountedChunkImporter>();
+  }
+};
+
+TEST_F(DocxImporterTest, ChunksThatNameOnePartReadItOnce) {
+  ASSERT_FALSE(TdxImportFileFormats::IsFormatSupported(TdxRichEditDocumentFormat::Doc));
+  TdxImportFileFormats::RegisterFileFormat<TCountedChunkFormat>();
+  TCountedChunkImporter::Loads = 0;
+  std::string body = "<w:p><w:r><w:t>a</w:t></w:r></w:p>";
+  for (int i = 0; i < 5; ++i) body += "<w:altChunk r:id=\"c\"/>";
+  body += "<w:altChunk r:id=\"d\"/>";
+  TdxDocumentModel model;
+  Load(model,
+       Docx(body,
+            Relation("c", kR + "/aFChunk", "part.counted") + Relation("d", kR + "/aFChunk", "other.counted"),
+            {{"word/part.counted", "x"}, {"word/other.counted", "y"}}));
+  TdxImportFileFormats::UnRegisterFileFormat<TCountedChunkFormat>();
+  EXPECT_EQ(Text(model), u"a\rc\rc\rc\rc\rc\rc");  // each chunk brings the text at its place
+  EXPECT_EQ(TCountedChunkImporter::Loads, 2);      // one load per distinct part, the trial's included
 }
 
 TEST_F(DocxImporterTest, ChunksNestOnlyTwoDeep) {

@@ -19,6 +19,7 @@
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/StyleLinkManager.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/TableConditionalStyle.h"
 #include "richedit/model/tables/TableStyle.h"
 
@@ -47,6 +48,40 @@ class RtfStylesListsTest : public ::testing::Test {
 
   TdxDocumentModel FModel;
 };
+
+// A chain of styles, each based on the one before it and, as writers do, repeating all its
+// formatting: every style keeps only what differs from what it inherits, and the last one
+// merges to what the whole chain above it set.
+TEST_F(RtfStylesListsTest, AChainOfStylesKeepsWhatEachAddsAlongItsWholeLength) {
+  std::string sheet = "{\\stylesheet{\\s0 Normal;}";
+  constexpr int kChain = 300;
+  for (int i = 1; i <= kChain; ++i) {
+    std::string own;
+    if (i >= 10 && i < 40) own += "\\b";
+    if (i >= 20) own += "\\li720";
+    if (i >= 30) own += "\\tx1440";
+    sheet += "{\\s" + std::to_string(i) + "\\sbasedon" + std::to_string(i - 1) + own + " Style " +
+             std::to_string(i) + ";}";
+  }
+  Load("{\\rtf1" + sheet + "}\\pard\\s" + std::to_string(kChain) + " a\\par}");
+  const TdxParagraphStyleCollection& styles = *FModel.ParagraphStyles();
+  ASSERT_EQ(styles.Count(), kChain + 1);
+  const TdxParagraphStyle& last = *styles.GetItem(kChain);
+  EXPECT_EQ(last.Parent(), styles.GetItem(kChain - 1));
+  EXPECT_TRUE(styles.GetItem(10)->CharacterProperties()->UseFontBold());
+  EXPECT_FALSE(styles.GetItem(11)->CharacterProperties()->UseFontBold());  // inherited
+  EXPECT_TRUE(styles.GetItem(39)->GetMergedCharacterProperties()->Info().FontBold());
+  EXPECT_TRUE(styles.GetItem(40)->CharacterProperties()->UseFontBold());  // its own: not bold
+  EXPECT_FALSE(last.GetMergedCharacterProperties()->Info().FontBold());
+  const int32_t indent = styles.GetItem(20)->ParagraphProperties()->LeftIndent();
+  EXPECT_GT(indent, 0);
+  EXPECT_FALSE(styles.GetItem(21)->ParagraphProperties()->UseLeftIndent());
+  EXPECT_EQ(last.GetMergedParagraphProperties()->Info().LeftIndent(), indent);
+  EXPECT_EQ(styles.GetItem(30)->Tabs()->GetTabs()->Count(), 1);
+  EXPECT_EQ(styles.GetItem(31)->Tabs()->GetTabs()->Count(), 0);  // inherited, not its own
+  EXPECT_EQ(last.GetTabs()->Count(), 1);
+  EXPECT_EQ(Paragraph(0).ParagraphStyleIndex(), kChain);
+}
 
 TEST_F(RtfStylesListsTest, StyleSheetRenamesNormalDropsRepeatsAndLinksStyles) {
   Load(

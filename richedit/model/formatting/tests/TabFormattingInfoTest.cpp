@@ -30,6 +30,43 @@ TEST(TdxTabFormattingInfo, AddKeepsOneSortedStopPerPosition) {
   EXPECT_THROW(tabs.GetItem(-1), platform::ArgumentOutOfRangeException);
 }
 
+std::vector<int32_t> Positions(const TdxTabFormattingInfo& ATabs) {
+  std::vector<int32_t> result;
+  for (const TdxTabInfo& tab : ATabs.List()) result.push_back(tab.Position());
+  return result;
+}
+
+// Stops given in ascending order are appended without a sort; any list not known to ascend (made
+// from an unsorted list, copied from one, or changed in place) is still sorted when added to.
+TEST(TdxTabFormattingInfo, AddAfterEveryKindOfChangeKeepsTheStopsSorted) {
+  TdxTabFormattingInfo ascending;
+  for (int32_t i = 1; i <= 1000; ++i) ascending.Add(Stop(i * 10));
+  ascending.Add(Stop(5));
+  ascending.Add(Stop(500, Align::Right));
+  ASSERT_EQ(ascending.Count(), 1001);
+  EXPECT_EQ(ascending.GetItem(0).Position(), 5);
+  EXPECT_EQ(ascending.GetItem(50).Position(), 500);
+  EXPECT_EQ(ascending.GetItem(50).Alignment(), Align::Right);
+
+  TdxTabFormattingInfo unsorted = Tabs({Stop(1440), Stop(360)});
+  unsorted.Add(Stop(2000));
+  EXPECT_EQ(Positions(unsorted), (std::vector<int32_t>{360, 1440, 2000}));
+
+  TdxTabFormattingInfo copied;
+  copied.CopyFrom(Tabs({Stop(900), Stop(100)}));
+  copied.Add(Stop(1000));
+  EXPECT_EQ(Positions(copied), (std::vector<int32_t>{100, 900, 1000}));
+
+  TdxTabFormattingInfo changed = Tabs({Stop(100), Stop(200)});
+  changed.Add(Stop(300));
+  changed.SetItem(2, Stop(50));
+  changed.Add(Stop(400));
+  EXPECT_EQ(Positions(changed), (std::vector<int32_t>{50, 100, 200, 400}));
+  changed.Add(Stop(400, Align::Center));  // the same position replaces the stop there
+  EXPECT_EQ(changed.Count(), 4);
+  EXPECT_EQ(changed.GetItem(3).Alignment(), Align::Center);
+}
+
 TEST(TdxTabFormattingInfo, MergeAppliesOwnStopsOverInheritedOnes) {
   struct Case {
     const char* Name;

@@ -151,7 +151,7 @@ void BM_ConvertDocxToPdf(benchmark::State& AState) {
       pages, printed, load / perPage, layout / perPage, bricks / perPage, pdf / perPage, PeakRssMB());
   AState.counters["pages"] = printed;
   AState.counters["ms_per_page"] = ours / std::max(printed, 1);
-  if (officeinterop::HaveOffice()) {
+  if (officeinterop::HaveOfficeWriter()) {
     officeinterop::TScratch scratch("docconvert-bench");
     const fs::path file = scratch.Folder / "doc.docx";
     std::ofstream(file, std::ios::binary)

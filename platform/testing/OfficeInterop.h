@@ -16,8 +16,6 @@ namespace officeinterop {
 
 namespace fs = std::filesystem;
 
-inline bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
-
 // Whether soffice has the module that opens one kind of document: the headless writer and
 // spreadsheet packages install apart, and a conversion without its module fails as if our file
 // were bad. ALibrary is the module's library in soffice's program folder.

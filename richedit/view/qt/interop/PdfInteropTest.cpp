@@ -96,7 +96,7 @@ class PdfInterop : public ::testing::Test {
 }  // namespace
 
 TEST_F(PdfInterop, LibreOfficesFilesPrintWithItsPagesAndWords) {
-  if (!officeinterop::HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   officeinterop::TScratch scratch("pdfinterop");
   const fs::path source = scratch.Folder / "source.rtf";

@@ -46,20 +46,6 @@ constexpr const char16_t* CSideNames[] = {u"left", u"top", u"right", u"bottom"};
 // The thickness of the line a border style draws, which decides which of two lines prevails.
 constexpr int32_t CBorderThickness[] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 0};
 
-TcxBorder OppositeSide(TcxBorder ASide) {
-  switch (ASide) {
-    case TcxBorder::bLeft:
-      return TcxBorder::bRight;
-    case TcxBorder::bTop:
-      return TcxBorder::bBottom;
-    case TcxBorder::bRight:
-      return TcxBorder::bLeft;
-    case TcxBorder::bBottom:
-      break;
-  }
-  return TcxBorder::bTop;
-}
-
 bool IsFillColor(TColor AColor) { return AColor != clDefault && AColor != clNone; }
 
 // Appends the entity of a character that would end a text or an attribute; false for others.
@@ -172,7 +158,7 @@ void GetPrevailingBorder(TcxBorder ASide, const TdxSpreadSheetBordersHandle& AOw
                          const TdxSpreadSheetBordersHandle& ANeighbour, TdxSpreadSheetCellBorderStyle& AStyle,
                          TColor& AColor) {
   const auto own = static_cast<size_t>(ASide);
-  const auto other = static_cast<size_t>(OppositeSide(ASide));
+  const auto other = static_cast<size_t>(OppositeBorder(ASide));
   const int32_t ownWeight = CBorderThickness[static_cast<size_t>(AOwn.BorderStyle[own])];
   const int32_t otherWeight = CBorderThickness[static_cast<size_t>(ANeighbour.BorderStyle[other])];
   const bool useNeighbour =

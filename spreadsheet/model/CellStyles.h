@@ -81,6 +81,10 @@ using TFontCharset = uint8_t;
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 
 enum class TcxBorder : uint8_t { bLeft = 0, bTop = 1, bRight = 2, bBottom = 3 };
+// The side of the neighbouring cell that shares the border of ASide.
+constexpr TcxBorder OppositeBorder(TcxBorder ASide) {
+  return static_cast<TcxBorder>((static_cast<uint8_t>(ASide) + 2) % 4);
+}
 inline constexpr std::array<TcxBorder, 4> dxAllBorders{TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight,
                                                        TcxBorder::bBottom};
 

@@ -24,19 +24,6 @@ TColor FillBackground(const TdxSpreadSheetCellStyleHandle* AHandle) {
   return AHandle != nullptr && AHandle->Brush() != nullptr ? AHandle->Brush()->BackgroundColor : clDefault;
 }
 
-TcxBorder Opposite(TcxBorder ASide) {
-  switch (ASide) {
-    case TcxBorder::bLeft:
-      return TcxBorder::bRight;
-    case TcxBorder::bTop:
-      return TcxBorder::bBottom;
-    case TcxBorder::bRight:
-      return TcxBorder::bLeft;
-    default:
-      return TcxBorder::bTop;
-  }
-}
-
 TdxSpreadSheetTextService& PlainTextService() {
   static TdxSpreadSheetTextService service;
   return service;
@@ -415,7 +402,7 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateBorders() {
     const TdxSpreadSheetBordersHandle* neighbourBorders =
         neighbour != nullptr ? neighbour->Borders() : nullptr;
     if (neighbourBorders != nullptr) {
-      const size_t opposite = static_cast<size_t>(Opposite(side));
+      const size_t opposite = static_cast<size_t>(OppositeBorder(side));
       const TBorderStyle neighbourStyle = neighbourBorders->BorderStyle[opposite];
       const int32_t ownWeight = dxSpreadSheetBorderStyleWeight(style);
       const int32_t neighbourWeight = dxSpreadSheetBorderStyleWeight(neighbourStyle);

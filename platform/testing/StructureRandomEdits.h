@@ -96,6 +96,13 @@ inline bool StateFitsFileFormats(TdxPieceTable& APieceTable) {
       if (dynamic_cast<const TdxSectionRun*>(run) != nullptr) return false;
       if (r < field.Code().End() && dynamic_cast<const TdxParagraphRun*>(run) != nullptr) return false;
     }
+    // Nor does our RTF reader keep a bookmark's edge inside a field's code yet.
+    const int32_t codeStart = APieceTable.GetRunLogPosition(field.Code().Start());
+    const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End());
+    const TdxBookmarkCollection& bookmarks = *APieceTable.Bookmarks();
+    for (int32_t b = 0; b < bookmarks.Count(); ++b)
+      for (const int32_t edge : {bookmarks.GetItem(b)->Start(), bookmarks.GetItem(b)->End()})
+        if (edge > codeStart && edge <= codeEnd) return false;
   }
   return true;
 }

@@ -7,7 +7,7 @@
 
 TEST(TdxStructureRandomEdits, FieldsBookmarksPastesAndBreaksKeepTablesWhole) {
   structurerandom::TReach reach;
-  ForEachRandomSeed({3u, 41u, 97u, 2024u}, [&](uint32_t ASeed) {
+  ForEachRandomSeed({3u, 41u, 97u, 2024u, 5u, 77u}, [&](uint32_t ASeed) {
     structurerandom::TStructureRandomEditRun run(ASeed);
     run.Run(120);
     reach.FieldsOverTables += run.Reach.FieldsOverTables;

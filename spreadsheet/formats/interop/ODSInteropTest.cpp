@@ -38,7 +38,8 @@ void InstallEngine() {
 }
 
 TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallEngine();
   dxSpreadSheetRegisterXLSXFormats();
   dxSpreadSheetRegisterODSFormats();
@@ -118,7 +119,8 @@ std::string DescribeSheet(TdxSpreadSheet& ABook) {
 }
 
 TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentAndWorkbookOfOneFileOpenHereAlike) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallEngine();
   dxSpreadSheetRegisterXLSXFormats();
   dxSpreadSheetRegisterODSFormats();

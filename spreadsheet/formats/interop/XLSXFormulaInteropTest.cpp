@@ -679,7 +679,8 @@ std::string OurValue(TdxSpreadSheetTableView& AView, int32_t ARow) {
 using namespace xlsxformulainterop;
 
 TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalculatesOurPackage) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   dxSpreadSheetFormulaEngineInitialize();
   dxSpreadSheetRegisterXLSXFormats();
   TScratch scratch("xlsx-formulas");
@@ -715,7 +716,8 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalcula
 }
 
 TEST(TdxSpreadSheetXLSXFormulaInterop, LibreOfficesFormulasOpenHereWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   dxSpreadSheetFormulaEngineInitialize();
   dxSpreadSheetRegisterXLSXFormats();
   TScratch scratch("xlsx-formulas");

@@ -70,7 +70,8 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch("xlsx-interop");
@@ -81,7 +82,8 @@ TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
 }
 
 TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch("xlsx-interop");
@@ -161,7 +163,8 @@ std::string DescribePageSetup(TdxSpreadSheetTableView& AView) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, PageSetupSurvivesLibreOffice) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);
   TScratch scratch("xlsx-interop");
@@ -250,7 +253,8 @@ std::string DescribeLayout(TdxSpreadSheetTableView& AView) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);
   TScratch scratch("xlsx-interop");
@@ -310,7 +314,8 @@ std::string DescribeShownStyle(TdxSpreadSheetCell& ACell) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSXInterop, CellStylesSurviveLibreOffice) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);
   TScratch scratch("xlsx-interop");

@@ -68,7 +68,8 @@ void ExpectSameValues(TdxSpreadSheetTableView* AMine, TdxSpreadSheetTableView* A
 }
 
 TEST(TdxSpreadSheetXMLSSInterop, OurDocumentOpensInLibreOfficeWithItsFormulasRecalculated) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   dxSpreadSheetFormulaEngineInitialize();
   dxSpreadSheetRegisterXLSXFormats();
   TScratch scratch("xmlss-interop");
@@ -93,7 +94,8 @@ TEST(TdxSpreadSheetXMLSSInterop, OurDocumentOpensInLibreOfficeWithItsFormulasRec
 }
 
 TEST(TdxSpreadSheetXMLSSInterop, LibreOfficesDocumentOpensHereWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   dxSpreadSheetFormulaEngineInitialize();
   TScratch scratch("xmlss-interop");
   TdxSpreadSheet book;

@@ -76,7 +76,8 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
 }  // namespace
 
 TEST(TdxSpreadSheetXLSInterop, OurWorkbookOpensInLibreOfficeWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLS(), nullptr);
   // Plain, and encrypted with the default password (a protected structure) under each RC4 scheme.
@@ -93,7 +94,8 @@ TEST(TdxSpreadSheetXLSInterop, OurWorkbookOpensInLibreOfficeWithTheSameValues) {
 }
 
 TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
-  if (!HaveOfficeCalc()) GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLS(), nullptr);
   TScratch scratch("xls-interop");

@@ -17,7 +17,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/QtCanvas.h"
 
-namespace canvas_detail {
+namespace {
 
 QColor ToQColor(uint32_t AColor) { return QColor::fromRgba(static_cast<QRgb>(AColor)); }
 
@@ -115,7 +115,7 @@ class OwnImageCanvas : public platform::ImageCanvas {
   std::unique_ptr<platform::QtCanvas> FCanvas;
 };
 
-}  // namespace canvas_detail
+}  // namespace
 
 namespace platform {
 
@@ -124,51 +124,51 @@ std::unique_ptr<ImageCanvas> ImageCanvas::Create(int32_t AWidth, int32_t AHeight
     throw ArgumentException(u"The image size must lie between 1 and 16384 pixels");
   if (!(ADpi >= 1 && ADpi <= 9600))
     throw ArgumentException(u"The resolution must lie between 1 and 9600 dpi");
-  return std::make_unique<canvas_detail::OwnImageCanvas>(AWidth, AHeight, ADpi);
+  return std::make_unique<OwnImageCanvas>(AWidth, AHeight, ADpi);
 }
 
 void QtCanvas::FillRectangle(uint32_t AColor, const TRect& ABounds) {
-  FGraphics.Painter().fillRect(canvas_detail::ToQRectF(ABounds), canvas_detail::ToQColor(AColor));
+  FGraphics.Painter().fillRect(ToQRectF(ABounds), ToQColor(AColor));
 }
 
 void QtCanvas::FillHatchedRectangle(uint32_t AForeColor, uint32_t ABackColor, const TRect& ABounds) {
   QPainter& painter = FGraphics.Painter();
-  const QRectF rect = canvas_detail::ToQRectF(ABounds);
-  if (ABackColor != 0) painter.fillRect(rect, canvas_detail::ToQColor(ABackColor));
-  painter.fillRect(rect, QBrush(canvas_detail::ToQColor(AForeColor), Qt::Dense4Pattern));
+  const QRectF rect = ToQRectF(ABounds);
+  if (ABackColor != 0) painter.fillRect(rect, ToQColor(ABackColor));
+  painter.fillRect(rect, QBrush(ToQColor(AForeColor), Qt::Dense4Pattern));
 }
 
 void QtCanvas::FillEllipse(uint32_t AColor, const TRect& ABounds) {
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setPen(Qt::NoPen);
-  painter.setBrush(canvas_detail::ToQColor(AColor));
-  painter.drawEllipse(canvas_detail::ToQRectF(ABounds));
+  painter.setBrush(ToQColor(AColor));
+  painter.drawEllipse(ToQRectF(ABounds));
   painter.restore();
 }
 
 void QtCanvas::DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) {
   QPainter& painter = FGraphics.Painter();
   painter.save();
-  painter.setPen(canvas_detail::MakePen(AColor, AWidth));
+  painter.setPen(MakePen(AColor, AWidth));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(canvas_detail::ToQRectF(ABounds));
+  painter.drawRect(ToQRectF(ABounds));
   painter.restore();
 }
 
 void QtCanvas::DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) {
   QPainter& painter = FGraphics.Painter();
   painter.save();
-  painter.setPen(canvas_detail::MakePen(AColor, AWidth));
+  painter.setPen(MakePen(AColor, AWidth));
   painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(canvas_detail::ToQRectF(ABounds));
+  painter.drawEllipse(ToQRectF(ABounds));
   painter.restore();
 }
 
 void QtCanvas::DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) {
   QPainter& painter = FGraphics.Painter();
   painter.save();
-  painter.setPen(canvas_detail::MakePen(AColor, AWidth));
+  painter.setPen(MakePen(AColor, AWidth));
   painter.drawLine(QPointF(AFrom.X, AFrom.Y), QPointF(ATo.X, ATo.Y));
   painter.restore();
 }
@@ -182,7 +182,7 @@ void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints)
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(canvas_detail::ToQColor(AColor));
+  painter.setBrush(ToQColor(AColor));
   painter.drawPolygon(polygon);
   painter.restore();
 }
@@ -190,7 +190,7 @@ void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints)
 void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<TPointF>& APoints,
                          const std::vector<float>& ADashPattern) {
   if (APoints.size() < 2) return;
-  QPen pen = canvas_detail::MakePen(AColor, AWidth);
+  QPen pen = MakePen(AColor, AWidth);
   // The toolkit wants dash and gap pairs; an odd pattern repeats once to make them.
   if (!ADashPattern.empty()) {
     QList<qreal> pattern;
@@ -212,10 +212,10 @@ void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<TPoint
 void QtCanvas::FillGradient(const TRect& ABounds, bool AEllipse,
                             const std::vector<CanvasGradientStop>& AStops) {
   if (AStops.empty()) return;
-  const QRectF rect = canvas_detail::ToQRectF(ABounds);
+  const QRectF rect = ToQRectF(ABounds);
   QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
   for (const CanvasGradientStop& stop : AStops)
-    gradient.setColorAt(std::clamp<qreal>(stop.Position, 0, 1), canvas_detail::ToQColor(stop.Color));
+    gradient.setColorAt(std::clamp<qreal>(stop.Position, 0, 1), ToQColor(stop.Color));
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setPen(Qt::NoPen);
@@ -262,7 +262,7 @@ void QtCanvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, 
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setBrushOrigin(QPointF(AOrigin.X, AOrigin.Y));
-  painter.fillRect(canvas_detail::ToQRectF(ABounds), QBrush(pattern));
+  painter.fillRect(ToQRectF(ABounds), QBrush(pattern));
   painter.restore();
 }
 
@@ -323,7 +323,7 @@ void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const Canv
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setFont(MakeFont(AFont));
-  painter.setPen(canvas_detail::ToQColor(AColor));
+  painter.setPen(ToQColor(AColor));
   const QFontMetricsF metrics(painter.font());
   int32_t y = box.Top;
   for (const TTextLine& line : lines) {
@@ -358,8 +358,8 @@ void QtCanvas::DrawString(const String& AText, const String& AFontName, float AS
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setFont(MakeFont(AFontName, ASizeInPoints));
-  painter.setPen(canvas_detail::ToQColor(AColor));
-  painter.drawText(canvas_detail::ToQRectF(ABounds), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+  painter.setPen(ToQColor(AColor));
+  painter.drawText(ToQRectF(ABounds), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())));
   painter.restore();
 }
@@ -375,7 +375,7 @@ void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABo
   if (APngData == nullptr || ASize == 0 || ASize > static_cast<size_t>(INT32_MAX)) return;
   QImage image;
   if (!image.loadFromData(APngData, static_cast<int>(ASize), "PNG")) return;
-  FGraphics.Painter().drawImage(canvas_detail::ToQRectF(ABounds), image);
+  FGraphics.Painter().drawImage(ToQRectF(ABounds), image);
 }
 
 TRectF QtCanvas::RectangularClipBounds() const {

@@ -10,7 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/graphics/TextMeasure.h"
 
-namespace graphics_detail {
+namespace {
 
 [[noreturn]] void InvalidParameter(const char16_t* AWhat) {
   throw platform::GraphicsException(platform::GraphicsStatus::InvalidParameter,
@@ -44,9 +44,7 @@ double UnitScale(platform::GraphicsUnit AUnit, double ADpi) {
   }
 }
 
-}  // namespace graphics_detail
-
-using namespace graphics_detail;
+}  // namespace
 
 TdxGraphics::TdxGraphics(QPaintDevice* ADevice) {
   if (ADevice == nullptr) InvalidParameter(u"no device");

@@ -6,7 +6,7 @@
 #include "platform/core/Format.h"
 #include "platform/graphics/Graphics.h"
 
-namespace graphics_mapping_detail {
+namespace {
 
 class QtGraphicsMapping : public platform::GraphicsMapping {
  public:
@@ -69,12 +69,12 @@ class QtGraphicsMapping : public platform::GraphicsMapping {
   TdxGraphics* FGraphics;                     // not owned, or FOwnGraphics
 };
 
-}  // namespace graphics_mapping_detail
+}  // namespace
 
 namespace platform {
 
 std::unique_ptr<GraphicsMapping> GraphicsMapping::Create(TdxGraphics& AGraphics) {
-  return std::make_unique<graphics_mapping_detail::QtGraphicsMapping>(AGraphics);
+  return std::make_unique<QtGraphicsMapping>(AGraphics);
 }
 
 std::unique_ptr<GraphicsMapping> GraphicsMapping::CreateOffscreen(int32_t AWidth, int32_t AHeight,
@@ -88,7 +88,7 @@ std::unique_ptr<GraphicsMapping> GraphicsMapping::CreateOffscreen(int32_t AWidth
   const int dotsPerMeter = static_cast<int>(ADpi / 0.0254 + 0.5);
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
-  return std::make_unique<graphics_mapping_detail::QtGraphicsMapping>(std::move(image));
+  return std::make_unique<QtGraphicsMapping>(std::move(image));
 }
 
 }  // namespace platform

@@ -26,7 +26,7 @@
 
 namespace platform {
 
-namespace metafile_detail {
+namespace {
 
 // Bounded little-endian access to one stretch of bytes; reads outside give 0 and mark it bad.
 class TByteView {
@@ -1008,9 +1008,7 @@ void PlayEmfRecord(TPlayer& APlayer, uint32_t AType, const TByteView& R) {
   }
 }
 
-}  // namespace metafile_detail
-
-using namespace metafile_detail;
+}  // namespace
 
 MetafileInfo ReadMetafileInfo(const uint8_t* AData, size_t ASize) {
   if (AData == nullptr) MfFail("no data");
@@ -1137,28 +1135,27 @@ TSize TdxMetafilePhysicalDimensionCalculator::Calculate(const uint8_t* AData, si
   };
   const platform::PictureKind kind =
       AData != nullptr ? platform::DetectPictureKind(AData, ASize) : platform::PictureKind::Unknown;
-  const platform::metafile_detail::TByteView view(AData, AData != nullptr ? ASize : 0);
+  const platform::TByteView view(AData, AData != nullptr ? ASize : 0);
   try {
-    if (kind == platform::PictureKind::Wmf && view.U32(0) != platform::metafile_detail::PlaceableKey) {
-      const platform::metafile_detail::TWmfLayout layout = platform::metafile_detail::ReadWmfLayout(view);
-      platform::metafile_detail::ForEachWmfRecord(
-          view, layout.FirstRecord, [&](uint16_t AFunction, const platform::metafile_detail::TByteView& P) {
-            if (AFunction == 0x020C) {
-              FWindowExtent = {P.I16(2), P.I16(0)};
-            } else if (AFunction == 0x0103) {
-              FMapMode = static_cast<uint8_t>(P.U16(0));
-            }
-          });
+    if (kind == platform::PictureKind::Wmf && view.U32(0) != platform::PlaceableKey) {
+      const platform::TWmfLayout layout = platform::ReadWmfLayout(view);
+      platform::ForEachWmfRecord(view, layout.FirstRecord,
+                                 [&](uint16_t AFunction, const platform::TByteView& P) {
+                                   if (AFunction == 0x020C) {
+                                     FWindowExtent = {P.I16(2), P.I16(0)};
+                                   } else if (AFunction == 0x0103) {
+                                     FMapMode = static_cast<uint8_t>(P.U16(0));
+                                   }
+                                 });
       const TSize size = FWindowExtent == TSize{} ? AMetafilePixelSize : FWindowExtent;
       if (FMapMode == 3) return {std::abs(size.cx), std::abs(size.cy)};
       return {pixelsToHundredths(size.cx), pixelsToHundredths(size.cy)};
     }
     if (kind == platform::PictureKind::Emf) {
-      platform::metafile_detail::ReadEmfHeader(view);
-      platform::metafile_detail::ForEachEmfRecord(
-          view, [&](uint32_t AType, const platform::metafile_detail::TByteView& R) {
-            if (AType == 9) FWindowExtent = {R.I32(8), R.I32(12)};
-          });
+      platform::ReadEmfHeader(view);
+      platform::ForEachEmfRecord(view, [&](uint32_t AType, const platform::TByteView& R) {
+        if (AType == 9) FWindowExtent = {R.I32(8), R.I32(12)};
+      });
       const TSize size = FWindowExtent == TSize{} ? AMetafilePixelSize : FWindowExtent;
       return {pixelsToHundredths(size.cx), pixelsToHundredths(size.cy)};
     }

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-namespace metafile_writer_detail {
+namespace {
 
 void PutU16(std::vector<uint8_t>& AOut, uint32_t AValue) {
   AOut.push_back(static_cast<uint8_t>(AValue));
@@ -136,7 +136,7 @@ std::vector<uint8_t> EncodeWmf(const Bitmap& ABitmap) {
   return out;
 }
 
-}  // namespace metafile_writer_detail
+}  // namespace
 
 std::vector<uint8_t> EncodeBitmapAsMetafile(const Bitmap& ABitmap, PictureKind AKind) {
   if (ABitmap.IsEmpty() || ABitmap.Width > PictureLimits::MaxDimension ||
@@ -144,8 +144,8 @@ std::vector<uint8_t> EncodeBitmapAsMetafile(const Bitmap& ABitmap, PictureKind A
       int64_t{ABitmap.Width} * ABitmap.Height > PictureLimits::MaxPixels ||
       ABitmap.Pixels.size() != static_cast<size_t>(ABitmap.Width) * static_cast<size_t>(ABitmap.Height))
     throw PictureException(u"Invalid picture data: bad bitmap");
-  if (AKind == PictureKind::Emf) return metafile_writer_detail::EncodeEmf(ABitmap);
-  if (AKind == PictureKind::Wmf) return metafile_writer_detail::EncodeWmf(ABitmap);
+  if (AKind == PictureKind::Emf) return EncodeEmf(ABitmap);
+  if (AKind == PictureKind::Wmf) return EncodeWmf(ABitmap);
   throw PictureException(u"Unsupported picture format");
 }
 

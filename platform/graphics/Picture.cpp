@@ -18,7 +18,7 @@
 
 namespace platform {
 
-namespace picture_detail {
+namespace {
 
 bool StartsWith(const uint8_t* AData, size_t ASize, const char* APrefix, size_t APrefixSize) {
   return ASize >= APrefixSize && std::memcmp(AData, APrefix, APrefixSize) == 0;
@@ -198,9 +198,7 @@ bool EncodeJpegCore(const Bitmap& ABitmap, std::vector<uint8_t>& AOut) {
   return true;
 }
 
-}  // namespace picture_detail
-
-using namespace picture_detail;
+}  // namespace
 
 Bitmap Bitmap::Filled(int32_t AWidth, int32_t AHeight, uint32_t AColor) {
   CheckDimensions(AWidth, AHeight);

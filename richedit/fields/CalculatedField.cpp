@@ -11,15 +11,13 @@
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 
-namespace calculated_field_detail {
+namespace {
 String UpperKeyword(const String& AKeyword) {
   String upper;
   for (const Char c : AKeyword) upper += platform::text::ToUpper(c);
   return upper;
 }
-}  // namespace calculated_field_detail
-
-using namespace calculated_field_detail;
+}  // namespace
 
 // Value
 

@@ -13,7 +13,7 @@
 #include "richedit/model/document/MailMergeProperties.h"
 #include "richedit/model/document/SimplePieceTable.h"
 
-namespace field_calculator_detail {
+namespace {
 
 using TCreate = std::function<std::unique_ptr<TdxCalculatedFieldBase>()>;
 
@@ -61,9 +61,7 @@ std::unique_ptr<TdxCalculatedFieldBase> CreateAndParseField(TdxSimplePieceTable&
   return field;
 }
 
-}  // namespace field_calculator_detail
-
-using namespace field_calculator_detail;
+}  // namespace
 
 std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::CreateField(const String& AFieldType) {
   const auto found = FieldTypes().find(AFieldType);

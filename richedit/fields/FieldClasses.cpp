@@ -33,7 +33,7 @@
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UriStreamService.h"
 
-namespace field_classes_detail {
+namespace {
 
 const std::set<String>& NoSwitchesWithArgument() {
   static const std::set<String> none;
@@ -271,9 +271,7 @@ double CurrentDateTime(const TdxSimplePieceTable* APieceTable) {
   return platform::LocalNow();
 }
 
-}  // namespace field_classes_detail
-
-using namespace field_classes_detail;
+}  // namespace
 
 // Result formattings
 
@@ -357,11 +355,11 @@ bool TdxNumPagesField::ShouldInsertLayoutDependentRun(TdxSimplePieceTable& APiec
 // A page number of the text that no layout has counted yet (a document just loaded, a copy
 // being made) is not known: the result the field has stays, as the file's author saw it. An
 // empty result gets the run that the layout fills in.
-namespace field_classes_detail {
+namespace {
 bool KeepsResultUntilLaidOut(const TdxFieldCalculationContext& AContext) {
   return AContext.Field != nullptr && AContext.Field->Result().End() > AContext.Field->Result().Start();
 }
-}  // namespace field_classes_detail
+}  // namespace
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxNumPagesField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {

@@ -10,7 +10,7 @@
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/SimplePieceTable.h"
 
-namespace field_scanner_detail {
+namespace {
 
 using VocabularyMap = std::unordered_map<String, TdxTokenKind>;
 
@@ -61,9 +61,7 @@ const VocabularyMap& Vocabulary() {
 Char AsciiUpper(Char ACh) { return (ACh >= u'a' && ACh <= u'z') ? static_cast<Char>(ACh - 32) : ACh; }
 bool IsLatinLetter(Char ACh) { return (ACh >= u'a' && ACh <= u'z') || (ACh >= u'A' && ACh <= u'Z'); }
 
-}  // namespace field_scanner_detail
-
-using namespace field_scanner_detail;
+}  // namespace
 
 // Code text
 

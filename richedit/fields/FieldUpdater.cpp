@@ -29,7 +29,7 @@
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace field_updater_detail {
+namespace {
 
 TdxFieldNumberFormatting::TFormatter& Formatter() {
   static TdxFieldNumberFormatting::TFormatter formatter;
@@ -69,9 +69,7 @@ bool IsRunFormattingKeyword(const String& AKeyword) {
   return upper == u"MERGEFORMAT" || upper == u"MERGEFORMATINET" || upper == u"CHARFORMAT";
 }
 
-}  // namespace field_updater_detail
-
-using namespace field_updater_detail;
+}  // namespace
 
 // Number formatting
 
@@ -132,7 +130,7 @@ void TdxSequentialFieldManager::CountUpTo(int32_t ALastIndex) {
 
 // Updater
 
-namespace field_updater_detail {
+namespace {
 
 // A one-run result replaced by new text in place: the run points at the new characters in the
 // text buffer, so the run list and every field's run indices stay as they are. Keeps a pass of
@@ -273,7 +271,7 @@ bool HasControlCharacters(const String& AText) {
   return false;
 }
 
-}  // namespace field_updater_detail
+}  // namespace
 
 TdxFieldUpdater::TdxFieldUpdater(TdxSimplePieceTable& APieceTable)
     : FPieceTable(APieceTable), FSequences(APieceTable) {}

@@ -51,7 +51,7 @@ void TdxMailMergeFieldUpdater::UpdateFields() {
 
 // Merge driver
 
-namespace mailmerge_helper_detail {
+namespace {
 
 TdxSection* LastSection(TdxDocumentModel& AModel) {
   return AModel.GetSection(AModel.Sections()->Count() - 1);
@@ -77,9 +77,7 @@ void CopyHeaderFooter(TdxMailMergeHelperBase& AHelper, TSections& ASource, TSect
                      *static_cast<TdxPieceTable*>(target->PieceTable()));
 }
 
-}  // namespace mailmerge_helper_detail
-
-using namespace mailmerge_helper_detail;
+}  // namespace
 
 TdxMailMergeHelperBase::TdxMailMergeHelperBase(TdxDocumentModel* ASourceModel,
                                                std::shared_ptr<IdxMailMergeOptions> AOptions)

@@ -27,7 +27,7 @@
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace toc_field_detail {
+namespace {
 
 bool IsNullOrEmpty(const std::optional<String>& AText) { return !AText || AText->empty(); }
 
@@ -91,9 +91,7 @@ class TdxTocResultContent : public TdxFieldResultContent {
   std::unique_ptr<TdxDocumentModel> FDocument;
 };
 
-}  // namespace toc_field_detail
-
-using namespace toc_field_detail;
+}  // namespace
 
 // Options
 

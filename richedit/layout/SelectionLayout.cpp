@@ -14,7 +14,7 @@
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace selection_layout_detail {
+namespace {
 
 bool Contains(const TRect& ABounds, const TPoint& APoint) {
   return APoint.X >= ABounds.Left && APoint.X < ABounds.Right && APoint.Y >= ABounds.Top &&
@@ -40,9 +40,7 @@ TRect Square(int32_t X, int32_t Y, int32_t ASize) {
   return {left, top, left + ASize, top + ASize};
 }
 
-}  // namespace selection_layout_detail
-
-using namespace selection_layout_detail;
+}  // namespace
 
 // --- rows and cells ---------------------------------------------------------------------------
 

@@ -258,7 +258,7 @@ int32_t TdxCharacterLineCalculator<T>::GetFontScriptOffset(const TdxFontInfo& AF
   return 0;
 }
 
-namespace underline_calculators_detail {
+namespace {
 
 TdxTextRunBase* TextRunOf(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
   return dynamic_cast<TdxTextRunBase*>(ABox.GetRun(APieceTable));
@@ -275,11 +275,10 @@ TdxCharacterLineScript ScriptOf(TdxCharacterFormattingScript AScript) {
   }
 }
 
-}  // namespace underline_calculators_detail
+}  // namespace
 
 template <typename T>
 std::vector<TdxCharacterLineBoxInfo> TdxCharacterLineCalculator<T>::PrepareBoxes(TdxRow& ARow) const {
-  using namespace underline_calculators_detail;
   std::vector<TdxCharacterLineBoxInfo> result;
   auto addBox = [&](TdxBox* ABox, int32_t ARunIndex) {
     TdxCharacterLineBoxInfo info;

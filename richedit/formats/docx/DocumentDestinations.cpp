@@ -6,14 +6,12 @@
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 
-namespace documentdestinations_detail {
+namespace {
 
 const char* const kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-}  // namespace documentdestinations_detail
-
-using namespace documentdestinations_detail;
+}  // namespace
 
 const TdxElementHandlerTable& TdxDocumentDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = {

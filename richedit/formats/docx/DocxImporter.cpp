@@ -36,7 +36,7 @@
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace docximporter_detail {
+namespace {
 
 // A read-only stream over part bytes that the package keeps, so the trial read and the real
 // read of a part share one inflated copy.
@@ -154,9 +154,7 @@ void InsertChunkText(TdxSimplePieceTable& ATarget, int32_t ALogPosition,
   }
 }
 
-}  // namespace docximporter_detail
-
-using namespace docximporter_detail;
+}  // namespace
 
 // --- relations ----------------------------------------------------------------------------------
 

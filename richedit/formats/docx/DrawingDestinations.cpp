@@ -29,7 +29,7 @@
 #include "richedit/model/utils/Unit.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace drawingdestinations_detail {
+namespace {
 
 using TImporter = TdxRichEditDestinationAndXmlBasedImporter;
 using TInfoPtr = std::shared_ptr<TdxFloatingObjectImportInfo>;
@@ -539,9 +539,7 @@ TdxDestinationPtr RelativeSizeValueHandler(TImporter& AImporter, platform::XmlRe
   });
 }
 
-}  // namespace drawingdestinations_detail
-
-using namespace drawingdestinations_detail;
+}  // namespace
 
 // --- the record ---------------------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/SimplePieceTable.h"
 
-namespace fielddestinations_detail {
+namespace {
 
 bool HyperlinksAllowed(TdxRichEditDestinationAndXmlBasedImporter& AImporter) {
   const TdxDocumentCapabilitiesOptions* capabilities = AImporter.DocumentModel()->DocumentCapabilities();
@@ -49,9 +49,7 @@ const std::map<std::string, THyperlinkAttributeHandler, std::less<>>& HyperlinkA
   return table;
 }
 
-}  // namespace fielddestinations_detail
-
-using namespace fielddestinations_detail;
+}  // namespace
 
 TdxFieldDestinationBase::TdxFieldDestinationBase(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
     : TdxElementDestination(AImporter), FFieldHelper(AImporter.PieceTable()) {}

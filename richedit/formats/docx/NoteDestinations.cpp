@@ -12,7 +12,7 @@
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/editing/FootNote.h"
 
-namespace notedestinations_detail {
+namespace {
 
 // The notes live in the package's parts: a reader without a package has none.
 TdxOpenXmlImporter* PackageImporter(TdxRichEditDestinationAndXmlBasedImporter& AImporter) {
@@ -54,9 +54,7 @@ TdxDestinationPtr CreateSelfReferenceDestination(TdxRichEditDestinationAndXmlBas
   return std::make_shared<TdxFootNoteSelfReferenceDestination>(AImporter, *note, AEndNote);
 }
 
-}  // namespace notedestinations_detail
-
-using namespace notedestinations_detail;
+}  // namespace
 
 const TdxElementHandlerTable& TdxFootNotesDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = [] {

@@ -19,7 +19,7 @@
 
 using platform::IntToStr;
 
-namespace openxml_drawing_detail {
+namespace {
 
 std::string_view DrawingNamespaceOf(std::string_view APrefix) {
   if (APrefix == "wp") return TdxOpenXmlExporter::DrawingNamespace;
@@ -42,9 +42,7 @@ String DrawingValueText(const TdxOpenXmlExporter& AExporter, const TdxMLDictiona
   throw platform::Exception(u"Item not found");
 }
 
-}  // namespace openxml_drawing_detail
-
-using namespace openxml_drawing_detail;
+}  // namespace
 
 TdxOpenXmlElementScope::TdxOpenXmlElementScope(TdxOpenXmlExporter& AExporter, std::string_view APrefix,
                                                std::string_view AName)

@@ -34,7 +34,7 @@
 using platform::IntToStr;
 using platform::ToUtf8;
 
-namespace docx_package_detail {
+namespace {
 
 constexpr char kPackageRelationshipsNamespace[] =
     "http://schemas.openxmlformats.org/package/2006/relationships";
@@ -95,9 +95,7 @@ class TdxContentWriterSwap {
   int32_t FDepth;
 };
 
-}  // namespace docx_package_detail
-
-using namespace docx_package_detail;
+}  // namespace
 
 // --- pair list and options -----------------------------------------------------------------------
 

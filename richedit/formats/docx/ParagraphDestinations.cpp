@@ -23,7 +23,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 
-namespace paragraphdestinations_detail {
+namespace {
 
 // A leaf on the paragraph formatting of the pPr-like destination it stands in.
 template <typename TLeaf>
@@ -94,9 +94,7 @@ class TNumberingIdLeaf : public TdxLeafElementDestination {
 // The model refuses negative spacing; a file's negative value means none.
 int32_t NonNegative(int32_t AValue) { return std::max(AValue, 0); }
 
-}  // namespace paragraphdestinations_detail
-
-using namespace paragraphdestinations_detail;
+}  // namespace
 
 void InsertImportedText(TdxRichEditDestinationAndXmlBasedImporter& AImporter, const String& AText) {
   if (AText.empty()) return;
@@ -535,7 +533,7 @@ void TdxImportParagraphFrame::ApplyTo(TdxFrameProperties& AFrame) const {
   if (VerticalPositionAlignment) AFrame.SetVerticalPositionAlignment(*VerticalPositionAlignment);
 }
 
-namespace paragraphdestinations_detail {
+namespace {
 
 template <typename T>
 void ReadFrameWord(const String& AValue, std::initializer_list<std::pair<const char16_t*, T>> AWords,
@@ -547,7 +545,7 @@ void ReadFrameWord(const String& AValue, std::initializer_list<std::pair<const c
     }
 }
 
-}  // namespace paragraphdestinations_detail
+}  // namespace
 
 void TdxFramePropertiesDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();

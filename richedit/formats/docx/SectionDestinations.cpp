@@ -14,7 +14,7 @@
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/SectionMargins.h"
 
-namespace sectiondestinations_detail {
+namespace {
 
 using TSectionImporter = TdxRichEditDestinationAndXmlBasedImporter;
 constexpr int32_t kSectionNotGiven = TSectionImporter::NotGiven;
@@ -45,9 +45,7 @@ int32_t SectionReadIntegerEither(TSectionImporter& AImporter, platform::XmlReade
   return AImporter.GetWpSTIntegerValue(AReader, AWordMLName, kSectionNotGiven);
 }
 
-}  // namespace sectiondestinations_detail
-
-using namespace sectiondestinations_detail;
+}  // namespace
 
 // --- sectPr ---------------------------------------------------------------------------------------
 
@@ -318,7 +316,7 @@ void TdxHeaderFooterReferenceDestinationBase::ImportHeaderFooter(TSectionImporte
 
 // --- note properties ----------------------------------------------------------------------------
 
-namespace sectiondestinations_detail {
+namespace {
 
 // One leaf of footnotePr or endnotePr; its parent holds the properties and their kind.
 class TSectionNotePropertyDestination : public TdxLeafElementDestination {
@@ -368,7 +366,7 @@ TdxElementHandler SectionNotePropertyHandler(TSectionNotePropertyDestination::TK
   };
 }
 
-}  // namespace sectiondestinations_detail
+}  // namespace
 
 const TdxElementHandlerTable& TdxFootNotePropertiesDestinationBase::GetElementHandlerTable() const {
   using TKind = TSectionNotePropertyDestination::TKind;

@@ -17,7 +17,7 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 
-namespace settingsdestinations_detail {
+namespace {
 
 using TSettingsImporter = TdxRichEditDestinationAndXmlBasedImporter;
 
@@ -57,9 +57,7 @@ std::optional<TdxProtectionBytes> SettingsParseLegacyHash(const String& AText) {
                             static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
-}  // namespace settingsdestinations_detail
-
-using namespace settingsdestinations_detail;
+}  // namespace
 
 const TdxElementHandlerTable& TdxDocumentSettingsDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = [] {
@@ -142,7 +140,7 @@ void TdxDocumentProtectionDestination::ProcessElementOpen(platform::XmlReader& A
 
 // --- web settings -------------------------------------------------------------------------------
 
-namespace settingsdestinations_detail {
+namespace {
 
 // One integer-valued leaf of a division; a value that is no integer is ignored.
 class TDivPropertyDestination : public TdxLeafElementDestination {
@@ -160,7 +158,7 @@ class TDivPropertyDestination : public TdxLeafElementDestination {
   std::function<void(int32_t)> FSetter;
 };
 
-}  // namespace settingsdestinations_detail
+}  // namespace
 
 const TdxElementHandlerTable& TdxDocumentWebSettingsDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = [] {

@@ -14,7 +14,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/TableCellsManager.h"
 
-namespace table_destinations_detail {
+namespace {
 
 using TImporter = TdxRichEditDestinationAndXmlBasedImporter;
 
@@ -66,9 +66,7 @@ int32_t AppendEmptyParagraph(TImporter& AImporter) {
   return index;
 }
 
-}  // namespace table_destinations_detail
-
-using namespace table_destinations_detail;
+}  // namespace
 
 TdxDestinationPtr CreateTableDestination(TdxWordProcessingMLBaseImporter& AImporter, platform::XmlReader&) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(AImporter.PieceTable());

@@ -13,7 +13,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace table_property_destinations_detail {
+namespace {
 
 using TImporter = TdxRichEditDestinationAndXmlBasedImporter;
 constexpr int32_t NotGiven = TImporter::NotGiven;
@@ -66,9 +66,7 @@ int32_t LookupTableStyle(TImporter& AImporter, const String& AStyleId, bool ACel
                     : importer->LookupTableStyleIndex(AStyleId);
 }
 
-}  // namespace table_property_destinations_detail
-
-using namespace table_property_destinations_detail;
+}  // namespace
 
 // --- property objects ---------------------------------------------------------------------------
 

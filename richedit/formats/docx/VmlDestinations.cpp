@@ -21,7 +21,7 @@
 #include "richedit/model/utils/Unit.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace vmldestinations_detail {
+namespace {
 
 using TImporter = TdxRichEditDestinationAndXmlBasedImporter;
 
@@ -49,9 +49,7 @@ struct TRelativePosition {
   int32_t Value;
 };
 
-}  // namespace vmldestinations_detail
-
-using namespace vmldestinations_detail;
+}  // namespace
 
 // --- the style parser ---------------------------------------------------------------------------
 
@@ -304,7 +302,7 @@ void TdxInlineObjectDestination::ProcessElementClose(platform::XmlReader&) {
 
 // --- v:shape ------------------------------------------------------------------------------------
 
-namespace vmldestinations_detail {
+namespace {
 
 class TImageDataDestination : public TdxDrawingContentDestination {
  public:
@@ -357,7 +355,7 @@ bool IsFalse(const std::optional<String>& AValue) {
   return AValue && (*AValue == u"f" || *AValue == u"false");
 }
 
-}  // namespace vmldestinations_detail
+}  // namespace
 
 TdxVMLShapeDestination::TdxVMLShapeDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
                                                TdxInlineObjectDestination& AOwner)

@@ -11,7 +11,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
 
-namespace wordprocessingmlbaseimporter_detail {
+namespace {
 
 int HexDigit(Char C) {
   return C >= u'0' && C <= u'9'   ? C - u'0'
@@ -20,9 +20,7 @@ int HexDigit(Char C) {
                                   : -1;
 }
 
-}  // namespace wordprocessingmlbaseimporter_detail
-
-using namespace wordprocessingmlbaseimporter_detail;
+}  // namespace
 
 TdxWordProcessingMLBaseImporter::TdxWordProcessingMLBaseImporter(TdxDocumentModel* ADocumentModel,
                                                                  IdxImporterOptions* AOptions)

@@ -6,7 +6,7 @@
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/model/document/MailMergeProperties.h"
 
-namespace rtf_mailmerge_detail {
+namespace {
 
 TdxMailMergeProperties& Properties(TdxRtfImporter& AImporter) {
   return *AImporter.DocumentProperties().FMailMerge;
@@ -97,9 +97,7 @@ void WriteStringGroup(TdxRtfBuilder& ABuilder, const char* AKeyword, const Strin
   ABuilder.CloseGroup();
 }
 
-}  // namespace rtf_mailmerge_detail
-
-using namespace rtf_mailmerge_detail;
+}  // namespace
 
 std::unique_ptr<TdxRichEditRtfDestinationBase> TdxRtfMailMergeDestination::CreateClone() {
   return std::make_unique<TdxRtfMailMergeDestination>(Importer());

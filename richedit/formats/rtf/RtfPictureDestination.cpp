@@ -10,7 +10,7 @@
 #include "richedit/model/utils/CheckSum.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace rtf_picture_destination_detail {
+namespace {
 
 TdxPictureDestinationInfo* CurrentInfo(TdxRtfImporter& AImporter) {
   auto* destination = dynamic_cast<TdxPictureDestination*>(AImporter.Destination());
@@ -186,9 +186,7 @@ std::unique_ptr<TdxOfficeImage> DecodePicture(const TdxPictureDestinationInfo& A
   }
 }
 
-}  // namespace rtf_picture_destination_detail
-
-namespace rpd = rtf_picture_destination_detail;
+}  // namespace
 
 // --- cache ----------------------------------------------------------------------------------
 
@@ -222,7 +220,7 @@ std::unique_ptr<TdxRichEditRtfDestinationBase> TdxPictureDestination::CreateClon
 }
 
 const TdxKeywordTranslatorTable* TdxPictureDestination::GetKeywordHT() const {
-  static const TdxKeywordTranslatorTable table = rpd::CreatePictureKeywordHT();
+  static const TdxKeywordTranslatorTable table = CreatePictureKeywordHT();
   return &table;
 }
 
@@ -252,7 +250,7 @@ std::unique_ptr<TdxRtfImageInfo> TdxPictureDestination::GetImageInfo() {
   TdxRtfPictureCache& cache = Importer()->PictureCache();
   std::shared_ptr<const TdxOfficeImage> image = cache.Find(crc, info.FData);
   if (!image) {
-    std::unique_ptr<TdxOfficeImage> decoded = rpd::DecodePicture(info);
+    std::unique_ptr<TdxOfficeImage> decoded = DecodePicture(info);
     if (!decoded) return nullptr;
     if (decoded->Uri().empty() && !info.FImageUri.empty()) decoded->SetUri(info.FImageUri);
     image = std::shared_ptr<const TdxOfficeImage>(std::move(decoded));
@@ -264,16 +262,16 @@ std::unique_ptr<TdxRtfImageInfo> TdxPictureDestination::GetImageInfo() {
   switch (info.FPictureSourceType) {
     case TdxPictureSourceType::Emf:
     case TdxPictureSourceType::Wmf:
-      rpd::FillMissingSize(info, *image);
-      rpd::SizeWith(info, *image, rpd::TUnits{!image->IsMetafile()}, *result, converter);
+      FillMissingSize(info, *image);
+      SizeWith(info, *image, TUnits{!image->IsMetafile()}, *result, converter);
       break;
     case TdxPictureSourceType::WindowsDib:
     case TdxPictureSourceType::WindowsBmp:
-      rpd::SizeWith(info, *image, rpd::TUnits{true}, *result, converter);
+      SizeWith(info, *image, TUnits{true}, *result, converter);
       break;
     default:
-      rpd::FillMissingSize(info, *image);
-      rpd::SizeWith(info, *image, rpd::TUnits{false}, *result, converter);
+      FillMissingSize(info, *image);
+      SizeWith(info, *image, TUnits{false}, *result, converter);
       break;
   }
   std::vector<uint8_t>().swap(info.FData);
@@ -315,7 +313,7 @@ void TdxDxImageUriDestination::ProcessControlCharCore(Char ACh) {
 
 // --- keyword table --------------------------------------------------------------------------
 
-namespace rtf_picture_destination_detail {
+namespace {
 
 void ImageUriGroupHandler(TdxRtfImporter& AImporter, int32_t, bool);
 
@@ -352,7 +350,7 @@ void ImageUriGroupHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxDxImageUriDestination>(&AImporter, destination->SharedInfo()));
 }
 
-}  // namespace rtf_picture_destination_detail
+}  // namespace
 
 namespace RtfPictureUtils {
 

@@ -26,7 +26,7 @@
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace rtf_shape_destination_detail {
+namespace {
 
 constexpr int32_t TextBoxShapeType = 202;
 constexpr int32_t PictureFrameShapeType = 75;
@@ -365,9 +365,7 @@ std::optional<int32_t> PositionTypeFromRtf(int32_t AValue) {
 
 int32_t Percent(int64_t AValue) { return ClampToInt32(AValue * 100); }
 
-}  // namespace rtf_shape_destination_detail
-
-using namespace rtf_shape_destination_detail;
+}  // namespace
 
 // --- property table -------------------------------------------------------------------------
 

@@ -18,7 +18,7 @@
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace rtf_shape_export_detail {
+namespace {
 
 constexpr int32_t DefaultHorizontalWrapDistanceEmu = 114305;
 
@@ -88,9 +88,7 @@ bool IsBlank(const String& AText) {
   return true;
 }
 
-}  // namespace rtf_shape_export_detail
-
-using namespace rtf_shape_export_detail;
+}  // namespace
 
 void TdxRtfShapeExporter::WriteProperty(std::string_view AName, int32_t AValue) {
   WriteProperty(AName, platform::FromUtf8(std::to_string(AValue)));
@@ -236,8 +234,7 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   if (floating.UseHidden()) WriteProperty("fHidden", floating.Hidden() ? 1 : 0);
   WriteProperty("fBehindDocument", floating.IsBehindDoc() ? 1 : 0);
   // Wrap distances; the horizontal ones only when they differ from what a reader assumes.
-  const int32_t defaultDistance =
-      converter.EmuToModelUnits(rtf_shape_export_detail::DefaultHorizontalWrapDistanceEmu);
+  const int32_t defaultDistance = converter.EmuToModelUnits(DefaultHorizontalWrapDistanceEmu);
   if (floating.UseLeftDistance() && floating.LeftDistance() != defaultDistance)
     WriteProperty("dxWrapDistLeft", emu(floating.LeftDistance()));
   if (floating.UseRightDistance() && floating.RightDistance() != defaultDistance)

@@ -17,7 +17,7 @@
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace rtf_table_conversion_detail {
+namespace {
 
 using TSides = TdxRtfSides;
 
@@ -126,17 +126,17 @@ void ApplyCellProperties(TdxTableCellProperties& ATarget, const TdxRtfTableCellP
   if (ASource.FColumnSpan != ATarget.ColumnSpan()) ATarget.SetColumnSpan(ASource.FColumnSpan);
 }
 
-}  // namespace rtf_table_conversion_detail
+}  // namespace
 
 void RtfApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperties& ASource,
                              bool ALayoutAlways) {
-  rtf_table_conversion_detail::ApplyTableProperties(ATarget, ASource, ALayoutAlways);
+  ApplyTableProperties(ATarget, ASource, ALayoutAlways);
 }
 void RtfApplyTableRowProperties(TdxTableRowProperties& ATarget, const TdxRtfTableRowProperties& ASource) {
-  rtf_table_conversion_detail::ApplyRowProperties(ATarget, ASource);
+  ApplyRowProperties(ATarget, ASource);
 }
 void RtfApplyTableCellProperties(TdxTableCellProperties& ATarget, const TdxRtfTableCellProperties& ASource) {
-  rtf_table_conversion_detail::ApplyCellProperties(ATarget, ASource);
+  ApplyCellProperties(ATarget, ASource);
 }
 
 // --- grid -----------------------------------------------------------------------------------
@@ -286,7 +286,7 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
     const TdxRtfWidthUnit& margin = cellLeft.FType == TdxWidthUnitType::ModelUnits ? cellLeft : left;
     const int32_t marginValue = margin.FType == TdxWidthUnitType::ModelUnits ? margin.FValue : 0;
     const TdxRtfBorderValue& border = first.Properties().FBorders[TdxRtfSides::BorderLeft];
-    const int32_t halfBorder = rtf_table_conversion_detail::IsVisibleBorder(border) ? border.FWidth / 2 : 0;
+    const int32_t halfBorder = IsVisibleBorder(border) ? border.FWidth / 2 : 0;
     const int64_t value = static_cast<int64_t>(std::max(marginValue, halfBorder)) + indent;
     properties.FTableIndent.SetType(TdxWidthUnitType::ModelUnits);
     properties.FTableIndent.SetValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
@@ -526,7 +526,7 @@ void TdxRtfTableConverter::Apply(TdxPieceTable& APieceTable, const std::map<int3
     auto owned = std::make_unique<TdxTable>(&APieceTable, parent, 0, 0);
     TdxTable* table = owned.get();
     APieceTable.Tables()->Add(owned.release());
-    rtf_table_conversion_detail::ApplyTableProperties(*table->TableProperties(), source->Properties(), true);
+    ApplyTableProperties(*table->TableProperties(), source->Properties(), true);
     if (ATableStyles != nullptr && source->Properties().FTableStyleIndex >= 0) {
       auto style = ATableStyles->find(source->Properties().FTableStyleIndex);
       if (style != ATableStyles->end()) table->SetTableStyleIndexCore(style->second);
@@ -534,11 +534,11 @@ void TdxRtfTableConverter::Apply(TdxPieceTable& APieceTable, const std::map<int3
     for (const TdxRtfTableRow* sourceRow : source->Rows()) {
       table->Rows()->AddInternal(std::make_unique<TdxTableRow>(table, 0));
       TdxTableRow* row = table->Rows()->Last();
-      rtf_table_conversion_detail::ApplyRowProperties(*row->Properties(), sourceRow->Properties());
+      ApplyRowProperties(*row->Properties(), sourceRow->Properties());
       for (const TdxRtfTableCell* sourceCell : sourceRow->Cells()) {
         row->Cells()->AddInternal(std::make_unique<TdxTableCell>(row));
         TdxTableCell* cell = row->Cells()->Last();
-        rtf_table_conversion_detail::ApplyCellProperties(*cell->Properties(), sourceCell->Properties());
+        ApplyCellProperties(*cell->Properties(), sourceCell->Properties());
         APieceTable.TableCellsManager()->InitializeTableCell(cell, sourceCell->FStartParagraphIndex,
                                                              sourceCell->FEndParagraphIndex);
         cells.emplace(sourceCell, cell);

@@ -15,7 +15,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace rtf_table_export_detail {
+namespace {
 
 // A width that fixes where a column ends, in model units; none for a width that does not.
 std::optional<int64_t> FixedWidth(const TdxWidthUnit& AUnit) {
@@ -31,7 +31,7 @@ constexpr int32_t DefaultColumnWidth = 1440;
 
 bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
 
-}  // namespace rtf_table_export_detail
+}  // namespace
 
 const char* RtfCellTextDirectionKeyword(TdxTextDirection ADirection) {
   switch (ADirection) {
@@ -65,15 +65,14 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
   int32_t columns = 1;
   for (const TdxTableRow* row : *ATable.Rows()) {
     int32_t column = row->GridBefore();
-    outerSegments.push_back({0, column, rtf_table_export_detail::FixedWidth(row->WidthBefore())});
+    outerSegments.push_back({0, column, FixedWidth(row->WidthBefore())});
     for (const TdxTableCell* cell : *row->Cells()) {
       const int32_t span = std::max(1, cell->ColumnSpan());
       (span == 1 ? cellSegments : spanningSegments)
-          .push_back({column, column + span, rtf_table_export_detail::FixedWidth(cell->PreferredWidth())});
+          .push_back({column, column + span, FixedWidth(cell->PreferredWidth())});
       column += span;
     }
-    outerSegments.push_back(
-        {column, column + row->GridAfter(), rtf_table_export_detail::FixedWidth(row->WidthAfter())});
+    outerSegments.push_back({column, column + row->GridAfter(), FixedWidth(row->WidthAfter())});
     columns = std::max(columns, column + row->GridAfter());
   }
   std::vector<std::optional<int64_t>> bounds(static_cast<size_t>(columns) + 1);
@@ -113,8 +112,7 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
                                        static_cast<int64_t>(i - known);
     known = i;
   }
-  for (size_t j = known + 1; j < bounds.size(); ++j)
-    bounds[j] = *bounds[j - 1] + rtf_table_export_detail::DefaultColumnWidth;
+  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + DefaultColumnWidth;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
@@ -451,11 +449,11 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
       break;
   }
   TdxAlphaColor background = ACell.BackgroundColor();
-  if (rtf_table_export_detail::IsNoColor(background)) background = FTable.BackgroundColor();
-  if (!rtf_table_export_detail::IsNoColor(background))
+  if (IsNoColor(background)) background = FTable.BackgroundColor();
+  if (!IsNoColor(background))
     builder.WriteCommand("\\clcbpat",
                          helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(background)));
-  if (!rtf_table_export_detail::IsNoColor(ACell.ForegroundColor()))
+  if (!IsNoColor(ACell.ForegroundColor()))
     builder.WriteCommand(
         "\\clcfpat", helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(ACell.ForegroundColor())));
   if (ACell.Shading() != TdxShadingPattern::Clear)

@@ -11,7 +11,7 @@
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
 
-namespace rtf_table_keywords_detail {
+namespace {
 
 using TSides = TdxRtfSides;
 
@@ -408,7 +408,7 @@ constexpr std::pair<int32_t, TdxShadingPattern> ShadingTable[] = {
     {10000, TdxShadingPattern::Solid},
 };
 
-}  // namespace rtf_table_keywords_detail
+}  // namespace
 
 TdxRtfTableReader* CurrentTableReader(TdxRtfImporter& AImporter) {
   auto* owner = dynamic_cast<IdxRtfTableReaderOwner*>(AImporter.Destination());
@@ -416,20 +416,20 @@ TdxRtfTableReader* CurrentTableReader(TdxRtfImporter& AImporter) {
 }
 
 TdxShadingPattern GetShadingPattern(int32_t AValue) {
-  for (const auto& [value, pattern] : rtf_table_keywords_detail::ShadingTable)
+  for (const auto& [value, pattern] : ShadingTable)
     if (value == AValue) return pattern;
   return TdxShadingPattern::Clear;
 }
 
 int32_t GetShadingValue(TdxShadingPattern APattern) {
-  for (const auto& [value, pattern] : rtf_table_keywords_detail::ShadingTable)
+  for (const auto& [value, pattern] : ShadingTable)
     if (pattern == APattern) return value;
   return 0;
 }
 
 TdxBorderLineStyle BorderArtToLineStyle(int32_t AValue) {
   if (AValue < 1 || AValue > 164) return TdxBorderLineStyle::None;
-  for (const auto& [number, style] : rtf_table_keywords_detail::ArtExceptions)
+  for (const auto& [number, style] : ArtExceptions)
     if (number == AValue) return style;
   return static_cast<TdxBorderLineStyle>(26 + AValue);
 }
@@ -437,7 +437,7 @@ TdxBorderLineStyle BorderArtToLineStyle(int32_t AValue) {
 int32_t LineStyleToBorderArt(TdxBorderLineStyle AStyle) {
   const auto ordinal = static_cast<int32_t>(AStyle);
   if (ordinal <= static_cast<int32_t>(TdxBorderLineStyle::Inset)) return 0;
-  for (const auto& [number, style] : rtf_table_keywords_detail::ArtExceptions)
+  for (const auto& [number, style] : ArtExceptions)
     if (style == AStyle) return number;
   // The styles the exceptions take are given back by the number they displaced.
   for (int32_t n = 1; n <= 164; ++n)
@@ -466,7 +466,7 @@ void ClearProcessedTableBorder(TdxRtfImporter& AImporter) {
   if (TdxRtfTableReader* reader = CurrentTableReader(AImporter)) reader->SetProcessedBorder(nullptr);
 }
 
-namespace rtf_table_keywords_detail {
+namespace {
 
 void AppendTableStructureKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("intbl", InTableHandler);
@@ -622,13 +622,13 @@ void AppendTablePropertiesKeywordsCore(TdxKeywordTranslatorTable& ATable) {
   if (ATable.Find("brdrs") == nullptr) AddBorderDescriptionKeywords(ATable);
 }
 
-}  // namespace rtf_table_keywords_detail
+}  // namespace
 
 void AppendTableKeywords(TdxKeywordTranslatorTable& ATable) {
-  rtf_table_keywords_detail::AppendTableStructureKeywords(ATable);
+  AppendTableStructureKeywords(ATable);
   AppendTablePropertiesKeywords(ATable);
 }
 
 void AppendTablePropertiesKeywords(TdxKeywordTranslatorTable& ATable) {
-  rtf_table_keywords_detail::AppendTablePropertiesKeywordsCore(ATable);
+  AppendTablePropertiesKeywordsCore(ATable);
 }

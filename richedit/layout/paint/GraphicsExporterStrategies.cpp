@@ -22,7 +22,7 @@
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace graphics_exporter_strategies_detail {
+namespace {
 
 // Metric-compatible with the face the labels were designed for, and present on every install.
 constexpr const Char* BreakMarkFontName = u"Liberation Sans";
@@ -36,9 +36,7 @@ TRectF RectF(const TRect& ARect) {
           static_cast<float>(ARect.Bottom)};
 }
 
-}  // namespace graphics_exporter_strategies_detail
-
-using namespace graphics_exporter_strategies_detail;
+}  // namespace
 
 // --- whitespace strategies --------------------------------------------------------------------------
 

@@ -38,7 +38,7 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace graphics_exporter_detail {
+namespace {
 
 // The veil over the pictures of a piece table that is not being edited.
 constexpr TdxAlphaColor InactivePictureVeil = 0x80FFFFFFu;
@@ -50,9 +50,7 @@ TRectF ToRectF(const TRect& ARect) {
 
 bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
 
-}  // namespace graphics_exporter_detail
-
-using namespace graphics_exporter_detail;
+}  // namespace
 
 // --- construction and state ------------------------------------------------------------------------
 

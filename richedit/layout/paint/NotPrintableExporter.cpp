@@ -127,21 +127,21 @@ std::unique_ptr<TdxBookmarkBoxExporter> TdxNotPrintableGraphicsBoxExporter::Crea
   return std::make_unique<TdxBookmarkBoxExporter>(this);
 }
 
-namespace not_printable_exporter_detail {
+namespace {
 
 float ScaleFactorOf(const IdxLayoutView& AView) {
   const float scale = AView.ScaleFactor();
   return scale > 0 && std::isfinite(scale) ? scale : 1.0f;
 }
 
-}  // namespace not_printable_exporter_detail
+}  // namespace
 
 TRectF TdxNotPrintableGraphicsBoxExporter::GetClipBounds() const {
   const TRectF clip = FPainter->RectangularClipBounds();
   const TdxDocumentLayoutUnitConverter* converter = DocumentModel()->LayoutUnitConverter();
   const float dpiX = DocumentModel()->ScreenDpiX();
   const float dpiY = DocumentModel()->ScreenDpiY();
-  const float scale = not_printable_exporter_detail::ScaleFactorOf(*FView);
+  const float scale = ScaleFactorOf(*FView);
   const float left = converter->PixelsToLayoutUnitsF(clip.Left, dpiX) / scale;
   const float top = converter->PixelsToLayoutUnitsF(clip.Top, dpiY) / scale;
   const float width = converter->PixelsToLayoutUnitsF(clip.Right - clip.Left, dpiX) / scale;
@@ -153,7 +153,7 @@ void TdxNotPrintableGraphicsBoxExporter::SetClipBounds(const TRectF& ARect) {
   const TdxDocumentLayoutUnitConverter* converter = DocumentModel()->LayoutUnitConverter();
   const float dpiX = DocumentModel()->ScreenDpiX();
   const float dpiY = DocumentModel()->ScreenDpiY();
-  const float scale = not_printable_exporter_detail::ScaleFactorOf(*FView);
+  const float scale = ScaleFactorOf(*FView);
   const float left = converter->LayoutUnitsToPixelsF(ARect.Left, dpiX) * scale;
   const float top = converter->LayoutUnitsToPixelsF(ARect.Top, dpiY) * scale;
   const float width = converter->LayoutUnitsToPixelsF(ARect.Right - ARect.Left, dpiX) * scale;
@@ -339,7 +339,7 @@ void TdxScreenNotPrintableGraphicsBoxExporter::ExportCurrentPage() {
 }
 
 TRect TdxScreenNotPrintableGraphicsBoxExporter::GetPhysicalBounds(const TRect& ABounds) const {
-  const float s = not_printable_exporter_detail::ScaleFactorOf(View());
+  const float s = ScaleFactorOf(View());
   const auto scaled = [s](int32_t AValue) {
     return static_cast<int32_t>(std::trunc(s * static_cast<float>(AValue)));
   };

@@ -42,7 +42,7 @@ void TdxRichEditPatternLinePainterParameters::Initialize(float ADpi) {
   TdxPatternLinePainterParameters::Initialize(ADpi);
 }
 
-namespace pattern_line_painter_detail {
+namespace {
 
 // The shared parameters of one orientation, per converter class and resolution; they live as
 // long as the program. Painters may be made on any thread.
@@ -74,9 +74,7 @@ const TdxRichEditPatternLinePainterParameters* AcquireParameters(
 
 float RoundHalfAwayFromZero(float AValue) { return std::round(AValue); }
 
-}  // namespace pattern_line_painter_detail
-
-using namespace pattern_line_painter_detail;
+}  // namespace
 
 // --- the painter --------------------------------------------------------------------------------
 

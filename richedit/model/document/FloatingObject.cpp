@@ -18,7 +18,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace floating_object_detail {
+namespace {
 
 TdxFloatingObjectAnchorRun* AsAnchor(TdxRunBase* ARun) {
   return dynamic_cast<TdxFloatingObjectAnchorRun*>(ARun);
@@ -37,7 +37,7 @@ TdxTextBoxContentTypeList* AnchorTextBoxes(const TdxFloatingObjectAnchorRun& ARu
   return pieceTable ? pieceTable->TextBoxes() : nullptr;
 }
 
-}  // namespace floating_object_detail
+}  // namespace
 
 TdxFloatingObjectContent::TdxFloatingObjectContent(TdxFloatingObjectAnchorRun* ARun)
     : TdxCustomObjectContent(ARun) {}
@@ -63,7 +63,7 @@ void TdxTextBoxContentType::ApplyChanges(TdxDocumentModelChangeType AChangeType,
   }
   int32_t first = 0;
   int32_t last = 0;
-  floating_object_detail::AnchorParagraphRuns(*FAnchorRun, first, last);
+  AnchorParagraphRuns(*FAnchorRun, first, last);
   FAnchorRun->PieceTable()->ApplyChanges(AChangeType, first, last);
 }
 
@@ -83,7 +83,7 @@ void TdxTextBoxContentType::ApplyChangesCore(const TdxDocumentModelChangeActions
   // The text box is laid out with its anchor's paragraph, so that paragraph is laid out again.
   int32_t first = 0;
   int32_t last = 0;
-  floating_object_detail::AnchorParagraphRuns(*FAnchorRun, first, last);
+  AnchorParagraphRuns(*FAnchorRun, first, last);
   FAnchorRun->PieceTable()->ApplyChangesCore(actions, first, last);
 }
 
@@ -190,8 +190,7 @@ void TdxFloatingObject::SetContent(std::unique_ptr<TdxCustomObjectContent> ACont
   if (!AContent) AContent = std::make_unique<TdxEmptyFloatingObjectContent>();
   if (TdxTextBoxFloatingObjectContent* old = TextBoxContent()) {
     if (old->TextBox() != nullptr && old->TextBox()->AnchorRun() != nullptr)
-      if (TdxTextBoxContentTypeList* list = floating_object_detail::AnchorTextBoxes(*FAnchorRun))
-        list->Remove(old->TextBox());
+      if (TdxTextBoxContentTypeList* list = AnchorTextBoxes(*FAnchorRun)) list->Remove(old->TextBox());
     old->SetAnchorRun(nullptr);
   }
   FContent = std::move(AContent);
@@ -205,8 +204,7 @@ void TdxFloatingObject::LinkContent() {
   if (textBox == nullptr) return;
   textBox->SetAnchorRun(FAnchorRun);
   if (textBox->TextBox() != nullptr)
-    if (TdxTextBoxContentTypeList* list = floating_object_detail::AnchorTextBoxes(*FAnchorRun))
-      list->Add(textBox->TextBox());
+    if (TdxTextBoxContentTypeList* list = AnchorTextBoxes(*FAnchorRun)) list->Add(textBox->TextBox());
 }
 
 void TdxFloatingObject::UnlinkContent() {
@@ -227,8 +225,7 @@ void TdxFloatingObject::UnlinkContent() {
       selection->EndUpdate();
     }
   }
-  if (TdxTextBoxContentTypeList* list = floating_object_detail::AnchorTextBoxes(*FAnchorRun))
-    list->Remove(textBox->TextBox());
+  if (TdxTextBoxContentTypeList* list = AnchorTextBoxes(*FAnchorRun)) list->Remove(textBox->TextBox());
   textBox->SetAnchorRun(nullptr);
 }
 
@@ -304,7 +301,7 @@ TdxPictureFloatingObjectContent* TdxFloatingObjectAnchorRun::PictureContent() co
   return dynamic_cast<TdxPictureFloatingObjectContent*>(Content());
 }
 
-namespace floating_object_detail {
+namespace {
 
 // Only a picture whose size is known scales against its original size.
 bool HasScalableSize(const TdxFloatingObjectAnchorRun& ARun) {
@@ -312,21 +309,21 @@ bool HasScalableSize(const TdxFloatingObjectAnchorRun& ARun) {
   return picture != nullptr && !picture->InvalidActualSize();
 }
 
-}  // namespace floating_object_detail
+}  // namespace
 
 float TdxFloatingObjectAnchorRun::ScaleX() const {
-  if (!floating_object_detail::HasScalableSize(*this)) return 100.0f;
+  if (!HasScalableSize(*this)) return 100.0f;
   const int32_t original = OriginalSize().cx;
   return static_cast<float>(ActualSize().cx) * 100.0f / static_cast<float>(original <= 0 ? 1 : original);
 }
 
 float TdxFloatingObjectAnchorRun::ScaleY() const {
-  if (!floating_object_detail::HasScalableSize(*this)) return 100.0f;
+  if (!HasScalableSize(*this)) return 100.0f;
   const int32_t original = OriginalSize().cy;
   return static_cast<float>(ActualSize().cy) * 100.0f / static_cast<float>(original <= 0 ? 1 : original);
 }
 
-namespace floating_object_detail {
+namespace {
 
 int32_t ScaledExtent(float AScale, int32_t AOriginal) {
   const double original = AOriginal <= 0 ? 1.0 : static_cast<double>(AOriginal);
@@ -336,15 +333,15 @@ int32_t ScaledExtent(float AScale, int32_t AOriginal) {
       std::clamp<int64_t>(platform::RoundHalfEven(std::min(value, 2147483647.0)), 0, INT32_MAX));
 }
 
-}  // namespace floating_object_detail
+}  // namespace
 
 void TdxFloatingObjectAnchorRun::SetScaleX(float AValue) {
-  const int32_t width = floating_object_detail::ScaledExtent(AValue, OriginalSize().cx);
+  const int32_t width = ScaledExtent(AValue, OriginalSize().cx);
   if (width != ActualSize().cx) SetActualSize(TSize{width, ActualSize().cy});
 }
 
 void TdxFloatingObjectAnchorRun::SetScaleY(float AValue) {
-  const int32_t height = floating_object_detail::ScaledExtent(AValue, OriginalSize().cy);
+  const int32_t height = ScaledExtent(AValue, OriginalSize().cy);
   if (height != ActualSize().cy) SetActualSize(TSize{ActualSize().cx, height});
 }
 
@@ -412,7 +409,7 @@ void TdxFloatingObjectAnchorRunMovedHistoryItem::Move(int32_t AFromRunIndex, int
                                                       int32_t AToRunIndex, int32_t AToParagraphIndex) {
   TdxSimplePieceTable* pieceTable = PieceTable();
   TdxTextRunCollection& runs = *pieceTable->Runs();
-  TdxFloatingObjectAnchorRun* run = floating_object_detail::AsAnchor(runs.GetItem(AFromRunIndex));
+  TdxFloatingObjectAnchorRun* run = AsAnchor(runs.GetItem(AFromRunIndex));
   if (run == nullptr) TdxRichEditExceptions::RaiseInternalError();
   TdxDocumentHistory* history = DocumentModel()->History();
   if (FRemovedNotificationId == 0) FRemovedNotificationId = history->GetNotificationId();
@@ -488,8 +485,7 @@ std::vector<TdxFloatingObjectAnchorRun*> GetFloatingObjectAnchorRuns(const TdxSi
   std::vector<TdxFloatingObjectAnchorRun*> result;
   const TdxTextRunCollection& runs = *APieceTable.Runs();
   for (int32_t i = 0; i < runs.Count(); ++i)
-    if (TdxFloatingObjectAnchorRun* anchor = floating_object_detail::AsAnchor(runs.GetItem(i)))
-      result.push_back(anchor);
+    if (TdxFloatingObjectAnchorRun* anchor = AsAnchor(runs.GetItem(i))) result.push_back(anchor);
   return result;
 }
 

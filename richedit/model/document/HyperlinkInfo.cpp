@@ -154,7 +154,7 @@ void TdxReplaceHyperlinkInfoHistoryItem::UndoCore() { Swap(); }
 
 // Address helpers
 
-namespace hyperlink_uri_detail {
+namespace {
 
 using platform::text::Regex;
 using platform::text::RegexOption;
@@ -223,10 +223,9 @@ String BackslashRunsToSlashes(const String& AText) {
   return result;
 }
 
-}  // namespace hyperlink_uri_detail
+}  // namespace
 
 String TdxHyperlinkUriHelper::NormalizeHyperlinkUri(const String& AUri) {
-  using namespace hyperlink_uri_detail;
   if (const auto m = Pattern(FileUri).Match(AUri)) {
     const String joined = JoinPath(SplitPath(Group(Pattern(FileUri), *m, AUri, u"path")));
     if (m->Group(Pattern(FileUri).GroupNumber(u"root")).Success()) return joined;
@@ -252,7 +251,6 @@ String TdxHyperlinkUriHelper::NormalizeHyperlinkUri(const String& AUri) {
 }
 
 String TdxHyperlinkUriHelper::ConvertPathToFileUri(const String& APath) {
-  using namespace hyperlink_uri_detail;
   if (Pattern(DrivePath).IsMatch(APath))
     return BackslashRunsToSlashes(platform::Format(u"file:///%s", {APath}));
   if (const auto m = Pattern(UncPath).Match(APath))
@@ -262,11 +260,10 @@ String TdxHyperlinkUriHelper::ConvertPathToFileUri(const String& APath) {
 }
 
 bool TdxHyperlinkUriHelper::IsRelativePath(const String& APath) {
-  return hyperlink_uri_detail::Pattern(hyperlink_uri_detail::RelativePath).IsMatch(APath);
+  return Pattern(RelativePath).IsMatch(APath);
 }
 
 String TdxHyperlinkUriHelper::ResolveRelativePath(const String& APath, const String& ABasePath) {
-  using namespace hyperlink_uri_detail;
   if (platform::Trim(ABasePath).empty()) return APath;
   std::vector<String> parts = SplitPath(ABasePath);
   if (!parts.empty()) parts.pop_back();  // the file name

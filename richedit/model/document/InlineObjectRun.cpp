@@ -14,7 +14,7 @@
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace inline_object_run_detail {
+namespace {
 
 TdxSimpleDocumentModel& SimpleModelOf(TdxCustomDocumentModel* AModel) {
   auto* model = dynamic_cast<TdxSimpleDocumentModel*>(AModel);
@@ -35,9 +35,7 @@ int32_t RoundToInt(double AValue) {
   return static_cast<int32_t>(platform::RoundHalfEven(AValue));
 }
 
-}  // namespace inline_object_run_detail
-
-using namespace inline_object_run_detail;
+}  // namespace
 
 void CheckPositiveOriginalSize(const TSize& AValue) {
   if (AValue.cx <= 0 || AValue.cy <= 0) TdxRichEditExceptions::RaiseInvalidSizeValue(u"OriginalSize", AValue);
@@ -320,7 +318,7 @@ TdxTextRunBase* TdxInlineCustomObjectRun::Copy(TdxCustomDocumentModelCopyManager
 
 // Insertion
 
-namespace inline_object_run_detail {
+namespace {
 
 template <typename TInfo>
 int32_t ScaledInfoIndex(TdxUniqueItemsCache<TInfo>& ACache, float AScaleX, float AScaleY) {
@@ -335,7 +333,7 @@ void CheckScale(const String& AName, float AValue) {
     TdxRichEditExceptions::RaiseInvalidValue(AName, platform::FloatToStr(AValue));
 }
 
-}  // namespace inline_object_run_detail
+}  // namespace
 
 TdxInlinePictureRunInsertedHistoryItem::TdxInlinePictureRunInsertedHistoryItem(
     TdxSimplePieceTable* APieceTable, const TdxOfficeImage& AImage, float AScaleX, float AScaleY)
@@ -430,7 +428,7 @@ void TdxInlineCustomObjectInserter::PerformInsert(TdxSimpleParagraph* AParagraph
   DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
 }
 
-namespace inline_object_run_detail {
+namespace {
 
 template <typename TRun, typename TInserter>
 TRun* InsertInlineObjectCore(TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex, int32_t ALogPosition,
@@ -443,7 +441,7 @@ TRun* InsertInlineObjectCore(TdxSimplePieceTable& APieceTable, int32_t AParagrap
   return run;
 }
 
-}  // namespace inline_object_run_detail
+}  // namespace
 
 void CheckInlineObjectScale(const String& AName, float AValue) { CheckScale(AName, AValue); }
 

@@ -75,7 +75,7 @@ TdxFieldMapData* TdxDataSourceObjectProperties::FindMapDataByMapName(const Strin
 
 // Mail-merge properties
 
-namespace mailmerge_properties_detail {
+namespace {
 
 template <typename T, typename TRaise>
 void StoreAndRaise(T& AField, const T& AValue, TRaise ARaise) {
@@ -84,9 +84,8 @@ void StoreAndRaise(T& AField, const T& AValue, TRaise ARaise) {
   ARaise();
 }
 
-}  // namespace mailmerge_properties_detail
+}  // namespace
 
-using mailmerge_properties_detail::StoreAndRaise;
 
 void TdxMailMergeProperties::SetDestination(TdxMailMergeDestination AValue) {
   StoreAndRaise(FDestination, AValue, [this] { RaiseDestinationChanged(); });
@@ -146,7 +145,7 @@ void TdxMailMergeProperties::CopyStoredSettingsFrom(const TdxMailMergeProperties
 
 // Events
 
-namespace mailmerge_properties_detail {
+namespace {
 
 template <typename TArgs>
 bool RaiseCancelable(platform::MulticastEvent<TArgs&>& AEvent, TArgs& AArgs) {
@@ -155,7 +154,7 @@ bool RaiseCancelable(platform::MulticastEvent<TArgs&>& AEvent, TArgs& AArgs) {
   return !AArgs.Cancel();
 }
 
-}  // namespace mailmerge_properties_detail
+}  // namespace
 
 std::shared_ptr<IdxRichEditDocumentContainer> CreateDocumentServerForExistingDocumentModel(
     IdxInnerRichEditDocumentContainerOwner* ADocumentServerOwner, TdxDocumentModel* ADocumentModel) {
@@ -163,7 +162,7 @@ std::shared_ptr<IdxRichEditDocumentContainer> CreateDocumentServerForExistingDoc
   return ADocumentServerOwner->CreateDocumentServer(ADocumentModel);
 }
 
-namespace mailmerge_properties_detail {
+namespace {
 
 // The document of a server made over the model on first use.
 std::shared_ptr<IdxRichEditDocument> ServerDocument(IdxInnerRichEditDocumentContainerOwner* AOwner,
@@ -174,33 +173,30 @@ std::shared_ptr<IdxRichEditDocument> ServerDocument(IdxInnerRichEditDocumentCont
   return AServer ? AServer->Document() : nullptr;
 }
 
-}  // namespace mailmerge_properties_detail
+}  // namespace
 
 std::shared_ptr<IdxRichEditDocument> TdxMailMergeCustomEventArgs::Document() {
-  return mailmerge_properties_detail::ServerDocument(FDocumentServerOwner, FTargetDocumentModel,
-                                                     FTargetServer);
+  return ServerDocument(FDocumentServerOwner, FTargetDocumentModel, FTargetServer);
 }
 
 std::shared_ptr<IdxRichEditDocument> TdxMailMergeRecordCustomEventArgs::Document() {
-  return mailmerge_properties_detail::ServerDocument(FDocumentServerOwner, FTargetDocumentModel,
-                                                     FTargetServer);
+  return ServerDocument(FDocumentServerOwner, FTargetDocumentModel, FTargetServer);
 }
 
 std::shared_ptr<IdxRichEditDocument> TdxMailMergeRecordCustomEventArgs::RecordDocument() {
-  return mailmerge_properties_detail::ServerDocument(FDocumentServerOwner, FRecordDocumentModel,
-                                                     FRecordServer);
+  return ServerDocument(FDocumentServerOwner, FRecordDocumentModel, FRecordServer);
 }
 
 bool TdxMailMergeEvents::RaiseMailMergeStarted(TdxMailMergeStartedEventArgs& AArgs) {
-  return mailmerge_properties_detail::RaiseCancelable(MailMergeStarted, AArgs);
+  return RaiseCancelable(MailMergeStarted, AArgs);
 }
 
 bool TdxMailMergeEvents::RaiseMailMergeRecordStarted(TdxMailMergeRecordStartedEventArgs& AArgs) {
-  return mailmerge_properties_detail::RaiseCancelable(MailMergeRecordStarted, AArgs);
+  return RaiseCancelable(MailMergeRecordStarted, AArgs);
 }
 
 bool TdxMailMergeEvents::RaiseMailMergeRecordFinished(TdxMailMergeRecordFinishedEventArgs& AArgs) {
-  return mailmerge_properties_detail::RaiseCancelable(MailMergeRecordFinished, AArgs);
+  return RaiseCancelable(MailMergeRecordFinished, AArgs);
 }
 
 // The document's side

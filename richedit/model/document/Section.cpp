@@ -156,7 +156,7 @@ void TdxSection::Reset() {
 
 // Header and footer parts
 
-namespace section_detail {
+namespace {
 
 bool PartHoldsText(const TdxContentTypeBase* APart) {
   return APart != nullptr && !APart->PieceTable()->IsEmpty();
@@ -175,7 +175,7 @@ bool DifferentOddAndEvenPages(const TdxSection* ASection) {
   return static_cast<TdxDocumentModel*>(ASection->DocumentModel())->DifferentOddAndEvenPages();
 }
 
-}  // namespace section_detail
+}  // namespace
 
 using THeaderFooterType = TdxRichEditHeaderFooterType;
 
@@ -240,7 +240,7 @@ TdxSectionHeader* TdxSection::FirstPageHeader() const {
 }
 
 TdxSectionHeader* TdxSection::EvenPageHeader() const {
-  return section_detail::DifferentOddAndEvenPages(this) ? InnerEvenPageHeader() : OddPageHeader();
+  return DifferentOddAndEvenPages(this) ? InnerEvenPageHeader() : OddPageHeader();
 }
 
 TdxSectionFooter* TdxSection::FirstPageFooter() const {
@@ -248,18 +248,17 @@ TdxSectionFooter* TdxSection::FirstPageFooter() const {
 }
 
 TdxSectionFooter* TdxSection::EvenPageFooter() const {
-  return section_detail::DifferentOddAndEvenPages(this) ? InnerEvenPageFooter() : OddPageFooter();
+  return DifferentOddAndEvenPages(this) ? InnerEvenPageFooter() : OddPageFooter();
 }
 
 bool TdxSection::HasNonEmptyHeadersOrFooters() const {
-  using section_detail::PartHoldsText;
   return PartHoldsText(InnerFirstPageHeader()) || PartHoldsText(OddPageHeader()) ||
          PartHoldsText(InnerEvenPageHeader()) || PartHoldsText(InnerFirstPageFooter()) ||
          PartHoldsText(OddPageFooter()) || PartHoldsText(InnerEvenPageFooter());
 }
 
-TdxSection* TdxSection::Previous() const { return section_detail::SectionAt(this, -1); }
-TdxSection* TdxSection::Next() const { return section_detail::SectionAt(this, 1); }
+TdxSection* TdxSection::Previous() const { return SectionAt(this, -1); }
+TdxSection* TdxSection::Next() const { return SectionAt(this, 1); }
 
 TdxSectionHeader* TdxSection::GetCorrespondingHeader(const TdxSectionFooter& AFooter) const {
   return FHeaders->GetObject(AFooter.Type());
@@ -281,7 +280,7 @@ TdxSectionFooter* TdxSection::GetPreviousSectionFooter(const TdxSectionFooter& A
 
 // Snapshots of the page geometry
 
-namespace section_detail {
+namespace {
 
 std::unique_ptr<TdxColumnInfoCollection> CopyColumnInfos(const TdxColumnInfoCollection& ASource) {
   auto result = std::make_unique<TdxColumnInfoCollection>(true);
@@ -292,7 +291,7 @@ std::unique_ptr<TdxColumnInfoCollection> CopyColumnInfos(const TdxColumnInfoColl
   return result;
 }
 
-}  // namespace section_detail
+}  // namespace
 
 TdxSectionProperties::TdxSectionProperties(TdxSection* ASection)
     : PageWidth(ASection->Page()->Width()),
@@ -304,7 +303,7 @@ TdxSectionProperties::TdxSectionProperties(TdxSection* ASection)
       EqualWidthColumns(ASection->Columns()->EqualWidthColumns()),
       ColumnCount(ASection->Columns()->ColumnCount()),
       Space(ASection->Columns()->Space()),
-      FColumnInfoCollection(section_detail::CopyColumnInfos(ASection->Columns()->Info().Columns())),
+      FColumnInfoCollection(CopyColumnInfos(ASection->Columns()->Info().Columns())),
       FSection(ASection) {}
 
 TdxSectionProperties::TdxSectionProperties(const TdxSectionProperties& ASectionProperties)
@@ -317,8 +316,7 @@ TdxSectionProperties::TdxSectionProperties(const TdxSectionProperties& ASectionP
       EqualWidthColumns(ASectionProperties.EqualWidthColumns),
       ColumnCount(ASectionProperties.FSection->Columns()->ColumnCount()),
       Space(ASectionProperties.Space),
-      FColumnInfoCollection(
-          section_detail::CopyColumnInfos(ASectionProperties.FSection->Columns()->Info().Columns())),
+      FColumnInfoCollection(CopyColumnInfos(ASectionProperties.FSection->Columns()->Info().Columns())),
       FSection(ASectionProperties.FSection) {}
 
 void TdxSectionProperties::CopyToSection(TdxSection& ASection) const {
@@ -332,8 +330,7 @@ void TdxSectionProperties::CopyToSection(TdxSection& ASection) const {
 }
 
 void TdxSectionProperties::CopyColumnsToSection(TdxSection& ASection) const {
-  const std::unique_ptr<TdxColumnInfoCollection> columns =
-      section_detail::CopyColumnInfos(*FColumnInfoCollection);
+  const std::unique_ptr<TdxColumnInfoCollection> columns = CopyColumnInfos(*FColumnInfoCollection);
   TdxSectionColumns& target = *ASection.Columns();
   target.BeginUpdate();
   platform::TryFinally(

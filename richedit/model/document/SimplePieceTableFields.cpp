@@ -15,7 +15,7 @@
 #include "richedit/model/formatting/ReplaceRunCharacterStylePropertiesModifier.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace simple_piece_table_fields_detail {
+namespace {
 // The first field that ends at or after the run: every field before it ends before the run, so
 // it can neither hold nor lie inside a field that starts there. The scans for a new field's place
 // and children start there instead of at the front, so adding fields to a long document stays
@@ -38,7 +38,7 @@ void MoveFieldIntervals(TdxFieldCollectionBase& AFields, int32_t AFrom, const TM
   }
   AFields.ClearCounters();
 }
-}  // namespace simple_piece_table_fields_detail
+}  // namespace
 
 // Lookup
 
@@ -94,9 +94,7 @@ std::vector<TdxField*> TdxSimplePieceTable::GetHyperlinkFields(int32_t AStart, i
 
 std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& AField) const {
   std::vector<int32_t> result;
-  for (int32_t i =
-           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex());
-       i < Fields().Count(); ++i) {
+  for (int32_t i = FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex()); i < Fields().Count(); ++i) {
     const TdxField* field = Fields()[i];
     if (field->FirstRunIndex() <= AField.FirstRunIndex()) continue;
     if (field->LastRunIndex() >= AField.LastRunIndex()) break;
@@ -106,9 +104,7 @@ std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& A
 }
 
 int32_t TdxSimplePieceTable::GetInsertIndex(const TdxField& AField) const {
-  for (int32_t i =
-           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex());
-       i < Fields().Count(); ++i) {
+  for (int32_t i = FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex()); i < Fields().Count(); ++i) {
     const TdxField* field = Fields()[i];
     if (field->FirstRunIndex() >= AField.FirstRunIndex()) return ~i;
     if (field->LastRunIndex() > AField.LastRunIndex()) return i;
@@ -189,7 +185,7 @@ void TdxSimplePieceTable::ApplyDeferredFieldRemovals() const {
   int32_t from = fields.BinarySearch(FDeferredFieldRemovalFirst);
   if (from < 0) from = ~from;
   const auto moved = [&](int32_t AIndex) { return AIndex > last ? AIndex - removed : AIndex; };
-  simple_piece_table_fields_detail::MoveFieldIntervals(fields, from, moved);
+  MoveFieldIntervals(fields, from, moved);
 }
 
 void TdxSimplePieceTable::ShiftFieldRunIndicesForSplitOrJoin(int32_t ARunIndex, int32_t ADelta) {
@@ -239,7 +235,7 @@ void TdxSimplePieceTable::ApplyDeferredFieldRunShifts() const {
            static_cast<int32_t>(std::lower_bound(joins.begin(), joins.end(), AIndex) - joins.begin());
   };
   TdxFieldCollectionBase& fields = *FFields;
-  simple_piece_table_fields_detail::MoveFieldIntervals(fields, 0, moved);
+  MoveFieldIntervals(fields, 0, moved);
 }
 
 void TdxSimplePieceTable::ShiftFieldIndices(int32_t AFrom, int32_t ADelta) {

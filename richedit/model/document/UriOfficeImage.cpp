@@ -66,7 +66,7 @@ void TdxUriOfficeImageUpdater::SignalEnd() { FEndEvent->Set(); }
 
 // The placeholder
 
-namespace uri_office_image_detail {
+namespace {
 
 // A framed page with a folded corner, drawn once: what a picture shows until its bytes arrive.
 std::unique_ptr<TdxOfficeImage> CreatePlaceholderImage() {
@@ -86,11 +86,10 @@ std::unique_ptr<TdxOfficeImage> CreatePlaceholderImage() {
   return image;
 }
 
-}  // namespace uri_office_image_detail
+}  // namespace
 
 const TdxOfficeImage& TdxUriOfficeImage::PlaceholderImage() {
-  static const std::unique_ptr<TdxOfficeImage> placeholder =
-      uri_office_image_detail::CreatePlaceholderImage();
+  static const std::unique_ptr<TdxOfficeImage> placeholder = CreatePlaceholderImage();
   return *placeholder;
 }
 

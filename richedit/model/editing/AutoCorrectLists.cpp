@@ -14,7 +14,7 @@
 #include "platform/text/Case.h"
 #include "platform/xml/XmlReader.h"
 
-namespace autocorrectlists_detail {
+namespace {
 
 constexpr char BlockListNamespace[] = "urn:office:block-list";
 
@@ -93,9 +93,7 @@ std::vector<AutoCorrectBlockList::TEntry> LoadFile(const String& AFileName) {
   return AutoCorrectBlockList::Read(stream);
 }
 
-}  // namespace autocorrectlists_detail
-
-using namespace autocorrectlists_detail;
+}  // namespace
 
 // --- the block-list format ----------------------------------------------------------------------
 

@@ -32,7 +32,7 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace copymanager_detail {
+namespace {
 
 TdxDocumentModel* FullModel(TdxCustomDocumentModel* AModel) { return static_cast<TdxDocumentModel*>(AModel); }
 
@@ -70,9 +70,7 @@ TdxRunInfo MakeRunInfo(TdxPieceTable* APieceTable, int32_t AStart, int32_t AEnd)
   return info;
 }
 
-}  // namespace copymanager_detail
-
-using namespace copymanager_detail;
+}  // namespace
 
 void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) { ATarget.CopyFromCore(ASource); }
 
@@ -445,7 +443,7 @@ struct TdxTableCopyHelper::TPendingTable {
   ~TPendingTable() { delete Table; }
 };
 
-namespace copymanager_detail {
+namespace {
 
 // A table rebuilt by a copy enters the target with its rows and cells; undo takes it out whole
 // and keeps it for the redo.
@@ -474,7 +472,7 @@ class TdxCopiedTableInsertedHistoryItem : public TdxRichEditHistoryItem {
   bool FOwnTable;
 };
 
-}  // namespace copymanager_detail
+}  // namespace
 
 TdxTableCopyHelper::TdxTableCopyHelper(TdxDocumentModelCopyManager* AOwner)
     : FInfos(1), FOwner(AOwner), FTargetStartParagraphIndex(AOwner->TargetPosition().ParagraphIndex()) {}
@@ -606,8 +604,7 @@ void TdxTableCopyHelper::FlushPendingTable() {
   for (auto& pending : FPending) {
     TdxTable* table = pending->Table;
     pending->Table = nullptr;
-    model->AddAndExecuteHistoryItem(
-        std::make_unique<copymanager_detail::TdxCopiedTableInsertedHistoryItem>(target, table));
+    model->AddAndExecuteHistoryItem(std::make_unique<TdxCopiedTableInsertedHistoryItem>(target, table));
     table->TableProperties()->CopyFrom(*pending->Source->TableProperties());
     if (pending->Source->TableStyle()) table->SetStyleIndex(pending->Source->TableStyle()->Copy(model));
     for (const TPendingTable::TRow& row : pending->Rows) {
@@ -721,7 +718,7 @@ bool TdxCopySectionOperation::ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool
   return TdxSelectionBasedOperation::ProcessInsideUnit(ARunInfo, AMerge, ALast);
 }
 
-namespace copymanager_detail {
+namespace {
 
 // Each header or footer the source section shows becomes a part of the target section of its
 // own, with the source part's content; a kind the source lacks stays as the target has it.
@@ -768,7 +765,7 @@ bool HasContentParts(const TContainer& AContainer) {
   return false;
 }
 
-}  // namespace copymanager_detail
+}  // namespace
 
 TdxSection& TdxCopySectionOperation::CopySection(int32_t ASourceSectionIndex) {
   TdxPieceTable* source = FCopyManager->SourceFullPieceTable();

@@ -32,7 +32,7 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
-namespace pastecommands_detail {
+namespace {
 
 const String kPasteRtfFormat = u"Rich Text Format";
 const String kPasteSourceUrlFormat = u"msSourceUrl";
@@ -53,9 +53,7 @@ std::vector<TdxInlinePictureRun*> SuppressedPictures(const TdxPieceTable& APiece
   return result;
 }
 
-}  // namespace pastecommands_detail
-
-using namespace pastecommands_detail;
+}  // namespace
 
 // Registry
 
@@ -360,7 +358,7 @@ void TdxDocumentModelCopyCommand::ReplaceDefaultProperties() {
   FTargetModel->DocumentProperties()->CopyFrom(source->DocumentProperties()->Info());
 }
 
-namespace pastecommands_detail {
+namespace {
 
 void CopySameNamedStyles(const TdxStyleCollectionBase& ATarget, const TdxStyleCollectionBase& ASource) {
   for (int32_t i = 0; i < ATarget.Count(); ++i) {
@@ -369,7 +367,7 @@ void CopySameNamedStyles(const TdxStyleCollectionBase& ATarget, const TdxStyleCo
   }
 }
 
-}  // namespace pastecommands_detail
+}  // namespace
 
 void TdxDocumentModelCopyCommand::ReplaceDefaultStyles() {
   TdxDocumentModel* source = FullDocumentModel();

@@ -6,7 +6,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 
-namespace searchcontext_detail {
+namespace {
 
 TdxSearchLogicalAction LogicalActionOf(TdxSearchAction AAction, TdxRichEditSearchDirection ADirection) {
   const bool forward = ADirection == TdxRichEditSearchDirection::Forward;
@@ -15,7 +15,7 @@ TdxSearchLogicalAction LogicalActionOf(TdxSearchAction AAction, TdxRichEditSearc
   return forward ? TdxSearchLogicalAction::FindReplaceForward : TdxSearchLogicalAction::FindReplaceBackward;
 }
 
-}  // namespace searchcontext_detail
+}  // namespace
 
 TdxSearchContext::TdxSearchContext(TdxPieceTable* APieceTable)
     : FSearchInfo(std::make_unique<TdxSearchContextInfo>()),
@@ -36,7 +36,7 @@ void TdxSearchContext::BeginSearch(TdxSearchAction AAction, TdxRichEditSearchDir
   if (FSuspendCount == 0) {
     FAction = AAction;
     FDirection = ADirection;
-    const TdxSearchLogicalAction logical = searchcontext_detail::LogicalActionOf(AAction, ADirection);
+    const TdxSearchLogicalAction logical = LogicalActionOf(AAction, ADirection);
     if (logical != FLogicalAction) {
       ResetSequence();
       const TdxSimpleSelection* selection = DocumentModel()->Selection();

@@ -45,18 +45,18 @@ TdxSpellCheckerPositionPtr TdxSpellCheckerIntegerPosition::Subtract(
 
 // --- the simple text controller -----------------------------------------------------------------
 
-namespace spellchecker_detail {
+namespace {
 
 int32_t IndexOf(const TdxSpellCheckerPositionPtr& APosition) {
   return APosition ? APosition->ToInteger() + 1 : 1;
 }
 
-}  // namespace spellchecker_detail
+}  // namespace
 
 String TdxSpellCheckCustomSimpleTextController::GetWord(const TdxSpellCheckerPositionPtr& AStart,
                                                         const TdxSpellCheckerPositionPtr& AFinish) {
-  const int64_t a = spellchecker_detail::IndexOf(AStart);
-  const int64_t b = spellchecker_detail::IndexOf(AFinish);
+  const int64_t a = IndexOf(AStart);
+  const int64_t b = IndexOf(AFinish);
   const auto length = static_cast<int64_t>(FText.size());
   if (a <= 0 || b < a || a > length + 1) return String();
   return FText.substr(static_cast<size_t>(a - 1), static_cast<size_t>(std::min(b, length + 1) - a));
@@ -64,9 +64,9 @@ String TdxSpellCheckCustomSimpleTextController::GetWord(const TdxSpellCheckerPos
 
 void TdxSpellCheckCustomSimpleTextController::SetSpellingArea(const TdxSpellCheckerPositionPtr& AStart,
                                                               const TdxSpellCheckerPositionPtr& AFinish) {
-  FSpellingAreaStart = std::max(0, spellchecker_detail::IndexOf(AStart));
+  FSpellingAreaStart = std::max(0, IndexOf(AStart));
   const auto length = static_cast<int32_t>(FText.size());
-  FSpellingAreaFinish = std::min(std::max(spellchecker_detail::IndexOf(AFinish), FSpellingAreaStart), length);
+  FSpellingAreaFinish = std::min(std::max(IndexOf(AFinish), FSpellingAreaStart), length);
 }
 
 // --- option groups ------------------------------------------------------------------------------
@@ -183,7 +183,7 @@ TdxSpellCheckerAutoCorrectWordRange TdxSpellCheckerAutoCorrectWordInfo::ToWordRa
 
 // --- registries ---------------------------------------------------------------------------------
 
-namespace spellchecker_detail {
+namespace {
 
 struct TInstanceState {
   std::shared_ptr<IdxSpellChecker> Checker;
@@ -209,12 +209,12 @@ const TdxSpellCheckerCreateAdapterProc* FindAdapter(const TdxSpellCheckerControl
   return nullptr;
 }
 
-}  // namespace spellchecker_detail
+}  // namespace
 
 void TdxSpellCheckerInstance::SetInstanceCore(std::shared_ptr<IdxSpellChecker> A1,
                                               std::shared_ptr<IdxSpellChecker2> A2,
                                               std::shared_ptr<IdxSpellChecker3> A3, void* ASender) {
-  spellchecker_detail::TInstanceState& state = spellchecker_detail::InstanceState();
+  TInstanceState& state = InstanceState();
   state.Checker = std::move(A1);
   state.Checker2 = std::move(A2);
   state.Checker3 = std::move(A3);
@@ -224,25 +224,25 @@ void TdxSpellCheckerInstance::SetInstanceCore(std::shared_ptr<IdxSpellChecker> A
 }
 
 std::shared_ptr<IdxSpellChecker> TdxSpellCheckerInstance::CurrentSpellChecker() {
-  return spellchecker_detail::InstanceState().Checker;
+  return InstanceState().Checker;
 }
 
 std::shared_ptr<IdxSpellChecker2> TdxSpellCheckerInstance::CurrentSpellChecker2() {
-  return spellchecker_detail::InstanceState().Checker2;
+  return InstanceState().Checker2;
 }
 
 std::shared_ptr<IdxSpellChecker3> TdxSpellCheckerInstance::CurrentSpellChecker3() {
-  return spellchecker_detail::InstanceState().Checker3;
+  return InstanceState().Checker3;
 }
 
 TdxSpellCheckerInstance::TToken TdxSpellCheckerInstance::RegisterListener(TListener AListener) {
-  spellchecker_detail::TInstanceState& state = spellchecker_detail::InstanceState();
+  TInstanceState& state = InstanceState();
   state.Listeners.emplace_back(++state.LastToken, std::move(AListener));
   return state.LastToken;
 }
 
 void TdxSpellCheckerInstance::UnregisterListener(TToken AToken) {
-  auto& listeners = spellchecker_detail::InstanceState().Listeners;
+  auto& listeners = InstanceState().Listeners;
   const auto found = std::find_if(listeners.begin(), listeners.end(),
                                   [AToken](const auto& AEntry) { return AEntry.first == AToken; });
   if (found != listeners.end()) listeners.erase(found);
@@ -250,19 +250,18 @@ void TdxSpellCheckerInstance::UnregisterListener(TToken AToken) {
 
 void TdxSpellCheckerAdapters::Register(const TdxSpellCheckerControlClass& AClass,
                                        TdxSpellCheckerCreateAdapterProc AProc) {
-  if (!spellchecker_detail::Adapters().emplace(&AClass, std::move(AProc)).second)
+  if (!Adapters().emplace(&AClass, std::move(AProc)).second)
     throw platform::Exception(u"Duplicates not allowed");
 }
 
 void TdxSpellCheckerAdapters::Unregister(const TdxSpellCheckerControlClass& AClass) {
-  spellchecker_detail::Adapters().erase(&AClass);
+  Adapters().erase(&AClass);
 }
 
 bool TdxSpellCheckerAdapters::CreateAdapter(IdxSpellCheckerAdaptable& AObject,
                                             std::shared_ptr<IdxSpellCheckerAdapter>& AAdapter) {
   AAdapter.reset();
-  const TdxSpellCheckerCreateAdapterProc* factory =
-      spellchecker_detail::FindAdapter(&AObject.SpellCheckerClass());
+  const TdxSpellCheckerCreateAdapterProc* factory = FindAdapter(&AObject.SpellCheckerClass());
   if (factory == nullptr) return false;
   AAdapter = (*factory)(AObject);
   return true;
@@ -270,7 +269,7 @@ bool TdxSpellCheckerAdapters::CreateAdapter(IdxSpellCheckerAdaptable& AObject,
 
 bool TdxSpellCheckerAdapters::IsSupported(IdxSpellCheckerAdaptable* AControl) {
   if (AControl == nullptr || !AControl->HandleAllocated()) return false;
-  if (spellchecker_detail::FindAdapter(&AControl->SpellCheckerClass()) == nullptr) return false;
+  if (FindAdapter(&AControl->SpellCheckerClass()) == nullptr) return false;
   IdxSpellCheckerAdaptable* answering = AControl->Container() != nullptr ? AControl->Container() : AControl;
   if (const auto* control = dynamic_cast<const IdxSpellCheckerControl*>(answering))
     return control->SupportsSpelling();

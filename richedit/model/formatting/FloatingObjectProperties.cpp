@@ -7,13 +7,13 @@
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace floating_object_properties_detail {
+namespace {
 
 int32_t Mix(int32_t AHash, int32_t AValue) {
   return static_cast<int32_t>(static_cast<uint32_t>(AHash) * 31u + static_cast<uint32_t>(AValue));
 }
 
-}  // namespace floating_object_properties_detail
+}  // namespace
 
 // Info
 
@@ -27,7 +27,6 @@ bool TdxFloatingObjectInfo::Equals(const TdxCloneable& AObj) const {
 }
 
 int32_t TdxFloatingObjectInfo::GetHashCode() const {
-  using floating_object_properties_detail::Mix;
   const TValues& v = FValues;
   int32_t flags = (v.AllowOverlap ? 1 : 0) | (v.Hidden ? 2 : 0) | (v.LayoutInTableCell ? 4 : 0) |
                   (v.Locked ? 8 : 0) | (v.LockAspectRatio ? 16 : 0) | (v.IsBehindDoc ? 32 : 0) |
@@ -170,28 +169,25 @@ void TdxFloatingObjectProperties::SetPercentOffsetY(int32_t AValue) {
   SetPercentOffset(TPoint{PercentOffsetX(), AValue});
 }
 
-namespace floating_object_properties_detail {
+namespace {
 
 bool WrapsBeside(TdxFloatingObjectTextWrapType AType) {
   return AType == TdxFloatingObjectTextWrapType::Square || AType == TdxFloatingObjectTextWrapType::Through ||
          AType == TdxFloatingObjectTextWrapType::Tight;
 }
 
-}  // namespace floating_object_properties_detail
+}  // namespace
 
 bool TdxFloatingObjectProperties::CanPutTextAtLeft() const {
-  return floating_object_properties_detail::WrapsBeside(TextWrapType()) &&
-         TextWrapSide() != TdxFloatingObjectTextWrapSide::Right;
+  return WrapsBeside(TextWrapType()) && TextWrapSide() != TdxFloatingObjectTextWrapSide::Right;
 }
 
 bool TdxFloatingObjectProperties::CanPutTextAtRight() const {
-  return floating_object_properties_detail::WrapsBeside(TextWrapType()) &&
-         TextWrapSide() != TdxFloatingObjectTextWrapSide::Left;
+  return WrapsBeside(TextWrapType()) && TextWrapSide() != TdxFloatingObjectTextWrapSide::Left;
 }
 
 bool TdxFloatingObjectProperties::PutTextAtLargestSide() const {
-  return floating_object_properties_detail::WrapsBeside(TextWrapType()) &&
-         TextWrapSide() == TdxFloatingObjectTextWrapSide::Largest;
+  return WrapsBeside(TextWrapType()) && TextWrapSide() == TdxFloatingObjectTextWrapSide::Largest;
 }
 
 void TdxFloatingObjectProperties::Reset() {

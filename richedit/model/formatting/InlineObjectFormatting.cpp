@@ -25,7 +25,7 @@ bool TdxInlinePictureInfo::Equals(const TdxCloneable& AObj) const {
          FResizingShadowDisplayMode == other->FResizingShadowDisplayMode && FSizing == other->FSizing;
 }
 
-namespace inline_object_formatting_detail {
+namespace {
 
 // A scale as a hash contribution; scales far outside any sensible range (or NaN) count as 0, so
 // that the conversion stays defined.
@@ -34,10 +34,9 @@ uint32_t ScaleHash(float AValue) {
   return static_cast<uint32_t>(platform::RoundHalfEven(AValue));
 }
 
-}  // namespace inline_object_formatting_detail
+}  // namespace
 
 int32_t TdxInlinePictureInfo::GetHashCode() const {
-  using inline_object_formatting_detail::ScaleHash;
   const uint32_t hash = ScaleHash(ScaleX()) | (ScaleHash(ScaleY()) << 12) |
                         (static_cast<uint32_t>(FSizing) << 24) |
                         (static_cast<uint32_t>(FResizingShadowDisplayMode) << 28) |
@@ -63,7 +62,6 @@ bool TdxInlineCustomObjectInfo::Equals(const TdxCloneable& AObj) const {
 }
 
 int32_t TdxInlineCustomObjectInfo::GetHashCode() const {
-  using inline_object_formatting_detail::ScaleHash;
   return static_cast<int32_t>(ScaleHash(ScaleX()) | (ScaleHash(ScaleY()) << 12));
 }
 

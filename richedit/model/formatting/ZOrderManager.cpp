@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 
-namespace zorder_manager_detail {
+namespace {
 
 IdxZOrderedObject* At(const TdxZOrderedObjectList& AList, int32_t AIndex) {
   if (AIndex < 0 || AIndex >= static_cast<int32_t>(AList.size()))
@@ -35,7 +35,7 @@ void Renumber(const std::vector<IdxZOrderedObject*>& AObjects, bool ABehindDoc, 
   }
 }
 
-}  // namespace zorder_manager_detail
+}  // namespace
 
 int32_t TdxZOrderedObjectComparer::Compare(const IdxZOrderedObject* ALeft, const IdxZOrderedObject* ARight) {
   const int32_t left = ALeft->ZOrder();
@@ -44,7 +44,6 @@ int32_t TdxZOrderedObjectComparer::Compare(const IdxZOrderedObject* ALeft, const
 }
 
 void TdxZOrderManager::Swap(const TdxZOrderedObjectList& AList, int32_t AIndex1, int32_t AIndex2) {
-  using zorder_manager_detail::At;
   IdxZOrderedObject* first = At(AList, AIndex1);
   IdxZOrderedObject* second = At(AList, AIndex2);
   const int32_t remembered = first->ZOrder();
@@ -53,7 +52,6 @@ void TdxZOrderManager::Swap(const TdxZOrderedObjectList& AList, int32_t AIndex1,
 }
 
 void TdxZOrderManager::IncrementZOrders(const TdxZOrderedObjectList& AList, int32_t AFrom, int32_t ATo) {
-  using zorder_manager_detail::At;
   for (int32_t k = AFrom + 1; k < ATo; ++k) {
     IdxZOrderedObject* item = At(AList, k);
     if (item->ZOrder() > At(AList, k - 1)->ZOrder()) return;
@@ -86,7 +84,7 @@ void TdxZOrderManager::SendBackward(const TdxZOrderedObjectList& AList, int32_t 
 }
 
 void TdxZOrderManager::SendToBack(const TdxZOrderedObjectList& AList, int32_t AIndex) {
-  const int32_t first = zorder_manager_detail::At(AList, 0)->ZOrder();
+  const int32_t first = At(AList, 0)->ZOrder();
   const int32_t count = static_cast<int32_t>(AList.size());
   if (AIndex < 0 || AIndex > count - 1) return;
   if (AIndex == 0) {
@@ -124,6 +122,6 @@ void TdxZOrderManager::Normalize(const TdxZOrderedObjectList& AList) {
   std::stable_sort(negative.begin(), negative.end(), byZOrder);
   std::stable_sort(behind.begin(), behind.end(), byZOrder);
   behind.insert(behind.end(), negative.begin(), negative.end());
-  zorder_manager_detail::Renumber(inFront, false, true);
-  zorder_manager_detail::Renumber(behind, true, false);
+  Renumber(inFront, false, true);
+  Renumber(behind, true, false);
 }

@@ -716,7 +716,7 @@ std::unique_ptr<TdxMergedParagraphProperties> TdxTableCellEffectiveFormatting::G
 // The members of the table, its rows and cells read through the wrappers above, so each rule has
 // one implementation. Reading may fill the cached positional types of rows and cells, which is why
 // the wrappers take the objects as writable.
-namespace table_effective_formatting_detail {
+namespace {
 TdxTableEffectiveFormatting EffectiveFormattingOf(const TdxTable& ATable) {
   return TdxTableEffectiveFormatting(const_cast<TdxTable&>(ATable));
 }
@@ -726,8 +726,7 @@ TdxTableRowEffectiveFormatting EffectiveFormattingOf(const TdxTableRow& ARow) {
 TdxTableCellEffectiveFormatting EffectiveFormattingOf(const TdxTableCell& ACell) {
   return TdxTableCellEffectiveFormatting(const_cast<TdxTableCell&>(ACell));
 }
-}  // namespace table_effective_formatting_detail
-using table_effective_formatting_detail::EffectiveFormattingOf;
+}  // namespace
 
 TdxTableStyle* TdxTable::TableStyle() const { return EffectiveFormattingOf(*this).TableStyle(); }
 TdxTableProperties* TdxTable::GetTablePropertiesSource(int32_t AMask) const {

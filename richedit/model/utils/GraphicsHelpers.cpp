@@ -6,7 +6,7 @@
 
 #include "platform/core/Math.h"
 
-namespace graphics_helpers_detail {
+namespace {
 
 int32_t RoundDivide(int32_t AValue, float AZoomFactor) {
   if (!(AZoomFactor > 0)) return AValue;
@@ -15,9 +15,8 @@ int32_t RoundDivide(int32_t AValue, float AZoomFactor) {
   return static_cast<int32_t>(platform::RoundHalfEven(value));
 }
 
-}  // namespace graphics_helpers_detail
+}  // namespace
 
-using graphics_helpers_detail::RoundDivide;
 
 TdxHdcDpiModifier::TdxHdcDpiModifier(IdxDeviceContextMapping& AGraphics, const TSize& AViewPort, int32_t ADpi)
     : FGraphics(AGraphics), FViewPort(AViewPort), FDpi(ADpi) {

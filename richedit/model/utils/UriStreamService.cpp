@@ -20,7 +20,7 @@
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace uri_stream_detail {
+namespace {
 
 std::mutex& DefaultDownloaderLock() {
   static std::mutex lock;
@@ -110,9 +110,7 @@ bool ReadRegularFile(const std::string& APath, int64_t AMaxBytes, std::vector<ui
 
 std::filesystem::path PathOf(const String& AText) { return std::filesystem::path(platform::ToUtf8(AText)); }
 
-}  // namespace uri_stream_detail
-
-using namespace uri_stream_detail;
+}  // namespace
 
 // Service
 

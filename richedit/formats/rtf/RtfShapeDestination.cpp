@@ -30,7 +30,6 @@ namespace {
 
 constexpr int32_t TextBoxShapeType = 202;
 constexpr int32_t PictureFrameShapeType = 75;
-constexpr int32_t DefaultHorizontalWrapDistanceEmu = 114305;
 constexpr int32_t DefaultLineWidthEmu = 9525;
 constexpr TdxAlphaColor OpaqueBlack = 0xFF000000u;
 
@@ -527,9 +526,9 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   if (has("fLockAspectRatio")) floating.SetLockAspectRatio(get("fLockAspectRatio") != 0);
   // Wrap distances.
   floating.SetLeftDistance(
-      emu(has("dxWrapDistLeft") ? get("dxWrapDistLeft") : DefaultHorizontalWrapDistanceEmu));
+      emu(has("dxWrapDistLeft") ? get("dxWrapDistLeft") : RtfShapeDefaultHorizontalWrapDistanceEmu));
   floating.SetRightDistance(
-      emu(has("dxWrapDistRight") ? get("dxWrapDistRight") : DefaultHorizontalWrapDistanceEmu));
+      emu(has("dxWrapDistRight") ? get("dxWrapDistRight") : RtfShapeDefaultHorizontalWrapDistanceEmu));
   if (has("dyWrapDistTop")) floating.SetTopDistance(emu(get("dyWrapDistTop")));
   if (has("dyWrapDistBottom")) floating.SetBottomDistance(emu(get("dyWrapDistBottom")));
   const int32_t rotation = get("rotation");

@@ -21,6 +21,9 @@ class TdxRtfImporter;
 class TdxSimplePieceTable;
 struct TdxRtfImageInfo;
 
+// The distance a shape keeps from the text on its left and right when the file names none.
+constexpr int32_t RtfShapeDefaultHorizontalWrapDistanceEmu = 114305;
+
 // One shape property value: an integer, a text or a picture, exactly one of them.
 class TdxRtfShapePropertyValue {
  public:

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t DefaultHorizontalWrapDistanceEmu = 114305;
-
 // A colour whose alpha is 0 stands for no colour.
 bool IsNoColor(TdxAlphaColor AColor) { return (AColor >> 24) == 0; }
 
@@ -234,7 +232,7 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   if (floating.UseHidden()) WriteProperty("fHidden", floating.Hidden() ? 1 : 0);
   WriteProperty("fBehindDocument", floating.IsBehindDoc() ? 1 : 0);
   // Wrap distances; the horizontal ones only when they differ from what a reader assumes.
-  const int32_t defaultDistance = converter.EmuToModelUnits(DefaultHorizontalWrapDistanceEmu);
+  const int32_t defaultDistance = converter.EmuToModelUnits(RtfShapeDefaultHorizontalWrapDistanceEmu);
   if (floating.UseLeftDistance() && floating.LeftDistance() != defaultDistance)
     WriteProperty("dxWrapDistLeft", emu(floating.LeftDistance()));
   if (floating.UseRightDistance() && floating.RightDistance() != defaultDistance)

@@ -86,7 +86,6 @@ void StoreAndRaise(T& AField, const T& AValue, TRaise ARaise) {
 
 }  // namespace
 
-
 void TdxMailMergeProperties::SetDestination(TdxMailMergeDestination AValue) {
   StoreAndRaise(FDestination, AValue, [this] { RaiseDestinationChanged(); });
 }

@@ -17,7 +17,6 @@ int32_t RoundDivide(int32_t AValue, float AZoomFactor) {
 
 }  // namespace
 
-
 TdxHdcDpiModifier::TdxHdcDpiModifier(IdxDeviceContextMapping& AGraphics, const TSize& AViewPort, int32_t ADpi)
     : FGraphics(AGraphics), FViewPort(AViewPort), FDpi(ADpi) {
   Apply();

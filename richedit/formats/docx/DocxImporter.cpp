@@ -410,7 +410,8 @@ void TdxOpenXmlImporter::CheckIsEncryptedFile(platform::Stream& AStream) {
 
 // Whatever is no package of a document (another format, a package without its main part) is no
 // file of this format.
-void TdxOpenXmlImporter::ThrowNoDocument(platform::Stream&) { ThrowInvalidFile(); }
+// The call names this class's own ThrowInvalidFile, so the compiler sees that it never returns.
+void TdxOpenXmlImporter::ThrowNoDocument(platform::Stream&) { TdxOpenXmlImporter::ThrowInvalidFile(); }
 
 void TdxOpenXmlImporter::ImportPackage(platform::Stream& AStream) {
   FPackage = std::make_shared<TdxPackage>();
@@ -470,7 +471,7 @@ std::unique_ptr<platform::Stream> TdxOpenXmlImporter::OpenPackagePart(const Stri
   try {
     return FPackage->Archive->Open(NormalizePartName(AName));
   } catch (const platform::ZipException&) {
-    ThrowInvalidFile();
+    TdxOpenXmlImporter::ThrowInvalidFile();
   }
 }
 

@@ -128,6 +128,12 @@ class TdxOLECryptoContainerEncryptorAgile : public TdxOLECryptoContainerEncrypto
     int32_t KeyBits = 128;
   };
   void VerifyDataIntegrity(platform::Stream& ASource);
+  // The container's cipher settings are those of the key data.
+  void TakeKeyDataSettings();
+  // The key that encrypts one of the password key's values: the password's hash joined with the
+  // value's block key, hashed again and cut to the key size, chained from the salt.
+  std::unique_ptr<TdxCryptoKey> PasswordBlockKey(const platform::crypto::Bytes& APasswordHash,
+                                                 const platform::crypto::Bytes& ABlockKey) const;
 
   TKeyParameters FKeyData;
   TKeyParameters FPasswordKey;

@@ -154,6 +154,10 @@ void TdxOLECryptoContainerEncryptorAgile::LoadEncryptionInfo(Stream& AStream) {
   }
   // Without the integrity values a changed package could not be told from a sound one.
   if (!haveKeyData || !havePasswordKey || !haveIntegrity) ThrowInternalError();
+  TakeKeyDataSettings();
+}
+
+void TdxOLECryptoContainerEncryptorAgile::TakeKeyDataSettings() {
   FSalt = FKeyData.Salt;
   FHashAlgorithm = FKeyData.HashAlgorithm;
   FChainingMode = FKeyData.ChainingMode;
@@ -163,20 +167,25 @@ void TdxOLECryptoContainerEncryptorAgile::LoadEncryptionInfo(Stream& AStream) {
   FBlockSize = FKeyData.BlockSize;
 }
 
+std::unique_ptr<TdxCryptoKey> TdxOLECryptoContainerEncryptorAgile::PasswordBlockKey(
+    const Bytes& APasswordHash, const Bytes& ABlockKey) const {
+  Bytes key = FixSize(HashBytes(FPasswordKey.HashAlgorithm, Concat(APasswordHash, ABlockKey)),
+                      static_cast<size_t>(FPasswordKey.KeyBits / 8), 0x36);
+  auto cryptoKey = std::make_unique<TdxCryptoKey>(FPasswordKey.CipherAlgorithm, key);
+  Wipe(key);
+  cryptoKey->SetChainingMode(FPasswordKey.ChainingMode);
+  cryptoKey->SetIV(FixSize(FPasswordKey.Salt, static_cast<size_t>(FPasswordKey.BlockSize), 0x36));
+  return cryptoKey;
+}
+
 bool TdxOLECryptoContainerEncryptorAgile::CheckPassword(const String& APassword) {
   FDataKey.reset();
   platform::crypto::Hash hash(FPasswordKey.HashAlgorithm);
   Bytes passwordHash = TdxPasswordHashCodeCalculator::CalculatePasswordHash(APassword, FPasswordKey.Salt,
                                                                             true, hash, FSpinCount);
-  const Bytes iv = FixSize(FPasswordKey.Salt, static_cast<size_t>(FPasswordKey.BlockSize), 0x36);
   const auto decrypt = [&](const Bytes& ABlockKey, const Bytes& AValue) {
-    Bytes key = FixSize(HashBytes(FPasswordKey.HashAlgorithm, Concat(passwordHash, ABlockKey)),
-                        static_cast<size_t>(FPasswordKey.KeyBits / 8), 0x36);
-    TdxCryptoKey cryptoKey(FPasswordKey.CipherAlgorithm, key);
-    Wipe(key);
-    cryptoKey.SetChainingMode(FPasswordKey.ChainingMode);
-    cryptoKey.SetIV(iv);
-    return TdxCipher::Decrypt(cryptoKey, PadToBlocks(AValue, FPasswordKey.BlockSize));
+    return TdxCipher::Decrypt(*PasswordBlockKey(passwordHash, ABlockKey),
+                              PadToBlocks(AValue, FPasswordKey.BlockSize));
   };
   Bytes input = decrypt(kVerifierHashInputBlockKey, FEncryptedVerifierHashInput);
   input.resize(std::min(input.size(), FPasswordKey.Salt.size()));  // the input is as long as the salt
@@ -273,26 +282,14 @@ void TdxOLECryptoContainerEncryptorAgile::PrepareEncryption(const String& APassw
     parameters->KeyBits = 256;
   }
   FSpinCount = kWriteSpinCount;
-  FSalt = FKeyData.Salt;
-  FHashAlgorithm = FKeyData.HashAlgorithm;
-  FChainingMode = FKeyData.ChainingMode;
-  FCipherAlgorithm = FKeyData.CipherAlgorithm;
-  FProviderType = FKeyData.ProviderType;
-  FKeySize = FKeyData.KeyBits;
-  FBlockSize = FKeyData.BlockSize;
+  TakeKeyDataSettings();
 
   platform::crypto::Hash hash(FPasswordKey.HashAlgorithm);
   Bytes passwordHash = TdxPasswordHashCodeCalculator::CalculatePasswordHash(APassword, FPasswordKey.Salt,
                                                                             true, hash, FSpinCount);
-  const Bytes iv = FixSize(FPasswordKey.Salt, static_cast<size_t>(FPasswordKey.BlockSize), 0x36);
   const auto encrypt = [&](const Bytes& ABlockKey, const Bytes& AValue) {
-    Bytes key = FixSize(HashBytes(FPasswordKey.HashAlgorithm, Concat(passwordHash, ABlockKey)),
-                        static_cast<size_t>(FPasswordKey.KeyBits / 8), 0x36);
-    TdxCryptoKey cryptoKey(FPasswordKey.CipherAlgorithm, key);
-    Wipe(key);
-    cryptoKey.SetChainingMode(FPasswordKey.ChainingMode);
-    cryptoKey.SetIV(iv);
-    return TdxCipher::Encrypt(cryptoKey, PadToBlocks(AValue, FPasswordKey.BlockSize), false);
+    return TdxCipher::Encrypt(*PasswordBlockKey(passwordHash, ABlockKey),
+                              PadToBlocks(AValue, FPasswordKey.BlockSize), false);
   };
   Bytes verifier = platform::crypto::RandomBytes(FPasswordKey.Salt.size());
   FEncryptedVerifierHashInput = encrypt(kVerifierHashInputBlockKey, verifier);

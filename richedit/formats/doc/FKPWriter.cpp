@@ -37,9 +37,13 @@ void TdxFKPWriter::WriteParagraph(int32_t ACharacterPosition, int32_t AParagraph
 void TdxFKPWriter::WriteParagarphGrpprlAndPosition(int32_t AFilePosition, int32_t AParagraphStyleIndex,
                                                    std::span<const uint8_t> AGrpprl) {
   if (FCurrentParagraphPage->TryToAddGrpprlAndPosition(AFilePosition, AParagraphStyleIndex, AGrpprl)) return;
-  WriteCurrentParagraphFKP(AFilePosition);
-  FCurrentParagraphPage = std::make_unique<TdxPAPXFormattedDiskPage>();
-  if (FCurrentParagraphPage->TryToAddGrpprlAndPosition(AFilePosition, AParagraphStyleIndex, AGrpprl)) return;
+  // A page that an over-long group alone refused stays open for the reference to it: closing it
+  // empty would index a page without paragraphs.
+  if (FCurrentParagraphPage->RunCount() > 0) {
+    WriteCurrentParagraphFKP(AFilePosition);
+    FCurrentParagraphPage = std::make_unique<TdxPAPXFormattedDiskPage>();
+    if (FCurrentParagraphPage->TryToAddGrpprlAndPosition(AFilePosition, AParagraphStyleIndex, AGrpprl)) return;
+  }
   CreateHugeParagraphFKP(AFilePosition, AParagraphStyleIndex, AGrpprl);
 }
 

@@ -8,22 +8,15 @@
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
+#include "richedit/formats/doc/tests/DocTestSupport.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using CharOption = TdxRichEditUsedCharacterFormattingOption;
-using ParaOption = TdxRichEditUsedParagraphFormattingOption;
+using namespace doctest;
+using ModifierCharOption = TdxRichEditUsedCharacterFormattingOption;
+using ModifierParaOption = TdxRichEditUsedParagraphFormattingOption;
 using FrameMask = TdxParagraphFrameFormattingOptions::TMask;
-
-Bytes Sprm(uint16_t AOpcode, Bytes AOperand) { return TdxFormattedDiskPageHelper::BuildSprm(AOpcode, AOperand); }
-Bytes Short(int32_t AValue) { return {static_cast<uint8_t>(AValue), static_cast<uint8_t>(AValue >> 8)}; }
-Bytes Join(std::initializer_list<Bytes> AParts) {
-  Bytes result;
-  for (const Bytes& part : AParts) result.insert(result.end(), part.begin(), part.end());
-  return result;
-}
 
 class DocModifiers : public testing::Test {
  protected:
@@ -85,7 +78,7 @@ TEST_F(DocModifiers, ToggleOperands) {
     SCOPED_TRACE(int(c.Operand));
     const auto container = Read(Sprm(0x0835, {c.Operand}));
     EXPECT_EQ(container->CharacterInfo->FormattingInfo->FontBold(), c.Stored);
-    EXPECT_EQ(container->CharacterInfo->FormattingOptions.GetValue(CharOption::UseFontBold), c.Used);
+    EXPECT_EQ(container->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseFontBold), c.Used);
   }
 }
 
@@ -96,15 +89,15 @@ TEST_F(DocModifiers, CharacterModifiers) {
   const auto wordsOnly = Read(Sprm(0x2A3E, {2}));
   EXPECT_EQ(wordsOnly->CharacterInfo->FormattingInfo->FontUnderlineType(), TdxRichEditUnderlineType::Single);
   EXPECT_TRUE(wordsOnly->CharacterInfo->FormattingInfo->UnderlineWordsOnly());
-  EXPECT_TRUE(wordsOnly->CharacterInfo->FormattingOptions.GetValue(CharOption::UseUnderlineWordsOnly));
+  EXPECT_TRUE(wordsOnly->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseUnderlineWordsOnly));
   const auto outside = Read(Join({Sprm(0x2A3E, {3}), Sprm(0x2A3E, {5})}));
   EXPECT_EQ(outside->CharacterInfo->FormattingInfo->FontUnderlineType(), TdxRichEditUnderlineType::Double);
-  EXPECT_TRUE(outside->CharacterInfo->FormattingOptions.GetValue(CharOption::UseFontUnderlineType));
-  EXPECT_FALSE(outside->CharacterInfo->FormattingOptions.GetValue(CharOption::UseUnderlineWordsOnly));
+  EXPECT_TRUE(outside->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseFontUnderlineType));
+  EXPECT_FALSE(outside->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseUnderlineWordsOnly));
 
   const auto ico = Read(Sprm(0x2A42, {17}));
   EXPECT_EQ(ico->CharacterInfo->FormattingInfo->ForeColor(), 0u);
-  EXPECT_TRUE(ico->CharacterInfo->FormattingOptions.GetValue(CharOption::UseForeColor));
+  EXPECT_TRUE(ico->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseForeColor));
 
   const auto symbol = Read(Sprm(0x6A09, Join({Short(3), Short(0xF041)})));
   EXPECT_EQ(symbol->CharacterInfo->Symbol, 0x41);
@@ -123,7 +116,7 @@ TEST_F(DocModifiers, CharacterModifiers) {
   EXPECT_EQ(script->CharacterInfo->FormattingInfo->Script(), TdxCharacterFormattingScript::Superscript);
   EXPECT_EQ(script->FontFamilyNameIndex, 4);
   EXPECT_EQ(script->CharacterInfo->FormattingInfo->StyleIndex(), 15);
-  EXPECT_TRUE(script->CharacterInfo->FormattingOptions.GetValue(CharOption::UseFontName));
+  EXPECT_TRUE(script->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseFontName));
 
   const auto picture = Read(Sprm(0x6A03, {0x10, 0x20, 0, 0}));
   EXPECT_EQ(picture->DataStreamOffset, 0x2010);
@@ -138,7 +131,7 @@ TEST_F(DocModifiers, ParagraphValues) {
   EXPECT_EQ(info.FormattingInfo->FirstLineIndent(), 360);
   EXPECT_EQ(info.FormattingInfo->FirstLineIndentType(), TdxRichEditParagraphFirstLineIndent::Hanging);
   EXPECT_EQ(info.FormattingInfo->OutlineLevel(), 0);
-  EXPECT_TRUE(info.FormattingOptions.GetValue(ParaOption::UseOutlineLevel));
+  EXPECT_TRUE(info.FormattingOptions.GetValue(ModifierParaOption::UseOutlineLevel));
   EXPECT_EQ(info.ListInfoIndex, -1);
   EXPECT_EQ(info.ParagraphStyleIndex, 3);
   EXPECT_EQ(info.ListLevel, 2);
@@ -177,13 +170,13 @@ TEST_F(DocModifiers, BordersOfBothForms) {
   EXPECT_EQ(info.FormattingInfo->TopBorder().Style(), TdxBorderLineStyle::Double);
   EXPECT_EQ(info.FormattingInfo->TopBorder().Width(), 20);
   EXPECT_EQ(info.FormattingInfo->TopBorder().Color(), 0xFFFF0000u);
-  EXPECT_TRUE(info.FormattingOptions.GetValue(ParaOption::UseTopBorder));
+  EXPECT_TRUE(info.FormattingOptions.GetValue(ModifierParaOption::UseTopBorder));
   EXPECT_EQ(info.FormattingInfo->RightBorder().Color(), 0xFF010203u);
   EXPECT_EQ(info.FormattingInfo->RightBorder().Width(), 10);
   EXPECT_EQ(info.FormattingInfo->RightBorder().Offset(), 2);
   EXPECT_TRUE(info.FormattingInfo->RightBorder().Shadow());
   EXPECT_TRUE(info.FormattingInfo->RightBorder().Frame());
-  EXPECT_FALSE(info.FormattingOptions.GetValue(ParaOption::UseLeftBorder));
+  EXPECT_FALSE(info.FormattingOptions.GetValue(ModifierParaOption::UseLeftBorder));
 }
 
 TEST_F(DocModifiers, TabChanges) {
@@ -254,11 +247,11 @@ TEST_F(DocModifiers, TheWalkCutsModifiersByTheirLengths) {
 
 TEST_F(DocModifiers, OperandsShorterThanTheirLayoutChangeNothing) {
   const auto shading = Read(Sprm(0xC64D, {1, 2, 3, 4}));
-  EXPECT_FALSE(shading->ParagraphInfo->FormattingOptions.GetValue(ParaOption::UseBackColor));
+  EXPECT_FALSE(shading->ParagraphInfo->FormattingOptions.GetValue(ModifierParaOption::UseBackColor));
   const auto size = Read(Sprm(0xCA49, {1}));
-  EXPECT_FALSE(size->CharacterInfo->FormattingOptions.GetValue(CharOption::UseDoubleFontSize));
+  EXPECT_FALSE(size->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseDoubleFontSize));
   const auto border = Read(Sprm(0xC64E, {1, 2, 3}));
-  EXPECT_FALSE(border->ParagraphInfo->FormattingOptions.GetValue(ParaOption::UseTopBorder));
+  EXPECT_FALSE(border->ParagraphInfo->FormattingOptions.GetValue(ModifierParaOption::UseTopBorder));
   EXPECT_EQ(Read(Sprm(0xCA49, {30, 0}))->CharacterInfo->FormattingInfo->DoubleFontSize(), 30);
 }
 

@@ -41,10 +41,12 @@ Formatting MakeFormatting(const TdxDocumentModelUnitConverter& AConverter) {
     info.SetDoubleFontSize(20 + 2 * i);
     info.SetForeColor(0xFF000000u | static_cast<uint32_t>(i * 0x203040));
     info.SetFontUnderlineType(i == 5 ? TdxRichEditUnderlineType::Dashed : TdxRichEditUnderlineType::None);
-    const uint16_t used = static_cast<uint16_t>(
-        (1u << static_cast<int>(CharOption::UseFontBold)) | (1u << static_cast<int>(CharOption::UseFontItalic)) |
-        (1u << static_cast<int>(CharOption::UseDoubleFontSize)) | (1u << static_cast<int>(CharOption::UseForeColor)) |
-        (i == 5 ? 1u << static_cast<int>(CharOption::UseFontUnderlineType) : 0u));
+    const uint16_t used =
+        static_cast<uint16_t>((1u << static_cast<int>(CharOption::UseFontBold)) |
+                              (1u << static_cast<int>(CharOption::UseFontItalic)) |
+                              (1u << static_cast<int>(CharOption::UseDoubleFontSize)) |
+                              (1u << static_cast<int>(CharOption::UseForeColor)) |
+                              (i == 5 ? 1u << static_cast<int>(CharOption::UseFontUnderlineType) : 0u));
     platform::MemoryStream output;
     TdxDocBinaryWriter writer(output);
     TdxDocCharacterPropertiesActions(writer, i % 3, &info, TdxCharacterFormattingOptions(used), 24)
@@ -87,7 +89,8 @@ Written Write(int32_t APages, const Formatting& AFormatting) {
   int32_t cp = 0;
   const int32_t paragraphs = APages * kParagraphsPerPage;
   for (int32_t p = 0; p < paragraphs; ++p) {
-    writer.WriteParagraph(cp, 0, AFormatting.Paragraphs[static_cast<size_t>(p) % AFormatting.Paragraphs.size()]);
+    writer.WriteParagraph(cp, 0,
+                          AFormatting.Paragraphs[static_cast<size_t>(p) % AFormatting.Paragraphs.size()]);
     for (int32_t r = 0; r < kRunsPerParagraph; ++r, cp += kRunLength)
       writer.WriteTextRun(cp, AFormatting.Runs[static_cast<size_t>(p + r) % AFormatting.Runs.size()]);
   }
@@ -121,7 +124,8 @@ int64_t Read(const Written& AWritten, int32_t APages, const TdxDocumentModelUnit
     helper.UpdateParagraphProperties(TdxFKPWriter::TextStart + 2 * cp, *container);
     found += container->ParagraphInfo != nullptr;
     for (int32_t r = 0; r < kRunsPerParagraph; ++r, cp += kRunLength)
-      found += helper.UpdateCharacterProperties(TdxFKPWriter::TextStart + 2 * cp, factory)->CharacterInfo != nullptr;
+      found += helper.UpdateCharacterProperties(TdxFKPWriter::TextStart + 2 * cp, factory)->CharacterInfo !=
+               nullptr;
   }
   return found;
 }

@@ -46,7 +46,8 @@ inline int16_t DocInt16At(std::span<const uint8_t> AData, size_t AOffset) {
 }
 inline uint32_t DocUInt32At(std::span<const uint8_t> AData, size_t AOffset) {
   return static_cast<uint32_t>(AData[AOffset]) | (static_cast<uint32_t>(AData[AOffset + 1]) << 8) |
-         (static_cast<uint32_t>(AData[AOffset + 2]) << 16) | (static_cast<uint32_t>(AData[AOffset + 3]) << 24);
+         (static_cast<uint32_t>(AData[AOffset + 2]) << 16) |
+         (static_cast<uint32_t>(AData[AOffset + 3]) << 24);
 }
 inline int32_t DocInt32At(std::span<const uint8_t> AData, size_t AOffset) {
   return static_cast<int32_t>(DocUInt32At(AData, AOffset));

@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr TdxAlphaColor kIcoPalette[17] = {
-    0,          0xFF000000, 0xFF0000FF, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000, 0xFFFFFF00, 0xFFFFFFFF,
-    0xFF000080, 0xFF008080, 0xFF008000, 0xFF800080, 0xFF800000, 0xFF808000, 0xFF808080, 0xFFC0C0C0};
+constexpr TdxAlphaColor kIcoPalette[17] = {0,          0xFF000000, 0xFF0000FF, 0xFF00FFFF, 0xFF00FF00,
+                                           0xFFFF00FF, 0xFFFF0000, 0xFFFFFF00, 0xFFFFFFFF, 0xFF000080,
+                                           0xFF008080, 0xFF008000, 0xFF800080, 0xFF800000, 0xFF808000,
+                                           0xFF808080, 0xFFC0C0C0};
 
 constexpr TdxAlphaColor kTransparent = 0x00FFFFFF;
 
@@ -63,7 +64,8 @@ int32_t DocColorToIco(TdxAlphaColor AColor) {
 
 TdxDocColorReference TdxDocColorReference::FromByteArray(std::span<const uint8_t> AData, size_t AStart) {
   TdxDocColorReference result;
-  if (AData[AStart + 3] != 0xFF) result.FColor = DocColorFromRgb(AData[AStart], AData[AStart + 1], AData[AStart + 2]);
+  if (AData[AStart + 3] != 0xFF)
+    result.FColor = DocColorFromRgb(AData[AStart], AData[AStart + 1], AData[AStart + 2]);
   return result;
 }
 
@@ -87,7 +89,8 @@ std::vector<uint8_t> TdxDocTableBorderColorReference::GetBytes() const {
   return reference.GetBytes();
 }
 
-TdxDocShadingDescriptor80 TdxDocShadingDescriptor80::FromByteArray(std::span<const uint8_t> AData, size_t AStart) {
+TdxDocShadingDescriptor80 TdxDocShadingDescriptor80::FromByteArray(std::span<const uint8_t> AData,
+                                                                   size_t AStart) {
   TdxDocShadingDescriptor80 result;
   const uint16_t value = DocUInt16At(AData, AStart);
   const int32_t fore = value & 0x1F;
@@ -106,7 +109,8 @@ uint16_t TdxDocShadingDescriptor80::ToWord() const {
 
 void TdxDocShadingDescriptor80::Write(TdxDocBinaryWriter& AWriter) const { AWriter.WriteUInt16(ToWord()); }
 
-TdxDocShadingDescriptor TdxDocShadingDescriptor::FromByteArray(std::span<const uint8_t> AData, size_t AStart) {
+TdxDocShadingDescriptor TdxDocShadingDescriptor::FromByteArray(std::span<const uint8_t> AData,
+                                                               size_t AStart) {
   TdxDocShadingDescriptor result;
   result.FForeColor = TdxDocColorReference::FromByteArray(AData, AStart).Color();
   result.FBackgroundColor = TdxDocColorReference::FromByteArray(AData, AStart + 4).Color();
@@ -129,7 +133,8 @@ void TdxDocShadingDescriptor::Write(TdxDocBinaryWriter& AWriter) const { AWriter
 
 uint8_t DocBorderStyleToCode(TdxBorderLineStyle AStyle) {
   const int32_t style = static_cast<int32_t>(AStyle);
-  if (style >= kFirstArtStyle && style <= kLastArtStyle) return static_cast<uint8_t>(kFirstArtCode + style - kFirstArtStyle);
+  if (style >= kFirstArtStyle && style <= kLastArtStyle)
+    return static_cast<uint8_t>(kFirstArtCode + style - kFirstArtStyle);
   // Single is the first of the codes whose style reads back as itself; 4 and 5 read as Single.
   if (AStyle == TdxBorderLineStyle::Single) return 1;
   for (int32_t code = 2; code <= 27; ++code)
@@ -202,7 +207,8 @@ void TdxBorderDescriptor97::ApplyProperties(TdxBorderInfo& ADestination,
 TdxBorderDescriptor TdxBorderDescriptor::FromByteArray(std::span<const uint8_t> AData, size_t AStart) {
   TdxBorderDescriptor result;
   result.FColorReference = TdxDocColorReference::FromByteArray(AData, AStart);
-  if (DocUInt32At(AData, AStart) == 0xFFFFFFFFu || DocUInt32At(AData, AStart + 4) == 0xFFFFFFFFu) return result;
+  if (DocUInt32At(AData, AStart) == 0xFFFFFFFFu || DocUInt32At(AData, AStart + 4) == 0xFFFFFFFFu)
+    return result;
   result.FWidth = AData[AStart + 4];
   result.FStyle = AData[AStart + 5];
   result.FOffset = AData[AStart + 6] & 0x1F;

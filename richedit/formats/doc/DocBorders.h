@@ -102,8 +102,10 @@ class TdxBorderDescriptor97 {
   void Write(TdxDocBinaryWriter& AWriter) const;
   std::vector<uint8_t> GetBytes() const;
 
-  void ConvertFromBorderInfo(const TdxBorderInfo& ABorder, const TdxDocumentModelUnitConverter& AUnitConverter);
-  void ApplyProperties(TdxBorderInfo& ADestination, const TdxDocumentModelUnitConverter& AUnitConverter) const;
+  void ConvertFromBorderInfo(const TdxBorderInfo& ABorder,
+                             const TdxDocumentModelUnitConverter& AUnitConverter);
+  void ApplyProperties(TdxBorderInfo& ADestination,
+                       const TdxDocumentModelUnitConverter& AUnitConverter) const;
 
   uint8_t Width() const { return FWidth; }
   uint8_t Style() const { return FStyle; }
@@ -127,8 +129,10 @@ class TdxBorderDescriptor {
   void Write(TdxDocBinaryWriter& AWriter) const;
   std::vector<uint8_t> GetBytes() const;
 
-  void ConvertFromBorderInfo(const TdxBorderInfo& ABorder, const TdxDocumentModelUnitConverter& AUnitConverter);
-  void ApplyProperties(TdxBorderInfo& ADestination, const TdxDocumentModelUnitConverter& AUnitConverter) const;
+  void ConvertFromBorderInfo(const TdxBorderInfo& ABorder,
+                             const TdxDocumentModelUnitConverter& AUnitConverter);
+  void ApplyProperties(TdxBorderInfo& ADestination,
+                       const TdxDocumentModelUnitConverter& AUnitConverter) const;
 
   TdxAlphaColor Color() const { return FColorReference.Color(); }
   uint8_t Width() const { return FWidth; }

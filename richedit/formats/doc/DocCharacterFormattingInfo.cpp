@@ -41,7 +41,9 @@ std::unique_ptr<TdxDocCharacterFormattingInfo> TdxDocCharacterFormattingInfo::Cl
   return result;
 }
 
-void TdxDocCharacterFormattingInfo::CopyFrom(const TdxDocCharacterFormattingInfo& ASource) { *this = ASource; }
+void TdxDocCharacterFormattingInfo::CopyFrom(const TdxDocCharacterFormattingInfo& ASource) {
+  *this = ASource;
+}
 
 void TdxDocCharacterFormattingInfo::SetDoubleFontSize(int32_t AValue) {
   if (AValue <= 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"DoubleFontSize", AValue);

@@ -18,7 +18,8 @@ constexpr uint8_t InvertStyle = 0x81;
 // A toggle byte resolved against the value it overlays: any byte but the four gives False.
 bool DocResolveToggle(uint8_t AToggle, bool AValue);
 // Strike and double strike resolved together against the overlaid strikeout type.
-TdxRichEditStrikeoutType DocResolveStrikeout(uint8_t AStrike, uint8_t ADoubleStrike, TdxRichEditStrikeoutType ACurrent);
+TdxRichEditStrikeoutType DocResolveStrikeout(uint8_t AStrike, uint8_t ADoubleStrike,
+                                             TdxRichEditStrikeoutType ACurrent);
 
 // Character formatting as a DOC file states it: toggles stay unresolved until the style chain
 // is known.

@@ -27,7 +27,9 @@ uint8_t TdxDocConversions::WriteParagraphAlignment(TdxRichEditParagraphAlignment
 }
 
 TdxListNumberAlignment TdxDocConversions::ReadListNumberAlignment(int32_t ACode) {
-  return ACode == 1 ? TdxListNumberAlignment::Center : ACode == 2 ? TdxListNumberAlignment::Right : TdxListNumberAlignment::Left;
+  return ACode == 1   ? TdxListNumberAlignment::Center
+         : ACode == 2 ? TdxListNumberAlignment::Right
+                      : TdxListNumberAlignment::Left;
 }
 
 uint8_t TdxDocConversions::WriteListNumberAlignment(TdxListNumberAlignment AValue) {
@@ -79,11 +81,15 @@ uint8_t TdxDocConversions::WriteWidthUnitType(TdxWidthUnitType AValue) {
 }
 
 TdxMergingState TdxDocConversions::ReadHorizontalMerging(int32_t ACode) {
-  return ACode == 1 ? TdxMergingState::Restart : ACode == 2 || ACode == 3 ? TdxMergingState::Continue : TdxMergingState::None;
+  return ACode == 1                 ? TdxMergingState::Restart
+         : ACode == 2 || ACode == 3 ? TdxMergingState::Continue
+                                    : TdxMergingState::None;
 }
 
 TdxMergingState TdxDocConversions::ReadVerticalMerging(int32_t ACode) {
-  return ACode == 1 ? TdxMergingState::Continue : ACode == 2 || ACode == 3 ? TdxMergingState::Restart : TdxMergingState::None;
+  return ACode == 1                 ? TdxMergingState::Continue
+         : ACode == 2 || ACode == 3 ? TdxMergingState::Restart
+                                    : TdxMergingState::None;
 }
 
 uint8_t TdxDocConversions::WriteVerticalMerging(TdxMergingState AValue) {
@@ -140,7 +146,9 @@ TdxRichEditLineNumberingRestart TdxDocConversions::ReadNumberingRestart(int32_t 
 }
 
 uint8_t TdxDocConversions::WriteNumberingRestart(TdxRichEditLineNumberingRestart AValue) {
-  return AValue == TdxRichEditLineNumberingRestart::NewPage ? 2 : AValue == TdxRichEditLineNumberingRestart::NewSection ? 1 : 0;
+  return AValue == TdxRichEditLineNumberingRestart::NewPage      ? 2
+         : AValue == TdxRichEditLineNumberingRestart::NewSection ? 1
+                                                                 : 0;
 }
 
 TdxRichEditShapeRelativeHorizontalPosition TdxDocConversions::ReadShapeHorizontalPosition(int32_t ACode) {
@@ -150,9 +158,9 @@ TdxRichEditShapeRelativeHorizontalPosition TdxDocConversions::ReadShapeHorizonta
 }
 
 uint8_t TdxDocConversions::WriteShapeHorizontalPosition(TdxRichEditShapeRelativeHorizontalPosition AValue) {
-  return AValue == TdxRichEditShapeRelativeHorizontalPosition::Page ? 1
+  return AValue == TdxRichEditShapeRelativeHorizontalPosition::Page     ? 1
          : AValue == TdxRichEditShapeRelativeHorizontalPosition::Column ? 2
-                                                                         : 0;
+                                                                        : 0;
 }
 
 TdxRichEditShapeRelativeVerticalPosition TdxDocConversions::ReadShapeVerticalPosition(int32_t ACode) {
@@ -162,9 +170,9 @@ TdxRichEditShapeRelativeVerticalPosition TdxDocConversions::ReadShapeVerticalPos
 }
 
 uint8_t TdxDocConversions::WriteShapeVerticalPosition(TdxRichEditShapeRelativeVerticalPosition AValue) {
-  return AValue == TdxRichEditShapeRelativeVerticalPosition::Page ? 1
+  return AValue == TdxRichEditShapeRelativeVerticalPosition::Page        ? 1
          : AValue == TdxRichEditShapeRelativeVerticalPosition::Paragraph ? 2
-                                                                          : 0;
+                                                                         : 0;
 }
 
 std::optional<TdxFloatingObjectTextWrapType> TdxDocConversions::ReadShapeWrapType(int32_t ACode) {
@@ -208,8 +216,8 @@ TdxFloatingObjectTextWrapSide TdxDocConversions::ReadShapeWrapSide(int32_t ACode
 }
 
 uint8_t TdxDocConversions::WriteShapeWrapSide(TdxFloatingObjectTextWrapSide AValue) {
-  return AValue == TdxFloatingObjectTextWrapSide::Left    ? 1
-         : AValue == TdxFloatingObjectTextWrapSide::Right ? 2
+  return AValue == TdxFloatingObjectTextWrapSide::Left      ? 1
+         : AValue == TdxFloatingObjectTextWrapSide::Right   ? 2
          : AValue == TdxFloatingObjectTextWrapSide::Largest ? 3
                                                             : 0;
 }

@@ -119,7 +119,8 @@ size_t RequiredOperandSize(TdxDocCommandType AType) {
 }
 
 // A toggle operand into a record field and its use bit.
-void ApplyToggle(TdxCharacterInfo& AInfo, uint8_t AByte, CharOption AOption, void (TdxDocCharacterFormattingInfo::*ASetter)(uint8_t)) {
+void ApplyToggle(TdxCharacterInfo& AInfo, uint8_t AByte, CharOption AOption,
+                 void (TdxDocCharacterFormattingInfo::*ASetter)(uint8_t)) {
   switch (AByte) {
     case DocToggle::Off:
     case DocToggle::On:
@@ -173,8 +174,8 @@ std::unique_ptr<TdxCharacterInfo> TdxCharacterInfo::CreateDefault() {
   return result;
 }
 
-std::unique_ptr<TdxParagraphInfo> TdxParagraphInfo::CreateDefault(const TdxParagraphFormattingInfo& ADefaultFormatting,
-                                                                  int32_t ADefaultStyleIndex) {
+std::unique_ptr<TdxParagraphInfo> TdxParagraphInfo::CreateDefault(
+    const TdxParagraphFormattingInfo& ADefaultFormatting, int32_t ADefaultStyleIndex) {
   auto result = std::make_unique<TdxParagraphInfo>();
   result->FormattingInfo = std::make_unique<TdxParagraphFormattingInfo>();
   result->FormattingInfo->CopyFrom(ADefaultFormatting);
@@ -203,7 +204,8 @@ TdxDocCommandFactory::TdxDocCommandFactory(const TdxDocumentModelUnitConverter& 
                                            const TdxParagraphFormattingInfo* ADefaultParagraphFormatting,
                                            int32_t ADefaultParagraphStyleIndex)
     : FUnitConverter(&AUnitConverter), FDefaultParagraphStyleIndex(ADefaultParagraphStyleIndex) {
-  if (ADefaultParagraphFormatting != nullptr) FDefaultParagraphFormatting.CopyFrom(*ADefaultParagraphFormatting);
+  if (ADefaultParagraphFormatting != nullptr)
+    FDefaultParagraphFormatting.CopyFrom(*ADefaultParagraphFormatting);
 }
 
 uint16_t TdxDocCommandFactory::GetOpcodeByType(TdxDocCommandType AType) {
@@ -244,14 +246,17 @@ void TdxDocCommandFactory::UpdatePropertyContainer(TdxDocPropertyContainer& ACon
   if (AContainer.CharacterInfo == nullptr && AChangeTypes.Contains(Character))
     AContainer.CharacterInfo = TdxCharacterInfo::CreateDefault();
   if (AContainer.ParagraphInfo == nullptr && AChangeTypes.Contains(Paragraph))
-    AContainer.ParagraphInfo = TdxParagraphInfo::CreateDefault(FDefaultParagraphFormatting, FDefaultParagraphStyleIndex);
+    AContainer.ParagraphInfo =
+        TdxParagraphInfo::CreateDefault(FDefaultParagraphFormatting, FDefaultParagraphStyleIndex);
   if (AContainer.FrameInfo == nullptr && (AChangeTypes.Contains(Table) || AChangeTypes.Contains(Frame)))
     AContainer.FrameInfo = TdxFrameInfo::CreateDefault();
   if (AContainer.TableInfo == nullptr && AChangeTypes.Contains(Table))
     AContainer.TableInfo = TdxDocTableInfo::CreateDefault();
 }
 
-TdxChangeActionType TdxDocCommand::ChangeAction() const { return TdxDocCommandFactory::GetChangeAction(FType); }
+TdxChangeActionType TdxDocCommand::ChangeAction() const {
+  return TdxDocCommandFactory::GetChangeAction(FType);
+}
 
 void TdxDocCommand::Write(TdxDocBinaryWriter& AWriter) const {
   AWriter.WriteBytes(TdxFormattedDiskPageHelper::BuildSprm(FOpcode, FOperand));
@@ -294,7 +299,8 @@ void TdxDocCommand::ExecuteCharacter(TdxDocPropertyContainer& AContainer) const 
       ApplyToggle(info, op[0], CharOption::UseFontStrikeoutType, &TdxDocCharacterFormattingInfo::SetStrike);
       break;
     case DoubleStrike:
-      ApplyToggle(info, op[0], CharOption::UseFontStrikeoutType, &TdxDocCharacterFormattingInfo::SetDoubleStrike);
+      ApplyToggle(info, op[0], CharOption::UseFontStrikeoutType,
+                  &TdxDocCharacterFormattingInfo::SetDoubleStrike);
       break;
     case AllCaps:
       ApplyToggle(info, op[0], CharOption::UseAllCaps, &TdxDocCharacterFormattingInfo::SetAllCaps);
@@ -466,7 +472,7 @@ void TdxDocCommand::ExecuteParagraph(TdxDocPropertyContainer& AContainer) const 
       // An SHD in the same group wins over the older two-byte form in either order.
       if (!info.FormattingOptions.GetValue(ParaOption::UseBackColor)) {
         const TdxDocShadingDescriptor80 shading = TdxDocShadingDescriptor80::FromByteArray(op);
-        formatting.SetBackColor(shading.BackgroundColor() != 0 ? shading.BackgroundColor()
+        formatting.SetBackColor(shading.BackgroundColor() != 0  ? shading.BackgroundColor()
                                 : shading.ShadingPattern() != 0 ? 0xFF000000u
                                                                 : 0u);
         use(ParaOption::UseBackColor);
@@ -657,9 +663,10 @@ void TdxDocCommand::ExecuteFrame(TdxDocPropertyContainer& AContainer) const {
       const TdxVerticalAnchorTypes verticalAnchor = vertical == 0   ? TdxVerticalAnchorTypes::Margin
                                                     : vertical == 2 ? TdxVerticalAnchorTypes::Paragraph
                                                                     : TdxVerticalAnchorTypes::Page;
-      const TdxHorizontalAnchorTypes horizontalAnchor = code >= 0x40 && code <= 0x7F   ? TdxHorizontalAnchorTypes::Margin
-                                                        : code >= 0x80 && code <= 0xBF ? TdxHorizontalAnchorTypes::Page
-                                                                                       : TdxHorizontalAnchorTypes::Column;
+      const TdxHorizontalAnchorTypes horizontalAnchor =
+          code >= 0x40 && code <= 0x7F   ? TdxHorizontalAnchorTypes::Margin
+          : code >= 0x80 && code <= 0xBF ? TdxHorizontalAnchorTypes::Page
+                                         : TdxHorizontalAnchorTypes::Column;
       if (AContainer.TableInfo != nullptr) {
         TdxTableFloatingPositionInfo& position = *AContainer.TableInfo->FloatingPosition;
         position.SetTextWrapping(TdxTextWrapping::Around);
@@ -671,7 +678,8 @@ void TdxDocCommand::ExecuteFrame(TdxDocPropertyContainer& AContainer) const {
                                       : horizontalAnchor == TdxHorizontalAnchorTypes::Page
                                           ? TdxParagraphFrameHorizontalPositionType::Page
                                           : TdxParagraphFrameHorizontalPositionType::Column);
-      frame.SetVerticalPositionType(verticalAnchor == TdxVerticalAnchorTypes::Margin ? TdxParagraphFrameVerticalPositionType::Margin
+      frame.SetVerticalPositionType(verticalAnchor == TdxVerticalAnchorTypes::Margin
+                                        ? TdxParagraphFrameVerticalPositionType::Margin
                                     : verticalAnchor == TdxVerticalAnchorTypes::Page
                                         ? TdxParagraphFrameVerticalPositionType::Page
                                         : TdxParagraphFrameVerticalPositionType::Paragraph);
@@ -684,7 +692,8 @@ void TdxDocCommand::ExecuteFrame(TdxDocPropertyContainer& AContainer) const {
   }
 }
 
-void TdxDocCommand::ExecuteDataStream(TdxDocPropertyContainer& AContainer, TdxDocDataStream* ADataStream) const {
+void TdxDocCommand::ExecuteDataStream(TdxDocPropertyContainer& AContainer,
+                                      TdxDocDataStream* ADataStream) const {
   using enum TdxDocCommandType;
   const std::span<const uint8_t> op = FOperand;
   switch (FType) {
@@ -709,7 +718,9 @@ void TdxDocCommand::ExecuteDataStream(TdxDocPropertyContainer& AContainer, TdxDo
   TdxDocBinaryReader& reader = *ADataStream->Reader;
   const int64_t offset = DocInt32At(op, 0);
   if (offset < 0 || offset + 2 > reader.Size()) return;
-  if (std::find(ADataStream->Reading.begin(), ADataStream->Reading.end(), offset) != ADataStream->Reading.end()) return;
+  if (std::find(ADataStream->Reading.begin(), ADataStream->Reading.end(), offset) !=
+      ADataStream->Reading.end())
+    return;
   if (ADataStream->Reading.size() >= TdxDocDataStream::MaxDepth) return;
   reader.Seek(offset);
   const int64_t length = reader.ReadUInt16();
@@ -802,7 +813,8 @@ TdxTabsOperand TdxTabsOperand::FromByteArray(std::span<const uint8_t> AData, boo
   const size_t size = AData.size();
   const size_t deleted = AData[0];
   const size_t deletedWidth = AWithClosePositions ? 4 : 2;
-  for (size_t i = 0; i < deleted && 1 + 2 * i + 2 <= size; ++i) result.DeletedTabsPositions.push_back(DocInt16At(AData, 1 + 2 * i));
+  for (size_t i = 0; i < deleted && 1 + 2 * i + 2 <= size; ++i)
+    result.DeletedTabsPositions.push_back(DocInt16At(AData, 1 + 2 * i));
   const size_t addedCountAt = 1 + deletedWidth * deleted;
   if (addedCountAt >= size) return result;
   const size_t added = AData[addedCountAt];
@@ -816,8 +828,8 @@ TdxTabsOperand TdxTabsOperand::FromByteArray(std::span<const uint8_t> AData, boo
   return result;
 }
 
-TdxTabsOperand TdxTabsOperand::ConvertFromFormattingTabInfo(const TdxTabFormattingInfo& ATabs,
-                                                           const TdxDocumentModelUnitConverter& AUnitConverter) {
+TdxTabsOperand TdxTabsOperand::ConvertFromFormattingTabInfo(
+    const TdxTabFormattingInfo& ATabs, const TdxDocumentModelUnitConverter& AUnitConverter) {
   TdxTabsOperand result;
   int32_t count = 0;
   for (const TdxTabInfo& tab : ATabs.List()) {

@@ -18,7 +18,16 @@ class TdxDocCommandFactory;
 class TdxDocumentModelUnitConverter;
 
 // The kind of info a property modifier fills.
-enum class TdxChangeActionType : uint8_t { None, Character, Paragraph, Section, TableCell, TableRow, Table, Frame };
+enum class TdxChangeActionType : uint8_t {
+  None,
+  Character,
+  Paragraph,
+  Section,
+  TableCell,
+  TableRow,
+  Table,
+  Frame
+};
 using TdxChangeActionTypes = platform::Set<TdxChangeActionType>;
 
 // Every property modifier the system knows, by name; Empty stands for any other opcode.
@@ -99,7 +108,7 @@ class TdxDocPropertyContainer {
       : Factory(AFactory), UnitConverter(AUnitConverter) {}
   void Update(const TdxChangeActionTypes& AChangeTypes);
 
-  TdxDocCommandFactory* Factory;                        // not owned
+  TdxDocCommandFactory* Factory;                       // not owned
   const TdxDocumentModelUnitConverter* UnitConverter;  // not owned
   bool IsDeleted = false;
   uint16_t FontFamilyNameIndex = 0;
@@ -162,7 +171,8 @@ class TdxDocCommandFactory {
   TdxDocCommand CreateCommand(uint16_t AOpcode) const;
 
   std::unique_ptr<TdxDocPropertyContainer> CreatePropertyContainer(const TdxChangeActionTypes& AChangeTypes);
-  void UpdatePropertyContainer(TdxDocPropertyContainer& AContainer, const TdxChangeActionTypes& AChangeTypes) const;
+  void UpdatePropertyContainer(TdxDocPropertyContainer& AContainer,
+                               const TdxChangeActionTypes& AChangeTypes) const;
 
   const TdxDocumentModelUnitConverter& UnitConverter() const { return *FUnitConverter; }
   int32_t Version() const { return FVersion; }

@@ -33,7 +33,9 @@ class TdxDocCoreReader {
   // The main story's characters, as far as the pieces hold them.
   String MainText() const;
   // The file offset of a character position, -1 when no piece holds it.
-  int64_t FileOffset(int32_t ACharacterPosition) const { return FPieceTable->FileOffsetOf(ACharacterPosition); }
+  int64_t FileOffset(int32_t ACharacterPosition) const {
+    return FPieceTable->FileOffsetOf(ACharacterPosition);
+  }
   // The character properties of the run at a character position (kept by the reader).
   TdxDocPropertyContainer* CharacterProperties(int32_t ACharacterPosition);
   // The properties of the paragraph whose mark is at a character position.

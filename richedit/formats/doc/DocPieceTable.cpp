@@ -110,11 +110,13 @@ String TdxDocPieceTable::ReadText(const TdxDocBinaryReader& AMainStream, int64_t
     const bool singleByte = GetEncoding(i) == 1252;
     const int64_t bytes = (end - start) * (singleByte ? 1 : 2);
     if (offset < 0 || offset + bytes > static_cast<int64_t>(data.size())) ThrowInvalidDocFile();
-    const std::span<const uint8_t> piece = data.subspan(static_cast<size_t>(offset), static_cast<size_t>(bytes));
+    const std::span<const uint8_t> piece =
+        data.subspan(static_cast<size_t>(offset), static_cast<size_t>(bytes));
     if (singleByte) {
       result += platform::text::BytesToString(1252, piece);
     } else {
-      for (size_t k = 0; k + 1 < piece.size(); k += 2) result.push_back(static_cast<Char>(DocUInt16At(piece, k)));
+      for (size_t k = 0; k + 1 < piece.size(); k += 2)
+        result.push_back(static_cast<Char>(DocUInt16At(piece, k)));
     }
   }
   return result;
@@ -122,7 +124,8 @@ String TdxDocPieceTable::ReadText(const TdxDocBinaryReader& AMainStream, int64_t
 
 int64_t TdxDocPieceTable::FileOffsetOf(int64_t ACharacterPosition) const {
   for (int32_t i = 0; i < PcdCount(); ++i) {
-    if (ACharacterPosition < FCharacterPositions[i] || ACharacterPosition >= FCharacterPositions[i + 1]) continue;
+    if (ACharacterPosition < FCharacterPositions[i] || ACharacterPosition >= FCharacterPositions[i + 1])
+      continue;
     const int64_t delta = ACharacterPosition - FCharacterPositions[i];
     return GetOffset(i) + (GetEncoding(i) == 1252 ? delta : 2 * delta);
   }
@@ -130,7 +133,8 @@ int64_t TdxDocPieceTable::FileOffsetOf(int64_t ACharacterPosition) const {
 }
 
 std::unique_ptr<TdxComplexFileInformation> TdxComplexFileInformation::FromStream(TdxDocBinaryReader& AReader,
-                                                                                 int64_t AOffset, int64_t ASize) {
+                                                                                 int64_t AOffset,
+                                                                                 int64_t ASize) {
   auto result = std::make_unique<TdxComplexFileInformation>();
   if (ASize == 0) return result;
   AReader.Seek(AOffset);
@@ -215,7 +219,8 @@ void TdxPositionConverter::AdvanceNext(int32_t ALogPosition, int32_t AOriginalPo
     FCurrent->SkippedPositions[FOriginalPositions[index++]] = ALogPosition;
   const int64_t end = static_cast<int64_t>(AOriginalPosition) + ALength;
   while (index < count && FOriginalPositions[index] < end) {
-    FCurrent->Positions[FOriginalPositions[index]] = ALogPosition + (FOriginalPositions[index] - AOriginalPosition);
+    FCurrent->Positions[FOriginalPositions[index]] =
+        ALogPosition + (FOriginalPositions[index] - AOriginalPosition);
     ++index;
   }
 }
@@ -224,7 +229,8 @@ bool TdxPositionConverter::ContainsPosition(int32_t APosition) const {
   return FCurrent != nullptr && FCurrent->Start <= APosition && APosition <= FCurrent->End;
 }
 
-bool TdxPositionConverter::TryConvert(int32_t APosition, bool ASkipDeletedPosition, int32_t& ALogPosition) const {
+bool TdxPositionConverter::TryConvert(int32_t APosition, bool ASkipDeletedPosition,
+                                      int32_t& ALogPosition) const {
   if (FCurrent == nullptr) return false;
   if (auto found = FCurrent->Positions.find(APosition); found != FCurrent->Positions.end()) {
     ALogPosition = found->second;

@@ -39,7 +39,8 @@ class TdxDocPieceTable {
  public:
   // Raises "Invalid Doc file" when the positions decrease.
   static std::unique_ptr<TdxDocPieceTable> FromByteArray(std::span<const uint8_t> AData);
-  static std::unique_ptr<TdxDocPieceTable> CreateDefault(int32_t ATextStartOffset, int32_t ALastCharacterPosition);
+  static std::unique_ptr<TdxDocPieceTable> CreateDefault(int32_t ATextStartOffset,
+                                                         int32_t ALastCharacterPosition);
 
   void AddEntry(int32_t ACharacterPosition, const TdxPieceDescriptor& ADescriptor);
   void AddLastPosition(int32_t ACharacterPosition) { FCharacterPositions.push_back(ACharacterPosition); }
@@ -91,7 +92,9 @@ class TdxPositionList {
  public:
   static TdxPositionList CreateList(bool ASorted);
   void Add(int32_t AValue) { FValues.push_back(AValue); }
-  void UnionWith(std::span<const int32_t> AValues) { FValues.insert(FValues.end(), AValues.begin(), AValues.end()); }
+  void UnionWith(std::span<const int32_t> AValues) {
+    FValues.insert(FValues.end(), AValues.begin(), AValues.end());
+  }
   const std::vector<int32_t>& Values() const { return FValues; }
 
  private:
@@ -118,7 +121,9 @@ class TdxPositionConverter {
   void AdvanceNext(int32_t ALogPosition, int32_t AOriginalPosition, int32_t ALength);
   bool ContainsPosition(int32_t APosition) const;
   bool TryConvert(int32_t APosition, bool ASkipDeletedPosition, int32_t& ALogPosition) const;
-  bool TryConvert(int32_t APosition, int32_t& ALogPosition) const { return TryConvert(APosition, false, ALogPosition); }
+  bool TryConvert(int32_t APosition, int32_t& ALogPosition) const {
+    return TryConvert(APosition, false, ALogPosition);
+  }
   int32_t CalculatePositionIndex(int32_t APosition) const;
   int32_t GetNextObtainablePosition(int32_t APosition) const;
   int32_t GetPrevObtainablePosition(int32_t APosition) const;

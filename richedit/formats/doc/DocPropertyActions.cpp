@@ -20,7 +20,8 @@ std::vector<uint8_t> ByteOperand(uint8_t AValue) { return {AValue}; }
 std::vector<uint8_t> FlagOperand(bool AValue) { return {static_cast<uint8_t>(AValue ? 1 : 0)}; }
 std::vector<uint8_t> ShortOperand(int32_t AValue) {
   std::vector<uint8_t> result;
-  DocAppendUInt16(result, static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(AValue, INT16_MIN, INT16_MAX))));
+  DocAppendUInt16(
+      result, static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(AValue, INT16_MIN, INT16_MAX))));
   return result;
 }
 // The lengths of indents and tabs: at most 31680 twips (22 inches).
@@ -41,11 +42,13 @@ std::vector<uint8_t> ShadingOperand(TdxAlphaColor ABackground) {
 int32_t DocDefaultDoubleFontSize(const IdxStylesContainer& AStyles) {
   if (const TdxParagraphStyleCollection* styles = AStyles.ParagraphStyles(); styles != nullptr)
     if (const TdxParagraphStyle* style = styles->DefaultItem(); style != nullptr)
-      if (style->CharacterProperties()->UseDoubleFontSize()) return style->CharacterProperties()->DoubleFontSize();
+      if (style->CharacterProperties()->UseDoubleFontSize())
+        return style->CharacterProperties()->DoubleFontSize();
   return AStyles.DefaultCharacterProperties()->DoubleFontSize();
 }
 
-TdxDocCharacterPropertiesActions::TdxDocCharacterPropertiesActions(TdxDocBinaryWriter& AWriter, int32_t AFontNameIndex,
+TdxDocCharacterPropertiesActions::TdxDocCharacterPropertiesActions(TdxDocBinaryWriter& AWriter,
+                                                                   int32_t AFontNameIndex,
                                                                    const TdxCharacterFormattingInfo* AInfo,
                                                                    TdxCharacterFormattingOptions AOptions,
                                                                    int32_t ADefaultDoubleFontSize)
@@ -56,7 +59,8 @@ TdxDocCharacterPropertiesActions::TdxDocCharacterPropertiesActions(TdxDocBinaryW
       FDefaultDoubleFontSize(ADefaultDoubleFontSize) {}
 
 void TdxDocCharacterPropertiesActions::Write(TdxDocCommandType AType, const std::vector<uint8_t>& AOperand) {
-  FWriter.WriteBytes(TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand));
+  FWriter.WriteBytes(
+      TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand));
 }
 
 void TdxDocCharacterPropertiesActions::WriteCharacterStyleIndex(int32_t ACharacterStyleIndex,
@@ -131,32 +135,38 @@ void TdxDocCharacterPropertiesActions::WriteProperties() {
   if (uses(CharOption::UseScript))
     Write(Script, ByteOperand(info.Script() == TdxCharacterFormattingScript::Superscript ? 1
                               : info.Script() == TdxCharacterFormattingScript::Subscript ? 2
-                                                                                          : 0));
+                                                                                         : 0));
   if (uses(CharOption::UseUnderlineWordsOnly) && uses(CharOption::UseFontUnderlineType) &&
       info.FontUnderlineType() == TdxRichEditUnderlineType::Single)
     underline();
 }
 
-TdxDocParagraphPropertiesActions::TdxDocParagraphPropertiesActions(TdxDocBinaryWriter& AWriter,
-                                                                   const TdxParagraphFormattingInfo& AInfo,
-                                                                   TdxParagraphFormattingOptions AOptions,
-                                                                   const TdxTabFormattingInfo* ATabs,
-                                                                   const TdxDocumentModelUnitConverter& AUnitConverter)
+TdxDocParagraphPropertiesActions::TdxDocParagraphPropertiesActions(
+    TdxDocBinaryWriter& AWriter, const TdxParagraphFormattingInfo& AInfo,
+    TdxParagraphFormattingOptions AOptions, const TdxTabFormattingInfo* ATabs,
+    const TdxDocumentModelUnitConverter& AUnitConverter)
     : FWriter(AWriter), FInfo(AInfo), FOptions(AOptions), FTabs(ATabs), FUnitConverter(AUnitConverter) {}
 
 void TdxDocParagraphPropertiesActions::Write(TdxDocCommandType AType, const std::vector<uint8_t>& AOperand) {
-  FWriter.WriteBytes(TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand));
+  FWriter.WriteBytes(
+      TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand));
 }
 
 int32_t TdxDocParagraphPropertiesActions::CalcLineSpacingTypeCode(TdxRichEditParagraphLineSpacing AType) {
-  return AType == TdxRichEditParagraphLineSpacing::Exactly || AType == TdxRichEditParagraphLineSpacing::AtLeast ? 0 : 1;
+  return AType == TdxRichEditParagraphLineSpacing::Exactly ||
+                 AType == TdxRichEditParagraphLineSpacing::AtLeast
+             ? 0
+             : 1;
 }
 
-int32_t TdxDocParagraphPropertiesActions::CalcLineSpacing(TdxRichEditParagraphLineSpacing AType, float ALineSpacing,
-                                                          const TdxDocumentModelUnitConverter& AUnitConverter) {
+int32_t TdxDocParagraphPropertiesActions::CalcLineSpacing(
+    TdxRichEditParagraphLineSpacing AType, float ALineSpacing,
+    const TdxDocumentModelUnitConverter& AUnitConverter) {
   // The model's spacing is a 32-bit float; the product is taken wide and cut, so that 1.15
   // (stored just below it) gives 275.
-  const auto clamp = [](double AValue) { return static_cast<int32_t>(std::clamp(AValue, -32767.0, 32767.0)); };
+  const auto clamp = [](double AValue) {
+    return static_cast<int32_t>(std::clamp(AValue, -32767.0, 32767.0));
+  };
   switch (AType) {
     case TdxRichEditParagraphLineSpacing::Single:
       return 240;
@@ -204,20 +214,23 @@ void TdxDocParagraphPropertiesActions::WriteFrame(const TdxParagraphFrameFormatt
       break;
   }
   Write(FrameWrapType, ByteOperand(wrap));
-  const uint16_t height = static_cast<uint16_t>(std::clamp(AFrame.Height(), 0, 0x7FFF) |
-                                                (AFrame.HorizontalRule() == TdxParagraphFrameHorizontalRule::AtLeast ? 0x8000 : 0));
+  const uint16_t height = static_cast<uint16_t>(
+      std::clamp(AFrame.Height(), 0, 0x7FFF) |
+      (AFrame.HorizontalRule() == TdxParagraphFrameHorizontalRule::AtLeast ? 0x8000 : 0));
   std::vector<uint8_t> heightOperand;
   DocAppendUInt16(heightOperand, height);
   Write(FrameHeight, heightOperand);
   Write(FrameWidth, ShortOperand(AFrame.Width()));
   Write(FrameHorizontalPosition, ShortOperand(FUnitConverter.ModelUnitsToTwips(AFrame.X())));
   Write(FrameVerticalPosition, ShortOperand(FUnitConverter.ModelUnitsToTwips(AFrame.Y())));
-  const uint8_t vertical = AFrame.VerticalPositionType() == TdxParagraphFrameVerticalPositionType::Page        ? 1
-                           : AFrame.VerticalPositionType() == TdxParagraphFrameVerticalPositionType::Paragraph ? 2
-                                                                                                              : 0;
-  const uint8_t horizontal = AFrame.HorizontalPositionType() == TdxParagraphFrameHorizontalPositionType::Margin ? 1
-                             : AFrame.HorizontalPositionType() == TdxParagraphFrameHorizontalPositionType::Page ? 2
-                                                                                                               : 0;
+  const uint8_t vertical = AFrame.VerticalPositionType() == TdxParagraphFrameVerticalPositionType::Page ? 1
+                           : AFrame.VerticalPositionType() == TdxParagraphFrameVerticalPositionType::Paragraph
+                               ? 2
+                               : 0;
+  const uint8_t horizontal =
+      AFrame.HorizontalPositionType() == TdxParagraphFrameHorizontalPositionType::Margin ? 1
+      : AFrame.HorizontalPositionType() == TdxParagraphFrameHorizontalPositionType::Page ? 2
+                                                                                         : 0;
   Write(FramePosition, ByteOperand(static_cast<uint8_t>((vertical << 4) | (horizontal << 6))));
 }
 
@@ -231,7 +244,8 @@ void TdxDocParagraphPropertiesActions::CreateParagraphPropertyModifiers() {
     Write(ListLevel, ByteOperand(static_cast<uint8_t>(ListLevelIndex)));
   }
   if (FTabs != nullptr && FTabs->Count() > 0)
-    Write(ChangeParagraphTabs, TdxTabsOperand::ConvertFromFormattingTabInfo(*FTabs, FUnitConverter).GetBytes());
+    Write(ChangeParagraphTabs,
+          TdxTabsOperand::ConvertFromFormattingTabInfo(*FTabs, FUnitConverter).GetBytes());
   if (uses(ParaOption::UseAlignment)) {
     uint8_t code = 0;
     switch (FInfo.Alignment()) {
@@ -262,7 +276,8 @@ void TdxDocParagraphPropertiesActions::CreateParagraphPropertyModifiers() {
     Write(PhysicalLeftIndent, XasOperand(FInfo.LeftIndent()));
   }
   if (uses(ParaOption::UseLineSpacing)) {
-    std::vector<uint8_t> operand = ShortOperand(CalcLineSpacing(FInfo.LineSpacingType(), FInfo.LineSpacing(), FUnitConverter));
+    std::vector<uint8_t> operand =
+        ShortOperand(CalcLineSpacing(FInfo.LineSpacingType(), FInfo.LineSpacing(), FUnitConverter));
     const std::vector<uint8_t> type = ShortOperand(CalcLineSpacingTypeCode(FInfo.LineSpacingType()));
     operand.insert(operand.end(), type.begin(), type.end());
     Write(LineSpacing, operand);
@@ -273,17 +288,24 @@ void TdxDocParagraphPropertiesActions::CreateParagraphPropertyModifiers() {
   }
   if (uses(ParaOption::UseSpacingAfter)) Write(SpacingAfter, ShortOperand(FInfo.SpacingAfter()));
   if (uses(ParaOption::UseSpacingBefore)) Write(SpacingBefore, ShortOperand(FInfo.SpacingBefore()));
-  if (uses(ParaOption::UseSuppressHyphenation)) Write(SuppressHyphenation, FlagOperand(FInfo.SuppressHyphenation()));
-  if (uses(ParaOption::UseSuppressLineNumbers)) Write(SuppressLineNumbers, FlagOperand(FInfo.SuppressLineNumbers()));
-  if (uses(ParaOption::UseContextualSpacing)) Write(ContextualSpacing, FlagOperand(FInfo.ContextualSpacing()));
+  if (uses(ParaOption::UseSuppressHyphenation))
+    Write(SuppressHyphenation, FlagOperand(FInfo.SuppressHyphenation()));
+  if (uses(ParaOption::UseSuppressLineNumbers))
+    Write(SuppressLineNumbers, FlagOperand(FInfo.SuppressLineNumbers()));
+  if (uses(ParaOption::UseContextualSpacing))
+    Write(ContextualSpacing, FlagOperand(FInfo.ContextualSpacing()));
   if (uses(ParaOption::UsePageBreakBefore)) Write(PageBreakBefore, FlagOperand(FInfo.PageBreakBefore()));
-  if (uses(ParaOption::UseBeforeAutoSpacing)) Write(BeforeAutoSpacing, FlagOperand(FInfo.BeforeAutoSpacing()));
+  if (uses(ParaOption::UseBeforeAutoSpacing))
+    Write(BeforeAutoSpacing, FlagOperand(FInfo.BeforeAutoSpacing()));
   if (uses(ParaOption::UseAfterAutoSpacing)) Write(AfterAutoSpacing, FlagOperand(FInfo.AfterAutoSpacing()));
   if (uses(ParaOption::UseKeepWithNext)) Write(KeepWithNext, FlagOperand(FInfo.KeepWithNext()));
-  if (uses(ParaOption::UseKeepLinesTogether)) Write(KeepLinesTogether, FlagOperand(FInfo.KeepLinesTogether()));
-  if (uses(ParaOption::UseWidowOrphanControl)) Write(WidowOrphanControl, FlagOperand(FInfo.WidowOrphanControl()));
+  if (uses(ParaOption::UseKeepLinesTogether))
+    Write(KeepLinesTogether, FlagOperand(FInfo.KeepLinesTogether()));
+  if (uses(ParaOption::UseWidowOrphanControl))
+    Write(WidowOrphanControl, FlagOperand(FInfo.WidowOrphanControl()));
   if (uses(ParaOption::UseOutlineLevel))
-    Write(OutlineLevel, ByteOperand(static_cast<uint8_t>(FInfo.OutlineLevel() == 0 ? 9 : FInfo.OutlineLevel() - 1)));
+    Write(OutlineLevel,
+          ByteOperand(static_cast<uint8_t>(FInfo.OutlineLevel() == 0 ? 9 : FInfo.OutlineLevel() - 1)));
   if (uses(ParaOption::UseBackColor) && FInfo.BackColor() != 0x00FFFFFF)
     Write(ParagraphShading, ShadingOperand(FInfo.BackColor()));
   if (FrameProperties != nullptr) WriteFrame(*FrameProperties);

@@ -27,8 +27,8 @@ class TdxDocCharacterPropertiesActions {
 
   // AInfo may be null (a special character without a run of its own).
   TdxDocCharacterPropertiesActions(TdxDocBinaryWriter& AWriter, int32_t AFontNameIndex,
-                                   const TdxCharacterFormattingInfo* AInfo, TdxCharacterFormattingOptions AOptions,
-                                   int32_t ADefaultDoubleFontSize);
+                                   const TdxCharacterFormattingInfo* AInfo,
+                                   TdxCharacterFormattingOptions AOptions, int32_t ADefaultDoubleFontSize);
   virtual ~TdxDocCharacterPropertiesActions() = default;
 
   void CreateCharacterPropertiesModifiers() {

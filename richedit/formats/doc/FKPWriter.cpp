@@ -42,7 +42,8 @@ void TdxFKPWriter::WriteParagarphGrpprlAndPosition(int32_t AFilePosition, int32_
   if (FCurrentParagraphPage->RunCount() > 0) {
     WriteCurrentParagraphFKP(AFilePosition);
     FCurrentParagraphPage = std::make_unique<TdxPAPXFormattedDiskPage>();
-    if (FCurrentParagraphPage->TryToAddGrpprlAndPosition(AFilePosition, AParagraphStyleIndex, AGrpprl)) return;
+    if (FCurrentParagraphPage->TryToAddGrpprlAndPosition(AFilePosition, AParagraphStyleIndex, AGrpprl))
+      return;
   }
   CreateHugeParagraphFKP(AFilePosition, AParagraphStyleIndex, AGrpprl);
 }
@@ -57,7 +58,8 @@ int32_t TdxFKPWriter::WriteDataStreamGroup(std::span<const uint8_t> AGrpprl) {
   return static_cast<int32_t>(position);
 }
 
-void TdxFKPWriter::CreateHugeParagraphFKP(int32_t AFilePosition, int32_t AStyleIndex, std::span<const uint8_t> AGrpprl) {
+void TdxFKPWriter::CreateHugeParagraphFKP(int32_t AFilePosition, int32_t AStyleIndex,
+                                          std::span<const uint8_t> AGrpprl) {
   const int32_t offset = WriteDataStreamGroup(AGrpprl);
   std::vector<uint8_t> operand;
   DocAppendUInt32(operand, static_cast<uint32_t>(offset));
@@ -67,7 +69,8 @@ void TdxFKPWriter::CreateHugeParagraphFKP(int32_t AFilePosition, int32_t AStyleI
     TdxRichEditExceptions::RaiseInternalError();
 }
 
-void TdxFKPWriter::WriteTableProperties(int32_t ACharacterPosition, int32_t AStyleIndex, std::span<const uint8_t> AGrpprl) {
+void TdxFKPWriter::WriteTableProperties(int32_t ACharacterPosition, int32_t AStyleIndex,
+                                        std::span<const uint8_t> AGrpprl) {
   const int32_t offset = WriteDataStreamGroup(AGrpprl);
   std::vector<uint8_t> operand;
   DocAppendUInt32(operand, static_cast<uint32_t>(offset));

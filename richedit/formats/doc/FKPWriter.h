@@ -23,7 +23,8 @@ class TdxFKPWriter {
   void WriteParagraph(int32_t ACharacterPosition, int32_t AParagraphStyleIndex,
                       std::span<const uint8_t> APropertyModifiers = {});
   // A row end: its properties go to the Data stream, the page holds a reference to them.
-  void WriteTableProperties(int32_t ACharacterPosition, int32_t AStyleIndex, std::span<const uint8_t> AGrpprl);
+  void WriteTableProperties(int32_t ACharacterPosition, int32_t AStyleIndex,
+                            std::span<const uint8_t> AGrpprl);
   // Closes both pages at the final position and moves the page offsets past the text.
   void Finish(int32_t ALastCharacterPosition);
 

@@ -9,11 +9,14 @@ namespace {
 constexpr TdxFileInformationFlag kLowFlags[] = {
     TdxFileInformationFlag::TemplateDocument, TdxFileInformationFlag::GlossaryDocument,
     TdxFileInformationFlag::ComplexFormat, TdxFileInformationFlag::HasPictures};
-constexpr TdxFileInformationFlag kHighFlags[] = {
-    TdxFileInformationFlag::Encryped,          TdxFileInformationFlag::TableStreamType,
-    TdxFileInformationFlag::ReadOnlyRecommended, TdxFileInformationFlag::WritePreservation,
-    TdxFileInformationFlag::ExtendedCharset,   TdxFileInformationFlag::LoadOverride,
-    TdxFileInformationFlag::FarEast,           TdxFileInformationFlag::Obfuscated};
+constexpr TdxFileInformationFlag kHighFlags[] = {TdxFileInformationFlag::Encryped,
+                                                 TdxFileInformationFlag::TableStreamType,
+                                                 TdxFileInformationFlag::ReadOnlyRecommended,
+                                                 TdxFileInformationFlag::WritePreservation,
+                                                 TdxFileInformationFlag::ExtendedCharset,
+                                                 TdxFileInformationFlag::LoadOverride,
+                                                 TdxFileInformationFlag::FarEast,
+                                                 TdxFileInformationFlag::Obfuscated};
 
 constexpr int32_t kCbRgFcLcbOffset = 0x0098;
 constexpr uint16_t kWrittenPairCount = 164;  // the Word 2003 size
@@ -72,15 +75,15 @@ void TdxFileInformationBlock::Read(TdxDocBinaryReader& AReader) {
   const int64_t pairCount = AReader.ReadUInt16();
   const int64_t pairsEnd = RgFcLcbStart + 8 * pairCount;
   if (pairsEnd > AReader.Size()) ThrowInvalidDocFile();
-  // An older, shorter block holds fewer pairs; the ones it does not hold are absent, not read
-  // from whatever follows it.
+    // An older, shorter block holds fewer pairs; the ones it does not hold are absent, not read
+    // from whatever follows it.
 #define FIB_PAIR(At, Name)                          \
   if ((At) + 8 <= pairsEnd) {                       \
     F##Name##Offset = ReadInt32At(AReader, (At));   \
     F##Name##Size = ReadInt32At(AReader, (At) + 4); \
-  } else {                                              \
-    F##Name##Offset = 0;                                \
-    F##Name##Size = 0;                                  \
+  } else {                                          \
+    F##Name##Offset = 0;                            \
+    F##Name##Size = 0;                              \
   }
 #include "richedit/formats/doc/FibPairs.def"
 #undef FIB_PAIR
@@ -88,8 +91,9 @@ void TdxFileInformationBlock::Read(TdxDocBinaryReader& AReader) {
 
 void TdxFileInformationBlock::CheckAgainstStreams(int64_t AWordDocumentSize, int64_t ATableStreamSize) const {
   // The lengths are unsigned in the file; read as signed, a huge one is negative.
-  for (int64_t length : {FMainDocumentLength, FFootNotesLength, FHeadersFootersLength, FMacroLength,
-                         FCommentsLength, FEndNotesLength, FMainDocumentTextBoxesLength, FHeaderTextBoxesLength})
+  for (int64_t length :
+       {FMainDocumentLength, FFootNotesLength, FHeadersFootersLength, FMacroLength, FCommentsLength,
+        FEndNotesLength, FMainDocumentTextBoxesLength, FHeaderTextBoxesLength})
     if (length < 0) ThrowInvalidDocFile();
   if (FFirstCharacterFileOffset < 0 || FFirstCharacterFileOffset > AWordDocumentSize) ThrowInvalidDocFile();
   const auto check = [ATableStreamSize](int64_t AOffset, int64_t ASize) {
@@ -152,10 +156,10 @@ void TdxFileInformationBlock::Write(TdxDocBinaryWriter& AWriter) const {
   // The style sheet's pair goes in twice: once as the original style sheet's.
   i32(0x009A, FStyleSheetOffset);
   i32(0x009E, FStyleSheetSize);
-#define FIB_PAIR(At, Name)                                     \
-  if ((At) != 0x03B2 || F##Name##Size != 0) {                  \
-    i32((At), F##Name##Offset);                                \
-    i32((At) + 4, F##Name##Size);                              \
+#define FIB_PAIR(At, Name)                    \
+  if ((At) != 0x03B2 || F##Name##Size != 0) { \
+    i32((At), F##Name##Offset);               \
+    i32((At) + 4, F##Name##Size);             \
   }
 #include "richedit/formats/doc/FibPairs.def"
 #undef FIB_PAIR

@@ -50,8 +50,8 @@ class TdxFileInformationBlock {
   static TdxFileInformationFlags FlagsFromWord(uint16_t AWord);
   static uint16_t WordFromFlags(const TdxFileInformationFlags& AFlags);
 
-#define DOC_FIB_INT(Name)                              \
-  int32_t Name() const { return F##Name; }            \
+#define DOC_FIB_INT(Name)                  \
+  int32_t Name() const { return F##Name; } \
   void Set##Name(int32_t AValue) { F##Name = AValue; }
   DOC_FIB_INT(FirstCharacterFileOffset)
   DOC_FIB_INT(LastCharacterFileOffset)

@@ -52,7 +52,8 @@ void TdxFormattedDiskPageBase::Write(TdxDocBinaryWriter& AWriter) const {
   AWriter.WriteBytes(bytes);
 }
 
-void TdxFormattedDiskPageBase::ReadPage(const TdxDocBinaryReader& AReader, int64_t AOffset, int32_t ARecordSize) {
+void TdxFormattedDiskPageBase::ReadPage(const TdxDocBinaryReader& AReader, int64_t AOffset,
+                                        int32_t ARecordSize) {
   FFc.clear();
   FInnerOffsets.clear();
   if (AOffset < 0 || AOffset + PageSize > AReader.Size()) {
@@ -65,11 +66,12 @@ void TdxFormattedDiskPageBase::ReadPage(const TdxDocBinaryReader& AReader, int64
   const int32_t crun = std::min<int32_t>(FBytes[kCrunOffset], maxRuns);
   for (int32_t i = 0; i <= crun; ++i) FFc.push_back(DocInt32At(FBytes, 4 * static_cast<size_t>(i)));
   const size_t first = 4 * (static_cast<size_t>(crun) + 1);
-  for (int32_t i = 0; i < crun; ++i) FInnerOffsets.push_back(FBytes[first + static_cast<size_t>(i) * ARecordSize]);
+  for (int32_t i = 0; i < crun; ++i)
+    FInnerOffsets.push_back(FBytes[first + static_cast<size_t>(i) * ARecordSize]);
 }
 
-std::unique_ptr<TdxCHPXFormattedDiskPage> TdxCHPXFormattedDiskPage::FromStream(const TdxDocBinaryReader& AReader,
-                                                                               int64_t AOffset) {
+std::unique_ptr<TdxCHPXFormattedDiskPage> TdxCHPXFormattedDiskPage::FromStream(
+    const TdxDocBinaryReader& AReader, int64_t AOffset) {
   auto result = std::make_unique<TdxCHPXFormattedDiskPage>();
   result->ReadPage(AReader, AOffset, kChpxRecordSize);
   return result;
@@ -83,7 +85,8 @@ std::vector<uint8_t> TdxCHPXFormattedDiskPage::GetGrpprl(uint8_t AInnerOffset) c
   return std::vector<uint8_t>(FBytes.begin() + start + 1, FBytes.begin() + start + 1 + length);
 }
 
-bool TdxCHPXFormattedDiskPage::TryToAddGrpprlAndPosition(int32_t AFilePosition, std::span<const uint8_t> AGrpprl) {
+bool TdxCHPXFormattedDiskPage::TryToAddGrpprlAndPosition(int32_t AFilePosition,
+                                                         std::span<const uint8_t> AGrpprl) {
   if (AGrpprl.size() > 255) return false;
   const int32_t count = RunCount();
   int32_t last = FLastActiveInnerOffset;
@@ -118,8 +121,8 @@ std::array<uint8_t, TdxFormattedDiskPageBase::PageSize> TdxCHPXFormattedDiskPage
   return page;
 }
 
-std::unique_ptr<TdxPAPXFormattedDiskPage> TdxPAPXFormattedDiskPage::FromStream(const TdxDocBinaryReader& AReader,
-                                                                               int64_t AOffset) {
+std::unique_ptr<TdxPAPXFormattedDiskPage> TdxPAPXFormattedDiskPage::FromStream(
+    const TdxDocBinaryReader& AReader, int64_t AOffset) {
   auto result = std::make_unique<TdxPAPXFormattedDiskPage>();
   result->ReadPage(AReader, AOffset, kPapxRecordSize);
   return result;
@@ -141,7 +144,8 @@ bool TdxPAPXFormattedDiskPage::GetPapx(uint8_t AInnerOffset, int32_t& AStyleInde
   AGrpprl.clear();
   if (length > 0) {
     if (static_cast<int64_t>(at) + length > kCrunOffset) return false;
-    AGrpprl.assign(FBytes.begin() + static_cast<int64_t>(at), FBytes.begin() + static_cast<int64_t>(at) + length);
+    AGrpprl.assign(FBytes.begin() + static_cast<int64_t>(at),
+                   FBytes.begin() + static_cast<int64_t>(at) + length);
   }
   return true;
 }
@@ -189,8 +193,8 @@ std::array<uint8_t, TdxFormattedDiskPageBase::PageSize> TdxPAPXFormattedDiskPage
   return page;
 }
 
-std::unique_ptr<TdxBinTable> TdxBinTable::FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize,
-                                                     int64_t AStreamLength) {
+std::unique_ptr<TdxBinTable> TdxBinTable::FromStream(TdxDocBinaryReader& AReader, int64_t AOffset,
+                                                     int64_t ASize, int64_t AStreamLength) {
   auto result = std::make_unique<TdxBinTable>();
   if (ASize < 4) return result;
   const int64_t count = (ASize - 4) / 8;
@@ -213,7 +217,8 @@ int64_t TdxBinTable::GetFKPOffset(int32_t AFileOffset) const {
   if (FSectorsOffsets.empty()) return -1;
   const int64_t index = FindEntry(FPositions, AFileOffset);
   if (index < 0) return -1;
-  return FSectorsOffsets[static_cast<size_t>(std::min<int64_t>(index, static_cast<int64_t>(FSectorsOffsets.size()) - 1))];
+  return FSectorsOffsets[static_cast<size_t>(
+      std::min<int64_t>(index, static_cast<int64_t>(FSectorsOffsets.size()) - 1))];
 }
 
 std::vector<int32_t> TdxBinTable::GetBorders(const TdxDocBinaryReader& AMainReader) const {
@@ -265,8 +270,8 @@ const TdxPAPXFormattedDiskPage* TdxFormattedDiskPageHelper::ParagraphPage(int64_
   return page.get();
 }
 
-TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(int32_t AFileOffset,
-                                                                               TdxDocCommandFactory& AFactory) {
+TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(
+    int32_t AFileOffset, TdxDocCommandFactory& AFactory) {
   std::vector<uint8_t> grpprl;
   if (const int64_t key = FCharactersBinTable->GetFKPOffset(AFileOffset); key >= 0) {
     const TdxCHPXFormattedDiskPage* page = CharacterPage(key);
@@ -276,7 +281,8 @@ TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(i
   return FObjectsToDelete.back().get();
 }
 
-void TdxFormattedDiskPageHelper::UpdateParagraphProperties(int32_t AFileOffset, TdxDocPropertyContainer& AContainer) {
+void TdxFormattedDiskPageHelper::UpdateParagraphProperties(int32_t AFileOffset,
+                                                           TdxDocPropertyContainer& AContainer) {
   const int64_t key = FParagraphsBinTable->GetFKPOffset(AFileOffset);
   if (key < 0) return;
   const TdxPAPXFormattedDiskPage* page = ParagraphPage(key);
@@ -359,7 +365,8 @@ void TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(std::span<con
   for (const TdxDocCommand& command : commands) command.Execute(AContainer, ADataStream);
 }
 
-std::vector<uint8_t> TdxFormattedDiskPageHelper::BuildSprm(uint16_t AOpcode, std::span<const uint8_t> AOperand) {
+std::vector<uint8_t> TdxFormattedDiskPageHelper::BuildSprm(uint16_t AOpcode,
+                                                           std::span<const uint8_t> AOperand) {
   std::vector<uint8_t> result;
   result.reserve(AOperand.size() + 3);
   DocAppendUInt16(result, AOpcode);

@@ -14,7 +14,13 @@ class TdxDocBinaryReader;
 class TdxDocBinaryWriter;
 
 // Why a text run starts at a file offset.
-enum class TdxTextRunStartReason : uint8_t { TextRunMark, ParagraphMark, SectionMark, ColumnBreak, TableUnitMark };
+enum class TdxTextRunStartReason : uint8_t {
+  TextRunMark,
+  ParagraphMark,
+  SectionMark,
+  ColumnBreak,
+  TableUnitMark
+};
 using TdxTextRunStartReasons = platform::Set<TdxTextRunStartReason>;
 
 struct TdxTextRunBorder {
@@ -52,7 +58,8 @@ class TdxFormattedDiskPageBase {
 
 class TdxCHPXFormattedDiskPage : public TdxFormattedDiskPageBase {
  public:
-  static std::unique_ptr<TdxCHPXFormattedDiskPage> FromStream(const TdxDocBinaryReader& AReader, int64_t AOffset);
+  static std::unique_ptr<TdxCHPXFormattedDiskPage> FromStream(const TdxDocBinaryReader& AReader,
+                                                              int64_t AOffset);
   // The group of the run at word offset AInnerOffset; empty when it would pass the page.
   std::vector<uint8_t> GetGrpprl(uint8_t AInnerOffset) const;
 
@@ -67,12 +74,14 @@ class TdxCHPXFormattedDiskPage : public TdxFormattedDiskPageBase {
 
 class TdxPAPXFormattedDiskPage : public TdxFormattedDiskPageBase {
  public:
-  static std::unique_ptr<TdxPAPXFormattedDiskPage> FromStream(const TdxDocBinaryReader& AReader, int64_t AOffset);
+  static std::unique_ptr<TdxPAPXFormattedDiskPage> FromStream(const TdxDocBinaryReader& AReader,
+                                                              int64_t AOffset);
   // The style index and group of the paragraph at word offset AInnerOffset; false when they
   // would pass the page.
   bool GetPapx(uint8_t AInnerOffset, int32_t& AStyleIndex, std::vector<uint8_t>& AGrpprl) const;
 
-  bool TryToAddGrpprlAndPosition(int32_t AFilePosition, int32_t AStyleIndex, std::span<const uint8_t> AGrpprl);
+  bool TryToAddGrpprlAndPosition(int32_t AFilePosition, int32_t AStyleIndex,
+                                 std::span<const uint8_t> AGrpprl);
   std::array<uint8_t, PageSize> ToBytes() const override;
 
  private:
@@ -108,8 +117,10 @@ class TdxBinTable {
 // their pages, each page once; and the routines that turn property groups into containers.
 class TdxFormattedDiskPageHelper {
  public:
-  TdxFormattedDiskPageHelper(const TdxDocBinaryReader& AMainStreamReader, std::unique_ptr<TdxBinTable> ACharactersBinTable,
-                             std::unique_ptr<TdxBinTable> AParagraphsBinTable, TdxDocBinaryReader* ADataStreamReader);
+  TdxFormattedDiskPageHelper(const TdxDocBinaryReader& AMainStreamReader,
+                             std::unique_ptr<TdxBinTable> ACharactersBinTable,
+                             std::unique_ptr<TdxBinTable> AParagraphsBinTable,
+                             TdxDocBinaryReader* ADataStreamReader);
 
   // A container (kept by the helper) of the run at AFileOffset; empty when no page covers it.
   TdxDocPropertyContainer* UpdateCharacterProperties(int32_t AFileOffset, TdxDocCommandFactory& AFactory);
@@ -117,11 +128,12 @@ class TdxFormattedDiskPageHelper {
   void UpdateParagraphProperties(int32_t AFileOffset, TdxDocPropertyContainer& AContainer);
   std::vector<TdxTextRunBorder> GetTextRunBorders() const;
 
-  static std::vector<TdxDocCommand> ParseGrpprl(std::span<const uint8_t> AGrpprl, const TdxDocCommandFactory& AFactory);
-  static std::unique_ptr<TdxDocPropertyContainer> CreatePropertyContainerFromGrpprl(std::span<const uint8_t> AGrpprl,
-                                                                                    TdxDocCommandFactory& AFactory,
-                                                                                    TdxDocDataStream* ADataStream);
-  static void UpdatePropertyContainerFromGrpprl(std::span<const uint8_t> AGrpprl, TdxDocPropertyContainer& AContainer,
+  static std::vector<TdxDocCommand> ParseGrpprl(std::span<const uint8_t> AGrpprl,
+                                                const TdxDocCommandFactory& AFactory);
+  static std::unique_ptr<TdxDocPropertyContainer> CreatePropertyContainerFromGrpprl(
+      std::span<const uint8_t> AGrpprl, TdxDocCommandFactory& AFactory, TdxDocDataStream* ADataStream);
+  static void UpdatePropertyContainerFromGrpprl(std::span<const uint8_t> AGrpprl,
+                                                TdxDocPropertyContainer& AContainer,
                                                 TdxDocDataStream* ADataStream);
   // Opcode, a length byte for a variable operand (an operand longer than 255 bytes cannot be
   // stored so: the internal error), then the operand.

@@ -197,7 +197,8 @@ TEST(TdxFKPWriter, LongParagraphGroupsAndRowPropertiesGoToTheDataStream) {
 TEST(TdxFKPWriter, ACharacterGroupOverAByteLongIsAnInternalError) {
   platform::MemoryStream properties, data;
   TdxFKPWriter writer(properties, data);
-  EXPECT_THROW_MESSAGE(writer.WriteTextRun(0, Bytes(256, 0)), EdxRichEditException, u"An internal error occurred");
+  EXPECT_THROW_MESSAGE(writer.WriteTextRun(0, Bytes(256, 0)), EdxRichEditException,
+                       u"An internal error occurred");
 }
 
 Bytes CharacterGrpprl(const TdxCharacterFormattingInfo& AInfo, TdxUsedCharacterFormattingOptions AUsed,
@@ -209,7 +210,9 @@ Bytes CharacterGrpprl(const TdxCharacterFormattingInfo& AInfo, TdxUsedCharacterF
   return output.Data();
 }
 
-constexpr TdxUsedCharacterFormattingOptions Use(CharOption AOption) { return static_cast<uint16_t>(1u << static_cast<int>(AOption)); }
+constexpr TdxUsedCharacterFormattingOptions Use(CharOption AOption) {
+  return static_cast<uint16_t>(1u << static_cast<int>(AOption));
+}
 
 TEST(TdxDocCharacterPropertiesActions, WritesWhatTheRunSetsItself) {
   TdxCharacterFormattingInfo info;
@@ -219,27 +222,33 @@ TEST(TdxDocCharacterPropertiesActions, WritesWhatTheRunSetsItself) {
   EXPECT_EQ(CharacterGrpprl(info, 0, 10, 0), Sprm(0x4A43, {22, 0}));
   EXPECT_TRUE(CharacterGrpprl(info, 0, 10, 1).empty());
   EXPECT_EQ(CharacterGrpprl(info, Use(CharOption::UseDoubleFontSize), 10, 0), Sprm(0x4A43, {30, 0}));
-  EXPECT_EQ(Opcodes(CharacterGrpprl(info, Use(CharOption::UseFontBold), 12)), (std::vector<uint16_t>{0x4A30, 0x0835}));
+  EXPECT_EQ(Opcodes(CharacterGrpprl(info, Use(CharOption::UseFontBold), 12)),
+            (std::vector<uint16_t>{0x4A30, 0x0835}));
 
   info.SetFontUnderlineType(TdxRichEditUnderlineType::Single);
   info.SetUnderlineWordsOnly(true);
-  EXPECT_EQ(CharacterGrpprl(info, Use(CharOption::UseFontUnderlineType) | Use(CharOption::UseUnderlineWordsOnly)),
-            (Bytes{0x3E, 0x2A, 2, 0x3E, 0x2A, 2}));
+  EXPECT_EQ(
+      CharacterGrpprl(info, Use(CharOption::UseFontUnderlineType) | Use(CharOption::UseUnderlineWordsOnly)),
+      (Bytes{0x3E, 0x2A, 2, 0x3E, 0x2A, 2}));
   for (TdxAlphaColor color : {0u, 0x00FFFFFFu}) {
     info.SetBackColor(color);
     EXPECT_TRUE(CharacterGrpprl(info, Use(CharOption::UseBackColor)).empty());
   }
   info.SetFontStrikeoutType(TdxRichEditStrikeoutType::None);
-  EXPECT_EQ(CharacterGrpprl(info, Use(CharOption::UseFontStrikeoutType)), (Bytes{0x37, 0x08, 0, 0x53, 0x2A, 0}));
-  EXPECT_EQ(Opcodes(CharacterGrpprl(info, Use(CharOption::UseFontName))), (std::vector<uint16_t>{0x4A4F, 0x4A50, 0x4A51}));
-  EXPECT_TRUE(CharacterGrpprl(info, Use(CharOption::UseStrikeoutColor) | Use(CharOption::UseNoProof)).empty());
+  EXPECT_EQ(CharacterGrpprl(info, Use(CharOption::UseFontStrikeoutType)),
+            (Bytes{0x37, 0x08, 0, 0x53, 0x2A, 0}));
+  EXPECT_EQ(Opcodes(CharacterGrpprl(info, Use(CharOption::UseFontName))),
+            (std::vector<uint16_t>{0x4A4F, 0x4A50, 0x4A51}));
+  EXPECT_TRUE(
+      CharacterGrpprl(info, Use(CharOption::UseStrikeoutColor) | Use(CharOption::UseNoProof)).empty());
 }
 
 TEST(TdxDocCharacterPropertiesActions, ListLevelsEndWithThePictureBullet) {
   platform::MemoryStream output;
   TdxDocBinaryWriter writer(output);
   TdxCharacterFormattingInfo info;
-  TdxDocListCharacterPropertiesActions actions(writer, 0, &info, TdxCharacterFormattingOptions(Use(CharOption::UseFontBold)), 24);
+  TdxDocListCharacterPropertiesActions actions(
+      writer, 0, &info, TdxCharacterFormattingOptions(Use(CharOption::UseFontBold)), 24);
   actions.PictureBulletInformation = TdxDocPictureBulletInformation{false, true, false, 0};
   actions.CreateCharacterPropertiesModifiers(15, 0, false);
   EXPECT_EQ(Opcodes(output.Data()), (std::vector<uint16_t>{0x0835, 0x6887, 0x4888}));
@@ -250,13 +259,16 @@ Bytes ParagraphGrpprl(const TdxParagraphFormattingInfo& AInfo, TdxUsedParagraphF
   const TdxDocumentModelUnitTwipsConverter converter;
   platform::MemoryStream output;
   TdxDocBinaryWriter writer(output);
-  TdxDocParagraphPropertiesActions actions(writer, AInfo, TdxParagraphFormattingOptions(AUsed), ATabs, converter);
+  TdxDocParagraphPropertiesActions actions(writer, AInfo, TdxParagraphFormattingOptions(AUsed), ATabs,
+                                           converter);
   actions.NumberingListIndex = AList;
   actions.CreateParagraphPropertyModifiers();
   return output.Data();
 }
 
-constexpr TdxUsedParagraphFormattingOptions Use(ParaOption AOption) { return 1u << static_cast<int>(AOption); }
+constexpr TdxUsedParagraphFormattingOptions Use(ParaOption AOption) {
+  return 1u << static_cast<int>(AOption);
+}
 
 TEST(TdxDocParagraphPropertiesActions, LineSpacingCodes) {
   const TdxDocumentModelUnitTwipsConverter converter;
@@ -265,8 +277,8 @@ TEST(TdxDocParagraphPropertiesActions, LineSpacingCodes) {
     TdxRichEditParagraphLineSpacing Type;
     float Value;
     int32_t Line, Multiple;
-  } cases[] = {{Multiple, 1.5f, 360, 1}, {Multiple, 1.15f, 275, 1}, {Exactly, 240.0f, -240, 0},
-               {AtLeast, 300.7f, 300, 0}, {Double, 2.0f, 480, 1},     {Single, 1.0f, 240, 1}};
+  } cases[] = {{Multiple, 1.5f, 360, 1},  {Multiple, 1.15f, 275, 1}, {Exactly, 240.0f, -240, 0},
+               {AtLeast, 300.7f, 300, 0}, {Double, 2.0f, 480, 1},    {Single, 1.0f, 240, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Value);
     EXPECT_EQ(TdxDocParagraphPropertiesActions::CalcLineSpacing(c.Type, c.Value, converter), c.Line);
@@ -321,10 +333,14 @@ class DocPagesRoundTrip : public testing::Test {
     FTableReader = TdxDocBinaryReader(FTable);
     FDataReader = TdxDocBinaryReader(FData);
     auto chars = TdxBinTable::FromStream(FTableReader, 0, paragraphsAt, FMainReader.Size());
-    auto paras = TdxBinTable::FromStream(FTableReader, paragraphsAt, table.Size() - paragraphsAt, FMainReader.Size());
-    FHelper = std::make_unique<TdxFormattedDiskPageHelper>(FMainReader, std::move(chars), std::move(paras), &FDataReader);
+    auto paras =
+        TdxBinTable::FromStream(FTableReader, paragraphsAt, table.Size() - paragraphsAt, FMainReader.Size());
+    FHelper = std::make_unique<TdxFormattedDiskPageHelper>(FMainReader, std::move(chars), std::move(paras),
+                                                           &FDataReader);
   }
-  TdxDocPropertyContainer& Run(int32_t AIndex) { return *FHelper->UpdateCharacterProperties(2048 + 4 * AIndex, FFactory); }
+  TdxDocPropertyContainer& Run(int32_t AIndex) {
+    return *FHelper->UpdateCharacterProperties(2048 + 4 * AIndex, FFactory);
+  }
   std::unique_ptr<TdxDocPropertyContainer> Paragraph(int32_t AIndex) {
     auto container = FFactory.CreatePropertyContainer({});
     FHelper->UpdateParagraphProperties(2048 + 4 * AIndex + 2, *container);
@@ -348,16 +364,22 @@ TEST_F(DocPagesRoundTrip, EveryCharacterPropertyComesBack) {
       {"italic", CharOption::UseFontItalic, [](auto& I) { I.SetFontItalic(true); }},
       {"caps", CharOption::UseAllCaps, [](auto& I) { I.SetAllCaps(true); }},
       {"hidden", CharOption::UseHidden, [](auto& I) { I.SetHidden(true); }},
-      {"strike", CharOption::UseFontStrikeoutType, [](auto& I) { I.SetFontStrikeoutType(TdxRichEditStrikeoutType::Single); }},
-      {"double strike", CharOption::UseFontStrikeoutType, [](auto& I) { I.SetFontStrikeoutType(TdxRichEditStrikeoutType::Double); }},
-      {"dashed underline", CharOption::UseFontUnderlineType, [](auto& I) { I.SetFontUnderlineType(TdxRichEditUnderlineType::Dashed); }},
-      {"heavy wave", CharOption::UseFontUnderlineType, [](auto& I) { I.SetFontUnderlineType(TdxRichEditUnderlineType::HeavyWave); }},
+      {"strike", CharOption::UseFontStrikeoutType,
+       [](auto& I) { I.SetFontStrikeoutType(TdxRichEditStrikeoutType::Single); }},
+      {"double strike", CharOption::UseFontStrikeoutType,
+       [](auto& I) { I.SetFontStrikeoutType(TdxRichEditStrikeoutType::Double); }},
+      {"dashed underline", CharOption::UseFontUnderlineType,
+       [](auto& I) { I.SetFontUnderlineType(TdxRichEditUnderlineType::Dashed); }},
+      {"heavy wave", CharOption::UseFontUnderlineType,
+       [](auto& I) { I.SetFontUnderlineType(TdxRichEditUnderlineType::HeavyWave); }},
       {"fore colour", CharOption::UseForeColor, [](auto& I) { I.SetForeColor(0xFF123456); }},
       {"automatic colour", CharOption::UseForeColor, [](auto& I) { I.SetForeColor(0); }},
       {"back colour", CharOption::UseBackColor, [](auto& I) { I.SetBackColor(0xFF654321); }},
       {"underline colour", CharOption::UseUnderlineColor, [](auto& I) { I.SetUnderlineColor(0xFF00FF00); }},
-      {"superscript", CharOption::UseScript, [](auto& I) { I.SetScript(TdxCharacterFormattingScript::Superscript); }},
-      {"subscript", CharOption::UseScript, [](auto& I) { I.SetScript(TdxCharacterFormattingScript::Subscript); }},
+      {"superscript", CharOption::UseScript,
+       [](auto& I) { I.SetScript(TdxCharacterFormattingScript::Superscript); }},
+      {"subscript", CharOption::UseScript,
+       [](auto& I) { I.SetScript(TdxCharacterFormattingScript::Subscript); }},
       {"size", CharOption::UseDoubleFontSize, [](auto& I) { I.SetDoubleFontSize(37); }},
       {"font", CharOption::UseFontName, [](auto& I) { I.SetFontName(u"Arial"); }},
   };
@@ -388,18 +410,30 @@ TEST_F(DocPagesRoundTrip, EveryCharacterPropertyComesBack) {
     }
     const auto same = [&](CharOption AOption) {
       switch (AOption) {
-        case CharOption::UseFontBold: return merged->FontBold() == source.FontBold();
-        case CharOption::UseFontItalic: return merged->FontItalic() == source.FontItalic();
-        case CharOption::UseAllCaps: return merged->AllCaps() == source.AllCaps();
-        case CharOption::UseHidden: return merged->Hidden() == source.Hidden();
-        case CharOption::UseFontStrikeoutType: return merged->FontStrikeoutType() == source.FontStrikeoutType();
-        case CharOption::UseFontUnderlineType: return merged->FontUnderlineType() == source.FontUnderlineType();
-        case CharOption::UseForeColor: return merged->ForeColor() == source.ForeColor();
-        case CharOption::UseBackColor: return merged->BackColor() == source.BackColor();
-        case CharOption::UseUnderlineColor: return merged->UnderlineColor() == source.UnderlineColor();
-        case CharOption::UseScript: return merged->Script() == source.Script();
-        case CharOption::UseDoubleFontSize: return merged->DoubleFontSize() == source.DoubleFontSize();
-        default: return false;
+        case CharOption::UseFontBold:
+          return merged->FontBold() == source.FontBold();
+        case CharOption::UseFontItalic:
+          return merged->FontItalic() == source.FontItalic();
+        case CharOption::UseAllCaps:
+          return merged->AllCaps() == source.AllCaps();
+        case CharOption::UseHidden:
+          return merged->Hidden() == source.Hidden();
+        case CharOption::UseFontStrikeoutType:
+          return merged->FontStrikeoutType() == source.FontStrikeoutType();
+        case CharOption::UseFontUnderlineType:
+          return merged->FontUnderlineType() == source.FontUnderlineType();
+        case CharOption::UseForeColor:
+          return merged->ForeColor() == source.ForeColor();
+        case CharOption::UseBackColor:
+          return merged->BackColor() == source.BackColor();
+        case CharOption::UseUnderlineColor:
+          return merged->UnderlineColor() == source.UnderlineColor();
+        case CharOption::UseScript:
+          return merged->Script() == source.Script();
+        case CharOption::UseDoubleFontSize:
+          return merged->DoubleFontSize() == source.DoubleFontSize();
+        default:
+          return false;
       }
     };
     EXPECT_TRUE(same(c.Option));
@@ -422,40 +456,81 @@ TEST_F(DocPagesRoundTrip, EveryParagraphPropertyComesBack) {
   border.SetColor(0xFF336699);
   border.SetOffset(3);
   const std::vector<ParagraphCase> cases = {
-      {"centred", Use(ParaOption::UseAlignment), [](auto& I) { I.SetAlignment(TdxRichEditParagraphAlignment::Center); }},
-      {"justified", Use(ParaOption::UseAlignment), [](auto& I) { I.SetAlignment(TdxRichEditParagraphAlignment::Justify); }},
-      {"right", Use(ParaOption::UseAlignment), [](auto& I) { I.SetAlignment(TdxRichEditParagraphAlignment::Right); }},
+      {"centred", Use(ParaOption::UseAlignment),
+       [](auto& I) { I.SetAlignment(TdxRichEditParagraphAlignment::Center); }},
+      {"justified", Use(ParaOption::UseAlignment),
+       [](auto& I) { I.SetAlignment(TdxRichEditParagraphAlignment::Justify); }},
+      {"right", Use(ParaOption::UseAlignment),
+       [](auto& I) { I.SetAlignment(TdxRichEditParagraphAlignment::Right); }},
       {"indents", Use(ParaOption::UseLeftIndent) | Use(ParaOption::UseRightIndent),
-       [](auto& I) { I.SetLeftIndent(720); I.SetRightIndent(-144); }},
-      {"hanging", Use(ParaOption::UseFirstLineIndent),
-       [](auto& I) { I.SetFirstLineIndent(360); I.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging); }},
-      {"indented", Use(ParaOption::UseFirstLineIndent),
-       [](auto& I) { I.SetFirstLineIndent(200); I.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Indented); }},
-      {"spacing", Use(ParaOption::UseSpacingBefore) | Use(ParaOption::UseSpacingAfter),
-       [](auto& I) { I.SetSpacingBefore(120); I.SetSpacingAfter(240); }},
-      {"exactly", Use(ParaOption::UseLineSpacing),
-       [](auto& I) { I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Exactly); I.SetLineSpacing(300); }},
-      {"at least", Use(ParaOption::UseLineSpacing),
-       [](auto& I) { I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast); I.SetLineSpacing(250); }},
-      {"multiple", Use(ParaOption::UseLineSpacing),
-       [](auto& I) { I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Multiple); I.SetLineSpacing(1.25f); }},
-      {"double", Use(ParaOption::UseLineSpacing),
-       [](auto& I) { I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Double); I.SetLineSpacing(2.0f); }},
-      {"flags", Use(ParaOption::UseKeepWithNext) | Use(ParaOption::UseKeepLinesTogether) | Use(ParaOption::UsePageBreakBefore) |
-                    Use(ParaOption::UseWidowOrphanControl) | Use(ParaOption::UseSuppressHyphenation) |
-                    Use(ParaOption::UseSuppressLineNumbers) | Use(ParaOption::UseContextualSpacing) |
-                    Use(ParaOption::UseBeforeAutoSpacing) | Use(ParaOption::UseAfterAutoSpacing),
        [](auto& I) {
-         I.SetKeepWithNext(true); I.SetKeepLinesTogether(true); I.SetPageBreakBefore(true); I.SetWidowOrphanControl(false);
-         I.SetSuppressHyphenation(true); I.SetSuppressLineNumbers(true); I.SetContextualSpacing(true);
-         I.SetBeforeAutoSpacing(true); I.SetAfterAutoSpacing(true);
+         I.SetLeftIndent(720);
+         I.SetRightIndent(-144);
+       }},
+      {"hanging", Use(ParaOption::UseFirstLineIndent),
+       [](auto& I) {
+         I.SetFirstLineIndent(360);
+         I.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+       }},
+      {"indented", Use(ParaOption::UseFirstLineIndent),
+       [](auto& I) {
+         I.SetFirstLineIndent(200);
+         I.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Indented);
+       }},
+      {"spacing", Use(ParaOption::UseSpacingBefore) | Use(ParaOption::UseSpacingAfter),
+       [](auto& I) {
+         I.SetSpacingBefore(120);
+         I.SetSpacingAfter(240);
+       }},
+      {"exactly", Use(ParaOption::UseLineSpacing),
+       [](auto& I) {
+         I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Exactly);
+         I.SetLineSpacing(300);
+       }},
+      {"at least", Use(ParaOption::UseLineSpacing),
+       [](auto& I) {
+         I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast);
+         I.SetLineSpacing(250);
+       }},
+      {"multiple", Use(ParaOption::UseLineSpacing),
+       [](auto& I) {
+         I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Multiple);
+         I.SetLineSpacing(1.25f);
+       }},
+      {"double", Use(ParaOption::UseLineSpacing),
+       [](auto& I) {
+         I.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Double);
+         I.SetLineSpacing(2.0f);
+       }},
+      {"flags",
+       Use(ParaOption::UseKeepWithNext) | Use(ParaOption::UseKeepLinesTogether) |
+           Use(ParaOption::UsePageBreakBefore) | Use(ParaOption::UseWidowOrphanControl) |
+           Use(ParaOption::UseSuppressHyphenation) | Use(ParaOption::UseSuppressLineNumbers) |
+           Use(ParaOption::UseContextualSpacing) | Use(ParaOption::UseBeforeAutoSpacing) |
+           Use(ParaOption::UseAfterAutoSpacing),
+       [](auto& I) {
+         I.SetKeepWithNext(true);
+         I.SetKeepLinesTogether(true);
+         I.SetPageBreakBefore(true);
+         I.SetWidowOrphanControl(false);
+         I.SetSuppressHyphenation(true);
+         I.SetSuppressLineNumbers(true);
+         I.SetContextualSpacing(true);
+         I.SetBeforeAutoSpacing(true);
+         I.SetAfterAutoSpacing(true);
        }},
       {"outline", Use(ParaOption::UseOutlineLevel), [](auto& I) { I.SetOutlineLevel(3); }},
       {"body text", Use(ParaOption::UseOutlineLevel), [](auto& I) { I.SetOutlineLevel(0); }},
       {"shading", Use(ParaOption::UseBackColor), [](auto& I) { I.SetBackColor(0xFFCCDDEE); }},
-      {"borders", Use(ParaOption::UseTopBorder) | Use(ParaOption::UseLeftBorder) | Use(ParaOption::UseBottomBorder) |
-                      Use(ParaOption::UseRightBorder),
-       [&border](auto& I) { I.SetTopBorder(border); I.SetLeftBorder(border); I.SetBottomBorder(border); I.SetRightBorder(border); }},
+      {"borders",
+       Use(ParaOption::UseTopBorder) | Use(ParaOption::UseLeftBorder) | Use(ParaOption::UseBottomBorder) |
+           Use(ParaOption::UseRightBorder),
+       [&border](auto& I) {
+         I.SetTopBorder(border);
+         I.SetLeftBorder(border);
+         I.SetBottomBorder(border);
+         I.SetRightBorder(border);
+       }},
   };
   std::vector<Bytes> paragraphs;
   std::vector<std::unique_ptr<TdxParagraphFormattingInfo>> expected;
@@ -481,7 +556,8 @@ TEST_F(DocPagesRoundTrip, EveryParagraphPropertyComesBack) {
     platform::MemoryStream output;
     TdxDocBinaryWriter writer(output);
     TdxParagraphFormattingInfo plain;
-    TdxDocParagraphPropertiesActions actions(writer, plain, TdxParagraphFormattingOptions(), &tabs, FConverter);
+    TdxDocParagraphPropertiesActions actions(writer, plain, TdxParagraphFormattingOptions(), &tabs,
+                                             FConverter);
     actions.FrameProperties = &frame;
     actions.CreateParagraphPropertyModifiers();
     paragraphs.push_back(output.Data());

@@ -21,8 +21,7 @@ const char16_t* const kHostileInvalid = u"Invalid Doc file";
 
 // "Bold" bold, then a plain paragraph; the first paragraph centred, the second with tabs.
 DocStreams SampleStreams() {
-  return BuildDocStreams(u"Bold\rplain\r",
-                         {{0, Sprm(0x0835, {1})}, {4, {}}},
+  return BuildDocStreams(u"Bold\rplain\r", {{0, Sprm(0x0835, {1})}, {4, {}}},
                          {{0, 0, Sprm(0x2461, {1})}, {5, 0, Join({Sprm(0xC60D, {0, 1, 0xD0, 0x02, 0x01})})}});
 }
 
@@ -77,7 +76,8 @@ TEST(TdxDocCoreReader, DamagedStructuresAreRefusedOrReadAsDefaults) {
        [](DocStreams& S) {
          S.Table.insert(S.Table.begin(), {1, 0xFD, 0xFF});
          PutInt32At(S.Main, 0x01A6, DocInt32At(S.Main, 0x01A6) + 3);
-         for (size_t at : {size_t{0x00FA}, size_t{0x0102}}) PutInt32At(S.Main, at, DocInt32At(S.Main, at) + 3);
+         for (size_t at : {size_t{0x00FA}, size_t{0x0102}})
+           PutInt32At(S.Main, at, DocInt32At(S.Main, at) + 3);
        },
        true},
       {"positions running backwards", [](DocStreams& S) { PutInt32At(S.Table, 5 + 4, -1); }, true},
@@ -87,8 +87,14 @@ TEST(TdxDocCoreReader, DamagedStructuresAreRefusedOrReadAsDefaults) {
       {"crun 255", [pageAt](DocStreams& S) { S.Main[pageAt + 511] = 255; }, false},
       {"page number past the stream",
        [charactersAt](DocStreams& S) { PutInt32At(S.Table, charactersAt + 8, 0x3FFFFF); }, false},
-      {"run group past its page", [pageAt](DocStreams& S) { S.Main[pageAt + 12] = 254; S.Main[pageAt + 508] = 200; }, false},
-      {"text cut short", [clxSize](DocStreams& S) { S.Main.resize(static_cast<size_t>(2048 + clxSize)); }, true},
+      {"run group past its page",
+       [pageAt](DocStreams& S) {
+         S.Main[pageAt + 12] = 254;
+         S.Main[pageAt + 508] = 200;
+       },
+       false},
+      {"text cut short", [clxSize](DocStreams& S) { S.Main.resize(static_cast<size_t>(2048 + clxSize)); },
+       true},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -108,7 +114,8 @@ TEST(TdxDocCoreReader, HostileModifiersInThePagesGiveDefaults) {
   // in the Data stream that names its own offset.
   Bytes selfReference = Join({Short(6), Sprm(0x6646, {0, 0, 0, 0})});
   const DocStreams streams = BuildDocStreams(
-      u"ab\r", {{0, Join({Short(0xCA71), {200}, {1, 2}})}, {1, Join({Short(0xD608), Short(0xFFFF), {1, 2, 3}})}},
+      u"ab\r",
+      {{0, Join({Short(0xCA71), {200}, {1, 2}})}, {1, Join({Short(0xD608), Short(0xFFFF), {1, 2, 3}})}},
       {{0, 0, Sprm(0x6646, {0, 0, 0, 0})}});
   DocStreams withData = streams;
   withData.Data = selfReference;
@@ -125,7 +132,9 @@ TEST(TdxDocCoreReader, RandomDamageIsRefusedOrRead) {
   const DocStreams sample = BuildDocStreams(
       u"One\rTwo three\rFour\r",
       {{0, Sprm(0x0835, {1})}, {4, Join({Sprm(0x2A3E, {1}), Sprm(0x6870, {1, 2, 3, 0})})}, {14, {}}},
-      {{0, 0, Sprm(0x2461, {2})}, {4, 1, Sprm(0x6412, {0x68, 0x01, 1, 0})}, {14, 0, Sprm(0xC64D, Bytes(10, 3))}});
+      {{0, 0, Sprm(0x2461, {2})},
+       {4, 1, Sprm(0x6412, {0x68, 0x01, 1, 0})},
+       {14, 0, Sprm(0xC64D, Bytes(10, 3))}});
   std::mt19937 random(20261217);
   int32_t refused = 0, read = 0;
   for (int32_t round = 0; round < 400; ++round) {

@@ -73,7 +73,8 @@ TEST_F(DocModifiers, ToggleOperands) {
     uint8_t Operand;
     uint8_t Stored;
     bool Used;
-  } cases[] = {{0x00, 0x00, true}, {0x01, 0x01, true}, {0x80, 0x80, false}, {0x81, 0x81, true}, {0x02, 0x00, false}};
+  } cases[] = {
+      {0x00, 0x00, true}, {0x01, 0x01, true}, {0x80, 0x80, false}, {0x81, 0x81, true}, {0x02, 0x00, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.Operand));
     const auto container = Read(Sprm(0x0835, {c.Operand}));
@@ -89,7 +90,8 @@ TEST_F(DocModifiers, CharacterModifiers) {
   const auto wordsOnly = Read(Sprm(0x2A3E, {2}));
   EXPECT_EQ(wordsOnly->CharacterInfo->FormattingInfo->FontUnderlineType(), TdxRichEditUnderlineType::Single);
   EXPECT_TRUE(wordsOnly->CharacterInfo->FormattingInfo->UnderlineWordsOnly());
-  EXPECT_TRUE(wordsOnly->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseUnderlineWordsOnly));
+  EXPECT_TRUE(
+      wordsOnly->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseUnderlineWordsOnly));
   const auto outside = Read(Join({Sprm(0x2A3E, {3}), Sprm(0x2A3E, {5})}));
   EXPECT_EQ(outside->CharacterInfo->FormattingInfo->FontUnderlineType(), TdxRichEditUnderlineType::Double);
   EXPECT_TRUE(outside->CharacterInfo->FormattingOptions.GetValue(ModifierCharOption::UseFontUnderlineType));
@@ -124,8 +126,9 @@ TEST_F(DocModifiers, CharacterModifiers) {
 }
 
 TEST_F(DocModifiers, ParagraphValues) {
-  const auto p = Read(Join({Sprm(0x2461, {4}), Sprm(0x8460, Short(-360)), Sprm(0x2640, {9}), Sprm(0x460B, Short(2047)),
-                            Sprm(0x4600, Short(3)), Sprm(0x260A, {2}), Sprm(0xA413, Short(120))}));
+  const auto p =
+      Read(Join({Sprm(0x2461, {4}), Sprm(0x8460, Short(-360)), Sprm(0x2640, {9}), Sprm(0x460B, Short(2047)),
+                 Sprm(0x4600, Short(3)), Sprm(0x260A, {2}), Sprm(0xA413, Short(120))}));
   const TdxParagraphInfo& info = *p->ParagraphInfo;
   EXPECT_EQ(info.FormattingInfo->Alignment(), TdxRichEditParagraphAlignment::Justify);
   EXPECT_EQ(info.FormattingInfo->FirstLineIndent(), 360);
@@ -145,7 +148,7 @@ TEST_F(DocModifiers, LineSpacingOperands) {
     int32_t Line, Multiple;
     TdxRichEditParagraphLineSpacing Type;
     float Value;
-  } cases[] = {{240, 1, Single, 1.0f},  {-300, 0, Exactly, 300.0f}, {300, 0, AtLeast, 300.0f},
+  } cases[] = {{240, 1, Single, 1.0f},    {-300, 0, Exactly, 300.0f},    {300, 0, AtLeast, 300.0f},
                {300, 1, Multiple, 1.25f}, {360, 1, Sesquialteral, 1.5f}, {480, 7, Double, 2.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Line << " " << c.Multiple);
@@ -158,7 +161,8 @@ TEST_F(DocModifiers, LineSpacingOperands) {
 TEST_F(DocModifiers, ShadingOfTheNewerFormWinsInEitherOrder) {
   const Bytes shd = {0, 0, 0, 0xFF, 0x11, 0x22, 0x33, 0, 0, 0};
   const Bytes shd80 = Short(0x0446);
-  for (const Bytes& grpprl : {Join({Sprm(0xC64D, shd), Sprm(0x442D, shd80)}), Join({Sprm(0x442D, shd80), Sprm(0xC64D, shd)})})
+  for (const Bytes& grpprl :
+       {Join({Sprm(0xC64D, shd), Sprm(0x442D, shd80)}), Join({Sprm(0x442D, shd80), Sprm(0xC64D, shd)})})
     EXPECT_EQ(Read(grpprl)->ParagraphInfo->FormattingInfo->BackColor(), 0xFF112233u);
   EXPECT_EQ(Read(Sprm(0x442D, shd80))->ParagraphInfo->FormattingInfo->BackColor(), 0xFF0000FFu);
   EXPECT_EQ(Read(Sprm(0x442D, Short(1 << 10)))->ParagraphInfo->FormattingInfo->BackColor(), 0xFF000000u);
@@ -186,8 +190,10 @@ TEST_F(DocModifiers, TabChanges) {
   const auto p = Read(Sprm(0xC60D, operand));
   const std::vector<TdxTabInfo>& tabs = p->ParagraphInfo->Tabs->List();
   ASSERT_EQ(tabs.size(), 3u);
-  EXPECT_EQ(tabs[0], TdxTabInfo(720, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None, true));
-  EXPECT_EQ(tabs[1], TdxTabInfo(1440, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::Underline));
+  EXPECT_EQ(tabs[0],
+            TdxTabInfo(720, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None, true));
+  EXPECT_EQ(tabs[1],
+            TdxTabInfo(1440, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::Underline));
   EXPECT_EQ(tabs[2], TdxTabInfo(2880, TdxRichEditTabAlignmentType::Right));
 
   // Counts larger than the operand take the entries present.
@@ -198,10 +204,12 @@ TEST_F(DocModifiers, TabChanges) {
 }
 
 TEST_F(DocModifiers, TableFlagsAndDepth) {
-  const auto outside = Read(Join({Sprm(0x6649, {2, 0, 0, 0}), Sprm(0x664A, {0xFE, 0xFF, 0, 0}), Sprm(0x2416, {0})}));
+  const auto outside =
+      Read(Join({Sprm(0x6649, {2, 0, 0, 0}), Sprm(0x664A, {0xFE, 0xFF, 0, 0}), Sprm(0x2416, {0})}));
   EXPECT_EQ(outside->ParagraphInfo->TableDepth(), 0);
   EXPECT_FALSE(outside->ParagraphInfo->InTable);
-  const auto inside = Read(Join({Sprm(0x6649, {2, 0, 0, 0}), Sprm(0x664A, {0xFE, 0xFF, 0, 0}), Sprm(0x2416, {1})}));
+  const auto inside =
+      Read(Join({Sprm(0x6649, {2, 0, 0, 0}), Sprm(0x664A, {0xFE, 0xFF, 0, 0}), Sprm(0x2416, {1})}));
   EXPECT_EQ(inside->ParagraphInfo->TableDepth(), 1);
   const auto marks = Read(Join({Sprm(0x2417, {1}), Sprm(0x244B, {1}), Sprm(0x244C, {1})}));
   EXPECT_TRUE(marks->ParagraphInfo->TableTrailer);
@@ -219,8 +227,10 @@ TEST_F(DocModifiers, FrameModifiers) {
   EXPECT_EQ(atLeast->FrameInfo->FormattingInfo->TextWrapType(), TdxParagraphFrameTextWrapType::Tight);
 
   const auto position = Read(Sprm(0x261B, {0x20}));
-  EXPECT_EQ(position->FrameInfo->FormattingInfo->VerticalPositionType(), TdxParagraphFrameVerticalPositionType::Paragraph);
-  EXPECT_EQ(position->FrameInfo->FormattingInfo->HorizontalPositionType(), TdxParagraphFrameHorizontalPositionType::Column);
+  EXPECT_EQ(position->FrameInfo->FormattingInfo->VerticalPositionType(),
+            TdxParagraphFrameVerticalPositionType::Paragraph);
+  EXPECT_EQ(position->FrameInfo->FormattingInfo->HorizontalPositionType(),
+            TdxParagraphFrameHorizontalPositionType::Column);
   EXPECT_EQ(position->TableInfo->FloatingPosition->TextWrapping(), TdxTextWrapping::Around);
   EXPECT_EQ(position->TableInfo->FloatingPosition->HorizontalAnchor(), TdxHorizontalAnchorTypes::Column);
   EXPECT_EQ(position->TableInfo->FloatingPosition->VerticalAnchor(), TdxVerticalAnchorTypes::Paragraph);
@@ -228,8 +238,10 @@ TEST_F(DocModifiers, FrameModifiers) {
 
 TEST_F(DocModifiers, TheWalkCutsModifiersByTheirLengths) {
   // sprmPChgTabs with length 255: two deleted stops, one added: 4 * 2 + 3 + 2 bytes.
-  const Bytes longTabs = Join({Short(0xC615), {255, 2}, Short(100), Short(200), Short(5), Short(5), {1}, Short(300), {0x01}});
-  const std::vector<TdxDocCommand> commands = TdxFormattedDiskPageHelper::ParseGrpprl(Join({longTabs, Sprm(0x0835, {1})}), FFactory);
+  const Bytes longTabs =
+      Join({Short(0xC615), {255, 2}, Short(100), Short(200), Short(5), Short(5), {1}, Short(300), {0x01}});
+  const std::vector<TdxDocCommand> commands =
+      TdxFormattedDiskPageHelper::ParseGrpprl(Join({longTabs, Sprm(0x0835, {1})}), FFactory);
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].Operand().size(), 13u);
   EXPECT_EQ(commands[1].Type(), TdxDocCommandType::Bold);
@@ -238,11 +250,19 @@ TEST_F(DocModifiers, TheWalkCutsModifiersByTheirLengths) {
   EXPECT_EQ(tabs->ParagraphInfo->Tabs->GetItem(2).Alignment(), TdxRichEditTabAlignmentType::Center);
 
   // A cut operand and everything after it are dropped; so is a table definition of 65535 bytes.
-  EXPECT_EQ(TdxFormattedDiskPageHelper::ParseGrpprl(Join({Sprm(0x0835, {1}), {0x70, 0x68, 1, 2}}), FFactory).size(), 1u);
-  EXPECT_TRUE(TdxFormattedDiskPageHelper::ParseGrpprl(Join({Short(0xD608), Short(0xFFFF), {1, 2, 3}}), FFactory).empty());
-  EXPECT_TRUE(TdxFormattedDiskPageHelper::ParseGrpprl(Join({Short(0xD608), Short(0), {1, 2, 3}}), FFactory).empty());
+  EXPECT_EQ(
+      TdxFormattedDiskPageHelper::ParseGrpprl(Join({Sprm(0x0835, {1}), {0x70, 0x68, 1, 2}}), FFactory).size(),
+      1u);
+  EXPECT_TRUE(
+      TdxFormattedDiskPageHelper::ParseGrpprl(Join({Short(0xD608), Short(0xFFFF), {1, 2, 3}}), FFactory)
+          .empty());
+  EXPECT_TRUE(
+      TdxFormattedDiskPageHelper::ParseGrpprl(Join({Short(0xD608), Short(0), {1, 2, 3}}), FFactory).empty());
   // The walk stops after the reference to table properties.
-  EXPECT_EQ(TdxFormattedDiskPageHelper::ParseGrpprl(Join({Sprm(0x646B, {0, 0, 0, 0}), Sprm(0x0835, {1})}), FFactory).size(), 1u);
+  EXPECT_EQ(
+      TdxFormattedDiskPageHelper::ParseGrpprl(Join({Sprm(0x646B, {0, 0, 0, 0}), Sprm(0x0835, {1})}), FFactory)
+          .size(),
+      1u);
 }
 
 TEST_F(DocModifiers, OperandsShorterThanTheirLayoutChangeNothing) {
@@ -272,7 +292,8 @@ TEST_F(DocModifiers, GroupsInTheDataStream) {
   ASSERT_NE(huge->ParagraphInfo, nullptr);
   EXPECT_TRUE(huge->ParagraphInfo->InTable);
   EXPECT_TRUE(stream.Reading.empty());
-  for (const Bytes& reference : {Sprm(0x6646, {19, 0, 0, 0}), Sprm(0x646B, {0xFF, 0xFF, 0, 0}), Sprm(0x646B, {0xFF, 0xFF, 0xFF, 0xFF})}) {
+  for (const Bytes& reference : {Sprm(0x6646, {19, 0, 0, 0}), Sprm(0x646B, {0xFF, 0xFF, 0, 0}),
+                                 Sprm(0x646B, {0xFF, 0xFF, 0xFF, 0xFF})}) {
     const auto nothing = Read(reference, &stream);
     EXPECT_EQ(nothing->ParagraphInfo, nullptr);
   }

@@ -68,7 +68,8 @@ TEST(TdxFileInformationBlock, QuickSavesAreWrittenAsFifteen) {
   } cases[] = {{0x0030, 0x00F0}, {0x0010, 0x00F0}, {0x00F0, 0x00F0}, {0x0000, 0x0000}, {0xFF0F, 0xFF0F}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Word);
-    EXPECT_EQ(TdxFileInformationBlock::WordFromFlags(TdxFileInformationBlock::FlagsFromWord(c.Word)), c.Written);
+    EXPECT_EQ(TdxFileInformationBlock::WordFromFlags(TdxFileInformationBlock::FlagsFromWord(c.Word)),
+              c.Written);
   }
 }
 
@@ -233,18 +234,18 @@ TEST(TdxComplexFileInformation, SkipsPropertyRecordsAndFindsThePieceTable) {
 TEST(TdxComplexFileInformation, RecordsThatPassTheirBytesOrStandStillAreRefused) {
   const std::vector<uint8_t> plc(16, 0);
   const std::vector<std::vector<uint8_t>> bad = {
-      Clx({1, 0x10, 0}, plc),     // a property record longer than the CLX
-      Clx({1, 0xFD, 0xFF}, plc),  // a record of -3 bytes: the walk would stand still
-      Clx({1, 0xF0, 0xFF}, plc),  // one that leads backwards
-      {2, 0x40, 0, 0, 0, 1, 2},   // a piece table longer than the CLX
-      {2, 0xFF, 0xFF, 0xFF, 0xFF},
-      {1, 0},                     // cut inside a record's length
+      Clx({1, 0x10, 0}, plc),               // a property record longer than the CLX
+      Clx({1, 0xFD, 0xFF}, plc),            // a record of -3 bytes: the walk would stand still
+      Clx({1, 0xF0, 0xFF}, plc),            // one that leads backwards
+      {2, 0x40, 0, 0, 0, 1, 2},             // a piece table longer than the CLX
+      {2, 0xFF, 0xFF, 0xFF, 0xFF}, {1, 0},  // cut inside a record's length
   };
   for (size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE(i);
     TdxDocBinaryReader reader(bad[i]);
-    EXPECT_THROW_MESSAGE(TdxComplexFileInformation::FromStream(reader, 0, static_cast<int64_t>(bad[i].size())),
-                         EdxRichEditArgumentException, kInvalidDocFile);
+    EXPECT_THROW_MESSAGE(
+        TdxComplexFileInformation::FromStream(reader, 0, static_cast<int64_t>(bad[i].size())),
+        EdxRichEditArgumentException, kInvalidDocFile);
   }
 }
 
@@ -256,7 +257,7 @@ TEST(TdxPositionConverter, MapsPositionsInsideInsertedTextAndSkippedOnesToTheNex
   converter.EndInit();
   EXPECT_EQ(converter.OriginalPositions(), (std::vector<int32_t>{2, 5, 12, 20}));
   converter.BeginEmbeddedContent(0, 30);
-  converter.AdvanceNext(100, 0, 10);  // original 0..9 inserted at 100
+  converter.AdvanceNext(100, 0, 10);   // original 0..9 inserted at 100
   converter.AdvanceNext(110, 15, 10);  // 10..14 skipped, 15..24 inserted at 110
   int32_t log = -1;
   EXPECT_TRUE(converter.TryConvert(5, log));
@@ -403,7 +404,7 @@ TEST(TdxDocCharacterFormattingInfo, TogglesAndStrikeoutResolveAgainstTheModel) {
   const struct {
     uint8_t Strike, DoubleStrike;
     TdxRichEditStrikeoutType Current, Result;
-  } cases[] = {{0x81, 0x81, None, Double}, {0x81, 0x00, None, Single}, {0x01, 0x01, None, Double},
+  } cases[] = {{0x81, 0x81, None, Double},   {0x81, 0x00, None, Single},   {0x01, 0x01, None, Double},
                {0x01, 0x00, Double, Single}, {0x80, 0x00, Double, Double}, {0x81, 0x00, Single, None},
                {0x00, 0x00, Single, None}};
   for (const auto& c : cases) {

@@ -724,7 +724,8 @@ void TdxDocCommand::ExecuteDataStream(TdxDocPropertyContainer& AContainer,
   if (ADataStream->Reading.size() >= TdxDocDataStream::MaxDepth) return;
   reader.Seek(offset);
   const int64_t length = reader.ReadUInt16();
-  if (!reader.CanRead(length)) return;
+  if (!reader.CanRead(length) || length > ADataStream->BytesLeft) return;
+  ADataStream->BytesLeft -= length;
   const std::vector<uint8_t> grpprl = reader.ReadBytes(length);
   ADataStream->Reading.push_back(offset);
   struct PopGuard {

@@ -121,11 +121,15 @@ class TdxDocPropertyContainer {
 };
 
 // The Data stream as the modifiers that point into it read it: the offsets whose groups are
-// being read now, so that a chain leading back to one of them stops.
+// being read now, so that a chain leading back to one of them stops, and the bytes of groups
+// one top-level group may still execute, so that groups full of references cannot multiply.
 struct TdxDocDataStream {
+  static constexpr size_t MaxDepth = 8;
+  static constexpr int64_t MaxBytes = 128 * 1024;  // two groups of the largest size
+
   TdxDocBinaryReader* Reader = nullptr;  // not owned; none when the file has no Data stream
   std::vector<int64_t> Reading;
-  static constexpr size_t MaxDepth = 8;
+  int64_t BytesLeft = MaxBytes;
 };
 
 // One property modifier: its opcode and the operand bytes exactly as the group held them.

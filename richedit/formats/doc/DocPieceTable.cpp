@@ -93,9 +93,13 @@ int64_t TdxDocPieceTable::GetLength(int32_t AIndex) const {
 void TdxDocPieceTable::CheckPieces(int64_t AStreamSize) const {
   if (FCharacterPositions.size() != FPieceDescriptors.size() + 1 && !FPieceDescriptors.empty())
     ThrowInvalidDocFile();
+  // Pieces hold distinct text: more piece bytes than the stream holds would be the same bytes
+  // read again and again, a text of any size from a small file.
+  int64_t total = 0;
   for (int32_t i = 0; i < PcdCount(); ++i) {
     const int64_t offset = GetOffset(i);
-    if (offset < 0 || offset + GetLength(i) > AStreamSize) ThrowInvalidDocFile();
+    total += GetLength(i);
+    if (offset < 0 || offset + GetLength(i) > AStreamSize || total > AStreamSize) ThrowInvalidDocFile();
   }
 }
 

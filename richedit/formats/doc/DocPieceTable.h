@@ -55,7 +55,8 @@ class TdxDocPieceTable {
   // The piece's length in bytes.
   int64_t GetLength(int32_t AIndex) const;
 
-  // Raises "Invalid Doc file" when a piece lies outside a stream of AStreamSize bytes.
+  // Raises "Invalid Doc file" when a piece lies outside a stream of AStreamSize bytes, or the
+  // pieces together hold more bytes than it.
   void CheckPieces(int64_t AStreamSize) const;
   // The text of the character positions [0, ALimit) that the pieces hold.
   String ReadText(const TdxDocBinaryReader& AMainStream, int64_t ALimit) const;

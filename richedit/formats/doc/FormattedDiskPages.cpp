@@ -272,6 +272,7 @@ const TdxPAPXFormattedDiskPage* TdxFormattedDiskPageHelper::ParagraphPage(int64_
 
 TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(
     int32_t AFileOffset, TdxDocCommandFactory& AFactory) {
+  FDataStream.BytesLeft = TdxDocDataStream::MaxBytes;
   std::vector<uint8_t> grpprl;
   if (const int64_t key = FCharactersBinTable->GetFKPOffset(AFileOffset); key >= 0) {
     const TdxCHPXFormattedDiskPage* page = CharacterPage(key);
@@ -283,6 +284,7 @@ TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(
 
 void TdxFormattedDiskPageHelper::UpdateParagraphProperties(int32_t AFileOffset,
                                                            TdxDocPropertyContainer& AContainer) {
+  FDataStream.BytesLeft = TdxDocDataStream::MaxBytes;
   const int64_t key = FParagraphsBinTable->GetFKPOffset(AFileOffset);
   if (key < 0) return;
   const TdxPAPXFormattedDiskPage* page = ParagraphPage(key);

@@ -123,6 +123,47 @@ TEST(TdxBinTable, PagesPastTheStreamAndPositionsNoPageCovers) {
   EXPECT_EQ(TdxBinTable::FromStream(reader, 0, 12, 0)->GetSectorsOffsets(), std::vector<int64_t>{0});
 }
 
+TEST(TdxFormattedDiskPageHelper, OffsetsNoPageCoversHaveNoPropertiesAndBordersMerge) {
+  platform::MemoryStream properties, data;
+  TdxFKPWriter writer(properties, data);
+  writer.WriteTextRun(0, Sprm(0x0835, {1}));
+  writer.WriteTextRun(3, Sprm(0x0836, {1}));
+  writer.WriteParagraph(0, 0, Sprm(0x2461, {2}));
+  writer.WriteParagraph(3, 0);
+  writer.Finish(5);
+  Bytes main(static_cast<size_t>(writer.FirstPageIndex() * 512), 0);
+  main.insert(main.end(), properties.Data().begin(), properties.Data().end());
+  platform::MemoryStream characters, paragraphs;
+  TdxDocBinaryWriter charactersWriter(characters), paragraphsWriter(paragraphs);
+  writer.CharactersBinTable().Write(charactersWriter);
+  writer.ParagraphsBinTable().Write(paragraphsWriter);
+  const TdxDocBinaryReader mainReader(main);
+  TdxDocBinaryReader charactersReader(characters.Data()), paragraphsReader(paragraphs.Data());
+  TdxFormattedDiskPageHelper helper(
+      mainReader, TdxBinTable::FromStream(charactersReader, 0, characters.Size(), mainReader.Size()),
+      TdxBinTable::FromStream(paragraphsReader, 0, paragraphs.Size(), mainReader.Size()), nullptr);
+  const TdxDocumentModelUnitTwipsConverter converter;
+  TdxDocCommandFactory factory(converter);
+  EXPECT_EQ(helper.UpdateCharacterProperties(2048 + 2, factory)->CharacterInfo->FormattingInfo->FontBold(),
+            1);
+  EXPECT_EQ(helper.UpdateCharacterProperties(2048 + 6, factory)->CharacterInfo->FormattingInfo->FontItalic(),
+            1);
+  EXPECT_EQ(helper.UpdateCharacterProperties(100, factory)->CharacterInfo, nullptr);
+  auto container = factory.CreatePropertyContainer({});
+  helper.UpdateParagraphProperties(100, *container);
+  EXPECT_EQ(container->ParagraphInfo, nullptr);
+  helper.UpdateParagraphProperties(2048, *container);
+  EXPECT_EQ(container->ParagraphInfo->FormattingInfo->Alignment(), TdxRichEditParagraphAlignment::Right);
+
+  const std::vector<TdxTextRunBorder> borders = helper.GetTextRunBorders();
+  ASSERT_EQ(borders.size(), 3u);
+  EXPECT_EQ(borders[0].Offset, 2048);
+  EXPECT_TRUE(borders[0].Reason.Contains(TdxTextRunStartReason::TextRunMark));
+  EXPECT_TRUE(borders[0].Reason.Contains(TdxTextRunStartReason::ParagraphMark));
+  EXPECT_EQ(borders[1].Offset, 2054);
+  EXPECT_EQ(borders[2].Offset, 2058);
+}
+
 TEST(TdxFKPWriter, CharacterAndParagraphPagesInterleaveInClosingOrder) {
   platform::MemoryStream properties, data;
   TdxFKPWriter writer(properties, data);

@@ -128,6 +128,32 @@ TEST(TdxDocCoreReader, HostileModifiersInThePagesGiveDefaults) {
   EXPECT_EQ(paragraph->ParagraphInfo->FormattingOptions.Value(), 0u);
 }
 
+TEST(TdxDocCoreReader, DataStreamGroupsFullOfReferencesDoNotMultiply) {
+  // Eight levels of groups, each of 30 references to the next level: followed in full, 30^7
+  // groups. The last level makes the run bold.
+  Bytes data;
+  for (int32_t level = 0; level < 8; ++level) {
+    data.resize(static_cast<size_t>(200 * level), 0);
+    Bytes group;
+    if (level == 7) {
+      group = Sprm(0x0835, {1});
+    } else {
+      Bytes next;
+      DocAppendUInt32(next, static_cast<uint32_t>(200 * (level + 1)));
+      for (int32_t i = 0; i < 30; ++i) group = Join({group, Sprm(0x6646, next)});
+    }
+    data = Join({data, Short(static_cast<int32_t>(group.size())), group});
+  }
+  DocStreams streams = BuildDocStreams(u"x\r", {{0, Sprm(0x6646, {0, 0, 0, 0})}}, {{0, 0, {}}});
+  streams.Data = data;
+  const TdxDocumentModelUnitTwipsConverter converter;
+  platform::MemoryStream stream(PackCompoundFile(streams));
+  TdxDocCoreReader reader(stream, converter);
+  TdxDocPropertyContainer* run = reader.CharacterProperties(0);
+  ASSERT_NE(run->CharacterInfo, nullptr);
+  EXPECT_EQ(run->CharacterInfo->FormattingInfo->FontBold(), 1);
+}
+
 TEST(TdxDocCoreReader, RandomDamageIsRefusedOrRead) {
   const DocStreams sample = BuildDocStreams(
       u"One\rTwo three\rFour\r",

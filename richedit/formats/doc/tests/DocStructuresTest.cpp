@@ -191,6 +191,11 @@ TEST(TdxDocPieceTable, ReadsTextFromWideAndCompressedPiecesAndChecksTheirBounds)
   EXPECT_EQ(table.ReadText(reader, 4), String(u"\u041F\u0440o\u00E9"));
   EXPECT_EQ(table.ReadText(reader, 3), String(u"\u041F\u0440o"));
   EXPECT_THROW_MESSAGE(table.CheckPieces(0x21), EdxRichEditArgumentException, kInvalidDocFile);
+  // Pieces that read the same bytes again would make a text of any size from a small stream.
+  TdxDocPieceTable repeated;
+  for (int32_t i = 0; i < 3; ++i) repeated.AddEntry(i * 0x20, TdxPieceDescriptor::FromFileOffset(0));
+  repeated.AddLastPosition(0x60);
+  EXPECT_THROW_MESSAGE(repeated.CheckPieces(0x40), EdxRichEditArgumentException, kInvalidDocFile);
   // Positions that run backwards describe no text.
   std::vector<uint8_t> bytes = table.ToByteArray();
   PutInt32(bytes, 4, 7);

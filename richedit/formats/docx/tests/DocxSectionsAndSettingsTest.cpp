@@ -429,4 +429,23 @@ TEST(DocxSectionRoundTrip, SettingsAndProtectionReopenEqual) {
   EXPECT_EQ(describe(reopened), before);
 }
 
+TEST(DocxSectionRoundTrip, EveryProtectionTypeReopensEqual) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  using T = TdxDocumentProtectionType;
+  for (T type : {T::ReadOnly, T::Comments, T::TrackedChanges, T::Forms}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    TdxDocumentModel model;
+    model.ProtectionProperties()->SetEnforceProtection(true);
+    model.ProtectionProperties()->SetProtectionType(type);
+    platform::MemoryStream stream;
+    TdxOpenXmlExporter(&model, nullptr).Export(stream);
+    stream.SetPosition(0);
+    TdxDocumentModel reopened;
+    LoadDocumentOpenXmlContent(reopened, stream);
+    EXPECT_EQ(reopened.ProtectionProperties()->ProtectionType(), type);
+    EXPECT_TRUE(reopened.IsDocumentProtectionEnabled());
+  }
+}
+
 }  // namespace section_destinations_test

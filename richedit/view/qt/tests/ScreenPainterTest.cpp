@@ -270,6 +270,33 @@ TEST_F(TdxRichEditQtPainterTest, AlignedTextStandsWhereItsFormatSays) {
   }
 }
 
+TEST_F(TdxRichEditQtPainterTest, TextHasItsPointSizeAtEveryLayoutResolution) {
+  const TAlignedFontInfo font;  // 12 points
+  // The ink height of a capital H, in pixels, is the same whether the layout counts in pixels or
+  // in 1/300 inch, and at the origin given.
+  std::vector<int> heights;
+  for (float dpi : {96.0f, 300.0f}) {
+    SCOPED_TRACE(dpi);
+    TScreen screen(200, 80);
+    {
+      TdxRichEditQtPainter painter(screen.Painter, dpi, {20, 10});
+      painter.SetTextForeColor(kBlack);
+      const auto units = [dpi](int APixels) { return static_cast<int32_t>(APixels * dpi / 96); };
+      painter.DrawString(u"H", font, TRect{0, 0, units(100), units(40)});
+    }
+    screen.End();
+    std::vector<int> rows;
+    for (int y = 0; y < 80; ++y)
+      if (screen.InkCount(0, y, 200, y + 1) > 0) rows.push_back(y);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), 10);                  // below the origin
+    EXPECT_EQ(screen.InkCount(0, 0, 20, 80), 0);  // right of it
+    heights.push_back(rows.back() - rows.front() + 1);
+  }
+  EXPECT_NEAR(heights[0], heights[1], 1);
+  EXPECT_NEAR(heights[0], 11, 2);  // a cap height of about 0.65 em of 16 pixels
+}
+
 TEST_F(TdxRichEditQtPainterTest, BadResolutionIsRefused) {
   TScreen screen(10, 10);
   for (float dpi : {0.0f, -96.0f, 1e9f})

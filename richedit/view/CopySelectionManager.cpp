@@ -7,11 +7,14 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "platform/ui/Clipboard.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
@@ -31,6 +34,43 @@ TdxInternalAPI& CopyInternalAPI(TdxDocumentModel& ADocumentModel) {
   TdxInternalAPI* api = TdxInternalAPI::Of(ADocumentModel);
   if (api == nullptr) throw platform::InvalidOperationException(u"The document formats are not set up");
   return *api;
+}
+
+// While a copy is made and exported, the source document raises the copy's export and
+// document-variable events as its own, so that the program sees what its copies do; the
+// forwarding ends with this object, on every way out.
+class TCopyEventForwarding {
+ public:
+  TCopyEventForwarding(TdxDocumentModel& ACopy, TdxDocumentModel& ASource, bool AExportEvents)
+      : FCopy(ACopy), FExportEvents(AExportEvents) {
+    FVariableToken = ACopy.Variables()->CalculateDocumentVariable.Subscribe(
+        [&ASource](TdxCalculateDocumentVariableEventArgs& E) { ASource.RaiseCalculateDocumentVariable(E); });
+    if (!AExportEvents) return;
+    TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ACopy);
+    FBeforeToken = settings.BeforeExport.Subscribe(
+        [&ASource](const TdxBeforeExportEventArgs& E) { RaiseBeforeExport(ASource, E.Format, E.Options); });
+    FAfterToken = settings.AfterExport.Subscribe([&ASource] { RaiseAfterExport(ASource); });
+  }
+  ~TCopyEventForwarding() {
+    FCopy.Variables()->CalculateDocumentVariable.Unsubscribe(FVariableToken);
+    if (!FExportEvents) return;
+    TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(FCopy);
+    settings.BeforeExport.Unsubscribe(FBeforeToken);
+    settings.AfterExport.Unsubscribe(FAfterToken);
+  }
+  TCopyEventForwarding(const TCopyEventForwarding&) = delete;
+  TCopyEventForwarding& operator=(const TCopyEventForwarding&) = delete;
+
+ private:
+  TdxDocumentModel& FCopy;
+  bool FExportEvents;
+  platform::MulticastEvent<TdxCalculateDocumentVariableEventArgs&>::Token FVariableToken = 0;
+  platform::MulticastEvent<const TdxBeforeExportEventArgs&>::Token FBeforeToken = 0;
+  platform::MulticastEvent<>::Token FAfterToken = 0;
+};
+
+TdxDocumentModel& CopySourceModel(TdxPieceTable* APieceTable) {
+  return static_cast<TdxDocumentModel&>(*APieceTable->DocumentModel());
 }
 
 }  // namespace
@@ -54,6 +94,7 @@ std::unique_ptr<TdxDocumentModel> TdxCopySelectionManager::CreateDocumentModel(
                                            ? ASelectionRanges
                                            : TrimPartialFieldRanges(*ASourcePieceTable, ASelectionRanges);
   target->FieldOptions()->SetUpdateFieldsOnPaste(source.FieldOptions()->UpdateFieldsOnPaste());
+  const TCopyEventForwarding forwarding(*target, source, false);
   target->BeginUpdate();
   platform::TryFinally(
       [&] {
@@ -80,6 +121,7 @@ String TdxCopySelectionManager::GetRtfText(TdxPieceTable* APieceTable,
     std::unique_ptr<TdxDocumentModel> copy = CreateDocumentModel(
         TdxParagraphNumerationCopyOptions::CopyIfWholeSelected,
         TdxFormattingCopyOptions::UseDestinationStyles, APieceTable, ASelectionRanges, true, nullptr);
+    const TCopyEventForwarding forwarding(*copy, CopySourceModel(APieceTable), true);
     return CopyInternalAPI(*copy).GetDocumentRtfContent(
         AOptions, !IsLastParagraphRunSelected(*APieceTable, ASelectionRanges), KeepFieldCodeViewState,
         AForceRaiseBeforeExport, AForceRaiseAfterExport);
@@ -97,6 +139,7 @@ String TdxCopySelectionManager::GetPlainText(TdxPieceTable* APieceTable,
     std::unique_ptr<TdxDocumentModel> copy = CreateDocumentModel(
         TdxParagraphNumerationCopyOptions::CopyAlways, TdxFormattingCopyOptions::UseDestinationStyles,
         APieceTable, ASelection, true, AGetTextOptions);
+    const TCopyEventForwarding forwarding(*copy, CopySourceModel(APieceTable), true);
     return CopyInternalAPI(*copy).GetDocumentPlainTextContent(AOptions);
   } catch (const std::exception&) {
     return String();
@@ -109,6 +152,7 @@ std::vector<uint8_t> TdxCopySelectionManager::GetOpenXmlBytes(TdxPieceTable* APi
   std::unique_ptr<TdxDocumentModel> copy = CreateDocumentModel(TdxParagraphNumerationCopyOptions::CopyAlways,
                                                                TdxFormattingCopyOptions::UseDestinationStyles,
                                                                APieceTable, ASelection, false, nullptr);
+  const TCopyEventForwarding forwarding(*copy, CopySourceModel(APieceTable), true);
   return CopyInternalAPI(*copy).GetDocumentOpenXmlContent(AOptions);
 }
 

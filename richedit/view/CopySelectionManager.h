@@ -22,7 +22,9 @@ struct TdxRichEditTextFragmentOptions {
 
 // Turns selected ranges of a piece table into stand-alone content: a private copy of the ranges
 // rendered as RTF, plain text, OpenXML bytes or the scales of pictures whose images are not
-// stored, and the clipboard copy of a selection. UI thread only.
+// stored, and the clipboard copy of a selection. While a copy is made and exported, the source
+// document raises the copy's before-export, after-export and document-variable events as its
+// own. UI thread only.
 class TdxCopySelectionManager {
  public:
   // The inner control is not owned; it may be none.

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Clipboard.h"
+#include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -123,6 +124,24 @@ TEST_F(TdxCopySelectionManagerTest, PlainTextWithoutExtendingCopiesOnlyTheResult
   EXPECT_FALSE(Manager.AllowCopyWholeFieldResult);
   // The whole field is copied as its result either way.
   EXPECT_EQ(Manager.GetPlainText(&Main(), {{0, end}}, nullptr, &options), u"ab 42 cd");
+}
+
+TEST_F(TdxCopySelectionManagerTest, ExportsOfTheCopyAreRaisedByTheSourceDocument) {
+  Main().InsertPlainText(0, u"exported");
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(*Model);
+  std::vector<TdxRichEditDocumentFormat> before;
+  int32_t after = 0;
+  settings.BeforeExport.Subscribe([&](const TdxBeforeExportEventArgs& E) { before.push_back(E.Format); });
+  settings.AfterExport.Subscribe([&] { ++after; });
+  EXPECT_EQ(Manager.GetPlainText(&Main(), {{0, 4}}), u"expo");
+  EXPECT_EQ(before, (std::vector<TdxRichEditDocumentFormat>{TdxRichEditDocumentFormat::PlainText}));
+  EXPECT_EQ(after, 1);
+  // The copy of a selection raises both for its RTF, whose options it makes itself.
+  before.clear();
+  after = 0;
+  Manager.CopyDocumentRange(&Main(), {{0, 4}});
+  EXPECT_EQ(before.front(), TdxRichEditDocumentFormat::Rtf);
+  EXPECT_GE(after, 1);
 }
 
 TEST_F(TdxCopySelectionManagerTest, RangesOutsideThePieceTableAreRefused) {

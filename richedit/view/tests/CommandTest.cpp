@@ -10,6 +10,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/Command.h"
 
 namespace {
@@ -282,6 +283,28 @@ TEST_F(TdxCommandTest, ProtectedSectionCheckCoversWholeSections) {
     ACommand.ApplyDocumentProtectionToSelectedSections(AState);
   });
   EXPECT_FALSE(state->Enabled());
+}
+
+TEST_F(TdxCommandTest, TableCheckCoversTheWholeTable) {
+  Main().InsertPlainText(0, u"after");
+  TdxTable* table = Main().InsertTable(0, 2, 2);
+  ASSERT_NE(table, nullptr);
+  const auto* paragraphs = Main().Paragraphs();
+  const int32_t start = paragraphs->GetItem(table->StartParagraphIndex())->LogPosition();
+  const int32_t end = paragraphs->GetItem(table->EndParagraphIndex())->EndLogPosition();
+  const auto tableState = [&] {
+    return StateOf([table](TProbeCommand& ACommand, IdxCommandUIState& AState) {
+      ACommand.ApplyDocumentProtectionToTable(AState, *table);
+    });
+  };
+  EXPECT_TRUE(tableState()->Enabled());  // no protection
+  Permit(start, end - 1);                // all but the last cell's mark
+  Protect();
+  EXPECT_FALSE(Command.CanEditTable(*table));
+  EXPECT_FALSE(tableState()->Enabled());
+  Permit(start, end + 1);
+  EXPECT_TRUE(Command.CanEditTable(*table));
+  EXPECT_TRUE(tableState()->Enabled());
 }
 
 TEST_F(TdxCommandTest, ProtectionNeverReenablesADisabledState) {

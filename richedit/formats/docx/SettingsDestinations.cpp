@@ -124,6 +124,12 @@ void TdxDocumentProtectionDestination::ProcessElementOpen(platform::XmlReader& A
     const String edit = AReader.GetAttribute(u"edit", ns).value_or(String());
     if (edit == u"readOnly" || edit == u"read-only")
       protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+    else if (edit == u"comments")
+      protection.SetProtectionType(TdxDocumentProtectionType::Comments);
+    else if (edit == u"trackedChanges")
+      protection.SetProtectionType(TdxDocumentProtectionType::TrackedChanges);
+    else if (edit == u"forms")
+      protection.SetProtectionType(TdxDocumentProtectionType::Forms);
     protection.SetEnforceProtection(importer.GetWpSTOnOffValue(AReader, u"enforcement", false));
     // The model keeps an algorithm number in a byte; one beyond it is no algorithm this system
     // can compute, kept as the highest number, which verifies no password.

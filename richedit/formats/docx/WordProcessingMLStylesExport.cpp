@@ -373,8 +373,22 @@ void TdxWordProcessingMLBaseExporter::ExportDocumentProtection() {
   if (!protection || !protection->EnforceProtection()) return;
   TStylesScope element(*this, "documentProtection");
   WriteMainAttribute("enforcement", u"1");
-  if (protection->ProtectionType() == TdxDocumentProtectionType::ReadOnly)
-    WriteMainAttribute("edit", u"readOnly");
+  switch (protection->ProtectionType()) {
+    case TdxDocumentProtectionType::ReadOnly:
+      WriteMainAttribute("edit", u"readOnly");
+      break;
+    case TdxDocumentProtectionType::Comments:
+      WriteMainAttribute("edit", u"comments");
+      break;
+    case TdxDocumentProtectionType::TrackedChanges:
+      WriteMainAttribute("edit", u"trackedChanges");
+      break;
+    case TdxDocumentProtectionType::Forms:
+      WriteMainAttribute("edit", u"forms");
+      break;
+    case TdxDocumentProtectionType::None:
+      break;
+  }
   ExportDocumentProtectionHash();
 }
 

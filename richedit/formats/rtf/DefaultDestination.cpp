@@ -93,7 +93,8 @@ void InfoKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxInfoDestination>(&AImporter));
 }
 
-// "enforceprot" enforces whatever its parameter; "protlevel" changes the type only for 3.
+// "enforceprot" enforces whatever its parameter; "protlevel" names the type: 0 tracked changes, 1
+// comments, 2 forms, 3 read-only (other levels change nothing).
 void EnforceProtectionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.DocumentProperties().FProtection.SetEnforceProtection(true);
 }
@@ -101,7 +102,11 @@ void ReadOnlyProtectionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) 
   AImporter.DocumentProperties().FProtection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
 }
 void ProtectionLevelKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
-  if (AHasParameter && AParameterValue == 3) ReadOnlyProtectionKeywordHandler(AImporter, 0, false);
+  if (!AHasParameter || AParameterValue < 0 || AParameterValue > 3) return;
+  constexpr TdxDocumentProtectionType kLevels[] = {
+      TdxDocumentProtectionType::TrackedChanges, TdxDocumentProtectionType::Comments,
+      TdxDocumentProtectionType::Forms, TdxDocumentProtectionType::ReadOnly};
+  AImporter.DocumentProperties().FProtection.SetProtectionType(kLevels[AParameterValue]);
 }
 void AnnotationProtectionKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
 

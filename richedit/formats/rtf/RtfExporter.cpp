@@ -433,6 +433,15 @@ void TdxRtfExporter::ExportDocumentProperties() {
       FContent.WriteCommand("\\annotprot");
       FContent.WriteCommand("\\readprot");
       FContent.WriteCommand("\\protlevel", 3);
+    } else if (protection.ProtectionType() == TdxDocumentProtectionType::Comments) {
+      FContent.WriteCommand("\\annotprot");
+      FContent.WriteCommand("\\protlevel", 1);
+    } else if (protection.ProtectionType() == TdxDocumentProtectionType::TrackedChanges) {
+      FContent.WriteCommand("\\revprot");
+      FContent.WriteCommand("\\protlevel", 0);
+    } else if (protection.ProtectionType() == TdxDocumentProtectionType::Forms) {
+      FContent.WriteCommand("\\formprot");
+      FContent.WriteCommand("\\protlevel", 2);
     }
   }
   TdxRtfShapeExporter(*this).ExportPageBackground();

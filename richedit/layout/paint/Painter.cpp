@@ -1,6 +1,7 @@
 #include "richedit/layout/paint/Painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,10 +43,34 @@ TRectF TdxPainter::ApplyClipBounds(const TRectF& ABounds) {
   return old;
 }
 
+float TdxPainter::CanvasFontSize(const TdxFontInfo& AFontInfo) const { return SizeInPoints(AFontInfo); }
+
 void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds) {
   if (AText.empty()) return;
-  FCanvas->DrawString(AText, AFontInfo.Name(), SizeInPoints(AFontInfo), FTextForeColor,
+  FCanvas->DrawString(AText, AFontInfo.Name(), CanvasFontSize(AFontInfo), FTextForeColor,
                       TextBounds(AFontInfo, ABounds));
+}
+
+void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TdxStringFormat& AFormat,
+                            const TRect& ABounds) {
+  if (AText.empty()) return;
+  const TSize size = MeasureString(AText, AFontInfo);
+  // The share of the bounds the text leaves, in 64 bits: a long text in narrow bounds gives a
+  // negative share, never an overflow.
+  const auto shift = [](TdxStringAlignment AAlignment, int32_t AStart, int32_t AEnd, int32_t AExtent) {
+    const int64_t room = static_cast<int64_t>(AEnd) - AStart - AExtent;
+    if (AAlignment == TdxStringAlignment::Center) return room / 2;
+    if (AAlignment == TdxStringAlignment::Far) return room;
+    return int64_t{0};
+  };
+  const auto moved = [](int32_t AValue, int64_t ADelta) {
+    return static_cast<int32_t>(std::clamp<int64_t>(AValue + ADelta, INT32_MIN, INT32_MAX));
+  };
+  const int64_t dx = shift(AFormat.Alignment, ABounds.Left, ABounds.Right, size.cx);
+  const int64_t dy = shift(AFormat.LineAlignment, ABounds.Top, ABounds.Bottom, size.cy);
+  DrawString(AText, AFontInfo,
+             TRect{moved(ABounds.Left, dx), moved(ABounds.Top, dy), moved(ABounds.Right, dx),
+                   moved(ABounds.Bottom, dy)});
 }
 
 void TdxPainter::DrawSpacesString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds) {
@@ -53,12 +78,12 @@ void TdxPainter::DrawSpacesString(const String& AText, const TdxFontInfo& AFontI
   const std::vector<TRect> parts =
       SplitSpaceBoxCharacterBounds(TextBounds(AFontInfo, ABounds), static_cast<int32_t>(AText.size()));
   for (size_t i = 0; i < parts.size(); ++i)
-    FCanvas->DrawString(String(1, AText[i]), AFontInfo.Name(), SizeInPoints(AFontInfo), FTextForeColor,
+    FCanvas->DrawString(String(1, AText[i]), AFontInfo.Name(), CanvasFontSize(AFontInfo), FTextForeColor,
                         parts[i]);
 }
 
 TSize TdxPainter::MeasureString(const String& AText, const TdxFontInfo& AFontInfo) {
-  return FCanvas->MeasureString(AText, AFontInfo.Name(), SizeInPoints(AFontInfo));
+  return FCanvas->MeasureString(AText, AFontInfo.Name(), CanvasFontSize(AFontInfo));
 }
 
 void TdxPainter::FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) {

@@ -28,6 +28,16 @@ struct TdxBrush {
   TdxAlphaColor Color = 0;
 };
 
+// Where a text stands in its bounds along one axis: at the start (left, top), centred, or at the
+// end (right, bottom).
+enum class TdxStringAlignment : uint8_t { Near = 0, Center = 1, Far = 2 };
+
+// How DrawString places a text in its bounds: on one line, not clipped, trailing spaces measured.
+struct TdxStringFormat {
+  TdxStringAlignment Alignment = TdxStringAlignment::Near;
+  TdxStringAlignment LineAlignment = TdxStringAlignment::Near;
+};
+
 // What the pattern line painters draw on: pens and brushes taken and given back, and lines.
 // Coordinates are layout units.
 class IdxPatternLinePaintingSupport {
@@ -87,6 +97,10 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
     SetTextForeColor(AForeColor);
     DrawString(AText, AFontInfo, ABounds);
   }
+  // The text placed by the format: a centred or far alignment moves it by what its measured size
+  // leaves of the bounds (a text wider than its bounds overflows on both sides, or to the left).
+  virtual void DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TdxStringFormat& AFormat,
+                          const TRect& ABounds);
   // Shown whitespace: each character stands where the caret places it, in the share of the box
   // that the character boxes of a space box give it, so the marks spread over the whole box.
   virtual void DrawSpacesString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds);
@@ -178,6 +192,11 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   void PushPixelOffsetMode(bool AHighQuality) { FPixelOffsetModes.push_back(AHighQuality); }
   void PopPixelOffsetMode();
   bool PixelOffsetHighQuality() const { return !FPixelOffsetModes.empty() && FPixelOffsetModes.back(); }
+
+ protected:
+  // The size the canvas draws a font info's text in: points at the canvas's resolution, so a
+  // painter whose layout units are not device pixels scales them to the layout's resolution.
+  virtual float CanvasFontSize(const TdxFontInfo& AFontInfo) const;
 
  private:
   void SnapSizes(std::vector<float>& ASizes, bool AHorizontal);

@@ -181,10 +181,11 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void SetDifferentOddAndEvenPages(bool AValue) { FDocumentProperties->SetDifferentOddAndEvenPages(AValue); }
   // Raised when the document properties change, undo and redo included.
   platform::MulticastEvent<> PageBackgroundChanged;
-  // Protection limits editing only when it is enforced and of the read-only type.
+  // Protection limits editing when it is enforced with any type but None (see
+  // TdxDocumentProtectionType).
   bool IsDocumentProtectionEnabled() const override {
     return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
-           FProtectionProperties->ProtectionType() == TdxDocumentProtectionType::ReadOnly;
+           FProtectionProperties->ProtectionType() != TdxDocumentProtectionType::None;
   }
   // Switches read-only protection on. A password is kept only as its salted, iterated hash;
   // with ALegacyHashes the weak legacy key and the unsalted hash are stored too, for the

@@ -11,7 +11,18 @@
 
 class TdxDocumentModelUnitConverter;
 
-enum class TdxDocumentProtectionType : uint8_t { None = 0, ReadOnly = 1 };
+// What an enforced protection still lets the user do outside the ranges opened to them: nothing
+// (ReadOnly), or only comments, tracked changes or form fields. The editor keeps no comment,
+// revision or form-only editing mode, so every type but None keeps the rest of the document
+// read-only: protection is an editing aid, and a document must never open fully editable because
+// its type is one the editor does not model.
+enum class TdxDocumentProtectionType : uint8_t {
+  None = 0,
+  ReadOnly = 1,
+  Comments = 2,
+  TrackedChanges = 3,
+  Forms = 4
+};
 
 using TdxProtectionBytes = std::vector<uint8_t>;
 

@@ -165,7 +165,8 @@ TdxDataObjectItemClass TdxDataObjectFormats::ItemClass(const String& AName) {
 std::string TdxDataObjectFormats::MimeType(const String& AName) {
   if (!FindDataObjectEntry(AName)) return {};
   if (IsDataObjectTextFormat(AName)) return "text/plain";
-  if (AName == kDataObjectRtf) return "text/rtf";
+  // Both RTF formats carry the same bytes; other programs know RTF by one type only.
+  if (AName == kDataObjectRtf || AName == kDataObjectRtfWithoutObjects) return "text/rtf";
   if (AName == kDataObjectHtml) return "text/html";
   if (AName == u"FileDrop") return "text/uri-list";
   // Formats that only this suite reads travel under a private type derived from the name.

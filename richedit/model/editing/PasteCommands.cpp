@@ -1,9 +1,12 @@
 #include "richedit/model/editing/PasteCommands.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
@@ -253,10 +256,15 @@ void TdxPieceTablePasteContentConvertedToDocumentModelCommandBase::ApplySuppress
 }
 
 String GetSuppressedImageSizesText(const TdxPieceTable& APieceTable) {
+  // Whole numbers: the paste side reads each value as an integer, and a fraction ("33.5") would
+  // not parse there and come back as 1.
+  const auto scale = [](float AValue) {
+    const int64_t rounded = platform::RoundHalfEven(static_cast<double>(AValue));
+    return static_cast<int32_t>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
+  };
   String result;
   for (TdxInlinePictureRun* picture : SuppressedPictures(APieceTable))
-    result += platform::Format(
-        u"%g,%g;", {static_cast<double>(picture->ScaleX()), static_cast<double>(picture->ScaleY())});
+    result += platform::Format(u"%d,%d;", {scale(picture->ScaleX()), scale(picture->ScaleY())});
   return result;
 }
 

@@ -389,11 +389,12 @@ TEST_F(DocxSectionReading, ProtectionIsStoredAsFoundAndOnlyAUsableHashVerifies) 
   Load(FModel, protection("300", "100"));
   EXPECT_EQ(static_cast<int>(FModel.ProtectionProperties()->HashAlgorithmType()), 255);
   EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"secret"));
-  // "comments" is no type this system has: the type stays, the enforcement is still read; a hash
+  // Comments-only protection keeps its type (the rest of the document stays read-only); a hash
   // that is no Base64 is left out instead of failing the document.
   Load(FModel,
        DocxWithSettings("<w:documentProtection w:edit=\"comments\" w:enforcement=\"true\" w:hash=\"@@\"/>"));
-  EXPECT_EQ(FModel.ProtectionProperties()->ProtectionType(), TdxDocumentProtectionType::None);
+  EXPECT_EQ(FModel.ProtectionProperties()->ProtectionType(), TdxDocumentProtectionType::Comments);
+  EXPECT_TRUE(FModel.IsDocumentProtectionEnabled());
   EXPECT_TRUE(FModel.ProtectionProperties()->EnforceProtection());
   EXPECT_TRUE(FModel.ProtectionProperties()->PasswordHash().empty());
 }
@@ -426,6 +427,25 @@ TEST(DocxSectionRoundTrip, SettingsAndProtectionReopenEqual) {
   TdxDocumentModel reopened;
   LoadDocumentOpenXmlContent(reopened, stream);
   EXPECT_EQ(describe(reopened), before);
+}
+
+TEST(DocxSectionRoundTrip, EveryProtectionTypeReopensEqual) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  using T = TdxDocumentProtectionType;
+  for (T type : {T::ReadOnly, T::Comments, T::TrackedChanges, T::Forms}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    TdxDocumentModel model;
+    model.ProtectionProperties()->SetEnforceProtection(true);
+    model.ProtectionProperties()->SetProtectionType(type);
+    platform::MemoryStream stream;
+    TdxOpenXmlExporter(&model, nullptr).Export(stream);
+    stream.SetPosition(0);
+    TdxDocumentModel reopened;
+    LoadDocumentOpenXmlContent(reopened, stream);
+    EXPECT_EQ(reopened.ProtectionProperties()->ProtectionType(), type);
+    EXPECT_TRUE(reopened.IsDocumentProtectionEnabled());
+  }
 }
 
 }  // namespace section_destinations_test

@@ -30,7 +30,7 @@ TEST(RtfClipboardExport, CopyOffersTheDocumentAsRtfAndText) {
   EXPECT_NE(rtf.find("ab"), std::string::npos);
   EXPECT_NE(rtf.find("cd"), std::string::npos);
   EXPECT_EQ(rtf.back(), '}');  // the bytes end with the group, no terminator
-  EXPECT_EQ(clipboard.Data("application/x-stelvane-rich-text-format-without-objects"), rtfBytes);
+  EXPECT_EQ(clipboard.Formats(), (std::vector<std::string>{"text/plain", "text/rtf"}));
   EXPECT_EQ(clipboard.Text(), u"ab\ncd");
 }
 

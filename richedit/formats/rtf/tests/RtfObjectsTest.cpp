@@ -166,7 +166,10 @@ TEST_F(RtfObjectsTest, ProtectionComesFromTheKeywordsAndTheInformationGroup) {
   using T = TdxDocumentProtectionType;
   const std::vector<Case> cases = {
       {"\\readprot", false, T::ReadOnly},
-      {"\\protlevel1", false, T::None},
+      {"\\protlevel0", false, T::TrackedChanges},
+      {"\\protlevel1", false, T::Comments},
+      {"\\protlevel2", false, T::Forms},
+      {"\\protlevel7", false, T::None},
       {"\\protlevel3", false, T::ReadOnly},
       {"\\enforceprot0", true, T::None},
       {"\\enforceprot1\\annotprot\\readprot\\protlevel3", true, T::ReadOnly},

@@ -486,6 +486,17 @@ TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
   rtf = Write(FModel);
   EXPECT_EQ(rtf.find("\\info"), std::string::npos);
   EXPECT_NE(rtf.find("\\enforceprot1\\annotprot\\readprot\\protlevel3"), std::string::npos);
+  // The editing-aid types keep their level, and read back as they were.
+  using T = TdxDocumentProtectionType;
+  for (T type : {T::Comments, T::TrackedChanges, T::Forms}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    protection.SetProtectionType(type);
+    rtf = Write(FModel);
+    TdxDocumentModel copy;
+    Read(copy, rtf);
+    EXPECT_EQ(copy.ProtectionProperties()->ProtectionType(), type) << rtf;
+    EXPECT_TRUE(copy.IsDocumentProtectionEnabled());
+  }
 }
 
 TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {

@@ -87,12 +87,10 @@ TEST_F(DataObjectTest, CopyPlacesTheRtfAndTheTextAndStoringAnUnkeptFormatFails) 
   FClipboard.SetData("text/old", DataObjectTestBytes("old"));
   TdxDataObject data;
   EXPECT_TRUE(WriteCopiedContent(data, "{\\rtf1 \\'c6}", u"\u0416"));
-  EXPECT_EQ(FClipboard.Formats(),
-            (std::vector<std::string>{"application/x-stelvane-rich-text-format-without-objects", "text/plain",
-                                      "text/rtf"}));
+  // Both RTF formats travel as text/rtf, with the same bytes.
+  EXPECT_EQ(FClipboard.Formats(), (std::vector<std::string>{"text/plain", "text/rtf"}));
   EXPECT_EQ(FClipboard.Data("text/rtf"), DataObjectTestBytes("{\\rtf1 \\'c6}"));
-  EXPECT_EQ(FClipboard.Data("application/x-stelvane-rich-text-format-without-objects"),
-            DataObjectTestBytes("{\\rtf1 \\'c6}"));
+  EXPECT_EQ(TdxDataObjectFormats::MimeType(u"Rich Text Format Without Objects"), "text/rtf");
   EXPECT_EQ(FClipboard.Text(), u"\u0416");
   EXPECT_TRUE(data.ContainsData(u"Rich Text Format"));
   EXPECT_FALSE(data.ContainsData(u"HTML Format"));

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Picture.h"
+#include "platform/ui/Clipboard.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/view/CopySelectionManager.h"
+
+namespace {
+
+class TdxCopySelectionManagerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  void SetUp() override {
+    TdxDataObjectFormats::SetClipboard(&Clipboard);
+    Model = std::make_unique<TdxDocumentModel>();
+  }
+  void TearDown() override { TdxDataObjectFormats::SetClipboard(nullptr); }
+  TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model->MainPieceTable()); }
+  std::string ClipboardText() {
+    const platform::ClipboardBytes bytes = Clipboard.Data("text/plain");
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // Each picture of its own colour: equal pictures share one image in the document.
+  TdxInlinePictureRun* Picture(int32_t APosition, bool ASuppressStore, float AScaleX, float AScaleY) {
+    const uint32_t color = 0xFF000000u | static_cast<uint32_t>(++FPictures * 40);
+    std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(
+        platform::EncodeBitmap(platform::Bitmap::Filled(4, 4, color), platform::PictureKind::Png));
+    image->SetSuppressStore(ASuppressStore);
+    TdxInlinePictureRun* run = InsertInlinePicture(&Main(), APosition, *image);
+    run->SetScaleX(AScaleX);
+    run->SetScaleY(AScaleY);
+    return run;
+  }
+
+  platform::MemoryClipboard Clipboard;
+  std::unique_ptr<TdxDocumentModel> Model;
+  TdxCopySelectionManager Manager{nullptr};
+  int32_t FPictures = 0;
+};
+
+TEST_F(TdxCopySelectionManagerTest, CopyOffersRtfAndUtf8TextOnly) {
+  Main().InsertPlainText(0, u"Привет, мир");
+  Manager.CopyDocumentRange(&Main(), {{0, 11}});
+  EXPECT_EQ(Clipboard.Formats(), (std::vector<std::string>{"text/plain", "text/rtf"}));
+  EXPECT_EQ(ClipboardText(), "Привет, мир");  // UTF-8, no terminating zero
+  const platform::ClipboardBytes rtf = Clipboard.Data("text/rtf");
+  EXPECT_EQ(std::string(rtf.begin(), rtf.begin() + 6), "{\\rtf1");
+  EXPECT_EQ(Manager.DefaultPropertiesCopyOptions, TdxDefaultPropertiesCopyOptions::Never);  // restored
+}
+
+TEST_F(TdxCopySelectionManagerTest, EmptySelectionLeavesTheClipboardUntouched) {
+  Main().InsertPlainText(0, u"text");
+  Clipboard.SetData("text/old", {1, 2});
+  for (const TdxSelectionRangeCollection& ranges :
+       {TdxSelectionRangeCollection{}, TdxSelectionRangeCollection{{2, 0}, {0, 3}}}) {
+    Manager.CopyDocumentRange(&Main(), ranges);
+    EXPECT_EQ(Clipboard.Formats(), (std::vector<std::string>{"text/old"}));
+  }
+}
+
+TEST_F(TdxCopySelectionManagerTest, SuppressStorePicturesGiveIntegerScalePairs) {
+  Main().InsertPlainText(0, u"ab");
+  Picture(1, true, 100, 50);
+  Picture(2, false, 30, 30);  // stored with the document: no entry
+  Picture(3, true, 33.6f, 12.5f);
+  const int32_t end = Main().DocumentEndLogPosition();
+  EXPECT_EQ(Manager.GetSuppressStoreImageSizeCollection(&Main(), {{0, end}}), u"100,50;34,12;");
+  EXPECT_EQ(Manager.GetSuppressStoreImageSizeCollection(&Main(), {{0, 2}}), u"100,50;");
+  EXPECT_EQ(Manager.GetSuppressStoreImageSizeCollection(&Main(), {{0, 1}}), u"");
+  Manager.CopyDocumentRange(&Main(), {{0, end}});
+  const platform::ClipboardBytes sizes =
+      Clipboard.Data(TdxDataObjectFormats::MimeType(u"SuppressStoreImageSize"));
+  EXPECT_EQ(std::string(sizes.begin(), sizes.end()), "100,50;34,12;");
+}
+
+TEST_F(TdxCopySelectionManagerTest, LastParagraphRunSelectedAtParagraphBounds) {
+  // Paragraphs "one\r" [0,4) and "two" with the final mark [4,8).
+  Main().InsertPlainText(0, u"one\rtwo");
+  struct Case {
+    TdxSelectionRangeCollection Ranges;
+    bool Selected;
+  };
+  const Case cases[] = {
+      {{{0, 2}}, false},         // ends inside a paragraph
+      {{{0, 4}}, true},          // ends at the start of the next
+      {{{5, 2}}, false},         //
+      {{{4, 4}}, true},          // one past the last paragraph's end
+      {{{0, 4}, {6, 0}}, true},  // empty ranges at the end do not count
+      {{{1, 0}}, false},         // nothing but empty ranges
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Ranges.front().Start * 10 + c.Ranges.front().Length);
+    EXPECT_EQ(TdxCopySelectionManager::IsLastParagraphRunSelected(Main(), c.Ranges), c.Selected);
+  }
+}
+
+TEST_F(TdxCopySelectionManagerTest, PlainTextWithoutExtendingCopiesOnlyTheResultOfACutField) {
+  // "ab CODE 42 cd": the field's code is "CODE", its result "42".
+  Main().InsertPlainText(0, u"ab CODE42 cd");
+  TdxField* field = Main().CreateFieldWithResult(3, 7, 2);
+  ASSERT_NE(field, nullptr);
+  const int32_t codeStart = Main().GetRunLogPosition(field->Code().Start());
+  const int32_t end = Main().DocumentEndLogPosition();
+  TdxRichEditTextFragmentOptions options;
+  options.AllowExtendingDocumentRange = false;
+  // From inside the code to the end: the field's result from the range on, then the text after it.
+  EXPECT_EQ(Manager.GetPlainText(&Main(), {{codeStart + 2, end - codeStart - 2}}, nullptr, &options),
+            u"42 cd");
+  EXPECT_FALSE(Manager.AllowCopyWholeFieldResult);
+  // The whole field is copied as its result either way.
+  EXPECT_EQ(Manager.GetPlainText(&Main(), {{0, end}}, nullptr, &options), u"ab 42 cd");
+}
+
+TEST_F(TdxCopySelectionManagerTest, ExportsOfTheCopyAreRaisedByTheSourceDocument) {
+  Main().InsertPlainText(0, u"exported");
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(*Model);
+  std::vector<TdxRichEditDocumentFormat> before;
+  int32_t after = 0;
+  settings.BeforeExport.Subscribe([&](const TdxBeforeExportEventArgs& E) { before.push_back(E.Format); });
+  settings.AfterExport.Subscribe([&] { ++after; });
+  EXPECT_EQ(Manager.GetPlainText(&Main(), {{0, 4}}), u"expo");
+  EXPECT_EQ(before, (std::vector<TdxRichEditDocumentFormat>{TdxRichEditDocumentFormat::PlainText}));
+  EXPECT_EQ(after, 1);
+  // The copy of a selection raises both for its RTF, whose options it makes itself.
+  before.clear();
+  after = 0;
+  Manager.CopyDocumentRange(&Main(), {{0, 4}});
+  EXPECT_EQ(before.front(), TdxRichEditDocumentFormat::Rtf);
+  EXPECT_GE(after, 1);
+}
+
+TEST_F(TdxCopySelectionManagerTest, RangesOutsideThePieceTableAreRefused) {
+  Main().InsertPlainText(0, u"abc");
+  EXPECT_THROW(Manager.CreateDocumentModel(TdxParagraphNumerationCopyOptions::CopyAlways,
+                                           TdxFormattingCopyOptions::KeepSourceFormatting, &Main(),
+                                           {{2, 100}}, false, nullptr),
+               std::exception);
+  EXPECT_TRUE(Manager.GetPlainText(&Main(), {{-1, 2}}).empty());  // text getters answer empty
+  EXPECT_THROW(Manager.GetOpenXmlBytes(&Main(), {{0, 100}}), std::exception);
+}
+
+}  // namespace

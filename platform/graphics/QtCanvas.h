@@ -14,6 +14,10 @@ class QtCanvas : public Canvas {
  public:
   explicit QtCanvas(TdxGraphics& AGraphics) : FGraphics(AGraphics) {}
 
+  // The toolkit's canvas under it, for painters of the toolkit's own look (styles) that draw
+  // with the painter in the canvas's current transform and clip.
+  TdxGraphics& Graphics() const { return FGraphics; }
+
   float DpiY() const override { return FGraphics.DpiY(); }
   bool HasTransform() const override { return !FGraphics.Transform().isIdentity(); }
   void FillRectangle(uint32_t AColor, const TRect& ABounds) override;

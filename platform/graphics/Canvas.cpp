@@ -7,12 +7,14 @@
 #include <QLinearGradient>
 #include <QPen>
 #include <QPolygonF>
+#include <QStaticText>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/QtCanvas.h"
@@ -275,64 +277,129 @@ QFont QtCanvas::MakeFont(const CanvasFont& AFont) const {
   return font;
 }
 
-std::vector<QtCanvas::TTextLine> QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
-                                                      bool AWordWrap, int32_t AWidth,
-                                                      int32_t& ALineHeight) const {
+struct QtCanvas::TTextLayout {
+  struct TLine {
+    QStaticText Text;
+    int32_t Width = 0;
+  };
+  QFont Font;
+  int32_t LineHeight = 0;
+  std::vector<TLine> Lines;
+};
+
+namespace {
+
+// What a laid-out text depends on: the text, the face at its pixel size and the width it wraps in.
+struct TTextLayoutKey {
+  String Text;
+  String FontName;
+  int32_t PixelSize = 0;
+  uint8_t Flags = 0;
+  int32_t WrapWidth = -1;  // -1: not wrapped
+  bool operator==(const TTextLayoutKey&) const = default;
+};
+
+struct TTextLayoutKeyHash {
+  size_t operator()(const TTextLayoutKey& AKey) const {
+    size_t h = std::hash<String>()(AKey.Text);
+    auto mix = [&h](size_t AValue) { h ^= AValue + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<String>()(AKey.FontName));
+    mix(static_cast<size_t>(AKey.PixelSize));
+    mix(AKey.Flags);
+    mix(static_cast<size_t>(static_cast<uint32_t>(AKey.WrapWidth)));
+    return h;
+  }
+};
+
+// A screen of a sheet or a page shows the same few hundred texts paint after paint: each is shaped
+// once and drawn from its prepared glyphs. The cache of a thread starts over when it is full, so
+// that it stays bounded whatever is drawn.
+constexpr size_t kTextLayoutCacheLimit = 8192;
+constexpr size_t kTextLayoutCacheMaxText = 4096;  // longer texts are laid out each time
+
+using TTextLayoutCache =
+    std::unordered_map<TTextLayoutKey, std::unique_ptr<platform::QtCanvas::TTextLayout>, TTextLayoutKeyHash>;
+
+TTextLayoutCache& TextLayoutCache() {
+  thread_local TTextLayoutCache cache;
+  return cache;
+}
+
+}  // namespace
+
+const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
+                                                  bool AWordWrap, int32_t AWidth) const {
   const QFont font = MakeFont(AFont);
+  TTextLayoutKey key{AText, AFont.Name, font.pixelSize(),
+                     static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) |
+                                          (AFont.Underline ? 4 : 0) | (AFont.StrikeOut ? 8 : 0)),
+                     AWordWrap ? std::max(1, AWidth) : -1};
+  TTextLayoutCache& cache = TextLayoutCache();
+  if (auto it = cache.find(key); it != cache.end()) return *it->second;
+  auto layout = std::make_unique<TTextLayout>();
+  layout->Font = font;
   const QFontMetricsF metrics(font);
-  ALineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
-  std::vector<TTextLine> lines;
+  layout->LineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
   const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+  QTextOption staticOption;
+  staticOption.setWrapMode(QTextOption::NoWrap);
   for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-    QTextLayout layout(paragraph, font);
+    QTextLayout lines(paragraph, font);
     QTextOption option;
     option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    lines.setTextOption(option);
+    lines.beginLayout();
     for (;;) {
-      QTextLine line = layout.createLine();
+      QTextLine line = lines.createLine();
       if (!line.isValid()) break;
       line.setLineWidth(AWordWrap ? std::max(1, AWidth) : 1e7);
-      lines.push_back({paragraph.mid(line.textStart(), line.textLength()).trimmed(),
-                       static_cast<int32_t>(std::ceil(line.naturalTextWidth()))});
+      TTextLayout::TLine& added = layout->Lines.emplace_back();
+      added.Text.setText(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+      added.Text.setTextFormat(Qt::PlainText);
+      added.Text.setTextOption(staticOption);
+      added.Text.setPerformanceHint(QStaticText::AggressiveCaching);
+      added.Width = static_cast<int32_t>(std::ceil(line.naturalTextWidth()));
     }
-    layout.endLayout();
-    if (paragraph.isEmpty()) lines.push_back({QString(), 0});
+    lines.endLayout();
+    if (paragraph.isEmpty()) layout->Lines.emplace_back();
   }
-  return lines;
+  if (AText.size() > kTextLayoutCacheMaxText) {
+    // Kept aside for this call only: one slot, replaced by the next long text.
+    thread_local std::unique_ptr<TTextLayout> uncached;
+    uncached = std::move(layout);
+    return *uncached;
+  }
+  if (cache.size() >= kTextLayoutCacheLimit) cache.clear();
+  return *cache.emplace(std::move(key), std::move(layout)).first->second;
 }
 
 TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
                                     const CanvasTextFormat& AFormat, const TRect& ABounds) {
-  int32_t lineHeight = 0;
-  const std::vector<TTextLine> lines =
-      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  const TTextLayout& layout = LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left);
   int32_t width = 0;
-  for (const TTextLine& line : lines) width = std::max(width, line.Width);
+  for (const TTextLayout::TLine& line : layout.Lines) width = std::max(width, line.Width);
   if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
     width = std::max(width, ABounds.Right - ABounds.Left);
-  return canvas_text::PlaceText({width, lineHeight * static_cast<int32_t>(lines.size())}, AFormat, ABounds);
+  return canvas_text::PlaceText({width, layout.LineHeight * static_cast<int32_t>(layout.Lines.size())},
+                                AFormat, ABounds);
 }
 
 void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                         uint32_t AColor, const TRect& ABounds) {
-  int32_t lineHeight = 0;
-  const std::vector<TTextLine> lines =
-      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  const TTextLayout& layout = LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left);
   const TRect box = CalculateTextBounds(AText, AFont, AFormat, ABounds);
   QPainter& painter = FGraphics.Painter();
-  painter.save();
-  painter.setFont(MakeFont(AFont));
+  // Font and pen are the text's own: every other drawing of this canvas sets what it uses, so no
+  // save and restore (which would apply the clip again) is needed around them.
+  painter.setFont(layout.Font);
   painter.setPen(ToQColor(AColor));
-  const QFontMetricsF metrics(painter.font());
   int32_t y = box.Top;
-  for (const TTextLine& line : lines) {
-    TRect lineBounds{box.Left, y, box.Right, y + lineHeight};
-    const TRect placed = canvas_text::PlaceText({line.Width, lineHeight}, AFormat, lineBounds);
-    painter.drawText(QPointF(placed.Left, y + metrics.ascent()), line.Text);
-    y += lineHeight;
+  for (const TTextLayout::TLine& line : layout.Lines) {
+    const TRect lineBounds{box.Left, y, box.Right, y + layout.LineHeight};
+    const TRect placed = canvas_text::PlaceText({line.Width, layout.LineHeight}, AFormat, lineBounds);
+    if (!line.Text.text().isEmpty()) painter.drawStaticText(QPointF(placed.Left, y), line.Text);
+    y += layout.LineHeight;
   }
-  painter.restore();
 }
 
 int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {

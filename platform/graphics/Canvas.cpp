@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
@@ -290,24 +291,39 @@ struct QtCanvas::TTextLayout {
 namespace {
 
 // What a laid-out text depends on: the text, the face at its pixel size and the width it wraps in.
-struct TTextLayoutKey {
-  String Text;
-  String FontName;
+// The cache holds keys that own their texts; a lookup is made with one that views the caller's.
+template <typename TText>
+struct TTextLayoutKeyOf {
+  TText Text;
+  TText FontName;
   int32_t PixelSize = 0;
   uint8_t Flags = 0;
   int32_t WrapWidth = -1;  // -1: not wrapped
-  bool operator==(const TTextLayoutKey&) const = default;
 };
+using TTextLayoutKey = TTextLayoutKeyOf<String>;
+using TTextLayoutLookup = TTextLayoutKeyOf<std::u16string_view>;
 
 struct TTextLayoutKeyHash {
-  size_t operator()(const TTextLayoutKey& AKey) const {
-    size_t h = std::hash<String>()(AKey.Text);
+  using is_transparent = void;
+  template <typename TText>
+  size_t operator()(const TTextLayoutKeyOf<TText>& AKey) const {
+    size_t h = std::hash<std::u16string_view>()(AKey.Text);
     auto mix = [&h](size_t AValue) { h ^= AValue + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    mix(std::hash<String>()(AKey.FontName));
+    mix(std::hash<std::u16string_view>()(AKey.FontName));
     mix(static_cast<size_t>(AKey.PixelSize));
     mix(AKey.Flags);
     mix(static_cast<size_t>(static_cast<uint32_t>(AKey.WrapWidth)));
     return h;
+  }
+};
+
+struct TTextLayoutKeyEqual {
+  using is_transparent = void;
+  template <typename TA, typename TB>
+  bool operator()(const TTextLayoutKeyOf<TA>& A, const TTextLayoutKeyOf<TB>& B) const {
+    return A.PixelSize == B.PixelSize && A.Flags == B.Flags && A.WrapWidth == B.WrapWidth &&
+           std::u16string_view(A.Text) == std::u16string_view(B.Text) &&
+           std::u16string_view(A.FontName) == std::u16string_view(B.FontName);
   }
 };
 
@@ -317,8 +333,8 @@ struct TTextLayoutKeyHash {
 constexpr size_t kTextLayoutCacheLimit = 8192;
 constexpr size_t kTextLayoutCacheMaxText = 4096;  // longer texts are laid out each time
 
-using TTextLayoutCache =
-    std::unordered_map<TTextLayoutKey, std::unique_ptr<platform::QtCanvas::TTextLayout>, TTextLayoutKeyHash>;
+using TTextLayoutCache = std::unordered_map<TTextLayoutKey, std::unique_ptr<platform::QtCanvas::TTextLayout>,
+                                            TTextLayoutKeyHash, TTextLayoutKeyEqual>;
 
 TTextLayoutCache& TextLayoutCache() {
   thread_local TTextLayoutCache cache;
@@ -329,13 +345,13 @@ TTextLayoutCache& TextLayoutCache() {
 
 const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
                                                   bool AWordWrap, int32_t AWidth) const {
-  const QFont font = MakeFont(AFont);
-  TTextLayoutKey key{AText, AFont.Name, font.pixelSize(),
-                     static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) |
-                                          (AFont.Underline ? 4 : 0) | (AFont.StrikeOut ? 8 : 0)),
-                     AWordWrap ? std::max(1, AWidth) : -1};
+  const TTextLayoutLookup lookup{AText, AFont.Name, PixelSize(AFont.SizeInPoints),
+                                 static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) |
+                                                      (AFont.Underline ? 4 : 0) | (AFont.StrikeOut ? 8 : 0)),
+                                 AWordWrap ? std::max(1, AWidth) : -1};
   TTextLayoutCache& cache = TextLayoutCache();
-  if (auto it = cache.find(key); it != cache.end()) return *it->second;
+  if (auto it = cache.find(lookup); it != cache.end()) return *it->second;
+  const QFont font = MakeFont(AFont);
   auto layout = std::make_unique<TTextLayout>();
   layout->Font = font;
   const QFontMetricsF metrics(font);
@@ -370,6 +386,7 @@ const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const Can
     return *uncached;
   }
   if (cache.size() >= kTextLayoutCacheLimit) cache.clear();
+  TTextLayoutKey key{AText, AFont.Name, lookup.PixelSize, lookup.Flags, lookup.WrapWidth};
   return *cache.emplace(std::move(key), std::move(layout)).first->second;
 }
 
@@ -403,7 +420,8 @@ void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const Canv
 }
 
 int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {
-  return static_cast<int32_t>(std::ceil(QFontMetricsF(MakeFont(AFont)).height()));
+  // The line of an empty text: measured once per font, as the cache keeps it.
+  return LayoutText(String(), AFont, false, 0).LineHeight;
 }
 
 int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
@@ -414,10 +432,14 @@ int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {
   QFont font(QString::fromUtf16(AFontName.data(), static_cast<qsizetype>(AFontName.size())));
+  font.setPixelSize(PixelSize(ASizeInPoints));
+  return font;
+}
+
+int QtCanvas::PixelSize(float ASizeInPoints) const {
   // Points to the surface's units: the world units here are pixels of the device.
   const float pixels = ASizeInPoints > 0 ? ASizeInPoints * DpiY() / 72.0f : 1.0f;
-  font.setPixelSize(std::max(1, static_cast<int>(pixels + 0.5f)));
-  return font;
+  return std::max(1, static_cast<int>(pixels + 0.5f));
 }
 
 void QtCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,

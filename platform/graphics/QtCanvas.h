@@ -66,6 +66,7 @@ class QtCanvas : public Canvas {
  private:
   QFont MakeFont(const String& AFontName, float ASizeInPoints) const;
   QFont MakeFont(const CanvasFont& AFont) const;
+  int PixelSize(float ASizeInPoints) const;
   const TTextLayout& LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
                                 int32_t AWidth) const;
 

@@ -276,12 +276,20 @@ void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
     ACanvas.PushClip();
     viewInfo->Draw(ACanvas);
     ACanvas.PopClip();
+    if (TdxSpreadSheetResizeTableItemDragAndDropObject* drag = FTableViewController->DragAndDropObject()) {
+      ACanvas.PushClip();
+      ACanvas.IntersectClipRect(dxToRectF(ClientBounds()));
+      drag->Draw(ACanvas);
+      ACanvas.PopClip();
+    }
   }
   FPageControl->Calculate();
   if (FPageControl->Visible()) FPageControl->ViewInfo().Draw(ACanvas);
 }
 
 TdxSpreadSheetCursor TdxSpreadSheetControl::GetCursor(const TPoint& APoint) {
+  if (TdxSpreadSheetResizeTableItemDragAndDropObject* drag = FTableViewController->DragAndDropObject())
+    return drag->GetCursor();
   if (dxPointInRect(FPageControl->Bounds(), APoint)) return FPageControl->Controller().GetCursor(APoint);
   return FTableViewController->GetCursor(APoint);
 }

@@ -1,6 +1,7 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 
@@ -305,6 +307,16 @@ void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
   }
   const bool horizontal = shift || delta.y() == 0;
   ScrollBy(horizontal ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, -notches * kWheelLines);
+}
+
+void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
+  // Esc ends a drag under way without its effect.
+  if (AEvent->key() == Qt::Key_Escape && FControl->TableViewController().DragAndDropObject() != nullptr) {
+    FControl->TableViewController().CancelDragAndDrop();
+    AEvent->accept();
+    return;
+  }
+  QWidget::keyPressEvent(AEvent);
 }
 
 void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {

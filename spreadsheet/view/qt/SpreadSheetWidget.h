@@ -43,6 +43,7 @@ class TdxSpreadSheetWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void wheelEvent(QWheelEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -270,4 +272,35 @@ TEST_F(TSpreadSheetWidgetTest, ClicksOnACellAndOnAColumnHeaderSelect) {
   const uint32_t hot = Argb(Painter().HotHeaderColor());
   EXPECT_GT(CountPixels(image, headerD, hot), 50);
   EXPECT_EQ(CountPixels(image, headerE, hot), 0);
+}
+
+TEST_F(TSpreadSheetWidgetTest, DraggingAColumnBorderResizesAndEscCancels) {
+  Grab();
+  TdxSpreadSheetTableColumns& columns = Book.ActiveSheetAsTable()->Columns();
+  const int32_t width = columns.GetItemSize(1);
+  const QRect headerB = ToQRect(Layout().ColumnsHeader().Items(2)->Bounds());
+  const QPoint border(headerB.right() - 1, headerB.center().y());
+  auto send = [&](QEvent::Type AType, const QPoint& AAt, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+    QMouseEvent event(AType, QPointF(AAt), QPointF(AAt), AButton, AButtons, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &event);
+  };
+  // The cursor over the border tells that it can be dragged.
+  send(QEvent::MouseMove, border, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Widget->cursor().shape(), Qt::SplitHCursor);
+  send(QEvent::MouseButtonPress, border, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, border + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Widget.get(), &escape);
+  send(QEvent::MouseButtonRelease, border + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(columns.GetItemSize(1), width);
+  send(QEvent::MouseButtonPress, border, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, border + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, border + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(columns.GetItemSize(1), width + 30);
+  // The grid follows: the line after B moved by the same distance.
+  const QImage image = Grab();
+  const uint32_t grid = Argb(Painter().DefaultGridLineColor());
+  const TRect cell = Layout().GetCellBounds(2, 1);
+  EXPECT_EQ(image.pixel(cell.Right - 1, (cell.Top + cell.Bottom) / 2), grid);
+  EXPECT_EQ(cell.Width(), width + 30);
 }

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -336,8 +338,26 @@ constexpr size_t kTextLayoutCacheMaxText = 4096;  // longer texts are laid out e
 using TTextLayoutCache = std::unordered_map<TTextLayoutKey, std::unique_ptr<platform::QtCanvas::TTextLayout>,
                                             TTextLayoutKeyHash, TTextLayoutKeyEqual>;
 
+TTextLayoutCache*& MainTextLayoutCache() {
+  static TTextLayoutCache* cache = nullptr;
+  return cache;
+}
+
+// The fonts and prepared glyphs of the application's thread go with the application object,
+// before the toolkit's font database does.
+void ReleaseMainTextLayoutCache() {
+  if (TTextLayoutCache* cache = MainTextLayoutCache()) cache->clear();
+  MainTextLayoutCache() = nullptr;  // a later application object registers it again
+}
+
 TTextLayoutCache& TextLayoutCache() {
   thread_local TTextLayoutCache cache;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr && MainTextLayoutCache() != &cache &&
+      QThread::currentThread() == application->thread()) {
+    MainTextLayoutCache() = &cache;
+    qAddPostRoutine(ReleaseMainTextLayoutCache);
+  }
   return cache;
 }
 

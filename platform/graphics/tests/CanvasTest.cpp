@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
 
 TEST(ImageCanvas, FillsAndHatchesLandOnThePixels) {
   auto canvas = platform::ImageCanvas::Create(40, 20, 96);
@@ -92,4 +93,23 @@ TEST(ImageCanvas, TextsAreLaidOutForTheirOwnFontAndWidthEveryTime) {
   // A text longer than what is kept is laid out all the same.
   const String longText(5000, u'x');
   EXPECT_GT(canvas->CalculateTextBounds(longText, regular, line, wide).Width(), 100 * regularWidth / 12);
+}
+
+TEST(ImageCanvas, LaidOutTextsOutliveNoApplicationObject) {
+  // The kept layouts go with the application object; one made afterwards lays texts out afresh.
+  const platform::CanvasFont font{u"Liberation Sans", 10};
+  const TRect bounds{0, 0, 300, 50};
+  platform::EnsureGuiApplication();
+  int32_t before = 0;
+  {
+    auto canvas = platform::ImageCanvas::Create(300, 50, 96);
+    before = canvas->CalculateTextBounds(u"Kept across", font, {}, bounds).Width();
+    canvas->DrawText(u"Kept across", font, {}, 0xFF000000, bounds);
+  }
+  platform::ReleaseGuiApplication();
+  platform::EnsureGuiApplication();
+  auto canvas = platform::ImageCanvas::Create(300, 50, 96);
+  EXPECT_EQ(canvas->CalculateTextBounds(u"Kept across", font, {}, bounds).Width(), before);
+  canvas->DrawText(u"Kept across", font, {}, 0xFF000000, bounds);
+  EXPECT_GT(before, 0);
 }

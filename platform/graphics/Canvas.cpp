@@ -2,17 +2,22 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPen>
 #include <QPolygonF>
+#include <QStaticText>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/QtCanvas.h"
@@ -275,68 +280,168 @@ QFont QtCanvas::MakeFont(const CanvasFont& AFont) const {
   return font;
 }
 
-std::vector<QtCanvas::TTextLine> QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
-                                                      bool AWordWrap, int32_t AWidth,
-                                                      int32_t& ALineHeight) const {
+struct QtCanvas::TTextLayout {
+  struct TLine {
+    QStaticText Text;
+    int32_t Width = 0;
+  };
+  QFont Font;
+  int32_t LineHeight = 0;
+  std::vector<TLine> Lines;
+};
+
+namespace {
+
+// What a laid-out text depends on: the text, the face at its pixel size and the width it wraps in.
+// The cache holds keys that own their texts; a lookup is made with one that views the caller's.
+template <typename TText>
+struct TTextLayoutKeyOf {
+  TText Text;
+  TText FontName;
+  int32_t PixelSize = 0;
+  uint8_t Flags = 0;
+  int32_t WrapWidth = -1;  // -1: not wrapped
+};
+using TTextLayoutKey = TTextLayoutKeyOf<String>;
+using TTextLayoutLookup = TTextLayoutKeyOf<std::u16string_view>;
+
+struct TTextLayoutKeyHash {
+  using is_transparent = void;
+  template <typename TText>
+  size_t operator()(const TTextLayoutKeyOf<TText>& AKey) const {
+    size_t h = std::hash<std::u16string_view>()(AKey.Text);
+    auto mix = [&h](size_t AValue) { h ^= AValue + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::u16string_view>()(AKey.FontName));
+    mix(static_cast<size_t>(AKey.PixelSize));
+    mix(AKey.Flags);
+    mix(static_cast<size_t>(static_cast<uint32_t>(AKey.WrapWidth)));
+    return h;
+  }
+};
+
+struct TTextLayoutKeyEqual {
+  using is_transparent = void;
+  template <typename TA, typename TB>
+  bool operator()(const TTextLayoutKeyOf<TA>& A, const TTextLayoutKeyOf<TB>& B) const {
+    return A.PixelSize == B.PixelSize && A.Flags == B.Flags && A.WrapWidth == B.WrapWidth &&
+           std::u16string_view(A.Text) == std::u16string_view(B.Text) &&
+           std::u16string_view(A.FontName) == std::u16string_view(B.FontName);
+  }
+};
+
+// A screen of a sheet or a page shows the same few hundred texts paint after paint: each is shaped
+// once and drawn from its prepared glyphs. The cache of a thread starts over when it is full, so
+// that it stays bounded whatever is drawn.
+constexpr size_t kTextLayoutCacheLimit = 8192;
+constexpr size_t kTextLayoutCacheMaxText = 4096;  // longer texts are laid out each time
+
+using TTextLayoutCache = std::unordered_map<TTextLayoutKey, std::unique_ptr<platform::QtCanvas::TTextLayout>,
+                                            TTextLayoutKeyHash, TTextLayoutKeyEqual>;
+
+TTextLayoutCache*& MainTextLayoutCache() {
+  static TTextLayoutCache* cache = nullptr;
+  return cache;
+}
+
+// The fonts and prepared glyphs of the application's thread go with the application object,
+// before the toolkit's font database does.
+void ReleaseMainTextLayoutCache() {
+  if (TTextLayoutCache* cache = MainTextLayoutCache()) cache->clear();
+  MainTextLayoutCache() = nullptr;  // a later application object registers it again
+}
+
+TTextLayoutCache& TextLayoutCache() {
+  thread_local TTextLayoutCache cache;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr && MainTextLayoutCache() != &cache &&
+      QThread::currentThread() == application->thread()) {
+    MainTextLayoutCache() = &cache;
+    qAddPostRoutine(ReleaseMainTextLayoutCache);
+  }
+  return cache;
+}
+
+}  // namespace
+
+const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
+                                                  bool AWordWrap, int32_t AWidth) const {
+  const TTextLayoutLookup lookup{AText, AFont.Name, PixelSize(AFont.SizeInPoints),
+                                 static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) |
+                                                      (AFont.Underline ? 4 : 0) | (AFont.StrikeOut ? 8 : 0)),
+                                 AWordWrap ? std::max(1, AWidth) : -1};
+  TTextLayoutCache& cache = TextLayoutCache();
+  if (auto it = cache.find(lookup); it != cache.end()) return *it->second;
   const QFont font = MakeFont(AFont);
+  auto layout = std::make_unique<TTextLayout>();
+  layout->Font = font;
   const QFontMetricsF metrics(font);
-  ALineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
-  std::vector<TTextLine> lines;
+  layout->LineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
   const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+  QTextOption staticOption;
+  staticOption.setWrapMode(QTextOption::NoWrap);
   for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-    QTextLayout layout(paragraph, font);
+    QTextLayout lines(paragraph, font);
     QTextOption option;
     option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    lines.setTextOption(option);
+    lines.beginLayout();
     for (;;) {
-      QTextLine line = layout.createLine();
+      QTextLine line = lines.createLine();
       if (!line.isValid()) break;
       line.setLineWidth(AWordWrap ? std::max(1, AWidth) : 1e7);
-      lines.push_back({paragraph.mid(line.textStart(), line.textLength()).trimmed(),
-                       static_cast<int32_t>(std::ceil(line.naturalTextWidth()))});
+      TTextLayout::TLine& added = layout->Lines.emplace_back();
+      added.Text.setText(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+      added.Text.setTextFormat(Qt::PlainText);
+      added.Text.setTextOption(staticOption);
+      added.Text.setPerformanceHint(QStaticText::AggressiveCaching);
+      added.Width = static_cast<int32_t>(std::ceil(line.naturalTextWidth()));
     }
-    layout.endLayout();
-    if (paragraph.isEmpty()) lines.push_back({QString(), 0});
+    lines.endLayout();
+    if (paragraph.isEmpty()) layout->Lines.emplace_back();
   }
-  return lines;
+  if (AText.size() > kTextLayoutCacheMaxText) {
+    // Kept aside for this call only: one slot, replaced by the next long text.
+    thread_local std::unique_ptr<TTextLayout> uncached;
+    uncached = std::move(layout);
+    return *uncached;
+  }
+  if (cache.size() >= kTextLayoutCacheLimit) cache.clear();
+  TTextLayoutKey key{AText, AFont.Name, lookup.PixelSize, lookup.Flags, lookup.WrapWidth};
+  return *cache.emplace(std::move(key), std::move(layout)).first->second;
 }
 
 TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
                                     const CanvasTextFormat& AFormat, const TRect& ABounds) {
-  int32_t lineHeight = 0;
-  const std::vector<TTextLine> lines =
-      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  const TTextLayout& layout = LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left);
   int32_t width = 0;
-  for (const TTextLine& line : lines) width = std::max(width, line.Width);
+  for (const TTextLayout::TLine& line : layout.Lines) width = std::max(width, line.Width);
   if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
     width = std::max(width, ABounds.Right - ABounds.Left);
-  return canvas_text::PlaceText({width, lineHeight * static_cast<int32_t>(lines.size())}, AFormat, ABounds);
+  return canvas_text::PlaceText({width, layout.LineHeight * static_cast<int32_t>(layout.Lines.size())},
+                                AFormat, ABounds);
 }
 
 void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                         uint32_t AColor, const TRect& ABounds) {
-  int32_t lineHeight = 0;
-  const std::vector<TTextLine> lines =
-      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, lineHeight);
+  const TTextLayout& layout = LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left);
   const TRect box = CalculateTextBounds(AText, AFont, AFormat, ABounds);
   QPainter& painter = FGraphics.Painter();
-  painter.save();
-  painter.setFont(MakeFont(AFont));
+  // Font and pen are the text's own: every other drawing of this canvas sets what it uses, so no
+  // save and restore (which would apply the clip again) is needed around them.
+  painter.setFont(layout.Font);
   painter.setPen(ToQColor(AColor));
-  const QFontMetricsF metrics(painter.font());
   int32_t y = box.Top;
-  for (const TTextLine& line : lines) {
-    TRect lineBounds{box.Left, y, box.Right, y + lineHeight};
-    const TRect placed = canvas_text::PlaceText({line.Width, lineHeight}, AFormat, lineBounds);
-    painter.drawText(QPointF(placed.Left, y + metrics.ascent()), line.Text);
-    y += lineHeight;
+  for (const TTextLayout::TLine& line : layout.Lines) {
+    const TRect lineBounds{box.Left, y, box.Right, y + layout.LineHeight};
+    const TRect placed = canvas_text::PlaceText({line.Width, layout.LineHeight}, AFormat, lineBounds);
+    if (!line.Text.text().isEmpty()) painter.drawStaticText(QPointF(placed.Left, y), line.Text);
+    y += layout.LineHeight;
   }
-  painter.restore();
 }
 
 int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {
-  return static_cast<int32_t>(std::ceil(QFontMetricsF(MakeFont(AFont)).height()));
+  // The line of an empty text: measured once per font, as the cache keeps it.
+  return LayoutText(String(), AFont, false, 0).LineHeight;
 }
 
 int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
@@ -347,10 +452,14 @@ int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {
   QFont font(QString::fromUtf16(AFontName.data(), static_cast<qsizetype>(AFontName.size())));
+  font.setPixelSize(PixelSize(ASizeInPoints));
+  return font;
+}
+
+int QtCanvas::PixelSize(float ASizeInPoints) const {
   // Points to the surface's units: the world units here are pixels of the device.
   const float pixels = ASizeInPoints > 0 ? ASizeInPoints * DpiY() / 72.0f : 1.0f;
-  font.setPixelSize(std::max(1, static_cast<int>(pixels + 0.5f)));
-  return font;
+  return std::max(1, static_cast<int>(pixels + 0.5f));
 }
 
 void QtCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,

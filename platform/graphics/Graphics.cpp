@@ -28,6 +28,26 @@ QPainterPath RectPath(const QTransform& ATransform, const QRectF& R) {
   return path;
 }
 
+// Whether a path is one rectangle with sides along the axes (every corner a corner of its
+// bounding box, all four of them there), and that rectangle.
+bool AxisAlignedRect(const QPainterPath& APath, QRectF& ARect) {
+  const int count = APath.elementCount();
+  if (count < 4 || count > 6) return false;
+  const QRectF box = APath.boundingRect();
+  bool corners[4] = {false, false, false, false};
+  for (int i = 0; i < count; ++i) {
+    const QPainterPath::Element e = APath.elementAt(i);
+    if (e.isCurveTo()) return false;
+    const bool left = e.x == box.left(), right = e.x == box.right();
+    const bool top = e.y == box.top(), bottom = e.y == box.bottom();
+    if (!(left || right) || !(top || bottom)) return false;
+    corners[(right ? 1 : 0) + (bottom ? 2 : 0)] = true;
+  }
+  if (!(corners[0] && corners[1] && corners[2] && corners[3])) return false;
+  ARect = box;
+  return true;
+}
+
 // Device pixels per page unit along one axis.
 double UnitScale(platform::GraphicsUnit AUnit, double ADpi) {
   switch (AUnit) {
@@ -158,6 +178,19 @@ QRectF TdxGraphics::DeviceArea() const {
 void TdxGraphics::ApplyClip() {
   if (!FClip && !FHdcClip) {
     FPainter->setClipping(false);
+    return;
+  }
+  // Most clips are rectangles of the device (a pane, a cell): the painter clips those far faster
+  // as rectangles than as paths, and joining two of them needs no path arithmetic.
+  QRectF rect;
+  const bool clipIsRect = !FClip || AxisAlignedRect(*FClip, rect);
+  const bool hdcIsRect = !FHdcClip || FHdcClip->rectCount() <= 1;
+  if (clipIsRect && hdcIsRect) {
+    QRectF bounds = FClip ? rect : QRectF(FHdcClip->boundingRect());
+    if (FClip && FHdcClip) bounds = rect.intersected(QRectF(FHdcClip->boundingRect()));
+    FPainter->setWorldTransform(QTransform());
+    FPainter->setClipRect(bounds.isValid() ? bounds : QRectF());
+    ApplyTransform();
     return;
   }
   QPainterPath clip;

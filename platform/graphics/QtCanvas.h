@@ -14,6 +14,10 @@ class QtCanvas : public Canvas {
  public:
   explicit QtCanvas(TdxGraphics& AGraphics) : FGraphics(AGraphics) {}
 
+  // The toolkit's canvas under it, for painters of the toolkit's own look (styles) that draw
+  // with the painter in the canvas's current transform and clip.
+  TdxGraphics& Graphics() const { return FGraphics; }
+
   float DpiY() const override { return FGraphics.DpiY(); }
   bool HasTransform() const override { return !FGraphics.Transform().isIdentity(); }
   void FillRectangle(uint32_t AColor, const TRect& ABounds) override;
@@ -55,16 +59,16 @@ class QtCanvas : public Canvas {
   int32_t TextLineHeight(const CanvasFont& AFont) override;
   int32_t TextWidth(const String& AText, const CanvasFont& AFont) override;
 
+  // A text broken into lines by the toolkit's text layout (within a width when wrapping), each
+  // line prepared for drawing; kept per text, font and width (Canvas.cpp).
+  struct TTextLayout;
+
  private:
-  struct TTextLine {
-    QString Text;
-    int32_t Width = 0;
-  };
   QFont MakeFont(const String& AFontName, float ASizeInPoints) const;
   QFont MakeFont(const CanvasFont& AFont) const;
-  // The lines of a text broken by the toolkit's text layout (within AWidth when wrapping).
-  std::vector<TTextLine> LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
-                                    int32_t AWidth, int32_t& ALineHeight) const;
+  int PixelSize(float ASizeInPoints) const;
+  const TTextLayout& LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
+                                int32_t AWidth) const;
 
   TdxGraphics& FGraphics;  // not owned
   std::vector<QTransform> FTransforms;

@@ -331,8 +331,13 @@ void TdxSpreadSheetTableRow::ApplyBestFit() {
   FBestFitIsDirty = false;
 }
 
+void TdxSpreadSheetTableRow::SetBestFitIsDirty(bool AValue) {
+  FBestFitIsDirty = AValue;
+  if (AValue) static_cast<TdxSpreadSheetTableRows*>(Owner())->NoteBestFitDirty();
+}
+
 void TdxSpreadSheetTableRow::BestFitChanged() {
-  FBestFitIsDirty = true;
+  SetBestFitIsDirty(true);
   TdxSpreadSheetTableItem::BestFitChanged();
 }
 
@@ -597,7 +602,8 @@ String TdxSpreadSheetTableRows::GetItemText(int32_t AIndex) const {
 TdxSpreadSheetTableItems& TdxSpreadSheetTableRows::GetOppositeItems() const { return Sheet().GetColumns(); }
 
 void TdxSpreadSheetTableRows::CheckBestFit() {
-  if (!Sheet().GetCellAutoHeight() || Sheet().IsUndoRedoInProgress()) return;
+  if (!FHasDirtyBestFit || !Sheet().GetCellAutoHeight() || Sheet().IsUndoRedoInProgress()) return;
+  FHasDirtyBestFit = false;
   for (int32_t i = 0; i < Count(); ++i) {
     auto* row = static_cast<TdxSpreadSheetTableRow*>(ItemAt(i));
     if (!row->BestFitIsDirty()) continue;
@@ -607,6 +613,7 @@ void TdxSpreadSheetTableRows::CheckBestFit() {
 }
 
 void TdxSpreadSheetTableRows::SetBestFitDirty() {
+  FHasDirtyBestFit = true;
   for (int32_t i = 0; i < Count(); ++i)
     static_cast<TdxSpreadSheetTableRow*>(ItemAt(i))->SetBestFitIsDirty(true);
 }

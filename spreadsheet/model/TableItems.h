@@ -215,7 +215,7 @@ class TdxSpreadSheetTableRow : public TdxSpreadSheetTableItem, private TdxSpread
   TdxSpreadSheetTableRowCells& RowCells() { return *this; }
   const TdxSpreadSheetTableRowCells& RowCells() const { return *this; }
   bool BestFitIsDirty() const { return FBestFitIsDirty; }
-  void SetBestFitIsDirty(bool AValue) { FBestFitIsDirty = AValue; }
+  void SetBestFitIsDirty(bool AValue);
 
   TdxSpreadSheetCell* GetCell(int32_t AColumn) const override { return RowCells().GetItem(AColumn); }
   TdxSpreadSheetCell* CreateCell(int32_t AColumn) override;
@@ -350,8 +350,11 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
     return static_cast<TdxSpreadSheetTableRow*>(TdxSpreadSheetTableItems::Last());
   }
 
+  // Fits the rows whose cells changed; walks the rows only when one of them waits, so that a
+  // layout of a large sheet does not visit every row.
   void CheckBestFit();
   void SetBestFitDirty();
+  void NoteBestFitDirty() { FHasDirtyBestFit = true; }
   // AProc for each existing cell of the area, rows top to bottom (bottom to top when not AGoForward).
   void ForEachCell(const TRect& AArea, const std::function<void(TdxSpreadSheetCell*)>& AProc,
                    bool AGoForward = true);
@@ -365,6 +368,9 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
 
  protected:
   std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) override;
+
+ private:
+  bool FHasDirtyBestFit = false;
 };
 
 class TdxSpreadSheetTableColumns : public TdxSpreadSheetTableItems {

@@ -204,8 +204,12 @@ bool TdxSpreadSheetControl::VerticalScrollBarVisible() const {
 TRect TdxSpreadSheetControl::ClientBounds() const {
   TRect r{0, 0, FBounds.Width(), FBounds.Height()};
   if (VerticalScrollBarVisible()) r.Right -= ScrollBarSize();
-  // The row under the client area holds the horizontal scroll bar and the sheet tabs.
-  if (HorizontalScrollBarVisible() || FPageControl->Visible()) r.Bottom -= ScrollBarSize();
+  // The row under the client area holds the horizontal scroll bar and the sheet tabs, as high as
+  // the taller of them (a tab's caption may need more than the bar).
+  if (FPageControl->Visible())
+    r.Bottom -= std::max(ScrollBarSize(), FPageControl->ViewInfo().MeasureHeight());
+  else if (HorizontalScrollBarVisible())
+    r.Bottom -= ScrollBarSize();
   r.Right = std::max(r.Right, r.Left);
   r.Bottom = std::max(r.Bottom, r.Top);
   return r;
@@ -272,12 +276,20 @@ void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
     ACanvas.PushClip();
     viewInfo->Draw(ACanvas);
     ACanvas.PopClip();
+    if (TdxSpreadSheetResizeTableItemDragAndDropObject* drag = FTableViewController->DragAndDropObject()) {
+      ACanvas.PushClip();
+      ACanvas.IntersectClipRect(dxToRectF(ClientBounds()));
+      drag->Draw(ACanvas);
+      ACanvas.PopClip();
+    }
   }
   FPageControl->Calculate();
   if (FPageControl->Visible()) FPageControl->ViewInfo().Draw(ACanvas);
 }
 
 TdxSpreadSheetCursor TdxSpreadSheetControl::GetCursor(const TPoint& APoint) {
+  if (TdxSpreadSheetResizeTableItemDragAndDropObject* drag = FTableViewController->DragAndDropObject())
+    return drag->GetCursor();
   if (dxPointInRect(FPageControl->Bounds(), APoint)) return FPageControl->Controller().GetCursor(APoint);
   return FTableViewController->GetCursor(APoint);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/ShiftState.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Canvas.h"
 #include "spreadsheet/model/CellStyles.h"

@@ -271,6 +271,7 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TR
     return;
   }
   FTextBounds = t;
+  FTextWiderThanBounds = t.Width() < w;
   FContentBounds.Left = std::min(FContentBounds.Left, t.Left);
   FContentBounds.Right = std::max(FContentBounds.Right, t.Right);
 }
@@ -281,6 +282,12 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::DrawContent(platform::Canvas
   if (!styleSecond && FTextBounds.IsEmpty()) return;
   const TRect r = dxIntersectRect(FContentBounds, FScreenClipRect);
   if (r.IsEmpty() || !dxRectVisible(ACanvas, r)) return;
+  // A text inside its rectangle needs no clip of its own (the pane's clip holds): setting and
+  // dropping one per cell is most of what a screen of short texts costs.
+  if (!styleSecond && !FTextWiderThanBounds && dxIntersectRect(FTextBounds, r) == FTextBounds) {
+    TdxSpreadSheetTextService::Current().DrawText(ACanvas, *this, FTextBounds);
+    return;
+  }
   ACanvas.PushClip();
   try {
     ACanvas.IntersectClipRect(dxToRectF(r));

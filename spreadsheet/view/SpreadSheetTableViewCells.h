@@ -112,6 +112,9 @@ class TdxSpreadSheetTableViewCustomDataCellViewInfo : public TdxSpreadSheetTable
   std::unique_ptr<TdxSpreadSheetCellDisplayStyle> FStyle;
   std::unique_ptr<TdxSpreadSheetConditionalFormattingStyleViewInfo> FStyleViewInfo;
   TRect FTextBounds{0, 0, 0, 0};
+  // The text as measured is wider than its bounds (a number cut at its rectangle's left): its
+  // drawing needs a clip.
+  bool FTextWiderThanBounds = false;
   TColor FTextColor = 0;
 };
 

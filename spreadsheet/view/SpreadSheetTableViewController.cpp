@@ -14,6 +14,18 @@ int32_t TdxSpreadSheetTableViewController::GetZoomFactor() const {
 void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AButton,
                                                     const TShiftState& AShift, int32_t AX, int32_t AY) {
   TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
+  CancelDragAndDrop();
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtResizeArea()) {
+    // The resize starts at once, without a threshold.
+    auto drag =
+        std::make_unique<TdxSpreadSheetResizeTableItemDragAndDropObject>(FControl, FHitTest.HitPoint());
+    if (drag->Active()) {
+      FDragAndDropObject = std::move(drag);
+      FDragAndDropObject->BeginDragAndDrop();
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft) {
     TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
     if (auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(hit)) {
@@ -31,8 +43,31 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
 }
 
+void TdxSpreadSheetTableViewController::CancelDragAndDrop() {
+  if (!FDragAndDropObject) return;
+  std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> drag = std::move(FDragAndDropObject);
+  drag->EndDragAndDrop(false);
+}
+
+void TdxSpreadSheetTableViewController::DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FDragAndDropObject) {
+    bool accepted = false;
+    FDragAndDropObject->DragAndDrop(FHitTest.HitPoint(), accepted);
+    return;
+  }
+  TdxSpreadSheetCustomController::DoMouseMove(AShift, AX, AY);
+}
+
 void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton AButton,
                                                   const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FDragAndDropObject) {
+    std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> drag = std::move(FDragAndDropObject);
+    bool accepted = false;
+    drag->DragAndDrop(FHitTest.HitPoint(), accepted);
+    drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);
+    TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);
+    return;
+  }
   // A click on an outline button acts when it ends on the button it began on.
   TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
   if (AButton == TdxSpreadSheetMouseButton::mbLeft && hit != nullptr && hit == FPressedObject) {

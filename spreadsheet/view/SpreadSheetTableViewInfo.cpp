@@ -12,10 +12,12 @@
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
+#include "spreadsheet/view/SpreadSheetTableViewPrintAreas.h"
 
 namespace {
 
@@ -189,6 +191,7 @@ void TdxSpreadSheetTableViewInfo::CalculateCore() {
   CalculateGroupingAreas();
   CalculateHeaders();
   CalculateCells();
+  CalculatePrintAreas();
 }
 
 void TdxSpreadSheetTableViewInfo::AfterCalculate() {
@@ -543,6 +546,62 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableViewInfo::GetCellStyleHandle(i
       if (viewInfo->Style() != nullptr) return viewInfo->Style()->Handle();
   if (!inside(row, column)) return DefaultCellStyleHandle();
   return FTableView->GetCellStyleHandle(row, column, FTableView->GetCell(row, column));
+}
+
+void TdxSpreadSheetTableViewInfo::CalculatePrintAreas() {
+  if (!SpreadSheet().OptionsView().PrintAreas()) return;
+  TdxSpreadSheetTableViewOptionsPrint& print = FTableView->OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintRect& area = print.Source().Area();
+  // Without a print area of its own the whole grid prints.
+  const TRect p =
+      area.Assigned() ? area.Rect() : TRect{0, 0, dxSpreadSheetMaxColumnIndex, dxSpreadSheetMaxRowIndex};
+  if (p.Left < 0 || p.Top < 0 || p.Right < p.Left || p.Bottom < p.Top) return;
+  // Only what the screen shows of the area is laid out: a page break beyond it has no line here.
+  const TRect shown{std::max(p.Left, FVisibleCells.Left), std::max(p.Top, FVisibleCells.Top),
+                    std::min(p.Right, FVisibleCells.Right), std::min(p.Bottom, FVisibleCells.Bottom)};
+  if (shown.Left > shown.Right || shown.Top > shown.Bottom) return;
+  if (area.Assigned()) {
+    // The frame of the part on the screen; a side of the area beyond the screen lies beyond the
+    // bounds, so that no line is drawn where the area goes on. Measuring the whole area would walk
+    // every row of a large one on each layout.
+    TRect r = GetAreaBounds(shown);
+    if (p.Left < shown.Left) r.Left = FBounds.Left - 2;
+    if (p.Top < shown.Top) r.Top = FBounds.Top - 2;
+    if (p.Right > shown.Right) r.Right = std::max(r.Right, FBounds.Right) + 2;
+    if (p.Bottom > shown.Bottom) r.Bottom = std::max(r.Bottom, FBounds.Bottom) + 2;
+    AddPrintArea(r);
+  }
+  const TdxSpreadSheetTableViewOptionsPrintPagination& pagination = print.Pagination();
+  for (const uint32_t b : pagination.RowPageBreaks()) {
+    const int64_t row = b;
+    if (row <= p.Top || row >= p.Bottom || row < shown.Top || row > shown.Bottom) continue;
+    TRect r =
+        GetAreaBounds(TRect{shown.Left, static_cast<int32_t>(row), shown.Right, static_cast<int32_t>(row)});
+    r.Top -= 1;
+    r.Bottom = r.Top + 1;
+    AddPageBreak(r);
+  }
+  for (const uint32_t b : pagination.ColumnPageBreaks()) {
+    const int64_t column = b;
+    if (column <= p.Left || column >= p.Right || column < shown.Left || column > shown.Right) continue;
+    TRect r = GetAreaBounds(
+        TRect{static_cast<int32_t>(column), shown.Top, static_cast<int32_t>(column), shown.Bottom});
+    r.Left -= 1;
+    r.Right = r.Left + 1;
+    AddPageBreak(r);
+  }
+}
+
+void TdxSpreadSheetTableViewInfo::AddPrintArea(const TRect& ABounds) {
+  auto frame = std::make_unique<TdxSpreadSheetTableViewPrintAreaViewInfo>(this);
+  frame->SetBounds(ABounds, FBounds);
+  FCellsOverlay.Add(std::move(frame));
+}
+
+void TdxSpreadSheetTableViewInfo::AddPageBreak(const TRect& ABounds) {
+  auto pageBreak = std::make_unique<TdxSpreadSheetTableViewPageBreakViewInfo>(this);
+  pageBreak->SetBounds(dxIntersectRect(ABounds, FBounds), FBounds);
+  FCellsOverlay.Add(std::move(pageBreak));
 }
 
 // --- Geometry ------------------------------------------------------------------------------------

@@ -199,6 +199,10 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   void AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, int32_t AEdgeColumn, bool ALeft,
                              const TRect& AEdgeRect);
   void CalculateSelection();
+  // The print area's frame and its page breaks, when the workbook shows them.
+  void CalculatePrintAreas();
+  void AddPrintArea(const TRect& ABounds);
+  void AddPageBreak(const TRect& ABounds);
   void UpdateState();
   int32_t IndexAt(bool AColumns, int32_t ACoordinate, bool AClamp);
   void DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin, const TRect& ABounds);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
 
 TEST(ImageCanvas, FillsAndHatchesLandOnThePixels) {
   auto canvas = platform::ImageCanvas::Create(40, 20, 96);
@@ -53,4 +56,60 @@ TEST(ImageCanvas, PolygonsFillTheirInsideOnly) {
   // Two points make no area and paint nothing.
   canvas->FillPolygon(0xFFFF0000, {{0, 35}, {39, 35}});
   EXPECT_EQ(canvas->Pixel(20, 35), 0u);
+}
+
+TEST(ImageCanvas, TextsAreLaidOutForTheirOwnFontAndWidthEveryTime) {
+  auto canvas = platform::ImageCanvas::Create(300, 120, 96);
+  const String text = u"Rows of text";
+  const TRect wide{0, 0, 300, 120};
+  platform::CanvasFont regular{u"Liberation Sans", 10};
+  platform::CanvasFont bold = regular;
+  bold.Bold = true;
+  platform::CanvasFont large = regular;
+  large.SizeInPoints = 20;
+  const platform::CanvasTextFormat line;
+  platform::CanvasTextFormat wrapped;
+  wrapped.WordWrap = true;
+  // Asked in turns, a text laid out before keeps its measure; another font or width gets its own.
+  const int32_t regularWidth = canvas->CalculateTextBounds(text, regular, line, wide).Width();
+  const int32_t boldWidth = canvas->CalculateTextBounds(text, bold, line, wide).Width();
+  const int32_t largeWidth = canvas->CalculateTextBounds(text, large, line, wide).Width();
+  EXPECT_GT(boldWidth, regularWidth);
+  EXPECT_GT(largeWidth, boldWidth);
+  EXPECT_EQ(canvas->CalculateTextBounds(text, regular, line, wide).Width(), regularWidth);
+  const int32_t oneLine = canvas->CalculateTextBounds(text, regular, wrapped, wide).Height();
+  const int32_t narrow = canvas->CalculateTextBounds(text, regular, wrapped, {0, 0, 40, 120}).Height();
+  EXPECT_GE(narrow, 2 * oneLine);
+  EXPECT_EQ(canvas->CalculateTextBounds(text, regular, wrapped, wide).Height(), oneLine);
+  // Drawn, the ink lies within the measured width.
+  canvas->FillRectangle(0xFFFFFFFF, wide);
+  canvas->DrawText(text, regular, line, 0xFF000000, wide);
+  int32_t right = -1;
+  for (int32_t y = 0; y < oneLine; ++y)
+    for (int32_t x = 0; x < 300; ++x)
+      if (canvas->Pixel(x, y) != 0xFFFFFFFFu) right = std::max(right, x);
+  EXPECT_GT(right, regularWidth / 2);
+  EXPECT_LE(right, regularWidth + 1);
+  // A text longer than what is kept is laid out all the same.
+  const String longText(5000, u'x');
+  EXPECT_GT(canvas->CalculateTextBounds(longText, regular, line, wide).Width(), 100 * regularWidth / 12);
+}
+
+TEST(ImageCanvas, LaidOutTextsOutliveNoApplicationObject) {
+  // The kept layouts go with the application object; one made afterwards lays texts out afresh.
+  const platform::CanvasFont font{u"Liberation Sans", 10};
+  const TRect bounds{0, 0, 300, 50};
+  platform::EnsureGuiApplication();
+  int32_t before = 0;
+  {
+    auto canvas = platform::ImageCanvas::Create(300, 50, 96);
+    before = canvas->CalculateTextBounds(u"Kept across", font, {}, bounds).Width();
+    canvas->DrawText(u"Kept across", font, {}, 0xFF000000, bounds);
+  }
+  platform::ReleaseGuiApplication();
+  platform::EnsureGuiApplication();
+  auto canvas = platform::ImageCanvas::Create(300, 50, 96);
+  EXPECT_EQ(canvas->CalculateTextBounds(u"Kept across", font, {}, bounds).Width(), before);
+  canvas->DrawText(u"Kept across", font, {}, 0xFF000000, bounds);
+  EXPECT_GT(before, 0);
 }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -205,4 +206,60 @@ TEST_F(TdxGraphicsTest, ABorrowedPainterKeepsItsPlacementAndClipAndIsHandedBackA
   EXPECT_TRUE(painter.hasClipping());
   painter.end();
   EXPECT_EQ(Ink(), QRect(QPoint(30, 30), QPoint(59, 59)));
+}
+
+TEST_F(TdxGraphicsTest, RectangularClipsCutExactlyAndATurnedOneStaysAPolygon) {
+  const struct {
+    const char* Name;
+    std::function<void(TdxGraphics&)> Clip;
+    QRect Ink;
+  } cases[] = {
+      {"one rectangle", [](TdxGraphics& G) { G.SetClip(QRectF(10, 20, 30, 40)); }, QRect(10, 20, 30, 40)},
+      {"two intersected",
+       [](TdxGraphics& G) {
+         G.SetClip(QRectF(10, 10, 100, 100));
+         G.IntersectClip(QRectF(50, 60, 100, 100));
+       },
+       QRect(QPoint(50, 60), QPoint(109, 109))},
+      {"with the device context's",
+       [](TdxGraphics& G) {
+         G.SetClip(QRectF(0, 0, 100, 100));
+         G.SetClipHdc(QRect(30, 40, 100, 100));
+       },
+       QRect(QPoint(30, 40), QPoint(99, 99))},
+      {"in a scaled world",
+       [](TdxGraphics& G) {
+         G.SetTransform(QTransform::fromScale(2, 2));
+         G.SetClip(QRectF(5, 5, 10, 10));
+       },
+       QRect(10, 10, 20, 20)},
+      {"disjoint",
+       [](TdxGraphics& G) {
+         G.SetClip(QRectF(0, 0, 10, 10));
+         G.IntersectClip(QRectF(50, 50, 10, 10));
+       },
+       QRect()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Image.fill(Qt::white);
+    {
+      TdxGraphics graphics(&Image);
+      c.Clip(graphics);
+      graphics.Painter().fillRect(QRectF(-500, -500, 1000, 1000), Qt::black);
+    }
+    EXPECT_EQ(Ink(), c.Ink);
+  }
+  // A square turned by 45 degrees clips as the diamond it is, not as its bounding box.
+  Image.fill(Qt::white);
+  {
+    TdxGraphics graphics(&Image);
+    graphics.SetTransform(QTransform().translate(100, 100).rotate(45));
+    graphics.SetClip(QRectF(-30, -30, 60, 60));
+    graphics.Painter().fillRect(QRectF(-500, -500, 1000, 1000), Qt::black);
+  }
+  const QRect box = Ink();
+  EXPECT_NEAR(box.width(), 85, 2);
+  EXPECT_EQ(Image.pixel(box.left() + 2, box.top() + 2), qRgb(255, 255, 255));
+  EXPECT_EQ(Image.pixel(100, 100), qRgb(0, 0, 0));
 }

@@ -142,6 +142,25 @@ TEST(TdxSpreadSheetTableItems, BestFitMeasuresCellsAndNeverGoesBelowTheDefault) 
   EXPECT_FALSE(row->BestFitIsDirty());
 }
 
+TEST(TdxSpreadSheetTableItems, EveryRowChangedAfterAFitIsFittedByTheNextCheck) {
+  TTestSheet sheet;
+  TdxSpreadSheetTableRow* first = sheet.Rows.CreateItem(0);
+  TdxSpreadSheetTableRow* later = sheet.Rows.CreateItem(5000);
+  first->CreateCell(0)->SetAsString(u"abcdefg");
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(first->Size(), 70);
+  const int32_t untouched = later->Size();
+  sheet.Rows.CheckBestFit();  // nothing waits: nothing changes
+  EXPECT_EQ(first->Size(), 70);
+  EXPECT_EQ(later->Size(), untouched);
+  later->CreateCell(3)->SetAsString(u"abcdefg");
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(later->Size(), 70);
+  first->GetCell(0)->SetAsString(u"ab");
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(first->Size(), 20);
+}
+
 TEST(TdxSpreadSheetTableItems, ForEachCellVisitsTheAreaInBothDirections) {
   TTestSheet sheet;
   for (int32_t r : {0, 2, 4})

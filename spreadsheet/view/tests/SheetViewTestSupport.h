@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/graphics/Canvas.h"
@@ -10,6 +11,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -29,7 +31,9 @@ class TSheetViewTest : public ::testing::Test {
 
   void SetClientSize(int32_t AWidth, int32_t AHeight) {
     const int32_t bar = Control->ScrollBarSize();
-    Control->SetBounds({0, 0, AWidth + bar, AHeight + bar});
+    // The row below holds the tabs, as high as a bold caption needs and at least a bar's width.
+    const int32_t row = std::max(bar, Control->PageControl().ViewInfo().MeasureHeight());
+    Control->SetBounds({0, 0, AWidth + bar, AHeight + row});
   }
   TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
   TdxSpreadSheetTableViewInfo& Layout() {

@@ -1,0 +1,333 @@
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/QtCanvas.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
+
+namespace {
+
+// Lines a wheel notch scrolls, and the zoom step of a notch with Ctrl held.
+constexpr int32_t kWheelLines = 3;
+constexpr int32_t kWheelZoomStep = 10;
+constexpr int32_t kWheelNotch = 120;
+
+TShiftState ToShiftState(Qt::KeyboardModifiers AModifiers, Qt::MouseButtons AButtons) {
+  TShiftState shift;
+  if (AModifiers & Qt::ShiftModifier) shift.Include(TShiftStateItem::ssShift);
+  if (AModifiers & Qt::ControlModifier) shift.Include(TShiftStateItem::ssCtrl);
+  if (AModifiers & Qt::AltModifier) shift.Include(TShiftStateItem::ssAlt);
+  if (AButtons & Qt::LeftButton) shift.Include(TShiftStateItem::ssLeft);
+  if (AButtons & Qt::RightButton) shift.Include(TShiftStateItem::ssRight);
+  if (AButtons & Qt::MiddleButton) shift.Include(TShiftStateItem::ssMiddle);
+  return shift;
+}
+
+// The control's button numbers: 0 left, 1 right, 2 middle; -1 for a button it does not take.
+int32_t ToControlButton(Qt::MouseButton AButton) {
+  switch (AButton) {
+    case Qt::LeftButton:
+      return 0;
+    case Qt::RightButton:
+      return 1;
+    case Qt::MiddleButton:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
+  switch (ACursor) {
+    case TdxSpreadSheetCursor::crCross:
+      return Qt::CrossCursor;
+    // The toolkit has no arrows that point down or right; an up arrow over a column reads alike.
+    case TdxSpreadSheetCursor::crColumnSelect:
+      return Qt::UpArrowCursor;
+    case TdxSpreadSheetCursor::crRowSelect:
+      return Qt::ArrowCursor;
+    case TdxSpreadSheetCursor::crColumnResize:
+      return Qt::SplitHCursor;
+    case TdxSpreadSheetCursor::crRowResize:
+      return Qt::SplitVCursor;
+    case TdxSpreadSheetCursor::crHandPoint:
+      return Qt::PointingHandCursor;
+    case TdxSpreadSheetCursor::crSizeAll:
+      return Qt::SizeAllCursor;
+    case TdxSpreadSheetCursor::crHorizontalSplit:
+      return Qt::SplitHCursor;
+    case TdxSpreadSheetCursor::crDrag:
+      return Qt::DragMoveCursor;
+    case TdxSpreadSheetCursor::crNoDrop:
+      return Qt::ForbiddenCursor;
+    case TdxSpreadSheetCursor::crDefault:
+      break;
+  }
+  return Qt::ArrowCursor;
+}
+
+TPoint ToPoint(const QPointF& APoint) {
+  return {static_cast<int32_t>(std::floor(APoint.x())), static_cast<int32_t>(std::floor(APoint.y()))};
+}
+
+}  // namespace
+
+TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent)
+    : QWidget(AParent),
+      FControl(std::make_unique<TdxSpreadSheetControl>(ASpreadSheet)),
+      FHorizontalScrollBar(new QScrollBar(Qt::Horizontal, this)),
+      FVerticalScrollBar(new QScrollBar(Qt::Vertical, this)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::WheelFocus);
+  FControl->SetLookAndFeelPainter(std::make_unique<TdxSpreadSheetStyleLookAndFeelPainter>(this));
+  FControl->OnInvalidate = [this](const TRect& ARect) {
+    update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
+  };
+  FControl->OnLayoutChanged = [this] { PlaceScrollBars(); };
+  for (QScrollBar* bar : {FHorizontalScrollBar, FVerticalScrollBar}) {
+    const TScrollBarKind kind =
+        bar == FVerticalScrollBar ? TScrollBarKind::sbVertical : TScrollBarKind::sbHorizontal;
+    bar->setSingleStep(1);
+    connect(bar, &QScrollBar::actionTriggered, this,
+            [this, kind](int AAction) { ScrollBarAction(kind, AAction); });
+    connect(bar, &QScrollBar::valueChanged, this, [this, kind](int AValue) { ScrollBarMoved(kind, AValue); });
+  }
+  FLayoutToken = ASpreadSheet.OnLayoutChanged.Subscribe([this](TdxCustomSpreadSheet&) { ModelChanged(); });
+  FDataToken = ASpreadSheet.OnDataChanged.Subscribe([this](TdxCustomSpreadSheet&) { ModelChanged(); });
+  FActiveSheetToken =
+      ASpreadSheet.OnActiveSheetChanged.Subscribe([this](TdxCustomSpreadSheet&) { ModelChanged(); });
+  // The headers of a selection and its frame are states of the layout, made again with it.
+  FSelectionToken = ASpreadSheet.OnSelectionChanged.Subscribe(
+      [this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView&) { FControl->LayoutChanged(); });
+  resize(sizeHint());
+  FControl->SetBounds({0, 0, width(), height()});
+  PlaceScrollBars();
+}
+
+TdxSpreadSheetWidget::~TdxSpreadSheetWidget() {
+  TdxCustomSpreadSheet& book = FControl->SpreadSheet();
+  book.OnLayoutChanged.Unsubscribe(FLayoutToken);
+  book.OnDataChanged.Unsubscribe(FDataToken);
+  book.OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
+  book.OnSelectionChanged.Unsubscribe(FSelectionToken);
+  FControl->OnInvalidate = nullptr;
+  FControl->OnLayoutChanged = nullptr;
+  // The control's painter reads this widget's palette: the control goes before the widget does.
+  FControl.reset();
+}
+
+int32_t TdxSpreadSheetWidget::ZoomFactor() const {
+  TdxSpreadSheetTableView* sheet = FControl->ActiveSheetAsTable();
+  return sheet != nullptr ? sheet->Options().ZoomFactor() : 100;
+}
+
+void TdxSpreadSheetWidget::SetZoomFactor(int32_t AValue) {
+  TdxSpreadSheetTableView* sheet = FControl->ActiveSheetAsTable();
+  if (sheet == nullptr) return;
+  sheet->Options().SetZoomFactor(AValue);
+  FControl->LayoutChanged();
+}
+
+void TdxSpreadSheetWidget::SetActiveTab(int32_t AIndex) {
+  TdxSpreadSheetPageControl& tabs = FControl->PageControl();
+  if (AIndex < 0 || AIndex >= tabs.VisiblePageCount()) return;
+  tabs.GetVisiblePage(AIndex)->SetActive(true);
+  tabs.MakeVisible(tabs.GetVisiblePage(AIndex));
+  FControl->LayoutChanged();
+}
+
+void TdxSpreadSheetWidget::ModelChanged() {
+  FControl->LayoutChanged();
+  UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::PlaceScrollBars() {
+  const TRect client = FControl->ClientBounds();
+  const int32_t bar = FControl->ScrollBarSize();
+  const bool vertical = FControl->VerticalScrollBarVisible();
+  const bool horizontal = FControl->HorizontalScrollBarVisible();
+  FVerticalScrollBar->setVisible(vertical);
+  if (vertical) FVerticalScrollBar->setGeometry(client.Right, 0, bar, client.Bottom);
+  // The horizontal bar takes the row under the sheet right of the tabs.
+  const TRect tabs = FControl->PageControl().Bounds();
+  const int32_t left = FControl->PageControl().Visible() ? std::min(tabs.Right, client.Right) : client.Left;
+  FHorizontalScrollBar->setVisible(horizontal && client.Right > left);
+  if (horizontal)
+    FHorizontalScrollBar->setGeometry(left, client.Bottom, std::max(client.Right - left, 0),
+                                      std::max(height() - client.Bottom, 0));
+}
+
+void TdxSpreadSheetWidget::UpdateScrollBars() {
+  TdxSpreadSheetTableViewInfo* layout = FControl->ActiveViewInfo();
+  if (layout == nullptr) return;
+  layout->Validate();
+  FControl->UpdateScrollBars();
+  FUpdatingScrollBars = true;
+  auto apply = [](QScrollBar& ABar, const TdxSpreadSheetScrollBarParams& AParams) {
+    ABar.setRange(AParams.Min, std::max(AParams.Min, AParams.Max - AParams.Page + 1));
+    ABar.setPageStep(std::max(AParams.Page, 1));
+    ABar.setValue(AParams.Position);
+  };
+  apply(*FHorizontalScrollBar, FControl->HorizontalScrollBar());
+  apply(*FVerticalScrollBar, FControl->VerticalScrollBar());
+  FUpdatingScrollBars = false;
+}
+
+void TdxSpreadSheetWidget::ScrollBarAction(TScrollBarKind AKind, int AAction) {
+  TScrollCode code;
+  switch (AAction) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      code = TScrollCode::scLineDown;
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      code = TScrollCode::scLineUp;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      code = TScrollCode::scPageDown;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      code = TScrollCode::scPageUp;
+      break;
+    default:
+      return;  // dragging the thumb arrives as value changes
+  }
+  QScrollBar& bar = AKind == TScrollBarKind::sbVertical ? *FVerticalScrollBar : *FHorizontalScrollBar;
+  int32_t position = bar.value();
+  FControl->Scroll(AKind, code, position);
+  UpdateScrollBars();
+  // The slider applies its own step after this signal; the layout's position stands instead.
+  FUpdatingScrollBars = true;
+  bar.setSliderPosition(position);
+  FUpdatingScrollBars = false;
+}
+
+void TdxSpreadSheetWidget::ScrollBarMoved(TScrollBarKind AKind, int AValue) {
+  if (FUpdatingScrollBars) return;
+  int32_t position = AValue;
+  const int32_t current = AKind == TScrollBarKind::sbVertical ? FControl->VerticalScrollBar().Position
+                                                              : FControl->HorizontalScrollBar().Position;
+  if (position == current) return;
+  FControl->Scroll(AKind, TScrollCode::scTrack, position);
+  UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::ScrollBy(TScrollBarKind AKind, int32_t ALines) {
+  const TScrollCode code = ALines < 0 ? TScrollCode::scLineUp : TScrollCode::scLineDown;
+  for (int32_t i = 0; i < std::abs(ALines); ++i) {
+    int32_t position = 0;
+    FControl->Scroll(AKind, code, position);
+  }
+  UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::paintEvent(QPaintEvent* AEvent) {
+  QPainter painter(this);
+  painter.fillRect(AEvent->rect(), palette().color(QPalette::Window));
+  {
+    TdxGraphics graphics(painter);
+    platform::QtCanvas canvas(graphics);
+    // What the paint lays out asks for a repaint of itself; this paint covers it already.
+    auto invalidate = std::move(FControl->OnInvalidate);
+    FControl->OnInvalidate = nullptr;
+    try {
+      FControl->Paint(canvas);
+    } catch (...) {
+      FControl->OnInvalidate = std::move(invalidate);
+      throw;
+    }
+    FControl->OnInvalidate = std::move(invalidate);
+  }
+  // The layout may have changed the visible range: the bars follow it after the paint.
+  UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::resizeEvent(QResizeEvent* AEvent) {
+  QWidget::resizeEvent(AEvent);
+  FControl->SetBounds({0, 0, width(), height()});
+  PlaceScrollBars();
+  UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
+  const int32_t button = ToControlButton(AEvent->button());
+  if (button < 0) return QWidget::mousePressEvent(AEvent);
+  const TPoint p = ToPoint(AEvent->position());
+  FControl->MouseDown(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
+  UpdateScrollBars();
+  AEvent->accept();
+}
+
+void TdxSpreadSheetWidget::mouseMoveEvent(QMouseEvent* AEvent) {
+  const TPoint p = ToPoint(AEvent->position());
+  FControl->MouseMove(ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
+  UpdateCursor(p);
+  AEvent->accept();
+}
+
+void TdxSpreadSheetWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
+  const int32_t button = ToControlButton(AEvent->button());
+  if (button < 0) return QWidget::mouseReleaseEvent(AEvent);
+  const TPoint p = ToPoint(AEvent->position());
+  FControl->MouseUp(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
+  UpdateCursor(p);
+  AEvent->accept();
+}
+
+void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
+  const QPoint delta = AEvent->angleDelta();
+  const bool ctrl = (AEvent->modifiers() & Qt::ControlModifier) != 0;
+  const bool shift = (AEvent->modifiers() & Qt::ShiftModifier) != 0;
+  const int32_t amount = delta.y() != 0 ? delta.y() : delta.x();
+  // Turning the wheel up scrolls up (and zooms in): a positive angle is a step back.
+  const int64_t total = int64_t{FWheelRemainder} + amount;
+  const int32_t notches = static_cast<int32_t>(total / kWheelNotch);
+  FWheelRemainder = static_cast<int32_t>(total % kWheelNotch);
+  AEvent->accept();
+  if (notches == 0) return;
+  if (ctrl) {
+    SetZoomFactor(ZoomFactor() + notches * kWheelZoomStep);
+    return;
+  }
+  const bool horizontal = shift || delta.y() == 0;
+  ScrollBy(horizontal ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, -notches * kWheelLines);
+}
+
+void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
+  // Esc ends a drag under way without its effect.
+  if (AEvent->key() == Qt::Key_Escape && FControl->TableViewController().DragAndDropObject() != nullptr) {
+    FControl->TableViewController().CancelDragAndDrop();
+    AEvent->accept();
+    return;
+  }
+  QWidget::keyPressEvent(AEvent);
+}
+
+void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {
+  QWidget::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::StyleChange || AEvent->type() == QEvent::PaletteChange ||
+      AEvent->type() == QEvent::FontChange) {
+    FControl->LayoutChanged();
+    PlaceScrollBars();
+  }
+}
+
+void TdxSpreadSheetWidget::UpdateCursor(const TPoint& APoint) {
+  setCursor(ToCursorShape(FControl->GetCursor(APoint)));
+}

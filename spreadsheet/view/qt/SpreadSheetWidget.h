@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "platform/core/Events.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+
+class QScrollBar;
+class TdxCustomSpreadSheet;
+class TdxSpreadSheetStyleLookAndFeelPainter;
+
+// The window of the spreadsheet control: shows the active worksheet of a workbook with its
+// headers, the sheet tabs and two scroll bars, and hands the mouse and the wheel to the headless
+// control (`TdxSpreadSheetControl`), which lays out and paints through the toolkit's canvas. The
+// workbook is not owned and must outlive the widget. Usable on its own: make it over a workbook,
+// show it.
+class TdxSpreadSheetWidget : public QWidget {
+ public:
+  explicit TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent = nullptr);
+  ~TdxSpreadSheetWidget() override;
+  TdxSpreadSheetWidget(const TdxSpreadSheetWidget&) = delete;
+  TdxSpreadSheetWidget& operator=(const TdxSpreadSheetWidget&) = delete;
+
+  TdxSpreadSheetControl& Control() const { return *FControl; }
+  TdxCustomSpreadSheet& SpreadSheet() const { return FControl->SpreadSheet(); }
+  QScrollBar& HorizontalScrollBar() const { return *FHorizontalScrollBar; }
+  QScrollBar& VerticalScrollBar() const { return *FVerticalScrollBar; }
+
+  // The active sheet's zoom in percent (45..400; other values are brought into that range).
+  int32_t ZoomFactor() const;
+  void SetZoomFactor(int32_t AValue);
+  // Makes the visible sheet at AIndex (of the tabs) the active one; an index out of range does
+  // nothing.
+  void SetActiveTab(int32_t AIndex);
+
+  QSize sizeHint() const override { return {640, 400}; }
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
+
+ private:
+  void PlaceScrollBars();
+  void UpdateScrollBars();
+  void ScrollBarAction(TScrollBarKind AKind, int AAction);
+  void ScrollBarMoved(TScrollBarKind AKind, int AValue);
+  void ScrollBy(TScrollBarKind AKind, int32_t ALines);
+  void UpdateCursor(const TPoint& APoint);
+  void ModelChanged();
+
+  std::unique_ptr<TdxSpreadSheetControl> FControl;
+  QScrollBar* FHorizontalScrollBar;  // a child: the widget owns it
+  QScrollBar* FVerticalScrollBar;    // a child: the widget owns it
+  // Set while the bars are moved to the layout's values, so that their signals do not scroll back.
+  bool FUpdatingScrollBars = false;
+  // A wheel turns in eighths of a degree; what is left of a notch waits for the next event.
+  int32_t FWheelRemainder = 0;
+  platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FLayoutToken = 0;
+  platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FDataToken = 0;
+  platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FActiveSheetToken = 0;
+  platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FSelectionToken = 0;
+};

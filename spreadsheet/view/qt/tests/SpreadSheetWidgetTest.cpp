@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <memory>
+
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
+
+namespace {
+
+// Widgets need the widgets' application object, made before anything makes a plainer one.
+class TdxWidgetApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QCoreApplication::instance() == nullptr) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "spreadsheet_view_qt_tests";
+      static char* argv[] = {name, nullptr};
+      FApplication = std::make_unique<QApplication>(argc, argv);
+    }
+  }
+  void TearDown() override { FApplication.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> FApplication;
+};
+
+const ::testing::Environment* const WidgetApplication =
+    ::testing::AddGlobalTestEnvironment(new TdxWidgetApplicationEnvironment);
+
+// A workbook of two sheets, the first with a few values, shown by a widget of 640 x 400.
+class TSpreadSheetWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Top");
+    Book.ActiveSheetAsTable()->CreateCell(4, 2)->SetAsFloat(12.5);
+    Book.AddSheet(u"Data");
+    Book.SetActiveSheetIndex(0);
+    Widget = std::make_unique<TdxSpreadSheetWidget>(Book);
+    Widget->resize(640, 400);
+    Widget->show();
+  }
+  void TearDown() override { Widget.reset(); }
+
+  TdxSpreadSheetTableViewInfo& Layout() {
+    TdxSpreadSheetTableViewInfo* layout = Widget->Control().ActiveViewInfo();
+    layout->Validate();
+    return *layout;
+  }
+  QImage Grab() { return Widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+  uint32_t Argb(TColor AColor) { return dxSpreadSheetColorToArgb(AColor); }
+  TdxSpreadSheetStyleLookAndFeelPainter& Painter() {
+    return dynamic_cast<TdxSpreadSheetStyleLookAndFeelPainter&>(Widget->Control().LookAndFeelPainter());
+  }
+  // The pixels of a colour inside a rectangle of the image.
+  static int32_t CountPixels(const QImage& AImage, const QRect& ARect, uint32_t AArgb) {
+    int32_t count = 0;
+    const QRect r = ARect.intersected(AImage.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (AImage.pixel(x, y) == AArgb) ++count;
+    return count;
+  }
+  // Pixels clearly darker than the face they lie on (text ink, glyphs).
+  static int32_t CountDark(const QImage& AImage, const QRect& ARect) {
+    int32_t count = 0;
+    const QRect r = ARect.intersected(AImage.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(AImage.pixel(x, y)) < 110) ++count;
+    return count;
+  }
+  // Where runs of a colour start along one image row from AFromX on (a line two pixels wide at
+  // some zoom counts once).
+  static std::vector<int> ColumnsOf(const QImage& AImage, int AY, uint32_t AArgb, int AFromX = 0) {
+    std::vector<int> xs;
+    for (int x = AFromX; x < AImage.width(); ++x)
+      if (AImage.pixel(x, AY) == AArgb && (x == AFromX || AImage.pixel(x - 1, AY) != AArgb)) xs.push_back(x);
+    return xs;
+  }
+  static QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+  QRect TabRect(int32_t ASheet) {
+    TdxSpreadSheetPageControl& tabs = Widget->Control().PageControl();
+    tabs.Calculate();
+    TdxSpreadSheetPageControlTabCellViewInfo* tab = tabs.ViewInfo().FindTab(Book.GetSheet(ASheet));
+    EXPECT_NE(tab, nullptr);
+    return tab != nullptr ? ToQRect(tab->Bounds()) : QRect();
+  }
+  void Click(const QPoint& APoint) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(APoint), QPointF(APoint), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(APoint), QPointF(APoint), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &release);
+  }
+  void Wheel(int ADelta, Qt::KeyboardModifiers AModifiers) {
+    const QPointF at(200, 200);
+    QWheelEvent wheel(at, Widget->mapToGlobal(at), QPoint(), QPoint(0, ADelta), Qt::NoButton, AModifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Widget.get(), &wheel);
+  }
+
+  TdxSpreadSheet Book;
+  std::unique_ptr<TdxSpreadSheetWidget> Widget;
+};
+
+}  // namespace
+
+TEST_F(TSpreadSheetWidgetTest, PaintsGridHeadersAndTheActiveTab) {
+  const QImage image = Grab();
+  ASSERT_EQ(image.size(), QSize(640, 400));
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  const TRect cells = layout.CellsArea();
+  // Grid lines run down the cells area between the columns, in the style's grid colour.
+  const std::vector<int> lines = ColumnsOf(image, cells.Top + 30, Argb(Painter().DefaultGridLineColor()));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1] - lines[0], Book.ActiveSheetAsTable()->Columns().GetItemSize(1));
+  // The column header "A" and the row header "1" carry text ink; the corner carries none.
+  auto* headerA = layout.ColumnsHeader().Items(1);
+  auto* header1 = layout.RowsHeader().Items(0);
+  EXPECT_GT(CountDark(image, ToQRect(headerA->Bounds()).adjusted(2, 2, -2, -2)), 3);
+  EXPECT_GT(CountDark(image, ToQRect(header1->Bounds()).adjusted(2, 2, -2, -2)), 3);
+  EXPECT_EQ(CountDark(image, ToQRect(layout.ColumnsHeader().Items(0)->Bounds()).adjusted(2, 2, -2, -2)), 0);
+  // The active sheet's tab is marked in the highlight colour; the other one is not.
+  const uint32_t highlight = Argb(dxQColorToColor(Widget->palette().color(QPalette::Highlight)));
+  EXPECT_GT(CountPixels(image, TabRect(0), highlight), 20);
+  EXPECT_EQ(CountPixels(image, TabRect(1), highlight), 0);
+  // The text of A1 is painted in its cell.
+  EXPECT_GT(CountDark(image, ToQRect(layout.GetCellBounds(0, 0)).adjusted(1, 1, -1, -1)), 5);
+}
+
+TEST_F(TSpreadSheetWidgetTest, ResizingMovesTheScrollBarsAndTheClientArea) {
+  const struct { int Width, Height; } sizes[] = {{640, 400}, {900, 300}, {300, 500}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.Width);
+    Widget->resize(size.Width, size.Height);
+    const int32_t bar = Widget->Control().ScrollBarSize();
+    // The row of the tabs is as high as a bold caption needs, at least a scroll bar's width.
+    const int32_t row = Widget->Control().PageControl().ViewInfo().MeasureHeight();
+    EXPECT_GE(row, bar);
+    EXPECT_EQ(Widget->Control().ClientBounds(), (TRect{0, 0, size.Width - bar, size.Height - row}));
+    EXPECT_EQ(Widget->VerticalScrollBar().geometry(), QRect(size.Width - bar, 0, bar, size.Height - row));
+    EXPECT_EQ(Widget->HorizontalScrollBar().geometry(),
+              QRect(Widget->Control().PageControl().Bounds().Right, size.Height - row,
+                    size.Width - bar - Widget->Control().PageControl().Bounds().Right, row));
+    // The tabs end where the horizontal bar starts, at two thirds of the width.
+    EXPECT_EQ(Widget->Control().PageControl().Bounds().Right, (size.Width * 2 + 1) / 3);
+    const QImage image = Grab();
+    EXPECT_EQ(image.size(), QSize(size.Width, size.Height));
+    // The grid reaches the client area's right part: cells are laid out over the new width.
+    EXPECT_GE(Layout().CellsArea().Right, size.Width - bar);
+  }
+}
+
+TEST_F(TSpreadSheetWidgetTest, ScrollBarsAndTheWheelScrollTheSheet) {
+  Grab();
+  QScrollBar& vertical = Widget->VerticalScrollBar();
+  EXPECT_EQ(vertical.value(), 0);
+  EXPECT_EQ(vertical.pageStep(), Layout().VisibleRowCount());
+  // A wheel notch down scrolls three rows, one up three back; half a notch waits for the rest.
+  const struct {
+    int Delta;
+    Qt::KeyboardModifiers Modifiers;
+    int32_t Row, Column;
+  } turns[] = {{-120, Qt::NoModifier, 3, 0},   {-240, Qt::NoModifier, 9, 0}, {120, Qt::NoModifier, 6, 0},
+               {-60, Qt::NoModifier, 6, 0},    {-60, Qt::NoModifier, 9, 0},  {-120, Qt::ShiftModifier, 9, 3},
+               {240, Qt::ShiftModifier, 9, 0}, {1200, Qt::NoModifier, 0, 0}};
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(turn.Delta);
+    Wheel(turn.Delta, turn.Modifiers);
+    EXPECT_EQ(Layout().FirstScrollableRow(), turn.Row);
+    EXPECT_EQ(Layout().FirstScrollableColumn(), turn.Column);
+    EXPECT_EQ(vertical.value(), turn.Row);
+    EXPECT_EQ(Widget->HorizontalScrollBar().value(), turn.Column);
+  }
+  // The range grows as the user scrolls past the used part of the sheet.
+  const int before = vertical.maximum();
+  for (int i = 0; i < 40; ++i) vertical.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 40);
+  EXPECT_EQ(vertical.value(), 40);
+  EXPECT_GE(vertical.maximum(), 40);
+  EXPECT_GT(vertical.maximum(), before);
+  // Dragging the thumb back scrolls there; the row header shows the first row scrolled to.
+  vertical.setValue(25);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 25);
+  auto* header = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(Layout().RowsHeader().Items(0));
+  EXPECT_EQ(header->Index(), 25);
+  vertical.triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 25 + Layout().VisibleRowCount());
+}
+
+TEST_F(TSpreadSheetWidgetTest, ZoomScalesThePaintedGrid) {
+  Widget->resize(1200, 800);  // two columns even at 400 %
+  const uint32_t grid = Argb(Painter().DefaultGridLineColor());
+  // Along the middle of the empty third row, right of the row headers.
+  auto gridLines = [&](int32_t AZoom) {
+    const QImage image = Grab();
+    const TRect cell = Layout().GetCellBounds(2, 0);
+    return ColumnsOf(image, (cell.Top + cell.Bottom) / 2 * AZoom / 100, grid,
+                     Layout().CellsArea().Left * AZoom / 100);
+  };
+  const std::vector<int> at100 = gridLines(100);
+  ASSERT_GE(at100.size(), 3u);
+  const struct { int32_t Asked, Zoom; } cases[] = {{200, 200}, {50, 50}, {1000, 400}, {10, 45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Asked);
+    Widget->SetZoomFactor(c.Asked);
+    EXPECT_EQ(Widget->ZoomFactor(), c.Zoom);
+    EXPECT_EQ(Layout().ActualZoomFactor(), c.Zoom);
+    const std::vector<int> lines = gridLines(c.Zoom);
+    ASSERT_GE(lines.size(), 2u);
+    // A column spans its width x zoom / 100 device pixels, give or take the rounding.
+    EXPECT_NEAR(lines[1] - lines[0], (at100[1] - at100[0]) * c.Zoom / 100, 1);
+  }
+  // Ctrl with the wheel zooms in steps of ten.
+  Widget->SetZoomFactor(100);
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(Widget->ZoomFactor(), 110);
+  Wheel(-240, Qt::ControlModifier);
+  EXPECT_EQ(Widget->ZoomFactor(), 90);
+}
+
+TEST_F(TSpreadSheetWidgetTest, AClickOnATabSwitchesTheSheet) {
+  const uint32_t highlight = Argb(dxQColorToColor(Widget->palette().color(QPalette::Highlight)));
+  Grab();
+  Click(TabRect(1).center());
+  EXPECT_EQ(Book.ActiveSheetIndex(), 1);
+  QImage image = Grab();
+  EXPECT_EQ(CountPixels(image, TabRect(0), highlight), 0);
+  EXPECT_GT(CountPixels(image, TabRect(1), highlight), 20);
+  // The new sheet is empty: A1 shows no ink any more.
+  EXPECT_EQ(CountDark(image, ToQRect(Layout().GetCellBounds(0, 0)).adjusted(1, 1, -1, -1)), 0);
+  Widget->SetActiveTab(0);
+  EXPECT_EQ(Book.ActiveSheetIndex(), 0);
+  // Tabs that do not exist change nothing.
+  for (int32_t bad : {-1, 2, 100}) {
+    Widget->SetActiveTab(bad);
+    EXPECT_EQ(Book.ActiveSheetIndex(), 0);
+  }
+}
+
+TEST_F(TSpreadSheetWidgetTest, ClicksOnACellAndOnAColumnHeaderSelect) {
+  Grab();
+  const TRect cell = Layout().GetCellBounds(2, 3);
+  Click(QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  const TdxSpreadSheetTableViewSelection& selection = Book.ActiveSheetAsTable()->Selection();
+  EXPECT_EQ(selection.FocusedRow(), 2);
+  EXPECT_EQ(selection.FocusedColumn(), 3);
+  // A click on the header of column D selects the column: its header turns hot, E's does not.
+  const QRect headerD = ToQRect(Layout().ColumnsHeader().Items(4)->Bounds());
+  const QRect headerE = ToQRect(Layout().ColumnsHeader().Items(5)->Bounds());
+  Click(headerD.center());
+  EXPECT_TRUE(selection.IsColumnSelected(3));
+  const QImage image = Grab();
+  const uint32_t hot = Argb(Painter().HotHeaderColor());
+  EXPECT_GT(CountPixels(image, headerD, hot), 50);
+  EXPECT_EQ(CountPixels(image, headerE, hot), 0);
+}
+
+TEST_F(TSpreadSheetWidgetTest, DraggingAColumnBorderResizesAndEscCancels) {
+  Grab();
+  TdxSpreadSheetTableColumns& columns = Book.ActiveSheetAsTable()->Columns();
+  const int32_t width = columns.GetItemSize(1);
+  const QRect headerB = ToQRect(Layout().ColumnsHeader().Items(2)->Bounds());
+  const QPoint border(headerB.right() - 1, headerB.center().y());
+  auto send = [&](QEvent::Type AType, const QPoint& AAt, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+    QMouseEvent event(AType, QPointF(AAt), QPointF(AAt), AButton, AButtons, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &event);
+  };
+  // The cursor over the border tells that it can be dragged.
+  send(QEvent::MouseMove, border, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Widget->cursor().shape(), Qt::SplitHCursor);
+  send(QEvent::MouseButtonPress, border, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, border + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Widget.get(), &escape);
+  send(QEvent::MouseButtonRelease, border + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(columns.GetItemSize(1), width);
+  send(QEvent::MouseButtonPress, border, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, border + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, border + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(columns.GetItemSize(1), width + 30);
+  // The grid follows: the line after B moved by the same distance.
+  const QImage image = Grab();
+  const uint32_t grid = Argb(Painter().DefaultGridLineColor());
+  const TRect cell = Layout().GetCellBounds(2, 1);
+  EXPECT_EQ(image.pixel(cell.Right - 1, (cell.Top + cell.Bottom) / 2), grid);
+  EXPECT_EQ(cell.Width(), width + 30);
+}

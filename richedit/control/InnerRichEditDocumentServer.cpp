@@ -411,6 +411,48 @@ void TdxInnerRichEditDocumentServer::SaveDocumentCore(TdxDocumentModel& ADocumen
       ->Export(AStream, AFormat, std::nullopt, service.get(), ATargetUri);
 }
 
+// Printing
+
+namespace {
+
+std::shared_ptr<IdxDocumentPrintingBackend> RequirePrintingBackend() {
+  std::shared_ptr<IdxDocumentPrintingBackend> backend = DocumentPrintingBackend();
+  if (!backend) {
+    RegisterRichEditControlTexts();
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionPrintingNotAvailable));
+  }
+  return backend;
+}
+
+}  // namespace
+
+void TdxInnerRichEditDocumentServer::Print(const String& APrinterName) {
+  RequirePrintingBackend()->Print(*FDocumentModel, APrinterName);
+}
+
+std::vector<uint8_t> TdxInnerRichEditDocumentServer::ExportToPdf() {
+  return RequirePrintingBackend()->ExportToPdf(*FDocumentModel);
+}
+
+void TdxInnerRichEditDocumentServer::ExportToPdf(platform::Stream& AStream) {
+  const std::vector<uint8_t> pdf = ExportToPdf();
+  AStream.WriteBuffer(pdf.data(), static_cast<int64_t>(pdf.size()));
+}
+
+void TdxInnerRichEditDocumentServer::ExportToPdf(const String& AFileName) {
+  const std::vector<uint8_t> pdf = ExportToPdf();
+  platform::SafeFileWriter writer(AFileName);
+  writer.Stream().WriteBuffer(pdf.data(), static_cast<int64_t>(pdf.size()));
+  writer.Commit();
+}
+
+std::vector<TdxPrintPreviewPage> TdxInnerRichEditDocumentServer::PrintPreviewPages(double AZoom,
+                                                                                   int32_t AFirstPage,
+                                                                                   int32_t ACount) {
+  return RequirePrintingBackend()->PreviewPages(*FDocumentModel, AZoom, AFirstPage, ACount);
+}
+
 // Mail merge
 
 void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptions,

@@ -135,6 +135,38 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
   if (!painter.end()) throw platform::IOException(u"The printer did not finish the document");
 }
 
+TSize ReportPageImageSize(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
+                          double APixelsPerInch) {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(AReport.Pages().size()))
+    throw platform::OutOfRangeException(u"Page index out of range");
+  if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
+  if (!(APixelsPerInch > 0)) throw platform::ArgumentException(u"The picture's resolution must be positive");
+  const TRect& bounds = AReport.Pages()[static_cast<size_t>(AIndex)]->Bounds();
+  const double scale = APixelsPerInch / AReportDpi;
+  const double width = std::ceil(std::max(bounds.Width(), 1) * scale);
+  const double height = std::ceil(std::max(bounds.Height(), 1) * scale);
+  // The toolkit's pictures stop at 32767 pixels a side; a larger one would come back empty.
+  if (width > 32767 || height > 32767) throw platform::ArgumentException(u"The page picture is too large");
+  return TSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
+                       double APixelsPerInch) {
+  const TSize size = ReportPageImageSize(AReport, AIndex, AReportDpi, APixelsPerInch);
+  QImage image(size.cx, size.cy, QImage::Format_RGBA8888);
+  if (image.isNull()) throw platform::IOException(u"Out of memory for the page picture");
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(APixelsPerInch / AReportDpi, APixelsPerInch / AReportDpi);
+  TdxGraphics graphics(painter);
+  TdxReportPrintCanvas canvas(graphics, AReportDpi);
+  AReport.DrawPage(AIndex, canvas, AReportDpi);
+  painter.end();
+  return image;
+}
+
 std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
                                  int32_t AReportDpi, const String& ATitle) {
   QByteArray bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPageLayout>
 #include <cstdint>
 #include <vector>
@@ -37,3 +38,13 @@ QPageLayout ToPageLayout(const TdxPrinterPage& APage);
 // are AReportDpi to the inch. A device that cannot be painted on raises the input/output error.
 void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
                  QPagedPaintDevice& ADevice, int32_t AReportDpi);
+
+// One report page drawn into a picture on white paper, at APixelsPerInch (a preview at 100 %
+// is 96): the page's cell fills the picture. A page index out of range raises the out-of-range
+// error; a resolution that is not positive, or a picture wider or taller than 32767 pixels, the
+// argument error.
+QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
+                       double APixelsPerInch);
+// The size in pixels ReportPageImage gives that page (without drawing it).
+TSize ReportPageImageSize(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
+                          double APixelsPerInch);

@@ -33,8 +33,53 @@ QColor ToColor(uint32_t AColor) {
 using detail_report_printer::ToColor;
 using detail_report_printer::ToQString;
 
-TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi)
-    : platform::QtCanvas(AGraphics), FPrintGraphics(AGraphics), FReportDpi(std::max(AReportDpi, 1)) {}
+// The text cache
+
+size_t TdxReportTextCache::TFontKeyHash::operator()(const TFontKey& AKey) const {
+  size_t hash = std::hash<String>()(AKey.Name);
+  hash = hash * 31 + static_cast<size_t>(AKey.PixelSize);
+  return hash * 4 + (AKey.Bold ? 2 : 0) + (AKey.Italic ? 1 : 0);
+}
+
+size_t TdxReportTextCache::TTextKeyHash::operator()(const TTextKey& AKey) const {
+  return TFontKeyHash()(AKey.Font) * 1000003 ^ std::hash<String>()(AKey.Text);
+}
+
+const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) {
+  auto found = FFonts.find(AKey);
+  if (found != FFonts.end()) return found->second;
+  TFont font;
+  font.Font = QFont(ToQString(AKey.Name));
+  font.Font.setPixelSize(std::max(1, AKey.PixelSize));
+  font.Font.setBold(AKey.Bold);
+  font.Font.setItalic(AKey.Italic);
+  font.RawFont = QRawFont::fromFont(font.Font);
+  return FFonts.emplace(AKey, std::move(font)).first->second;
+}
+
+const QList<QGlyphRun>& TdxReportTextCache::Shaped(const TFontKey& AKey, const String& AText) {
+  TTextKey key{AKey, AText};
+  auto found = FShaped.find(key);
+  if (found != FShaped.end()) return found->second;
+  if (FShaped.size() >= MaxShapedTexts) FShaped.clear();
+  // One line, as wide as the text wants.
+  QTextLayout layout(ToQString(AText), Font(AKey).Font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e9);
+  layout.endLayout();
+  return FShaped.emplace(std::move(key), layout.glyphRuns()).first->second;
+}
+
+// The print canvas
+
+TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi,
+                                           TdxReportTextCache* ACache)
+    : platform::QtCanvas(AGraphics),
+      FPrintGraphics(AGraphics),
+      FReportDpi(std::max(AReportDpi, 1)),
+      FOwnCache(ACache == nullptr ? std::make_unique<TdxReportTextCache>() : nullptr),
+      FCache(ACache == nullptr ? FOwnCache.get() : ACache) {}
 
 void TdxReportPrintCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints,
                                       uint32_t AColor, const TRect& ABounds) {
@@ -48,18 +93,17 @@ void TdxReportPrintCanvas::DrawString(const String& AText, const String& AFontNa
 void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint32_t AColor,
                                        const TRect& ABounds) {
   if (ARun.Text == nullptr || ARun.Text->empty()) return;
-  QFont font(ToQString(ARun.FontName));
   // Points to report units: the world units of this canvas.
   const double pixels = ARun.SizeInPoints > 0 ? ARun.SizeInPoints * FReportDpi / 72.0 : 1.0;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  font.setBold(ARun.Bold);
-  font.setItalic(ARun.Italic);
+  const TdxReportTextCache::TFontKey key{
+      ARun.FontName, std::max(1, static_cast<int32_t>(std::lround(pixels))), ARun.Bold, ARun.Italic};
   QPainter& painter = FPrintGraphics.Painter();
-  painter.save();
+  // Only the pen changes; the painter's state is otherwise left as it was.
+  const QPen pen = painter.pen();
   painter.setPen(ToColor(AColor));
   const QPointF topLeft(ABounds.Left, ABounds.Top);
   if (ARun.Glyphs != nullptr && ARun.Advances != nullptr && ARun.GlyphCount > 0) {
-    const QRawFont raw = QRawFont::fromFont(font);
+    const QRawFont& raw = FCache->Font(key).RawFont;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(static_cast<qsizetype>(ARun.GlyphCount));
@@ -76,15 +120,9 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     run.setPositions(positions);
     painter.drawGlyphRun(topLeft + QPointF(0, raw.ascent()), run);
   } else {
-    // Shaped here: one line, as wide as the text wants.
-    QTextLayout layout(ToQString(*ARun.Text), font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setLineWidth(1e9);
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns()) painter.drawGlyphRun(topLeft, run);
+    for (const QGlyphRun& run : FCache->Shaped(key, *ARun.Text)) painter.drawGlyphRun(topLeft, run);
   }
-  painter.restore();
+  painter.setPen(pen);
 }
 
 QPageLayout ToPageLayout(const TdxPrinterPage& APage) {
@@ -112,6 +150,7 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
   if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
   if (APages.empty()) return;
   ADevice.setPageLayout(ToPageLayout(APages[0]));
+  TdxReportTextCache texts;
   QPainter painter;
   if (!painter.begin(&ADevice)) throw platform::IOException(u"The printer cannot be painted on");
   try {
@@ -125,7 +164,7 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
       painter.scale(ADevice.logicalDpiX() / static_cast<double>(AReportDpi),
                     ADevice.logicalDpiY() / static_cast<double>(AReportDpi));
       TdxGraphics graphics(painter);
-      TdxReportPrintCanvas canvas(graphics, AReportDpi);
+      TdxReportPrintCanvas canvas(graphics, AReportDpi, &texts);
       AReport.DrawPage(static_cast<int32_t>(i), canvas, AReportDpi);
     }
   } catch (...) {
@@ -151,7 +190,7 @@ TSize ReportPageImageSize(const TdxPrintingReport& AReport, int32_t AIndex, int3
 }
 
 QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
-                       double APixelsPerInch) {
+                       double APixelsPerInch, TdxReportTextCache* ACache) {
   const TSize size = ReportPageImageSize(AReport, AIndex, AReportDpi, APixelsPerInch);
   QImage image(size.cx, size.cy, QImage::Format_RGBA8888);
   if (image.isNull()) throw platform::IOException(u"Out of memory for the page picture");
@@ -161,7 +200,7 @@ QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(APixelsPerInch / AReportDpi, APixelsPerInch / AReportDpi);
   TdxGraphics graphics(painter);
-  TdxReportPrintCanvas canvas(graphics, AReportDpi);
+  TdxReportPrintCanvas canvas(graphics, AReportDpi, ACache);
   AReport.DrawPage(AIndex, canvas, AReportDpi);
   painter.end();
   return image;

@@ -92,8 +92,9 @@ std::vector<TdxPrintPreviewPage> DocumentPreviewPages(TdxDocumentModel& ADocumen
       throw platform::ArgumentException(platform::GetResourceString(sdxRichEditExceptionPreviewTooLarge));
   }
   std::vector<TdxPrintPreviewPage> result;
+  TdxReportTextCache texts;
   for (int32_t i = AFirstPage; i < last; ++i) {
-    const QImage image = ReportPageImage(report, i, link.DocumentDpi(), pixelsPerInch);
+    const QImage image = ReportPageImage(report, i, link.DocumentDpi(), pixelsPerInch, &texts);
     TdxPrintPreviewPage& page = result.emplace_back();
     page.Width = image.width();
     page.Height = image.height();

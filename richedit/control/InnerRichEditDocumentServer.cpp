@@ -8,6 +8,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/ControlTexts.h"
+#include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
@@ -323,8 +324,12 @@ void TdxInnerRichEditDocumentServer::LoadDocumentCore(platform::Stream& AStream,
 void TdxInnerRichEditDocumentServer::LoadDocumentFromFile(const String& AFileName,
                                                           TdxRichEditDocumentFormat AFormat,
                                                           bool AAsTemplate) {
-  if (AFormat == TdxRichEditDocumentFormat::Undefined)
-    AFormat = AutodetectDocumentFormat(*FDocumentModel, AFileName, true);
+  if (AFormat == TdxRichEditDocumentFormat::Undefined) {
+    // A name no reader lists is read in the document's fallback format.
+    AFormat = AutodetectDocumentFormat(*FDocumentModel, AFileName, false);
+    if (AFormat == TdxRichEditDocumentFormat::Undefined)
+      AFormat = TdxRichEditDocumentImportOptions::Of(*FDocumentModel).FallbackFormat();
+  }
   TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(*FDocumentModel);
   TdxDocumentSaveOptions& saveOptions = settings.DocumentSaveOptions();
   const String oldFileName = saveOptions.CurrentFileName();

@@ -1,5 +1,7 @@
 #include "richedit/control/RichEditDocumentImportOptions.h"
 
+#include <type_traits>
+
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -35,6 +37,36 @@ T& ContainerOf(TdxDocumentModel& ADocumentModel) {
   return *container;
 }
 
+// The group of a listed format in either container; none for the others.
+template <typename TOptions, typename TContainer>
+TOptions* ListedGroup(const TContainer& AContainer, F AFormat) {
+  switch (AFormat) {
+    case F::Rtf:
+      return &AContainer.Rtf();
+    case F::PlainText:
+      return &AContainer.PlainText();
+    case F::Html:
+      return &AContainer.Html();
+    case F::OpenXml:
+      return &AContainer.OpenXml();
+    case F::Doc:
+      return &AContainer.Doc();
+    default:
+      return nullptr;
+  }
+}
+
+// The defaults put into each listed group in place: whoever holds a group keeps holding the
+// document's.
+template <typename TContainer>
+void ResetListedGroups(const TContainer& AContainer) {
+  AContainer.Rtf() = std::remove_reference_t<decltype(AContainer.Rtf())>();
+  AContainer.PlainText() = std::remove_reference_t<decltype(AContainer.PlainText())>();
+  AContainer.Html() = std::remove_reference_t<decltype(AContainer.Html())>();
+  AContainer.OpenXml() = std::remove_reference_t<decltype(AContainer.OpenXml())>();
+  AContainer.Doc() = std::remove_reference_t<decltype(AContainer.Doc())>();
+}
+
 std::shared_ptr<TdxDocumentFormatSettings> SettingsOf(TdxDocumentModel& ADocumentModel) {
   TdxDocumentFormatSettings::Of(ADocumentModel);
   std::shared_ptr<TdxDocumentFormatSettings> settings =
@@ -47,6 +79,8 @@ std::shared_ptr<TdxDocumentFormatSettings> SettingsOf(TdxDocumentModel& ADocumen
 
 using detail_document_import_options::Group;
 using detail_document_import_options::kListedFormats;
+using detail_document_import_options::ListedGroup;
+using detail_document_import_options::ResetListedGroups;
 
 // The groups without a reader or writer
 
@@ -107,20 +141,7 @@ TdxOpenXmlDocumentImporterOptions& TdxRichEditDocumentImportOptions::OpenXml() c
 }
 
 IdxImporterOptions* TdxRichEditDocumentImportOptions::GetOptions(TdxRichEditDocumentFormat AFormat) const {
-  switch (AFormat) {
-    case TdxRichEditDocumentFormat::Rtf:
-      return &Rtf();
-    case TdxRichEditDocumentFormat::PlainText:
-      return &PlainText();
-    case TdxRichEditDocumentFormat::Html:
-      return &Html();
-    case TdxRichEditDocumentFormat::OpenXml:
-      return &OpenXml();
-    case TdxRichEditDocumentFormat::Doc:
-      return &Doc();
-    default:
-      return nullptr;
-  }
+  return ListedGroup<IdxImporterOptions>(*this, AFormat);
 }
 
 void TdxRichEditDocumentImportOptions::Assign(const TdxRichEditNotificationOptions* ASource) {
@@ -137,12 +158,7 @@ void TdxRichEditDocumentImportOptions::Assign(const TdxRichEditNotificationOptio
 }
 
 void TdxRichEditDocumentImportOptions::DoReset() {
-  // In place: whoever holds a group keeps holding the document's.
-  Rtf() = TdxRtfDocumentImporterOptions();
-  PlainText() = TdxPlainTextDocumentImporterOptions();
-  Html() = TdxHtmlDocumentImporterOptions();
-  OpenXml() = TdxOpenXmlDocumentImporterOptions();
-  Doc() = TdxDocDocumentImporterOptions();
+  ResetListedGroups(*this);
   SetFallbackFormat(TdxRichEditDocumentFormat::PlainText);
 }
 
@@ -184,20 +200,7 @@ TdxOpenXmlDocumentExporterOptions& TdxRichEditDocumentExportOptions::OpenXml() c
 }
 
 IdxExporterOptions* TdxRichEditDocumentExportOptions::GetOptions(TdxRichEditDocumentFormat AFormat) const {
-  switch (AFormat) {
-    case TdxRichEditDocumentFormat::Rtf:
-      return &Rtf();
-    case TdxRichEditDocumentFormat::PlainText:
-      return &PlainText();
-    case TdxRichEditDocumentFormat::Html:
-      return &Html();
-    case TdxRichEditDocumentFormat::OpenXml:
-      return &OpenXml();
-    case TdxRichEditDocumentFormat::Doc:
-      return &Doc();
-    default:
-      return nullptr;
-  }
+  return ListedGroup<IdxExporterOptions>(*this, AFormat);
 }
 
 void TdxRichEditDocumentExportOptions::CopyFrom(const TdxRichEditDocumentExportOptions& ASource) {
@@ -211,10 +214,4 @@ void TdxRichEditDocumentExportOptions::Assign(const TdxRichEditNotificationOptio
   if (const auto* source = dynamic_cast<const TdxRichEditDocumentExportOptions*>(ASource)) CopyFrom(*source);
 }
 
-void TdxRichEditDocumentExportOptions::DoReset() {
-  Rtf() = TdxRtfDocumentExporterOptions();
-  PlainText() = TdxPlainTextDocumentExporterOptions();
-  Html() = TdxHtmlDocumentExporterOptions();
-  OpenXml() = TdxOpenXmlDocumentExporterOptions();
-  Doc() = TdxDocDocumentExporterOptions();
-}
+void TdxRichEditDocumentExportOptions::DoReset() { ResetListedGroups(*this); }

@@ -48,6 +48,8 @@ size_t TdxReportTextCache::TTextKeyHash::operator()(const TTextKey& AKey) const 
 const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) {
   auto found = FFonts.find(AKey);
   if (found != FFonts.end()) return found->second;
+  // The shaped texts hold their fonts by value, so dropping the fonts leaves them whole.
+  if (FFonts.size() >= MaxFonts) FFonts.clear();
   TFont font;
   font.Font = QFont(ToQString(AKey.Name));
   font.Font.setPixelSize(std::max(1, AKey.PixelSize));

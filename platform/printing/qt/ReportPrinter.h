@@ -21,10 +21,12 @@ class QPagedPaintDevice;
 
 // The fonts and shaped texts of the bricks of one report, kept across its pages: a document
 // repeats a few fonts and many words, and shaping a word again for every brick costs more than
-// drawing it. Bounded: past MaxShapedTexts entries the shaped texts start afresh.
+// drawing it. Bounded: past MaxShapedTexts entries the shaped texts start afresh, past MaxFonts
+// fonts the fonts do (a document may name any number of fonts and sizes).
 class TdxReportTextCache {
  public:
   static constexpr size_t MaxShapedTexts = 16384;
+  static constexpr size_t MaxFonts = 512;
 
   struct TFontKey {
     String Name;
@@ -43,6 +45,7 @@ class TdxReportTextCache {
   // The glyph runs of AText set on one line in the font, positioned from the line's top left.
   const QList<QGlyphRun>& Shaped(const TFontKey& AKey, const String& AText);
   size_t ShapedCount() const { return FShaped.size(); }
+  size_t FontCount() const { return FFonts.size(); }
 
  private:
   struct TFontKeyHash {

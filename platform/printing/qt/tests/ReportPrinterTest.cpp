@@ -160,12 +160,16 @@ TEST_F(ReportPrinterTest, TheSameWordInAnotherFontIsDrawnInThatFont) {
   EXPECT_THROW(ReportPageImage(report, 0, 300, 96 * 100), platform::ArgumentException);  // 82000 pixels wide
 }
 
-TEST_F(ReportPrinterTest, TheShapedTextsStayWithinTheirBound) {
+TEST_F(ReportPrinterTest, TheShapedTextsAndFontsStayWithinTheirBounds) {
   TdxReportTextCache cache;
   const TdxReportTextCache::TFontKey font{u"Liberation Sans", 50, false, false};
   for (size_t i = 0; i <= TdxReportTextCache::MaxShapedTexts; ++i) {
     cache.Shaped(font, u"w" + platform::FromUtf8(std::to_string(i)));
     ASSERT_LE(cache.ShapedCount(), TdxReportTextCache::MaxShapedTexts);
+  }
+  for (int32_t size = 1; size <= static_cast<int32_t>(TdxReportTextCache::MaxFonts) + 10; ++size) {
+    cache.Shaped({u"Liberation Serif", size, false, false}, u"w0");
+    ASSERT_LE(cache.FontCount(), TdxReportTextCache::MaxFonts);
   }
   // After starting afresh a text is shaped again, whole.
   qsizetype glyphs = 0;

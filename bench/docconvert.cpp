@@ -3,11 +3,11 @@
 //   docconvert IN OUT
 //
 // IN is any document the word processor reads (DOCX, RTF, plain text); OUT's extension chooses
-// what is written: .pdf prints the document's pages (each with its section's paper) through the
-// report link, .docx, .rtf and .txt save it. A file that does not load reports its reader's
-// message, exits with 1 and writes nothing; every file is written through a safe file writer, so
-// a failure leaves an existing OUT as it was. With DOCCONVERT_TIMES set, the load, print layout
-// and export times go to the standard error.
+// what is written: .pdf exports the document's pages (each with its section's paper) through the
+// window-less document server and the toolkit's printing backend, .docx, .rtf and .txt save it. A file that
+// does not load reports its reader's message, exits with 1 and writes nothing; every file is written through
+// a safe file writer, so a failure leaves an existing OUT as it was. With DOCCONVERT_TIMES set, the load,
+// print layout and export times go to the standard error.
 
 #include <chrono>
 #include <cstdio>
@@ -18,11 +18,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Font.h"
+#include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/DocumentPrinter.h"
@@ -68,7 +70,8 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
                  AOutput.c_str());
     return 2;
   }
-  TdxDocumentModel model;
+  TdxInternalRichEditDocumentServer server;
+  TdxDocumentModel& model = *server.DocumentModel();
   model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
   AddDocumentFormatServices(model);
   AddFieldServices(model);
@@ -76,7 +79,7 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
   const bool times = std::getenv("DOCCONVERT_TIMES") != nullptr;
   auto start = std::chrono::steady_clock::now();
   try {
-    LoadDocumentFromFile(model, platform::FromUtf8(AInput));
+    server.LoadDocument(platform::FromUtf8(AInput));
   } catch (const platform::Exception& E) {
     std::fprintf(stderr, "docconvert: %s: %s\n", AInput.c_str(), platform::ToUtf8(E.Message()).c_str());
     return 1;
@@ -85,9 +88,9 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
   start = std::chrono::steady_clock::now();
   try {
     if (pdf)
-      ExportDocumentToPdfFile(model, platform::FromUtf8(AOutput));
+      server.ExportToPdf(platform::FromUtf8(AOutput));
     else
-      SaveDocumentToFile(model, platform::FromUtf8(AOutput), saveFormat);
+      server.SaveDocument(platform::FromUtf8(AOutput), saveFormat);
   } catch (const platform::Exception& E) {
     std::fprintf(stderr, "docconvert: %s: %s\n", AOutput.c_str(), platform::ToUtf8(E.Message()).c_str());
     return 1;
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
   InitializeDocumentFormats();
   InitializeRtfFormat();
   InitializeOpenXmlFormat();
+  RegisterScreenMeasurementFactories();
+  RegisterQtDocumentPrinting();
   int result = 1;
   try {
     result = Convert(argv[1], argv[2]);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "richedit/control/InnerRichEditDocumentServer.h"
+#include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/AuthenticationOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -229,6 +230,16 @@ TdxRichEditMailMergeOptions* TdxRichEditControlOptionsBase::MailMerge() const {
   return model ? model->MailMergeOptions() : nullptr;
 }
 
+TdxRichEditDocumentImportOptions* TdxRichEditControlOptionsBase::Import() const {
+  TdxDocumentModel* model = DocumentModel();
+  return model ? &TdxRichEditDocumentImportOptions::Of(*model) : nullptr;
+}
+
+TdxRichEditDocumentExportOptions* TdxRichEditControlOptionsBase::Export() const {
+  TdxDocumentModel* model = DocumentModel();
+  return model ? &TdxRichEditDocumentExportOptions::Of(*model) : nullptr;
+}
+
 TdxPrintingOptions* TdxRichEditControlOptionsBase::Printing() const {
   TdxDocumentModel* model = DocumentModel();
   return model ? model->PrintingOptions() : nullptr;
@@ -320,7 +331,9 @@ void TdxRichEditControlOptionsBase::Assign(const TdxRichEditNotificationOptions*
       copy(Bookmarks(), source->Bookmarks());
       copy(DocumentCapabilities(), source->DocumentCapabilities());
       copy(DocumentSaveOptions(), source->DocumentSaveOptions());
+      copy(Export(), source->Export());
       copy(Fields(), source->Fields());
+      copy(Import(), source->Import());
       copy(FormattingMarkVisibility(), source->FormattingMarkVisibility());
       copy(HorizontalRuler(), source->HorizontalRuler());
       copy(Hyperlinks(), source->Hyperlinks());
@@ -340,15 +353,7 @@ TdxRichEditDocumentServerOptions::TdxRichEditDocumentServerOptions(IdxRichEditDo
     : TdxRichEditControlOptionsBase(ADocumentServer) {
   TdxDocumentModel* model = DocumentModel();
   if (model == nullptr) return;
-  TdxPredefinedFormatOptions<IdxImporterOptions>& imports =
-      TdxDocumentFormatSettings::Of(*model).DocumentImportOptions();
-  auto* html =
-      dynamic_cast<TdxHtmlDocumentImporterOptions*>(imports.GetOptions(TdxRichEditDocumentFormat::Html));
-  if (html == nullptr) {
-    auto created = std::make_unique<TdxHtmlDocumentImporterOptions>();
-    html = created.get();
-    imports.SetOptions(TdxRichEditDocumentFormat::Html, std::move(created));
-  }
-  html->SetDefaultAsyncImageLoading(false);
-  html->SetAsyncImageLoading(false);
+  TdxHtmlDocumentImporterOptions& html = TdxRichEditDocumentImportOptions::Of(*model).Html();
+  html.SetDefaultAsyncImageLoading(false);
+  html.SetAsyncImageLoading(false);
 }

@@ -14,6 +14,8 @@ class TdxAutoCorrectOptions;
 class TdxBookmarkOptions;
 class TdxDocumentModel;
 class TdxDocumentSaveOptions;
+class TdxRichEditDocumentExportOptions;
+class TdxRichEditDocumentImportOptions;
 class TdxFieldOptions;
 class TdxFormattingMarkVisibilityOptions;
 class TdxPrintingOptions;
@@ -369,6 +371,9 @@ class TdxRichEditControlOptionsBase : public TdxRichEditNotificationOptions {
   TdxBookmarkOptions* Bookmarks() const;
   TdxDocumentCapabilitiesOptions* DocumentCapabilities() const;
   TdxDocumentSaveOptions* DocumentSaveOptions() const;
+  // The reader and writer options of every format (RichEditDocumentImportOptions.h).
+  TdxRichEditDocumentImportOptions* Import() const;
+  TdxRichEditDocumentExportOptions* Export() const;
   TdxFieldOptions* Fields() const;
   TdxFormattingMarkVisibilityOptions* FormattingMarkVisibility() const;
   TdxHorizontalRulerOptions* HorizontalRuler() const { return FHorizontalRuler.get(); }

@@ -8,6 +8,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/ControlTexts.h"
+#include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
@@ -323,8 +324,12 @@ void TdxInnerRichEditDocumentServer::LoadDocumentCore(platform::Stream& AStream,
 void TdxInnerRichEditDocumentServer::LoadDocumentFromFile(const String& AFileName,
                                                           TdxRichEditDocumentFormat AFormat,
                                                           bool AAsTemplate) {
-  if (AFormat == TdxRichEditDocumentFormat::Undefined)
-    AFormat = AutodetectDocumentFormat(*FDocumentModel, AFileName, true);
+  if (AFormat == TdxRichEditDocumentFormat::Undefined) {
+    // A name no reader lists is read in the document's fallback format.
+    AFormat = AutodetectDocumentFormat(*FDocumentModel, AFileName, false);
+    if (AFormat == TdxRichEditDocumentFormat::Undefined)
+      AFormat = TdxRichEditDocumentImportOptions::Of(*FDocumentModel).FallbackFormat();
+  }
   TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(*FDocumentModel);
   TdxDocumentSaveOptions& saveOptions = settings.DocumentSaveOptions();
   const String oldFileName = saveOptions.CurrentFileName();
@@ -409,6 +414,48 @@ void TdxInnerRichEditDocumentServer::SaveDocumentCore(TdxDocumentModel& ADocumen
                          {u"IdxDocumentExportManagerService"}));
   CreateDocumentExportHelper(ADocumentModel)
       ->Export(AStream, AFormat, std::nullopt, service.get(), ATargetUri);
+}
+
+// Printing
+
+namespace {
+
+std::shared_ptr<IdxDocumentPrintingBackend> RequirePrintingBackend() {
+  std::shared_ptr<IdxDocumentPrintingBackend> backend = DocumentPrintingBackend();
+  if (!backend) {
+    RegisterRichEditControlTexts();
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionPrintingNotAvailable));
+  }
+  return backend;
+}
+
+}  // namespace
+
+void TdxInnerRichEditDocumentServer::Print(const String& APrinterName) {
+  RequirePrintingBackend()->Print(*FDocumentModel, APrinterName);
+}
+
+std::vector<uint8_t> TdxInnerRichEditDocumentServer::ExportToPdf() {
+  return RequirePrintingBackend()->ExportToPdf(*FDocumentModel);
+}
+
+void TdxInnerRichEditDocumentServer::ExportToPdf(platform::Stream& AStream) {
+  const std::vector<uint8_t> pdf = ExportToPdf();
+  AStream.WriteBuffer(pdf.data(), static_cast<int64_t>(pdf.size()));
+}
+
+void TdxInnerRichEditDocumentServer::ExportToPdf(const String& AFileName) {
+  const std::vector<uint8_t> pdf = ExportToPdf();
+  platform::SafeFileWriter writer(AFileName);
+  writer.Stream().WriteBuffer(pdf.data(), static_cast<int64_t>(pdf.size()));
+  writer.Commit();
+}
+
+std::vector<TdxPrintPreviewPage> TdxInnerRichEditDocumentServer::PrintPreviewPages(double AZoom,
+                                                                                   int32_t AFirstPage,
+                                                                                   int32_t ACount) {
+  return RequirePrintingBackend()->PreviewPages(*FDocumentModel, AZoom, AFirstPage, ACount);
 }
 
 // Mail merge

@@ -14,6 +14,7 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/BatchUpdateHelper.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/view/DocumentPrintingBackend.h"
 
 class TdxMailMergeOptions;
 class TdxDocumentModel;
@@ -140,6 +141,18 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   // Without the document's export service: "Could not find service: IdxDocumentExportManagerService".
   static void SaveDocumentCore(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                TdxRichEditDocumentFormat AFormat, const String& ATargetUri);
+
+  // Printing, PDF export and print preview go through the registered printing backend
+  // (richedit/view/DocumentPrintingBackend.h); without one they raise the invalid-operation error
+  // "Printing is not available: no printer support was started". The document is laid out for
+  // print in a copy and stays as it was. A PDF file is made complete in memory and then written
+  // beside the target and renamed over it, so a failure leaves an existing file as it was.
+  void Print(const String& APrinterName = String());
+  std::vector<uint8_t> ExportToPdf();
+  void ExportToPdf(platform::Stream& AStream);
+  void ExportToPdf(const String& AFileName);
+  std::vector<TdxPrintPreviewPage> PrintPreviewPages(double AZoom, int32_t AFirstPage = 0,
+                                                     int32_t ACount = -1);
 
   // Mail merge into a new document of the given format; the source document stays as it was and
   // its DOCVARIABLE fields are answered by the source's handlers.

@@ -107,3 +107,21 @@ void TdxInternalRichEditDocumentServer::SaveDocument(const String& AFileName,
                                                      TdxRichEditDocumentFormat AFormat) {
   if (FInnerServer) FInnerServer->SaveDocument(AFileName, AFormat);
 }
+
+void TdxInternalRichEditDocumentServer::Print(const String& APrinterName) {
+  FInnerServer->Print(APrinterName);
+}
+
+void TdxInternalRichEditDocumentServer::ExportToPdf(platform::Stream& AStream) {
+  FInnerServer->ExportToPdf(AStream);
+}
+
+void TdxInternalRichEditDocumentServer::ExportToPdf(const String& AFileName) {
+  FInnerServer->ExportToPdf(AFileName);
+}
+
+std::vector<TdxPrintPreviewPage> TdxInternalRichEditDocumentServer::PrintPreviewPages(double AZoom,
+                                                                                      int32_t AFirstPage,
+                                                                                      int32_t ACount) {
+  return FInnerServer->PrintPreviewPages(AZoom, AFirstPage, ACount);
+}

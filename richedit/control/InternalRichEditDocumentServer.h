@@ -56,6 +56,12 @@ class TdxInternalRichEditDocumentServer : public IdxInnerRichEditDocumentServerO
   void LoadDocumentTemplate(const String& AFileName,
                             TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined);
   void SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  // Through the registered printing backend, as the inner server does.
+  void Print(const String& APrinterName = String());
+  void ExportToPdf(platform::Stream& AStream);
+  void ExportToPdf(const String& AFileName);
+  std::vector<TdxPrintPreviewPage> PrintPreviewPages(double AZoom, int32_t AFirstPage = 0,
+                                                     int32_t ACount = -1);
 
  protected:
   // A subclass makes its own kind of inner server.

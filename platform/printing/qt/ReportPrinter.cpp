@@ -33,8 +33,55 @@ QColor ToColor(uint32_t AColor) {
 using detail_report_printer::ToColor;
 using detail_report_printer::ToQString;
 
-TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi)
-    : platform::QtCanvas(AGraphics), FPrintGraphics(AGraphics), FReportDpi(std::max(AReportDpi, 1)) {}
+// The text cache
+
+size_t TdxReportTextCache::TFontKeyHash::operator()(const TFontKey& AKey) const {
+  size_t hash = std::hash<String>()(AKey.Name);
+  hash = hash * 31 + static_cast<size_t>(AKey.PixelSize);
+  return hash * 4 + (AKey.Bold ? 2 : 0) + (AKey.Italic ? 1 : 0);
+}
+
+size_t TdxReportTextCache::TTextKeyHash::operator()(const TTextKey& AKey) const {
+  return TFontKeyHash()(AKey.Font) * 1000003 ^ std::hash<String>()(AKey.Text);
+}
+
+const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) {
+  auto found = FFonts.find(AKey);
+  if (found != FFonts.end()) return found->second;
+  // The shaped texts hold their fonts by value, so dropping the fonts leaves them whole.
+  if (FFonts.size() >= MaxFonts) FFonts.clear();
+  TFont font;
+  font.Font = QFont(ToQString(AKey.Name));
+  font.Font.setPixelSize(std::max(1, AKey.PixelSize));
+  font.Font.setBold(AKey.Bold);
+  font.Font.setItalic(AKey.Italic);
+  font.RawFont = QRawFont::fromFont(font.Font);
+  return FFonts.emplace(AKey, std::move(font)).first->second;
+}
+
+const QList<QGlyphRun>& TdxReportTextCache::Shaped(const TFontKey& AKey, const String& AText) {
+  TTextKey key{AKey, AText};
+  auto found = FShaped.find(key);
+  if (found != FShaped.end()) return found->second;
+  if (FShaped.size() >= MaxShapedTexts) FShaped.clear();
+  // One line, as wide as the text wants.
+  QTextLayout layout(ToQString(AText), Font(AKey).Font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e9);
+  layout.endLayout();
+  return FShaped.emplace(std::move(key), layout.glyphRuns()).first->second;
+}
+
+// The print canvas
+
+TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi,
+                                           TdxReportTextCache* ACache)
+    : platform::QtCanvas(AGraphics),
+      FPrintGraphics(AGraphics),
+      FReportDpi(std::max(AReportDpi, 1)),
+      FOwnCache(ACache == nullptr ? std::make_unique<TdxReportTextCache>() : nullptr),
+      FCache(ACache == nullptr ? FOwnCache.get() : ACache) {}
 
 void TdxReportPrintCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints,
                                       uint32_t AColor, const TRect& ABounds) {
@@ -48,18 +95,17 @@ void TdxReportPrintCanvas::DrawString(const String& AText, const String& AFontNa
 void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint32_t AColor,
                                        const TRect& ABounds) {
   if (ARun.Text == nullptr || ARun.Text->empty()) return;
-  QFont font(ToQString(ARun.FontName));
   // Points to report units: the world units of this canvas.
   const double pixels = ARun.SizeInPoints > 0 ? ARun.SizeInPoints * FReportDpi / 72.0 : 1.0;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  font.setBold(ARun.Bold);
-  font.setItalic(ARun.Italic);
+  const TdxReportTextCache::TFontKey key{
+      ARun.FontName, std::max(1, static_cast<int32_t>(std::lround(pixels))), ARun.Bold, ARun.Italic};
   QPainter& painter = FPrintGraphics.Painter();
-  painter.save();
+  // Only the pen changes; the painter's state is otherwise left as it was.
+  const QPen pen = painter.pen();
   painter.setPen(ToColor(AColor));
   const QPointF topLeft(ABounds.Left, ABounds.Top);
   if (ARun.Glyphs != nullptr && ARun.Advances != nullptr && ARun.GlyphCount > 0) {
-    const QRawFont raw = QRawFont::fromFont(font);
+    const QRawFont& raw = FCache->Font(key).RawFont;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(static_cast<qsizetype>(ARun.GlyphCount));
@@ -76,15 +122,9 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     run.setPositions(positions);
     painter.drawGlyphRun(topLeft + QPointF(0, raw.ascent()), run);
   } else {
-    // Shaped here: one line, as wide as the text wants.
-    QTextLayout layout(ToQString(*ARun.Text), font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setLineWidth(1e9);
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns()) painter.drawGlyphRun(topLeft, run);
+    for (const QGlyphRun& run : FCache->Shaped(key, *ARun.Text)) painter.drawGlyphRun(topLeft, run);
   }
-  painter.restore();
+  painter.setPen(pen);
 }
 
 QPageLayout ToPageLayout(const TdxPrinterPage& APage) {
@@ -112,6 +152,7 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
   if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
   if (APages.empty()) return;
   ADevice.setPageLayout(ToPageLayout(APages[0]));
+  TdxReportTextCache texts;
   QPainter painter;
   if (!painter.begin(&ADevice)) throw platform::IOException(u"The printer cannot be painted on");
   try {
@@ -125,7 +166,7 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
       painter.scale(ADevice.logicalDpiX() / static_cast<double>(AReportDpi),
                     ADevice.logicalDpiY() / static_cast<double>(AReportDpi));
       TdxGraphics graphics(painter);
-      TdxReportPrintCanvas canvas(graphics, AReportDpi);
+      TdxReportPrintCanvas canvas(graphics, AReportDpi, &texts);
       AReport.DrawPage(static_cast<int32_t>(i), canvas, AReportDpi);
     }
   } catch (...) {
@@ -133,6 +174,38 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
     throw;
   }
   if (!painter.end()) throw platform::IOException(u"The printer did not finish the document");
+}
+
+TSize ReportPageImageSize(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
+                          double APixelsPerInch) {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(AReport.Pages().size()))
+    throw platform::OutOfRangeException(u"Page index out of range");
+  if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
+  if (!(APixelsPerInch > 0)) throw platform::ArgumentException(u"The picture's resolution must be positive");
+  const TRect& bounds = AReport.Pages()[static_cast<size_t>(AIndex)]->Bounds();
+  const double scale = APixelsPerInch / AReportDpi;
+  const double width = std::ceil(std::max(bounds.Width(), 1) * scale);
+  const double height = std::ceil(std::max(bounds.Height(), 1) * scale);
+  // The toolkit's pictures stop at 32767 pixels a side; a larger one would come back empty.
+  if (width > 32767 || height > 32767) throw platform::ArgumentException(u"The page picture is too large");
+  return TSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
+                       double APixelsPerInch, TdxReportTextCache* ACache) {
+  const TSize size = ReportPageImageSize(AReport, AIndex, AReportDpi, APixelsPerInch);
+  QImage image(size.cx, size.cy, QImage::Format_RGBA8888);
+  if (image.isNull()) throw platform::IOException(u"Out of memory for the page picture");
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(APixelsPerInch / AReportDpi, APixelsPerInch / AReportDpi);
+  TdxGraphics graphics(painter);
+  TdxReportPrintCanvas canvas(graphics, AReportDpi, ACache);
+  AReport.DrawPage(AIndex, canvas, AReportDpi);
+  painter.end();
+  return image;
 }
 
 std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,

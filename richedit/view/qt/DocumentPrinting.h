@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "richedit/view/DocumentPrintingBackend.h"
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -21,3 +22,23 @@ void PrintDocument(TdxDocumentModel& ADocumentModel, QPrinter& APrinter);
 std::vector<uint8_t> ExportDocumentToPdf(TdxDocumentModel& ADocumentModel);
 // A PDF file, written through a safe file writer: a failure leaves an existing file as it was.
 void ExportDocumentToPdfFile(TdxDocumentModel& ADocumentModel, const String& AFileName);
+
+// The printed pages from AFirstPage (0-based), at most ACount of them (all that follow when
+// negative), as pictures at AZoom of their real size; see IdxDocumentPrintingBackend. A zoom
+// outside 0.1 to 5 or pages of more than 128 million pixels together raise the argument error.
+std::vector<TdxPrintPreviewPage> DocumentPreviewPages(TdxDocumentModel& ADocumentModel, double AZoom,
+                                                      int32_t AFirstPage = 0, int32_t ACount = -1);
+
+// The printing backend of the toolkit: QPrinter for printing, QPdfWriter for PDF, pictures for
+// the preview. A program that links this library registers it when it starts, and the document
+// servers then print through it.
+class TdxQtDocumentPrintingBackend : public IdxDocumentPrintingBackend {
+ public:
+  void Print(TdxDocumentModel& ADocumentModel, const String& APrinterName) override;
+  std::vector<uint8_t> ExportToPdf(TdxDocumentModel& ADocumentModel) override;
+  std::vector<TdxPrintPreviewPage> PreviewPages(TdxDocumentModel& ADocumentModel, double AZoom,
+                                                int32_t AFirstPage, int32_t ACount) override;
+};
+
+// Registers a TdxQtDocumentPrintingBackend as the process's printing backend.
+void RegisterQtDocumentPrinting();

@@ -120,3 +120,59 @@ TEST_F(ReportPrinterTest, EveryReportPageNeedsItsPrinterPage) {
   EXPECT_ANY_THROW(SaveReportAsPdf(report, {A4(false), A4(false)}, 300, platform::FromUtf8(name)));
   EXPECT_FALSE(fs::exists(missing));
 }
+
+namespace {
+
+// The columns of a picture where any pixel is darker than mid grey, as (first, last).
+std::pair<int, int> InkColumns(const QImage& AImage) {
+  int first = -1, last = -1;
+  for (int x = 0; x < AImage.width(); ++x)
+    for (int y = 0; y < AImage.height(); ++y)
+      if (qGray(AImage.pixel(x, y)) < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+// The shaped texts are kept for the whole report: the same word in another font or size on a
+// later page must still be shaped in that font.
+TEST_F(ReportPrinterTest, TheSameWordInAnotherFontIsDrawnInThatFont) {
+  TdxPrintingReport report;
+  const int32_t small = report.AddFont({u"Liberation Sans", 0xFF000000, 12, false, false});
+  const int32_t large = report.AddFont({u"Liberation Sans", 0xFF000000, 24, true, false});
+  AddText(*report.AddPage({0, 0, 2480, 3507}), small, u"Same", 300);
+  AddText(*report.AddPage({0, 0, 2480, 3507}), large, u"Same", 300);
+  AddText(*report.AddPage({0, 0, 2480, 3507}), small, u"Same", 300);
+  TdxReportTextCache cache;
+  std::vector<std::pair<int, int>> ink;
+  for (int32_t page = 0; page < 3; ++page)
+    ink.push_back(InkColumns(ReportPageImage(report, page, 300, 96, &cache)));
+  EXPECT_EQ(cache.ShapedCount(), 2u);
+  EXPECT_NEAR(ink[0].first, 96, 2);  // the brick starts an inch in
+  EXPECT_GT(ink[1].second - ink[1].first, (ink[0].second - ink[0].first) * 3 / 2);
+  EXPECT_EQ(ink[2], ink[0]);
+  EXPECT_THROW(ReportPageImage(report, 3, 300, 96), platform::OutOfRangeException);
+  EXPECT_THROW(ReportPageImage(report, 0, 300, 0), platform::ArgumentException);
+  EXPECT_THROW(ReportPageImage(report, 0, 300, 96 * 100), platform::ArgumentException);  // 82000 pixels wide
+}
+
+TEST_F(ReportPrinterTest, TheShapedTextsAndFontsStayWithinTheirBounds) {
+  TdxReportTextCache cache;
+  const TdxReportTextCache::TFontKey font{u"Liberation Sans", 50, false, false};
+  for (size_t i = 0; i <= TdxReportTextCache::MaxShapedTexts; ++i) {
+    cache.Shaped(font, u"w" + platform::FromUtf8(std::to_string(i)));
+    ASSERT_LE(cache.ShapedCount(), TdxReportTextCache::MaxShapedTexts);
+  }
+  for (int32_t size = 1; size <= static_cast<int32_t>(TdxReportTextCache::MaxFonts) + 10; ++size) {
+    cache.Shaped({u"Liberation Serif", size, false, false}, u"w0");
+    ASSERT_LE(cache.FontCount(), TdxReportTextCache::MaxFonts);
+  }
+  // After starting afresh a text is shaped again, whole.
+  qsizetype glyphs = 0;
+  for (const QGlyphRun& run : cache.Shaped(font, u"w0")) glyphs += run.glyphIndexes().size();
+  EXPECT_EQ(glyphs, 2);
+}

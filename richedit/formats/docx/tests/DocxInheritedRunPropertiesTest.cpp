@@ -164,7 +164,7 @@ TEST_F(DocxInheritedRunProperties, OnlyWhatDiffersIsWrittenAndEveryRunReadsBackE
        "<w:rPr><w:b w:val=\"1\"/></w:rPr>"},
       {u"arial", TPlace::Body, [](TdxCharacterFormattingInfo& F) { F.SetFontName(u"Arial"); },
        "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/></w:rPr>"},
-      // The style's italic and size come from the style; the run's own size is written.
+      // Italic and size equal to the paragraph style's are left to it; a different italic is not.
       {u"quoted", TPlace::Quote,
        [](TdxCharacterFormattingInfo& F) {
          F.SetFontItalic(true);
@@ -182,6 +182,7 @@ TEST_F(DocxInheritedRunProperties, OnlyWhatDiffersIsWrittenAndEveryRunReadsBackE
       {u"unbolded", TPlace::Strong, [](TdxCharacterFormattingInfo& F) { F.SetFontBold(false); },
        "<w:rPr><w:rStyle w:val=\"{Strong}\"/><w:b w:val=\"0\"/></w:rPr>"},
       {u"celled", TPlace::Cell, [](TdxCharacterFormattingInfo& F) { F.SetForeColor(0xFF0000C0u); }, ""},
+      // The table style colours the cell; a run of the automatic colour keeps its own.
       {u"black", TPlace::Cell, nullptr, "<w:rPr><w:color w:val=\"auto\"/></w:rPr>"},
       // The underline is one element: a colour of its own brings the inherited type with it.
       {u"underlined", TPlace::Body,
@@ -208,7 +209,7 @@ TEST_F(DocxInheritedRunProperties, OnlyWhatDiffersIsWrittenAndEveryRunReadsBackE
 
 // A document of many paragraphs whose runs all set every property stays small: a paragraph
 // costs its text and what differs, not every property of every run.
-TEST_F(DocxInheritedRunProperties, ManyRepetitiveParagraphsStayWithinAFewHundredBytesEach) {
+TEST_F(DocxInheritedRunProperties, ManyParagraphsOfFullySetRunsStayNearTheSizeOfTheirText) {
   const TSetter bold = [](TdxCharacterFormattingInfo& F) { F.SetFontBold(true); };
   std::vector<TCase> cases;
   for (int i = 0; i < 200; ++i)

@@ -1,10 +1,11 @@
 // Saving documents of 10,000 and 100,000 paragraphs as DOCX (ten runs of varied formatting per
 // paragraph, a 2 x 2 table per 100 paragraphs) and opening the saved package into a new document.
-// Prints seconds and the peak heap of each.
+// Prints seconds and the peak heap of each, and whether our own package was refused.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <vector>
 
 #include "bench/LiveHeap.h"
@@ -31,6 +32,7 @@ void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
   TdxInputPosition position(&table);
   position.SetLogPosition(0);
   position.SetParagraphIndex(0);
+  uint32_t seed = 7;
   for (int32_t p = 0; p < AParagraphs; ++p) {
     for (int32_t r = 0; r < 10; ++r) {
       TdxCharacterFormattingInfo info;
@@ -41,7 +43,13 @@ void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
       if (r % 5 == 2) info.SetForeColor(0xFFC00000u);
       position.CharacterFormatting().CopyFrom(info, TdxCharacterFormattingOptions::AllOptions());
       position.MergedCharacterFormatting().CopyFrom(info);
-      table.InsertText(position, Texts[(p + r) % 10]);
+      // A word of its own in every run, so that the package deflates as a real document does
+      // rather than past the ratio a package may inflate to.
+      String words = Texts[(p + r) % 10];
+      seed = seed * 1103515245u + 12345u;
+      for (int c = 0; c < 6; ++c) words += static_cast<Char>(u'a' + (seed >> (c * 4 + 4)) % 26);
+      words += u' ';
+      table.InsertText(position, words);
     }
     if (p + 1 == AParagraphs) break;
     table.InsertParagraph(position, position.LogPosition());
@@ -88,16 +96,22 @@ void BM_DocxOpen(benchmark::State& AState) {
   }
   int64_t peak = 0, paragraphs = 0;
   double seconds = 0;
+  bool refused = false;
   for (auto _ : AState) {
     TdxDocumentModel model;
     platform::MemoryStream stream(package);
     LiveHeapPeakSampler sampler;
     const auto start = std::chrono::steady_clock::now();
-    LoadDocumentOpenXmlContent(model, stream);
+    try {
+      LoadDocumentOpenXmlContent(model, stream);
+    } catch (const std::exception&) {
+      refused = true;  // our own file refused: shown, not a crash of the whole run
+    }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peak = std::max(peak, sampler.Stop());
     paragraphs = model.MainPieceTable()->Paragraphs()->Count();
   }
+  AState.counters["refused"] = refused ? 1 : 0;
   AState.counters["seconds"] = seconds;
   AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   AState.counters["paragraphs"] = static_cast<double>(paragraphs);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,22 @@ bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile) {
   return true;
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// What a package's main part inflates to, as its directory declares it: the writer's share of the
+// ratio the package caps; 0 for a package refused as a whole.
+int64_t MainPartSize(const std::vector<uint8_t>& AFile) {
+  try {
+    return std::max<int64_t>(platform::ZipReader(AFile).EntrySize(u"word/document.xml"), 0);
+  } catch (const platform::ZipException&) {
+    return 0;
+  }
+}
+
 // The time is taken on a load of its own: the heap sampler asks the allocator for its totals
 // thousands of times a second, which slows a load that frees much.
 void Measure(benchmark::State& AState, const TCase& ACase) {
@@ -165,11 +182,13 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
       std::fclose(out);
     }
   int64_t peak = 0;
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
   bool loaded = true;
   for (auto _ : AState) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     loaded = LoadCase(ACase, file);
+    cpuSeconds = ThreadCpuSeconds() - cpuStart;
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     LiveHeapPeakSampler sampler;
     LoadCase(ACase, file);
@@ -177,8 +196,13 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   }
   AState.counters["seconds"] = seconds;
   AState.counters["us_per_item"] = seconds * 1e6 / static_cast<double>(AState.range(0));
+  // The processor time of the load alone: on a machine shared with other work it shows the
+  // growth that the wall time blurs.
+  AState.counters["cpu_us_per_item"] = cpuSeconds * 1e6 / static_cast<double>(AState.range(0));
   AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   AState.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
+  if (ACase.Format == TdxRichEditDocumentFormat::OpenXml)
+    AState.counters["main_part_MB"] = static_cast<double>(MainPartSize(file)) / (1 << 20);
   AState.counters["refused"] = loaded ? 0 : 1;
 }
 

@@ -144,7 +144,7 @@ TSize64 TdxOpenXmlExporter::DrawingExtent(const TdxOpenXMLDrawingObject& AObject
 
 void TdxOpenXmlExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   TdxOpenXmlElementScope run(*this, "w", "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunProperties(ARun);
   ARun.EnsurePictureLoaded(TdxInlinePictureRun::ExportLoadTimeOut);
   // A run without its picture keeps its place and formatting.
   if (ARun.Image() != nullptr) ExportDrawing(TdxOpenXMLDrawingObject::FromInlinePicture(ARun), *ARun.Image());
@@ -153,7 +153,7 @@ void TdxOpenXmlExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
 void TdxOpenXmlExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) {
   if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(ARun.Content())) {
     TdxOpenXmlElementScope run(*this, "w", "r");
-    ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+    ExportRunProperties(ARun);
     if (picture->Image() != nullptr)
       ExportDrawing(TdxOpenXMLDrawingObject::FromFloatingObject(ARun), *picture->Image());
     return;
@@ -424,7 +424,7 @@ void TdxOpenXmlExporter::ExportTextBoxRun(TdxFloatingObjectAnchorRun& ARun,
   {
     TdxOpenXmlElementScope choice(*this, "mc", "Choice");
     WritePlainAttribute("Requires", u"wps");
-    ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+    ExportRunProperties(ARun);
     ExportDrawingFrame(object, id, name, [&] {
       TdxOpenXmlElementScope graphic(*this, "a", "graphic");
       TdxOpenXmlElementScope data(*this, "a", "graphicData");

@@ -17,6 +17,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/RangePermission.h"
+#include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -546,7 +547,7 @@ void TdxWordProcessingMLBaseExporter::WriteFlagOrFalseElement(std::string_view A
 void TdxWordProcessingMLBaseExporter::ExportTextRun(TdxTextRun& ARun) {
   const String text = ARun.GetPlainText(PieceTable().TextBuffer());
   TdxElementScope run(*this, "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunProperties(ARun);
   ExportRunText(text);
 }
 
@@ -575,7 +576,7 @@ void TdxWordProcessingMLBaseExporter::ExportFieldResultEndRun(TdxFieldResultEndR
 void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRunBase& ARun, const String& AType,
                                                       bool ADisableUpdate, bool ALocked) {
   TdxElementScope run(*this, "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunProperties(ARun);
   TdxElementScope character(*this, "fldChar");
   WriteMainAttribute("fldCharType", AType);
   if (ALocked) WriteMainBooleanAttribute("fldLock", true);
@@ -584,14 +585,20 @@ void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRunBase& ARun, cons
 
 bool TdxWordProcessingMLBaseExporter::ShouldExportRunProperties(const TdxCharacterFormattingBase& AProperties,
                                                                 int32_t ACharacterStyleIndex) const {
-  const TdxCharacterFormattingOptions& use = AProperties.Options();
+  return ShouldExportRunProperties(AProperties, AProperties.Options(), ACharacterStyleIndex);
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportRunProperties(const TdxCharacterFormattingBase& AProperties,
+                                                                const TdxCharacterFormattingOptions& AUse,
+                                                                int32_t ACharacterStyleIndex) const {
   for (const TCharOption option :
        {TCharOption::UseFontName, TCharOption::UseDoubleFontSize, TCharOption::UseFontBold,
         TCharOption::UseFontItalic, TCharOption::UseFontUnderlineType, TCharOption::UseUnderlineWordsOnly,
         TCharOption::UseFontStrikeoutType, TCharOption::UseAllCaps, TCharOption::UseForeColor,
         TCharOption::UseScript, TCharOption::UseBackColor, TCharOption::UseHidden, TCharOption::UseNoProof})
-    if (use.GetValue(option)) return true;
-  if (use.GetValue(TCharOption::UseUnderlineColor) && !IsAutoColor(AProperties.UnderlineColor())) return true;
+    if (AUse.GetValue(option)) return true;
+  if (AUse.GetValue(TCharOption::UseUnderlineColor) && !IsAutoColor(AProperties.UnderlineColor()))
+    return true;
   return ACharacterStyleIndex >= 1;
 }
 
@@ -603,9 +610,118 @@ void TdxWordProcessingMLBaseExporter::ExportRunProperties(const TdxCharacterForm
   ExportCharacterPropertyElements(AProperties);
 }
 
+namespace {
+
+// Whether two formattings give one character property the same value.
+bool SameCharacterValue(TCharOption AOption, const TdxCharacterFormattingInfo& A,
+                        const TdxCharacterFormattingInfo& B) {
+  switch (AOption) {
+    case TCharOption::UseFontName:
+      return A.FontName() == B.FontName();
+    case TCharOption::UseDoubleFontSize:
+      return A.DoubleFontSize() == B.DoubleFontSize();
+    case TCharOption::UseFontBold:
+      return A.FontBold() == B.FontBold();
+    case TCharOption::UseFontItalic:
+      return A.FontItalic() == B.FontItalic();
+    case TCharOption::UseFontStrikeoutType:
+      return A.FontStrikeoutType() == B.FontStrikeoutType();
+    case TCharOption::UseFontUnderlineType:
+      return A.FontUnderlineType() == B.FontUnderlineType();
+    case TCharOption::UseAllCaps:
+      return A.AllCaps() == B.AllCaps();
+    case TCharOption::UseForeColor:
+      return A.ForeColor() == B.ForeColor();
+    case TCharOption::UseBackColor:
+      return A.BackColor() == B.BackColor();
+    case TCharOption::UseUnderlineColor:
+      return A.UnderlineColor() == B.UnderlineColor();
+    case TCharOption::UseStrikeoutColor:
+      return A.StrikeoutColor() == B.StrikeoutColor();
+    case TCharOption::UseUnderlineWordsOnly:
+      return A.UnderlineWordsOnly() == B.UnderlineWordsOnly();
+    case TCharOption::UseStrikeoutWordsOnly:
+      return A.StrikeoutWordsOnly() == B.StrikeoutWordsOnly();
+    case TCharOption::UseScript:
+      return A.Script() == B.Script();
+    case TCharOption::UseHidden:
+      return A.Hidden() == B.Hidden();
+    case TCharOption::UseNoProof:
+      return A.NoProof() == B.NoProof();
+  }
+  return false;
+}
+
+}  // namespace
+
+TdxCharacterFormattingOptions TdxWordProcessingMLBaseExporter::RunOwnCharacterOptions(
+    const TdxTextRunBase& ARun) {
+  const TdxCharacterFormattingBase& own = ARun.CharacterProperties()->Info();
+  TdxCharacterFormattingOptions use = own.Options();
+  if (use.Value() == 0) return use;
+  const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph();
+  if (paragraph == nullptr || paragraph != FInheritedParagraph || !FInheritedCharacterProperties) {
+    if (paragraph != nullptr) {
+      FInheritedCharacterProperties = paragraph->GetMergedCharacterProperties();
+    } else {
+      FInheritedCharacterProperties = std::make_unique<TdxMergedCharacterProperties>();
+      if (const TdxCharacterProperties* defaults = Model().DefaultCharacterProperties())
+        FInheritedCharacterProperties->Merge(*defaults);
+    }
+    FInheritedParagraph = paragraph;
+  }
+  const TdxMergedCharacterProperties* inherited = FInheritedCharacterProperties.get();
+  std::unique_ptr<TdxMergedCharacterProperties> styled;
+  if (const TdxCharacterStyle* style = ARun.CharacterStyle()) {
+    styled = style->GetMergedCharacterProperties();
+    styled->Merge(*inherited);
+    inherited = styled.get();
+  }
+  // A value that only the run sets, and that no level below it sets at all, is written: a
+  // reader without it would take its own starting value, which need not be the same.
+  const TdxCharacterFormattingInfo& info = *own.Info();
+  for (uint32_t bit = 0; bit <= 15; ++bit) {
+    const auto option = static_cast<TCharOption>(bit);
+    if (use.GetValue(option) && inherited->Options().GetValue(option) &&
+        SameCharacterValue(option, info, inherited->Info()))
+      use.SetValue(option, false);
+  }
+  // The underline is one element of three values: written whole when any of them differs.
+  const TdxCharacterFormattingOptions& set = own.Options();
+  for (const TCharOption option : {TCharOption::UseFontUnderlineType, TCharOption::UseUnderlineColor,
+                                   TCharOption::UseUnderlineWordsOnly})
+    if (use.GetValue(option)) {
+      for (const TCharOption part : {TCharOption::UseFontUnderlineType, TCharOption::UseUnderlineColor,
+                                     TCharOption::UseUnderlineWordsOnly})
+        if (set.GetValue(part)) use.SetValue(part, true);
+      break;
+    }
+  return use;
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportRunProperties(const TdxTextRunBase& ARun) {
+  return ShouldExportRunProperties(ARun.CharacterProperties()->Info(), RunOwnCharacterOptions(ARun),
+                                   ARun.CharacterStyleIndex());
+}
+
+void TdxWordProcessingMLBaseExporter::ExportRunProperties(const TdxTextRunBase& ARun) {
+  const TdxCharacterFormattingBase& properties = ARun.CharacterProperties()->Info();
+  const TdxCharacterFormattingOptions use = RunOwnCharacterOptions(ARun);
+  const int32_t styleIndex = ARun.CharacterStyleIndex();
+  if (!ShouldExportRunProperties(properties, use, styleIndex)) return;
+  TdxElementScope scope(*this, "rPr");
+  if (styleIndex > 0) WriteValueElement("rStyle", GetCharacterStyleId(styleIndex));
+  ExportCharacterPropertyElements(properties, use);
+}
+
 void TdxWordProcessingMLBaseExporter::ExportCharacterPropertyElements(
     const TdxCharacterFormattingBase& AProperties) {
-  const TdxCharacterFormattingOptions& use = AProperties.Options();
+  ExportCharacterPropertyElements(AProperties, AProperties.Options());
+}
+
+void TdxWordProcessingMLBaseExporter::ExportCharacterPropertyElements(
+    const TdxCharacterFormattingBase& AProperties, const TdxCharacterFormattingOptions& AUse) {
+  const TdxCharacterFormattingOptions& use = AUse;
   if (use.GetValue(TCharOption::UseFontName)) {
     TdxElementScope fonts(*this, "rFonts");
     const String name = ConvertFontName(AProperties.FontName());
@@ -713,6 +829,7 @@ bool TdxWordProcessingMLBaseExporter::ShouldPreserveSpace(const String& AText) {
 // --- paragraphs ---------------------------------------------------------------------------------
 
 int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxParagraph& AParagraph) {
+  FInheritedCharacterProperties.reset();  // a paragraph of another model may reuse an address
   TdxElementScope paragraph(*this, "p");
   ExportParagraphProperties(AParagraph);
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
@@ -769,8 +886,7 @@ bool TdxWordProcessingMLBaseExporter::ShouldExportParagraphProperties(const TdxS
   if ((properties.Options().Value() & TdxParagraphFormattingOptions::MaskAll) != 0) return true;
   if (AParagraph.ParagraphStyleIndex() > 0) return true;
   const TdxTextRunBase* mark = ParagraphMark(AParagraph);
-  if (ShouldExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex()))
-    return true;
+  if (ShouldExportRunProperties(*mark)) return true;
   if (AParagraph.IsInList()) return true;
   if (AParagraph.FrameProperties()) return true;
   return ShouldExportSectionProperties(AParagraph);
@@ -787,7 +903,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
   ExportParagraphPropertyElements(AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering,
                                   AParagraph.FrameProperties());
   const TdxTextRunBase* mark = ParagraphMark(AParagraph);
-  ExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex());
+  ExportRunProperties(*mark);
   if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*CurrentSection());
 }
 

@@ -20,6 +20,7 @@
 #include "richedit/model/document/DocumentModelExporter.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -221,11 +222,17 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   void WriteFlagOrFalseElement(std::string_view AName, bool AValue);
 
   // Runs.
+  // Every property the formatting sets itself, as a style or a list level needs it.
   virtual bool ShouldExportRunProperties(const TdxCharacterFormattingBase& AProperties,
                                          int32_t ACharacterStyleIndex) const;
   virtual void ExportRunProperties(const TdxCharacterFormattingBase& AProperties,
                                    int32_t ACharacterStyleIndex);
   virtual void ExportCharacterPropertyElements(const TdxCharacterFormattingBase& AProperties);
+  // A run's own properties less those its character style, paragraph, table and the document's
+  // defaults already give it the same value of: a reader derives the same formatting from them.
+  bool ShouldExportRunProperties(const TdxTextRunBase& ARun);
+  void ExportRunProperties(const TdxTextRunBase& ARun);
+  TdxCharacterFormattingOptions RunOwnCharacterOptions(const TdxTextRunBase& ARun);
   virtual void ExportRunText(const String& AText);
   virtual void ExportTextElement(const String& AText);
   virtual void ExportBreak(const String& AType);
@@ -452,12 +459,21 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   void ExportSectionGeneralSettings(const TdxSection& ASection);
   void ExportTextSegment(const String& AText, size_t AStart, size_t ACount);
   static const TdxTextRunBase* ParagraphMark(const TdxSimpleParagraph& AParagraph);
+  bool ShouldExportRunProperties(const TdxCharacterFormattingBase& AProperties,
+                                 const TdxCharacterFormattingOptions& AUse,
+                                 int32_t ACharacterStyleIndex) const;
+  void ExportCharacterPropertyElements(const TdxCharacterFormattingBase& AProperties,
+                                       const TdxCharacterFormattingOptions& AUse);
 
   TdxDocumentExporterOptions* FOptions;                   // not owned; absent for options of another class
   platform::XmlWriter* FDocumentContentWriter = nullptr;  // not owned
   int32_t FImageCounter = 0;
   int32_t FDrawingElementId = 1;
   int32_t FFieldCodeDepth = 0;
+  // The character formatting the runs of the paragraph last asked about inherit from it (its
+  // style, cell and table, the defaults): computed once per paragraph, not once per run.
+  const TdxSimpleParagraph* FInheritedParagraph = nullptr;  // not owned
+  std::unique_ptr<TdxMergedCharacterProperties> FInheritedCharacterProperties;
   int32_t FRangePermissionCounter = 0;
   std::map<const TdxRangePermission*, String> FRangePermissionIdMap;
 

@@ -16,7 +16,7 @@ using TFieldScope = TdxWordProcessingMLElementScope;
 void TdxWordProcessingMLBaseExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
   TdxDocumentModelExporter::ExportFootNoteRun(ARun);
   TFieldScope run(*this, "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunProperties(ARun);
   if (FInFootNote)
     ExportFootNoteMark();
   else
@@ -26,7 +26,7 @@ void TdxWordProcessingMLBaseExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
 void TdxWordProcessingMLBaseExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
   TdxDocumentModelExporter::ExportEndNoteRun(ARun);
   TFieldScope run(*this, "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunProperties(ARun);
   if (FInEndNote)
     ExportEndNoteMark();
   else
@@ -77,7 +77,7 @@ void TdxWordProcessingMLBaseExporter::ExportFloatingObjectAnchorRun(TdxFloatingO
   auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content());
   if (!textBox) return;
   TFieldScope run(*this, "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunProperties(ARun);
   const String name = GetDrawingObjectName(ARun.Name(), u"Text Box", FDrawingElementId);
   IncrementDrawingElementId();
   ExportVmlTextBoxPicture(*ARun.FloatingObjectProperties(), *textBox, name, ARun.Shape());

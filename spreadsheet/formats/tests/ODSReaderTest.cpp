@@ -969,7 +969,10 @@ TEST(TdxSpreadSheetODSFormula, ConvertsOpenFormulaTextToTheWorkbookSyntax) {
       {"of:=['My Sheet'.A1]", "='My Sheet'!A1"},
       {"of:=[$'It''s'.A1:.B2]", "='It''s'!A1:B2"},
       {"of:=[.A$5]*[.$B7]", "=A$5*$B7"},
-      {"of:=SUM([.A:.A]) + SUM([.$3:.$4])", "=SUM(A:A)+SUM($3:$4)"},
+      {"of:=SUM([.A:.A]) + SUM([.$3:.$4])", "=SUM(A:A) + SUM($3:$4)"},  // blanks typed stay
+      {"of:=OR(0; 0;\n1)", "=OR(0; 0;\n1)"},
+      {"of:=SUM([.A1:.B2] ! [.B1])", "=SUM(A1:B2 B1)"},  // but not where they would intersect
+      {"of:=\t[.A1]\t+1", "=A1+1"},
       {"of:=IF([.A1]>0.5;\"a;[b]\";{1;2|3;4})", "=IF(A1>0.5;\"a;[b]\";{1;2:3;4})"},
       {"of:=IFERROR(1/0;#N/A)&#DIV/0!", "=IFERROR(1/0;#N/A)&#DIV/0!"},
       {"of:=COM.MICROSOFT.IFS([.A1]>1;2)", "=IFS(A1>1;2)"},

@@ -425,8 +425,9 @@ bool TdxSpreadSheetCustomFormulaParser::ProcessUnaryOperations(
       };
       const bool between = isReference(token->Prev()) && isReference(next);
       if (!between) {
-        // Blanks, not an operator: they stay in the text before what follows.
-        if (next != nullptr) next->SetLeadingBlanks(token->LeadingBlanks() + u" " + next->LeadingBlanks());
+        // A blank, not an operator: it stays in the text before what follows.
+        if (next != nullptr && FCanSpaceBeSignificant)
+          next->SetLeadingBlanks(token->LeadingBlanks() + u" " + next->LeadingBlanks());
         TdxSpreadSheetFormulaToken::Remove(chain, token);
       }
       token = next;

@@ -604,6 +604,10 @@ bool SolveFit(TFit& AFit) {
   return true;
 }
 
+// The solve costs observations x variables squared: the variables are bounded as other
+// spreadsheets bound them.
+constexpr int32_t kMaxFitVariables = 64;
+
 // Reads the known y, the known x and the constant flag, and fits; false with the error set. The
 // known x is 1, 2, ... when missing; of as many values as the known y, it is one variable; with a
 // column of known y each of its columns is a variable, with a row of known y each of its rows.
@@ -639,8 +643,13 @@ bool ReadFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, int32_t ACons
   if (constantParameter != nullptr && constantParameter->FirstChild() != nullptr &&
       !ReadFlag(Sender, AParams, AConstantIndex, AFit.Constant))
     return false;
-  if (n == 0) {
+  if (n == 0 || AFit.Variables > kMaxFitVariables) {
     Fail(Sender, EC::ecValue);
+    return false;
+  }
+  // Fewer observations than coefficients fit no single line.
+  if (static_cast<size_t>(AFit.Variables) + (AFit.Constant ? 1 : 0) > n) {
+    Fail(Sender, EC::ecDivByZero);
     return false;
   }
   for (const Real xi : AFit.X)

@@ -176,6 +176,9 @@ TEST(TdxStatisticalFunctions, FitsOfSeveralVariables) {
       {u"=LINEST(A1:A6,B1:C5)", "#REF!"},
       {u"=LINEST(A1:A6,{1,2;2,4;3,6;4,8;5,10;6,12})", "#DIV/0!"},  // the second column is twice the first
       {u"=LINEST(A1:A6,{1,1;2,1;3,1;4,1;5,1;6,1})", "#DIV/0!"},    // a constant column
+      {u"=LINEST(A1:A2,B1:C2)", "#DIV/0!"},                        // three coefficients from two observations
+      {u"=ROUND(INDEX(LINEST(A1:A3,B1:C3,FALSE),1,1),9)", "0.863157895"},  // two through the origin
+      {u"=ROUND(INDEX(LINEST(A1:A3,B1:C3,FALSE),1,2),9)", "1.742105263"},
   };
   CheckFunctionTable(book, cases);
 }

@@ -604,8 +604,8 @@ bool SolveFit(TFit& AFit) {
   return true;
 }
 
-// The solve costs observations x variables squared: the variables are bounded as other
-// spreadsheets bound them.
+// The solve costs observations x variables squared: a bound on the variables keeps a fit of a
+// large range from taking minutes.
 constexpr int32_t kMaxFitVariables = 64;
 
 // Reads the known y, the known x and the constant flag, and fits; false with the error set. The

@@ -306,7 +306,21 @@ String TdxSpreadSheetODSFormula::Convert(StringView AText, const TdxSpreadSheetF
       result += isectOperator;
       ++at;
     } else if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
-      ++at;  // spacing means nothing here; the engine would read it as an intersection
+      // Blanks beside an operator, a separator or a parenthesis stay as typed. Between two
+      // operands the engine would read them as an intersection, which this syntax writes "!":
+      // there they are dropped, as are tabs.
+      size_t end = at;
+      while (end < AText.size() &&
+             (AText[end] == u' ' || AText[end] == u'\t' || AText[end] == u'\r' || AText[end] == u'\n'))
+        ++end;
+      static constexpr StringView kBreaks = u";()+-*/^&=<>%~{}|";
+      const bool afterBreak = !result.empty() && result.back() != u' ' &&
+                              ASettings.BreakChars.find(result.back()) != String::npos;
+      const bool beforeBreak = end < AText.size() && kBreaks.find(AText[end]) != StringView::npos;
+      if (!result.empty() && (afterBreak || beforeBreak))
+        for (size_t i = at; i < end; ++i)
+          if (AText[i] != u'\t') result += AText[i];
+      at = end;
     } else {
       result += c;
       ++at;

@@ -784,6 +784,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           break;
         case TValueKind::Currency:
           cell->SetAsCurrency(AData.Number);
+          // A currency value takes the default currency format; the file's own number style wins.
+          if (AData.Style != nullptr && AData.Style->DataFormat() != nullptr &&
+              AData.Style->DataFormat()->FormatCodeID() != 0)
+            cell->SetStyleHandle(AData.Style);
           break;
         case TValueKind::DateTime:
           cell->SetAsDateTime(AData.Number);

@@ -57,15 +57,54 @@ bool SameAscii(std::string_view A, std::string_view B) {
 
 bool IsLong(const Node& ANode) { return AttrOr(ANode.FindAttrNs("style", kNumberNamespace)) == "long"; }
 
-int64_t NumberAttr(const Node& ANode, std::string_view AName) {
+// A count of digits or places; a code has no use for more than ALimit.
+int64_t NumberAttr(const Node& ANode, std::string_view AName, int64_t ALimit = 30) {
   const std::string* value = ANode.FindAttrNs(AName, kNumberNamespace);
   if (value == nullptr) return 0;
   int64_t result = 0;
   for (char c : *value) {
     if (c < '0' || c > '9') break;
-    result = std::min<int64_t>(result * 10 + (c - '0'), 30);  // a code has no use for more digits
+    result = std::min<int64_t>(result * 10 + (c - '0'), ALimit);
   }
   return result;
+}
+
+bool HasNumberAttr(const Node& ANode, std::string_view AName) {
+  return ANode.FindAttrNs(AName, kNumberNamespace) != nullptr;
+}
+
+// The integer digits of a number: at least AMinimum zeros, grouped by thousands when asked
+// ("#,##0"), and "#" when none is required.
+String IntegerDigits(int64_t AMinimum, bool AGrouping) {
+  if (!AGrouping) return AMinimum > 0 ? String(static_cast<size_t>(AMinimum), u'0') : String(u"#");
+  const size_t positions = static_cast<size_t>(std::max<int64_t>(AMinimum, 4));
+  String digits(positions - static_cast<size_t>(AMinimum), u'#');
+  digits.append(static_cast<size_t>(AMinimum), u'0');
+  digits.insert(positions - 3, 1, u',');
+  return digits;
+}
+
+// The decimals: the required ones as zeros, the others up to the places as "#". Without a
+// minimum every place is required.
+String DecimalDigits(const Node& ANode) {
+  const int64_t places = NumberAttr(ANode, "decimal-places");
+  const int64_t required = HasNumberAttr(ANode, "min-decimal-places")
+                               ? std::min(NumberAttr(ANode, "min-decimal-places"), places)
+                               : places;
+  if (places <= 0) return String();
+  return u"." + String(static_cast<size_t>(required), u'0') +
+         String(static_cast<size_t>(places - required), u'#');
+}
+
+// One "," after the digits for each factor of a thousand the value is divided by.
+String ScalingCommas(const Node& ANode) {
+  int64_t factor = NumberAttr(ANode, "display-factor", int64_t{1} << 60);
+  String commas;
+  while (factor >= 1000 && commas.size() < 10) {
+    commas += u',';
+    factor /= 1000;
+  }
+  return commas;
 }
 
 // The text of a header or footer paragraph: spacing elements as what they stand for, fields as
@@ -337,6 +376,12 @@ String TdxSpreadSheetODSReaderDataFormatConverter::QuoteLiteral(const String& AT
 
 String TdxSpreadSheetODSReaderDataFormatConverter::Convert(const Node& ANode) {
   String code;
+  // Hours past a day keep counting ("[h]") where the time style does not cut them at 24.
+  bool elapsedHours = AttrOr(ANode.FindAttrNs("truncate-on-overflow", kNumberNamespace)) == "false";
+  int32_t parts = 0;
+  for (int32_t i = 0; i < ANode.Count(); ++i)
+    if (ANode.Items(i)->NamespaceURI() == kNumberNamespace) ++parts;
+  const bool alone = parts == 1 && ANode.LocalName() == "number-style";
   for (int32_t i = 0; i < ANode.Count(); ++i) {
     const Node& child = *ANode.Items(i);
     const std::string_view name = child.LocalName();
@@ -352,12 +397,47 @@ String TdxSpreadSheetODSReaderDataFormatConverter::Convert(const Node& ANode) {
     }
     if (child.NamespaceURI() != kNumberNamespace) continue;
     const bool isLong = IsLong(child);
+    const bool grouping = AttrOr(child.FindAttrNs("grouping", kNumberNamespace)) == "true";
     if (name == "number") {
-      code.append(static_cast<size_t>(NumberAttr(child, "min-integer-digits")), u'0');
-      if (const int64_t decimals = NumberAttr(child, "decimal-places"); decimals > 0)
-        code += u"." + String(static_cast<size_t>(decimals), u'0');
+      // A number style that is one number without decimal places is the general number.
+      if (alone && !HasNumberAttr(child, "decimal-places") && !grouping &&
+          NumberAttr(child, "min-integer-digits") <= 1)
+        code += u"General";
+      else
+        code += IntegerDigits(NumberAttr(child, "min-integer-digits"), grouping) + DecimalDigits(child) +
+                ScalingCommas(child);
+    } else if (name == "scientific-number") {
+      // An exponent interval of three writes the mantissa with up to three integer digits.
+      const int64_t minimum = NumberAttr(child, "min-integer-digits");
+      const int64_t interval = NumberAttr(child, "exponent-interval");
+      String integer = IntegerDigits(minimum, false);
+      if (interval > minimum)
+        integer = String(static_cast<size_t>(interval - std::max<int64_t>(minimum, 0)), u'#') +
+                  (minimum > 0 ? String(static_cast<size_t>(minimum), u'0') : String());
+      const bool sign = AttrOr(child.FindAttrNs("forced-exponent-sign", kNumberNamespace), "true") != "false";
+      code +=
+          integer + DecimalDigits(child) + (sign ? u"E+" : u"E-") +
+          String(static_cast<size_t>(std::max<int64_t>(NumberAttr(child, "min-exponent-digits"), 1)), u'0');
+    } else if (name == "fraction") {
+      if (HasNumberAttr(child, "min-integer-digits"))
+        code += IntegerDigits(NumberAttr(child, "min-integer-digits"), grouping) + u" ";
+      code +=
+          String(static_cast<size_t>(std::max<int64_t>(NumberAttr(child, "min-numerator-digits"), 1)), u'?') +
+          u"/";
+      if (const int64_t denominator = NumberAttr(child, "denominator-value", 99999); denominator > 0)
+        code += platform::IntToStr(denominator);
+      else
+        code += String(static_cast<size_t>(std::max<int64_t>(NumberAttr(child, "min-denominator-digits"), 1)),
+                       u'?');
     } else if (name == "text" || name == "currency-symbol") {
-      code += QuoteLiteral(child.TextAsString());
+      String text = child.TextAsString();
+      // A currency symbol left empty is the one of the style's locale, which a code names by
+      // the bracketed currency of no symbol.
+      if (name == "currency-symbol" && text.empty())
+        text = platform::FormatSettings::Default().CurrencyString;
+      code += QuoteLiteral(text);
+    } else if (name == "text-content") {
+      code += u"@";
     } else if (name == "day") {
       code += isLong ? u"dd" : u"d";
     } else if (name == "day-of-week") {
@@ -367,15 +447,21 @@ String TdxSpreadSheetODSReaderDataFormatConverter::Convert(const Node& ANode) {
       if (textual != nullptr && TdxSpreadSheetODSHelper::StringToBoolean(*textual))
         code += isLong ? u"mmmm" : u"mmm";
       else
-        code += u"mm";
+        code += isLong ? u"mm" : u"m";
     } else if (name == "year") {
       code += isLong ? u"yyyy" : u"yy";
     } else if (name == "hours") {
-      code += isLong ? u"hh" : u"h";
+      const String hours = isLong ? u"hh" : u"h";
+      code += elapsedHours ? u"[" + hours + u"]" : hours;
+      elapsedHours = false;
     } else if (name == "minutes") {
       code += isLong ? u"mm" : u"m";
     } else if (name == "seconds") {
       code += isLong ? u"ss" : u"s";
+      if (const int64_t places = NumberAttr(child, "decimal-places"); places > 0)
+        code += u"." + String(static_cast<size_t>(places), u'0');
+    } else if (name == "am-pm") {
+      code += u"AM/PM";
     }
   }
   return code;

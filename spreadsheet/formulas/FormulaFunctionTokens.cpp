@@ -53,7 +53,7 @@ void TdxSpreadSheetListToken::BuildListText(String& ABuilder) {
                          !KeepsTrailingEmptyArgument(ChildCount() - 1);
   for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->Next()) {
     if (child->HasChildren() || !IsRowSeparator(child)) {
-      ABuilder += ChainText(child->FirstChild());
+      ABuilder += ChainText(child->FirstChild()) + child->ClosingBlanks();
       if (child->Next() != nullptr && !IsRowSeparator(child->Next())) ABuilder += settings.ListSeparator();
     } else {
       ABuilder += settings.ArraySeparator;
@@ -647,7 +647,7 @@ void TdxSpreadSheetFormulaFunctionToken::ResetCalculatedState() {
 // --- parentheses and unresolved names ------------------------------------------------------------
 
 void TdxSpreadSheetFormulaParenthesesToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
-  AStack.push_back(u"(" + ChainText(FChildFirst) + u")");
+  AStack.push_back(u"(" + ChainText(FChildFirst) + ClosingBlanks() + u")");
 }
 
 void TdxSpreadSheetFormulaParenthesesToken::Evaluate(TdxSpreadSheetFormulaResult& AResult) {

@@ -243,7 +243,7 @@ void TdxSpreadSheetFormulaOperationToken::AppendText(TdxSpreadSheetFormulaTextSt
     AStack.pop_back();
     return text;
   };
-  const String& text = FormatSettings().Operation(FOperation);
+  const String text = LeadingBlanks() + FormatSettings().Operation(FOperation);
   switch (FOperation) {
     case Op::opUplus:
     case Op::opUminus:
@@ -253,7 +253,7 @@ void TdxSpreadSheetFormulaOperationToken::AppendText(TdxSpreadSheetFormulaTextSt
       AStack.push_back(pop() + text);
       return;
     case Op::opParen:
-      AStack.push_back(u"(" + pop() + u")");
+      AStack.push_back(LeadingBlanks() + u"(" + pop() + ClosingBlanks() + u")");
       return;
     default: {
       String right = pop();

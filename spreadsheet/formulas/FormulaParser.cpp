@@ -174,6 +174,13 @@ void TdxSpreadSheetCustomFormulaParser::SkipBlanks(int32_t& APos, int32_t AFinis
   }
 }
 
+String TdxSpreadSheetCustomFormulaParser::BlanksFrom(int32_t AFrom, int32_t ATo) const {
+  int32_t end = AFrom;
+  while (end < ATo && (FFormulaText[end] == u' ' || FFormulaText[end] == u'\n' || FFormulaText[end] == u'\r'))
+    ++end;
+  return FFormulaSourceText.substr(static_cast<size_t>(AFrom), static_cast<size_t>(end - AFrom));
+}
+
 bool TdxSpreadSheetCustomFormulaParser::CheckListSeparator(int32_t APos) const {
   return FFormulaText[APos] == FFormatSettings.ListSeparator();
 }
@@ -272,6 +279,7 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSubExpressio
                                                                                   TCheck ACheck) {
   const int32_t start = APos;
   std::vector<TdxSpreadSheetFormulaToken*> infix;
+  FTrailingBlanks.clear();
   if (FLenient) {
     // Every token to the end, in source order.
     try {
@@ -364,25 +372,33 @@ bool TdxSpreadSheetCustomFormulaParser::ValidatePostfix(
 
 bool TdxSpreadSheetCustomFormulaParser::ParseInfixTokens(int32_t& APos, int32_t AFinish, TCheck ACheck,
                                                          std::vector<TdxSpreadSheetFormulaToken*>& ATokens) {
+  // Each token keeps the blanks typed before it, the expression those after its last token.
+  int32_t blanks = APos;
   SkipBlanks(APos, AFinish);
   if (APos >= AFinish || (this->*ACheck)(APos)) {
     auto* empty = new TdxSpreadSheetFormulaNullToken();
     SetSource(empty, APos, APos - 1);
+    empty->SetLeadingBlanks(BlanksFrom(blanks, APos));
     ATokens.push_back(empty);
+    FTrailingBlanks.clear();
     return true;
   }
   try {
     while (APos < AFinish && !HasError()) {
       if ((this->*ACheck)(APos)) break;
+      const int32_t start = APos;
       TdxSpreadSheetFormulaToken* token = ParseToken(APos, AFinish);
       if (token == nullptr) break;
+      token->SetLeadingBlanks(BlanksFrom(blanks, start));
       ATokens.push_back(token);
+      blanks = APos;
       SkipBlanks(APos, AFinish);
     }
   } catch (...) {
     DestroyVector(ATokens);
     throw;
   }
+  FTrailingBlanks = BlanksFrom(blanks, APos);
   if (HasError()) return false;
   if (!ProcessUnaryOperations(ATokens) || ATokens.empty()) {
     SetError(APos < AFinish ? APos : std::max(AFinish - 1, 0), PEC::pecInvalidExpression);
@@ -408,7 +424,12 @@ bool TdxSpreadSheetCustomFormulaParser::ProcessUnaryOperations(
                dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken) != nullptr;
       };
       const bool between = isReference(token->Prev()) && isReference(next);
-      if (!between) TdxSpreadSheetFormulaToken::Remove(chain, token);
+      if (!between) {
+        // A blank, not an operator: it stays in the text before what follows.
+        if (next != nullptr && FCanSpaceBeSignificant)
+          next->SetLeadingBlanks(token->LeadingBlanks() + u" " + next->LeadingBlanks());
+        TdxSpreadSheetFormulaToken::Remove(chain, token);
+      }
       token = next;
       continue;
     }
@@ -425,6 +446,7 @@ bool TdxSpreadSheetCustomFormulaParser::ProcessUnaryOperations(
         // stays a token of its own.
         if (operation->Operation() == Op::opUminus ? (number->CombineWithUnaryOperation(Op::opUminus), true)
                                                    : number->CombineWithUnaryOperation(Op::opUplus)) {
+          number->SetLeadingBlanks(token->LeadingBlanks());
           TdxSpreadSheetFormulaToken::Remove(chain, token);
         }
       }
@@ -448,21 +470,27 @@ bool TdxSpreadSheetCustomFormulaParser::ParseParameters(TdxSpreadSheetFormulaTok
     auto* container = new TdxSpreadSheetFormulaToken();
     TdxSpreadSheetFormulaToken::AddChild(container, expression);
     SetSource(container, start, APos - 1);
+    container->SetClosingBlanks(FTrailingBlanks);
+    FTrailingBlanks.clear();  // the argument's, not the enclosing expression's
     TdxSpreadSheetFormulaToken::AddChild(AParent, container);
     if (APos >= AFinish) break;
     const Char c = FFormulaText[APos];
     if (c == FFormatSettings.ListSeparator()) {
       ++APos;
+      int32_t blanks = APos;
       SkipBlanks(APos, AFinish);
       while (APos < AFinish && FFormulaText[APos] == FFormatSettings.ListSeparator()) {
         auto* empty = new TdxSpreadSheetFormulaToken();
         auto* null = new TdxSpreadSheetFormulaNullToken();
         SetSource(null, APos, APos - 1);
+        null->SetLeadingBlanks(BlanksFrom(blanks, APos));
         TdxSpreadSheetFormulaToken::AddChild(empty, null);
         TdxSpreadSheetFormulaToken::AddChild(AParent, empty);
         ++APos;
+        blanks = APos;
         SkipBlanks(APos, AFinish);
       }
+      if (APos < AFinish) APos = blanks;  // the next argument reads the blanks before it
       if (APos >= AFinish) {
         // "F(A1,)": the empty last argument is an argument where the function has a parameter
         // for it, and is dropped elsewhere (SUM(1,) adds one number); the text keeps it.
@@ -471,6 +499,7 @@ bool TdxSpreadSheetCustomFormulaParser::ParseParameters(TdxSpreadSheetFormulaTok
           auto* empty = new TdxSpreadSheetFormulaToken();
           auto* null = new TdxSpreadSheetFormulaNullToken();
           SetSource(null, APos, APos - 1);
+          null->SetLeadingBlanks(BlanksFrom(blanks, APos));
           TdxSpreadSheetFormulaToken::AddChild(empty, null);
           TdxSpreadSheetFormulaToken::AddChild(AParent, empty);
         } else if (list != nullptr) {
@@ -1046,12 +1075,15 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateArray(const
 TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateParentheses(const TPiece& APiece) {
   auto parentheses = std::make_unique<TdxSpreadSheetFormulaParenthesesToken>();
   if (APiece.Start <= APiece.Finish) {
+    FTrailingBlanks.clear();
     TdxSpreadSheetFormulaToken* inner = ParseTopLevel(APiece.Start, APiece.Finish + 1);
     if (HasError()) {
       TdxSpreadSheetFormulaToken::DestroyTokens(inner);
       return nullptr;
     }
     TdxSpreadSheetFormulaToken::AddChild(parentheses.get(), inner);
+    parentheses->SetClosingBlanks(FTrailingBlanks);
+    FTrailingBlanks.clear();
   }
   return parentheses.release();
 }

@@ -84,6 +84,8 @@ class TdxSpreadSheetCustomFormulaParser {
   void SetError(int32_t APosition, TdxSpreadSheetFormulaParserErrorCode ACode);
   bool HasError() const { return FErrorCode != TdxSpreadSheetFormulaParserErrorCode::pecNone; }
   void SkipBlanks(int32_t& APos, int32_t AFinish) const;
+  // The run of blanks typed from AFrom, up to ATo.
+  String BlanksFrom(int32_t AFrom, int32_t ATo) const;
   bool IsBreakChar(Char AChar) const;
 
   TdxSpreadSheetFormulaToken* ParseTopLevel(int32_t AStart, int32_t AFinish);
@@ -152,6 +154,7 @@ class TdxSpreadSheetCustomFormulaParser {
   int32_t FErrorIndex = 0;
   String FFormulaSourceText;
   String FFormulaText;
+  String FTrailingBlanks;  // typed after the last token of the expression read last
   int32_t FDepth = 0;
   std::vector<std::pair<String, TdxSpreadSheetFormulaOperation>> FKnownOperations;  // longest first
   std::vector<std::pair<String, TdxSpreadSheetFormulaErrorCode>> FKnownErrors;      // longest first

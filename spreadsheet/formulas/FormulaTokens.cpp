@@ -281,6 +281,7 @@ void TdxSpreadSheetFormulaToken::Replace(TdxSpreadSheetFormulaToken*& ASource,
     source->FParent->FChildLast = ADest;
   ADest->FOwner = source->FOwner;
   if (ADest->FChildFirst != nullptr) ADest->FChildFirst->SetOwner(source->FOwner);
+  if (source->FBlanks && !ADest->FBlanks) ADest->FBlanks = std::move(source->FBlanks);
   source->FPrev = source->FNext = source->FParent = nullptr;
   delete source;
   ASource = ADest;
@@ -294,10 +295,36 @@ void TdxSpreadSheetFormulaToken::Replace(TdxSpreadSheetFormulaToken*& AList,
   if (head) AList = ADest;
 }
 
+const String& TdxSpreadSheetFormulaToken::LeadingBlanks() const {
+  static const String none;
+  return FBlanks ? FBlanks->Leading : none;
+}
+
+const String& TdxSpreadSheetFormulaToken::ClosingBlanks() const {
+  static const String none;
+  return FBlanks ? FBlanks->Closing : none;
+}
+
+void TdxSpreadSheetFormulaToken::SetLeadingBlanks(const String& AValue) {
+  if (AValue.empty() && !FBlanks) return;
+  if (!FBlanks) FBlanks = std::make_unique<TBlanks>();
+  FBlanks->Leading = AValue;
+}
+
+void TdxSpreadSheetFormulaToken::SetClosingBlanks(const String& AValue) {
+  if (AValue.empty() && !FBlanks) return;
+  if (!FBlanks) FBlanks = std::make_unique<TBlanks>();
+  FBlanks->Closing = AValue;
+}
+
 String TdxSpreadSheetFormulaToken::ChainText(TdxSpreadSheetFormulaToken* AChain) {
   TdxSpreadSheetFormulaTextStack stack;
-  for (TdxSpreadSheetFormulaToken* token = AChain; token != nullptr; token = token->FNext)
+  for (TdxSpreadSheetFormulaToken* token = AChain; token != nullptr; token = token->FNext) {
     token->AppendText(stack);
+    // An operand's text starts with its own piece; an operation places its blanks itself.
+    if (!token->WritesOwnBlanks() && !stack.empty() && !token->LeadingBlanks().empty())
+      stack.back().insert(0, token->LeadingBlanks());
+  }
   String result;
   for (const String& text : stack) result += text;
   return result;

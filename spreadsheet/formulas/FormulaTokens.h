@@ -75,6 +75,12 @@ class TdxSpreadSheetFormulaToken {
   TdxSpreadSheetCustomFormula* Owner() const { return FOwner; }
   // The formula of this token, of every following sibling and of all their children.
   void SetOwner(TdxSpreadSheetCustomFormula* AOwner);
+  // The blanks typed before the token's own text, and before the close of what it holds (the ")"
+  // of parentheses; the separator or ")" after an argument): the formula's text keeps them.
+  const String& LeadingBlanks() const;
+  const String& ClosingBlanks() const;
+  void SetLeadingBlanks(const String& AValue);
+  void SetClosingBlanks(const String& AValue);
   uint16_t SourceStart() const { return FSourceStart; }
   uint16_t SourceFinish() const { return FSourceFinish; }
   void SetSourceRange(int32_t AStart, int32_t AFinish);
@@ -98,6 +104,9 @@ class TdxSpreadSheetFormulaToken {
   virtual bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
                             TdxSpreadSheetFormulaErrorCode& AErrorCode);
   virtual int32_t Priority() const { return -1; }
+  // Whether AppendText places the leading blanks itself (inside its text, as an operator between
+  // its operands); otherwise the chain puts them before the token's text.
+  virtual bool WritesOwnBlanks() const { return false; }
   virtual TdxSpreadSheetCustomView* View() const;
   virtual bool HasVolatileDimension() const { return false; }
   virtual void OffsetReference(int32_t ARowDelta, int32_t AColumnDelta);
@@ -157,6 +166,13 @@ class TdxSpreadSheetFormulaToken {
   bool FIsDirty = false;
   TdxSpreadSheetFormulaTokenDimension FDimension;
   TdxSpreadSheetCustomFormula* FOwner = nullptr;  // not owned
+
+ private:
+  struct TBlanks {
+    String Leading;
+    String Closing;
+  };
+  std::unique_ptr<TBlanks> FBlanks;  // none for a token typed without blanks, as most are
 };
 
 template <typename TProc>

@@ -1,7 +1,7 @@
 // Financial functions of securities: coupon dates and day counts, price, yield and duration of
 // bonds with periodic coupons, accrued interest, discounted securities and treasury bills; and
-// the depreciation of an asset by accounting periods (AMORLINC, AMORDEGRC); bonds with an odd last
-// period (ODDLPRICE, ODDLYIELD).
+// the depreciation of an asset by accounting periods (AMORLINC, AMORDEGRC); bonds with an odd first
+// or last period (ODDFPRICE, ODDFYIELD, ODDLPRICE, ODDLYIELD).
 // Dates are truncated to days; the settlement must come before the maturity; the frequency is
 // 1, 2 or 4 coupons a year; the day-count basis 0 to 4 (see dxSpreadSheetYearFrac).
 
@@ -503,37 +503,145 @@ void fnOddLYield(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   PushFloat(Sender, ((redemption + dc * coupon) / (price + a * coupon) - 1) * frequency / dsc);
 }
 
+// ODDFPRICE and ODDFYIELD (settlement, maturity, issue, first coupon, rate, yield or price,
+// redemption, frequency, [basis]): a bond whose first coupon period, from the issue to the first
+// coupon, is shorter or longer than the others. The odd period is cut into quasi-coupon periods
+// counted back from the first coupon; its coupon is the regular one times the fraction of those
+// periods it covers, and the interest accrued at the settlement likewise. The cash flows are
+// discounted from the settlement over the whole quasi-periods left before the first coupon and
+// the fraction of the one the settlement falls in.
+struct TOddFirst {
+  CivilDate Settlement, Issue, First;
+  int32_t Frequency = 2;
+  int32_t Basis = 0;
+  int32_t Coupons = 0;  // regular coupon dates from the first coupon to the maturity, both included
+  double Rate = 0;
+  double Redemption = 0;
+  double OddFraction = 0;  // the odd coupon in regular coupons
+  double Accrued = 0;      // the interest accrued at the settlement, in regular coupons
+  int32_t Whole = 0;       // whole quasi-periods from the settlement's period end to the first coupon
+  double Offset = 0;       // the part of the settlement's quasi-period still to run
+
+  // The coupon date ASteps periods after the first coupon (before it when negative); a first
+  // coupon at a month's end keeps its dates at months' ends.
+  CivilDate Step(int64_t ASteps) const {
+    const int64_t months = First.Year * 12 + (First.Month - 1) + ASteps * (12 / Frequency);
+    CivilDate date{months / 12, static_cast<int32_t>(months % 12) + 1, 1};
+    const int32_t last = platform::DaysInMonth(date.Year, date.Month);
+    date.Day = First.Day == platform::DaysInMonth(First.Year, First.Month) ? last : std::min(First.Day, last);
+    return date;
+  }
+  // Days between two dates by the basis.
+  double Days(const CivilDate& AStart, const CivilDate& AEnd) const {
+    if (Basis == 0 || Basis == 4) return dxSpreadSheetDays360(AStart, AEnd, Basis == 4);
+    return static_cast<double>(DayNumber(AEnd) - DayNumber(AStart));
+  }
+  // The length in days of the quasi-period from AStart to AEnd.
+  double Length(const CivilDate& AStart, const CivilDate& AEnd) const {
+    if (Basis == 1) return static_cast<double>(DayNumber(AEnd) - DayNumber(AStart));
+    return (Basis == 3 ? 365.0 : 360.0) / Frequency;
+  }
+
+  void Locate(const CivilDate& AMaturity) {
+    const int64_t maturity = DayNumber(AMaturity);
+    Coupons = 1;
+    while (DayNumber(Step(Coupons)) <= maturity) ++Coupons;
+    const int64_t issue = DayNumber(Issue);
+    const int64_t settlement = DayNumber(Settlement);
+    // The quasi-periods of the odd one, from the first coupon back to the one holding the issue.
+    for (int64_t j = 1;; ++j) {
+      const CivilDate start = Step(-j);
+      const CivilDate end = Step(-j + 1);
+      const double length = Length(start, end);
+      const CivilDate& from = DayNumber(start) < issue ? Issue : start;
+      OddFraction += Days(from, end) / length;
+      if (settlement > DayNumber(from)) {
+        const bool inside = settlement < DayNumber(end);
+        Accrued += Days(from, inside ? Settlement : end) / length;
+        if (inside) {
+          Whole = static_cast<int32_t>(j - 1);
+          Offset = Days(Settlement, end) / length;
+        }
+      }
+      if (DayNumber(start) <= issue) break;
+    }
+  }
+
+  double Price(double AYield) const {
+    const double coupon = 100 * Rate / Frequency;
+    const double base = 1 + AYield / Frequency;
+    const double first = Whole + Offset;
+    double price =
+        Redemption / std::pow(base, Coupons - 1 + first) + coupon * OddFraction / std::pow(base, first);
+    for (int32_t k = 2; k <= Coupons; ++k) price += coupon / std::pow(base, k - 1 + first);
+    return price - coupon * Accrued;
+  }
+};
+
+bool ReadOddFirst(TdxSpreadSheetFormulaResult& Sender, TParams AParams, TOddFirst& ABond, double& AValue) {
+  double settlement = 0, maturity = 0, issue = 0, first = 0;
+  if (!ReadDay(Sender, AParams, 0, settlement) || !ReadDay(Sender, AParams, 1, maturity) ||
+      !ReadDay(Sender, AParams, 2, issue) || !ReadDay(Sender, AParams, 3, first) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 4, ABond.Rate) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 5, AValue) ||
+      !ReadNumberWithoutBoolean(Sender, AParams, 6, ABond.Redemption) ||
+      !ReadFrequency(Sender, AParams, 7, ABond.Frequency) || !ReadBasis(Sender, AParams, 8, ABond.Basis))
+    return false;
+  if (!(issue < settlement && settlement < first && first < maturity) || ABond.Rate < 0 || AValue < 0 ||
+      ABond.Redemption <= 0) {
+    Sender.SetError(EC::ecNUM);
+    return false;
+  }
+  ABond.Settlement = dxSpreadSheetSerialToCivil(Sender, settlement);
+  ABond.Issue = dxSpreadSheetSerialToCivil(Sender, issue);
+  ABond.First = dxSpreadSheetSerialToCivil(Sender, first);
+  const CivilDate maturityDate = dxSpreadSheetSerialToCivil(Sender, maturity);
+  if (!Sender.Validate()) return false;
+  ABond.Locate(maturityDate);
+  return true;
+}
+
+void fnOddFPrice(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  TOddFirst bond;
+  double yield = 0;
+  if (ReadOddFirst(Sender, AParams, bond, yield)) PushFloat(Sender, bond.Price(yield));
+}
+
+// The price falls as the yield grows: the yield is found between bounds that enclose the price,
+// halving the interval until it cannot shrink.
+void fnOddFYield(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
+  TOddFirst bond;
+  double price = 0;
+  if (!ReadOddFirst(Sender, AParams, bond, price)) return;
+  if (price <= 0) return Sender.SetError(EC::ecNUM);
+  double low = 0, high = 1;
+  // A yield down to almost minus one period's worth, up to a million per cent.
+  for (int32_t i = 0; i < 60 && bond.Price(low) < price; ++i) low = (low - bond.Frequency) / 2;
+  for (int32_t i = 0; i < 60 && bond.Price(high) > price; ++i) high *= 2;
+  if (!(bond.Price(low) >= price && bond.Price(high) <= price)) return Sender.SetError(EC::ecNUM);
+  for (int32_t i = 0; i < 200; ++i) {
+    const double middle = low + (high - low) / 2;
+    if (middle <= low || middle >= high) break;
+    (bond.Price(middle) > price ? low : high) = middle;
+  }
+  PushFloat(Sender, low + (high - low) / 2);
+}
+
 struct TProcEntry {
   const char16_t* Name;
   TdxSpreadSheetFunction Proc;
 };
 
 const TProcEntry kProcs[] = {
-    {u"AMORDEGRC", fnAmorDegrc},
-    {u"AMORLINC", fnAmorLinc},
-    {u"ODDLPRICE", fnOddLPrice},
-    {u"ODDLYIELD", fnOddLYield},
-    {u"ACCRINT", fnAccrInt},
-    {u"ACCRINTM", fnAccrIntM},
-    {u"COUPDAYBS", fnCoupDayBs},
-    {u"COUPDAYS", fnCoupDays},
-    {u"COUPDAYSNC", fnCoupDaysNc},
-    {u"COUPNCD", fnCoupNcd},
-    {u"COUPNUM", fnCoupNum},
-    {u"COUPPCD", fnCoupPcd},
-    {u"DISC", fnDisc},
-    {u"DURATION", fnDuration},
-    {u"INTRATE", fnIntRate},
-    {u"MDURATION", fnMDuration},
-    {u"PRICE", fnPrice},
-    {u"PRICEDISC", fnPriceDisc},
-    {u"PRICEMAT", fnPriceMat},
-    {u"RECEIVED", fnReceived},
-    {u"TBILLEQ", fnTBillEq},
-    {u"TBILLPRICE", fnTBillPrice},
-    {u"TBILLYIELD", fnTBillYield},
-    {u"YIELD", fnYield},
-    {u"YIELDDISC", fnYieldDisc},
+    {u"AMORDEGRC", fnAmorDegrc},   {u"AMORLINC", fnAmorLinc},     {u"ODDFPRICE", fnOddFPrice},
+    {u"ODDFYIELD", fnOddFYield},   {u"ODDLPRICE", fnOddLPrice},   {u"ODDLYIELD", fnOddLYield},
+    {u"ACCRINT", fnAccrInt},       {u"ACCRINTM", fnAccrIntM},     {u"COUPDAYBS", fnCoupDayBs},
+    {u"COUPDAYS", fnCoupDays},     {u"COUPDAYSNC", fnCoupDaysNc}, {u"COUPNCD", fnCoupNcd},
+    {u"COUPNUM", fnCoupNum},       {u"COUPPCD", fnCoupPcd},       {u"DISC", fnDisc},
+    {u"DURATION", fnDuration},     {u"INTRATE", fnIntRate},       {u"MDURATION", fnMDuration},
+    {u"PRICE", fnPrice},           {u"PRICEDISC", fnPriceDisc},   {u"PRICEMAT", fnPriceMat},
+    {u"RECEIVED", fnReceived},     {u"TBILLEQ", fnTBillEq},       {u"TBILLPRICE", fnTBillPrice},
+    {u"TBILLYIELD", fnTBillYield}, {u"YIELD", fnYield},           {u"YIELDDISC", fnYieldDisc},
     {u"YIELDMAT", fnYieldMat},
 };
 

@@ -517,18 +517,100 @@ void fnFrequency(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
 
 // --- straight-line and exponential fits -------------------------------------------------------
 
-// The least-squares line y = m x + b (b = 0 without a constant) through the pairs, and its
-// statistics. An exponential fit works on ln y.
+// The least-squares fit y = m1 x1 + ... + mk xk + b (b = 0 without a constant) of the observations,
+// and what its statistics need. An exponential fit works on ln y.
 struct TFit {
-  Real Slope = 0;
-  Real Intercept = 0;
-  std::vector<Real> X;
+  int32_t Variables = 1;
+  bool ByRows = false;  // each variable is a row of the known x, each observation a column
+  std::vector<Real> X;  // one observation after the other, Variables values each
   std::vector<Real> Y;
   bool Constant = true;
+  std::vector<Real> Slopes;  // in the order of the variables in the known x
+  Real Intercept = 0;
+  std::vector<Real> Means;  // of each variable, and of y; zero without a constant
+  Real MeanY = 0;
+  std::vector<Real> Inverse;  // the inverse of the (centred) x'x, Variables by Variables
+
+  size_t Count() const { return Y.size(); }
+  Real Fitted(const Real* AX) const {
+    Real y = Intercept;
+    for (int32_t j = 0; j < Variables; ++j) y += Slopes[static_cast<size_t>(j)] * AX[j];
+    return y;
+  }
 };
 
-// Reads the known y, the known x (1, 2, ... when missing) and the constant flag; false with the
-// error set.
+// Solves the fit by a QR factorisation of the centred observations (modified Gram-Schmidt); false
+// when a variable is constant or a combination of the others.
+bool SolveFit(TFit& AFit) {
+  const size_t n = AFit.Count();
+  const size_t k = static_cast<size_t>(AFit.Variables);
+  AFit.Means.assign(k, 0);
+  AFit.MeanY = 0;
+  if (AFit.Constant) {
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t j = 0; j < k; ++j) AFit.Means[j] += AFit.X[i * k + j] / static_cast<Real>(n);
+      AFit.MeanY += AFit.Y[i] / static_cast<Real>(n);
+    }
+  }
+  std::vector<Real> q(n * k);  // column j of Q at q[j * n ...]
+  std::vector<Real> r(k * k, 0);
+  for (size_t j = 0; j < k; ++j) {
+    Real* v = &q[j * n];
+    Real norm = 0;
+    for (size_t i = 0; i < n; ++i) {
+      v[i] = AFit.X[i * k + j] - AFit.Means[j];
+      norm += v[i] * v[i];
+    }
+    for (size_t l = 0; l < j; ++l) {
+      const Real* u = &q[l * n];
+      Real dot = 0;
+      for (size_t i = 0; i < n; ++i) dot += u[i] * v[i];
+      r[l * k + j] = dot;
+      for (size_t i = 0; i < n; ++i) v[i] -= dot * u[i];
+    }
+    Real rest = 0;
+    for (size_t i = 0; i < n; ++i) rest += v[i] * v[i];
+    if (norm == 0 || rest <= 1e-24L * norm) return false;
+    rest = std::sqrt(rest);
+    r[j * k + j] = rest;
+    for (size_t i = 0; i < n; ++i) v[i] /= rest;
+  }
+  // R m = Q'(y - mean y); then the inverse of x'x = R^-1 R^-T.
+  std::vector<Real> qty(k, 0);
+  for (size_t j = 0; j < k; ++j)
+    for (size_t i = 0; i < n; ++i) qty[j] += q[j * n + i] * (AFit.Y[i] - AFit.MeanY);
+  AFit.Slopes.assign(k, 0);
+  for (size_t j = k; j-- > 0;) {
+    Real value = qty[j];
+    for (size_t l = j + 1; l < k; ++l) value -= r[j * k + l] * AFit.Slopes[l];
+    AFit.Slopes[j] = value / r[j * k + j];
+  }
+  std::vector<Real> inverseR(k * k, 0);
+  for (size_t j = 0; j < k; ++j) {
+    inverseR[j * k + j] = 1 / r[j * k + j];
+    for (size_t row = j; row-- > 0;) {
+      Real value = 0;
+      for (size_t l = row + 1; l <= j; ++l) value += r[row * k + l] * inverseR[l * k + j];
+      inverseR[row * k + j] = -value / r[row * k + row];
+    }
+  }
+  AFit.Inverse.assign(k * k, 0);
+  for (size_t a = 0; a < k; ++a)
+    for (size_t b = 0; b < k; ++b)
+      for (size_t l = std::max(a, b); l < k; ++l)
+        AFit.Inverse[a * k + b] += inverseR[a * k + l] * inverseR[b * k + l];
+  AFit.Intercept = AFit.MeanY;
+  for (size_t j = 0; j < k; ++j) AFit.Intercept -= AFit.Slopes[j] * AFit.Means[j];
+  return true;
+}
+
+// The solve costs observations x variables squared: a bound on the variables keeps a fit of a
+// large range from taking minutes.
+constexpr int32_t kMaxFitVariables = 64;
+
+// Reads the known y, the known x and the constant flag, and fits; false with the error set. The
+// known x is 1, 2, ... when missing; of as many values as the known y, it is one variable; with a
+// column of known y each of its columns is a variable, with a row of known y each of its rows.
 bool ReadFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, int32_t AConstantIndex, bool ALogarithmic,
              TFit& AFit, TGrid* AKnownX = nullptr) {
   TGrid y;
@@ -537,18 +619,46 @@ bool ReadFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, int32_t ACons
   const TParams xParameter = Parameter(AParams, 1);
   const bool hasX = xParameter != nullptr && xParameter->FirstChild() != nullptr;
   if (hasX && !ReadGrid(Sender, xParameter, x)) return false;
-  if (hasX && x.Values.size() != y.Values.size()) {
+  const size_t n = y.Values.size();
+  if (!hasX) {
+    x = y;
+    for (size_t i = 0; i < n; ++i) x.Values[i] = static_cast<Real>(i + 1);
+    AFit.X = x.Values;
+  } else if (x.Values.size() == n) {
+    AFit.X = x.Values;
+  } else if (y.Columns == 1 && x.Rows == y.Rows) {
+    AFit.Variables = x.Columns;
+    AFit.X = x.Values;
+  } else if (y.Rows == 1 && x.Columns == y.Columns) {
+    AFit.Variables = x.Rows;
+    AFit.ByRows = true;
+    for (int32_t i = 0; i < x.Columns; ++i)
+      for (int32_t j = 0; j < x.Rows; ++j) AFit.X.push_back(x.Values[static_cast<size_t>(j * x.Columns + i)]);
+  } else {
     Fail(Sender, EC::ecRefErr);
     return false;
   }
+  if (AKnownX != nullptr) *AKnownX = x;
   const TParams constantParameter = Parameter(AParams, AConstantIndex);
   if (constantParameter != nullptr && constantParameter->FirstChild() != nullptr &&
       !ReadFlag(Sender, AParams, AConstantIndex, AFit.Constant))
     return false;
-  for (size_t i = 0; i < y.Values.size(); ++i) {
-    const Real xi = hasX ? x.Values[i] : static_cast<Real>(i + 1);
-    Real yi = y.Values[i];
-    if (std::isnan(yi) || std::isnan(xi)) {
+  if (n == 0 || AFit.Variables > kMaxFitVariables) {
+    Fail(Sender, EC::ecValue);
+    return false;
+  }
+  // Fewer observations than coefficients fit no single line.
+  if (static_cast<size_t>(AFit.Variables) + (AFit.Constant ? 1 : 0) > n) {
+    Fail(Sender, EC::ecDivByZero);
+    return false;
+  }
+  for (const Real xi : AFit.X)
+    if (std::isnan(xi)) {
+      Fail(Sender, EC::ecValue);
+      return false;
+    }
+  for (Real yi : y.Values) {
+    if (std::isnan(yi)) {
       Fail(Sender, EC::ecValue);
       return false;
     }
@@ -559,45 +669,12 @@ bool ReadFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, int32_t ACons
       }
       yi = std::log(yi);
     }
-    AFit.X.push_back(xi);
     AFit.Y.push_back(yi);
   }
-  if (AKnownX != nullptr) {
-    if (hasX) {
-      *AKnownX = x;
-    } else {
-      AKnownX->Rows = y.Rows;
-      AKnownX->Columns = y.Columns;
-      AKnownX->Values = AFit.X;
-    }
-  }
-  const Real n = static_cast<Real>(AFit.Y.size());
-  if (n == 0) {
-    Fail(Sender, EC::ecValue);
-    return false;
-  }
-  Real mx = 0;
-  Real my = 0;
-  if (AFit.Constant) {
-    for (size_t i = 0; i < AFit.X.size(); ++i) {
-      mx += AFit.X[i];
-      my += AFit.Y[i];
-    }
-    mx /= n;
-    my /= n;
-  }
-  Real sxy = 0;
-  Real sxx = 0;
-  for (size_t i = 0; i < AFit.X.size(); ++i) {
-    sxy += (AFit.X[i] - mx) * (AFit.Y[i] - my);
-    sxx += (AFit.X[i] - mx) * (AFit.X[i] - mx);
-  }
-  if (sxx == 0) {
+  if (!SolveFit(AFit)) {
     Fail(Sender, EC::ecDivByZero);
     return false;
   }
-  AFit.Slope = sxy / sxx;
-  AFit.Intercept = my - AFit.Slope * mx;
   return true;
 }
 
@@ -611,9 +688,11 @@ void PushRows(TdxSpreadSheetFormulaResult& Sender, const std::vector<std::vector
   Sender.AddTemporary(array.release());
 }
 
-// LINEST and LOGEST(known y, [known x], [constant], [statistics]): {m, b}, or with statistics
-// five rows: the coefficients, their standard errors, r squared and the standard error of y,
-// F and the degrees of freedom, the regression and residual sums of squares.
+// LINEST and LOGEST(known y, [known x], [constant], [statistics]): {mk, ..., m1, b}, or with
+// statistics five rows: the coefficients, their standard errors, r squared and the standard
+// error of y, F and the degrees of freedom, the regression and residual sums of squares; the
+// cells past the second column of the last three rows are #N/A. LOGEST shows the coefficients
+// as the bases e^m and e^b, and the statistics of its fit of ln y.
 void LineFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ALogarithmic) {
   TFit fit;
   if (!ReadFit(Sender, AParams, 2, ALogarithmic, fit)) return;
@@ -622,41 +701,46 @@ void LineFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ALogarit
   if (statisticsParameter != nullptr && statisticsParameter->FirstChild() != nullptr &&
       !ReadFlag(Sender, AParams, 3, statistics))
     return;
-  auto shown = [&](Real AValue) {
-    return Variant(static_cast<double>(ALogarithmic ? std::exp(AValue) : AValue));
-  };
-  std::vector<std::vector<Variant>> rows = {{shown(fit.Slope), shown(fit.Intercept)}};
+  const size_t k = static_cast<size_t>(fit.Variables);
+  auto number = [](Real AValue) { return Variant(static_cast<double>(AValue)); };
+  auto shown = [&](Real AValue) { return number(ALogarithmic ? std::exp(AValue) : AValue); };
+  const Variant na{platform::VariantNull{}};
+  std::vector<std::vector<Variant>> rows(1);
+  for (size_t j = k; j-- > 0;) rows[0].push_back(shown(fit.Slopes[j]));
+  rows[0].push_back(shown(fit.Intercept));
   if (statistics) {
-    const Real n = static_cast<Real>(fit.Y.size());
-    const Real df = n - (fit.Constant ? 2 : 1);
-    Real mx = 0;
-    Real my = 0;
-    for (size_t i = 0; i < fit.X.size(); ++i) {
-      mx += fit.X[i] / n;
-      my += fit.Y[i] / n;
-    }
-    if (!fit.Constant) mx = my = 0;
+    const Real n = static_cast<Real>(fit.Count());
+    const Real df = n - static_cast<Real>(k) - (fit.Constant ? 1 : 0);
+    if (df <= 0) return Fail(Sender, EC::ecNUM);
     Real residual = 0;
     Real total = 0;
-    Real sxx = 0;
-    for (size_t i = 0; i < fit.X.size(); ++i) {
-      const Real e = fit.Y[i] - (fit.Slope * fit.X[i] + fit.Intercept);
+    for (size_t i = 0; i < fit.Count(); ++i) {
+      const Real e = fit.Y[i] - fit.Fitted(&fit.X[i * k]);
       residual += e * e;
-      total += (fit.Y[i] - my) * (fit.Y[i] - my);
-      sxx += (fit.X[i] - mx) * (fit.X[i] - mx);
+      total += (fit.Y[i] - fit.MeanY) * (fit.Y[i] - fit.MeanY);
     }
-    if (df <= 0) return Fail(Sender, EC::ecNUM);
     const Real regression = total - residual;
     const Real sey = std::sqrt(residual / df);
-    const Variant na{platform::VariantNull{}};
-    rows.push_back(
-        {Variant(static_cast<double>(sey / std::sqrt(sxx))),
-         fit.Constant ? Variant(static_cast<double>(sey * std::sqrt(1 / n + mx * mx / sxx))) : na});
-    rows.push_back({Variant(static_cast<double>(total == 0 ? 1 : regression / total)),
-                    Variant(static_cast<double>(sey))});
-    rows.push_back({residual == 0 ? na : Variant(static_cast<double>(regression / (residual / df))),
-                    Variant(static_cast<double>(df))});
-    rows.push_back({Variant(static_cast<double>(regression)), Variant(static_cast<double>(residual))});
+    std::vector<Variant> errors;
+    for (size_t j = k; j-- > 0;) errors.push_back(number(sey * std::sqrt(fit.Inverse[j * k + j])));
+    if (fit.Constant) {
+      Real spread = 0;
+      for (size_t a = 0; a < k; ++a)
+        for (size_t b = 0; b < k; ++b) spread += fit.Means[a] * fit.Inverse[a * k + b] * fit.Means[b];
+      errors.push_back(number(sey * std::sqrt(1 / n + spread)));
+    } else {
+      errors.push_back(na);
+    }
+    rows.push_back(errors);
+    const std::vector<Variant> padding(k - 1, na);
+    auto pair = [&](Variant AFirst, Variant ASecond) {
+      std::vector<Variant> row = {std::move(AFirst), std::move(ASecond)};
+      row.insert(row.end(), padding.begin(), padding.end());
+      rows.push_back(std::move(row));
+    };
+    pair(number(total == 0 ? 1 : regression / total), number(sey));
+    pair(residual == 0 ? na : number(regression / static_cast<Real>(k) / (residual / df)), number(df));
+    pair(number(regression), number(residual));
   }
   PushRows(Sender, rows);
 }
@@ -665,7 +749,8 @@ void fnLinEst(TdxSpreadSheetFormulaResult& S, TParams P) { LineFit(S, P, false);
 void fnLogEst(TdxSpreadSheetFormulaResult& S, TParams P) { LineFit(S, P, true); }
 
 // TREND and GROWTH(known y, [known x], [new x], [constant]): the fitted values at the new x (the
-// known x by default), in the new x's shape.
+// known x by default). With one variable in the new x's shape; with several, one value for each
+// row of the new x (each column when the variables are rows).
 void FittedValues(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ALogarithmic) {
   TFit fit;
   TGrid knownX;
@@ -676,14 +761,32 @@ void FittedValues(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ALo
     newX = TGrid();
     if (!ReadGrid(Sender, newParameter, newX)) return;
   }
-  std::vector<std::vector<Variant>> rows(static_cast<size_t>(newX.Rows));
-  for (int32_t row = 0; row < newX.Rows; ++row)
+  for (const Real x : newX.Values)
+    if (std::isnan(x)) return Fail(Sender, EC::ecValue);
+  auto shown = [&](Real AValue) {
+    return Variant(static_cast<double>(ALogarithmic ? std::exp(AValue) : AValue));
+  };
+  std::vector<std::vector<Variant>> rows;
+  if (fit.Variables == 1) {
+    rows.resize(static_cast<size_t>(newX.Rows));
+    for (int32_t row = 0; row < newX.Rows; ++row)
+      for (int32_t column = 0; column < newX.Columns; ++column)
+        rows[static_cast<size_t>(row)].push_back(
+            shown(fit.Fitted(&newX.Values[static_cast<size_t>(row * newX.Columns + column)])));
+  } else if (!fit.ByRows) {
+    if (newX.Columns != fit.Variables) return Fail(Sender, EC::ecRefErr);
+    for (int32_t row = 0; row < newX.Rows; ++row)
+      rows.push_back({shown(fit.Fitted(&newX.Values[static_cast<size_t>(row * newX.Columns)]))});
+  } else {
+    if (newX.Rows != fit.Variables) return Fail(Sender, EC::ecRefErr);
+    rows.resize(1);
+    std::vector<Real> observation(static_cast<size_t>(fit.Variables));
     for (int32_t column = 0; column < newX.Columns; ++column) {
-      const Real x = newX.Values[static_cast<size_t>(row * newX.Columns + column)];
-      if (std::isnan(x)) return Fail(Sender, EC::ecValue);
-      const Real y = fit.Slope * x + fit.Intercept;
-      rows[static_cast<size_t>(row)].push_back(Variant(static_cast<double>(ALogarithmic ? std::exp(y) : y)));
+      for (int32_t j = 0; j < fit.Variables; ++j)
+        observation[static_cast<size_t>(j)] = newX.Values[static_cast<size_t>(j * newX.Columns + column)];
+      rows[0].push_back(shown(fit.Fitted(observation.data())));
     }
+  }
   PushRows(Sender, rows);
 }
 

@@ -161,4 +161,94 @@ TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentAndWorkbookOfOneFileOpenH
   EXPECT_NE(described.find("merged A3:B4"), std::string::npos) << described;
 }
 
+// Blanks that pad a shown number (a fraction's empty integer, the room "_)" leaves) are laid out
+// a little differently by the two programs; the characters that show are compared.
+std::string WithoutPadding(const std::string& AText) {
+  std::string result;
+  for (const char c : AText)
+    if (c != ' ') result += c;
+  return result;
+}
+
+// The number formats of a LibreOffice-saved OpenDocument file show here as they show there, and
+// a workbook saved from it as a package shows there as the OpenDocument file did. The file is
+// LibreOffice's conversion of a package of ours; what it shows is its comma-separated export.
+// Dates and times are of days after 1900-03-01: before it the two programs count days apart.
+TEST(TdxSpreadSheetODSInterop, NumberStylesShowAsInLibreOffice) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("ods-interop-numbers");
+  const char16_t* const numberCodes[] = {
+      u"General",        u"0",         u"0.00",
+      u"#,##0",          u"#,##0.00",  u"0%",
+      u"0.00%",          u"0.00E+00",  u"##0.0E+0",
+      u"# ?/?",          u"# ?\?/?\?", u"?/8",
+      u"\"Total: \"0.0", u"$#,##0.00", u"0.00;[Red]-0.00",
+      u"0;(0);\"zero\"", u"@",         u"000.000",
+      u"#,##0,",         u"0.0#",      u"#,##0.00 \"EUR\"",
+  };
+  const double numbers[] = {1234.5678, -2750.25, 45000.75, 0.0625, 1.5e-5, 0};
+  const char16_t* const dateCodes[] = {
+      u"yyyy-mm-dd",          u"dd.mm.yy", u"d mmm yyyy",    u"dddd, mmmm d, yyyy", u"m/d/yy",
+      u"mm/dd/yyyy hh:mm",    u"hh:mm",    u"h:mm:ss AM/PM", u"[h]:mm:ss",          u"mm:ss.0",
+      u"yyyy-mm-dd hh:mm:ss",
+  };
+  const double dates[] = {45000.75, 40000.5625, 44927 + 86399.0 / 86400, 61.25};
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  int32_t row = 0;
+  auto add = [&](const char16_t* ACode, double AValue) {
+    TdxSpreadSheetCell* cell = view->CreateCell(row++, 0);
+    cell->SetAsFloat(AValue);
+    cell->Style().DataFormat().SetFormatCode(ACode);
+  };
+  for (const char16_t* code : numberCodes)
+    for (const double value : numbers) add(code, value);
+  for (const char16_t* code : dateCodes)
+    for (const double value : dates) add(code, value);
+  view->CreateCell(row++, 0)->SetAsBoolean(true);
+  view->CreateCell(row++, 0)->SetAsBoolean(false);
+  TdxSpreadSheetFormulaParser parser(&book);
+  parser.ParseFormula(u"=LEN(A" + platform::IntToStr(row + 2) + u")", view->CreateCell(row, 0));
+  ++row;
+  // Last: its two lines are two lines of the exported file.
+  view->CreateCell(row++, 0)->SetAsString(u"two\nlines");
+  const int32_t rows = row;
+  const std::string csv = "csv:Text - txt - csv (StarCalc):44,34,76,1";
+  ASSERT_TRUE(Convert(scratch, SaveOurs(scratch, book, "ours.xlsx"), "ods", scratch.Folder / "ods"));
+  const fs::path ods = scratch.Folder / "ods" / "ours.ods";
+  const std::vector<std::vector<std::string>> shown = ShownByOffice(scratch, ods, csv);
+  ASSERT_EQ(shown.size(), static_cast<size_t>(rows) + 1);
+  TdxSpreadSheet read;
+  read.LoadFromFile(platform::FromUtf8(ods.string()));
+  auto* readView = dynamic_cast<TdxSpreadSheetTableView*>(read.GetSheet(0));
+  ASSERT_NE(readView, nullptr);
+  std::string differences;
+  for (row = 0; row < rows - 1; ++row) {
+    TdxSpreadSheetCell* cell = readView->GetCell(row, 0);
+    const std::string mine = cell != nullptr ? platform::ToUtf8(cell->DisplayText()) : "(none)";
+    const std::string& theirs = shown[static_cast<size_t>(row)][0];
+    if (WithoutPadding(mine) != WithoutPadding(theirs))
+      differences += std::to_string(row + 1) + ": ours \"" + mine + "\", theirs \"" + theirs + "\"\n";
+  }
+  EXPECT_EQ(differences, "");
+  TdxSpreadSheetCell* logical = readView->GetCell(rows - 4, 0);  // TRUE, FALSE, the length, the text
+  ASSERT_NE(logical, nullptr);
+  EXPECT_EQ(logical->DataType(), TdxSpreadSheetCellDataType::cdtBoolean);
+  EXPECT_EQ(platform::ToUtf8(readView->GetCell(rows - 1, 0)->AsString()), "two\nlines");
+  // Saved here as a package, the workbook shows there as the OpenDocument file did.
+  const std::vector<std::vector<std::string>> again =
+      ShownByOffice(scratch, SaveOurs(scratch, read, "again.xlsx"), csv);
+  ASSERT_EQ(again.size(), shown.size());
+  differences.clear();
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (again[i] != shown[i])
+      differences += std::to_string(i + 1) + ": " + (again[i].empty() ? "" : again[i][0]) + " for " +
+                     (shown[i].empty() ? "" : shown[i][0]) + "\n";
+  EXPECT_EQ(differences, "");
+}
+
 }  // namespace odsinterop

@@ -509,6 +509,8 @@ const char* const kWhereLibreOfficeDiffers[] = {
     "TBILLPRICE(H1,H1+90,0.05)",  // these three count one day more than lies between the dates
     "TBILLYIELD(H1,H1+90,98)",
     "TBILLEQ(H1,H1+90,0.05)",
+    // #VALUE! there for every odd first period; the price here matches the published examples
+    "ODDFPRICE(H1,DATE(2030,1,1),H1-30,DATE(2023,7,1),0.05,0.06,100,2)",
 };
 
 bool IsWhereLibreOfficeDiffers(const std::string& AFormula) {

@@ -705,18 +705,42 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
   const std::string n0 = R"(<number:number-style style:name="P0"><number:number number:decimal-places="2" )"
                          R"(number:min-integer-digits="1"/></number:number-style>)";
   const std::vector<TCase> cases{
-      {"grouping dropped",
+      {"grouping",
        R"(<number:number-style style:name="N"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>)",
-       "0.00"},
+       "#,##0.00"},
+      {"no decimal places is the general number",
+       R"(<number:number-style style:name="N"><number:number number:min-integer-digits="1"/></number:number-style>)",
+       "General"},
+      {"optional decimals, scaled by thousands",
+       R"(<number:number-style style:name="N"><number:number number:decimal-places="3" number:min-decimal-places="1" number:min-integer-digits="0" number:grouping="true" number:display-factor="1000000"/></number:number-style>)",
+       "#,###.0##,,"},
+      {"scientific",
+       R"(<number:number-style style:name="N"><number:scientific-number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1" number:min-exponent-digits="2" number:exponent-interval="1" number:forced-exponent-sign="true"/></number:number-style>)",
+       "0.00E+00"},
+      {"engineering",
+       R"(<number:number-style style:name="N"><number:scientific-number number:decimal-places="1" number:min-integer-digits="1" number:min-exponent-digits="1" number:exponent-interval="3"/></number:number-style>)",
+       "##0.0E+0"},
+      {"fraction with its integer",
+       R"(<number:number-style style:name="N"><number:fraction number:min-integer-digits="0" number:min-numerator-digits="2" number:min-denominator-digits="2" number:max-denominator-value="99"/></number:number-style>)",
+       "# ?\?/?\?"},
+      {"fraction of a fixed denominator",
+       R"(<number:number-style style:name="N"><number:fraction number:min-numerator-digits="1" number:denominator-value="16"/></number:number-style>)",
+       "?/16"},
+      {"text",
+       R"(<number:text-style style:name="N"><number:text>[</number:text><number:text-content/><number:text>]</number:text></number:text-style>)",
+       "\"[\"@\"]\""},
+      {"twelve hours, elapsed hours, tenths of a second",
+       R"(<number:time-style style:name="N" number:truncate-on-overflow="false"><number:hours/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long" number:decimal-places="1"/><number:text> </number:text><number:am-pm/></number:time-style>)",
+       "[h]:mm:ss.0 AM/PM"},
       {"percentage",
        R"(<number:percentage-style style:name="N"><number:number number:decimal-places="0" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>)",
        "0%"},
       {"long date",
        R"(<number:date-style style:name="N"><number:day number:style="long"/><number:text>.</number:text><number:month number:style="long"/><number:text>.</number:text><number:year number:style="long"/></number:date-style>)",
        "dd.mm.yyyy"},
-      {"short month stays numeric",
+      {"short month",
        R"(<number:date-style style:name="N"><number:day/><number:text>/</number:text><number:month/><number:text>/</number:text><number:year/></number:date-style>)",
-       "d/mm/yy"},
+       "d/m/yy"},
       {"textual month and weekday",
        R"(<number:date-style style:name="N"><number:day-of-week number:style="long"/><number:text> </number:text><number:month number:textual="true"/></number:date-style>)",
        "dddd mmm"},
@@ -729,12 +753,12 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
        "0.00;[Color3]-0.00"},
       {"positive, negative, own",
        n0 +
-           R"(<number:number-style style:name="P1"><number:number number:min-integer-digits="1"/></number:number-style>)"
+           R"(<number:number-style style:name="P1"><number:number number:decimal-places="0" number:min-integer-digits="1"/></number:number-style>)"
            R"(<number:number-style style:name="N"><number:text>zero</number:text><style:map style:condition="value()&gt;0" style:apply-style-name="P0"/>)"
            R"(<style:map style:condition="value()&lt;0" style:apply-style-name="P1"/></number:number-style>)",
        "0.00;0;\"zero\""},
       {"black adds no colour",
-       R"(<number:number-style style:name="N"><style:text-properties fo:color="#000000"/><number:number number:min-integer-digits="1"/></number:number-style>)",
+       R"(<number:number-style style:name="N"><style:text-properties fo:color="#000000"/><number:number number:decimal-places="0" number:min-integer-digits="1"/></number:number-style>)",
        "0"},
       {"currency texts stay literal",
        R"(<number:currency-style style:name="N"><number:number number:decimal-places="2" number:min-integer-digits="1"/><number:text> </number:text><number:currency-symbol>руб.</number:currency-symbol></number:currency-style>)",
@@ -743,7 +767,7 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
        R"(<number:currency-style style:name="N"><number:currency-symbol>€</number:currency-symbol><number:number number:min-integer-digits="1"/></number:currency-style>)",
        "€0"},
       {"a map to a style not read is skipped",
-       R"(<number:number-style style:name="N"><number:number number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="Later"/></number:number-style>)",
+       R"(<number:number-style style:name="N"><number:number number:decimal-places="0" number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="Later"/></number:number-style>)",
        "0"},
   };
   for (const TCase& c : cases) {
@@ -756,6 +780,29 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(Utf8(style->DataFormat()->FormatCode()), c.Code);
   }
+}
+
+// A currency value is shown with the number style of its cell, not the default currency format
+// that a currency value takes without one.
+TEST(TdxSpreadSheetODSReader, CurrencyCellsShowTheirOwnNumberStyle) {
+  const std::string styles =
+      R"(<number:currency-style style:name="N"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/><number:text> </number:text><number:currency-symbol>руб.</number:currency-symbol></number:currency-style>)"
+      R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N"/>)";
+  const std::string body =
+      R"(<table:table table:name="S"><table:table-row>)"
+      R"(<table:table-cell table:style-name="ce1" office:value-type="currency" office:currency="RUB" office:value="1234.5"/>)"
+      R"(<table:table-cell office:value-type="currency" office:currency="USD" office:value="2"/>)"
+      R"(</table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(styles, body)));
+  TdxSpreadSheetCell* styled = Sheet(book)->GetCell(0, 0);
+  ASSERT_NE(styled, nullptr);
+  EXPECT_EQ(styled->DataType(), TdxSpreadSheetCellDataType::cdtCurrency);
+  EXPECT_EQ(Utf8(styled->StyleHandle()->DataFormat()->FormatCode()), "#,##0.00 \"руб.\"");
+  EXPECT_EQ(Utf8(styled->DisplayText()), "1,234.50 руб.");
+  TdxSpreadSheetCell* plain = Sheet(book)->GetCell(0, 1);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->StyleHandle()->DataFormat()->FormatCodeID(), 7);
 }
 
 TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryTheirStyle) {
@@ -922,7 +969,10 @@ TEST(TdxSpreadSheetODSFormula, ConvertsOpenFormulaTextToTheWorkbookSyntax) {
       {"of:=['My Sheet'.A1]", "='My Sheet'!A1"},
       {"of:=[$'It''s'.A1:.B2]", "='It''s'!A1:B2"},
       {"of:=[.A$5]*[.$B7]", "=A$5*$B7"},
-      {"of:=SUM([.A:.A]) + SUM([.$3:.$4])", "=SUM(A:A)+SUM($3:$4)"},
+      {"of:=SUM([.A:.A]) + SUM([.$3:.$4])", "=SUM(A:A) + SUM($3:$4)"},  // blanks typed stay
+      {"of:=OR(0; 0;\n1)", "=OR(0; 0;\n1)"},
+      {"of:=SUM([.A1:.B2] ! [.B1])", "=SUM(A1:B2 B1)"},  // but not where they would intersect
+      {"of:=\t[.A1]\t+1", "=A1+1"},
       {"of:=IF([.A1]>0.5;\"a;[b]\";{1;2|3;4})", "=IF(A1>0.5;\"a;[b]\";{1;2:3;4})"},
       {"of:=IFERROR(1/0;#N/A)&#DIV/0!", "=IFERROR(1/0;#N/A)&#DIV/0!"},
       {"of:=COM.MICROSOFT.IFS([.A1]>1;2)", "=IFS(A1>1;2)"},

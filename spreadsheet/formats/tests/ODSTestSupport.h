@@ -272,7 +272,9 @@ class TOdsEmitter {
     const std::string name = "ce" + std::to_string(FStyleNames.size() + 1);
     std::string style = R"(<style:style style:name=")" + name + R"(" style:family="table-cell")";
     const TdxSpreadSheetFormatHandle* format = AStyle->DataFormat();
-    if (format != nullptr && format != FBook.CellStyles().Formats().DefaultFormat())
+    // Codes of sections, quotes or paddings (a currency format) are past what NumberStyle spells.
+    if (format != nullptr && format != FBook.CellStyles().Formats().DefaultFormat() &&
+        format->FormatCode().find_first_of(u"\";_[") == String::npos)
       style += R"( style:data-style-name=")" + NumberStyle(format->FormatCode()) + R"(")";
     style += "><style:table-cell-properties";
     if (AStyle->Brush() != nullptr && AStyle->Brush()->BackgroundColor != clDefault)

@@ -352,3 +352,20 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, NumberConstantsKeepEveryDigit) {
   ASSERT_NE(loaded.DefinedNames().GetItemByName(u"Rate"), nullptr);
   EXPECT_EQ(Utf8(loaded.DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
 }
+
+TEST_F(TdxSpreadSheetXLSXFormulaTest, TheBlanksTypedInAFormulaAreSavedAndReadBack) {
+  TdxSpreadSheet book;
+  book.ClearAll();
+  auto* sheet = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Data"));
+  sheet->CreateCell(0, 0)->SetAsFloat(2);
+  const char16_t* const texts[] = {u"=OR(0, 0, 0, 1)", u"= A1 + 1", u"=IF(A1>1,\n  \"big\",\n  \"small\")",
+                                   u"=MAX( Data!A1 , 1 )"};
+  for (int32_t i = 0; i < 4; ++i) sheet->CreateCell(i, 1)->SetText(texts[i], true);
+  const std::vector<uint8_t> saved = Save(book);
+  EXPECT_NE(SavedSheetXml(saved, 0).find("<f>OR(0, 0, 0, 1)</f>"), std::string::npos);
+  TdxSpreadSheet loaded;
+  Load(loaded, saved);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Utf8(FormulaText(Sheet(loaded, 0), i, 1)), Utf8(texts[i]));
+  EXPECT_EQ(Value(Sheet(loaded, 0), 1, 1), 3);
+  EXPECT_EQ(Value(Sheet(loaded, 0), 3, 1), 2);
+}

@@ -108,7 +108,16 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
   // Text over the length limit can never make a formula: reading stops there, so a long token
   // array costs no more than the limit.
   bool tooLong = false;
+  // The blanks of space attributes wait for the piece they stand before: the next token's text,
+  // or the ")" of the function or parenthesis that follows.
+  String leading, closing;
+  auto take = [](String& ABlanks) {
+    String blanks = std::move(ABlanks);
+    ABlanks.clear();
+    return blanks;
+  };
   auto push = [&](String AText, int32_t APrecedence = kAtom, int32_t ADepth = 0) {
+    AText.insert(0, take(leading));
     tooLong = tooLong || static_cast<int64_t>(AText.size()) > dxSpreadSheetMaxFormulaLength;
     FStack.push_back({std::move(AText), APrecedence, ADepth});
   };
@@ -130,7 +139,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
       ADepth = std::max(ADepth, FStack[i].Depth);
     }
     FStack.resize(first);
-    AText = text + u")";
+    AText = take(leading) + text + take(closing) + u")";
     ++ADepth;
     return ADepth <= MaxDepth;
   };
@@ -166,7 +175,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         if (!Pop(right) || !Pop(left)) return false;
         const int32_t precedence = BinaryPrecedence(operation);
         String text = left.Precedence < precedence ? Parenthesize(left.Text) : left.Text;
-        text += settings.Operation(operation);
+        text += take(leading) + settings.Operation(operation);
         text += right.Precedence <= precedence ? Parenthesize(right.Text) : right.Text;
         const int32_t depth = std::max(left.Depth, right.Depth) + 1;
         if (depth > MaxDepth) return false;
@@ -181,8 +190,9 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         const int32_t depth = operand.Depth + 1;
         if (depth > MaxDepth) return false;
         if (id == 0x14)
-          push((operand.Precedence < kPercent ? Parenthesize(operand.Text) : operand.Text) + u"%", kPercent,
-               depth);
+          push((operand.Precedence < kPercent ? Parenthesize(operand.Text) : operand.Text) + take(leading) +
+                   u"%",
+               kPercent, depth);
         else
           push(String(id == 0x12 ? u"+" : u"-") +
                    (operand.Precedence < kUnary ? Parenthesize(operand.Text) : operand.Text),
@@ -193,7 +203,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         TItem operand;
         if (!Pop(operand)) return false;
         if (operand.Depth + 1 > MaxDepth) return false;
-        push(Parenthesize(operand.Text), kAtom, operand.Depth + 1);
+        push(u"(" + operand.Text + take(closing) + u")", kAtom, operand.Depth + 1);
         break;
       }
       case 0x16:
@@ -220,6 +230,14 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
           p += 3;
           if (!need((count + 1) * 2)) return false;
           p += (count + 1) * 2;
+        } else if ((options & 0x40) != 0) {  // blanks: spaces or line breaks, before a piece or a ")"
+          const uint8_t kind = p[1];
+          const String blanks(p[2], kind % 2 == 0 ? u' ' : u'\n');
+          p += 3;
+          if (kind <= 3)
+            leading += blanks;
+          else if (kind <= 5)
+            closing += blanks;
         } else {
           p += 3;
           if ((options & 0x10) != 0 && (options & 0x40) == 0) {  // a sum of one argument
@@ -588,6 +606,26 @@ bool TdxXLSFormulaWriter::Write(TdxSpreadSheetFormulaToken* ATokens, std::vector
   return result;
 }
 
+void TdxXLSFormulaWriter::Blanks(const String& ABlanks, uint8_t ASpaceKind) {
+  size_t at = 0;
+  while (at < ABlanks.size()) {
+    if (ABlanks[at] == u'\r') {
+      ++at;  // a line break is its line feed
+      continue;
+    }
+    const Char c = ABlanks[at];
+    size_t count = 0;
+    while (at < ABlanks.size() && count < 255 && (ABlanks[at] == c || (c == u'\n' && ABlanks[at] == u'\r'))) {
+      if (ABlanks[at] == c) ++count;
+      ++at;
+    }
+    Byte(0x19);
+    Byte(0x40);
+    Byte(c == u'\n' ? static_cast<uint8_t>(ASpaceKind + 1) : ASpaceKind);
+    Byte(static_cast<uint8_t>(count));
+  }
+}
+
 bool TdxXLSFormulaWriter::WriteChain(TdxSpreadSheetFormulaToken* AToken) {
   for (; AToken != nullptr; AToken = AToken->Next())
     if (!WriteToken(AToken)) return false;
@@ -624,6 +662,19 @@ void TdxXLSFormulaWriter::WriteCell(int32_t ARow, bool ARowAbsolute, bool ARowEr
 bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
   using EC = TdxSpreadSheetFormulaErrorCode;
   const uint8_t tokenClass = ClassOf(AToken);
+  // A function's and a parenthesis' own token follows what they enclose: their blanks go there.
+  const bool encloses = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken) != nullptr ||
+                        dynamic_cast<TdxSpreadSheetFormulaUnknownFunctionToken*>(AToken) != nullptr ||
+                        dynamic_cast<TdxSpreadSheetFormulaParenthesesToken*>(AToken) != nullptr;
+  if (!encloses) Blanks(AToken->LeadingBlanks(), 0);
+  auto closingBlanks = [&] {
+    Blanks(AToken->LeadingBlanks(), dynamic_cast<TdxSpreadSheetFormulaParenthesesToken*>(AToken) ? 2 : 0);
+    const TdxSpreadSheetFormulaToken* last = AToken->LastChild();
+    if (dynamic_cast<TdxSpreadSheetFormulaParenthesesToken*>(AToken) != nullptr)
+      Blanks(AToken->ClosingBlanks(), 4);
+    else if (last != nullptr)
+      Blanks(last->ClosingBlanks(), 4);
+  };
   auto writeReference = [&](const TdxSpreadSheetReference& ARow, const TdxSpreadSheetReference& AColumn,
                             bool AFirstOfArea) {
     const bool rowAll = ARow.IsAllItems(), columnAll = AColumn.IsAllItems();
@@ -748,6 +799,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
       else if (!WriteChain(argument->FirstChild()))
         return false;
     }
+    closingBlanks();
     if (byName) {
       Byte(0x42);
       Byte(static_cast<uint8_t>(std::min(count + 1, 127)));
@@ -776,6 +828,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
       else if (!WriteChain(argument->FirstChild()))
         return false;
     }
+    closingBlanks();
     Byte(0x42);
     Byte(static_cast<uint8_t>(std::min(unknownFunction->ChildCount() + 1, 127)));
     Word(255);
@@ -819,6 +872,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
   }
   if (dynamic_cast<TdxSpreadSheetFormulaParenthesesToken*>(AToken) != nullptr) {
     if (!WriteChain(AToken->FirstChild())) return false;
+    closingBlanks();
     Byte(0x15);
     return true;
   }

@@ -96,6 +96,9 @@ class TdxXLSFormulaWriter {
   void WriteCell(int32_t ARow, bool ARowAbsolute, bool ARowError, int32_t AColumn, bool AColumnAbsolute,
                  bool AColumnError);
   void Byte(uint8_t AValue) { FData->push_back(AValue); }
+  // The blanks typed before a piece of the text, as space attributes: runs of spaces as
+  // ASpaceKind, of line breaks as the kind after it.
+  void Blanks(const String& ABlanks, uint8_t ASpaceKind);
   void Word(uint16_t AValue);
   void Double(double AValue);
 

@@ -4,6 +4,7 @@
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/formulas/tests/FunctionTestTable.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -127,8 +128,45 @@ TEST(TdxSpreadSheetFormulaParser, ChainsArePostfixAndSignsFold) {
   ASSERT_TRUE(parser.ParseFormula(u"=SUM(1,,2)", formula));
   EXPECT_EQ(formula.Tokens()->ChildCount(), 3);
   ASSERT_TRUE(parser.ParseFormula(u"=1 +2", formula));
-  EXPECT_EQ(formula.AsText(), u"=1+2");
+  EXPECT_EQ(formula.AsText(), u"=1 +2");  // the blank typed stays
   EXPECT_FALSE(parser.ParseFormula(u"1+2", formula));
+}
+
+// Blanks and line breaks typed between the pieces of a formula stay in its text, as typed, and
+// change nothing of its value; names and references are still written the one way.
+TEST(TdxSpreadSheetFormulaParser, TheTextKeepsTheBlanksTyped) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"2");
+  book.Set(u"A2", u"3");
+  book.Set(u"B1", u"5");
+  book.Set(u"B2", u"7");
+  struct Case {
+    const char16_t* Text;
+    const char16_t* Written;  // nullptr: as typed
+    const char* Value;
+  };
+  const Case cases[] = {
+      {u"=OR(0, 0, 0, 1)", nullptr, "TRUE"},
+      {u"= A1 + B1", nullptr, "7"},
+      {u"=SUM( A1 , B1 )", nullptr, "7"},
+      {u"=sum(a1,  b2)", u"=SUM(A1,  B2)", "9"},
+      {u"=( A1 + B1 ) * 2", nullptr, "14"},
+      {u"=-A1 ^ 2", nullptr, "4"},
+      {u"=50 %", nullptr, "0.5"},
+      {u"=A1 & \" \" & B1", nullptr, "\"2 5\""},
+      {u"=IF(A1>1,\n  \"big\",\r\n  \"small\")", nullptr, "\"big\""},
+      {u"={1, 2; 3, 4}", nullptr, "1"},
+      {u"=SUM(A1:A2 A2:B2)", nullptr, "3"},  // the blank between the areas is their intersection
+      {u"=SUM((A1:B1 , A2))", nullptr, "10"},
+      {u"=IF(A1>1, , 1)", nullptr, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    book.Set(u"C1", c.Text);
+    ASSERT_NE(book.Cell(u"C1")->AsFormula(), nullptr);
+    EXPECT_EQ(Utf8(book.Text(u"C1")), Utf8(c.Written != nullptr ? c.Written : c.Text));
+    EXPECT_EQ(ShowFormulaValue(book, u"C1"), c.Value);
+  }
 }
 
 TEST(TdxSpreadSheetFormulaParser, AnEmptyLastArgumentIsEmptyWhereTheFunctionHasAParameterForIt) {
@@ -143,7 +181,7 @@ TEST(TdxSpreadSheetFormulaParser, AnEmptyLastArgumentIsEmptyWhereTheFunctionHasA
   const Case cases[] = {
       {u"=WEEKDAY(D1)", nullptr, 4, EC::ecNone},
       {u"=WEEKDAY(D1,)", nullptr, 0, EC::ecNUM},  // an empty type is 0, not the default 1
-      {u"=WEEKDAY(D1, )", u"=WEEKDAY(D1,)", 0, EC::ecNUM},
+      {u"=WEEKDAY(D1, )", nullptr, 0, EC::ecNUM},
       {u"=WEEKNUM(D1,)", nullptr, 11, EC::ecNone},  // the empty type takes the default there
       {u"=IF(TRUE,)", nullptr, 0, EC::ecNone},
       {u"=SUM(1,)", nullptr, 1, EC::ecNone},  // a repeatable parameter: the empty last argument adds nothing

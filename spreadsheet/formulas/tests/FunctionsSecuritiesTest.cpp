@@ -69,3 +69,60 @@ TEST(TdxSecurityFunctions, BondsWithAnOddLastPeriod) {
   };
   CheckFunctionTable(book, cases);
 }
+
+// The first coupon period runs from the issue to the first coupon. A period of regular length
+// prices as the regular bond does; a longer one pays its extra coupons at the first coupon date,
+// so the price differs from the regular bond's by those coupons paid later.
+TEST(TdxSecurityFunctions, BondsWithAnOddFirstPeriod) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)",
+       "113.597717474079"},
+      {u"=ROUND(ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,84.5,100,2,"
+       u"0),9)",
+       "0.077245542"},
+      {u"=ROUND(ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,9,1),DATE(2009,3,1),0.0785,0.0625,100,2,"
+       u"1)"
+       u"-PRICE(DATE(2008,11,11),DATE(2021,3,1),0.0785,0.0625,100,2,1),9)",
+       "0"},
+      {u"=ROUND(ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,3,1),DATE(2009,3,1),0.0785,0.0625,100,2,"
+       u"1)"
+       u"-PRICE(DATE(2008,11,11),DATE(2021,3,1),0.0785,0.0625,100,2,1),12)",
+       "-0.072719374394"},
+      {u"=ROUND(ODDFPRICE(DATE(2008,5,11),DATE(2021,3,1),DATE(2008,3,1),DATE(2009,3,1),0.0785,0.0625,100,2,1)"
+       u"-PRICE(DATE(2008,5,11),DATE(2021,3,1),0.0785,0.0625,100,2,1),12)",
+       "-0.116712804716"},
+      // The yield of the price at a yield is that yield, for every basis and a long odd period.
+      {u"=ROUND(ODDFYIELD(DATE(2008,5,11),DATE(2021,3,1),DATE(2007,12,20),DATE(2009,3,1),0.0785,"
+       u"ODDFPRICE(DATE(2008,5,11),DATE(2021,3,1),DATE(2007,12,20),DATE(2009,3,1),0.0785,0.0625,100,2,0),100,"
+       u"2,0),12)",
+       "0.0625"},
+      {u"=ROUND(ODDFYIELD(DATE(2008,5,11),DATE(2021,3,1),DATE(2007,12,20),DATE(2009,3,1),0.0785,"
+       u"ODDFPRICE(DATE(2008,5,11),DATE(2021,3,1),DATE(2007,12,20),DATE(2009,3,1),0.0785,0.0625,100,4,3),100,"
+       u"4,3),12)",
+       "0.0625"},
+      {u"=ROUND(ODDFYIELD(DATE(2008,5,11),DATE(2021,3,1),DATE(2007,12,20),DATE(2009,3,1),0.0785,"
+       u"ODDFPRICE(DATE(2008,5,11),DATE(2021,3,1),DATE(2007,12,20),DATE(2009,3,1),0.0785,0.0625,100,1,4),100,"
+       u"1,4),12)",
+       "0.0625"},
+      {u"=ROUND(ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,150,100,2,2)"
+       u",6)",
+       "0.029697"},
+      {u"=ODDFPRICE(DATE(2009,3,1),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)",
+       "#NUM!"},
+      {u"=ODDFPRICE(DATE(2008,10,15),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)",
+       "#NUM!"},
+      {u"=ODDFPRICE(DATE(2008,11,11),DATE(2009,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)",
+       "#NUM!"},
+      {u"=ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,-0.01,100,2,1)",
+       "#NUM!"},
+      {u"=ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,3,1)",
+       "#NUM!"},
+      {u"=ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,5)",
+       "#NUM!"},
+      {u"=ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,0,100,2,0)",
+       "#NUM!"},
+      {u"=ODDFPRICE(\"x\",DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+}

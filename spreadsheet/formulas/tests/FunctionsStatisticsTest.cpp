@@ -114,3 +114,71 @@ TEST(TdxStatisticalFunctions, StraightLineAndExponentialFits) {
   };
   CheckFunctionTable(book, cases);
 }
+
+// Several x variables: the known y in A1:A6 with the variables in its rows' columns B to D, and
+// the same observations laid out by rows in F1:K3. The expected values are LibreOffice's.
+TEST(TdxStatisticalFunctions, FitsOfSeveralVariables) {
+  TFormulaTestBook book;
+  const char16_t* y[] = {u"3.1", u"4.2", u"8.9", u"9.1", u"14.2", u"17.5"};
+  const char16_t* x1[] = {u"1", u"2", u"3", u"4", u"5", u"6"};
+  const char16_t* x2[] = {u"2", u"1", u"4", u"3", u"6", u"8"};
+  const char16_t* x3[] = {u"5", u"3", u"2", u"7", u"1", u"4"};
+  for (int i = 0; i < 6; ++i) {
+    const String row = platform::IntToStr(i + 1);
+    const String column(1, static_cast<char16_t>(u'F' + i));
+    book.Set(u"A" + row, y[i]);
+    book.Set(u"B" + row, x1[i]);
+    book.Set(u"C" + row, x2[i]);
+    book.Set(u"D" + row, x3[i]);
+    book.Set(column + u"1", y[i]);
+    book.Set(column + u"2", x1[i]);
+    book.Set(column + u"3", x2[i]);
+  }
+  const TFunctionCase cases[] = {
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6),1,1),10)", "0.9869369369"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6),1,2),9)", "1.679279279"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6),1,3),10)", "-0.3252252252"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),2,1),10)", "0.1190686904"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),2,2),10)", "0.1659655735"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),2,3),10)", "0.2832018916"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),3,1),10)", "0.9982668972"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),3,2),10)", "0.2998748488"},
+      {u"=INDEX(LINEST(A1:A6,B1:C6,1,1),3,3)", "#N/A"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),4,1),7)", "863.9997495"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),4,2),9)", "3"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),5,1),7)", "155.3902252"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,1,1),5,2),10)", "0.2697747748"},
+      {u"=ROUND(INDEX(LINEST(F1:K1,F2:K3),1,1),10)", "0.9869369369"},
+      {u"=ROUND(INDEX(LINEST(F1:K1,F2:K3),1,3),10)", "-0.3252252252"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,0,1),1,1),9)", "1.00993266"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,0,1),1,2),9)", "1.577441077"},
+      {u"=INDEX(LINEST(A1:A6,B1:C6,0,1),1,3)", "0"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,0,1),2,1),10)", "0.1219603438"},
+      {u"=INDEX(LINEST(A1:A6,B1:C6,0,1),2,3)", "#N/A"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,0,1),3,1),10)", "0.9994429299"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,0,1),4,1),6)", "3588.21232"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:C6,0,1),4,2),9)", "4"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:D6),1,1),10)", "-0.1133333333"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:D6),1,2),10)", "0.9113813814"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:D6),1,3),9)", "1.754834835"},
+      {u"=ROUND(INDEX(LINEST(A1:A6,B1:D6),1,4),10)", "0.1281081081"},
+      {u"=ROUND(INDEX(LOGEST(A1:A6,B1:C6),1,1),9)", "1.036638423"},
+      {u"=ROUND(INDEX(LOGEST(A1:A6,B1:C6),1,2),9)", "1.359435303"},
+      {u"=ROUND(INDEX(LOGEST(A1:A6,B1:C6),1,3),8)", "2.36481598"},
+      {u"=ROUND(INDEX(LOGEST(A1:A6,B1:C6,1,1),2,1),11)", "0.07378662735"},
+      {u"=ROUND(INDEX(LOGEST(A1:A6,B1:C6,1,1),3,1),10)", "0.9546387594"},
+      {u"=INDEX(LOGEST(A1:A6,B1:C6,0,1),1,3)", "1"},
+      {u"=ROUND(INDEX(LOGEST(A1:A6,B1:C6,0,1),1,1),9)", "0.975432421"},
+      {u"=ROUND(TREND(A1:A6,B1:C6,B1:C1),9)", "3.327927928"},
+      {u"=ROUND(INDEX(TREND(F1:K1,F2:K3,F2:G3),1,2),9)", "4.02027027"},
+      {u"=ROUND(SUM(TREND(A1:A6,B1:C6))-SUM(A1:A6),9)", "0"},
+      {u"=TREND(A1:A6,B1:C6,B1:D1)", "#REF!"},
+      {u"=LINEST(A1:A6,B1:C5)", "#REF!"},
+      {u"=LINEST(A1:A6,{1,2;2,4;3,6;4,8;5,10;6,12})", "#DIV/0!"},  // the second column is twice the first
+      {u"=LINEST(A1:A6,{1,1;2,1;3,1;4,1;5,1;6,1})", "#DIV/0!"},    // a constant column
+      {u"=LINEST(A1:A2,B1:C2)", "#DIV/0!"},                        // three coefficients from two observations
+      {u"=ROUND(INDEX(LINEST(A1:A3,B1:C3,FALSE),1,1),9)", "0.863157895"},  // two through the origin
+      {u"=ROUND(INDEX(LINEST(A1:A3,B1:C3,FALSE),1,2),9)", "1.742105263"},
+  };
+  CheckFunctionTable(book, cases);
+}

@@ -41,6 +41,7 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, RowsInsertedAndDeleted) {
       {u"=SUM(A1:A2)", true, 2, 3, u"=SUM(A1:A2)"},
       {u"=SUM(A3:A4)", true, 2, 3, u"=SUM(A5:A6)"},
       {u"=SUM(A:A)", true, 2, 3, u"=SUM(A:A)"},
+      {u"=SUM( A3 ,\nA2 )", true, 2, 3, u"=SUM( A5 ,\nA2 )"},  // the blanks typed stay
       // Rows 3 to 5 deleted.
       {u"=A3", false, 2, 4, u"=#REF!"},
       {u"=A7+A2", false, 2, 4, u"=A4+A2"},
@@ -48,6 +49,7 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, RowsInsertedAndDeleted) {
       {u"=SUM(A2:A8)", false, 2, 4, u"=SUM(A2:A5)"},
       {u"=SUM(A3:A5)", false, 2, 4, u"=SUM(#REF!)"},
       {u"=SUM(4:6)", false, 2, 4, u"=SUM(3:3)"},
+      {u"=A7 + A3", false, 2, 4, u"=A4 + #REF!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.Formula));

@@ -61,6 +61,8 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
   parser.ParseFormula(u"=\"a\"&\"b\"", shown.Add("text formula", "ab"));
   parser.ParseFormula(u"='Other sheet'!A1+1", shown.Add("other sheet", "11"));
   parser.ParseFormula(u"=SUM({1,2;3,4})", shown.Add("array constant", "10"));
+  // Blanks typed in a formula are space attributes of its tokens.
+  parser.ParseFormula(u"=( SUM( B1 , 2 ) +\n1 ) * 2", shown.Add("blanks", "9"));
   // Functions without a classic number, called through names of their own.
   parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", shown.Add("called by name", "1.5"));
   parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", shown.Add("newer function", "0.6875"));
@@ -118,8 +120,12 @@ TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
       ASSERT_NE(read, nullptr);
       if (mine->IsFormula()) {
         ASSERT_TRUE(read->IsFormula());
-        EXPECT_EQ(platform::ToUtf8(read->AsFormula()->AsText()),
-                  platform::ToUtf8(mine->AsFormula()->AsText()));
+        // LibreOffice saves a formula without the blanks typed in it: compared without blanks.
+        auto withoutBlanks = [](String AText) {
+          std::erase_if(AText, [](Char AChar) { return AChar == u' ' || AChar == u'\n'; });
+          return platform::ToUtf8(AText);
+        };
+        EXPECT_EQ(withoutBlanks(read->AsFormula()->AsText()), withoutBlanks(mine->AsFormula()->AsText()));
         EXPECT_EQ(platform::ToUtf8(read->DisplayText()), platform::ToUtf8(mine->DisplayText()));
       } else if (read->IsFormula()) {
         // A constant that came back as a formula must still show the same value.

@@ -62,6 +62,24 @@ TEST(TdxSpreadSheetXLSFormulaText, NumberConstantsKeepEveryDigit) {
   EXPECT_EQ(Utf8(copy->DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
 }
 
+// The blanks and line breaks typed between the pieces of a formula are space attributes of its
+// tokens: they come back where they were typed, before an operand, an operator, a function or
+// the ")" that closes it.
+TEST(TdxSpreadSheetXLSFormulaText, TheBlanksTypedComeBack) {
+  TEngineInstalled engine;
+  const std::vector<const char16_t*> texts = {
+      u"=OR(0, 0, 0, 1)", u"= B1 + 1", u"=SUM( B1:B2 )", u"=IF(B1>1,\n  \"big\",\n  \"small\")",
+      u"=( B1 + 2 ) * 3", u"=50 %",    u"=-B1 ^ 2",      u"=MAX(1,   2)\n",
+  };
+  auto book = Book(texts);
+  auto copy = SavedAndLoaded(*book);
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(FormulaTextAt(Sheet(*copy), static_cast<int32_t>(i), 0),
+              FormulaTextAt(Sheet(*book), static_cast<int32_t>(i), 0));
+  EXPECT_EQ(FormulaTextAt(Sheet(*copy), 0, 0), "=OR(0, 0, 0, 1)");
+  EXPECT_EQ(FormulaTextAt(Sheet(*copy), 3, 0), "=IF(B1>1,\n  \"big\",\n  \"small\")");
+}
+
 // A reference beyond row 65536 or column 256 comes back as a reference error, never as another
 // cell, and the save names how many there were.
 TEST(TdxSpreadSheetXLSFormulaText, ReferencesBeyondTheGridBecomeErrors) {

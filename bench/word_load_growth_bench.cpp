@@ -2,10 +2,11 @@
 // our own DOCX of many paragraphs, DOCX complex fields nested deep, RTF tables of many fonts,
 // styles, lists and tab stops, many paragraphs and sections, DOCX sections, cells in a row
 // without a grid, abstract numberings, a long style chain, alternative-format chunks of the
-// document itself, and a DOCX whose one part inflates to the package's caps. Each case runs at
-// two or three sizes, loaded into a document that already holds text, a table and a header;
-// prints seconds and the peak heap of each, so that linear growth shows as a constant time per
-// item.
+// document itself, a DOCX whose one part inflates to the package's caps, and an RTF of many page
+// breaks, which is laid out as well (headless: run with QT_QPA_PLATFORM=offscreen). Each case
+// runs at two or three sizes, loaded into a document that already holds text, a table and a
+// header; prints seconds and the peak heap of each, so that linear growth shows as a constant
+// time per item.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,18 +19,24 @@
 
 #include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
 
@@ -134,10 +141,28 @@ using TCaseBuilder = std::function<std::vector<uint8_t>(int64_t)>;
 struct TCase {
   TdxRichEditDocumentFormat Format;
   TCaseBuilder Build;
+  bool LaidOut = false;  // the loaded document is laid out too, and its time printed apart
 };
 
-// Loads the file into a document that holds text, a table and a header; false when refused.
-bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile) {
+// Lays the main text out on pages with the system's fonts; the number of pages.
+int32_t LayOut(TdxDocumentModel& AModel) {
+  const double dpi = LayoutUnitDpi(AModel);
+  AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
+  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+  TdxScreenBoxMeasurer measurer(&AModel, &graphics);
+  measurer.SetPieceTable(AModel.MainPieceTable());
+  TdxDocumentLayout layout(&AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(&measurer));
+  TdxPrintLayoutViewDocumentFormattingController controller(
+      &layout, static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  return layout.Pages().Count();
+}
+
+// Loads the file into a document that holds text, a table and a header, and lays it out when the
+// case asks; false when refused.
+bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile, double* ALayoutSeconds = nullptr,
+              int32_t* APages = nullptr) {
   TdxDocumentModel model;
   FillOpenDocument(model);
   platform::MemoryStream stream(AFile);
@@ -149,6 +174,13 @@ bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile) {
   } catch (const std::exception& E) {
     if (std::getenv("OFFICE_BENCH_VERBOSE")) std::fprintf(stderr, "refused: %s\n", E.what());
     return false;  // a refused file: its time to refusal is what is measured
+  }
+  if (ACase.LaidOut) {
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t pages = LayOut(model);
+    if (APages != nullptr) *APages = pages;
+    if (ALayoutSeconds != nullptr)
+      *ALayoutSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   return true;
 }
@@ -164,13 +196,17 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
       std::fwrite(file.data(), 1, file.size(), out);
       std::fclose(out);
     }
+  if (ACase.LaidOut) platform::EnsureGuiApplication();
   int64_t peak = 0;
   double seconds = 0;
+  double layoutSeconds = 0;
+  int32_t pages = 0;
   bool loaded = true;
   for (auto _ : AState) {
     const auto start = std::chrono::steady_clock::now();
-    loaded = LoadCase(ACase, file);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    loaded = LoadCase(ACase, file, &layoutSeconds, &pages);
+    // The load's own time: the layout's is printed apart.
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - layoutSeconds;
     LiveHeapPeakSampler sampler;
     LoadCase(ACase, file);
     peak = std::max(peak, sampler.Stop());
@@ -180,6 +216,10 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   AState.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
   AState.counters["refused"] = loaded ? 0 : 1;
+  if (ACase.LaidOut) {
+    AState.counters["layout_seconds"] = layoutSeconds;
+    AState.counters["pages"] = pages;
+  }
 }
 
 std::string Rtf(const std::string& AHeader, const std::string& ABody) {
@@ -284,6 +324,10 @@ const TCase RtfSections{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
                           return Bytes(Rtf("", Repeat(ACount, [](int64_t) { return "a\\sect "; })));
                         }};
 
+const TCase RtfPageBreaks{
+    TdxRichEditDocumentFormat::Rtf,
+    [](int64_t ACount) { return Bytes(Rtf("", Repeat(ACount, [](int64_t) { return "a\\page "; }))); }, true};
+
 const TCase DocxSections{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                            return DocxPackage(Repeat(ACount, [](int64_t) {
                              return "<w:p><w:pPr><w:sectPr><w:type w:val=\"continuous\"/></w:sectPr></w:pPr>"
@@ -377,6 +421,7 @@ void BM_RtfLists(benchmark::State& AState) { Measure(AState, RtfLists); }
 void BM_RtfTabStops(benchmark::State& AState) { Measure(AState, RtfTabStops); }
 void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, RtfParagraphs); }
 void BM_RtfSections(benchmark::State& AState) { Measure(AState, RtfSections); }
+void BM_RtfPageBreaks(benchmark::State& AState) { Measure(AState, RtfPageBreaks); }
 void BM_DocxSections(benchmark::State& AState) { Measure(AState, DocxSections); }
 void BM_DocxCellsWithoutGrid(benchmark::State& AState) { Measure(AState, DocxCellsWithoutGrid); }
 void BM_DocxAbstractNumberings(benchmark::State& AState) { Measure(AState, DocxAbstractNumberings); }
@@ -403,6 +448,7 @@ OFFICE_GROWTH_BENCH(BM_RtfLists, 5000, 10000, 20000);
 OFFICE_GROWTH_BENCH(BM_RtfTabStops, 25000, 50000, 100000);
 OFFICE_GROWTH_BENCH(BM_RtfParagraphs, 50000, 100000, 200000);
 OFFICE_GROWTH_BENCH(BM_RtfSections, 5000, 10000, 20000);
+OFFICE_GROWTH_BENCH(BM_RtfPageBreaks, 12500, 25000, 50000);
 OFFICE_GROWTH_BENCH(BM_DocxSections, 5000, 10000, 20000);
 OFFICE_GROWTH_BENCH(BM_DocxCellsWithoutGrid, 2500, 5000, 10000);
 OFFICE_GROWTH_BENCH(BM_DocxAbstractNumberings, 2500, 5000, 10000);
@@ -410,4 +456,12 @@ OFFICE_GROWTH_BENCH(BM_DocxStyleChain, 2500, 5000, 10000);
 OFFICE_GROWTH_BENCH(BM_DocxSelfAltChunks, 500, 1000, 2000);
 // Megabytes of the main part: the last is past the total cap of a package of its size.
 OFFICE_GROWTH_BENCH(BM_DocxLargePart, 16, 32, 400);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::ReleaseGuiApplication();
+  return 0;
+}

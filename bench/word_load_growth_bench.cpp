@@ -7,6 +7,27 @@
 // runs at two or three sizes, loaded into a document that already holds text, a table and a
 // header; prints seconds and the peak heap of each, so that linear growth shows as a constant
 // time per item.
+//
+// Figures of RelWithDebInfo builds on a shared machine running eight other builds: wall times vary
+// by half either way, so growth is judged by the instructions of the loads alone (callgrind, both
+// loads of a case, the heap sampler's thread left out).
+// - RtfStyles 25,000 / 50,000 / 100,000: 6.17 / 18.6 G instructions and 0.78 / 2.09 / 3.92 s
+//   before (every style added searched the whole collection for itself and its parent); 3.06 /
+//   - / 12.27 G and 0.44 / 0.72 / 1.57 s after. Peak heap 60 / 120 / 240 MB, as before.
+// - RtfPageBreaks 12,500 / 25,000 / 50,000 pages: layout 0.26 / 0.44 / 1.18 s before, a fifth of
+//   it spent telling every page the growing page count on every 101st change; after: see below.
+// - RtfSections 5,000 / 20,000: 0.87 / 3.52 G instructions (4.06 times), DocxSections 5,000 /
+//   20,000: 1.56 / 6.27 G (4.03 times): linear; their wall times (0.10 / 0.31 / 0.48 s and
+//   0.22 / 0.66 / 0.74 s) grow faster only with the machine's load. About 4 KB of peak heap per
+//   section: the section's ten setting objects and the load's kept history items.
+// - RtfParagraphs 50,000 / 100,000 / 200,000: 0.39 / 0.82 / 1.67 s, 74 / 149 / 298 MB, linear.
+//   Where the 1.4 KB of peak heap per paragraph goes (heaptrack at 50,000): about 0.8 KB is the
+//   model itself (the paragraph, 112 bytes, with its two property objects of 112 bytes and one of
+//   64; a text run of 80 bytes and a paragraph-mark run of 72, each with character properties of
+//   120 bytes), about 0.27 KB the history items that the load's history keeps alive until the load
+//   ends (text and paragraph insertions, property changes), and about 0.25 KB the paragraph as
+//   the RTF reader collected it (its run vector and formatting), kept until the document is
+//   filled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -277,6 +298,18 @@ const TCase RtfStyles{
           "\\s3 a\\par"));
     }};
 
+const TCase RtfCharacterStyles{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
+                                 return Bytes(Rtf("{\\stylesheet{\\s0 Normal;}" +
+                                                      Repeat(ACount,
+                                                             [](int64_t I) {
+                                                               return "{\\*\\cs" + Num(I + 10) +
+                                                                      "\\additive\\b Character" + Num(I) +
+                                                                      ";}";
+                                                             }) +
+                                                      "}",
+                                                  "{\\cs12 a}\\par"));
+                               }};
+
 const TCase RtfStyleChain{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
                             return Bytes(Rtf("{\\stylesheet{\\s0 Normal;}" +
                                                  Repeat(ACount,
@@ -416,6 +449,7 @@ void BM_OwnDocx(benchmark::State& AState) { Measure(AState, OwnDocx); }
 void BM_NestedFields(benchmark::State& AState) { Measure(AState, NestedFields); }
 void BM_RtfFonts(benchmark::State& AState) { Measure(AState, RtfFonts); }
 void BM_RtfStyles(benchmark::State& AState) { Measure(AState, RtfStyles); }
+void BM_RtfCharacterStyles(benchmark::State& AState) { Measure(AState, RtfCharacterStyles); }
 void BM_RtfStyleChain(benchmark::State& AState) { Measure(AState, RtfStyleChain); }
 void BM_RtfLists(benchmark::State& AState) { Measure(AState, RtfLists); }
 void BM_RtfTabStops(benchmark::State& AState) { Measure(AState, RtfTabStops); }
@@ -443,6 +477,7 @@ BENCHMARK(BM_NestedFields)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMi
   BENCHMARK(NAME)->Arg(A)->Arg(B)->Arg(C)->Unit(benchmark::kMillisecond)->Iterations(1)
 OFFICE_GROWTH_BENCH(BM_RtfFonts, 25000, 50000, 100000);
 OFFICE_GROWTH_BENCH(BM_RtfStyles, 25000, 50000, 100000);
+OFFICE_GROWTH_BENCH(BM_RtfCharacterStyles, 25000, 50000, 100000);
 OFFICE_GROWTH_BENCH(BM_RtfStyleChain, 2500, 5000, 10000);
 OFFICE_GROWTH_BENCH(BM_RtfLists, 5000, 10000, 20000);
 OFFICE_GROWTH_BENCH(BM_RtfTabStops, 25000, 50000, 100000);

@@ -11,11 +11,20 @@
 // Figures of RelWithDebInfo builds on a shared machine running eight other builds: wall times vary
 // by half either way, so growth is judged by the instructions of the loads alone (callgrind, both
 // loads of a case, the heap sampler's thread left out).
-// - RtfStyles 25,000 / 50,000 / 100,000: 6.17 / 18.6 G instructions and 0.78 / 2.09 / 3.92 s
-//   before (every style added searched the whole collection for itself and its parent); 3.06 /
-//   - / 12.27 G and 0.44 / 0.72 / 1.57 s after. Peak heap 60 / 120 / 240 MB, as before.
+// - RtfStyles 25,000 / 50,000 / 100,000: 6.17 / 18.6 / - G instructions (three times for twice
+//   the styles) and 0.78 / 2.09 / 3.92 s before (every style added searched the whole collection
+//   for itself); 3.06 / - / 12.27 G (4.0 times for four times) and 0.44 / 0.72 / 1.57 s after.
+//   Peak heap 60 / 120 / 240 MB, as before.
 // - RtfPageBreaks 12,500 / 25,000 / 50,000 pages: layout 0.26 / 0.44 / 1.18 s before, a fifth of
-//   it spent telling every page the growing page count on every 101st change; after: see below.
+//   it spent telling every page the growing page count on every 101st change; after 0.22 / 0.53 /
+//   1.17 s on a busier machine, that refresh down to 2 %, and 1.03 / - / 4.02 G instructions
+//   (3.9 times for four times the pages). Load 0.02 / 0.03 / 0.2 s; peak 13 / 26 / 52 MB.
+// - RtfCharacterStyles 25,000 / 50,000 / 100,000: every style searched the collection by name
+//   before; after 0.27 / 1.50 / 1.47 s (the machine's load), 1.62 / - / 6.51 G instructions (4.0 times); peak
+//   31 / 62 / 124 MB.
+// - RtfLists 5,000 / 10,000 / 20,000 (the reader keeps at most 16,384 lists): peak heap 73 / 146 /
+//   216 MB before, 66 / 133 / 216 MB after the planned lists are reserved at once; 0.31 / 0.83 /
+//   0.79 s on a calmer moment of the machine.
 // - RtfSections 5,000 / 20,000: 0.87 / 3.52 G instructions (4.06 times), DocxSections 5,000 /
 //   20,000: 1.56 / 6.27 G (4.03 times): linear; their wall times (0.10 / 0.31 / 0.48 s and
 //   0.22 / 0.66 / 0.74 s) grow faster only with the machine's load. About 4 KB of peak heap per

@@ -20,8 +20,8 @@
 //   1.17 s on a busier machine, that refresh down to 2 %, and 1.03 / - / 4.02 G instructions
 //   (3.9 times for four times the pages). Load 0.02 / 0.03 / 0.2 s; peak 13 / 26 / 52 MB.
 // - RtfCharacterStyles 25,000 / 50,000 / 100,000: every style searched the collection by name
-//   before; after 0.27 / 1.50 / 1.47 s (the machine's load), 1.62 / - / 6.51 G instructions (4.0 times); peak
-//   31 / 62 / 124 MB.
+//   before; after 0.27 / 1.50 / 1.47 s (the machine's load), 1.62 / - / 6.51 G instructions
+//   (4.0 times); peak 31 / 62 / 124 MB.
 // - RtfLists 5,000 / 10,000 / 20,000 (the reader keeps at most 16,384 lists): peak heap 73 / 146 /
 //   216 MB before, 66 / 133 / 216 MB after the planned lists are reserved at once; 0.31 / 0.83 /
 //   0.79 s on a calmer moment of the machine.

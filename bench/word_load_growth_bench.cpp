@@ -2,10 +2,41 @@
 // our own DOCX of many paragraphs, DOCX complex fields nested deep, RTF tables of many fonts,
 // styles, lists and tab stops, many paragraphs and sections, DOCX sections, cells in a row
 // without a grid, abstract numberings, a long style chain, alternative-format chunks of the
-// document itself, and a DOCX whose one part inflates to the package's caps. Each case runs at
-// two or three sizes, loaded into a document that already holds text, a table and a header;
-// prints seconds and the peak heap of each, so that linear growth shows as a constant time per
-// item.
+// document itself, a DOCX whose one part inflates to the package's caps, and an RTF of many page
+// breaks, which is laid out as well (headless: run with QT_QPA_PLATFORM=offscreen). Each case
+// runs at two or three sizes, loaded into a document that already holds text, a table and a
+// header; prints seconds and the peak heap of each, so that linear growth shows as a constant
+// time per item.
+//
+// Figures of RelWithDebInfo builds on a shared machine running eight other builds: wall times vary
+// by half either way, so growth is judged by the instructions of the loads alone (callgrind, both
+// loads of a case, the heap sampler's thread left out).
+// - RtfStyles 25,000 / 50,000 / 100,000: 6.17 / 18.6 / - G instructions (three times for twice
+//   the styles) and 0.78 / 2.09 / 3.92 s before (every style added searched the whole collection
+//   for itself); 3.06 / - / 12.27 G (4.0 times for four times) and 0.44 / 0.72 / 1.57 s after.
+//   Peak heap 60 / 120 / 240 MB, as before.
+// - RtfPageBreaks 12,500 / 25,000 / 50,000 pages: layout 0.26 / 0.44 / 1.18 s before, a fifth of
+//   it spent telling every page the growing page count on every 101st change; after 0.22 / 0.53 /
+//   1.17 s on a busier machine, that refresh down to 2 %, and 1.03 / - / 4.02 G instructions
+//   (3.9 times for four times the pages). Load 0.02 / 0.03 / 0.2 s; peak 13 / 26 / 52 MB.
+// - RtfCharacterStyles 25,000 / 50,000 / 100,000: every style searched the collection by name
+//   before; after 0.27 / 1.50 / 1.47 s (the machine's load), 1.62 / - / 6.51 G instructions
+//   (4.0 times); peak 31 / 62 / 124 MB.
+// - RtfLists 5,000 / 10,000 / 20,000 (the reader keeps at most 16,384 lists): peak heap 73 / 146 /
+//   216 MB before, 66 / 133 / 216 MB after the planned lists are reserved at once; 0.31 / 0.83 /
+//   0.79 s on a calmer moment of the machine.
+// - RtfSections 5,000 / 20,000: 0.87 / 3.52 G instructions (4.06 times), DocxSections 5,000 /
+//   20,000: 1.56 / 6.27 G (4.03 times): linear; their wall times (0.10 / 0.31 / 0.48 s and
+//   0.22 / 0.66 / 0.74 s) grow faster only with the machine's load. About 4 KB of peak heap per
+//   section: the section's ten setting objects and the load's kept history items.
+// - RtfParagraphs 50,000 / 100,000 / 200,000: 0.39 / 0.82 / 1.67 s, 74 / 149 / 298 MB, linear.
+//   Where the 1.4 KB of peak heap per paragraph goes (heaptrack at 50,000): about 0.8 KB is the
+//   model itself (the paragraph, 112 bytes, with its two property objects of 112 bytes and one of
+//   64; a text run of 80 bytes and a paragraph-mark run of 72, each with character properties of
+//   120 bytes), about 0.27 KB the history items that the load's history keeps alive until the load
+//   ends (text and paragraph insertions, property changes), and about 0.25 KB the paragraph as
+//   the RTF reader collected it (its run vector and formatting), kept until the document is
+//   filled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,18 +50,24 @@
 
 #include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
 
@@ -135,10 +172,28 @@ using TCaseBuilder = std::function<std::vector<uint8_t>(int64_t)>;
 struct TCase {
   TdxRichEditDocumentFormat Format;
   TCaseBuilder Build;
+  bool LaidOut = false;  // the loaded document is laid out too, and its time printed apart
 };
 
-// Loads the file into a document that holds text, a table and a header; false when refused.
-bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile) {
+// Lays the main text out on pages with the system's fonts; the number of pages.
+int32_t LayOut(TdxDocumentModel& AModel) {
+  const double dpi = LayoutUnitDpi(AModel);
+  AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
+  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+  TdxScreenBoxMeasurer measurer(&AModel, &graphics);
+  measurer.SetPieceTable(AModel.MainPieceTable());
+  TdxDocumentLayout layout(&AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(&measurer));
+  TdxPrintLayoutViewDocumentFormattingController controller(
+      &layout, static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  return layout.Pages().Count();
+}
+
+// Loads the file into a document that holds text, a table and a header, and lays it out when the
+// case asks; false when refused.
+bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile, double* ALayoutSeconds = nullptr,
+              int32_t* APages = nullptr) {
   TdxDocumentModel model;
   FillOpenDocument(model);
   platform::MemoryStream stream(AFile);
@@ -150,6 +205,13 @@ bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile) {
   } catch (const std::exception& E) {
     if (std::getenv("OFFICE_BENCH_VERBOSE")) std::fprintf(stderr, "refused: %s\n", E.what());
     return false;  // a refused file: its time to refusal is what is measured
+  }
+  if (ACase.LaidOut) {
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t pages = LayOut(model);
+    if (APages != nullptr) *APages = pages;
+    if (ALayoutSeconds != nullptr)
+      *ALayoutSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   return true;
 }
@@ -181,29 +243,37 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
       std::fwrite(file.data(), 1, file.size(), out);
       std::fclose(out);
     }
+  if (ACase.LaidOut) platform::EnsureGuiApplication();
   int64_t peak = 0;
   double seconds = 0, cpuSeconds = 0;
+  double layoutSeconds = 0;
+  int32_t pages = 0;
   bool loaded = true;
   for (auto _ : AState) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
-    loaded = LoadCase(ACase, file);
+    loaded = LoadCase(ACase, file, &layoutSeconds, &pages);
     cpuSeconds = ThreadCpuSeconds() - cpuStart;
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The load's own time: the layout's is printed apart.
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - layoutSeconds;
     LiveHeapPeakSampler sampler;
     LoadCase(ACase, file);
     peak = std::max(peak, sampler.Stop());
   }
   AState.counters["seconds"] = seconds;
   AState.counters["us_per_item"] = seconds * 1e6 / static_cast<double>(AState.range(0));
-  // The processor time of the load alone: on a machine shared with other work it shows the
-  // growth that the wall time blurs.
+  // The processor time of the load (and of the layout, for the cases laid out): on a machine
+  // shared with other work it shows the growth that the wall time blurs.
   AState.counters["cpu_us_per_item"] = cpuSeconds * 1e6 / static_cast<double>(AState.range(0));
   AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   AState.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
   if (ACase.Format == TdxRichEditDocumentFormat::OpenXml)
     AState.counters["main_part_MB"] = static_cast<double>(MainPartSize(file)) / (1 << 20);
   AState.counters["refused"] = loaded ? 0 : 1;
+  if (ACase.LaidOut) {
+    AState.counters["layout_seconds"] = layoutSeconds;
+    AState.counters["pages"] = pages;
+  }
 }
 
 std::string Rtf(const std::string& AHeader, const std::string& ABody) {
@@ -261,6 +331,18 @@ const TCase RtfStyles{
           "\\s3 a\\par"));
     }};
 
+const TCase RtfCharacterStyles{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
+                                 return Bytes(Rtf("{\\stylesheet{\\s0 Normal;}" +
+                                                      Repeat(ACount,
+                                                             [](int64_t I) {
+                                                               return "{\\*\\cs" + Num(I + 10) +
+                                                                      "\\additive\\b Character" + Num(I) +
+                                                                      ";}";
+                                                             }) +
+                                                      "}",
+                                                  "{\\cs12 a}\\par"));
+                               }};
+
 const TCase RtfStyleChain{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
                             return Bytes(Rtf("{\\stylesheet{\\s0 Normal;}" +
                                                  Repeat(ACount,
@@ -307,6 +389,10 @@ const TCase RtfParagraphs{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
 const TCase RtfSections{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
                           return Bytes(Rtf("", Repeat(ACount, [](int64_t) { return "a\\sect "; })));
                         }};
+
+const TCase RtfPageBreaks{
+    TdxRichEditDocumentFormat::Rtf,
+    [](int64_t ACount) { return Bytes(Rtf("", Repeat(ACount, [](int64_t) { return "a\\page "; }))); }, true};
 
 const TCase DocxSections{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                            return DocxPackage(Repeat(ACount, [](int64_t) {
@@ -396,11 +482,13 @@ void BM_OwnDocx(benchmark::State& AState) { Measure(AState, OwnDocx); }
 void BM_NestedFields(benchmark::State& AState) { Measure(AState, NestedFields); }
 void BM_RtfFonts(benchmark::State& AState) { Measure(AState, RtfFonts); }
 void BM_RtfStyles(benchmark::State& AState) { Measure(AState, RtfStyles); }
+void BM_RtfCharacterStyles(benchmark::State& AState) { Measure(AState, RtfCharacterStyles); }
 void BM_RtfStyleChain(benchmark::State& AState) { Measure(AState, RtfStyleChain); }
 void BM_RtfLists(benchmark::State& AState) { Measure(AState, RtfLists); }
 void BM_RtfTabStops(benchmark::State& AState) { Measure(AState, RtfTabStops); }
 void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, RtfParagraphs); }
 void BM_RtfSections(benchmark::State& AState) { Measure(AState, RtfSections); }
+void BM_RtfPageBreaks(benchmark::State& AState) { Measure(AState, RtfPageBreaks); }
 void BM_DocxSections(benchmark::State& AState) { Measure(AState, DocxSections); }
 void BM_DocxCellsWithoutGrid(benchmark::State& AState) { Measure(AState, DocxCellsWithoutGrid); }
 void BM_DocxAbstractNumberings(benchmark::State& AState) { Measure(AState, DocxAbstractNumberings); }
@@ -422,11 +510,13 @@ BENCHMARK(BM_NestedFields)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMi
   BENCHMARK(NAME)->Arg(A)->Arg(B)->Arg(C)->Unit(benchmark::kMillisecond)->Iterations(1)
 OFFICE_GROWTH_BENCH(BM_RtfFonts, 25000, 50000, 100000);
 OFFICE_GROWTH_BENCH(BM_RtfStyles, 25000, 50000, 100000);
+OFFICE_GROWTH_BENCH(BM_RtfCharacterStyles, 25000, 50000, 100000);
 OFFICE_GROWTH_BENCH(BM_RtfStyleChain, 2500, 5000, 10000);
 OFFICE_GROWTH_BENCH(BM_RtfLists, 5000, 10000, 20000);
 OFFICE_GROWTH_BENCH(BM_RtfTabStops, 25000, 50000, 100000);
 OFFICE_GROWTH_BENCH(BM_RtfParagraphs, 50000, 100000, 200000);
 OFFICE_GROWTH_BENCH(BM_RtfSections, 5000, 10000, 20000);
+OFFICE_GROWTH_BENCH(BM_RtfPageBreaks, 12500, 25000, 50000);
 OFFICE_GROWTH_BENCH(BM_DocxSections, 5000, 10000, 20000);
 OFFICE_GROWTH_BENCH(BM_DocxCellsWithoutGrid, 2500, 5000, 10000);
 OFFICE_GROWTH_BENCH(BM_DocxAbstractNumberings, 2500, 5000, 10000);
@@ -434,4 +524,12 @@ OFFICE_GROWTH_BENCH(BM_DocxStyleChain, 2500, 5000, 10000);
 OFFICE_GROWTH_BENCH(BM_DocxSelfAltChunks, 500, 1000, 2000);
 // Megabytes of the main part: the last is past the total cap of a package of its size.
 OFFICE_GROWTH_BENCH(BM_DocxLargePart, 16, 32, 400);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::ReleaseGuiApplication();
+  return 0;
+}

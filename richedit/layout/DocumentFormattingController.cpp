@@ -507,7 +507,11 @@ void TdxDocumentFormattingController::NotifyDocumentFormattingComplete() {
 void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APrimaryFormattingFinished) {
   FDocumentPageCount = APageCount;
   FPieceTable->ContentType()->SetPageCount(APageCount);
-  if (!APrimaryFormattingFinished && FPageCountSinceLastResetSecondaryFormatting < 100) {
+  // Each refresh walks every page, so while formatting runs a long document refreshes its pages
+  // only once the count has grown by an eighth (and at least every 101st change): a document of
+  // 50,000 pages would otherwise walk its pages 500 times.
+  if (!APrimaryFormattingFinished &&
+      FPageCountSinceLastResetSecondaryFormatting < std::max(100, APageCount / 8)) {
     ++FPageCountSinceLastResetSecondaryFormatting;
     return;
   }

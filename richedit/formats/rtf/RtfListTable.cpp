@@ -609,6 +609,9 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
   std::set<String> styleNames;
   for (const TdxRtfPlannedListStyle& style : FListStyles) styleNames.insert(style.FName);
   size_t converted = 0;
+  // A planned list holds its nine levels in place: growing the vector by doubling would hold
+  // three times the lists of a long table at its peak.
+  FAbstractLists.reserve(std::min(FAbstractLists.size() + FListTable.size(), MaxLists));
   for (const auto& list : FListTable) {
     if (!CanAddAbstractList()) break;
     ++converted;

@@ -146,10 +146,15 @@ void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndList
 
 void SlInsertCharacterStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState, TStyleMap& AMap) {
   TdxCharacterStyleCollection& styles = *AModel.CharacterStyles();
+  // The first style of each name, as the collection's own search by name finds it; kept here so
+  // that a sheet of many thousands of styles does not search the collection for every one.
+  std::unordered_map<String, int32_t> byName;
+  for (int32_t i = 0; i < styles.Count(); ++i) byName.emplace(styles.GetItem(i)->StyleName(), i);
   for (const TdxRtfStyleRecord& record : AState.FCharacterStyles) {
     const int32_t parentIndex = SlFind(AMap, record.FParentRtfIndex);
     TdxCharacterStyle* parent = parentIndex >= 0 ? styles.GetItem(parentIndex) : nullptr;
-    int32_t index = record.FName.empty() ? -1 : styles.GetStyleIndexByName(record.FName);
+    const auto named = record.FName.empty() ? byName.end() : byName.find(record.FName);
+    int32_t index = named == byName.end() ? -1 : named->second;
     TdxCharacterStyle* style;
     if (index >= 0) {
       style = styles.GetItem(index);
@@ -159,6 +164,7 @@ void SlInsertCharacterStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndList
       auto created = std::make_unique<TdxCharacterStyle>(&AModel, record.FName, parent);
       style = created.get();
       index = styles.Add(created.release());
+      byName.emplace(style->StyleName(), index);
     }
     AMap[record.FRtfIndex] = index;
     style->SetPrimary(record.FPrimary);

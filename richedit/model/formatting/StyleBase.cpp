@@ -115,7 +115,7 @@ TdxStyleCollectionBase::~TdxStyleCollectionBase() = default;
 void TdxStyleCollectionBase::AddDefaultStyle() {
   std::unique_ptr<TdxStyleBase> style = CreateDefaultStyle();
   if (!style) return;
-  FItems.push_back(std::move(style));
+  PushItem(std::move(style));
   FHasDefaultStyle = true;
 }
 
@@ -180,12 +180,26 @@ void TdxStyleCollectionBase::RemoveStyleUsages(TdxStyleBase* AStyle) {
     RemoveStyleUsagesFromPieceTable(pieceTable, AStyle);
 }
 
-void TdxStyleCollectionBase::Clear() { FItems.clear(); }
+void TdxStyleCollectionBase::Clear() {
+  FIndices.clear();
+  FItems.clear();
+}
+
+void TdxStyleCollectionBase::PushItem(std::unique_ptr<TdxStyleBase> AItem) {
+  FIndices.emplace(AItem.get(), Count());
+  FItems.push_back(std::move(AItem));
+}
+
+std::unique_ptr<TdxStyleBase> TdxStyleCollectionBase::PopItem() {
+  std::unique_ptr<TdxStyleBase> result = std::move(FItems.back());
+  FItems.pop_back();
+  FIndices.erase(result.get());
+  return result;
+}
 
 int32_t TdxStyleCollectionBase::IndexOf(const TdxStyleBase* AItem) const {
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i].get() == AItem) return static_cast<int32_t>(i);
-  return -1;
+  const auto found = FIndices.find(AItem);
+  return found == FIndices.end() ? -1 : found->second;
 }
 
 int32_t TdxStyleCollectionBase::GetStyleIndexById(const TdxStyleGuid& AId) const {
@@ -231,19 +245,18 @@ void TdxStyleCollectionBase::ResetCachedIndices(TdxResetFormattingCacheType ARes
 
 void TdxStyleCollectionBase::RemoveLastStyle() {
   if (FItems.empty()) return;
-  FItems.pop_back();
+  PopItem();
   RaiseCollectionChanged();
 }
 
 void TdxStyleCollectionBase::AppendCore(std::unique_ptr<TdxStyleBase> AItem) {
-  FItems.push_back(std::move(AItem));
+  PushItem(std::move(AItem));
   RaiseCollectionChanged();
 }
 
 std::unique_ptr<TdxStyleBase> TdxStyleCollectionBase::ExtractLastCore() {
   if (FItems.empty()) TdxRichEditExceptions::RaiseInternalError();
-  std::unique_ptr<TdxStyleBase> result = std::move(FItems.back());
-  FItems.pop_back();
+  std::unique_ptr<TdxStyleBase> result = PopItem();
   RaiseCollectionChanged();
   return result;
 }

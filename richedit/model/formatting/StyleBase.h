@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -196,8 +197,14 @@ class TdxStyleCollectionBase : public TdxCustomStyleObject {
   virtual void RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable* APieceTable, TdxStyleBase* AStyle) = 0;
 
  private:
+  void PushItem(std::unique_ptr<TdxStyleBase> AItem);
+  std::unique_ptr<TdxStyleBase> PopItem();
+
   std::vector<std::unique_ptr<TdxStyleBase>> FItems;  // owned
-  bool FHasDefaultStyle = false;                      // false for a collection that starts empty
+  // Where each style of FItems stands, so that adding a style to a collection of thousands (a
+  // style sheet read from a file) does not search the list; styles only come and go at its end.
+  std::unordered_map<const TdxStyleBase*, int32_t> FIndices;
+  bool FHasDefaultStyle = false;  // false for a collection that starts empty
 };
 
 // History items of styles; all on the main piece table of the style's document.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -168,6 +169,36 @@ TEST_F(PrintLayoutFormattingControllerTest, PageCountGrowsDuringFormattingAndSet
   EXPECT_EQ(resets, (std::vector<int32_t>{0, 1, 2}));
   for (int32_t i = 0; i < Layout.Pages().Count(); ++i) EXPECT_EQ(Layout.Pages()[i]->NumPages(), 3);
   EXPECT_TRUE(Layout.Pages()[2]->PrimaryFormattingComplete());
+}
+
+// While formatting runs, laid-out pages learn the growing count on every 101st change, and in a
+// long document once the count has grown by an eighth, so that refreshing stays linear in the
+// pages.
+TEST_F(PrintLayoutFormattingControllerTest, PagesLearnTheGrowingCountLessOftenAsTheDocumentGrows) {
+  LayOutByHand();
+  TdxPage* first = Layout.Pages()[0];
+  std::vector<int32_t> refreshedAt;
+  int32_t count = 0;
+  Controller.ResetSecondaryFormattingForPage.Subscribe(
+      [&](const TdxResetSecondaryFormattingForPageArgs& AArgs) {
+        if (AArgs.PageIndex() != 0) return;
+        refreshedAt.push_back(count);
+        first->SetSecondaryFormattingComplete(true);  // painted again before the next change
+      });
+  for (count = 4; count <= 50000; ++count) Controller.SetPageCount(count, false);
+  ASSERT_GE(refreshedAt.size(), 3u);
+  EXPECT_LE(refreshedAt[0], 104);  // by the 101st change (laying out the pages made changes too)
+  EXPECT_EQ(refreshedAt[1] - refreshedAt[0], 101);
+  for (size_t i = 1; i < refreshedAt.size(); ++i) {
+    SCOPED_TRACE(refreshedAt[i]);
+    const int32_t gap = refreshedAt[i] - refreshedAt[i - 1];
+    EXPECT_GE(gap, std::max(101, refreshedAt[i - 1] / 8));
+    EXPECT_LE(gap, std::max(101, refreshedAt[i] / 8 + 1));
+  }
+  EXPECT_EQ(first->NumPages(), refreshedAt.back());
+  EXPECT_LT(refreshedAt.size(), 60u);  // an eighth at a time: not the 500 refreshes of every 101st
+  Controller.NotifyDocumentFormattingComplete();
+  EXPECT_EQ(first->NumPages(), 3);
 }
 
 TEST_F(PrintLayoutFormattingControllerTest, KeptPagesComeBackShiftedWhenTheLayoutMeetsThem) {

@@ -129,6 +129,31 @@ TEST_F(RtfStylesListsTest, StyleSheetRenamesNormalDropsRepeatsAndLinksStyles) {
   EXPECT_LT(tables.GetStyleIndexByName(u"Orphan"), 0);
 }
 
+// Character styles are found by name: a name the document or the sheet already has gives that
+// style, so two numbers of one name are one style and the built-in default stays the default.
+TEST_F(RtfStylesListsTest, CharacterStylesOfOneNameAreOneStyle) {
+  const int32_t before = FModel.CharacterStyles()->Count();
+  Load(
+      "{\\rtf1{\\stylesheet{\\*\\cs10\\additive Default Paragraph Font;}{\\*\\cs11\\additive\\b Loud;}"
+      "{\\*\\cs12\\additive\\i Loud;}{\\*\\cs13\\additive\\ul Quiet;}}"
+      "\\pard{\\cs11 a}{\\cs12 b}{\\cs13 c}{\\cs10 d}\\par}");
+  const TdxCharacterStyleCollection& styles = *FModel.CharacterStyles();
+  EXPECT_EQ(styles.Count(), before + 2);
+  const int32_t loud = styles.GetStyleIndexByName(u"Loud");
+  const int32_t quiet = styles.GetStyleIndexByName(u"Quiet");
+  ASSERT_GE(loud, 0);
+  ASSERT_GE(quiet, 0);
+  std::u16string styled;
+  const TdxSimplePieceTable& main = *FModel.MainPieceTable();
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i) {
+    const int32_t style = main.Runs()->GetItem(i)->CharacterStyleIndex();
+    for (Char c : main.GetRunText(i))
+      if (c >= u'a' && c <= u'd')
+        styled += style == loud ? u'L' : style == quiet ? u'Q' : style == 0 ? u'0' : u'?';
+  }
+  EXPECT_EQ(styled, u"LLQ0");
+}
+
 TEST_F(RtfStylesListsTest, LevelKeywordsSetFormatAndDisplayFormat) {
   struct Case {
     std::string Level;

@@ -181,6 +181,12 @@ TEST_F(TdxStylesTest, UndoingAnAdditionKeepsTheStyleForRedo) {
   Model.Redo();
   ASSERT_EQ(Paragraphs().Count(), 2);
   EXPECT_EQ(Paragraphs().GetItem(1), style);  // the same object
+  EXPECT_EQ(Paragraphs().IndexOf(style), 1);
+  TdxParagraphStyle* next = AddParagraphStyle(u"Next", style);
+  EXPECT_EQ(Paragraphs().IndexOf(next), 2);
+  Model.Undo();
+  EXPECT_EQ(Paragraphs().IndexOf(next), -1);
+  EXPECT_EQ(Paragraphs().IndexOf(style), 1);
 }
 
 TEST_F(TdxStylesTest, DeletingAStyleReparentsItsChildrenAndMovesItsText) {

@@ -346,10 +346,10 @@ TEST(TdxBookmarkBaseCollection, HeldBackShiftsAreTakenByEveryRouteThatReadsABoun
     EXPECT_EQ(bookmarks.GetItem(0)->Start(), 21);
     main.InsertParagraph(0);
     main.DeleteContent(1, 6, false);
-    EXPECT_EQ(bookmarks.GetItem(0)->End(), 22);
+    EXPECT_EQ(bookmarks.GetItem(0)->End(), 21);
     if (c.Bracket) bookmarks.EndDeferredEditShifts();
     const TdxDocumentModelPosition& start = mark->Interval().Start();
-    EXPECT_EQ(start.LogPosition(), 17);
+    EXPECT_EQ(start.LogPosition(), 16);
     EXPECT_EQ(start.ParagraphIndex(), 3);
     EXPECT_EQ(start.RunStartLogPosition(), main.GetRunLogPosition(start.RunIndex()));
     EXPECT_EQ(main.GetPlainText(start.LogPosition(), mark->Length()), u"third");

@@ -452,12 +452,14 @@ void TdxBookmarkBaseCollection::EndDeferredEditShifts() {
   FEditShiftsOff = false;
   std::vector<int32_t> moved = std::move(FItemsMovedInBracket);
   FItemsMovedInBracket.clear();
-  if (!FDeferredBounds.empty()) {
+  const bool orderUnknown = FBracketOrderUnknown;
+  FBracketOrderUnknown = false;
+  if (!FDeferredBounds.empty() && !orderUnknown) {
     std::sort(moved.begin(), moved.end());
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     if (ItemsInOrderAround(moved)) return;
-    BeforeItemsChange();
   }
+  BeforeItemsChange();
   RestoreOrder();
 }
 
@@ -542,6 +544,8 @@ void TdxBookmarkBaseCollection::DropDeferredBounds() const {
   FShiftTree.clear();
   FShiftAdditions.clear();
   ++FShiftGeneration;
+  // The items moved so far inside a bracket are forgotten with the array.
+  if (FDeferredEditShiftDepth > 0) FBracketOrderUnknown = true;
   FItemsMovedInBracket.clear();
 }
 
@@ -669,6 +673,8 @@ bool TdxBookmarkBaseCollection::DeferEditShift(TdxCustomPieceTable* APieceTable,
     SetNotificationScope(nullptr);
     FInEditShift = false;
   });
+  // A notification moves bounds and never changes the set of items, which would drop the array.
+  if (FDeferredBounds.empty()) return true;
   if (high < FDeferredBounds.size() && !AShift.IsZero()) AddShiftFrom(high, AShift);
   for (const size_t entry : others) FDeferredBounds[entry].Applied = ShiftAt(entry);
   // The bounds at the edit point may now stand in another order among themselves.

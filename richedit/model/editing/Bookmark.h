@@ -297,6 +297,7 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   // Items whose bounds a notification inside a bracket moved on its own: only they can stand out
   // of order when the bracket closes.
   mutable std::vector<int32_t> FItemsMovedInBracket;
+  mutable bool FBracketOrderUnknown = false;  // the array was dropped inside the bracket
 };
 
 class TdxBookmarkCollection : public TdxBookmarkBaseCollection {

@@ -6,7 +6,9 @@
 // middle of the text, so that half of the intervals lie behind the insertion point and follow
 // every character; a paragraph mark ends every 80 typed characters. The counters show the cost
 // per command and per undo step against the number of bookmarks, and how many undo steps the
-// typing made (the characters of one line fold into one step).
+// typing made (the characters of one line fold into one step). The bounds behind the insertion
+// point take each edit's shift as a sum in a tree, so the cost per command should stay flat from
+// 100 to 100,000 bookmarks.
 
 #include <benchmark/benchmark.h>
 
@@ -89,8 +91,10 @@ void BM_TypeAndUndoWithBookmarks(benchmark::State& AState) {
 }
 BENCHMARK(BM_TypeAndUndoWithBookmarks)
     ->Arg(0)
+    ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -7,10 +7,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -26,6 +29,31 @@ String FromQString(const QString& AText) {
 }
 
 // A paint device of the wanted resolution, so that points turn into pixels at that resolution.
+// A big-endian field of a font table, or 0 past its end.
+int32_t TableUInt16(const QByteArray& ATable, qsizetype AOffset) {
+  if (AOffset < 0 || AOffset + 2 > ATable.size()) return 0;
+  return (static_cast<uint8_t>(ATable[AOffset]) << 8) | static_cast<uint8_t>(ATable[AOffset + 1]);
+}
+
+int32_t TableInt16(const QByteArray& ATable, qsizetype AOffset) {
+  const int32_t value = TableUInt16(ATable, AOffset);
+  return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+// The line height of FontMetrics in units of the em, from the font's 'hhea' and 'OS/2' tables;
+// 0 where a table is missing or too short.
+double LineHeightInEms(const QFont& AFont) {
+  const QRawFont raw = QRawFont::fromFont(AFont);
+  if (!raw.isValid() || raw.unitsPerEm() <= 0) return 0;
+  const QByteArray hhea = raw.fontTable("hhea");
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (hhea.size() < 10 || os2.size() < 78) return 0;
+  const int32_t headerLine = TableInt16(hhea, 4) - TableInt16(hhea, 6) + std::max(0, TableInt16(hhea, 8));
+  const int32_t windowsHeight = TableUInt16(os2, 74) + TableUInt16(os2, 76);
+  const int32_t line = std::max(headerLine, windowsHeight);
+  return line > 0 ? line / raw.unitsPerEm() : 0;
+}
+
 QImage DeviceAt(double ADpi) {
   QImage device(1, 1, QImage::Format_ARGB32);
   const int dotsPerMeter = static_cast<int>(std::lround(ADpi / 0.0254));
@@ -54,6 +82,10 @@ struct Font::Impl {
     Metrics.Descent = Measures->descent();
     Metrics.Leading = Measures->leading();
     Metrics.LineSpacing = Measures->lineSpacing();
+    // The em in pixels at the device's resolution, as the other measures are.
+    const double ems = LineHeightInEms(QtFont);
+    Metrics.LineHeight = ems > 0 ? ems * QtFont.pointSizeF() * ADpi / 72.0
+                                 : Metrics.Ascent + Metrics.Descent + std::max(0.0, Metrics.Leading);
     Metrics.UnderlinePosition = Measures->underlinePos();
     Metrics.LineWidth = Measures->lineWidth();
     Metrics.StrikeoutPosition = Measures->strikeOutPos();

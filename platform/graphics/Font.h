@@ -13,6 +13,10 @@ struct FontMetrics {
   double Descent = 0;
   double Leading = 0;  // the gap the font asks for between lines
   double LineSpacing = 0;
+  // A line at single spacing as word processors lay it out: the larger of the font's Windows
+  // ascent plus descent and its horizontal header's ascent, descent and line gap (the Windows
+  // height and its external leading); Ascent + Descent + Leading where the font has no tables.
+  double LineHeight = 0;
   double UnderlinePosition = 0;  // below the base line
   double LineWidth = 0;          // of underlines and strikeouts
   double StrikeoutPosition = 0;  // above the base line

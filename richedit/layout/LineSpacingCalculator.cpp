@@ -16,11 +16,14 @@
 
 namespace detail_line_spacing {
 
-// The length of an exact or minimum rule in layout units; a row is never less than one unit high.
+// The length of an exact or minimum rule in layout units, to the nearest unit: the conversion
+// cuts, which would lose up to a unit on every line (16 pt, 66.67 units of 1/300 inch, would stand
+// at 66). A row is never less than one unit high.
 int32_t LayoutSpacing(TdxParagraph& AParagraph, float AValue) {
   const int32_t modelValue = static_cast<int32_t>(std::clamp<double>(std::trunc(AValue), -1e9, 1e9));
-  const int32_t layout =
-      AParagraph.DocumentModel()->ToDocumentLayoutUnitConverter()->ToLayoutUnits(modelValue);
+  const auto* converter = AParagraph.DocumentModel()->ToDocumentLayoutUnitConverter();
+  int32_t layout = converter->ToLayoutUnits(modelValue);
+  if (modelValue > 0 && converter->ToLayoutUnits(2 * modelValue) > 2 * layout) ++layout;
   return std::max(1, layout);
 }
 

@@ -13,7 +13,12 @@ TdxFontInfoMetrics MetricsOf(const platform::Font& AFont) {
   const platform::FontMetrics& metrics = AFont.Metrics();
   TdxFontInfoMetrics result;
   result.Ascent = ToLayout(metrics.Ascent);
-  result.Descent = ToLayout(metrics.Descent);
+  // A line at single spacing is as high as the word processors that make DOCX and RTF files lay
+  // it out (the font's own measures leave out the line gap they keep: a page of Liberation Serif
+  // held a fortieth more lines than theirs). The line is rounded once, and what it holds below
+  // the ascent is its descent.
+  const double line = std::max(metrics.LineHeight, metrics.Ascent + metrics.Descent);
+  result.Descent = std::max(0, static_cast<int32_t>(std::lround(line)) - result.Ascent);
   result.Free = 0;
   result.LineSpacing = ToLayout(metrics.LineSpacing);
   result.SpaceWidth = ToLayout(AFont.TextWidth(u" "));

@@ -25,9 +25,9 @@ TdxBookmarkBase::TdxBookmarkBase(TdxCustomPieceTable* APieceTable, int32_t AStar
     : TdxVisitableDocumentInterval(APieceTable), FForceUpdateInterval(AForceUpdateInterval) {
   // Both bounds start at the piece table's start; the setters skip a value equal to the current
   // one, so the first bound is completed explicitly.
-  Interval().Start().SetLogPosition(AStart);
+  TdxVisitableDocumentInterval::Interval().Start().SetLogPosition(AStart);
   UpdateStartPosition();
-  Interval().End().SetLogPosition(AEnd);
+  TdxVisitableDocumentInterval::Interval().End().SetLogPosition(AEnd);
   UpdateEndPosition();
 }
 
@@ -51,12 +51,12 @@ void TdxBookmarkBase::UpdateEndPosition() {
 }
 
 int32_t TdxBookmarkBase::Start() const {
-  if (const TdxBookmarkBaseCollection* owner = OwnerCollection()) owner->SettleDeferredEditShiftsForReading();
+  SettleHeldShifts();
   return TdxVisitableDocumentInterval::Start();
 }
 
 int32_t TdxBookmarkBase::End() const {
-  if (const TdxBookmarkBaseCollection* owner = OwnerCollection()) owner->SettleDeferredEditShiftsForReading();
+  SettleHeldShifts();
   return TdxVisitableDocumentInterval::End();
 }
 
@@ -139,6 +139,7 @@ const TdxBookmarkBaseCollection* TdxBookmark::OwnerCollection() const { return P
 
 void TdxBookmarkBaseCollection::UpdateIntervals() {
   BeforeItemsChange();
+  if (FDeferredEditShiftDepth == 0) FEditShiftsOff = false;
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->UpdateInterval();
 }
 
@@ -266,8 +267,7 @@ void TdxBookmarkBaseCollection::OnRunSplit(TdxCustomPieceTable* APieceTable, int
     const auto notify = [&] {
       TdxDocumentIntervalCollection::OnRunSplit(APieceTable, AParagraphIndex, ARunIndex, ASplitOffset);
     };
-    if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {1, 0, 0, 0}, INT32_MAX, notify))
-      notify();
+    NotifyEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {1, 0, 0, 0}, INT32_MAX, notify);
     RestoreOrder();
     return;
   }
@@ -293,9 +293,8 @@ void TdxBookmarkBaseCollection::OnRunJoined(TdxCustomPieceTable* APieceTable, in
       TdxDocumentIntervalCollection::OnRunJoined(APieceTable, AParagraphIndex, AJoinedRunIndex, ASplitOffset,
                                                  ATailRunLength);
     };
-    if (!DeferEditShift(APieceTable, TdxEditKey::Run, AJoinedRunIndex + 1, AJoinedRunIndex + 1, {-1, 0, 0, 0},
-                        INT32_MAX, notify))
-      notify();
+    NotifyEditShift(APieceTable, TdxEditKey::Run, AJoinedRunIndex + 1, AJoinedRunIndex + 1, {-1, 0, 0, 0},
+                    INT32_MAX, notify);
     RestoreOrder();
     return;
   }
@@ -319,9 +318,7 @@ void TdxBookmarkBaseCollection::OnParagraphInserted(TdxCustomPieceTable* APieceT
   };
   // A bound before the new paragraph's first run moves only when it lies in a later paragraph,
   // which the order of the bounds rules out once the bound just before that run is no further.
-  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {0, 0, 0, 1}, AParagraphIndex,
-                      notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {0, 0, 0, 1}, AParagraphIndex, notify);
   RestoreOrder();
 }
 
@@ -333,9 +330,8 @@ void TdxBookmarkBaseCollection::OnParagraphRemoved(TdxCustomPieceTable* APieceTa
     TdxDocumentIntervalCollection::OnParagraphRemoved(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
                                                       AHistoryNotificationId);
   };
-  if (!DeferEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
-                      INT32_MAX, notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
+                  INT32_MAX, notify);
   RestoreOrder();
 }
 
@@ -347,9 +343,8 @@ void TdxBookmarkBaseCollection::OnParagraphMerged(TdxCustomPieceTable* APieceTab
     TdxDocumentIntervalCollection::OnParagraphMerged(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
                                                      AHistoryNotificationId);
   };
-  if (!DeferEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
-                      INT32_MAX, notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
+                  INT32_MAX, notify);
   RestoreOrder();
 }
 
@@ -361,9 +356,8 @@ void TdxBookmarkBaseCollection::OnRunInserted(TdxCustomPieceTable* APieceTable, 
     TdxDocumentIntervalCollection::OnRunInserted(APieceTable, AParagraphIndex, ANewRunIndex, ALength,
                                                  AHistoryNotificationId);
   };
-  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ANewRunIndex, ANewRunIndex, {1, ALength, ALength, 0},
-                      INT32_MAX, notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Run, ANewRunIndex, ANewRunIndex, {1, ALength, ALength, 0},
+                  INT32_MAX, notify);
   RestoreOrder();
 }
 
@@ -376,9 +370,8 @@ void TdxBookmarkBaseCollection::OnRunRemoved(TdxCustomPieceTable* APieceTable, i
                                                 AHistoryNotificationId);
   };
   // A bound right behind the removed run notes the removal, so it is taken with the run's own.
-  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex + 1, {-1, -ALength, -ALength, 0},
-                      INT32_MAX, notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex + 1, {-1, -ALength, -ALength, 0},
+                  INT32_MAX, notify);
   RestoreOrder();
 }
 
@@ -388,9 +381,8 @@ void TdxBookmarkBaseCollection::OnRunMerged(TdxCustomPieceTable* APieceTable, in
   const auto notify = [&] {
     TdxDocumentIntervalCollection::OnRunMerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
   };
-  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
-                      {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
+                  {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify);
   RestoreOrder();
 }
 
@@ -400,34 +392,74 @@ void TdxBookmarkBaseCollection::OnRunUnmerged(TdxCustomPieceTable* APieceTable, 
   const auto notify = [&] {
     TdxDocumentIntervalCollection::OnRunUnmerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
   };
-  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
-                      {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify))
-    notify();
+  NotifyEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
+                  {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify);
   RestoreOrder();
 }
 
 // Deferred edit shifts
 
-namespace {
-void AddEditShift(TdxDocumentModelPosition& APos, int32_t ARunIndex, int32_t ARunStart, int32_t ALogPosition,
-                  int32_t AParagraphIndex) {
-  APos.SetRunIndex(APos.RunIndex() + ARunIndex);
-  APos.SetRunStartLogPosition(APos.RunStartLogPosition() + ARunStart);
-  APos.SetLogPosition(APos.LogPosition() + ALogPosition);
-  APos.SetParagraphIndex(APos.ParagraphIndex() + AParagraphIndex);
+TdxBookmarkBaseCollection::TdxEditShift& TdxBookmarkBaseCollection::TdxEditShift::operator+=(
+    const TdxEditShift& AOther) {
+  RunIndex += AOther.RunIndex;
+  RunStartLogPosition += AOther.RunStartLogPosition;
+  LogPosition += AOther.LogPosition;
+  ParagraphIndex += AOther.ParagraphIndex;
+  return *this;
 }
 
-bool SameBound(const TdxDocumentModelPosition& A, const TdxDocumentModelPosition& B) {
-  return A.LogPosition() == B.LogPosition() && A.ParagraphIndex() == B.ParagraphIndex() &&
-         A.RunIndex() == B.RunIndex() && A.RunStartLogPosition() == B.RunStartLogPosition();
+TdxBookmarkBaseCollection::TdxEditShift TdxBookmarkBaseCollection::TdxEditShift::operator-(
+    const TdxEditShift& AOther) const {
+  return {RunIndex - AOther.RunIndex, RunStartLogPosition - AOther.RunStartLogPosition,
+          LogPosition - AOther.LogPosition, ParagraphIndex - AOther.ParagraphIndex};
+}
+
+namespace {
+// A bound's shift is the sum of whole edits on it, which a valid position keeps in range.
+void AddEditShift(TdxDocumentModelPosition& APos, int64_t ARunIndex, int64_t ARunStart, int64_t ALogPosition,
+                  int64_t AParagraphIndex) {
+  APos.SetRunIndex(static_cast<int32_t>(APos.RunIndex() + ARunIndex));
+  APos.SetRunStartLogPosition(static_cast<int32_t>(APos.RunStartLogPosition() + ARunStart));
+  APos.SetLogPosition(static_cast<int32_t>(APos.LogPosition() + ALogPosition));
+  APos.SetParagraphIndex(static_cast<int32_t>(APos.ParagraphIndex() + AParagraphIndex));
+}
+
+bool BoundLess(const TdxDocumentModelPosition& A, int32_t AItemA, bool AEndA,
+               const TdxDocumentModelPosition& B, int32_t AItemB, bool AEndB) {
+  if (A.RunIndex() != B.RunIndex()) return A.RunIndex() < B.RunIndex();
+  if (A.ParagraphIndex() != B.ParagraphIndex()) return A.ParagraphIndex() < B.ParagraphIndex();
+  return AItemA != AItemB ? AItemA < AItemB : AEndA < AEndB;
 }
 }  // namespace
+
+void TdxBookmarkBase::SettleHeldShifts() const {
+  if (const TdxBookmarkBaseCollection* owner = OwnerCollection()) owner->SettleBoundsOf(*this);
+}
+
+TdxRunInfo& TdxBookmarkBase::Interval() {
+  SettleHeldShifts();
+  return TdxVisitableDocumentInterval::Interval();
+}
+
+const TdxRunInfo& TdxBookmarkBase::Interval() const {
+  SettleHeldShifts();
+  return TdxVisitableDocumentInterval::Interval();
+}
 
 void TdxBookmarkBaseCollection::EndDeferredEditShifts() {
   if (FDeferredEditShiftDepth <= 0) return;
   if (--FDeferredEditShiftDepth > 0) return;
-  BeforeItemsChange();
   FEditShiftsOff = false;
+  std::vector<int32_t> moved = std::move(FItemsMovedInBracket);
+  FItemsMovedInBracket.clear();
+  const bool orderUnknown = FBracketOrderUnknown;
+  FBracketOrderUnknown = false;
+  if (!FDeferredBounds.empty() && !orderUnknown) {
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    if (ItemsInOrderAround(moved)) return;
+  }
+  BeforeItemsChange();
   RestoreOrder();
 }
 
@@ -437,9 +469,54 @@ void TdxBookmarkBaseCollection::SetEditShiftsDeferrable(bool AValue) {
 }
 
 void TdxBookmarkBaseCollection::SettleItems() const {
-  // Inside a notification the bounds at the edit point are being moved; nothing else reads them.
-  if (FInEditShift || FDeferredBounds.empty()) return;
-  MoveDeferredSplit(FDeferredBounds.size());
+  if (FDeferredBounds.empty()) return;
+  // One pass adds the noted shifts up along the array; then nothing is held back any more.
+  TdxEditShift sum;
+  for (size_t i = 0; i < FDeferredBounds.size(); ++i) {
+    sum += FShiftAdditions[i];
+    TdxDeferredBound& bound = FDeferredBounds[i];
+    const TdxEditShift d = sum - bound.Applied;
+    if (!d.IsZero())
+      AddEditShift(*bound.Position, d.RunIndex, d.RunStartLogPosition, d.LogPosition, d.ParagraphIndex);
+    bound.Applied = {};
+  }
+  std::fill(FShiftTree.begin(), FShiftTree.end(), TdxEditShift{});
+  std::fill(FShiftAdditions.begin(), FShiftAdditions.end(), TdxEditShift{});
+}
+
+void TdxBookmarkBaseCollection::SettleItem(int32_t AIndex) const {
+  if (FDeferredBounds.empty() || AIndex < 0 || AIndex >= Count()) return;
+  SettleBoundsOf(*static_cast<const TdxBookmarkBase*>(RawItem(AIndex)));
+}
+
+void TdxBookmarkBaseCollection::SettleBoundsOf(const TdxBookmarkBase& AItem) const {
+  if (AItem.FSettledGeneration == FShiftGeneration) return;
+  AItem.FSettledGeneration = FShiftGeneration;
+  for (const int32_t entry : AItem.FBoundEntries)
+    if (entry >= 0 && static_cast<size_t>(entry) < FDeferredBounds.size() &&
+        FDeferredBounds[static_cast<size_t>(entry)].Position != nullptr)
+      SettleEntry(static_cast<size_t>(entry));
+}
+
+void TdxBookmarkBaseCollection::SettleEntry(size_t AEntry) const {
+  TdxDeferredBound& bound = FDeferredBounds[AEntry];
+  const TdxEditShift now = ShiftAt(AEntry);
+  const TdxEditShift d = now - bound.Applied;
+  if (d.IsZero()) return;
+  AddEditShift(*bound.Position, d.RunIndex, d.RunStartLogPosition, d.LogPosition, d.ParagraphIndex);
+  bound.Applied = now;
+}
+
+void TdxBookmarkBaseCollection::AddShiftFrom(size_t AEntry, const TdxEditShift& AShift) {
+  FShiftAdditions[AEntry] += AShift;
+  for (size_t i = AEntry + 1; i < FShiftTree.size(); i += i & (~i + 1)) FShiftTree[i] += AShift;
+  ++FShiftGeneration;
+}
+
+TdxBookmarkBaseCollection::TdxEditShift TdxBookmarkBaseCollection::ShiftAt(size_t AEntry) const {
+  TdxEditShift sum;
+  for (size_t i = AEntry + 1; i > 0; i -= i & (~i + 1)) sum += FShiftTree[i];
+  return sum;
 }
 
 void TdxBookmarkBaseCollection::BeforeItemsChange() {
@@ -447,48 +524,46 @@ void TdxBookmarkBaseCollection::BeforeItemsChange() {
   DropDeferredBounds();
 }
 
-void TdxBookmarkBaseCollection::DropDeferredBounds() const {
-  FDeferredBounds.clear();
-  FDeferredBoundEntries.clear();
-  FDeferredSplit = 0;
-  FDeferredShift = {};
+void TdxBookmarkBaseCollection::OnInserted(int32_t AIndex) {
+  if (FDeferredEditShiftDepth == 0) FEditShiftsOff = false;
+  TdxDocumentIntervalCollection::OnInserted(AIndex);
 }
 
-void TdxBookmarkBaseCollection::GiveUpDeferredEditShifts() {
+void TdxBookmarkBaseCollection::OnRemoved(int32_t AIndex) {
+  if (FDeferredEditShiftDepth == 0) FEditShiftsOff = false;
+  TdxDocumentIntervalCollection::OnRemoved(AIndex);
+}
+
+void TdxBookmarkBaseCollection::DropDeferredBounds() const {
+  if (FDeferredBounds.empty()) return;
+  for (const TdxDeferredBound& bound : FDeferredBounds) {
+    const auto* item = static_cast<const TdxBookmarkBase*>(RawItem(bound.Item));
+    item->FBoundEntries[0] = item->FBoundEntries[1] = -1;
+  }
+  FDeferredBounds.clear();
+  FShiftTree.clear();
+  FShiftAdditions.clear();
+  ++FShiftGeneration;
+  // The items moved so far inside a bracket are forgotten with the array.
+  if (FDeferredEditShiftDepth > 0) FBracketOrderUnknown = true;
+  FItemsMovedInBracket.clear();
+}
+
+void TdxBookmarkBaseCollection::GiveUpDeferredEditShifts(bool AUntilItemsChange) {
   BeforeItemsChange();
-  FEditShiftsOff = true;
+  if (AUntilItemsChange || FDeferredEditShiftDepth > 0) FEditShiftsOff = true;
 }
 
 int32_t TdxBookmarkBaseCollection::DeferredBoundKey(size_t AEntry, TdxEditKey AKey) const {
-  const TdxDocumentModelPosition& pos = *FDeferredBounds[AEntry].Position;
-  const bool held = AEntry >= FDeferredSplit;
-  if (AKey == TdxEditKey::Run) return pos.RunIndex() + (held ? FDeferredShift.RunIndex : 0);
-  return pos.ParagraphIndex() + (held ? FDeferredShift.ParagraphIndex : 0);
+  const TdxDeferredBound& bound = FDeferredBounds[AEntry];
+  const TdxEditShift d = ShiftAt(AEntry) - bound.Applied;
+  if (AKey == TdxEditKey::Run) return static_cast<int32_t>(bound.Position->RunIndex() + d.RunIndex);
+  return static_cast<int32_t>(bound.Position->ParagraphIndex() + d.ParagraphIndex);
 }
 
 size_t TdxBookmarkBaseCollection::FirstDeferredBoundFrom(TdxEditKey AKey, int32_t AValue) const {
-  // Edits come in series at neighbouring places, so the search gallops out from the last one:
-  // a series costs a few steps per notification, however many bounds there are. Every bound
-  // before low has a smaller key; the one at high (unless it is the end) does not.
-  const size_t count = FDeferredBounds.size();
-  const size_t hint = std::min(FDeferredSplit, count);
-  size_t low = hint;
-  size_t high = hint;
-  size_t step = 1;
-  if (hint < count && DeferredBoundKey(hint, AKey) < AValue) {
-    low = high = hint + 1;
-    while (high < count && DeferredBoundKey(high, AKey) < AValue) {
-      low = high + 1;
-      high = std::min(count, high + step);
-      step *= 2;
-    }
-  } else {
-    while (low > 0 && DeferredBoundKey(low - 1, AKey) >= AValue) {
-      high = low - 1;
-      low = low - 1 >= step ? low - 1 - step : 0;
-      step *= 2;
-    }
-  }
+  size_t low = 0;
+  size_t high = FDeferredBounds.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     if (DeferredBoundKey(middle, AKey) < AValue)
@@ -504,18 +579,26 @@ bool TdxBookmarkBaseCollection::DeferredBoundsInOrder(size_t AFirst, size_t ASec
          DeferredBoundKey(AFirst, TdxEditKey::Paragraph) <= DeferredBoundKey(ASecond, TdxEditKey::Paragraph);
 }
 
-void TdxBookmarkBaseCollection::MoveDeferredSplit(size_t ASplit) const {
-  if (!FDeferredShift.IsZero()) {
-    const TdxEditShift& d = FDeferredShift;
-    for (size_t i = ASplit; i < FDeferredSplit; ++i)
-      AddEditShift(*FDeferredBounds[i].Position, -d.RunIndex, -d.RunStartLogPosition, -d.LogPosition,
-                   -d.ParagraphIndex);
-    for (size_t i = FDeferredSplit; i < ASplit; ++i)
-      AddEditShift(*FDeferredBounds[i].Position, d.RunIndex, d.RunStartLogPosition, d.LogPosition,
-                   d.ParagraphIndex);
+bool TdxBookmarkBaseCollection::ItemsInOrderAround(const std::vector<int32_t>& AItems) const {
+  // The items no notification moved on its own kept their order among themselves, so the list
+  // is in order when every moved item is in order with its neighbours.
+  const std::unique_ptr<TdxDocumentIntervalComparer> comparer = CreateComparer();
+  const auto inOrder = [&](int32_t A, int32_t B) { return comparer->Compare(*GetItem(A), *GetItem(B)) <= 0; };
+  for (const int32_t item : AItems) {
+    if (item > 0 && !inOrder(item - 1, item)) return false;
+    if (item + 1 < Count() && !inOrder(item, item + 1)) return false;
   }
-  FDeferredSplit = ASplit;
-  if (FDeferredSplit == FDeferredBounds.size()) FDeferredShift = {};
+  return true;
+}
+
+bool TdxBookmarkBaseCollection::CanDeferEditShifts(TdxCustomPieceTable* APieceTable) const {
+  if (!FEditShiftsDeferrable || FEditShiftsOff || FInEditShift || APieceTable != PieceTable() || Count() == 0)
+    return false;
+  if (FDeferredEditShiftDepth > 0) return true;
+  // While a reader fills the document the items keep only their log positions.
+  const auto* model = static_cast<const TdxSimpleDocumentModel*>(PieceTable()->DocumentModel());
+  const TdxSimpleDocumentModelDeferredChanges* changes = model->DeferredChanges();
+  return !(model->IsUpdateLocked() && changes && changes->IsSetContentMode());
 }
 
 bool TdxBookmarkBaseCollection::BuildDeferredBounds() {
@@ -523,111 +606,109 @@ bool TdxBookmarkBaseCollection::BuildDeferredBounds() {
   FDeferredBounds.reserve(static_cast<size_t>(count) * 2);
   for (int32_t i = 0; i < count; ++i) {
     TdxRunInfo& interval = RawItem(i)->Interval();
-    FDeferredBounds.push_back({&interval.Start(), i, false});
-    FDeferredBounds.push_back({&interval.End(), i, true});
+    FDeferredBounds.push_back({&interval.Start(), i, false, {}});
+    FDeferredBounds.push_back({&interval.End(), i, true, {}});
   }
-  const auto less = [](const TdxDeferredBound& A, const TdxDeferredBound& B) {
-    if (A.Position->RunIndex() != B.Position->RunIndex())
-      return A.Position->RunIndex() < B.Position->RunIndex();
-    if (A.Position->ParagraphIndex() != B.Position->ParagraphIndex())
-      return A.Position->ParagraphIndex() < B.Position->ParagraphIndex();
-    return A.Item != B.Item ? A.Item < B.Item : A.IsEnd < B.IsEnd;
-  };
-  std::sort(FDeferredBounds.begin(), FDeferredBounds.end(), less);
-  FDeferredSplit = FDeferredBounds.size();
-  FDeferredShift = {};
+  std::sort(FDeferredBounds.begin(), FDeferredBounds.end(),
+            [](const TdxDeferredBound& A, const TdxDeferredBound& B) {
+              return BoundLess(*A.Position, A.Item, A.IsEnd, *B.Position, B.Item, B.IsEnd);
+            });
+  FShiftTree.assign(FDeferredBounds.size() + 1, TdxEditShift{});
+  FShiftAdditions.assign(FDeferredBounds.size(), TdxEditShift{});
+  ++FShiftGeneration;
+  for (size_t i = 0; i < FDeferredBounds.size(); ++i) {
+    const auto* item = static_cast<const TdxBookmarkBase*>(RawItem(FDeferredBounds[i].Item));
+    item->FBoundEntries[FDeferredBounds[i].IsEnd ? 1 : 0] = static_cast<int32_t>(i);
+  }
   // Bounds whose paragraph indices disagree with their run order (a reader's bounds before its
   // positions are complete) cannot be found by paragraph: they take the single notifications.
   for (size_t i = 1; i < FDeferredBounds.size(); ++i)
     if (FDeferredBounds[i - 1].Position->ParagraphIndex() > FDeferredBounds[i].Position->ParagraphIndex()) {
-      GiveUpDeferredEditShifts();
+      GiveUpDeferredEditShifts(true);
       return false;
     }
-  FDeferredBoundEntries.assign(FDeferredBounds.size(), 0);
-  for (size_t i = 0; i < FDeferredBounds.size(); ++i)
-    FDeferredBoundEntries[static_cast<size_t>(FDeferredBounds[i].Item) * 2 + FDeferredBounds[i].IsEnd] =
-        static_cast<int32_t>(i);
   return true;
+}
+
+template <typename TNotify>
+void TdxBookmarkBaseCollection::NotifyEditShift(TdxCustomPieceTable* APieceTable, TdxEditKey AKey,
+                                                int32_t ALowKey, int32_t AHighKey, const TdxEditShift& AShift,
+                                                int32_t AMaxPrefixParagraph, TNotify ANotify) {
+  if (DeferEditShift(APieceTable, AKey, ALowKey, AHighKey, AShift, AMaxPrefixParagraph, ANotify)) return;
+  // The usual path moves the stored bounds, which must hold every shift noted so far.
+  if (APieceTable == PieceTable() && !FInEditShift) BeforeItemsChange();
+  ANotify();
 }
 
 template <typename TNotify>
 bool TdxBookmarkBaseCollection::DeferEditShift(TdxCustomPieceTable* APieceTable, TdxEditKey AKey,
                                                int32_t ALowKey, int32_t AHighKey, const TdxEditShift& AShift,
                                                int32_t AMaxPrefixParagraph, TNotify ANotify) {
-  if (FDeferredEditShiftDepth == 0 || FEditShiftsOff || !FEditShiftsDeferrable || FInEditShift ||
-      APieceTable != PieceTable() || Count() == 0)
-    return false;
+  if (!CanDeferEditShifts(APieceTable)) return false;
   if (FDeferredBounds.empty() && !BuildDeferredBounds()) return false;
   const size_t low = FirstDeferredBoundFrom(AKey, ALowKey);
   const size_t high = FirstDeferredBoundFrom(AKey, AHighKey + 1);
   if (low > 0 && DeferredBoundKey(low - 1, TdxEditKey::Paragraph) > AMaxPrefixParagraph) {
-    GiveUpDeferredEditShifts();
+    GiveUpDeferredEditShifts(false);
     return false;
   }
-  MoveDeferredSplit(high);
-  // The items with a bound at the edit point; their other bound, wherever it is, is brought up
-  // to date for the notification and, when it lies behind the edit point, held back again after.
+  // The items with a bound at the edit point are notified, with both bounds up to date; their
+  // other bound, wherever it is, stands where the notification puts it.
   std::vector<int32_t> items;
   items.reserve(high - low);
   for (size_t i = low; i < high; ++i) items.push_back(FDeferredBounds[i].Item);
   std::sort(items.begin(), items.end());
   items.erase(std::unique(items.begin(), items.end()), items.end());
-  struct TOtherBound {
-    size_t Entry;
-    TdxDocumentModelPosition Before;
-  };
-  std::vector<TOtherBound> others;
-  for (const int32_t item : items)
-    for (const int32_t end : {0, 1}) {
-      const auto entry = static_cast<size_t>(FDeferredBoundEntries[static_cast<size_t>(item) * 2 + end]);
-      if (entry >= low && entry < high) continue;
-      TdxDocumentModelPosition& pos = *FDeferredBounds[entry].Position;
-      others.push_back({entry, pos});
-      if (entry >= high)
-        AddEditShift(pos, FDeferredShift.RunIndex, FDeferredShift.RunStartLogPosition,
-                     FDeferredShift.LogPosition, FDeferredShift.ParagraphIndex);
-    }
+  std::vector<size_t> others;
+  for (const int32_t item : items) {
+    const auto& bookmark = *static_cast<const TdxBookmarkBase*>(RawItem(item));
+    SettleBoundsOf(bookmark);
+    for (const int32_t entry : bookmark.FBoundEntries)
+      if (static_cast<size_t>(entry) < low || static_cast<size_t>(entry) >= high)
+        others.push_back(static_cast<size_t>(entry));
+  }
   FInEditShift = true;
   SetNotificationScope(&items);
   platform::TryFinally(ANotify, [&] {
     SetNotificationScope(nullptr);
     FInEditShift = false;
   });
-  if (high < FDeferredBounds.size()) {
-    FDeferredShift.RunIndex += AShift.RunIndex;
-    FDeferredShift.RunStartLogPosition += AShift.RunStartLogPosition;
-    FDeferredShift.LogPosition += AShift.LogPosition;
-    FDeferredShift.ParagraphIndex += AShift.ParagraphIndex;
-  }
-  // A bound away from the edit point must have moved exactly as the ones it stands with.
-  bool moved = false;
-  for (const TOtherBound& other : others) {
-    TdxDocumentModelPosition& pos = *FDeferredBounds[other.Entry].Position;
-    if (other.Entry >= high)
-      AddEditShift(pos, -FDeferredShift.RunIndex, -FDeferredShift.RunStartLogPosition,
-                   -FDeferredShift.LogPosition, -FDeferredShift.ParagraphIndex);
-    if (!SameBound(pos, other.Before)) moved = true;
-  }
+  // A notification moves bounds and never changes the set of items, which would drop the array.
+  if (FDeferredBounds.empty()) return true;
+  if (high < FDeferredBounds.size() && !AShift.IsZero()) AddShiftFrom(high, AShift);
+  for (const size_t entry : others) FDeferredBounds[entry].Applied = ShiftAt(entry);
   // The bounds at the edit point may now stand in another order among themselves.
   const auto first = FDeferredBounds.begin() + static_cast<std::ptrdiff_t>(low);
   const auto last = FDeferredBounds.begin() + static_cast<std::ptrdiff_t>(high);
   std::sort(first, last, [](const TdxDeferredBound& A, const TdxDeferredBound& B) {
-    if (A.Position->RunIndex() != B.Position->RunIndex())
-      return A.Position->RunIndex() < B.Position->RunIndex();
-    if (A.Position->ParagraphIndex() != B.Position->ParagraphIndex())
-      return A.Position->ParagraphIndex() < B.Position->ParagraphIndex();
-    return A.Item != B.Item ? A.Item < B.Item : A.IsEnd < B.IsEnd;
+    return BoundLess(*A.Position, A.Item, A.IsEnd, *B.Position, B.Item, B.IsEnd);
   });
-  for (size_t i = low; i < high; ++i)
-    FDeferredBoundEntries[static_cast<size_t>(FDeferredBounds[i].Item) * 2 + FDeferredBounds[i].IsEnd] =
+  for (size_t i = low; i < high; ++i) {
+    TdxDeferredBound& bound = FDeferredBounds[i];
+    bound.Applied = ShiftAt(i);
+    static_cast<const TdxBookmarkBase*>(RawItem(bound.Item))->FBoundEntries[bound.IsEnd ? 1 : 0] =
         static_cast<int32_t>(i);
+  }
+  for (const int32_t item : items)
+    static_cast<const TdxBookmarkBase*>(RawItem(item))->FSettledGeneration = FShiftGeneration;
   bool ordered = true;
-  for (size_t i = low > 0 ? low : 1; i <= high && i < FDeferredBounds.size(); ++i)
-    if (!DeferredBoundsInOrder(i - 1, i)) {
-      ordered = false;
-      break;
-    }
-  if (moved || !ordered) GiveUpDeferredEditShifts();
+  for (size_t i = low > 0 ? low : 1; ordered && i <= high && i < FDeferredBounds.size(); ++i)
+    ordered = DeferredBoundsInOrder(i - 1, i);
+  for (const size_t entry : others) {
+    if (!ordered) break;
+    if (entry > 0) ordered = DeferredBoundsInOrder(entry - 1, entry);
+    if (ordered && entry + 1 < FDeferredBounds.size()) ordered = DeferredBoundsInOrder(entry, entry + 1);
+  }
+  if (!ordered) {
+    GiveUpDeferredEditShifts(false);
+    return true;
+  }
+  // Only the notified items can now stand out of the list's order: inside a bracket they are
+  // put back when it closes; outside one the list is put back at once when they do.
+  if (FDeferredEditShiftDepth > 0)
+    FItemsMovedInBracket.insert(FItemsMovedInBracket.end(), items.begin(), items.end());
+  else if (!ItemsInOrderAround(items))
+    BeforeItemsChange();
   return true;
 }
 
@@ -653,9 +734,11 @@ void TdxBookmarkBaseCollection::CollectBoundsInRuns(int32_t AFirstRun, int32_t A
   // The bounds in those runs stand together; only they are brought up to date.
   const size_t low = FirstDeferredBoundFrom(TdxEditKey::Run, AFirstRun);
   const size_t high = FirstDeferredBoundFrom(TdxEditKey::Run, ALastRun + 1);
-  if (high > FDeferredSplit) MoveDeferredSplit(high);
   std::vector<size_t> entries;
-  for (size_t i = low; i < high; ++i) entries.push_back(i);
+  for (size_t i = low; i < high; ++i) {
+    SettleEntry(i);
+    entries.push_back(i);
+  }
   std::sort(entries.begin(), entries.end(), [&](size_t A, size_t B) {
     const TdxDeferredBound& x = FDeferredBounds[A];
     const TdxDeferredBound& y = FDeferredBounds[B];

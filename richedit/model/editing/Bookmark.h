@@ -28,6 +28,10 @@ class TdxBookmarkBase : public TdxVisitableDocumentInterval {
   std::vector<int32_t>& EndChangeNotificationIds() { return FEndChangeNotificationIds; }
   const std::vector<int32_t>& EndChangeNotificationIds() const { return FEndChangeNotificationIds; }
 
+  // The bounds, brought up to date first when the collection holds shifts back for them; the
+  // notifications themselves reach the stored bounds through the base class.
+  TdxRunInfo& Interval();
+  const TdxRunInfo& Interval() const;
   // Recomputes both bounds from their log positions, whatever the document is doing.
   virtual void UpdateInterval();
   // Bounds held back by the collection's deferred edit shifts are brought up to date first.
@@ -59,8 +63,15 @@ class TdxBookmarkBase : public TdxVisitableDocumentInterval {
   // While a reader fills the document only log positions are kept; UpdateInterval completes them.
   bool ShouldUpdatePositions() const;
 
+  friend class TdxBookmarkBaseCollection;
+  void SettleHeldShifts() const;
+
   bool FForceUpdateInterval;
   bool FCanExpand = true;
+  // Where the collection's array of bounds holds the start and the end (-1: not there), and the
+  // shift generation the bounds were last brought up to.
+  mutable int32_t FBoundEntries[2] = {-1, -1};
+  mutable uint64_t FSettledGeneration = 0;
   std::vector<int32_t> FStartChangeNotificationIds;
   std::vector<int32_t> FEndChangeNotificationIds;
 };
@@ -156,21 +167,26 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   void EndDeferredRunShifts();
   bool HasDeferredRunShifts() const { return !FDeferredSplits.empty() || !FDeferredJoins.empty(); }
 
-  // Bulk edits (a pasted document, a long deletion) notify once per run and paragraph, and each
-  // notification would visit every item. Between these calls the bounds stand in an array in
-  // document order: a notification moves the bounds at its edit point one by one, by the rules
-  // of the single notification, and adds the shift of every bound behind that point to a sum
-  // that those bounds take when they are next read through the collection or an item's Start
-  // and End, when an item is added or removed, and when the outermost bracket closes. The
-  // bounds end exactly where the single notifications would have put them. Brackets nest.
+  // Every edit notifies once per run and paragraph, and each notification would visit every
+  // item. Instead the bounds stand in an array in document order: a notification moves the
+  // bounds at its edit point one by one, by the rules of the single notification, and notes the
+  // shift of every bound behind that point in a tree of sums over the array, so that one edit
+  // costs a logarithm of the number of bounds. A bound takes the shifts noted for it when it is
+  // next read (through the collection, an item's Start, End or Interval, a boundary), and all of
+  // them do when the items are walked or changed. The bounds end exactly where the single
+  // notifications would have put them. Between BeginDeferredEditShifts and EndDeferredEditShifts
+  // (a pasted document, a long deletion) the items may stand out of their order and go back into
+  // it when the outermost bracket closes. Brackets nest.
   void BeginDeferredEditShifts() { ++FDeferredEditShiftDepth; }
   void EndDeferredEditShifts();
-  // Whether brackets defer at all; tests compare both ways on twin documents.
+  // Whether edit shifts are held back at all; tests compare both ways on twin documents.
   void SetEditShiftsDeferrable(bool AValue);
   // Brings every bound up to date and forgets their order, for code that sets bounds directly.
   void SettleDeferredEditShifts() { BeforeItemsChange(); }
   // Brings every bound up to date for reading.
   void SettleDeferredEditShiftsForReading() const { SettleItems(); }
+  // Whether the array of bounds stands (it is made at the first edit after a change of the items).
+  bool HoldsEditShifts() const { return !FDeferredBounds.empty(); }
   // The items with a bound in runs AFirstRun..ALastRun, in collection order, with those bounds
   // (the other bound is left invalid).
   void CollectBoundsInRuns(int32_t AFirstRun, int32_t ALastRun, std::vector<TdxBookmarkInfo>& AResult) const;
@@ -197,7 +213,10 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
 
  protected:
   void SettleItems() const override;
+  void SettleItem(int32_t AIndex) const override;
   void BeforeItemsChange() override;
+  void OnInserted(int32_t AIndex) override;
+  void OnRemoved(int32_t AIndex) override;
 
  private:
   // Bounds that meet move apart by rules of their own (a bound remembers the undone changes that
@@ -222,16 +241,19 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
 
   // Deferred edit shifts.
   struct TdxEditShift {
-    int32_t RunIndex = 0;
-    int32_t RunStartLogPosition = 0;
-    int32_t LogPosition = 0;
-    int32_t ParagraphIndex = 0;
+    int64_t RunIndex = 0;
+    int64_t RunStartLogPosition = 0;
+    int64_t LogPosition = 0;
+    int64_t ParagraphIndex = 0;
     bool IsZero() const { return !RunIndex && !RunStartLogPosition && !LogPosition && !ParagraphIndex; }
+    TdxEditShift& operator+=(const TdxEditShift& AOther);
+    TdxEditShift operator-(const TdxEditShift& AOther) const;
   };
   struct TdxDeferredBound {
     TdxDocumentModelPosition* Position;  // not owned: a bound of item Item
     int32_t Item;
     bool IsEnd;
+    TdxEditShift Applied;  // the part of the noted shifts that Position already holds
   };
   enum class TdxEditKey : uint8_t { Run, Paragraph };
   // Takes one notification: the bounds whose key lies in ALowKey..AHighKey are moved by
@@ -241,24 +263,41 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   template <typename TNotify>
   bool DeferEditShift(TdxCustomPieceTable* APieceTable, TdxEditKey AKey, int32_t ALowKey, int32_t AHighKey,
                       const TdxEditShift& AShift, int32_t AMaxPrefixParagraph, TNotify ANotify);
+  // DeferEditShift, or the usual path over every item with the bounds brought up to date first.
+  template <typename TNotify>
+  void NotifyEditShift(TdxCustomPieceTable* APieceTable, TdxEditKey AKey, int32_t ALowKey, int32_t AHighKey,
+                       const TdxEditShift& AShift, int32_t AMaxPrefixParagraph, TNotify ANotify);
+  bool CanDeferEditShifts(TdxCustomPieceTable* APieceTable) const;
   bool BuildDeferredBounds();
-  void GiveUpDeferredEditShifts();
+  // Drops the array; inside a bracket, or when the array cannot be made, the notifications take
+  // the usual path until the outermost bracket closes or the items change.
+  void GiveUpDeferredEditShifts(bool AUntilItemsChange);
   int32_t DeferredBoundKey(size_t AEntry, TdxEditKey AKey) const;
   size_t FirstDeferredBoundFrom(TdxEditKey AKey, int32_t AValue) const;
   bool DeferredBoundsInOrder(size_t AFirst, size_t ASecond) const;
-  void MoveDeferredSplit(size_t ASplit) const;
+  bool ItemsInOrderAround(const std::vector<int32_t>& AItems) const;
   void DropDeferredBounds() const;
+  // The tree of noted shifts: the shift noted for entry AEntry is the sum of the additions at
+  // AEntry and before it.
+  void AddShiftFrom(size_t AEntry, const TdxEditShift& AShift);
+  TdxEditShift ShiftAt(size_t AEntry) const;
+  void SettleEntry(size_t AEntry) const;
+  void SettleBoundsOf(const TdxBookmarkBase& AItem) const;
+  friend class TdxBookmarkBase;
 
   int32_t FDeferredEditShiftDepth = 0;
   bool FEditShiftsDeferrable = true;
-  bool FEditShiftsOff = false;  // given up until the outermost bracket closes
+  bool FEditShiftsOff = false;  // given up until the outermost bracket closes or the items change
   bool FInEditShift = false;    // a notification is moving bounds at its edit point
   // Every bound, ordered by run and then paragraph index; paragraph indices never fall along it.
   mutable std::vector<TdxDeferredBound> FDeferredBounds;
-  mutable std::vector<int32_t> FDeferredBoundEntries;  // item i's start at 2i, its end at 2i + 1
-  // The bounds from FDeferredSplit on hold their value minus FDeferredShift.
-  mutable size_t FDeferredSplit = 0;
-  mutable TdxEditShift FDeferredShift;
+  mutable std::vector<TdxEditShift> FShiftTree;       // Fenwick's tree over FDeferredBounds, 1-based
+  mutable std::vector<TdxEditShift> FShiftAdditions;  // the same additions, one per entry
+  mutable uint64_t FShiftGeneration = 1;              // grows with every noted shift
+  // Items whose bounds a notification inside a bracket moved on its own: only they can stand out
+  // of order when the bracket closes.
+  mutable std::vector<int32_t> FItemsMovedInBracket;
+  mutable bool FBracketOrderUnknown = false;  // the array was dropped inside the bracket
 };
 
 class TdxBookmarkCollection : public TdxBookmarkBaseCollection {

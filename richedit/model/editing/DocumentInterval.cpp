@@ -268,12 +268,11 @@ void TdxDocumentIntervalCollection::ForEach(const std::function<void(TdxDocument
 
 int32_t TdxDocumentIntervalCollection::BinarySearch(
     const std::function<int32_t(const TdxDocumentInterval&)>& APredicate) const {
-  SettleItems();
   int32_t low = 0;
   int32_t high = Count() - 1;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
-    const int32_t compare = APredicate(*FInnerList.Get(middle));
+    const int32_t compare = APredicate(*GetItem(middle));
     if (compare == 0) return middle;
     if (compare < 0)
       low = middle + 1;

@@ -167,7 +167,7 @@ class TdxDocumentIntervalCollection : public IdxDocumentModelStructureChangedLis
   TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
   int32_t Count() const { return FInnerList.Count(); }
   TdxDocumentInterval* GetItem(int32_t AIndex) const {
-    SettleItems();
+    SettleItem(AIndex);
     return FInnerList.Get(AIndex);
   }
   // The sorted insert; an interval equal to others goes after them. Returns its index.
@@ -221,9 +221,10 @@ class TdxDocumentIntervalCollection : public IdxDocumentModelStructureChangedLis
     BeforeItemsChange();
     return FInnerList;
   }
-  // A collection that holds back shifts of its items (bookmarks and permissions do, during bulk
-  // edits) brings them up to date here, before anyone reads an item, and before the list changes.
+  // A collection that holds back shifts of its items (bookmarks and permissions do) brings them up
+  // to date here, all of them or one, before anyone reads them, and before the list changes.
   virtual void SettleItems() const {}
+  virtual void SettleItem(int32_t) const {}
   virtual void BeforeItemsChange() {}
   // The item as it is stored, for the notifications themselves.
   TdxDocumentInterval* RawItem(int32_t AIndex) const { return FInnerList.Get(AIndex); }

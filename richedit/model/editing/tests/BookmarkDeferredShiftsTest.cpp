@@ -68,6 +68,33 @@ std::vector<std::string> FieldState(TdxPieceTable& APieceTable) {
   return result;
 }
 
+// What a fresh look-up gives: every bound, read through its item, names the run its log position
+// lies in, that run's start and its paragraph, and the items stand in order by start and end.
+void ExpectBoundsAsLookedUp(TdxPieceTable& APieceTable) {
+  for (TdxBookmarkBaseCollection* items :
+       {static_cast<TdxBookmarkBaseCollection*>(APieceTable.Bookmarks()),
+        static_cast<TdxBookmarkBaseCollection*>(APieceTable.RangePermissions())})
+    for (int32_t i = 0; i < items->Count(); ++i) {
+      TdxBookmarkBase& item = *items->GetItem(i);
+      if (i > 0) {
+        const TdxBookmarkBase& before = *items->GetItem(i - 1);
+        ASSERT_TRUE(before.Start() < item.Start() ||
+                    (before.Start() == item.Start() && before.End() <= item.End()))
+            << "item " << i << " stands before its predecessor";
+      }
+      for (const TdxDocumentModelPosition* pos : {&item.Interval().Start(), &item.Interval().End()}) {
+        if (pos->LogPosition() > APieceTable.DocumentEndLogPosition()) continue;
+        ASSERT_GE(pos->RunIndex(), 0);
+        ASSERT_LT(pos->RunIndex(), APieceTable.Runs()->Count());
+        const TdxTextRunBase& run = *APieceTable.Runs()->GetItem(pos->RunIndex());
+        ASSERT_EQ(pos->RunStartLogPosition(), APieceTable.GetRunLogPosition(pos->RunIndex())) << "item " << i;
+        ASSERT_EQ(pos->ParagraphIndex(), run.Paragraph()->Index()) << "item " << i;
+        ASSERT_GE(pos->GetRunOffset(), 0) << "item " << i;
+        ASSERT_LE(pos->GetRunOffset(), run.Length()) << "item " << i;
+      }
+    }
+}
+
 std::vector<std::pair<int32_t, int32_t>> Bounds(TdxPieceTable& APieceTable) {
   std::vector<std::pair<int32_t, int32_t>> result;
   for (TdxBookmarkBaseCollection* items :
@@ -78,10 +105,11 @@ std::vector<std::pair<int32_t, int32_t>> Bounds(TdxPieceTable& APieceTable) {
   return result;
 }
 
-// Two documents built alike take the same random edits: in one, bookmarks and permissions take
-// the shifts of each paste and deletion at once (and of whole series of edits the run brackets
-// itself), in the other one notification at a time. After every step both must agree on every
-// bound, including the lists that decide how a bound meets undo and redo. With fields, the
+// Two documents built alike take the same random edits: in one, bookmarks and permissions hold
+// back the shifts of every edit behind its edit point (and of whole series of edits the run
+// brackets itself), in the other every item takes every notification. After every step both must
+// agree on every bound, including the lists that decide how a bound meets undo and redo, and the
+// bounds must be what a fresh look-up from their log positions gives. With fields, the
 // documents hold fields too, whose run intervals the plain deletions of one document move once
 // per deletion and of the other once per run.
 class TdxDeferredEditShiftTwinRun {
@@ -104,6 +132,7 @@ class TdxDeferredEditShiftTwinRun {
       ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
       ASSERT_EQ(FieldState(MainOf(Deferred)), FieldState(MainOf(Direct)));
       ExpectConsistent(MainOf(Deferred));
+      ExpectBoundsAsLookedUp(MainOf(Deferred));
     });
     if (!done) return;
     const std::vector<std::pair<int32_t, int32_t>> last = Bounds(MainOf(Deferred));
@@ -289,28 +318,40 @@ TEST(TdxBookmarkBaseCollection, PlainDeletionsMoveBoundsAndFieldsAsSingleNotific
   EXPECT_GT(deletes, 40);
 }
 
-// Inside a bracket the bounds behind the edit point wait: their stored positions stay as they
-// were until something reads them through the collection or the item, which brings them up to date.
-TEST(TdxBookmarkBaseCollection, DeferredEditShiftsHoldBackBoundsBehindTheEditPoint) {
-  TdxDocumentModel model;
-  TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
-  main.InsertPlainText(0, u"first\rsecond\rthird");
-  TdxBookmark* mark = main.CreateBookmark(13, 5, u"mark");  // "third"
-  TdxBookmarkCollection& bookmarks = *main.Bookmarks();
-  bookmarks.BeginDeferredEditShifts();
-  for (int32_t i = 0; i < 3; ++i) {
-    model.ResetMerging();
-    main.InsertText(0, u"ab");
+// The bounds behind the edit point take their shifts when they are read, by whatever route: the
+// item's Start and End, its Interval, the collection, a boundary. Inside a bracket or outside.
+TEST(TdxBookmarkBaseCollection, HeldBackShiftsAreTakenByEveryRouteThatReadsABound) {
+  struct TCase {
+    const char* Name;
+    bool Bracket;
+  };
+  for (const TCase& c : {TCase{"typing", false}, TCase{"a bracket", true}}) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    main.InsertPlainText(0, u"first\rsecond\rthird");
+    TdxBookmark* mark = main.CreateBookmark(13, 5, u"mark");  // "third"
+    TdxBookmarkCollection& bookmarks = *main.Bookmarks();
+    if (c.Bracket) bookmarks.BeginDeferredEditShifts();
+    for (int32_t i = 0; i < 3; ++i) {
+      model.ResetMerging();
+      main.InsertText(0, u"ab");
+    }
+    EXPECT_TRUE(bookmarks.HoldsEditShifts());
+    EXPECT_EQ(mark->Interval().Start().LogPosition(), 19);
+    EXPECT_EQ(mark->End(), 24);
+    main.InsertText(0, u"x");
+    EXPECT_EQ(TdxBookmarkStartBoundary(mark).Position().LogPosition(), 20);
+    main.InsertText(0, u"y");
+    EXPECT_EQ(bookmarks.GetItem(0)->Start(), 21);
+    main.InsertParagraph(0);
+    main.DeleteContent(1, 6, false);
+    EXPECT_EQ(bookmarks.GetItem(0)->End(), 21);
+    if (c.Bracket) bookmarks.EndDeferredEditShifts();
+    const TdxDocumentModelPosition& start = mark->Interval().Start();
+    EXPECT_EQ(start.LogPosition(), 16);
+    EXPECT_EQ(start.ParagraphIndex(), 3);
+    EXPECT_EQ(start.RunStartLogPosition(), main.GetRunLogPosition(start.RunIndex()));
+    EXPECT_EQ(main.GetPlainText(start.LogPosition(), mark->Length()), u"third");
   }
-  EXPECT_EQ(mark->Interval().Start().LogPosition(), 13) << "the shift waits";
-  EXPECT_EQ(mark->Start(), 19);
-  EXPECT_EQ(mark->Interval().Start().LogPosition(), 19);
-  main.InsertParagraph(0);
-  main.DeleteContent(1, 4, false);
-  EXPECT_EQ(bookmarks.GetItem(0)->End(), 21);
-  bookmarks.EndDeferredEditShifts();
-  const TdxDocumentModelPosition& start = mark->Interval().Start();
-  EXPECT_EQ(start.LogPosition(), 16);
-  EXPECT_EQ(start.ParagraphIndex(), 3);
-  EXPECT_EQ(main.GetPlainText(start.LogPosition(), mark->Length()), u"third");
 }

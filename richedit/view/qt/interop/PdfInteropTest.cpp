@@ -17,17 +17,10 @@
 #include "platform/graphics/Font.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
-#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
-#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/layout/ScreenBoxMeasurer.h"
-#include "richedit/layout/ScreenFontCache.h"
-#include "richedit/model/document/DocumentModel.h"
-#include "richedit/view/DocumentPrinter.h"
-#include "richedit/view/LayoutServices.h"
-#include "richedit/view/qt/DocumentPrinting.h"
+#include "richedit/view/qt/interop/OurPdf.h"
 
 namespace {
 
@@ -51,24 +44,6 @@ const char* const kSource =
     "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}\\par}"
     "\\pard\\s1\\b\\f1\\fs32 Landscape heading\\par"
     "\\pard\\plain\\f0\\fs24 The last words.\\par}";
-
-std::shared_ptr<IdxBoxMeasurerProvider> CreateMeasurerProvider(TdxDocumentModel& AModel) {
-  auto graphics = std::make_shared<TdxMeasuringGraphics>(
-      std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(AModel)));
-  return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-      std::make_unique<TdxPrintBoxMeasurer>(&AModel, std::move(graphics)));
-}
-
-// Our PDF of the file, made as the conversion tool makes it.
-void PrintOurs(const fs::path& AFile, const fs::path& APdf) {
-  TdxDocumentModel model;
-  model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
-  AddDocumentFormatServices(model);
-  AddFieldServices(model);
-  AddLayoutServices(model, CreateMeasurerProvider);
-  LoadDocumentFromFile(model, platform::FromUtf8(AFile.string()));
-  ExportDocumentToPdfFile(model, platform::FromUtf8(APdf.string()));
-}
 
 std::vector<std::string> SortedWords(const fs::path& APdf, int APage) {
   std::vector<std::string> words = pdftools::Words(pdftools::PageText(APdf, APage));
@@ -114,7 +89,7 @@ TEST_F(PdfInterop, LibreOfficesFilesPrintWithItsPagesAndWords) {
     ASSERT_TRUE(officeinterop::Convert(scratch, saved, "pdf", folder / "office"));
     const fs::path theirs = folder / "office" / "source.pdf";
     const fs::path ours = folder / "ours.pdf";
-    PrintOurs(saved, ours);
+    ourpdf::PrintOurs(saved, ours);
     const int theirPages = pdftools::PageCount(theirs);
     const int ourPages = pdftools::PageCount(ours);
     std::cout << c.Saved << ": LibreOffice " << theirPages << " pages, ours " << ourPages << "\n";

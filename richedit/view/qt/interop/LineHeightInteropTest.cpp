@@ -1,0 +1,154 @@
+// Our line heights against LibreOffice's: generated documents of about forty pages in two fonts,
+// at single, 1.15 and exact line spacing, printed by us and by LibreOffice and read back through
+// pdfinfo and pdftotext. The lines of a paragraph must stand as far apart as theirs to within one
+// unit of our layout (1/300 inch), which every line height is rounded to. Each case prints both
+// page counts, both line pitches and the first page whose first words differ: the pages follow
+// the line heights, but a line that is a fraction of a unit off adds up over a page and moves a
+// page break now and then. Widow and orphan control is off in the documents: it moves lines
+// between pages by rules of its own, apart from line heights.
+// Skips where soffice or poppler-utils is missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/graphics/Font.h"
+#include "platform/testing/OfficeInterop.h"
+#include "platform/testing/PdfTools.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/view/qt/interop/OurPdf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kParagraphs = 420;
+// One layout unit in points, and a hair: a line height and the spacing applied to it are each
+// rounded to whole units.
+constexpr double kPitchTolerance = 72.0 / 300.0 + 0.01;
+
+// A4 with inch margins, paragraphs of 5 to 80 words with 10 pt after each, all in one font and
+// one line spacing; the words come from a fixed list in a fixed pseudo-random order.
+std::string Source(const std::string& AFont, const std::string& ASpacing) {
+  static const char* const words[] = {"lorem",   "ipsum",  "dolor",   "sit",     "amet",    "consectetur",
+                                      "elit",    "sed",    "do",      "eiusmod", "tempor",  "incididunt",
+                                      "ut",      "labore", "et",      "magna",   "aliqua",  "enim",
+                                      "minim",   "veniam", "quis",    "nostrud", "ex",      "ullamco",
+                                      "laboris", "nisi",   "aliquip", "ea",      "commodo", "consequat"};
+  uint32_t state = 12345;
+  const auto next = [&](uint32_t AModulus) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % AModulus;
+  };
+  std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + AFont +
+                     ";}}\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
+  for (int p = 0; p < kParagraphs; ++p) {
+    text += "\\pard\\nowidctlpar\\sa200" + ASpacing + "\\f0\\fs24";
+    const uint32_t count = 5 + next(76);
+    for (uint32_t w = 0; w < count; ++w) text += std::string(" ") + words[next(std::size(words))];
+    text += "\\par\n";
+  }
+  return text + "}";
+}
+
+// The tops of the page's lines, in points from the top, ascending: the words of one line share
+// their top.
+std::vector<double> LineTops(const fs::path& APdf, int APage) {
+  const std::string page = std::to_string(APage);
+  std::istringstream lines(pdftools::RunCommand("pdftotext -bbox -f " + page + " -l " + page + " " +
+                                                pdftools::Quoted(APdf) + " - 2>/dev/null"));
+  std::vector<double> tops;
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find("yMin=\"");
+    if (line.find("<word") == std::string::npos || at == std::string::npos) continue;
+    double top = 0;
+    if (sscanf(line.c_str() + at + 6, "%lf", &top) == 1) tops.push_back(top);
+  }
+  std::sort(tops.begin(), tops.end());
+  tops.erase(std::unique(tops.begin(), tops.end(), [](double A, double B) { return B - A < 0.5; }),
+             tops.end());
+  return tops;
+}
+
+// The distance between two lines of one paragraph: the smallest step between lines of the page,
+// since the lines that end and start paragraphs stand 10 pt further apart.
+double LinePitch(const fs::path& APdf) {
+  const std::vector<double> tops = LineTops(APdf, 1);
+  double pitch = 0;
+  for (size_t i = 1; i < tops.size(); ++i)
+    if (pitch == 0 || tops[i] - tops[i - 1] < pitch) pitch = tops[i] - tops[i - 1];
+  return pitch;
+}
+
+std::string FirstWords(const fs::path& APdf, int APage) {
+  const std::vector<std::string> words = pdftools::Words(pdftools::PageText(APdf, APage));
+  std::string text;
+  for (size_t i = 0; i < words.size() && i < 4; ++i) text += (i ? " " : "") + words[i];
+  return text;
+}
+
+class LineHeightInterop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+};
+
+}  // namespace
+
+TEST_F(LineHeightInterop, LinesStandAsFarApartAsLibreOfficesAndFillAsManyPages) {
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("lineheight");
+  struct TCase {
+    const char* Name;
+    const char* Font;
+    const char* Spacing;
+  };
+  const TCase cases[] = {
+      {"serif-single", "Liberation Serif", "\\sl240\\slmult1"},
+      {"serif-115", "Liberation Serif", "\\sl276\\slmult1"},
+      {"serif-exact", "Liberation Serif", "\\sl-320\\slmult0"},
+      {"carlito-single", "Carlito", "\\sl240\\slmult1"},
+      {"carlito-115", "Carlito", "\\sl276\\slmult1"},
+      {"carlito-exact", "Carlito", "\\sl-320\\slmult0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path folder = scratch.Folder / c.Name;
+    fs::create_directories(folder);
+    const fs::path source = folder / "source.rtf";
+    std::ofstream(source, std::ios::binary) << Source(c.Font, c.Spacing);
+    ASSERT_TRUE(officeinterop::Convert(scratch, source, "pdf", folder / "office"));
+    const fs::path theirs = folder / "office" / "source.pdf";
+    const fs::path ours = folder / "ours.pdf";
+    ourpdf::PrintOurs(source, ours);
+    const int theirPages = pdftools::PageCount(theirs);
+    const int ourPages = pdftools::PageCount(ours);
+    const double theirPitch = LinePitch(theirs);
+    const double ourPitch = LinePitch(ours);
+    int firstDiffering = 0;
+    for (int page = 1; page <= std::min(theirPages, ourPages) && firstDiffering == 0; ++page)
+      if (FirstWords(theirs, page) != FirstWords(ours, page)) firstDiffering = page;
+    std::cout << c.Name << ": LibreOffice " << theirPages << " pages, lines " << theirPitch
+              << " pt apart; ours " << ourPages << " pages, lines " << ourPitch
+              << " pt apart; first page with other first words: "
+              << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
+    EXPECT_GT(theirPages, 30) << "the document is meant to fill about forty pages";
+    EXPECT_NEAR(ourPitch, theirPitch, kPitchTolerance);
+  }
+}

@@ -73,7 +73,14 @@ TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
 
 TdxCustomSpellChecker::~TdxCustomSpellChecker() {
   TdxSpellCheckerInstance::SetInstance(nullptr);
-  UnloadDictionaries();
+  for (const auto& dictionary : FDictionaryItems) dictionary->Terminate();
+  for (const auto& dictionary : FDictionaryItems) {
+    try {
+      dictionary->Unload();
+    } catch (...) {
+      // A user dictionary that cannot be saved while the program closes cannot be reported.
+    }
+  }
   // Each dictionary waits for its own load thread, so closing waits at most for a running load.
   FDictionaryItems.clear();
   FQueue->RemoveOwner(this);

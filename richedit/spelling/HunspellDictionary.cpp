@@ -105,7 +105,7 @@ TdxHunspellDictionary::TdxHunspellDictionary(TdxCustomSpellChecker* ASpellChecke
     : TdxCustomSpellCheckerDictionary(ASpellChecker) {}
 
 TdxHunspellDictionary::~TdxHunspellDictionary() {
-  Terminate();
+  StopLoading();
   std::lock_guard lock(FHandleLock);
   FHandle.reset();
 }

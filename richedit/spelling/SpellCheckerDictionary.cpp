@@ -12,10 +12,13 @@ TdxCustomSpellCheckerDictionary::TdxCustomSpellCheckerDictionary(TdxCustomSpellC
     : FSpellChecker(ASpellChecker) {}
 
 TdxCustomSpellCheckerDictionary::~TdxCustomSpellCheckerDictionary() {
-  // Subclasses released their data in their own destructors; only the thread is left to end.
+  StopLoading();
+  if (FSpellChecker != nullptr) FSpellChecker->UiQueue().RemoveOwner(this);
+}
+
+void TdxCustomSpellCheckerDictionary::StopLoading() {
   Terminate();
   JoinLoadThread();
-  if (FSpellChecker != nullptr) FSpellChecker->UiQueue().RemoveOwner(this);
 }
 
 void TdxCustomSpellCheckerDictionary::JoinLoadThread() {
@@ -34,7 +37,7 @@ bool TdxCustomSpellCheckerDictionary::IsLoading() const { return FLoadThreadRunn
 void TdxCustomSpellCheckerDictionary::Assign(const TdxCustomSpellCheckerDictionary& ASource) {
   if (&ASource == this) return;
   FAlphabet = ASource.FAlphabet;
-  FCodePage = ASource.FCodePage;
+  FCodePage = ASource.CodePage();
   FEnabled = ASource.Enabled();
   SetLanguage(ASource.FLanguage);
   FTimeout = ASource.FTimeout;
@@ -144,14 +147,14 @@ void TdxCustomSpellCheckerDictionary::ThreadedLoad() {
     }
     FLoaded.store(loaded, std::memory_order_release);
     const bool stopped = FLoadThreadStop;
+    FLoadThreadRunning = false;
     if (FSpellChecker != nullptr) {
-      FSpellChecker->UiQueue().Enqueue(this, [this, loaded, stopped, error] {
+      FSpellChecker->UiQueue().Enqueue(this, [this, stopped, error] {
         if (error) FSpellChecker->ReportLoadError(error);
-        if (loaded && !stopped) LoadingComplete();
+        if (Loaded() && !stopped) LoadingComplete();
         LoadThreadTerminated(stopped);
       });
     }
-    FLoadThreadRunning = false;
   });
 }
 
@@ -191,7 +194,7 @@ void TdxCustomSpellCheckerDictionary::NotifyChanged() {
 bool TdxCustomSpellCheckerDictionary::HasWord(const String&) { return false; }
 
 String TdxCustomSpellCheckerDictionary::GetActiveAlphabet() {
-  return FAlphabet.empty() ? GetDefaultAlphabet(FCodePage, false) : FAlphabet;
+  return FAlphabet.empty() ? GetDefaultAlphabet(CodePage(), false) : FAlphabet;
 }
 
 String TdxCustomSpellCheckerDictionary::GetDisplayName() { return u"Dictionary"; }
@@ -212,7 +215,7 @@ TdxSpellCheckerDictionary::TdxSpellCheckerDictionary(TdxCustomSpellChecker* ASpe
       FWords(std::make_unique<TdxSpellCheckerWordList>(Language(),
                                                        TdxSpellCheckerWordList::DictionaryTableSize)) {}
 
-TdxSpellCheckerDictionary::~TdxSpellCheckerDictionary() = default;
+TdxSpellCheckerDictionary::~TdxSpellCheckerDictionary() { StopLoading(); }
 
 void TdxSpellCheckerDictionary::Assign(const TdxCustomSpellCheckerDictionary& ASource) {
   TdxCustomSpellCheckerDictionary::Assign(ASource);
@@ -270,7 +273,7 @@ TdxUserSpellCheckerDictionary::TdxUserSpellCheckerDictionary(TdxCustomSpellCheck
     : TdxSpellCheckerDictionary(ASpellChecker) {}
 
 TdxUserSpellCheckerDictionary::~TdxUserSpellCheckerDictionary() {
-  Terminate();
+  StopLoading();
   if (!Loaded()) return;
   try {
     DoUnload();

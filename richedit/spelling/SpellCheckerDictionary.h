@@ -48,7 +48,7 @@ class TdxCustomSpellCheckerDictionary {
   void SetEnabled(bool AValue);
   const String& Alphabet() const { return FAlphabet; }
   void SetAlphabet(const String& AValue) { FAlphabet = AValue; }
-  uint32_t CodePage() const { return FCodePage; }
+  uint32_t CodePage() const { return FCodePage.load(std::memory_order_acquire); }
   void SetCodePage(uint32_t AValue);
   uint32_t Language() const { return FLanguage; }
   void SetLanguage(uint32_t AValue);
@@ -64,6 +64,9 @@ class TdxCustomSpellCheckerDictionary {
   void Clear();
   // Sets the stop request that unloading all dictionaries makes; it stays set.
   void Terminate();
+  // Terminate, then wait for a running load to end; every destructor calls it first, as the
+  // load works on the members of the derived kinds.
+  void StopLoading();
 
   virtual bool HasWord(const String& AWord);
   virtual String GetActiveAlphabet();
@@ -100,7 +103,7 @@ class TdxCustomSpellCheckerDictionary {
   void JoinLoadThread();
 
   String FAlphabet;
-  uint32_t FCodePage = 0;
+  std::atomic<uint32_t> FCodePage{0};
   std::atomic<bool> FEnabled{true};
   uint32_t FLanguage = SpellCheckerDefaultLanguage;
   std::thread FLoadThread;

@@ -111,6 +111,8 @@ bool TdxSpellCheckerAbstractCheckMode::CanSkipWord(const String& AWord) {
   if (FController->IsRangeEditable(FMisspellingStart, FMisspellingFinish) && !IsWordIgnored(AWord))
     return false;
   FMisspelledWord = AWord;
+  // A passed-over word still stands between its neighbours: "ok xx ok" repeats nothing.
+  FPrevWord = AWord;
   Skip();
   return true;
 }
@@ -251,11 +253,13 @@ void TdxSpellCheckerCustomCheckMode::Ignore() {
     FIgnoreOnceList->Add(FMisspelledWord, FMisspellingStart, FMisspellingFinish);
     SpellChecker().SpellingChanged(TdxChangeType::ctLight);
   }
+  FPrevWord = FMisspelledWord;
   Skip();
 }
 
 void TdxSpellCheckerCustomCheckMode::IgnoreAll() {
   SpellChecker().AddWordToIgnoreList(FMisspelledWord);
+  FPrevWord = FMisspelledWord;
   Skip();
 }
 

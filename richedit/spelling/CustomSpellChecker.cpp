@@ -1,6 +1,7 @@
 #include "richedit/spelling/CustomSpellChecker.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/spelling/HunspellDictionary.h"
@@ -145,8 +146,32 @@ bool TdxCustomSpellChecker::HasWordInDictionaries(const String& AWord) const {
   return FindDictionaryByWord(AWord) != nullptr;
 }
 
+namespace {
+
+// How deep the calling thread is inside the checking lock; a thread that holds it already never
+// steps aside (it would wait for itself).
+thread_local int32_t tCheckingDepth = 0;
+
+}  // namespace
+
+TdxCustomSpellChecker::TCheckingLock::TCheckingLock(const TdxCustomSpellChecker& AChecker) {
+  // The checking threads step aside while the UI thread waits: a plain mutex lets four busy
+  // threads take it again and again before the window gets its turn.
+  if (tCheckingDepth == 0 && std::this_thread::get_id() == AChecker.FUiThread) {
+    ++AChecker.FUiWaiting;
+    FLock = std::unique_lock(AChecker.FCheckingLock);
+    --AChecker.FUiWaiting;
+  } else {
+    while (tCheckingDepth == 0 && AChecker.FUiWaiting.load() > 0) std::this_thread::yield();
+    FLock = std::unique_lock(AChecker.FCheckingLock);
+  }
+  ++tCheckingDepth;
+}
+
+TdxCustomSpellChecker::TCheckingLock::~TCheckingLock() { --tCheckingDepth; }
+
 void TdxCustomSpellChecker::SetCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper) {
-  std::lock_guard lock(FCheckingLock);
+  const TCheckingLock lock(*this);
   if (AHelper == FCheckModeHelper) return;
   FRules.Clear();
   FCheckModeHelper = AHelper;
@@ -154,12 +179,12 @@ void TdxCustomSpellChecker::SetCheckModeHelper(IdxSpellCheckerCheckModeHelper* A
 }
 
 void TdxCustomSpellChecker::ReleaseCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper) {
-  std::lock_guard lock(FCheckingLock);
+  const TCheckingLock lock(*this);
   if (AHelper == FCheckModeHelper) SetCheckModeHelper(nullptr);
 }
 
 bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellCheckerSpellingCode& ACode) {
-  std::lock_guard lock(FCheckingLock);
+  const TCheckingLock lock(*this);
   if (OnCheckWord) {
     bool valid = true;
     bool handled = false;
@@ -176,7 +201,7 @@ bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellChecker
 
 bool TdxCustomSpellChecker::ValidateWord(const String& AWord, IdxSpellCheckerCheckModeHelper* AHelper,
                                          TdxSpellCheckerSpellingCode* ACode) {
-  std::lock_guard lock(FCheckingLock);
+  const TCheckingLock lock(*this);
   SetCheckModeHelper(AHelper);
   TdxSpellCheckerSpellingCode code = TdxSpellCheckerSpellingCode::scNoError;
   const bool valid = IsValidWordCore(AWord, code);

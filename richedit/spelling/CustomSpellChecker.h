@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -244,7 +245,19 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   std::unique_ptr<TdxSpellCheckerWordList> FDeleteList;
   std::unique_ptr<TdxSpellCheckerWordList> FIgnoreList;
   std::map<void*, std::shared_ptr<IdxSpellCheckerIgnoreList>> FIgnoreOnceLists;
+  class TCheckingLock {
+   public:
+    explicit TCheckingLock(const TdxCustomSpellChecker& AChecker);
+    ~TCheckingLock();
+    TCheckingLock(const TCheckingLock&) = delete;
+    TCheckingLock& operator=(const TCheckingLock&) = delete;
+
+   private:
+    std::unique_lock<std::recursive_mutex> FLock;
+  };
   mutable std::recursive_mutex FCheckingLock;
+  std::thread::id FUiThread = std::this_thread::get_id();  // the creating thread
+  mutable std::atomic<int32_t> FUiWaiting{0};
   IdxSpellCheckerCheckModeHelper* FCheckModeHelper = nullptr;  // not owned
   TdxSpellCheckerRules FRules;
   TdxSpellCheckerSuggestionCache FSuggestionCache{256};

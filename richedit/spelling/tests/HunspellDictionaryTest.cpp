@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "platform/core/Exceptions.h"
+#include "platform/text/CharClass.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/HunspellDictionary.h"
 
@@ -110,4 +113,71 @@ TEST_F(HunspellDictionaries, ClosingDuringALoadWaits) {
   FChecker.reset();  // must neither hang nor touch the freed dictionaries
   EXPECT_EQ(TdxSpellCheckerInstance::CurrentSpellChecker3(), nullptr);
   FQueue.Drain();  // the work the threads posted went with their owners
+}
+
+namespace {
+
+// 2,000 words of a dictionary file: every n-th stem, and each one again with two letters swapped.
+std::vector<String> SampleWords(const std::string& ADicFile) {
+  std::ifstream stream(ADicFile);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  std::vector<String> words;
+  const size_t step = std::max<size_t>(lines.size() / 1000, 1);
+  for (size_t i = 1; i < lines.size() && words.size() < 2000; i += step) {
+    const String stem = platform::FromUtf8(lines[i].substr(0, lines[i].find('/')));
+    if (stem.size() < 3 ||
+        !std::all_of(stem.begin(), stem.end(), [](Char c) { return platform::text::IsLetter(c); }))
+      continue;
+    words.push_back(stem);
+    String swapped = stem;
+    std::swap(swapped[1], swapped[2]);
+    words.push_back(swapped);
+  }
+  return words;
+}
+
+// The words the command-line tool calls misspelled.
+std::set<String> ToolMisspellings(const std::string& ADictionary, const std::vector<String>& AWords) {
+  const auto input =
+      std::filesystem::temp_directory_path() / ("hunspell_words_" + std::to_string(::getpid()));
+  {
+    std::ofstream stream(input);
+    for (const String& word : AWords) stream << platform::ToUtf8(word) << '\n';
+  }
+  const std::string command = "hunspell -i utf-8 -d " + ADictionary + " -l < " + input.string();
+  std::set<String> misspelled;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      std::string line(buffer);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      misspelled.insert(platform::FromUtf8(line));
+    }
+    ::pclose(pipe);
+  }
+  std::filesystem::remove(input);
+  return misspelled;
+}
+
+}  // namespace
+
+TEST_F(HunspellDictionaries, VerdictsAgreeWithTheCommandLineTool) {
+  if (std::system("command -v hunspell > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "the hunspell tool is not installed";
+  FChecker->LoadDictionaries(false);
+  for (int32_t index : {0, 1}) {
+    auto& dictionary = static_cast<TdxHunspellDictionary&>(FChecker->GetDictionary(index));
+    const std::string base =
+        platform::ToUtf8(dictionary.DictionaryPath().substr(0, dictionary.DictionaryPath().size() - 4));
+    SCOPED_TRACE(base);
+    const std::vector<String> words = SampleWords(base + ".dic");
+    ASSERT_GE(words.size(), 1900u);
+    const std::set<String> misspelled = ToolMisspellings(base, words);
+    ASSERT_FALSE(misspelled.empty());
+    int disagreements = 0;
+    for (const String& word : words)
+      if (dictionary.HasWord(word) == (misspelled.count(word) != 0)) ++disagreements;
+    EXPECT_EQ(disagreements, 0);
+  }
 }

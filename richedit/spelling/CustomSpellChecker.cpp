@@ -216,7 +216,9 @@ bool TdxCustomSpellChecker::IsValidWord(const String& AWord) {
 
 std::unique_ptr<TdxSpellCheckerSuggestionList> TdxCustomSpellChecker::GetSuggestionList(const String& AWord) {
   auto list = std::make_unique<TdxSpellCheckerSuggestionList>();
-  if (AWord.empty() || HasWordInDictionaries(AWord)) return list;
+  // No dictionary word is that long: a longer text gets no suggestions rather than millions of
+  // candidate edits.
+  if (AWord.empty() || AWord.size() > MaxSuggestedWordLength || HasWordInDictionaries(AWord)) return list;
   if (!FSuggestionCache.GetSuggestions(AWord, *list)) {
     for (const auto& dictionary : FDictionaryItems) {
       if (!dictionary->Active()) continue;

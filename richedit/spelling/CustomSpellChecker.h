@@ -169,6 +169,7 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
                     TdxSpellCheckerSpellingCode* ACode = nullptr);
   bool HasWordInDictionaries(const String& AWord) const;
   TdxCustomSpellCheckerDictionary* FindDictionaryByWord(const String& AWord) const;
+  static constexpr size_t MaxSuggestedWordLength = TdxSpellCheckerWordList::UpperCaseBufferSize - 1;
   std::unique_ptr<TdxSpellCheckerSuggestionList> GetSuggestionList(const String& AWord);
   int32_t GetTwoWordsDistance(const String& AWord1, const String& AWord2) const;
   // The characters that may stand inside a word besides letters and digits.

@@ -172,6 +172,8 @@ TEST(TdxCustomSpellChecker, SuggestionsAreRankedCachedAndCased) {
     SCOPED_TRACE(platform::ToUtf8(c.Word));
     EXPECT_EQ(words.Checker.GetSuggestions(c.Word), c.Expected);
   }
+  EXPECT_TRUE(words.Checker.GetSuggestions(String(300, u't')).empty());
+  EXPECT_FALSE(words.Checker.IsValidWord(String(1000000, u'q')));
   told = 0;
   words.Checker.GetSuggestions(u"teh");  // from the cache, and still told
   EXPECT_EQ(told, 1);
@@ -379,4 +381,25 @@ TEST(TdxCustomSpellChecker, FourThreadsJudgeWhileTheUiThreadChangesDictionaries)
   EXPECT_EQ(mismatches, 0);
   EXPECT_TRUE(checker.IsValidWord(u"Hello"));
   EXPECT_TRUE(checker.IsValidWord(u"абвгдежж"));
+}
+
+TEST(TdxCustomSpellChecker, DeleteTakesOnlyABlankBeforeTheWord) {
+  const struct {
+    const Char* Text;
+    const Char* Expected;
+  } cases[] = {
+      {u"zz cat", u" cat"},
+      {u"cat,zz", u"cat,"},
+      {u"cat zz", u"cat"},
+      {u"cat\tzz.", u"cat\t."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    TDialogsDouble dialogs;
+    TWordListChecker words({u"cat"}, &dialogs);
+    dialogs.Decide = [](TdxSpellCheckerDialogCheckMode& AMode) { AMode.Delete(); };
+    String text = c.Text;
+    words.Checker.Check(text);
+    EXPECT_EQ(text, c.Expected);
+  }
 }

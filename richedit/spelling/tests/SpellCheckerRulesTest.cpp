@@ -3,6 +3,7 @@
 #include "platform/core/Stream.h"
 #include "platform/testing/TextTableChecks.h"
 #include "richedit/spelling/SpellCheckerRules.h"
+#include "richedit/spelling/SpellCheckerStrings.h"
 #include "richedit/spelling/SpellingTexts.h"
 
 namespace {
@@ -127,4 +128,42 @@ TEST(SpellingRules, ExplicitRulesExcuseImplicitOnesReport) {
   index = 1;
   EXPECT_EQ(rules.FindNextRuleByClass<TdxSpellCheckerRepeatedWordsRule>(index), nullptr);
   EXPECT_EQ(index, 1);
+}
+
+TEST(TdxSpellCheckerStrings, TextSplitsAtEveryLineEnd) {
+  TdxSpellCheckerStrings strings;
+  strings.Add(u"a");
+  strings.Add(u"");
+  strings.Add(u"b");
+  EXPECT_EQ(strings.Text(), u"a\r\nb\r\n");
+  const struct {
+    StringView Text;
+    std::vector<String> Expected;
+  } cases[] = {
+      {u"a\r\rb", {u"a", u"", u"b"}},
+      {u"a\r\nb\n", {u"a", u"b"}},
+      {StringView(u"a\nb\0c\nd", 7), {u"a", u"b"}},
+      {u"", {}},
+  };
+  for (const auto& c : cases) {
+    strings.SetText(c.Text);
+    std::vector<String> lines;
+    for (int32_t i = 0; i < strings.Count(); ++i) lines.push_back(strings.GetItem(i));
+    EXPECT_EQ(lines, c.Expected);
+  }
+}
+
+TEST(TdxSpellCheckerStrings, StreamsAreReadAndWrittenInTheCodePage) {
+  platform::MemoryStream mark(std::vector<uint8_t>{0xEF, 0xBB, 0xBF});
+  EXPECT_EQ(ReadStreamText(mark, 0, 0, 65001), u"");
+  TdxSpellCheckerStrings strings(20866);
+  strings.SetText(u"слово\r\nещё");
+  platform::MemoryStream stream;
+  strings.SaveToStream(stream);
+  EXPECT_EQ(stream.Data().size(), 5u + 2u + 3u + 2u);  // one byte a letter in KOI8-R
+  stream.SetPosition(0);
+  TdxSpellCheckerStrings read(20866);
+  read.LoadFromStream(stream);
+  EXPECT_EQ(read.Text(), u"слово\r\nещё\r\n");
+  EXPECT_THROW(read.LoadFromFile(u"/nonexistent/words.txt"), platform::Exception);
 }

@@ -102,3 +102,31 @@ TEST(TdxSpellCheckerTextController, WordBoundsStopAtWhiteSpace) {
   EXPECT_EQ(controller.GetWordFinishPosition(At(7))->ToInteger(), 10);
   EXPECT_EQ(controller.GetWordStartPosition(At(2))->ToInteger(), 0);
 }
+
+TEST(TdxSpellCheckerTextController, RandomTextsAlwaysAdvanceInsideTheArea) {
+  std::mt19937 random(20261217);
+  const String alphabet = u"ab' .,-@/\\:\t\n\u00A0\u2028\u201Cw1_\"()";
+  for (int round = 0; round < 2000; ++round) {
+    String text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+    if (round % 7 == 0) text = u"www." + text;
+    TdxSpellCheckerTextController controller(text);
+    controller.UpdateMeaningfulCharacters(round % 2 == 0 ? u"'-" : u"");
+    const int32_t areaStart = static_cast<int32_t>(random() % (text.size() + 1));
+    const int32_t areaFinish = static_cast<int32_t>(random() % (text.size() + 3));
+    controller.SetSpellingArea(At(areaStart), At(areaFinish));
+    TdxSpellCheckerPositionPtr start = At(areaStart);
+    int words = 0;
+    while (true) {
+      TdxSpellCheckerPositionPtr finish = At(areaFinish);
+      const int32_t before = start->ToInteger();
+      if (!controller.GetNextWord(start, finish)) break;
+      ASSERT_GE(start->ToInteger(), before);
+      ASSERT_GT(finish->ToInteger(), start->ToInteger());
+      ASSERT_LE(finish->ToInteger(), static_cast<int32_t>(text.size()));
+      start = finish;
+      ASSERT_LT(++words, 100) << platform::ToUtf8(text);
+    }
+  }
+}

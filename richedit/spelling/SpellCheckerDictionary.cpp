@@ -39,7 +39,7 @@ void TdxCustomSpellCheckerDictionary::Assign(const TdxCustomSpellCheckerDictiona
   FAlphabet = ASource.FAlphabet;
   FCodePage = ASource.CodePage();
   FEnabled = ASource.Enabled();
-  SetLanguage(ASource.FLanguage);
+  SetLanguage(ASource.Language());
   FTimeout = ASource.FTimeout;
 }
 

@@ -50,11 +50,11 @@ class TdxCustomSpellCheckerDictionary {
   void SetAlphabet(const String& AValue) { FAlphabet = AValue; }
   uint32_t CodePage() const { return FCodePage.load(std::memory_order_acquire); }
   void SetCodePage(uint32_t AValue);
-  uint32_t Language() const { return FLanguage; }
+  uint32_t Language() const { return FLanguage.load(std::memory_order_acquire); }
   void SetLanguage(uint32_t AValue);
   uint32_t Timeout() const { return FTimeout; }
   void SetTimeout(uint32_t AValue) { FTimeout = AValue; }
-  bool IsEnglish() const { return (FLanguage & 0x3FF) == 9; }
+  bool IsEnglish() const { return (Language() & 0x3FF) == 9; }
   bool IsTerminated() const;
   bool IsLoading() const;
 
@@ -105,7 +105,7 @@ class TdxCustomSpellCheckerDictionary {
   String FAlphabet;
   std::atomic<uint32_t> FCodePage{0};
   std::atomic<bool> FEnabled{true};
-  uint32_t FLanguage = SpellCheckerDefaultLanguage;
+  std::atomic<uint32_t> FLanguage{SpellCheckerDefaultLanguage};
   std::thread FLoadThread;
   std::atomic<bool> FLoadThreadRunning{false};
   std::atomic<bool> FLoadThreadStop{false};

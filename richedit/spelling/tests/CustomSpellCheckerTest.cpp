@@ -403,3 +403,27 @@ TEST(TdxCustomSpellChecker, DeleteTakesOnlyABlankBeforeTheWord) {
     EXPECT_EQ(text, c.Expected);
   }
 }
+
+TEST(TdxCustomSpellChecker, TheWordDialogSeesAndChangesTheSentence) {
+  TDialogsDouble dialogs;
+  TWordListChecker words({u"one", u"two", u"fine"}, &dialogs);
+  words.Checker.SetSpellingFormType(TdxSpellCheckerSpellingFormType::sftWord);
+  TdxSpellCheckerSentence seen;
+  dialogs.Decide = [&](TdxSpellCheckerDialogCheckMode& AMode) {
+    auto* word = dynamic_cast<TdxSpellCheckerWordCheckMode*>(&AMode);
+    ASSERT_NE(word, nullptr);
+    if (AMode.MisspelledWord() == u"twwo") {
+      seen = word->MisspelledSentence();
+      word->ChangeSentence(u"Fine two");
+    } else {
+      AMode.Ignore();
+    }
+  };
+  String text = u"one. one twwo. two";
+  words.Checker.Check(text);
+  EXPECT_EQ(seen.Text, u"one twwo.");
+  EXPECT_EQ(seen.MisspelledWordPositionInText, 4);
+  EXPECT_EQ(seen.TextPositionStart->ToInteger(), 5);
+  EXPECT_EQ(text, u"one. Fine two two");
+  EXPECT_EQ(dialogs.Shown, (std::vector<std::string>{"twwo", "two"}));
+}

@@ -331,19 +331,35 @@ class IdxSpellCheckerAutoCorrectRule {
   virtual ~IdxSpellCheckerAutoCorrectRule() = default;
 };
 
+// What the spelling rules see of the text around the word they judge.
 class IdxSpellCheckerCheckModeHelper {
  public:
   virtual ~IdxSpellCheckerCheckModeHelper() = default;
+  // The word before the one being judged; empty when there is none.
+  virtual void GetPrevWord(String& AWord) = 0;
+  virtual bool WordExists(const String& AWord) = 0;
 };
 
+// The words one control ignores once.
 class IdxSpellCheckerIgnoreList {
  public:
   virtual ~IdxSpellCheckerIgnoreList() = default;
+  virtual void Add(const String& AWord) = 0;
+  virtual void Add(const String& AWord, const TdxSpellCheckerPositionPtr& AStart,
+                   const TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual void Clear() = 0;
+  virtual bool Contains(const String& AWord) = 0;
+  virtual bool Contains(const String& AWord, const TdxSpellCheckerPositionPtr& AStart,
+                        const TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual void Remove(const String& AWord, const TdxSpellCheckerPositionPtr& AStart,
+                      const TdxSpellCheckerPositionPtr& AFinish) = 0;
 };
 
+// A text controller that can be told which characters besides letters and digits make up words.
 class IdxSpellCheckerMeaningfulCharacters {
  public:
   virtual ~IdxSpellCheckerMeaningfulCharacters() = default;
+  virtual void UpdateMeaningfulCharacters(const String& AValue) = 0;
 };
 
 class IdxSpellCheckerAutoCorrectCustomRule {
@@ -381,11 +397,40 @@ class IdxSpellChecker2 {
  public:
   virtual ~IdxSpellChecker2() = default;
 };
+// What the editing control asks of the spell checker. A control is an opaque key (never
+// dereferenced by the spell checker). The defaults answer as a spell checker without
+// dictionaries would, so that a partial double in a test stays valid.
 class IdxSpellChecker3 {
  public:
+  using TErrorCallback = std::function<bool(const IdxSpellingErrorInfo& AError)>;
+  using TNotifyEvent = std::function<void(void* ASender)>;
+  using TListenerToken = uint64_t;
+
   virtual ~IdxSpellChecker3() = default;
   // How misspelled words are underlined while typing; none: the painters' default red wave.
   virtual const TdxSpellCheckerCustomCheckAsYouTypeOptions* CheckAsYouTypeOptions() const { return nullptr; }
+  // Reports every error of the range AStart..AFinish to ACallback, which answers whether to go on;
+  // true when the range was checked to its end. APrevWord is the word before the range.
+  virtual bool CheckRange(void* /*AControl*/, IdxSpellCheckTextController& /*AController*/,
+                          const TdxSpellCheckerPositionPtr& /*AStart*/,
+                          const TdxSpellCheckerPositionPtr& /*AFinish*/, const String& /*APrevWord*/,
+                          const TErrorCallback& /*ACallback*/) {
+    return true;
+  }
+  virtual std::vector<String> GetSuggestions(const String& /*AWord*/) { return {}; }
+  virtual bool IsDialogCheckMode() const { return false; }
+  virtual void AddWordToUserDictionary(const String& /*AWord*/) {}
+  virtual bool HasEnabledUserDictionary() const { return false; }
+  virtual void AddToIgnoreOnceList(void* /*AControl*/, const String& /*AWord*/,
+                                   const TdxSpellCheckerPositionPtr& /*AStart*/,
+                                   const TdxSpellCheckerPositionPtr& /*AFinish*/) {}
+  virtual void AddWordToIgnoreList(const String& /*AWord*/) {}
+  virtual TListenerToken AddDialogCheckModeChangeListener(TNotifyEvent /*AListener*/) { return 0; }
+  virtual void RemoveDialogCheckModeChangeListener(TListenerToken /*AToken*/) {}
+  virtual TListenerToken AddSpellingOptionsChangedListener(TNotifyEvent /*AListener*/) { return 0; }
+  virtual void RemoveSpellingOptionsChangedListener(TListenerToken /*AToken*/) {}
+  virtual void RegisterIgnoreList(void* /*AControl*/, std::shared_ptr<IdxSpellCheckerIgnoreList> /*AList*/) {}
+  virtual void UnregisterIgnoreList(void* /*AControl*/) {}
 };
 
 // The spell checker of the process. Listeners hear of every change, in registration order.
@@ -420,9 +465,33 @@ struct TdxSpellCheckerControlClass {
   const TdxSpellCheckerControlClass* Parent;  // none at the root
 };
 
+// How a check reaches one edit control: its text through a controller, its selection, and the
+// replacement of text. The defaults describe a control without text that cannot be edited.
 class IdxSpellCheckerAdapter {
  public:
   virtual ~IdxSpellCheckerAdapter() = default;
+  virtual std::shared_ptr<IdxSpellCheckTextController> CreateController() { return nullptr; }
+  virtual bool Edit() { return false; }
+  virtual bool HideSelection() const { return false; }
+  virtual bool IsReadOnly() const { return true; }
+  virtual void GetSelection(TdxSpellCheckerPositionPtr& AStart, TdxSpellCheckerPositionPtr& AFinish) {
+    AStart = AFinish = TdxSpellCheckerIntegerPosition::Create(0);
+  }
+  // The whole text's bounds.
+  virtual void GetSpellingBounds(TdxSpellCheckerPositionPtr& AStart, TdxSpellCheckerPositionPtr& AFinish) {
+    AStart = AFinish = TdxSpellCheckerIntegerPosition::Create(0);
+  }
+  virtual void Post(bool /*AUpdateValue*/) {}
+  // Replaces AStart..AFinish by AText: AFinish becomes the end of the new text and ACheckedFinish
+  // moves by the change of length.
+  virtual void Replace(TdxSpellCheckerPositionPtr& /*AStart*/, TdxSpellCheckerPositionPtr& /*AFinish*/,
+                       const String& /*AText*/, TdxSpellCheckerPositionPtr& /*ACheckedStart*/,
+                       TdxSpellCheckerPositionPtr& /*ACheckedFinish*/) {}
+  virtual void SetHideSelection(bool /*AValue*/) {}
+  virtual void SetSelection(const TdxSpellCheckerPositionPtr& /*AStart*/,
+                            const TdxSpellCheckerPositionPtr& /*AFinish*/) {}
+  // Gives the controller the control's current text.
+  virtual void UpdateController(IdxSpellCheckTextController& /*AController*/) {}
 };
 
 // The adapter parts through which the spell checker corrects and checks one edit control.

@@ -1,0 +1,422 @@
+#include "richedit/spelling/CustomSpellChecker.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/spelling/HunspellDictionary.h"
+#include "richedit/spelling/SpellCheckerCheckMode.h"
+#include "richedit/spelling/SpellCheckerTextAdapter.h"
+#include "richedit/spelling/SpellingTexts.h"
+
+namespace {
+
+// The living component; a second one is refused.
+std::atomic<TdxCustomSpellChecker*> gSpellChecker{nullptr};
+
+}  // namespace
+
+// --- options ------------------------------------------------------------------------------------
+
+void TdxSpellCheckerSpellingOptions::Assign(const TdxSpellCheckerCustomOptions& ASource) {
+  const auto* source = dynamic_cast<const TdxSpellCheckerSpellingOptions*>(&ASource);
+  if (source == nullptr || source == this) return;
+  FCheckFromCursorPos = source->FCheckFromCursorPos;
+  FCheckSelectedTextFirst = source->FCheckSelectedTextFirst;
+  FIgnoreEmails = source->FIgnoreEmails;
+  FIgnoreMixedCaseWords = source->FIgnoreMixedCaseWords;
+  FIgnoreRepeatedWords = source->FIgnoreRepeatedWords;
+  FIgnoreUpperCaseWords = source->FIgnoreUpperCaseWords;
+  FIgnoreUrls = source->FIgnoreUrls;
+  FIgnoreWordsWithNumbers = source->FIgnoreWordsWithNumbers;
+}
+
+void TdxSpellCheckerSpellingOptions::PopulateRules(TdxSpellCheckerRules& ARules,
+                                                   IdxSpellCheckerCheckModeHelper* AHelper) const {
+  if (AHelper == nullptr) return;
+  if (!FIgnoreRepeatedWords) ARules.Add(std::make_unique<TdxSpellCheckerRepeatedWordsRule>(AHelper));
+  if (FIgnoreEmails) ARules.Add(std::make_unique<TdxSpellCheckerIgnoreEmailRule>(AHelper));
+  if (FIgnoreMixedCaseWords) ARules.Add(std::make_unique<TdxSpellCheckerIgnoreMixedCaseWordsRule>(AHelper));
+  if (FIgnoreUpperCaseWords) ARules.Add(std::make_unique<TdxSpellCheckerIgnoreUpperCaseWordsRule>(AHelper));
+  if (FIgnoreUrls) ARules.Add(std::make_unique<TdxSpellCheckerIgnoreUrlRule>(AHelper));
+  if (FIgnoreWordsWithNumbers)
+    ARules.Add(std::make_unique<TdxSpellCheckerIgnoreWordsWithNumbersRule>(AHelper));
+  ARules.Add(std::make_unique<TdxSpellCheckerWordExistsRule>(AHelper));
+}
+
+TdxSpellCheckerSingleWordParser::~TdxSpellCheckerSingleWordParser() {
+  FSpellChecker.ReleaseCheckModeHelper(this);
+}
+
+bool TdxSpellCheckerSingleWordParser::WordExists(const String& AWord) {
+  return FSpellChecker.HasWordInDictionaries(AWord);
+}
+
+// --- the component ------------------------------------------------------------------------------
+
+TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
+                                             platform::UiThreadQueue* AQueue)
+    : FDialogs(ADialogs), FQueue(AQueue != nullptr ? AQueue : &platform::UiThreadQueue::Default()) {
+  TdxCustomSpellChecker* expected = nullptr;
+  if (!gSpellChecker.compare_exchange_strong(expected, this))
+    throw EdxSpellCheckerException(SpellingText(sdxSpellCheckerMoreThanOne));
+  FSpellingOptions = std::make_unique<TdxSpellCheckerSpellingOptions>(this);
+  FSpellingOptionsToken = FSpellingOptions->AddChangedHandler(
+      [this](TdxSpellCheckerCustomOptions*) { SpellingChanged(TdxChangeType::ctHard); });
+  FChangeList = std::make_unique<TdxSpellCheckerReplacementList>(false);
+  FDeleteList = std::make_unique<TdxSpellCheckerWordList>(2048, TdxSpellCheckerWordList::SmallTableSize);
+  FIgnoreList = std::make_unique<TdxSpellCheckerWordList>(2048, TdxSpellCheckerWordList::SmallTableSize);
+  // The registry hands the component out as its interfaces; it does not own it, so the pointer
+  // it keeps is one that deletes nothing, cleared again by the destructor.
+  TdxSpellCheckerInstance::SetInstance(
+      std::shared_ptr<TdxCustomSpellChecker>(this, [](TdxCustomSpellChecker*) {}));
+}
+
+TdxCustomSpellChecker::~TdxCustomSpellChecker() {
+  TdxSpellCheckerInstance::SetInstance(nullptr);
+  for (const auto& dictionary : FDictionaryItems) dictionary->Terminate();
+  for (const auto& dictionary : FDictionaryItems) {
+    try {
+      dictionary->Unload();
+    } catch (...) {
+      // A user dictionary that cannot be saved while the program closes cannot be reported.
+    }
+  }
+  // Each dictionary waits for its own load thread, so closing waits at most for a running load.
+  FDictionaryItems.clear();
+  FQueue->RemoveOwner(this);
+  gSpellChecker = nullptr;
+}
+
+void TdxCustomSpellChecker::AddDefaultDictionaries(const TdxSpellCheckerDictionarySettings& ASettings) {
+  String folder = ASettings.Folder;
+  if (!folder.empty() && folder.back() != u'/') folder.push_back(u'/');
+  for (const auto& [name, language] : {std::pair<const Char*, uint32_t>{u"ru_RU", 1049}, {u"en_US", 1033}}) {
+    auto& dictionary = AddDictionary<TdxHunspellDictionary>();
+    dictionary.SetLanguage(language);
+    dictionary.SetDictionaryPath(folder + name + u".dic");
+    dictionary.SetGrammarPath(folder + name + u".aff");
+  }
+}
+
+TdxCustomSpellCheckerDictionary& TdxCustomSpellChecker::GetDictionary(int32_t AIndex) const {
+  return *FDictionaryItems.at(static_cast<size_t>(AIndex));
+}
+
+int32_t TdxCustomSpellChecker::ActiveDictionaryCount() const {
+  return static_cast<int32_t>(std::count_if(FDictionaryItems.begin(), FDictionaryItems.end(),
+                                            [](const auto& D) { return D->Active(); }));
+}
+
+int32_t TdxCustomSpellChecker::EnabledDictionaryCount() const {
+  return static_cast<int32_t>(std::count_if(FDictionaryItems.begin(), FDictionaryItems.end(),
+                                            [](const auto& D) { return D->Enabled(); }));
+}
+
+TdxCustomSpellCheckerDictionary* TdxCustomSpellChecker::GetActiveDictionary(int32_t AIndex) const {
+  for (const auto& dictionary : FDictionaryItems)
+    if (dictionary->Active() && AIndex-- == 0) return dictionary.get();
+  return nullptr;
+}
+
+void TdxCustomSpellChecker::SetMetaphoneDistance(int32_t AValue) {
+  const int32_t value = std::clamp(AValue, 1, 5);
+  if (value == FMetaphoneDistance) return;
+  FMetaphoneDistance = value;
+  for (const auto& dictionary : FDictionaryItems) dictionary->UpdateUseDoubleMetaphone();
+}
+
+TdxUserSpellCheckerDictionary* TdxCustomSpellChecker::FindFirstEnabledUserDictionary() const {
+  for (const auto& dictionary : FDictionaryItems)
+    if (auto* user = dynamic_cast<TdxUserSpellCheckerDictionary*>(dictionary.get());
+        user != nullptr && user->Enabled())
+      return user;
+  return nullptr;
+}
+
+// --- words --------------------------------------------------------------------------------------
+
+TdxCustomSpellCheckerDictionary* TdxCustomSpellChecker::FindDictionaryByWord(const String& AWord) const {
+  for (const auto& dictionary : FDictionaryItems)
+    if (dictionary->Active() && dictionary->HasWord(AWord)) return dictionary.get();
+  return nullptr;
+}
+
+bool TdxCustomSpellChecker::HasWordInDictionaries(const String& AWord) const {
+  return FindDictionaryByWord(AWord) != nullptr;
+}
+
+namespace {
+
+// How deep the calling thread is inside the checking lock; a thread that holds it already never
+// steps aside (it would wait for itself).
+thread_local int32_t tCheckingDepth = 0;
+
+}  // namespace
+
+TdxCustomSpellChecker::TCheckingLock::TCheckingLock(const TdxCustomSpellChecker& AChecker) {
+  // The checking threads step aside while the UI thread waits: a plain mutex lets four busy
+  // threads take it again and again before the window gets its turn.
+  if (tCheckingDepth == 0 && std::this_thread::get_id() == AChecker.FUiThread) {
+    ++AChecker.FUiWaiting;
+    FLock = std::unique_lock(AChecker.FCheckingLock);
+    --AChecker.FUiWaiting;
+  } else {
+    while (tCheckingDepth == 0 && AChecker.FUiWaiting.load() > 0) std::this_thread::yield();
+    FLock = std::unique_lock(AChecker.FCheckingLock);
+  }
+  ++tCheckingDepth;
+}
+
+TdxCustomSpellChecker::TCheckingLock::~TCheckingLock() { --tCheckingDepth; }
+
+void TdxCustomSpellChecker::SetCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper) {
+  const TCheckingLock lock(*this);
+  if (AHelper == FCheckModeHelper) return;
+  FRules.Clear();
+  FCheckModeHelper = AHelper;
+  FSpellingOptions->PopulateRules(FRules, AHelper);
+}
+
+void TdxCustomSpellChecker::ReleaseCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper) {
+  const TCheckingLock lock(*this);
+  if (AHelper == FCheckModeHelper) SetCheckModeHelper(nullptr);
+}
+
+bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellCheckerSpellingCode& ACode) {
+  const TCheckingLock lock(*this);
+  if (OnCheckWord) {
+    bool valid = true;
+    bool handled = false;
+    OnCheckWord(*this, AWord, valid, handled);
+    if (handled) {
+      ACode = valid ? TdxSpellCheckerSpellingCode::scNoError : TdxSpellCheckerSpellingCode::scMisspelled;
+      return valid;
+    }
+  }
+  const bool valid = FRules.IsValid(AWord);
+  ACode = FRules.ErrorCode();
+  return valid;
+}
+
+bool TdxCustomSpellChecker::ValidateWord(const String& AWord, IdxSpellCheckerCheckModeHelper* AHelper,
+                                         TdxSpellCheckerSpellingCode* ACode) {
+  const TCheckingLock lock(*this);
+  SetCheckModeHelper(AHelper);
+  TdxSpellCheckerSpellingCode code = TdxSpellCheckerSpellingCode::scNoError;
+  const bool valid = IsValidWordCore(AWord, code);
+  if (ACode != nullptr) *ACode = code;
+  return valid;
+}
+
+bool TdxCustomSpellChecker::IsValidWord(const String& AWord) {
+  TdxSpellCheckerSingleWordParser parser(*this);
+  return ValidateWord(AWord, &parser);
+}
+
+std::unique_ptr<TdxSpellCheckerSuggestionList> TdxCustomSpellChecker::GetSuggestionList(const String& AWord) {
+  auto list = std::make_unique<TdxSpellCheckerSuggestionList>();
+  // No dictionary word is that long: a longer text gets no suggestions rather than millions of
+  // candidate edits.
+  if (AWord.empty() || AWord.size() > MaxSuggestedWordLength || HasWordInDictionaries(AWord)) return list;
+  if (!FSuggestionCache.GetSuggestions(AWord, *list)) {
+    for (const auto& dictionary : FDictionaryItems) {
+      if (!dictionary->Active()) continue;
+      dictionary->CreateSuggestionBuilder()->CollectSuggestions(AWord, list.get());
+    }
+    list->RemoveDuplicates();
+    FSuggestionCache.Add(AWord, *list);
+  }
+  if (OnGetSuggestions) OnGetSuggestions(*this, AWord, *list);
+  return list;
+}
+
+std::vector<String> TdxCustomSpellChecker::GetSuggestions(const String& AWord) {
+  return GetSuggestionList(AWord)->Words();
+}
+
+int32_t TdxCustomSpellChecker::GetTwoWordsDistance(const String& AWord1, const String& AWord2) const {
+  return FSimilarity.GetDistance(ApplyCapitalization(TdxCapitalizationType::ctUpper, AWord1),
+                                 ApplyCapitalization(TdxCapitalizationType::ctUpper, AWord2)) /
+         2;
+}
+
+String TdxCustomSpellChecker::GetMeaningfulCharacters() const {
+  String characters = u"'";
+  for (const auto& dictionary : FDictionaryItems)
+    if (dictionary->Active()) dictionary->AddWordCharacters(characters);
+  return characters;
+}
+
+std::shared_ptr<IdxSpellCheckerIgnoreList> TdxCustomSpellChecker::GetIgnoreOnceList(void* AControl) {
+  if (AControl == nullptr) return nullptr;
+  auto& list = FIgnoreOnceLists[AControl];
+  if (!list) list = std::make_shared<TdxSpellCheckerIgnoreList>();
+  return list;
+}
+
+void TdxCustomSpellChecker::AddWordToIgnoreList(const String& AWord) {
+  FIgnoreList->Add(AWord);
+  SpellingChanged(TdxChangeType::ctLight);
+}
+
+void TdxCustomSpellChecker::AddWordToUserDictionary(const String& AWord) {
+  TdxUserSpellCheckerDictionary* dictionary = FindFirstEnabledUserDictionary();
+  if (dictionary == nullptr) return;
+  bool handled = false;
+  if (OnAddWord) OnAddWord(*dictionary, AWord, handled);
+  if (!handled) dictionary->AddWord(AWord);
+  SpellingChanged(TdxChangeType::ctLight);
+}
+
+void TdxCustomSpellChecker::AddToIgnoreOnceList(void* AControl, const String& AWord,
+                                                const TdxSpellCheckerPositionPtr& AStart,
+                                                const TdxSpellCheckerPositionPtr& AFinish) {
+  const auto found = FIgnoreOnceLists.find(AControl);
+  if (found == FIgnoreOnceLists.end() || !found->second) return;
+  found->second->Add(AWord, AStart, AFinish);
+  SpellingChanged(TdxChangeType::ctLight);
+}
+
+void TdxCustomSpellChecker::RegisterIgnoreList(void* AControl,
+                                               std::shared_ptr<IdxSpellCheckerIgnoreList> AList) {
+  if (AControl != nullptr) FIgnoreOnceLists[AControl] = std::move(AList);
+}
+
+void TdxCustomSpellChecker::UnregisterIgnoreList(void* AControl) { FIgnoreOnceLists.erase(AControl); }
+
+IdxSpellChecker3::TListenerToken TdxCustomSpellChecker::AddDialogCheckModeChangeListener(
+    IdxSpellChecker3::TNotifyEvent AListener) {
+  return FOnDialogCheckModeChanged.Subscribe(std::move(AListener));
+}
+
+void TdxCustomSpellChecker::RemoveDialogCheckModeChangeListener(TListenerToken AToken) {
+  FOnDialogCheckModeChanged.Unsubscribe(AToken);
+}
+
+IdxSpellChecker3::TListenerToken TdxCustomSpellChecker::AddSpellingOptionsChangedListener(
+    IdxSpellChecker3::TNotifyEvent AListener) {
+  return FOnSpellingOptionsChanged.Subscribe(std::move(AListener));
+}
+
+void TdxCustomSpellChecker::RemoveSpellingOptionsChangedListener(TListenerToken AToken) {
+  FOnSpellingOptionsChanged.Unsubscribe(AToken);
+}
+
+// --- notifications ------------------------------------------------------------------------------
+
+void TdxCustomSpellChecker::SpellingChanged(TdxChangeType) {
+  ReleaseCheckModeHelper(FCheckModeHelper);
+  FOnSpellingOptionsChanged.Invoke(this);
+}
+
+void TdxCustomSpellChecker::DictionaryChanged(TdxCustomSpellCheckerDictionary*) {
+  if (FCheckMode != nullptr) FCheckMode->DictionaryChanged();
+  FSuggestionCache.Reset();
+  SpellingChanged(TdxChangeType::ctHard);
+}
+
+void TdxCustomSpellChecker::BackgroundLoadCompleted(TdxCustomSpellCheckerDictionary*) {
+  if (ActiveDictionaryCount() == EnabledDictionaryCount() && OnEnabledDictionariesLoaded)
+    OnEnabledDictionariesLoaded(*this);
+}
+
+void TdxCustomSpellChecker::ReportLoadError(std::exception_ptr AError) {
+  // The queue's exception handler is the program's error display; a load of one dictionary
+  // that failed does not keep the others from loading.
+  FQueue->Enqueue(this, [AError] { std::rethrow_exception(AError); });
+}
+
+// --- loading ------------------------------------------------------------------------------------
+
+void TdxCustomSpellChecker::LoadDictionaries(bool AIgnoreDisabled) {
+  const TdxSpellCheckerDictionaryLoadMode mode = FUseThreadedLoad
+                                                     ? TdxSpellCheckerDictionaryLoadMode::dlmThreadedLoad
+                                                     : TdxSpellCheckerDictionaryLoadMode::dlmDirectLoad;
+  for (const auto& dictionary : FDictionaryItems)
+    if (dictionary->Enabled() || !AIgnoreDisabled) dictionary->Load(mode);
+}
+
+void TdxCustomSpellChecker::UnloadDictionaries() {
+  for (const auto& dictionary : FDictionaryItems) dictionary->Terminate();
+  for (const auto& dictionary : FDictionaryItems) dictionary->Unload();
+}
+
+// --- checks -------------------------------------------------------------------------------------
+
+bool TdxCustomSpellChecker::CheckRange(void* AControl, IdxSpellCheckTextController& AController,
+                                       const TdxSpellCheckerPositionPtr& AStart,
+                                       const TdxSpellCheckerPositionPtr& AFinish, const String& APrevWord,
+                                       const TErrorCallback& ACallback) {
+  TdxSpellCheckerAbstractCheckMode mode(*this);
+  mode.SetController(&AController);
+  mode.SetIgnoreOnceList(GetIgnoreOnceList(AControl));
+  mode.SetSpellingRange(AStart, AFinish);
+  mode.SetMisspelling(AStart, AStart);
+  mode.SetPrevWord(APrevWord);
+  bool goOn = true;
+  while (goOn && mode.GetNextMisspelledWord()) {
+    TdxSpellingError error = TdxSpellingError::seUnknown;
+    if (mode.LastCode() == TdxSpellCheckerSpellingCode::scMisspelled) error = TdxSpellingError::seMisspelling;
+    if (mode.LastCode() == TdxSpellCheckerSpellingCode::scRepeatedWords)
+      error = TdxSpellingError::seRepeating;
+    const TdxSpellingErrorInfo info(mode.MisspelledWord(), mode.MisspellingStart(), mode.MisspellingFinish(),
+                                    error);
+    goOn = !ACallback || ACallback(info);
+    mode.Skip();
+  }
+  return goOn;
+}
+
+void TdxCustomSpellChecker::DoDialogCheckModeChanged() { FOnDialogCheckModeChanged.Invoke(this); }
+
+void TdxCustomSpellChecker::SpellingCompleteNotice() {
+  if (FCheckGroupMode) return;
+  bool handled = false;
+  if (OnSpellingComplete) OnSpellingComplete(*this, handled);
+  if (!handled && FDialogs != nullptr) FDialogs->ShowMessage(SpellingText(sdxSpellCheckerSpellingComplete));
+}
+
+void TdxCustomSpellChecker::CheckWithDialog(IdxSpellCheckerAdapter& AAdapter) {
+  if (OnBeforeCheck) OnBeforeCheck(*this);
+  platform::TryFinally([&] { RunDialogCheck(AAdapter); },
+                       [this] {
+                         if (OnAfterCheck) OnAfterCheck(*this);
+                       });
+}
+
+void TdxCustomSpellChecker::RunDialogCheck(IdxSpellCheckerAdapter& AAdapter) {
+  if (ActiveDictionaryCount() == 0)
+    throw EdxSpellCheckerException(SpellingText(sdxSpellCheckerNoActiveDictionaries));
+  std::unique_ptr<TdxSpellCheckerDialogCheckMode> mode;
+  if (FSpellingFormType == TdxSpellCheckerSpellingFormType::sftWord)
+    mode = std::make_unique<TdxSpellCheckerWordCheckMode>(*this, AAdapter);
+  else
+    mode = std::make_unique<TdxSpellCheckerOutlookCheckMode>(*this, AAdapter);
+  FCheckMode = mode.get();
+  platform::TryFinally(
+      [&] {
+        DoDialogCheckModeChanged();
+        mode->Initialize();
+        if (!mode->GetNextMisspelledWord()) {
+          SpellingCompleteNotice();
+          FLastDialogResult = 1;
+          return;
+        }
+        // Without a dialog to show the word, the session ends as if cancelled.
+        FLastDialogResult = FDialogs != nullptr ? FDialogs->ShowSpellingDialog(*mode) : 2;
+        AAdapter.Post(true);
+        if (FLastDialogResult == 1) SpellingCompleteNotice();
+      },
+      [&] {
+        FCheckMode = nullptr;
+        mode.reset();
+        DoDialogCheckModeChanged();
+      });
+}
+
+void TdxCustomSpellChecker::Check(String& AText) {
+  TdxSpellCheckerTextAdapter adapter(AText);
+  CheckWithDialog(adapter);
+  AText = adapter.Text();
+}

@@ -13,8 +13,17 @@ namespace {
 
 constexpr int64_t HalfBand = int64_t{1} << 30;
 
+// Pixel extents are kept far inside 32 bits, so that a few of them added up never overflow,
+// whatever page size and zoom a document brings.
+constexpr double MaxPixelExtent = double{1 << 28};
+
+int32_t ClampToPixels(double AValue) {
+  if (std::isnan(AValue)) return 0;
+  return static_cast<int32_t>(std::clamp(AValue, -MaxPixelExtent, MaxPixelExtent));
+}
+
 int32_t CeilScaled(int64_t AValue, float AScale) {
-  return static_cast<int32_t>(std::ceil(static_cast<double>(AValue) * AScale));
+  return ClampToPixels(std::ceil(static_cast<double>(AValue) * AScale));
 }
 
 int64_t RoundScaled(double AValue) { return platform::RoundHalfEven(AValue); }
@@ -164,8 +173,8 @@ void TdxPageGeneratorLayoutManager::AlignRow(TdxPageViewInfoRow& ARow) const {
 }
 
 void TdxPageGeneratorLayoutManager::UpdatePageClientBounds(TdxPageViewInfo& APageViewInfo) const {
-  const int32_t a = static_cast<int32_t>(std::floor(FHorizontalPageGap * FScaleFactor));
-  const int32_t b = static_cast<int32_t>(std::floor(FVerticalPageGap * FScaleFactor));
+  const int32_t a = ClampToPixels(std::floor(static_cast<double>(FHorizontalPageGap) * FScaleFactor));
+  const int32_t b = ClampToPixels(std::floor(static_cast<double>(FVerticalPageGap) * FScaleFactor));
   const TRect& bounds = APageViewInfo.Bounds();
   APageViewInfo.SetClientBounds(
       {bounds.Left + a / 2, bounds.Top + b / 2, bounds.Right + a / 2 - a, bounds.Bottom + b / 2 - b});
@@ -440,8 +449,8 @@ bool TdxPageViewInfoGeneratorRunningHeight::IsPageAboveViewport(const TdxPage& A
 }
 
 int32_t TdxPageViewInfoGeneratorRunningHeight::CalculateEmptyRowTopOffset() const {
-  return static_cast<int32_t>(RoundScaled(static_cast<double>(FAnchor.TopInvisibleHeight - FRunningHeight) *
-                                          FLayoutManager.ScaleFactor()));
+  return ClampToPixels(static_cast<double>(RoundScaled(
+      static_cast<double>(FAnchor.TopInvisibleHeight - FRunningHeight) * FLayoutManager.ScaleFactor())));
 }
 
 int32_t TdxPageViewInfoGeneratorRunningHeight::CalculatePartialRowTopOffset() const {

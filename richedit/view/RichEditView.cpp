@@ -183,6 +183,15 @@ int64_t TdxRichEditView::CalculateOptimalLeftInvisibleWidth(const TdxPageViewInf
   return c + g / 2 - h;
 }
 
+TdxDocumentLayoutResetType TdxRichEditView::GetDocumentLayoutResetType(
+    const TdxDocumentModelChangeActions& AActions) {
+  using A = TdxDocumentModelChangeAction;
+  if (AActions.Contains(A::ResetAllPrimaryLayout)) return TdxDocumentLayoutResetType::AllPrimaryLayout;
+  if (AActions.Contains(A::ResetPrimaryLayout) || AActions.Contains(A::ResetSecondaryLayout))
+    return TdxDocumentLayoutResetType::PrimaryLayoutFormPosition;
+  return TdxDocumentLayoutResetType::None;
+}
+
 int32_t TdxPageBasedRichEditView::PageCount() const {
   return DocumentLayout() ? DocumentLayout()->Pages().Count() : 0;
 }

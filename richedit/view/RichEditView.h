@@ -7,6 +7,8 @@
 #include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
 #include "platform/core/Geometry.h"
+#include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
@@ -81,6 +83,10 @@ class TdxRichEditView {
   TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* GetPageViewInfoFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* LookupPageViewInfoByPage(const TdxPage* APage) const;
+
+  // How much layout the change actions of a finished model update invalidate. A secondary reset
+  // alone still restarts primary layout from the change: secondary boxes hang on the rows.
+  static TdxDocumentLayoutResetType GetDocumentLayoutResetType(const TdxDocumentModelChangeActions& AActions);
 
   // The horizontal scroll position that shows APageViewInfo best (layout units, may be negative).
   int64_t CalculateOptimalLeftInvisibleWidth(const TdxPageViewInfo& APageViewInfo) const;

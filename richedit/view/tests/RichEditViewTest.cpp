@@ -165,6 +165,24 @@ TEST_F(RichEditViewTest, FormattingNotificationsAreIgnoredWhileTheControlIsDestr
   EXPECT_TRUE(View.PageViewInfos().Empty());
 }
 
+TEST_F(RichEditViewTest, HugePagesAtTheLargestZoomStayInRange) {
+  for (int32_t i = 0; i < 3; ++i) {
+    auto* page = new TdxPage();
+    page->SetBounds({0, 0, 2000000000, 2000000000});
+    page->SetPrimaryFormattingComplete(true);
+    Layout.Pages().Add(page);
+  }
+  View.SetDocumentLayout(&Layout);
+  View.SetZoomFactor(10000.0f);
+  View.PerformResize({0, 0, 800, 600});
+  View.ScrollVertically(3000000000LL);
+  ASSERT_FALSE(View.PageViewInfos().Empty());
+  const TRect& bounds = View.PageViewInfos().First()->Bounds();
+  EXPECT_GT(bounds.Width(), 0);
+  EXPECT_GT(bounds.Height(), 0);
+  EXPECT_EQ(View.PageViewInfoGenerator().TotalHeight(), 6000000000LL);
+}
+
 TEST_F(RichEditViewTest, FindsThePageUnderAPoint) {
   MakePages(6);
   View.PerformResize({0, 0, 100, 200});
@@ -195,6 +213,23 @@ TEST_F(RichEditViewTest, OptimalHorizontalPositionDependsOnHowMuchOfThePageFits)
     View.SetBounds({0, 0, c.ViewWidth, 100});
     EXPECT_EQ(View.CalculateOptimalLeftInvisibleWidth(info), c.Expected);
   }
+}
+
+TEST(RichEditViewResetTypeTest, ChangeActionsGiveTheResetType) {
+  using A = TdxDocumentModelChangeAction;
+  using R = TdxDocumentLayoutResetType;
+  struct Case {
+    TdxDocumentModelChangeActions Actions;
+    R Expected;
+  };
+  const Case cases[] = {
+      {{A::Redraw}, R::None},
+      {{A::ResetSecondaryLayout}, R::PrimaryLayoutFormPosition},
+      {{A::ResetPrimaryLayout, A::Redraw}, R::PrimaryLayoutFormPosition},
+      {{A::ResetAllPrimaryLayout, A::ResetPrimaryLayout}, R::AllPrimaryLayout},
+      {{}, R::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TdxRichEditView::GetDocumentLayoutResetType(c.Actions), c.Expected);
 }
 
 TEST(RichEditViewRepositoryTest, ViewsByIndexAndByType) {

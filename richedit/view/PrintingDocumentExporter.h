@@ -9,6 +9,7 @@
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/layout/paint/Painter.h"
+#include "richedit/model/boxes/Box.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/PatternLine.h"
 

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// How much layout a change invalidates.
+enum class TdxDocumentLayoutResetType : uint8_t {
+  None = 0,
+  SecondaryLayout = 1,
+  AllPrimaryLayout = 2,
+  PrimaryLayoutFormPosition = 3
+};
+
+// The layout work the background formatter schedules, in small units: one row of primary layout
+// at a time, one secondary pass over a range of pages. Positions are log positions of the main
+// piece table. Called only by the thread that holds the formatter's baton.
+class IdxBackgroundLayoutSteps {
+ public:
+  virtual ~IdxBackgroundLayoutSteps() = default;
+  // Lays out the next row; true once the whole document is laid out.
+  virtual bool FormatNextRow() = 0;
+  // Where primary layout has got to: -1 before the first row.
+  virtual int32_t CurrentLogPosition() const = 0;
+  // True while the row formatter is inside a table (its rows are placed only as a whole).
+  virtual bool IsInsideTable() const = 0;
+  virtual int32_t PageCount() const = 0;
+  // Primary layout starts again from the start of the document.
+  virtual void RestartPrimaryLayout() = 0;
+  // Primary layout starts again from the paragraph that holds ALogPosition; answers the start
+  // of that paragraph.
+  virtual int32_t RestartPrimaryLayoutFrom(int32_t ALogPosition) = 0;
+  // The last log position of the last page laid out.
+  virtual int32_t LastPageEndLogPosition() const = 0;
+  // Secondary formatting of the pages from the one that holds AFrom to the one that holds ATo,
+  // skipping pages already done.
+  virtual void PerformSecondaryLayout(int32_t AFrom, int32_t ATo) = 0;
+  // Secondary formatting of every formatted page not yet done, in order.
+  virtual void PerformPendingSecondaryLayout() = 0;
+};
+
+// Keeps the main document laid out on a worker thread while the UI thread takes the layout
+// only as far as it needs. Exactly one of the two threads formats at a time: it holds the baton,
+// the worker for one unit of work, the UI thread from SuspendWorkThread to ResumeWorkThread.
+// A worker that fails (a layout step throws) hands the baton back and stops for good; from then
+// on every wait formats on the UI thread, so no wait can hang. A formatter never started formats
+// on the UI thread too.
+class TdxBackgroundFormatter {
+ public:
+  enum class TCommand : uint8_t {
+    Shutdown = 0,
+    PerformSecondaryLayout = 1,
+    PerformPrimaryLayout = 2,
+    None = 3
+  };
+  using TdxPositionPredicate = std::function<bool(int32_t ALogPosition)>;
+
+  // ASteps must outlive the formatter. Both layouts are pending after construction.
+  explicit TdxBackgroundFormatter(IdxBackgroundLayoutSteps& ASteps);
+  ~TdxBackgroundFormatter();
+  TdxBackgroundFormatter(const TdxBackgroundFormatter&) = delete;
+  TdxBackgroundFormatter& operator=(const TdxBackgroundFormatter&) = delete;
+
+  void Start();
+  // True once a worker step failed or the worker ended; the UI thread formats from then on.
+  bool WorkerStopped() const;
+  // The failure that stopped the worker, if any.
+  std::exception_ptr WorkerFailure() const;
+
+  // Brackets of the UI thread (model updates, detail rows): the worker is held inside them.
+  bool SuspendWorkThread();
+  void ResumeWorkThread();
+  void BeginDocumentUpdate() { SuspendWorkThread(); }
+  void EndDocumentUpdate() { ResumeWorkThread(); }
+  bool AlreadySuspended() const { return FThreadSuspendCount > 1; }
+
+  // Painting: formats until APerformPrimaryLayoutUntil holds (by default: the whole document)
+  // and the secondary range is done; the worker stays held until EndDocumentRendering.
+  void BeginDocumentRendering(TdxPositionPredicate APerformPrimaryLayoutUntil = nullptr);
+  void EndDocumentRendering();
+
+  // The following are called by the UI thread while it holds the baton (inside a bracket).
+  void NotifyDocumentChanged(int32_t AFrom, int32_t ATo, TdxDocumentLayoutResetType AResetType);
+  void UpdateSecondaryPositions(int32_t AFrom, int32_t ATo);
+  void SetPerformPrimaryLayoutUntil(TdxPositionPredicate APredicate);
+  int32_t CurrentPosition() const { return FCurrentPosition; }
+  bool PrimaryLayoutComplete() const { return FPrimaryLayoutComplete; }
+  int32_t SecondaryLayoutStart() const { return FSecondaryLayoutStart; }
+  int32_t SecondaryLayoutEnd() const { return FSecondaryLayoutEnd; }
+  // The layout engine reset the secondary formatting of a page (smallest index kept).
+  void ResetSecondaryFormattingForPage(int32_t APageIndex);
+
+  // Synchronous waits of the UI thread.
+  void WaitForPrimaryLayoutComplete();
+  void WaitForPrimaryLayoutReachesLogPosition(int32_t ALogPosition);
+  void WaitForPrimaryLayoutReachesPreferredPage(int32_t APreferredPageIndex);
+  void WaitForSecondaryLayoutReachesPosition(int32_t ALogPosition);
+
+ private:
+  void WorkerLoop();
+  bool ShouldResetPrimaryLayout(int32_t AFrom, int32_t ATo) const;
+  void InvalidateSecondaryLayout();
+  void InvalidatePrimaryLayout();
+  void InvalidatePrimaryLayoutFrom(int32_t AFrom);
+  void SetCommand(TCommand ACommand);
+  void ResetCommand(TCommand ACommand);
+  void PerformPrimaryLayoutCore();
+  void ExecutePerformSecondaryLayout();
+  void PerformSecondaryLayoutPass();
+  void WaitForSecondaryLayoutComplete();
+  bool DefaultPredicate(int32_t) const { return FPrimaryLayoutComplete; }
+
+  IdxBackgroundLayoutSteps& FSteps;
+  mutable std::mutex FMutex;
+  std::condition_variable FChanged;
+  // Guarded by FMutex.
+  bool FBatonFree = true;
+  int32_t FUiWaiting = 0;
+  std::array<bool, 4> FCommands{};
+  bool FSecondaryLayoutComplete = false;
+  bool FStarted = false;
+  bool FStopped = false;
+  bool FTerminate = false;
+  std::exception_ptr FWorkerFailure;
+  // Owned by the baton holder.
+  int32_t FCurrentPosition = -1;
+  bool FPrimaryLayoutComplete = false;
+  int32_t FSecondaryLayoutStart = 0;
+  int32_t FSecondaryLayoutEnd = 0;
+  int32_t FResetSecondaryLayoutFromPage = -1;
+  TdxPositionPredicate FPerformPrimaryLayoutUntil;
+  // UI thread only.
+  int32_t FThreadSuspendCount = 0;
+  std::thread FWorkThread;
+};

@@ -1,0 +1,215 @@
+#include "richedit/view/RichEditView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+
+namespace {
+
+bool SameFloat(float A, float B) {
+  return std::fabs(A - B) <= std::max(0.0001f * std::min(std::fabs(A), std::fabs(B)), 0.0001f);
+}
+
+}  // namespace
+
+TdxRichEditView::TdxRichEditView(IdxRichEditControl* AControl) : FControl(AControl) {
+  FBounds = {0, 0, 5, 5};
+  FPageViewInfoGenerator = std::make_unique<TdxPageViewInfoGenerator>(FPageViewInfos, nullptr);
+}
+
+TdxRichEditView::~TdxRichEditView() = default;
+
+std::unique_ptr<TdxPageViewInfoGenerator> TdxRichEditView::CreatePageViewInfoGenerator() {
+  return std::make_unique<TdxPageViewInfoGenerator>(FPageViewInfos,
+                                                    FDocumentLayout ? &FDocumentLayout->Pages() : nullptr);
+}
+
+void TdxRichEditView::SetDocumentLayout(TdxDocumentLayout* AValue) {
+  ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  FDocumentLayout = AValue;
+  FPageViewInfos.SetDocumentLayout(AValue);
+  // A concrete view's own generator is made once the layout (and so its pages) is known.
+  const int32_t horizontalGap = FPageViewInfoGenerator->HorizontalPageGap();
+  const int32_t verticalGap = FPageViewInfoGenerator->VerticalPageGap();
+  FPageViewInfoGenerator = CreatePageViewInfoGenerator();
+  FPageViewInfoGenerator->SetHorizontalPageGap(horizontalGap);
+  FPageViewInfoGenerator->SetVerticalPageGap(verticalGap);
+  ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+}
+
+void TdxRichEditView::SetZoomFactor(float AValue) {
+  float value = std::isnan(AValue) ? MinZoomFactorValue : AValue;
+  value = std::clamp(value, MinZoomFactorValue, MaxZoomFactorValue);
+  if (value == FZoomFactor) return;
+  OnZoomChanging.Invoke(this);
+  FZoomFactor = value;
+  ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
+  OnZoomFactorChangedCore();
+  GeneratePages();
+  OnZoomChanged.Invoke(this);
+  OnRefreshRequested.Invoke(this, TdxRefreshAction::Zoom);
+}
+
+void TdxRichEditView::CorrectZoomFactor(float AMinZoomFactor, float AMaxZoomFactor) {
+  float value = std::max(AMinZoomFactor, 1.0f);
+  if (!SameFloat(AMaxZoomFactor, DefaultMaxZoomFactor)) value = std::min(value, AMaxZoomFactor);
+  FZoomFactor = std::clamp(std::isnan(value) ? 1.0f : value, MinZoomFactorValue, MaxZoomFactorValue);
+}
+
+void TdxRichEditView::SetBounds(const TRect& AValue) {
+  TRect bounds = AValue;
+  if (bounds.Width() < GetMinWidth()) bounds.Right = bounds.Left + GetMinWidth();
+  if (bounds.Height() < GetMinHeight()) bounds.Bottom = bounds.Top + GetMinHeight();
+  FBounds = bounds;
+}
+
+void TdxRichEditView::SetBackColor(TdxAlphaColor AValue) {
+  if (AValue == FBackColor) return;
+  FBackColor = AValue;
+  OnBackColorChanged.Invoke(this);
+}
+
+void TdxRichEditView::ResetPages(TdxPageGenerationStrategyType AStrategy) {
+  if (!FPageViewInfos.Empty()) {
+    FOldFirstPageIndex = FPageViewInfos.First()->Index();
+    FOldLastPageIndex = FPageViewInfos.Last()->Index();
+  }
+  FPageViewInfos.Clear();
+  FPageViewInfoGenerationComplete = false;
+  FPageViewInfoGenerationIsAboutToComplete = false;
+  // The viewport is the view's own surface: the generator places rows from its top-left corner.
+  const TRect viewPort{0, 0, FBounds.Width(), FBounds.Height()};
+  FPageViewInfoGenerator->Reset(AStrategy, viewPort, ScaleFactor());
+}
+
+void TdxRichEditView::GeneratePages() {
+  FPageViewInfos.Clear();
+  if (FDocumentLayout) {
+    TdxPageCollection& pages = FDocumentLayout->Pages();
+    for (int32_t i = 0; i < pages.Count(); ++i) {
+      TdxPage* page = pages.Items(i);
+      if (!page->PrimaryFormattingComplete()) break;
+      FPageViewInfoGenerationComplete = !FPageViewInfoGenerator->ProcessPage(*page, i);
+    }
+  }
+  if (!FPageViewInfos.Empty()) FPageViewInfoGenerator->CalculateWidthParameters();
+  FOldFirstPageIndex = -1;
+  FOldLastPageIndex = -1;
+}
+
+void TdxRichEditView::PerformResize(const TRect& ABounds) {
+  SetBounds(ABounds);
+  ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
+  OnResizeCore();
+  GeneratePages();
+}
+
+void TdxRichEditView::ScrollVertically(int64_t ATopInvisibleHeight) {
+  ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  FPageViewInfoGenerator->SetTopInvisibleHeight(std::max<int64_t>(0, ATopInvisibleHeight));
+  GeneratePages();
+  OnRefreshRequested.Invoke(this, TdxRefreshAction::Transforms);
+}
+
+void TdxRichEditView::ScrollToPage(int32_t APageIndex) {
+  ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
+  FPageViewInfoGenerator->FirstPageOffsetAnchor() = {std::max(0, APageIndex), 0};
+  GeneratePages();
+  ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  GeneratePages();
+  OnRefreshRequested.Invoke(this, TdxRefreshAction::Transforms);
+}
+
+int32_t TdxRichEditView::IndexOfLayoutPage(const TdxPage& APage) const {
+  if (!FDocumentLayout) return -1;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  // Pages are formatted in order: the new one is nearly always the last.
+  for (int32_t i = pages.Count() - 1; i >= 0; --i)
+    if (pages.Items(i) == &APage) return i;
+  return -1;
+}
+
+void TdxRichEditView::OnPageFormattingStarted(const TdxPage& APage) {
+  if (FPageViewInfoGenerationIsAboutToComplete) return;
+  const int32_t count = FDocumentLayout ? FDocumentLayout->Pages().Count() : 0;
+  FPageViewInfoGenerationIsAboutToComplete = !FPageViewInfoGenerator->PreProcessPage(APage, count - 1);
+}
+
+void TdxRichEditView::OnPageFormattingComplete(TdxPage& APage, bool ADocumentFormattingComplete) {
+  if (FControl && FControl->IsDestroying()) return;
+  if (FPageViewInfos.Last() && FPageViewInfos.Last()->Page() == &APage) return;
+  const int32_t index = IndexOfLayoutPage(APage);
+  if (index < 0) return;
+  const bool wasComplete = FPageViewInfoGenerationComplete;
+  FPageViewInfoGenerationComplete = !FPageViewInfoGenerator->ProcessPage(APage, index);
+  if (wasComplete != FPageViewInfoGenerationComplete || ADocumentFormattingComplete)
+    FPageViewInfoGenerator->CalculateWidthParameters();
+}
+
+TdxPageViewInfoRow* TdxRichEditView::GetPageViewInfoRowFromPoint(const TPoint& APoint,
+                                                                 bool AStrictSearch) const {
+  return FPageViewInfoGenerator->GetPageRowAtPoint(APoint, AStrictSearch);
+}
+
+TdxPageViewInfo* TdxRichEditView::GetPageViewInfoFromPoint(const TPoint& APoint, bool AStrictSearch) const {
+  TdxPageViewInfoRow* row = GetPageViewInfoRowFromPoint(APoint, true);
+  return row ? row->GetPageAtPoint(APoint, AStrictSearch) : nullptr;
+}
+
+TdxPageViewInfo* TdxRichEditView::LookupPageViewInfoByPage(const TdxPage* APage) const {
+  for (int32_t i = 0; i < FPageViewInfos.Count(); ++i)
+    if (FPageViewInfos.Items(i)->Page() == APage) return FPageViewInfos.Items(i);
+  return nullptr;
+}
+
+int64_t TdxRichEditView::CalculateOptimalLeftInvisibleWidth(const TdxPageViewInfo& APageViewInfo) const {
+  if (!APageViewInfo.Page()) return 0;
+  const double scale = ScaleFactor();
+  const int64_t w = platform::RoundHalfEven(FBounds.Width() / scale);
+  const int64_t g = FPageViewInfoGenerator->HorizontalPageGap();
+  const TRect& pageBounds = APageViewInfo.Page()->Bounds();
+  const int64_t p = pageBounds.Width();
+  const int64_t r = pageBounds.Right;
+  const int64_t c = APageViewInfo.Page()->ClientBounds().Left;
+  const int64_t h = GetHorizontalPageOffset();
+  if (g + p < w) return 0;
+  if (p < w)
+    return static_cast<int64_t>(std::trunc(static_cast<double>(g + p - w) / 2.0 - static_cast<double>(h)));
+  if (r - c + g / 2 < w) return g + p - w - h;
+  return c + g / 2 - h;
+}
+
+TdxDocumentLayoutResetType TdxRichEditView::GetDocumentLayoutResetType(
+    const TdxDocumentModelChangeActions& AActions) {
+  using A = TdxDocumentModelChangeAction;
+  if (AActions.Contains(A::ResetAllPrimaryLayout)) return TdxDocumentLayoutResetType::AllPrimaryLayout;
+  if (AActions.Contains(A::ResetPrimaryLayout) || AActions.Contains(A::ResetSecondaryLayout))
+    return TdxDocumentLayoutResetType::PrimaryLayoutFormPosition;
+  return TdxDocumentLayoutResetType::None;
+}
+
+int32_t TdxPageBasedRichEditView::PageCount() const {
+  return DocumentLayout() ? DocumentLayout()->Pages().Count() : 0;
+}
+
+TdxRichEditView* TdxRichEditCustomViewRepository::GetView(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= ViewCount())
+    throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+  return FViews[static_cast<size_t>(AIndex)].get();
+}
+
+TdxRichEditView* TdxRichEditCustomViewRepository::GetViewByType(TdxRichEditViewType AType) const {
+  for (auto it = FViews.rbegin(); it != FViews.rend(); ++it)
+    if ((*it)->Type() == AType) return it->get();
+  return nullptr;
+}
+
+TdxRichEditView* TdxRichEditCustomViewRepository::AddView(std::unique_ptr<TdxRichEditView> AView) {
+  if (!AView) throw platform::ArgumentException(u"A view repository holds views only");
+  FViews.push_back(std::move(AView));
+  return FViews.back().get();
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/AlphaColor.h"
+#include "platform/core/Events.h"
+#include "platform/core/Geometry.h"
+#include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/RichEditControlInterfaces.h"
+
+class TdxDocumentLayout;
+class TdxPage;
+
+// The kind of redraw a view asks of the control.
+enum class TdxRefreshAction : uint8_t { AllDocument = 0, Zoom = 1, Transforms = 2, Selection = 3 };
+
+// The base of the editor's views: zoom, bounds, the visible pages arranged by the page view info
+// generator, and the mapping of a point to the page under it. The view shows the layout the
+// control hands it; the layout's pages reach the view either all at once (GeneratePages) or one
+// at a time as the formatter finishes them (OnPageFormattingComplete).
+class TdxRichEditView {
+ public:
+  static constexpr float MinZoomFactorValue = 0.0001f;
+  static constexpr float MaxZoomFactorValue = 10000.0f;
+  static constexpr float DefaultMaxZoomFactor = 5.0f;
+
+  explicit TdxRichEditView(IdxRichEditControl* AControl);
+  virtual ~TdxRichEditView();
+  TdxRichEditView(const TdxRichEditView&) = delete;
+  TdxRichEditView& operator=(const TdxRichEditView&) = delete;
+
+  virtual TdxRichEditViewType Type() const = 0;
+  IdxRichEditControl* Control() const { return FControl; }
+
+  // The layout the view shows (not owned); none hides every page.
+  TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout; }
+  void SetDocumentLayout(TdxDocumentLayout* AValue);
+
+  float ZoomFactor() const { return FZoomFactor; }
+  // Clamped to 0.0001..10000 (a NaN counts as the smallest value); an unchanged value raises
+  // nothing, a new one regenerates the pages at the new scale.
+  void SetZoomFactor(float AValue);
+  // The zoom a view starts with when it becomes active: max(AMinZoomFactor, 1), then, when the
+  // maximum is not the default, no more than AMaxZoomFactor. Written without notifications.
+  void CorrectZoomFactor(float AMinZoomFactor, float AMaxZoomFactor);
+  float ScaleFactor() const { return FZoomFactor; }
+
+  const TRect& Bounds() const { return FBounds; }
+  // Never narrower than GetMinWidth nor lower than GetMinHeight, widened from the left/top edge.
+  void SetBounds(const TRect& AValue);
+  virtual int32_t GetMinWidth() const { return 5; }
+  virtual int32_t GetMinHeight() const { return 5; }
+
+  TdxAlphaColor BackColor() const { return FBackColor; }
+  void SetBackColor(TdxAlphaColor AValue);
+
+  TdxPageViewInfoGenerator& PageViewInfoGenerator() const { return *FPageViewInfoGenerator; }
+  const TdxRichEditViewPageViewInfoCollection& PageViewInfos() const { return FPageViewInfos; }
+  bool PageViewInfoGenerationComplete() const { return FPageViewInfoGenerationComplete; }
+  int32_t OldFirstPageIndex() const { return FOldFirstPageIndex; }
+  int32_t OldLastPageIndex() const { return FOldLastPageIndex; }
+
+  // Forgets the visible pages and restarts the generator with AStrategy.
+  virtual void ResetPages(TdxPageGenerationStrategyType AStrategy);
+  // Arranges every page whose primary formatting is complete, in order.
+  virtual void GeneratePages();
+  // Sets the bounds and regenerates the pages from the first visible page.
+  void PerformResize(const TRect& ABounds);
+  // Scrolls to the height ATopInvisibleHeight (layout units) above the viewport.
+  void ScrollVertically(int64_t ATopInvisibleHeight);
+  // Shows APageIndex at the top of the view.
+  void ScrollToPage(int32_t APageIndex);
+
+  // A page is about to be formatted / has been: the formatter's notifications, possibly from its
+  // worker; they touch only the page view infos and the generator.
+  void OnPageFormattingStarted(const TdxPage& APage);
+  void OnPageFormattingComplete(TdxPage& APage, bool ADocumentFormattingComplete);
+
+  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
+  TdxPageViewInfo* GetPageViewInfoFromPoint(const TPoint& APoint, bool AStrictSearch) const;
+  TdxPageViewInfo* LookupPageViewInfoByPage(const TdxPage* APage) const;
+
+  // How much layout the change actions of a finished model update invalidate. A secondary reset
+  // alone still restarts primary layout from the change: secondary boxes hang on the rows.
+  static TdxDocumentLayoutResetType GetDocumentLayoutResetType(const TdxDocumentModelChangeActions& AActions);
+
+  // The horizontal scroll position that shows APageViewInfo best (layout units, may be negative).
+  int64_t CalculateOptimalLeftInvisibleWidth(const TdxPageViewInfo& APageViewInfo) const;
+  virtual int32_t GetHorizontalPageOffset() const { return 0; }
+
+  platform::MulticastEvent<TdxRichEditView*> OnZoomChanging;
+  platform::MulticastEvent<TdxRichEditView*> OnZoomChanged;
+  platform::MulticastEvent<TdxRichEditView*> OnBackColorChanged;
+  // The view asks the control to redraw.
+  platform::MulticastEvent<TdxRichEditView*, TdxRefreshAction> OnRefreshRequested;
+
+ protected:
+  virtual std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator();
+  virtual void OnZoomFactorChangedCore() {}
+  virtual void OnResizeCore() {}
+
+ private:
+  int32_t IndexOfLayoutPage(const TdxPage& APage) const;
+
+  IdxRichEditControl* FControl;                  // not owned
+  TdxDocumentLayout* FDocumentLayout = nullptr;  // not owned
+  TdxAlphaColor FBackColor = 0;
+  float FZoomFactor = 1.0f;
+  TRect FBounds;
+  TdxRichEditViewPageViewInfoCollection FPageViewInfos{nullptr};
+  std::unique_ptr<TdxPageViewInfoGenerator> FPageViewInfoGenerator;
+  bool FPageViewInfoGenerationComplete = false;
+  bool FPageViewInfoGenerationIsAboutToComplete = false;
+  int32_t FOldFirstPageIndex = -1;
+  int32_t FOldLastPageIndex = -1;
+};
+
+// The page-based views (draft, print layout): the number of pages the layout holds.
+class TdxPageBasedRichEditView : public TdxRichEditView {
+ public:
+  using TdxRichEditView::TdxRichEditView;
+  int32_t PageCount() const;
+};
+
+// The control's list of views, one per type in the order they were added.
+class TdxRichEditCustomViewRepository {
+ public:
+  explicit TdxRichEditCustomViewRepository(IdxRichEditControl* AControl) : FRichEditControl(AControl) {}
+  virtual ~TdxRichEditCustomViewRepository() = default;
+
+  IdxRichEditControl* RichEditControl() const { return FRichEditControl; }
+  int32_t ViewCount() const { return static_cast<int32_t>(FViews.size()); }
+  // Raises "List index out of bounds (%d)" for an index outside 0..ViewCount-1.
+  TdxRichEditView* GetView(int32_t AIndex) const;
+  // The last view of that type, or none.
+  TdxRichEditView* GetViewByType(TdxRichEditViewType AType) const;
+  TdxRichEditView* AddView(std::unique_ptr<TdxRichEditView> AView);
+
+ private:
+  IdxRichEditControl* FRichEditControl;  // not owned
+  std::vector<std::unique_ptr<TdxRichEditView>> FViews;
+};

@@ -82,6 +82,81 @@ Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
   return Qt::ArrowCursor;
 }
 
+// The controller's key code of a toolkit key; 0 for a key it does not take.
+uint16_t ToVirtualKey(int AKey, Qt::KeyboardModifiers AModifiers) {
+  namespace K = dxSpreadSheetKey;
+  if (AKey >= Qt::Key_A && AKey <= Qt::Key_Z) return static_cast<uint16_t>('A' + (AKey - Qt::Key_A));
+  if (AKey >= Qt::Key_0 && AKey <= Qt::Key_9) {
+    if (AModifiers & Qt::KeypadModifier) return 0;
+    return static_cast<uint16_t>('0' + (AKey - Qt::Key_0));
+  }
+  switch (AKey) {
+    case Qt::Key_Backspace:
+      return K::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab arrives as its own key
+      return K::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return K::Return;
+    case Qt::Key_Shift:
+      return K::Shift;
+    case Qt::Key_Control:
+      return K::Control;
+    case Qt::Key_Alt:
+      return K::Menu;
+    case Qt::Key_Escape:
+      return K::Escape;
+    case Qt::Key_Space:
+      return K::Space;
+    case Qt::Key_PageUp:
+      return K::Prior;
+    case Qt::Key_PageDown:
+      return K::Next;
+    case Qt::Key_End:
+      return K::End;
+    case Qt::Key_Home:
+      return K::Home;
+    case Qt::Key_Left:
+      return K::Left;
+    case Qt::Key_Up:
+      return K::Up;
+    case Qt::Key_Right:
+      return K::Right;
+    case Qt::Key_Down:
+      return K::Down;
+    case Qt::Key_Insert:
+      return K::Insert;
+    case Qt::Key_Delete:
+      return K::Delete;
+    case Qt::Key_F2:
+      return K::F2;
+    case Qt::Key_F9:
+      return K::F9;
+    case Qt::Key_F11:
+      return K::F11;
+    case Qt::Key_Plus:
+      return (AModifiers & Qt::KeypadModifier) ? K::Add : K::OemPlus;
+    case Qt::Key_Equal:
+      return K::OemPlus;
+    case Qt::Key_Minus:
+      return (AModifiers & Qt::KeypadModifier) ? K::Subtract : K::OemMinus;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+      return (AModifiers & Qt::KeypadModifier) ? K::Decimal : 0;
+    case Qt::Key_Semicolon:
+      return K::Oem1;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+      return K::Oem3;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+      return K::Oem7;
+    default:
+      return 0;
+  }
+}
+
 TPoint ToPoint(const QPointF& APoint) {
   return {static_cast<int32_t>(std::floor(APoint.x())), static_cast<int32_t>(std::floor(APoint.y()))};
 }
@@ -316,7 +391,26 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
     AEvent->accept();
     return;
   }
+  uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
+  const bool known = key != 0;
+  if (known) FControl->TableViewController().KeyDown(key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+  if (known && key == 0) {
+    AEvent->accept();
+    return;
+  }
+  const QString text = AEvent->text();
+  if (text.size() == 1 && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      text[0].unicode() > 32) {
+    FControl->TableViewController().KeyPress(static_cast<char16_t>(text[0].unicode()));
+    AEvent->accept();
+    return;
+  }
   QWidget::keyPressEvent(AEvent);
+}
+
+bool TdxSpreadSheetWidget::focusNextPrevChild(bool) {
+  // Tab and Shift+Tab move inside the sheet's selection, not to the next widget.
+  return false;
 }
 
 void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {

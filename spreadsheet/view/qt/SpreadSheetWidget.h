@@ -45,6 +45,7 @@ class TdxSpreadSheetWidget : public QWidget {
   void wheelEvent(QWheelEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
+  bool focusNextPrevChild(bool ANext) override;
 
  private:
   void PlaceScrollBars();

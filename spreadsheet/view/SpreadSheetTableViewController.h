@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewDragAndDrop.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
 class TdxSpreadSheetTableView;
@@ -52,7 +52,9 @@ inline constexpr uint16_t Oem7 = 222;  // the quote key
 class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController {
  public:
   explicit TdxSpreadSheetTableViewController(TdxSpreadSheetControl* AControl)
-      : TdxSpreadSheetCustomController(AControl), FHitTest(AControl) {}
+      : TdxSpreadSheetCustomController(AControl),
+        FEditingController(std::make_unique<TdxSpreadSheetTableViewEditingController>(*this)),
+        FHitTest(AControl) {}
 
   TdxSpreadSheetTableViewHitTest& HitTest() { return FHitTest; }
   TdxSpreadSheetCustomHitTest* GetHitTest() override { return &FHitTest; }
@@ -65,13 +67,10 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
 
   // Keys: navigation, selection and the sheet's commands. A key the controller used is set to 0.
   void KeyDown(uint16_t& AKey, const TShiftState& AShift);
-  // A typed character; starts editing by key when the hook is set (control characters, a space
-  // and anything while a forced selection mode is on are dropped).
+  // A typed character; starts editing by key (control characters, a space and anything while a
+  // forced selection mode is on are dropped).
   void KeyPress(char16_t AChar);
-  // Opens the editor: with the text typed (replacing the content) or, empty, over the content.
-  std::function<void(const String& AText, bool AReplace)> OnStartEditing;
-  // Whether an in-place editor is open (the keys are then the editor's).
-  std::function<bool()> IsEditing;
+  TdxSpreadSheetTableViewEditingController& EditingController() const { return *FEditingController; }
 
   TdxSpreadSheetTableViewSelectionMode ForcedSelectionMode() const { return FForcedSelectionMode; }
   void SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FForcedSelectionMode = AValue; }
@@ -103,6 +102,7 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void SelectColumnsOrRows(TdxSpreadSheetTableView& ASheet, bool AColumns);
   TRect CurrentRegion(TdxSpreadSheetTableView& ASheet) const;
 
+  std::unique_ptr<TdxSpreadSheetTableViewEditingController> FEditingController;
   TdxSpreadSheetTableViewSelectionMode FForcedSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewSelectionMode FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewHitTest FHitTest;

@@ -51,14 +51,14 @@ TdxSpreadSheetTableView* TdxSpreadSheetTableViewController::Sheet() const {
 
 void TdxSpreadSheetTableViewController::KeyPress(char16_t AChar) {
   if (AChar <= 32 || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;
-  if (Sheet() == nullptr || (IsEditing && IsEditing())) return;
-  if (OnStartEditing) OnStartEditing(String(1, AChar), true);
+  if (Sheet() == nullptr || FEditingController->IsEditing()) return;
+  FEditingController->ShowEditByKey(AChar);
 }
 
 void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftState& AShift) {
   TdxSpreadSheetTableView* sheet = Sheet();
   if (sheet == nullptr || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;
-  if (IsEditing && IsEditing()) return;
+  if (FEditingController->IsEditing()) return;
   const bool shift = AShift.Contains(TShiftStateItem::ssShift);
   const bool ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
   const bool alt = AShift.Contains(TShiftStateItem::ssAlt);
@@ -134,8 +134,8 @@ void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftStat
       if (used) sheet->ClearCellValues();
       break;
     case dxSpreadSheetKey::F2:
-      used = !shift && OnStartEditing != nullptr;
-      if (used) OnStartEditing(String(), false);
+      used = !shift;
+      if (used) FEditingController->ShowEdit();
       break;
     case dxSpreadSheetKey::F11:
       used = shift && !ctrl && !alt;

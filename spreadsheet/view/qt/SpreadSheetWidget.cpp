@@ -1,7 +1,9 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,11 +16,13 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/QtCanvas.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 
 namespace {
@@ -163,11 +167,25 @@ TPoint ToPoint(const QPointF& APoint) {
 
 }  // namespace
 
+template <typename TAction>
+void TdxSpreadSheetWidget::Guarded(TAction&& AAction) {
+  try {
+    AAction();
+  } catch (const EdxSpreadSheetError& AError) {
+    if (OnError) OnError(AError.Message());
+  }
+}
+
 TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent)
     : QWidget(AParent),
       FControl(std::make_unique<TdxSpreadSheetControl>(ASpreadSheet)),
       FHorizontalScrollBar(new QScrollBar(Qt::Horizontal, this)),
-      FVerticalScrollBar(new QScrollBar(Qt::Vertical, this)) {
+      FVerticalScrollBar(new QScrollBar(Qt::Vertical, this)),
+      FInplaceEdit(new TdxSpreadSheetInplaceEdit(this)) {
+  FControl->TableViewController().EditingController().SetEditor(FInplaceEdit);
+  OnError = [this](const String& AMessage) {
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromStdU16String(AMessage));
+  };
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::WheelFocus);
@@ -204,6 +222,7 @@ TdxSpreadSheetWidget::~TdxSpreadSheetWidget() {
   book.OnSelectionChanged.Unsubscribe(FSelectionToken);
   FControl->OnInvalidate = nullptr;
   FControl->OnLayoutChanged = nullptr;
+  FControl->TableViewController().EditingController().SetEditor(nullptr);
   // The control's painter reads this widget's palette: the control goes before the widget does.
   FControl.reset();
 }
@@ -344,6 +363,16 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
   const int32_t button = ToControlButton(AEvent->button());
   if (button < 0) return QWidget::mousePressEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
+  // A click on the sheet ends an open edit, keeping its text.
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
+  if (editing.IsEditing()) {
+    bool committed = false;
+    Guarded([&] {
+      editing.HideEdit(true);
+      committed = true;
+    });
+    if (!committed) return;
+  }
   FControl->MouseDown(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
   UpdateScrollBars();
   AEvent->accept();
@@ -393,19 +422,35 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
   }
   uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
   const bool known = key != 0;
-  if (known) FControl->TableViewController().KeyDown(key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+  if (known)
+    Guarded([&] {
+      FControl->TableViewController().KeyDown(key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+    });
   if (known && key == 0) {
+    UpdateScrollBars();
     AEvent->accept();
     return;
   }
   const QString text = AEvent->text();
   if (text.size() == 1 && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
       text[0].unicode() > 32) {
-    FControl->TableViewController().KeyPress(static_cast<char16_t>(text[0].unicode()));
+    Guarded([&] { FControl->TableViewController().KeyPress(static_cast<char16_t>(text[0].unicode())); });
     AEvent->accept();
     return;
   }
   QWidget::keyPressEvent(AEvent);
+}
+
+bool TdxSpreadSheetWidget::EditorKeyPress(QKeyEvent* AEvent) {
+  const uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
+  if (key == 0) return false;
+  bool used = false;
+  Guarded([&] {
+    used = FControl->TableViewController().EditingController().EditorKeyDown(
+        key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+  });
+  // A failed commit has closed the editor as well: the key is spent either way then.
+  return used || !FControl->TableViewController().EditingController().IsEditing();
 }
 
 bool TdxSpreadSheetWidget::focusNextPrevChild(bool) {

@@ -29,7 +29,7 @@ namespace {
 
 // Lines a wheel notch scrolls, and the zoom step of a notch with Ctrl held.
 constexpr int32_t kWheelLines = 3;
-constexpr int32_t kWheelZoomStep = 10;
+constexpr int32_t kWheelZoomStep = 15;
 constexpr int32_t kWheelNotch = 120;
 
 TShiftState ToShiftState(Qt::KeyboardModifiers AModifiers, Qt::MouseButtons AButtons) {
@@ -405,12 +405,26 @@ void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
   FWheelRemainder = static_cast<int32_t>(total % kWheelNotch);
   AEvent->accept();
   if (notches == 0) return;
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
   if (ctrl) {
-    SetZoomFactor(ZoomFactor() + notches * kWheelZoomStep);
+    // The zoom never changes under an open editor: the edit ends first.
+    bool closed = true;
+    if (editing.IsEditing()) {
+      closed = false;
+      Guarded([&] {
+        editing.HideEdit(true);
+        closed = true;
+      });
+    }
+    if (closed) SetZoomFactor(ZoomFactor() + notches * kWheelZoomStep);
     return;
   }
   const bool horizontal = shift || delta.y() == 0;
   ScrollBy(horizontal ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, -notches * kWheelLines);
+  if (editing.IsEditing()) {
+    const TRect r = editing.EditorBounds();
+    FInplaceEdit->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  }
 }
 
 void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <memory>
 #include <vector>
 
@@ -201,6 +202,32 @@ TEST_F(TSpreadSheetWidgetKeysTest, PageDownMovesByTheRowsOfAPage) {
   EXPECT_EQ(Selection().FocusedRow(), layout->FirstScrollableRow() + 2);
   Press(Qt::Key_PageUp);
   EXPECT_EQ(Selection().FocusedRow(), 2);
+}
+
+TEST_F(TSpreadSheetWidgetKeysTest, DraggingOverCellsSelectsFromTheFirstOne) {
+  TdxSpreadSheetTableViewInfo* layout = Widget->Control().ActiveViewInfo();
+  layout->Validate();
+  auto centre = [&](int32_t ARow, int32_t AColumn) {
+    layout->Validate();
+    const TRect r = layout->GetCellBounds(ARow, AColumn);
+    return QPointF((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  auto send = [&](QEvent::Type AType, const QPointF& AAt, Qt::MouseButtons AButtons) {
+    QMouseEvent event(AType, AAt, AAt, AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AButtons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &event);
+  };
+  send(QEvent::MouseButtonPress, centre(1, 1), Qt::LeftButton);  // B2
+  send(QEvent::MouseMove, centre(3, 2), Qt::LeftButton);
+  send(QEvent::MouseMove, centre(4, 3), Qt::LeftButton);  // D5
+  send(QEvent::MouseButtonRelease, centre(4, 3), Qt::NoButton);
+  ASSERT_EQ(Selection().Count(), 1);
+  EXPECT_EQ(LastArea(), (TRect{1, 1, 3, 4}));
+  EXPECT_EQ(Selection().FocusedRow(), 1);
+  EXPECT_EQ(Selection().FocusedColumn(), 1);
+  // Moving without the button after the release changes nothing.
+  send(QEvent::MouseMove, centre(6, 6), Qt::NoButton);
+  EXPECT_EQ(LastArea(), (TRect{1, 1, 3, 4}));
 }
 
 }  // namespace

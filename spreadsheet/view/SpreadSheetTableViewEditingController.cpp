@@ -1,6 +1,10 @@
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 
+#include <algorithm>
+
 #include "platform/core/Localizer.h"
+#include "platform/text/Case.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/ModifyFormulasHelper.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -215,4 +219,29 @@ void TdxSpreadSheetTableViewEditingController::Redo() {
   if (!CanRedo()) return;
   FEditor->SetEditorText(*FRedoValue);
   FRedoValue.reset();
+}
+
+std::vector<String> TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(const String& AText,
+                                                                                      int32_t ACaret,
+                                                                                      String& AWord) {
+  AWord.clear();
+  if (AText.empty() || AText[0] != u'=') return {};
+  size_t end =
+      ACaret < 0 || static_cast<size_t>(ACaret) > AText.size() ? AText.size() : static_cast<size_t>(ACaret);
+  size_t start = end;
+  while (start > 0 && !IsFormulaDelimiterChar(AText[start - 1])) --start;
+  AWord = AText.substr(start, end - start);
+  std::vector<String> result;
+  if (AWord.empty()) return result;
+  TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+  for (int32_t i = 0; i < repository.Count(); ++i) {
+    const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
+    if (!info->IsValid() || info->Name.size() < AWord.size()) continue;
+    if (platform::text::AnsiSameText(StringView(info->Name).substr(0, AWord.size()), AWord))
+      result.push_back(info->Name);
+  }
+  std::sort(result.begin(), result.end(),
+            [](const String& A, const String& B) { return platform::text::AnsiCompareText(A, B) < 0; });
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/ShiftState.h"
@@ -65,6 +66,10 @@ class TdxSpreadSheetTableViewEditingController {
   // The editor's rectangle in control coordinates: the focused cell's (merged) area on the
   // screen, inset as the grid lines need.
   TRect EditorBounds() const;
+
+  // The functions whose names begin with the word before ACaret in a formula text, sorted without
+  // case; AWord receives that word (empty, and no suggestions, outside a formula).
+  static std::vector<String> AutoCompleteSuggestions(const String& AText, int32_t ACaret, String& AWord);
 
   // The text a cell is edited as: its formula's text, else its value as text.
   static String CellEditText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -164,6 +166,62 @@ TEST_F(TSpreadSheetWidgetEditingTest, ArrayFormulasAreEnteredWholeAndKeptWhole) 
   EXPECT_EQ(Cell(0, 0)->AsFormula()->ArrayFormulaArea(), (TRect{0, 0, 1, 1}));
   EXPECT_FALSE(Cell(1, 1) != nullptr && Cell(1, 1)->DataType() == TdxSpreadSheetCellDataType::cdtFloat &&
                Cell(1, 1)->AsFloat() == 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TSpreadSheetWidgetEditingTest, FunctionNamesAreOfferedAndTabInsertsOne) {
+  Type(u"=su"_qs);
+  QListWidget& list = Widget->InplaceEdit().AutoComplete();
+  ASSERT_TRUE(list.isVisible());
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.item(i)->text();
+  for (const QString& name : {u"SUM"_qs, u"SUMIF"_qs, u"SUMPRODUCT"_qs, u"SUBSTITUTE"_qs})
+    EXPECT_TRUE(names.contains(name)) << name.toStdString();
+  for (const QString& name : names) EXPECT_TRUE(name.startsWith(u"SU"_qs)) << name.toStdString();
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& A, const QString& B) {
+    return QString::compare(A, B, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(names, sorted);
+  Type(u"m"_qs);  // =sum: SUM comes first and is selected
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.currentItem()->text(), u"SUM"_qs);
+  Press(Qt::Key_Tab);
+  EXPECT_TRUE(Editing().IsEditing());  // the Tab went to the list, not to the sheet
+  EXPECT_EQ(EditorText(), u"=SUM(");
+  EXPECT_FALSE(list.isVisible());
+  Type(u"1+qq"_qs);  // no function begins with QQ: nothing offered
+  EXPECT_FALSE(list.isVisible());
+  Type(u"+co"_qs);
+  ASSERT_TRUE(list.isVisible());
+  Press(Qt::Key_Escape);  // the first Esc closes the list, the second the edit
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_TRUE(Editing().IsEditing());
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Editing().IsEditing());
+}
+
+TEST(EditingControllerSuggestions, TheWordIsTakenBackToTheLastDelimiter) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const struct {
+    String Text;
+    int32_t Caret;
+    String Word;
+    bool Any;
+  } cases[] = {
+      {u"=A1+co", 6, u"co", true}, {u"=su", 2, u"s", true},     {u"su", 2, u"", false},
+      {u"=(", 2, u"", false},      {u"=zzq", 4, u"zzq", false},
+  };
+  for (const auto& c : cases) {
+    String word;
+    const std::vector<String> names =
+        TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(c.Text, c.Caret, word);
+    EXPECT_EQ(word, c.Word);
+    EXPECT_EQ(!names.empty(), c.Any);
+  }
 }
 
 }  // namespace

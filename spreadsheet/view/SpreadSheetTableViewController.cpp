@@ -1,6 +1,10 @@
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 
+#include <algorithm>
+
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
@@ -29,7 +33,12 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft) {
     TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
     if (auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(hit)) {
-      sheet->Selection().SetFocused(cell->Row(), cell->Column(), AShift);
+      // Moving with the button held then stretches the last area from the focused cell.
+      FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smCells;
+      if (AShift.Contains(TShiftStateItem::ssShift))
+        FocusCell(*sheet, cell->Row(), cell->Column(), true);
+      else
+        sheet->Selection().SetFocused(cell->Row(), cell->Column(), AShift);
     } else if (auto* header = dynamic_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(hit);
                header != nullptr && !FHitTest.HitAtResizeArea()) {
       if (header->Index() < 0)
@@ -55,6 +64,21 @@ void TdxSpreadSheetTableViewController::DoMouseMove(const TShiftState& AShift, i
     FDragAndDropObject->DragAndDrop(FHitTest.HitPoint(), accepted);
     return;
   }
+  TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
+  if (sheet != nullptr && FSelectionMode == TdxSpreadSheetTableViewSelectionMode::smCells &&
+      AShift.Contains(TShiftStateItem::ssLeft) && sheet->Selection().Count() > 0) {
+    if (auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject())) {
+      const TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
+      const TRect area = sheet->MergedCells().ExpandArea(TRect{
+          std::min(cell->Column(), selection.FocusedColumn()), std::min(cell->Row(), selection.FocusedRow()),
+          std::max(cell->Column(), selection.FocusedColumn()),
+          std::max(cell->Row(), selection.FocusedRow())});
+      IdxSpreadSheetTableViewLink* link = sheet->ViewLink();
+      if (area != selection.Items(selection.Count() - 1) && selection.CanSelectArea(area) &&
+          (link == nullptr || link->CanFocusCell(cell->Row(), cell->Column())))
+        ReplaceLastArea(*sheet, area);
+    }
+  }
   TdxSpreadSheetCustomController::DoMouseMove(AShift, AX, AY);
 }
 
@@ -68,6 +92,7 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
     TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);
     return;
   }
+  FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   // A click on an outline button acts when it ends on the button it began on.
   TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
   if (AButton == TdxSpreadSheetMouseButton::mbLeft && hit != nullptr && hit == FPressedObject) {

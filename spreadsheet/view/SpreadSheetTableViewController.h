@@ -1,10 +1,49 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewDragAndDrop.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+
+class TdxSpreadSheetTableView;
+class TdxSpreadSheetTableItems;
+
+// The key codes the sheet's controller takes: the window system's virtual-key numbering, whatever
+// the toolkit. Letters and digits are their upper-case character codes.
+namespace dxSpreadSheetKey {
+inline constexpr uint16_t Back = 8;
+inline constexpr uint16_t Tab = 9;
+inline constexpr uint16_t Return = 13;
+inline constexpr uint16_t Shift = 16;
+inline constexpr uint16_t Control = 17;
+inline constexpr uint16_t Menu = 18;
+inline constexpr uint16_t Escape = 27;
+inline constexpr uint16_t Space = 32;
+inline constexpr uint16_t Prior = 33;
+inline constexpr uint16_t Next = 34;
+inline constexpr uint16_t End = 35;
+inline constexpr uint16_t Home = 36;
+inline constexpr uint16_t Left = 37;
+inline constexpr uint16_t Up = 38;
+inline constexpr uint16_t Right = 39;
+inline constexpr uint16_t Down = 40;
+inline constexpr uint16_t Insert = 45;
+inline constexpr uint16_t Delete = 46;
+inline constexpr uint16_t Add = 107;
+inline constexpr uint16_t Subtract = 109;
+inline constexpr uint16_t Decimal = 110;
+inline constexpr uint16_t F2 = 113;
+inline constexpr uint16_t F9 = 120;
+inline constexpr uint16_t F11 = 122;
+inline constexpr uint16_t Oem1 = 186;  // the semicolon key
+inline constexpr uint16_t OemPlus = 187;
+inline constexpr uint16_t OemMinus = 189;
+inline constexpr uint16_t Oem3 = 192;  // the grave accent key
+inline constexpr uint16_t Oem7 = 222;  // the quote key
+}  // namespace dxSpreadSheetKey
 
 // The controller of the active worksheet: its hit test works on the sheet's layout at the sheet's
 // zoom. A click on a cell focuses it, on a header selects the column or row, on an outline button
@@ -13,7 +52,9 @@
 class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController {
  public:
   explicit TdxSpreadSheetTableViewController(TdxSpreadSheetControl* AControl)
-      : TdxSpreadSheetCustomController(AControl), FHitTest(AControl) {}
+      : TdxSpreadSheetCustomController(AControl),
+        FEditingController(std::make_unique<TdxSpreadSheetTableViewEditingController>(*this)),
+        FHitTest(AControl) {}
 
   TdxSpreadSheetTableViewHitTest& HitTest() { return FHitTest; }
   TdxSpreadSheetCustomHitTest* GetHitTest() override { return &FHitTest; }
@@ -24,6 +65,17 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   }
   void CancelDragAndDrop();
 
+  // Keys: navigation, selection and the sheet's commands. A key the controller used is set to 0.
+  void KeyDown(uint16_t& AKey, const TShiftState& AShift);
+  // A typed character; starts editing by key (control characters, a space and anything while a
+  // forced selection mode is on are dropped).
+  void KeyPress(char16_t AChar);
+  TdxSpreadSheetTableViewEditingController& EditingController() const { return *FEditingController; }
+
+  TdxSpreadSheetTableViewSelectionMode ForcedSelectionMode() const { return FForcedSelectionMode; }
+  void SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FForcedSelectionMode = AValue; }
+  TdxSpreadSheetTableViewSelectionMode SelectionMode() const { return FSelectionMode; }
+
  protected:
   void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
                    int32_t AY) override;
@@ -33,6 +85,26 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void UpdateStates() override;
 
  private:
+  TdxSpreadSheetTableView* Sheet() const;
+  bool ProcessCtrlKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey);
+  bool ProcessCtrlShiftKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey);
+  // One step from AIndex in ADirection (0 up, 1 down, 2 left, 3 right) over hidden items and
+  // merged areas; false when there is no item to go to.
+  bool NextVisibleIndex(TdxSpreadSheetTableView& ASheet, int32_t AIndex, int32_t ADirection,
+                        int32_t& AResult);
+  void MoveOrExtend(TdxSpreadSheetTableView& ASheet, int32_t ATarget, bool AVertical, bool AShift);
+  void FocusCell(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn, bool AShift);
+  void ReplaceLastArea(TdxSpreadSheetTableView& ASheet, const TRect& AArea);
+  void ArrowKey(TdxSpreadSheetTableView& ASheet, int32_t ADirection, bool AShift);
+  void DataEdgeJump(TdxSpreadSheetTableView& ASheet, int32_t ADirection, bool AShift);
+  void MoveInsideSelection(TdxSpreadSheetTableView& ASheet, int32_t ADirection);
+  void PageKey(TdxSpreadSheetTableView& ASheet, bool ADown, bool AShift);
+  void SelectColumnsOrRows(TdxSpreadSheetTableView& ASheet, bool AColumns);
+  TRect CurrentRegion(TdxSpreadSheetTableView& ASheet) const;
+
+  std::unique_ptr<TdxSpreadSheetTableViewEditingController> FEditingController;
+  TdxSpreadSheetTableViewSelectionMode FForcedSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  TdxSpreadSheetTableViewSelectionMode FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewHitTest FHitTest;
   std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> FDragAndDropObject;
 };

@@ -1,7 +1,9 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,18 +16,20 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/QtCanvas.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 
 namespace {
 
 // Lines a wheel notch scrolls, and the zoom step of a notch with Ctrl held.
 constexpr int32_t kWheelLines = 3;
-constexpr int32_t kWheelZoomStep = 10;
+constexpr int32_t kWheelZoomStep = 15;
 constexpr int32_t kWheelNotch = 120;
 
 TShiftState ToShiftState(Qt::KeyboardModifiers AModifiers, Qt::MouseButtons AButtons) {
@@ -82,17 +86,106 @@ Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
   return Qt::ArrowCursor;
 }
 
+// The controller's key code of a toolkit key; 0 for a key it does not take.
+uint16_t ToVirtualKey(int AKey, Qt::KeyboardModifiers AModifiers) {
+  namespace K = dxSpreadSheetKey;
+  if (AKey >= Qt::Key_A && AKey <= Qt::Key_Z) return static_cast<uint16_t>('A' + (AKey - Qt::Key_A));
+  if (AKey >= Qt::Key_0 && AKey <= Qt::Key_9) {
+    if (AModifiers & Qt::KeypadModifier) return 0;
+    return static_cast<uint16_t>('0' + (AKey - Qt::Key_0));
+  }
+  switch (AKey) {
+    case Qt::Key_Backspace:
+      return K::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab arrives as its own key
+      return K::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return K::Return;
+    case Qt::Key_Shift:
+      return K::Shift;
+    case Qt::Key_Control:
+      return K::Control;
+    case Qt::Key_Alt:
+      return K::Menu;
+    case Qt::Key_Escape:
+      return K::Escape;
+    case Qt::Key_Space:
+      return K::Space;
+    case Qt::Key_PageUp:
+      return K::Prior;
+    case Qt::Key_PageDown:
+      return K::Next;
+    case Qt::Key_End:
+      return K::End;
+    case Qt::Key_Home:
+      return K::Home;
+    case Qt::Key_Left:
+      return K::Left;
+    case Qt::Key_Up:
+      return K::Up;
+    case Qt::Key_Right:
+      return K::Right;
+    case Qt::Key_Down:
+      return K::Down;
+    case Qt::Key_Insert:
+      return K::Insert;
+    case Qt::Key_Delete:
+      return K::Delete;
+    case Qt::Key_F2:
+      return K::F2;
+    case Qt::Key_F9:
+      return K::F9;
+    case Qt::Key_F11:
+      return K::F11;
+    case Qt::Key_Plus:
+      return (AModifiers & Qt::KeypadModifier) ? K::Add : K::OemPlus;
+    case Qt::Key_Equal:
+      return K::OemPlus;
+    case Qt::Key_Minus:
+      return (AModifiers & Qt::KeypadModifier) ? K::Subtract : K::OemMinus;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+      return (AModifiers & Qt::KeypadModifier) ? K::Decimal : 0;
+    case Qt::Key_Semicolon:
+      return K::Oem1;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+      return K::Oem3;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+      return K::Oem7;
+    default:
+      return 0;
+  }
+}
+
 TPoint ToPoint(const QPointF& APoint) {
   return {static_cast<int32_t>(std::floor(APoint.x())), static_cast<int32_t>(std::floor(APoint.y()))};
 }
 
 }  // namespace
 
+template <typename TAction>
+void TdxSpreadSheetWidget::Guarded(TAction&& AAction) {
+  try {
+    AAction();
+  } catch (const EdxSpreadSheetError& AError) {
+    if (OnError) OnError(AError.Message());
+  }
+}
+
 TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent)
     : QWidget(AParent),
       FControl(std::make_unique<TdxSpreadSheetControl>(ASpreadSheet)),
       FHorizontalScrollBar(new QScrollBar(Qt::Horizontal, this)),
-      FVerticalScrollBar(new QScrollBar(Qt::Vertical, this)) {
+      FVerticalScrollBar(new QScrollBar(Qt::Vertical, this)),
+      FInplaceEdit(new TdxSpreadSheetInplaceEdit(this)) {
+  FControl->TableViewController().EditingController().SetEditor(FInplaceEdit);
+  OnError = [this](const String& AMessage) {
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromStdU16String(AMessage));
+  };
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::WheelFocus);
@@ -129,6 +222,7 @@ TdxSpreadSheetWidget::~TdxSpreadSheetWidget() {
   book.OnSelectionChanged.Unsubscribe(FSelectionToken);
   FControl->OnInvalidate = nullptr;
   FControl->OnLayoutChanged = nullptr;
+  FControl->TableViewController().EditingController().SetEditor(nullptr);
   // The control's painter reads this widget's palette: the control goes before the widget does.
   FControl.reset();
 }
@@ -269,6 +363,16 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
   const int32_t button = ToControlButton(AEvent->button());
   if (button < 0) return QWidget::mousePressEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
+  // A click on the sheet ends an open edit, keeping its text.
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
+  if (editing.IsEditing()) {
+    bool committed = false;
+    Guarded([&] {
+      editing.HideEdit(true);
+      committed = true;
+    });
+    if (!committed) return;
+  }
   FControl->MouseDown(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
   UpdateScrollBars();
   AEvent->accept();
@@ -301,12 +405,26 @@ void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
   FWheelRemainder = static_cast<int32_t>(total % kWheelNotch);
   AEvent->accept();
   if (notches == 0) return;
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
   if (ctrl) {
-    SetZoomFactor(ZoomFactor() + notches * kWheelZoomStep);
+    // The zoom never changes under an open editor: the edit ends first.
+    bool closed = true;
+    if (editing.IsEditing()) {
+      closed = false;
+      Guarded([&] {
+        editing.HideEdit(true);
+        closed = true;
+      });
+    }
+    if (closed) SetZoomFactor(ZoomFactor() + notches * kWheelZoomStep);
     return;
   }
   const bool horizontal = shift || delta.y() == 0;
   ScrollBy(horizontal ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, -notches * kWheelLines);
+  if (editing.IsEditing()) {
+    const TRect r = editing.EditorBounds();
+    FInplaceEdit->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  }
 }
 
 void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
@@ -316,7 +434,42 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
     AEvent->accept();
     return;
   }
+  uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
+  const bool known = key != 0;
+  if (known)
+    Guarded([&] {
+      FControl->TableViewController().KeyDown(key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+    });
+  if (known && key == 0) {
+    UpdateScrollBars();
+    AEvent->accept();
+    return;
+  }
+  const QString text = AEvent->text();
+  if (text.size() == 1 && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      text[0].unicode() > 32) {
+    Guarded([&] { FControl->TableViewController().KeyPress(static_cast<char16_t>(text[0].unicode())); });
+    AEvent->accept();
+    return;
+  }
   QWidget::keyPressEvent(AEvent);
+}
+
+bool TdxSpreadSheetWidget::EditorKeyPress(QKeyEvent* AEvent) {
+  const uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
+  if (key == 0) return false;
+  bool used = false;
+  Guarded([&] {
+    used = FControl->TableViewController().EditingController().EditorKeyDown(
+        key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+  });
+  // A failed commit has closed the editor as well: the key is spent either way then.
+  return used || !FControl->TableViewController().EditingController().IsEditing();
+}
+
+bool TdxSpreadSheetWidget::focusNextPrevChild(bool) {
+  // Tab and Shift+Tab move inside the sheet's selection, not to the next widget.
+  return false;
 }
 
 void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {

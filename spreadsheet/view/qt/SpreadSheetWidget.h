@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Events.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 
 class QScrollBar;
+class TdxSpreadSheetInplaceEdit;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetStyleLookAndFeelPainter;
 
@@ -36,6 +38,13 @@ class TdxSpreadSheetWidget : public QWidget {
 
   QSize sizeHint() const override { return {640, 400}; }
 
+  // The editor over the focused cell (hidden while no edit is open).
+  TdxSpreadSheetInplaceEdit& InplaceEdit() const { return *FInplaceEdit; }
+  // A key in the editor; true when the edit used it.
+  bool EditorKeyPress(QKeyEvent* AEvent);
+  // Shows what went wrong with a command or an edit; a message box unless replaced.
+  std::function<void(const String& AMessage)> OnError;
+
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
@@ -45,6 +54,7 @@ class TdxSpreadSheetWidget : public QWidget {
   void wheelEvent(QWheelEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
+  bool focusNextPrevChild(bool ANext) override;
 
  private:
   void PlaceScrollBars();
@@ -54,10 +64,14 @@ class TdxSpreadSheetWidget : public QWidget {
   void ScrollBy(TScrollBarKind AKind, int32_t ALines);
   void UpdateCursor(const TPoint& APoint);
   void ModelChanged();
+  // Runs an input action; a sheet error goes to OnError instead of out of the event handler.
+  template <typename TAction>
+  void Guarded(TAction&& AAction);
 
   std::unique_ptr<TdxSpreadSheetControl> FControl;
-  QScrollBar* FHorizontalScrollBar;  // a child: the widget owns it
-  QScrollBar* FVerticalScrollBar;    // a child: the widget owns it
+  QScrollBar* FHorizontalScrollBar;         // a child: the widget owns it
+  QScrollBar* FVerticalScrollBar;           // a child: the widget owns it
+  TdxSpreadSheetInplaceEdit* FInplaceEdit;  // a child: the widget owns it
   // Set while the bars are moved to the layout's values, so that their signals do not scroll back.
   bool FUpdatingScrollBars = false;
   // A wheel turns in eighths of a degree; what is left of a notch waits for the next event.

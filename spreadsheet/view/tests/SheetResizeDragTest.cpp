@@ -75,6 +75,18 @@ TEST_F(TSheetResizeDragTest, DraggingAHeadersBorderResizesByTheDistanceAtTheZoom
   EXPECT_EQ(RowHeight(2), height);
 }
 
+TEST_F(TSheetResizeDragTest, ADropWhereTheDragStartedChangesNothing) {
+  for (const int32_t zoom : {100, 200}) {
+    Sheet().Options().SetZoomFactor(zoom);
+    Relayout();
+    const int32_t width = ColumnWidth(1);
+    const int32_t actions = Book.History().UndoActionCount();
+    Drag(true, 1, 0);
+    EXPECT_EQ(ColumnWidth(1), width);
+    EXPECT_EQ(Book.History().UndoActionCount(), actions);
+  }
+}
+
 TEST_F(TSheetResizeDragTest, ShrinkingPastZeroHidesTheItemAndShrinksTheOnesBefore) {
   const int32_t width = ColumnWidth(1);
   Sheet().Columns().CreateItem(2)->SetSize(40);

@@ -232,9 +232,9 @@ TEST_F(TSpreadSheetWidgetTest, ZoomScalesThePaintedGrid) {
   // Ctrl with the wheel zooms in steps of ten.
   Widget->SetZoomFactor(100);
   Wheel(120, Qt::ControlModifier);
-  EXPECT_EQ(Widget->ZoomFactor(), 110);
+  EXPECT_EQ(Widget->ZoomFactor(), 115);
   Wheel(-240, Qt::ControlModifier);
-  EXPECT_EQ(Widget->ZoomFactor(), 90);
+  EXPECT_EQ(Widget->ZoomFactor(), 85);
 }
 
 TEST_F(TSpreadSheetWidgetTest, AClickOnATabSwitchesTheSheet) {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/ShiftState.h"
+#include "platform/core/String.h"
+
+class TdxSpreadSheetTableView;
+class TdxSpreadSheetTableViewController;
+
+// The editor window over a cell, as the toolkit provides it.
+class IdxSpreadSheetInplaceEditor {
+ public:
+  virtual ~IdxSpreadSheetInplaceEditor() = default;
+  virtual String EditorText() const = 0;
+  // Replaces the text and puts the caret at its end.
+  virtual void SetEditorText(const String& AText) = 0;
+  // Shows the editor over ABounds (control coordinates) and gives it the focus.
+  virtual void ShowEditor(const TRect& ABounds) = 0;
+  virtual void HideEditor() = 0;
+};
+
+// The in-place edit of a worksheet's focused cell: opens the editor with the cell's content or a
+// typed character, turns the text into a value, a formula or an array formula when the edit ends,
+// and undoes and redoes inside the editor.
+class TdxSpreadSheetTableViewEditingController {
+ public:
+  explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner)
+      : FOwner(AOwner) {}
+  TdxSpreadSheetTableViewEditingController(const TdxSpreadSheetTableViewEditingController&) = delete;
+  TdxSpreadSheetTableViewEditingController& operator=(const TdxSpreadSheetTableViewEditingController&) =
+      delete;
+
+  IdxSpreadSheetInplaceEditor* Editor() const { return FEditor; }
+  void SetEditor(IdxSpreadSheetInplaceEditor* AValue) { FEditor = AValue; }
+  bool IsEditing() const { return FEditing; }
+  // Typing over the cell: navigation keys then end the edit.
+  bool ReplacementMode() const { return FReplacementMode; }
+  // The text the editor opened with.
+  const String& EditValue() const { return FEditValue; }
+
+  // Opens the editor on the focused cell with AText, or with the cell's content when AText is
+  // empty. A protected cell or one inside an array formula raises the sheet's error.
+  void ShowEdit(const String& AText = String());
+  // Opens the editor in replacement mode holding only AChar.
+  void ShowEditByKey(Char AChar);
+  // Ends the edit, storing the text with AAccept. A failed commit (part of an array) leaves the
+  // cell as it was, closes the editor and raises the error.
+  void HideEdit(bool AAccept);
+  // Commits as an array formula over the selection area that holds the cell with AIsArray.
+  void PostEditorValue(bool AIsArray);
+  // A key in the editor; true when the edit used it (the editor must not see it then). Enter
+  // closes open brackets of a formula and commits, then moves as on the sheet; Ctrl+Shift+Enter
+  // enters an array formula; Tab commits and moves; Esc cancels; Ctrl+Z and Ctrl+Y undo and
+  // redo the typing; in replacement mode the navigation keys commit and move.
+  bool EditorKeyDown(uint16_t AKey, const TShiftState& AShift);
+
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+
+  // The editor's rectangle in control coordinates: the focused cell's (merged) area on the
+  // screen, inset as the grid lines need.
+  TRect EditorBounds() const;
+
+  // The functions whose names begin with the word before ACaret in a formula text, sorted without
+  // case; AWord receives that word (empty, and no suggestions, outside a formula).
+  static std::vector<String> AutoCompleteSuggestions(const String& AText, int32_t ACaret, String& AWord);
+
+  // The text a cell is edited as: its formula's text, else its value as text.
+  static String CellEditText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn);
+
+ private:
+  TdxSpreadSheetTableView* Sheet() const;
+  void Open(const String& AText, bool AReplacementMode);
+  void AssignEditorValue(TdxSpreadSheetTableView& ASheet, const String& AText);
+
+  TdxSpreadSheetTableViewController& FOwner;
+  IdxSpreadSheetInplaceEditor* FEditor = nullptr;  // not owned: the widget's
+  bool FEditing = false;
+  bool FHiding = false;
+  bool FReplacementMode = false;
+  bool FIsArrayFormula = false;
+  String FEditValue;
+  std::optional<String> FRedoValue;
+};

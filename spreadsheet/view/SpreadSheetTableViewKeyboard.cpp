@@ -1,0 +1,531 @@
+#include <algorithm>
+
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+
+namespace {
+
+// Directions of the navigation steps.
+constexpr int32_t kDirUp = 0;
+constexpr int32_t kDirDown = 1;
+constexpr int32_t kDirLeft = 2;
+constexpr int32_t kDirRight = 3;
+
+bool IsVerticalDirection(int32_t ADirection) { return ADirection == kDirUp || ADirection == kDirDown; }
+bool IsForwardDirection(int32_t ADirection) { return ADirection == kDirDown || ADirection == kDirRight; }
+
+TdxSpreadSheetTableItems& ItemsOf(TdxSpreadSheetTableView& ASheet, bool AVertical) {
+  if (AVertical) return ASheet.Rows();
+  return ASheet.Columns();
+}
+
+int32_t MaxIndexOf(bool AVertical) {
+  return AVertical ? dxSpreadSheetMaxRowIndex : dxSpreadSheetMaxColumnIndex;
+}
+
+bool IsFilled(const TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
+  const TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+  return cell != nullptr && !cell->IsEmpty();
+}
+
+// The first visible index at AIndex or beyond it in the direction; AIndex when none is.
+int32_t VisibleAtOrAfter(TdxSpreadSheetTableItems& AItems, int32_t AIndex, bool AForward) {
+  if (AItems.IsItemVisible(AIndex)) return AIndex;
+  const int32_t next = AItems.GetNextVisibleItemIndex(AIndex, AForward);
+  if (next != AIndex) return next;
+  return AItems.GetNextVisibleItemIndex(AIndex, !AForward);
+}
+
+}  // namespace
+
+TdxSpreadSheetTableView* TdxSpreadSheetTableViewController::Sheet() const {
+  return FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
+}
+
+void TdxSpreadSheetTableViewController::KeyPress(char16_t AChar) {
+  if (AChar <= 32 || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;
+  if (Sheet() == nullptr || FEditingController->IsEditing()) return;
+  FEditingController->ShowEditByKey(AChar);
+}
+
+void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftState& AShift) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;
+  if (FEditingController->IsEditing()) return;
+  const bool shift = AShift.Contains(TShiftStateItem::ssShift);
+  const bool ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
+  const bool alt = AShift.Contains(TShiftStateItem::ssAlt);
+  bool used = true;
+  switch (AKey) {
+    case dxSpreadSheetKey::Back:
+      used = alt && ProcessCtrlKey(*sheet, 'Z');
+      break;
+    case dxSpreadSheetKey::Tab:
+      MoveInsideSelection(*sheet, shift ? kDirLeft : kDirRight);
+      break;
+    case dxSpreadSheetKey::Return:
+      MoveInsideSelection(*sheet, shift ? kDirUp : kDirDown);
+      break;
+    case dxSpreadSheetKey::Space:
+      if (ctrl) SelectColumnsOrRows(*sheet, true);
+      if (shift) SelectColumnsOrRows(*sheet, false);
+      used = ctrl || shift;
+      break;
+    case dxSpreadSheetKey::Prior:
+    case dxSpreadSheetKey::Next:
+      if (ctrl) {
+        // The workbook resolves an index that is out of range or hidden.
+        TdxCustomSpreadSheet& book = FControl->SpreadSheet();
+        const int32_t index = book.ActiveSheetIndex() + (AKey == dxSpreadSheetKey::Prior ? -1 : 1);
+        if (index >= 0 && index < book.SheetCount()) book.SetActiveSheetIndex(index);
+      } else {
+        PageKey(*sheet, AKey == dxSpreadSheetKey::Next, shift);
+      }
+      break;
+    case dxSpreadSheetKey::End:
+      if (ctrl) {
+        const TRect used = sheet->Dimensions();
+        const int32_t column = VisibleAtOrAfter(sheet->Columns(), std::max(used.Right, 0), true);
+        const int32_t row = VisibleAtOrAfter(sheet->Rows(), std::max(used.Bottom, 0), true);
+        if (shift) {
+          FocusCell(*sheet, row, column, true);
+        } else {
+          FocusCell(*sheet, row, column, false);
+        }
+      } else {
+        const TdxSpreadSheetTableItem* row = sheet->Rows().GetItem(sheet->Selection().FocusedRow());
+        const int32_t column = row != nullptr ? row->CellCount() : 0;
+        MoveOrExtend(*sheet,
+                     VisibleAtOrAfter(sheet->Columns(), std::min(column, dxSpreadSheetMaxColumnIndex), true),
+                     false, shift);
+      }
+      break;
+    case dxSpreadSheetKey::Home: {
+      const int32_t column = VisibleAtOrAfter(sheet->Columns(), sheet->FrozenColumn() + 1, true);
+      if (ctrl)
+        FocusCell(*sheet, VisibleAtOrAfter(sheet->Rows(), sheet->FrozenRow() + 1, true), column, shift);
+      else
+        MoveOrExtend(*sheet, column, false, shift);
+      break;
+    }
+    case dxSpreadSheetKey::Left:
+    case dxSpreadSheetKey::Up:
+    case dxSpreadSheetKey::Right:
+    case dxSpreadSheetKey::Down: {
+      const int32_t direction = AKey == dxSpreadSheetKey::Up     ? kDirUp
+                                : AKey == dxSpreadSheetKey::Down ? kDirDown
+                                : AKey == dxSpreadSheetKey::Left ? kDirLeft
+                                                                 : kDirRight;
+      if (ctrl)
+        DataEdgeJump(*sheet, direction, shift);
+      else
+        ArrowKey(*sheet, direction, shift);
+      break;
+    }
+    case dxSpreadSheetKey::Delete:
+      used = !shift && !alt;
+      if (used) sheet->ClearCellValues();
+      break;
+    case dxSpreadSheetKey::F2:
+      used = !shift;
+      if (used) FEditingController->ShowEdit();
+      break;
+    case dxSpreadSheetKey::F11:
+      used = shift && !ctrl && !alt;
+      if (used) FControl->SpreadSheet().InsertSheet();
+      break;
+    case dxSpreadSheetKey::Shift:
+    case dxSpreadSheetKey::Control:
+      used = false;
+      break;
+    default:
+      if (ctrl && shift && !alt)
+        used = ProcessCtrlShiftKey(*sheet, AKey);
+      else if (ctrl && !shift && !alt)
+        used = ProcessCtrlKey(*sheet, AKey);
+      else
+        used = false;
+      break;
+  }
+  if (used) AKey = 0;
+}
+
+bool TdxSpreadSheetTableViewController::ProcessCtrlKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  switch (AKey) {
+    case 'A': {
+      const TRect area = selection.Area();
+      const TRect region = CurrentRegion(ASheet);
+      const bool singleCell = area.Left == area.Right && area.Top == area.Bottom;
+      if (singleCell && (region.Left != region.Right || region.Top != region.Bottom))
+        selection.Add(region, {}, selection.FocusedColumn(), selection.FocusedRow());
+      else
+        selection.SelectAll();
+      return true;
+    }
+    case 'Y':
+      FControl->SpreadSheet().History().Redo();
+      return true;
+    case 'Z':
+      FControl->SpreadSheet().History().Undo();
+      return true;
+    case dxSpreadSheetKey::Oem3:
+      ASheet.ToggleShowFormulas();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TdxSpreadSheetTableViewController::ProcessCtrlShiftKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey) {
+  if (AKey != '8') return false;
+  const TRect region = CurrentRegion(ASheet);
+  ASheet.Selection().Add(region, {}, region.Left, region.Top);
+  return true;
+}
+
+TRect TdxSpreadSheetTableViewController::CurrentRegion(TdxSpreadSheetTableView& ASheet) const {
+  const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  TRect region{selection.FocusedColumn(), selection.FocusedRow(), selection.FocusedColumn(),
+               selection.FocusedRow()};
+  // A side grows while the row or column beside it holds a value next to the region; the used
+  // area bounds the walk, so an empty sheet costs nothing.
+  const TRect used = ASheet.Dimensions();
+  auto rowHasValue = [&](int32_t ARow, int32_t AFrom, int32_t ATo) {
+    if (ARow < 0 || ARow > dxSpreadSheetMaxRowIndex) return false;
+    for (int32_t column = std::max(AFrom, used.Left); column <= std::min(ATo, used.Right); ++column)
+      if (IsFilled(ASheet, ARow, column)) return true;
+    return false;
+  };
+  auto columnHasValue = [&](int32_t AColumn, int32_t AFrom, int32_t ATo) {
+    if (AColumn < 0 || AColumn > dxSpreadSheetMaxColumnIndex) return false;
+    for (int32_t row = std::max(AFrom, used.Top); row <= std::min(ATo, used.Bottom); ++row)
+      if (IsFilled(ASheet, row, AColumn)) return true;
+    return false;
+  };
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    if (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
+      --region.Top;
+      grew = true;
+    }
+    if (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
+      ++region.Bottom;
+      grew = true;
+    }
+    if (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
+      --region.Left;
+      grew = true;
+    }
+    if (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
+      ++region.Right;
+      grew = true;
+    }
+  }
+  return region;
+}
+
+bool TdxSpreadSheetTableViewController::NextVisibleIndex(TdxSpreadSheetTableView& ASheet, int32_t AIndex,
+                                                         int32_t ADirection, int32_t& AResult) {
+  const bool vertical = IsVerticalDirection(ADirection);
+  const bool forward = IsForwardDirection(ADirection);
+  TdxSpreadSheetTableItems& items = ItemsOf(ASheet, vertical);
+  const int32_t p = items.GetNextVisibleItemIndex(AIndex, forward);
+  if (p == AIndex) return false;
+  const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  const TRect merged = vertical ? ASheet.MergedCells().ExpandArea(selection.FocusedColumn(), p)
+                                : ASheet.MergedCells().ExpandArea(p, selection.FocusedRow());
+  const int32_t s = vertical ? merged.Top : merged.Left;
+  const int32_t e = vertical ? merged.Bottom : merged.Right;
+  AResult = p;
+  if (s < e) {
+    // A step that would land inside the merged area being left jumps over it.
+    if (forward && s < p && s <= AIndex) {
+      AResult = items.GetNextVisibleItemIndex(e, true);
+      return AResult != e;
+    }
+    if (!forward && p < e && e >= AIndex) {
+      AResult = items.GetNextVisibleItemIndex(s, false);
+      return AResult != s;
+    }
+  }
+  return true;
+}
+
+void TdxSpreadSheetTableViewController::ReplaceLastArea(TdxSpreadSheetTableView& ASheet, const TRect& AArea) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  const int32_t row = selection.FocusedRow();
+  const int32_t column = selection.FocusedColumn();
+  std::vector<TRect> kept;
+  for (int32_t i = 0; i + 1 < selection.Count(); ++i) kept.push_back(selection.Items(i));
+  selection.BeginUpdate();
+  try {
+    selection.Clear();
+    for (const TRect& area : kept) selection.Add(area, {TShiftStateItem::ssCtrl}, column, row);
+    selection.Add(AArea, {TShiftStateItem::ssCtrl}, column, row);
+  } catch (...) {
+    selection.EndUpdate();
+    throw;
+  }
+  selection.EndUpdate();
+}
+
+void TdxSpreadSheetTableViewController::FocusCell(TdxSpreadSheetTableView& ASheet, int32_t ARow,
+                                                  int32_t AColumn, bool AShift) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  ARow = std::clamp(ARow, 0, dxSpreadSheetMaxRowIndex);
+  AColumn = std::clamp(AColumn, 0, dxSpreadSheetMaxColumnIndex);
+  if (AShift && selection.Count() > 0) {
+    const TRect last = selection.Items(selection.Count() - 1);
+    TRect area;
+    if (dxSpreadSheetIsEntireRowArea(last))
+      area = {0, std::min(selection.FocusedRow(), ARow), dxSpreadSheetMaxColumnIndex,
+              std::max(selection.FocusedRow(), ARow)};
+    else if (dxSpreadSheetIsEntireColumnArea(last))
+      area = {std::min(selection.FocusedColumn(), AColumn), 0, std::max(selection.FocusedColumn(), AColumn),
+              dxSpreadSheetMaxRowIndex};
+    else
+      area = ASheet.MergedCells().ExpandArea(
+          TRect{std::min(selection.FocusedColumn(), AColumn), std::min(selection.FocusedRow(), ARow),
+                std::max(selection.FocusedColumn(), AColumn), std::max(selection.FocusedRow(), ARow)});
+    ReplaceLastArea(ASheet, area);
+    ASheet.MakeVisible(ARow, AColumn);
+    return;
+  }
+  selection.SetFocused(ARow, AColumn, {});
+}
+
+void TdxSpreadSheetTableViewController::MoveOrExtend(TdxSpreadSheetTableView& ASheet, int32_t ATarget,
+                                                     bool AVertical, bool AShift) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  ATarget = std::clamp(ATarget, 0, MaxIndexOf(AVertical));
+  if (!AShift || selection.Count() == 0) {
+    if (AVertical)
+      FocusCell(ASheet, ATarget, selection.FocusedColumn(), false);
+    else
+      FocusCell(ASheet, selection.FocusedRow(), ATarget, false);
+    return;
+  }
+  const TRect last = selection.Items(selection.Count() - 1);
+  TRect area = last;
+  const int32_t focused = AVertical ? selection.FocusedRow() : selection.FocusedColumn();
+  if (AVertical) {
+    area.Top = std::min(focused, ATarget);
+    area.Bottom = std::max(focused, ATarget);
+  } else {
+    area.Left = std::min(focused, ATarget);
+    area.Right = std::max(focused, ATarget);
+  }
+  if (!dxSpreadSheetIsEntireRowArea(area) && !dxSpreadSheetIsEntireColumnArea(area)) {
+    IdxSpreadSheetTableViewLink* link = ASheet.ViewLink();
+    const int32_t row = AVertical ? ATarget : selection.FocusedRow();
+    const int32_t column = AVertical ? selection.FocusedColumn() : ATarget;
+    if (link != nullptr && !link->CanFocusCell(row, column)) return;
+    area = ASheet.MergedCells().ExpandArea(area);
+  }
+  ReplaceLastArea(ASheet, area);
+  if (AVertical)
+    ASheet.MakeVisible(ATarget > focused ? area.Bottom : area.Top, selection.FocusedColumn());
+  else
+    ASheet.MakeVisible(selection.FocusedRow(), ATarget > focused ? area.Right : area.Left);
+}
+
+void TdxSpreadSheetTableViewController::ArrowKey(TdxSpreadSheetTableView& ASheet, int32_t ADirection,
+                                                 bool AShift) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  const bool vertical = IsVerticalDirection(ADirection);
+  int32_t start = vertical ? selection.FocusedRow() : selection.FocusedColumn();
+  if (AShift && selection.Count() > 0) {
+    // The moving edge of the last area: the one opposite the focused cell.
+    const TRect last = selection.Items(selection.Count() - 1);
+    if (vertical)
+      start = last.Top < selection.FocusedRow() ? last.Top : last.Bottom;
+    else
+      start = last.Left < selection.FocusedColumn() ? last.Left : last.Right;
+  }
+  int32_t target = start;
+  if (!NextVisibleIndex(ASheet, start, ADirection, target)) target = start;
+  MoveOrExtend(ASheet, target, vertical, AShift);
+}
+
+void TdxSpreadSheetTableViewController::DataEdgeJump(TdxSpreadSheetTableView& ASheet, int32_t ADirection,
+                                                     bool AShift) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  const bool vertical = IsVerticalDirection(ADirection);
+  const bool forward = IsForwardDirection(ADirection);
+  const int32_t step = forward ? 1 : -1;
+  const int32_t a = vertical ? selection.FocusedRow() : selection.FocusedColumn();
+  const int32_t line = vertical ? selection.FocusedColumn() : selection.FocusedRow();
+  // The walk runs along the focused row for horizontal jumps, along the focused column for
+  // vertical ones; the cells beside that line are the other list's items.
+  TdxSpreadSheetTableItem* item = vertical
+                                      ? static_cast<TdxSpreadSheetTableItem*>(ASheet.Columns().GetItem(line))
+                                      : static_cast<TdxSpreadSheetTableItem*>(ASheet.Rows().GetItem(line));
+  TdxSpreadSheetTableItems& other = ItemsOf(ASheet, vertical);
+  int32_t result = forward ? MaxIndexOf(vertical) : 0;
+  if (item != nullptr) {
+    const int32_t count = item->CellCount();
+    auto filledAt = [&](int32_t AIndex) {
+      return vertical ? IsFilled(ASheet, AIndex, line) : IsFilled(ASheet, line, AIndex);
+    };
+    const bool startFilled = filledAt(a);
+    bool found = false, inEmptyRun = false;
+    int32_t candidate = -1;
+    for (int64_t index = static_cast<int64_t>(std::min(a, count)) + step; index >= 0 && index <= count - 1;
+         index += step) {
+      const int32_t i = static_cast<int32_t>(index);
+      if (!other.IsItemVisible(i)) continue;
+      if (!filledAt(i)) {
+        if (startFilled && found) break;
+        if (!found) inEmptyRun = true;
+        continue;
+      }
+      // A value covered by a merged area counts only on the area's first row or column.
+      const TRect merged =
+          vertical ? ASheet.MergedCells().ExpandArea(line, i) : ASheet.MergedCells().ExpandArea(i, line);
+      if (vertical ? merged.Left != line : merged.Top != line) continue;
+      candidate = i;
+      found = true;
+      if (inEmptyRun) break;
+    }
+    if (found) result = candidate;
+  }
+  MoveOrExtend(ASheet, result, vertical, AShift);
+}
+
+void TdxSpreadSheetTableViewController::MoveInsideSelection(TdxSpreadSheetTableView& ASheet,
+                                                            int32_t ADirection) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  if (selection.Count() == 0) return;
+  const bool vertical = IsVerticalDirection(ADirection);
+  const bool forward = IsForwardDirection(ADirection);
+  const int32_t row = selection.FocusedRow();
+  const int32_t column = selection.FocusedColumn();
+  int32_t areaIndex = -1;
+  if (selection.HasRange()) {
+    for (int32_t i = selection.Count() - 1; i >= 0; --i)
+      if (dxSpreadSheetContains(selection.Items(i), row, column)) {
+        areaIndex = i;
+        break;
+      }
+  }
+  auto firstCellOf = [&](int32_t AIndex) {
+    const TRect& area = selection.Items(AIndex);
+    const int32_t r = forward ? area.Top : area.Bottom;
+    const int32_t c = forward ? area.Left : area.Right;
+    return std::pair<int32_t, int32_t>{VisibleAtOrAfter(ASheet.Rows(), r, forward),
+                                       VisibleAtOrAfter(ASheet.Columns(), c, forward)};
+  };
+  auto nextArea = [&](int32_t AIndex) {
+    const int32_t count = selection.Count();
+    return ((AIndex + (forward ? 1 : -1)) % count + count) % count;
+  };
+  int32_t newRow = row, newColumn = column;
+  // The step along the travel axis and the wrap onto the next line of the range.
+  const int32_t lineDirection = vertical ? ADirection : ADirection;
+  const int32_t crossDirection = vertical ? (forward ? kDirRight : kDirLeft) : (forward ? kDirDown : kDirUp);
+  int32_t along = vertical ? row : column;
+  int32_t across = vertical ? column : row;
+  int32_t stepped = along;
+  const bool stepOk = NextVisibleIndex(ASheet, along, lineDirection, stepped);
+  if (areaIndex < 0) {
+    if (stepOk) {
+      along = stepped;
+    } else {
+      const auto [r, c] = firstCellOf(forward ? 0 : selection.Count() - 1);
+      selection.SetFocused(r, c, {});
+      return;
+    }
+  } else {
+    const TRect& range = selection.Items(areaIndex);
+    const int32_t lo = vertical ? range.Top : range.Left;
+    const int32_t hi = vertical ? range.Bottom : range.Right;
+    const int32_t crossLo = vertical ? range.Left : range.Top;
+    const int32_t crossHi = vertical ? range.Right : range.Bottom;
+    bool toNextArea = false;
+    if (stepOk && stepped >= lo && stepped <= hi) {
+      along = stepped;
+    } else {
+      TdxSpreadSheetTableItems& alongItems = ItemsOf(ASheet, vertical);
+      along = VisibleAtOrAfter(alongItems, forward ? lo : hi, forward);
+      int32_t crossed = across;
+      if (!NextVisibleIndex(ASheet, across, crossDirection, crossed) || crossed < crossLo ||
+          crossed > crossHi)
+        toNextArea = true;
+      else
+        across = crossed;
+    }
+    if (toNextArea) {
+      const auto [r, c] = firstCellOf(nextArea(areaIndex));
+      selection.SetFocused(r, c, {TShiftStateItem::ssCtrl});
+      return;
+    }
+  }
+  newRow = vertical ? along : across;
+  newColumn = vertical ? across : along;
+  selection.SetFocused(newRow, newColumn,
+                       areaIndex >= 0 ? TShiftState{TShiftStateItem::ssCtrl} : TShiftState{});
+}
+
+void TdxSpreadSheetTableViewController::PageKey(TdxSpreadSheetTableView& ASheet, bool ADown, bool AShift) {
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo();
+  if (viewInfo == nullptr) return;
+  viewInfo->Validate();
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  int32_t reference = selection.FocusedRow();
+  if (AShift && selection.Count() > 0) {
+    const TRect last = selection.Items(selection.Count() - 1);
+    reference = last.Top < selection.FocusedRow() ? last.Top : last.Bottom;
+  }
+  const int32_t first = viewInfo->FirstScrollableRow();
+  reference = std::clamp(reference, first, dxSpreadSheetMaxRowIndex);
+  // The count of visible rows from the top of the scrolled part to the reference row.
+  int32_t offset = 0;
+  for (int32_t index = first; index < reference;) {
+    const int32_t next = ASheet.Rows().GetNextVisibleItemIndex(index, true);
+    if (next == index || next > reference) break;
+    index = next;
+    ++offset;
+  }
+  int32_t position = viewInfo->VScrollBarPos();
+  viewInfo->Scroll(TScrollBarKind::sbVertical, ADown ? TScrollCode::scPageDown : TScrollCode::scPageUp,
+                   position);
+  viewInfo->Validate();
+  int32_t target = viewInfo->FirstScrollableRow();
+  for (int32_t i = 0; i < offset; ++i) {
+    const int32_t next = ASheet.Rows().GetNextVisibleItemIndex(target, true);
+    if (next == target) break;
+    target = next;
+  }
+  MoveOrExtend(ASheet, target, true, AShift);
+}
+
+void TdxSpreadSheetTableViewController::SelectColumnsOrRows(TdxSpreadSheetTableView& ASheet, bool AColumns) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  const int32_t row = selection.FocusedRow();
+  const int32_t column = selection.FocusedColumn();
+  if (AColumns ? selection.IsEntireRowSelected(row) : selection.IsEntireColumnSelected(column)) {
+    selection.SelectAll();
+  } else {
+    const TRect area = selection.FocusedArea();
+    const TdxSpreadSheetTableViewSelectionMode mode = AColumns
+                                                          ? TdxSpreadSheetTableViewSelectionMode::smColumns
+                                                          : TdxSpreadSheetTableViewSelectionMode::smRows;
+    const TShiftState shift = selection.Count() <= 1 && FSelectionMode != mode
+                                  ? TShiftState{}
+                                  : TShiftState{TShiftStateItem::ssShift};
+    if (AColumns)
+      selection.SelectColumns(area.Left, area.Right, shift);
+    else
+      selection.SelectRows(area.Top, area.Bottom, shift);
+  }
+  selection.SetFocused(row, column, {TShiftStateItem::ssShift});
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
+
+namespace {
+
+// A sheet in a widget, typed into as a user would: keys go to whichever of the widget and its
+// editor has them.
+class TSpreadSheetWidgetEditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dxSpreadSheetFormulaEngineInitialize();
+    Widget = std::make_unique<TdxSpreadSheetWidget>(Book);
+    Widget->resize(640, 400);
+    Widget->OnError = [this](const String& AMessage) { Errors.push_back(AMessage); };
+    Widget->show();
+  }
+  void TearDown() override { Widget.reset(); }
+
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  TdxSpreadSheetTableViewEditingController& Editing() {
+    return Widget->Control().TableViewController().EditingController();
+  }
+  QWidget* Target() {
+    return Editing().IsEditing() ? static_cast<QWidget*>(&Widget->InplaceEdit()) : Widget.get();
+  }
+  void Press(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString()) {
+    QKeyEvent event(QEvent::KeyPress, AKey, AModifiers, AText);
+    QApplication::sendEvent(Target(), &event);
+  }
+  void Type(const QString& AText) {
+    for (const QChar c : AText)
+      Press(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0, Qt::NoModifier, c);
+  }
+  String EditorText() { return Widget->InplaceEdit().text().toStdU16String(); }
+  TdxSpreadSheetCell* Cell(int32_t ARow, int32_t AColumn) { return Sheet().GetCell(ARow, AColumn); }
+  String FormulaText(int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = Cell(ARow, AColumn);
+    return cell != nullptr && cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : String(u"<none>");
+  }
+
+  TdxSpreadSheet Book;
+  std::unique_ptr<TdxSpreadSheetWidget> Widget;
+  std::vector<String> Errors;
+};
+
+TEST_F(TSpreadSheetWidgetEditingTest, TypingReplacesTheContentAndF2EditsIt) {
+  Sheet().CreateCell(0, 0)->SetAsFloat(5);
+  Type(u"x"_qs);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_TRUE(Widget->InplaceEdit().isVisible());
+  EXPECT_EQ(EditorText(), u"x");
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Cell(0, 0)->AsFloat(), 5.0);  // Esc keeps the cell as it was
+
+  Press(Qt::Key_F2);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"5");
+  EXPECT_EQ(Widget->InplaceEdit().cursorPosition(), 1);
+  Press(Qt::Key_Left);  // after F2 the caret moves inside the editor
+  EXPECT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(Widget->InplaceEdit().cursorPosition(), 0);
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, EnterStoresWhatWasTyped) {
+  struct TCase {
+    QString Typed;
+    bool TextFormat;
+    TdxSpreadSheetCellDataType Type;
+    String Shown;  // the formula text, or the stored string
+  } const cases[] = {
+      {u"12"_qs, false, TdxSpreadSheetCellDataType::cdtFloat, u""},
+      {u"#n/a"_qs, false, TdxSpreadSheetCellDataType::cdtError, u""},
+      {u"abc"_qs, false, TdxSpreadSheetCellDataType::cdtString, u"abc"},
+      {u"12"_qs, true, TdxSpreadSheetCellDataType::cdtString, u"12"},
+      {u"=1+2"_qs, false, TdxSpreadSheetCellDataType::cdtFormula, u"=1+2"},
+      {u"=SUM(A1"_qs, false, TdxSpreadSheetCellDataType::cdtFormula, u"=SUM(A1)"},
+      {u"=LEN(\"(\")"_qs, false, TdxSpreadSheetCellDataType::cdtFormula, u"=LEN(\"(\")"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed.toStdString());
+    Sheet().Selection().SetFocused(4, 2);
+    Sheet().CreateCell(4, 2)->Clear();
+    if (c.TextFormat) Sheet().CreateCell(4, 2)->Style().DataFormat().SetFormatCode(u"@");
+    Type(c.Typed);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Editing().IsEditing());
+    EXPECT_EQ(Sheet().Selection().FocusedRow(), 5);  // Enter moves down after the commit
+    TdxSpreadSheetCell* cell = Cell(4, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->DataType(), c.Type);
+    if (c.Type == TdxSpreadSheetCellDataType::cdtFloat) EXPECT_EQ(cell->AsFloat(), 12.0);
+    if (c.Type == TdxSpreadSheetCellDataType::cdtError)
+      EXPECT_EQ(cell->AsError(), TdxSpreadSheetFormulaErrorCode::ecNA);
+    if (c.Type == TdxSpreadSheetCellDataType::cdtString) EXPECT_EQ(cell->AsString(), c.Shown);
+    if (c.Type == TdxSpreadSheetCellDataType::cdtFormula) EXPECT_EQ(FormulaText(4, 2), c.Shown);
+    Sheet().CreateCell(4, 2)->Style().DataFormat().SetFormatCode(u"General");
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, KeysThatEndAnEditMoveOn) {
+  Type(u"7"_qs);
+  Press(Qt::Key_Right);  // replacement mode: commit and move
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Cell(0, 0)->AsFloat(), 7.0);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 1);
+  Type(u"8"_qs);
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Cell(0, 1)->AsFloat(), 8.0);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 2);
+  Type(u"9"_qs);
+  Press(Qt::Key_Return, Qt::ShiftModifier);  // up: the first row keeps the focus
+  EXPECT_EQ(Cell(0, 2)->AsFloat(), 9.0);
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, UndoAndRedoInsideTheEditor) {
+  Sheet().CreateCell(0, 0)->SetAsString(u"old");
+  Press(Qt::Key_F2);
+  Type(u"er"_qs);
+  EXPECT_EQ(EditorText(), u"older");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(EditorText(), u"old");
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(EditorText(), u"older");
+  Press(Qt::Key_Y, Qt::ControlModifier);  // nothing more to redo
+  EXPECT_EQ(EditorText(), u"older");
+  EXPECT_TRUE(Editing().IsEditing());
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, ArrayFormulasAreEnteredWholeAndKeptWhole) {
+  Sheet().Selection().Add(TRect{0, 0, 1, 1}, {}, 0, 0);  // A1:B2 focused on A1
+  Type(u"=1"_qs);
+  Press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(Editing().IsEditing());
+  ASSERT_NE(Cell(0, 0)->AsFormula(), nullptr);
+  EXPECT_TRUE(Cell(0, 0)->AsFormula()->IsArrayFormula());
+  EXPECT_EQ(Cell(0, 0)->AsFormula()->ArrayFormulaArea(), (TRect{0, 0, 1, 1}));
+  EXPECT_EQ(FormulaText(0, 0), u"=1");
+  Sheet().Selection().SetFocused(1, 1);
+  Type(u"5"_qs);  // refused when the editor opens or when it commits
+  if (Editing().IsEditing()) Press(Qt::Key_Return);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 1);  // a failed commit does not move on
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], u"You cannot change part of an array.");
+  EXPECT_EQ(Cell(0, 0)->AsFormula()->ArrayFormulaArea(), (TRect{0, 0, 1, 1}));
+  EXPECT_FALSE(Cell(1, 1) != nullptr && Cell(1, 1)->DataType() == TdxSpreadSheetCellDataType::cdtFloat &&
+               Cell(1, 1)->AsFloat() == 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TSpreadSheetWidgetEditingTest, FunctionNamesAreOfferedAndTabInsertsOne) {
+  Type(u"=su"_qs);
+  QListWidget& list = Widget->InplaceEdit().AutoComplete();
+  ASSERT_TRUE(list.isVisible());
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.item(i)->text();
+  for (const QString& name : {u"SUM"_qs, u"SUMIF"_qs, u"SUMPRODUCT"_qs, u"SUBSTITUTE"_qs})
+    EXPECT_TRUE(names.contains(name)) << name.toStdString();
+  for (const QString& name : names) EXPECT_TRUE(name.startsWith(u"SU"_qs)) << name.toStdString();
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& A, const QString& B) {
+    return QString::compare(A, B, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(names, sorted);
+  Type(u"m"_qs);  // =sum: SUM comes first and is selected
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.currentItem()->text(), u"SUM"_qs);
+  Press(Qt::Key_Tab);
+  EXPECT_TRUE(Editing().IsEditing());  // the Tab went to the list, not to the sheet
+  EXPECT_EQ(EditorText(), u"=SUM(");
+  EXPECT_FALSE(list.isVisible());
+  Type(u"1+qq"_qs);  // no function begins with QQ: nothing offered
+  EXPECT_FALSE(list.isVisible());
+  Type(u"+co"_qs);
+  ASSERT_TRUE(list.isVisible());
+  Press(Qt::Key_Escape);  // the first Esc closes the list, the second the edit
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_TRUE(Editing().IsEditing());
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Editing().IsEditing());
+}
+
+TEST(EditingControllerSuggestions, TheWordIsTakenBackToTheLastDelimiter) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const struct {
+    String Text;
+    int32_t Caret;
+    String Word;
+    bool Any;
+  } cases[] = {
+      {u"=A1+co", 6, u"co", true}, {u"=su", 2, u"s", true},     {u"su", 2, u"", false},
+      {u"=(", 2, u"", false},      {u"=zzq", 4, u"zzq", false},
+  };
+  for (const auto& c : cases) {
+    String word;
+    const std::vector<String> names =
+        TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(c.Text, c.Caret, word);
+    EXPECT_EQ(word, c.Word);
+    EXPECT_EQ(!names.empty(), c.Any);
+  }
+}
+
+}  // namespace

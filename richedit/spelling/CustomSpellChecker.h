@@ -186,7 +186,8 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   void UnloadDictionaries();
 
   // --- checks
-  // Runs the dialog session over an adapter's text (Word- or Outlook-style by SpellingFormType).
+  // Runs the dialog session over an adapter's text (one of the two dialog variants, chosen by
+  // SpellingFormType).
   void CheckWithDialog(IdxSpellCheckerAdapter& AAdapter);
   // A dialog check of a text of its own; AText receives the corrected text.
   void Check(String& AText);

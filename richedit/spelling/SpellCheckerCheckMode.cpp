@@ -402,7 +402,7 @@ void TdxSpellCheckerDialogCheckMode::UndoLast() {
   FUndoItems.pop_back();
 }
 
-// --- Word-style mode ----------------------------------------------------------------------------
+// --- the mode that can replace a sentence --------------------------------------------------------
 
 TdxSpellCheckerSentence TdxSpellCheckerWordCheckMode::MisspelledSentence() const {
   TdxSpellCheckerSentence sentence;

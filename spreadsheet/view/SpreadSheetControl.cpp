@@ -98,21 +98,25 @@ void TdxSpreadSheetLookAndFeelPainter::DrawNavigatorButton(platform::Canvas& ACa
   const bool disabled = AState == TcxButtonState::cxbsDisabled;
   ACanvas.FillRectangle(Argb(AState == TcxButtonState::cxbsHot ? 0xE8E8E8 : 0xF0F0F0), ABounds);
   const uint32_t color = Argb(disabled ? 0xA0A0A0 : 0x000000);
+  DrawNavigatorGlyph(ACanvas, ABounds, AGlyph, color);
+}
+
+void TdxSpreadSheetLookAndFeelPainter::DrawNavigatorGlyph(platform::Canvas& ACanvas, const TRect& ABounds,
+                                                          int32_t AGlyph, uint32_t AColor) {
   const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
   const int32_t cy = (ABounds.Top + ABounds.Bottom) / 2;
-  // Triangles pointing left (first, prior) or right (next, last), a plus to append.
   if (AGlyph == 7) {
-    ACanvas.FillRectangle(color, {cx - 3, cy, cx + 4, cy + 1});
-    ACanvas.FillRectangle(color, {cx, cy - 3, cx + 1, cy + 4});
+    ACanvas.FillRectangle(AColor, {cx - 3, cy, cx + 4, cy + 1});
+    ACanvas.FillRectangle(AColor, {cx, cy - 3, cx + 1, cy + 4});
     return;
   }
   const bool left = AGlyph == 0 || AGlyph == 2;
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t x = left ? cx - 2 + i : cx + 1 - i;
-    ACanvas.FillRectangle(color, {x, cy - i, x + 1, cy + i + 1});
+    ACanvas.FillRectangle(AColor, {x, cy - i, x + 1, cy + i + 1});
   }
-  if (AGlyph == 0) ACanvas.FillRectangle(color, {cx - 4, cy - 3, cx - 3, cy + 4});
-  if (AGlyph == 5) ACanvas.FillRectangle(color, {cx + 3, cy - 3, cx + 4, cy + 4});
+  if (AGlyph == 0) ACanvas.FillRectangle(AColor, {cx - 4, cy - 3, cx - 3, cy + 4});
+  if (AGlyph == 5) ACanvas.FillRectangle(AColor, {cx + 3, cy - 3, cx + 4, cy + 4});
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds,

@@ -67,6 +67,12 @@ class TdxSpreadSheetLookAndFeelPainter {
   virtual void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
                            const String& AText, const platform::CanvasFont& AFont, TColor ATextColor);
   virtual void DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds);
+
+ protected:
+  // The navigator's glyph in the colour given: a triangle pointing left (first, prior) or right
+  // (next, last), a bar before the first and after the last, a plus to append a sheet.
+  static void DrawNavigatorGlyph(platform::Canvas& ACanvas, const TRect& ABounds, int32_t AGlyph,
+                                 uint32_t AColor);
 };
 
 // The scroll-bar values the layout hands to the window.

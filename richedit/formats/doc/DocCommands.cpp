@@ -5,6 +5,7 @@
 
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocBorders.h"
+#include "richedit/formats/doc/DocCodeConversions.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -134,19 +135,6 @@ void ApplyToggle(TdxCharacterInfo& AInfo, uint8_t AByte, CharOption AOption,
       break;
     default:
       break;
-  }
-}
-
-TdxRichEditParagraphAlignment AlignmentFromCode(uint8_t ACode) {
-  switch (ACode) {
-    case 0:
-      return TdxRichEditParagraphAlignment::Left;
-    case 1:
-      return TdxRichEditParagraphAlignment::Center;
-    case 2:
-      return TdxRichEditParagraphAlignment::Right;
-    default:
-      return TdxRichEditParagraphAlignment::Justify;
   }
 }
 
@@ -410,7 +398,7 @@ void TdxDocCommand::ExecuteParagraph(TdxDocPropertyContainer& AContainer) const 
   switch (FType) {
     case Alignment:
     case AlignmentNew:
-      formatting.SetAlignment(AlignmentFromCode(op[0]));
+      formatting.SetAlignment(TdxDocConversions::ReadParagraphAlignment(op[0]));
       use(ParaOption::UseAlignment);
       break;
     case KeepLinesTogether:

@@ -173,22 +173,7 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawNavigatorButton(platform::Canvas
   const QPalette palette = Palette();
   const uint32_t color = StyleArgb(
       dxQColorToColor(palette.color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText)));
-  const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
-  const int32_t cy = (ABounds.Top + ABounds.Bottom) / 2;
-  // Triangles pointing left (first, prior) or right (next, last), a bar before the first and after
-  // the last, a plus to append a sheet.
-  if (AGlyph == 7) {
-    ACanvas.FillRectangle(color, {cx - 3, cy, cx + 4, cy + 1});
-    ACanvas.FillRectangle(color, {cx, cy - 3, cx + 1, cy + 4});
-    return;
-  }
-  const bool left = AGlyph == 0 || AGlyph == 2;
-  for (int32_t i = 0; i < 4; ++i) {
-    const int32_t x = left ? cx - 2 + i : cx + 1 - i;
-    ACanvas.FillRectangle(color, {x, cy - i, x + 1, cy + i + 1});
-  }
-  if (AGlyph == 0) ACanvas.FillRectangle(color, {cx - 4, cy - 3, cx - 3, cy + 4});
-  if (AGlyph == 5) ACanvas.FillRectangle(color, {cx + 3, cy - 3, cx + 4, cy + 4});
+  DrawNavigatorGlyph(ACanvas, ABounds, AGlyph, color);
 }
 
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds,

@@ -107,11 +107,18 @@ TEST_F(TSpreadSheetWidgetEditingTest, EnterStoresWhatWasTyped) {
     TdxSpreadSheetCell* cell = Cell(4, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->DataType(), c.Type);
-    if (c.Type == TdxSpreadSheetCellDataType::cdtFloat) EXPECT_EQ(cell->AsFloat(), 12.0);
-    if (c.Type == TdxSpreadSheetCellDataType::cdtError)
+    if (c.Type == TdxSpreadSheetCellDataType::cdtFloat) {
+      EXPECT_EQ(cell->AsFloat(), 12.0);
+    }
+    if (c.Type == TdxSpreadSheetCellDataType::cdtError) {
       EXPECT_EQ(cell->AsError(), TdxSpreadSheetFormulaErrorCode::ecNA);
-    if (c.Type == TdxSpreadSheetCellDataType::cdtString) EXPECT_EQ(cell->AsString(), c.Shown);
-    if (c.Type == TdxSpreadSheetCellDataType::cdtFormula) EXPECT_EQ(FormulaText(4, 2), c.Shown);
+    }
+    if (c.Type == TdxSpreadSheetCellDataType::cdtString) {
+      EXPECT_EQ(cell->AsString(), c.Shown);
+    }
+    if (c.Type == TdxSpreadSheetCellDataType::cdtFormula) {
+      EXPECT_EQ(FormulaText(4, 2), c.Shown);
+    }
     Sheet().CreateCell(4, 2)->Style().DataFormat().SetFormatCode(u"General");
   }
   EXPECT_TRUE(Errors.empty());

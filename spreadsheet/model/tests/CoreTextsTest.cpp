@@ -13,3 +13,8 @@ TEST(SpreadSheetCoreTexts, TheOpenDialogFilterStartsWithTheRussianAllSupportedEn
   const std::string filter = platform::ToUtf8(dxSpreadSheetFormatsRepository().GetOpenDialogFilter());
   EXPECT_EQ(filter.rfind("Все поддерживаемые|", 0), 0u) << filter;
 }
+
+TEST(SpreadSheetCoreTexts, TheUngroupStepIsSpelledRightInRussian) {
+  const TdxLocaleScope russian(1049);
+  EXPECT_EQ(platform::GetResourceString(sdxActionDeleteGroup), u"Разгруппировать");
+}

@@ -94,6 +94,32 @@ TEST(TdxUserSpellCheckerDictionary, ReadsMarksUtf8AndLegacyText) {
   platform::text::ResetSystemCodePages();
 }
 
+// A word file cut anywhere (inside a mark, a UTF-8 sequence or a UTF-16 unit) still decodes:
+// no error, no empty word, never more words than the whole file holds.
+TEST(TdxUserSpellCheckerDictionary, EveryCutOfAWordFileDecodes) {
+  const std::string files[] = {
+      "\xEF\xBB\xBF\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD\r\n\xD0\xB4\xD0\xB2\xD0\xB0\n",
+      std::string("\xFF\xFE"
+                  "a\0\x31\x04\n\0z\0",
+                  10),
+      std::string("x\0y\n\xD0\xB4\n", 7),
+  };
+  platform::text::SetSystemCodePages(1251, 866);
+  for (const std::string& file : files) {
+    const size_t whole =
+        TdxUserSpellCheckerDictionary::DecodeWordFile(std::vector<uint8_t>(file.begin(), file.end())).size();
+    for (size_t length = 0; length <= file.size(); ++length) {
+      std::vector<String> words;
+      EXPECT_NO_THROW(words = TdxUserSpellCheckerDictionary::DecodeWordFile(
+                          std::vector<uint8_t>(file.begin(), file.begin() + static_cast<ptrdiff_t>(length))))
+          << length;
+      EXPECT_LE(words.size(), whole) << length;
+      for (const String& word : words) EXPECT_FALSE(word.empty()) << length;
+    }
+  }
+  platform::text::ResetSystemCodePages();
+}
+
 TEST(TdxUserSpellCheckerDictionary, MissingFileLoadsEmptyUnlessItMustExist) {
   TdxCustomSpellChecker checker;
   auto& user = checker.AddDictionary<TdxUserSpellCheckerDictionary>();

@@ -8,6 +8,7 @@ void TdxDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
   FSourceUri = source->FSourceUri;
   FEncoding = source->FEncoding;
   FUpdateField.CopyFrom(source->FUpdateField);
+  FLineBreakSubstitute = source->FLineBreakSubstitute;
 }
 
 TdxFieldUpdateOnLoadOptions TdxUpdateFieldOptions::GetNativeOptions() const {

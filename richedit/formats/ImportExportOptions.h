@@ -4,6 +4,7 @@
 
 #include "platform/core/String.h"
 #include "platform/text/CodePages.h"
+#include "richedit/model/document/CopyPasteOptions.h"
 #include "richedit/model/document/ExporterOptions.h"
 
 // The options of one load or one save. The front ends copy the document's predefined options of
@@ -47,11 +48,15 @@ class TdxDocumentImporterOptions : public IdxImporterOptions {
   void SetEncoding(int32_t AValue) { FEncoding = AValue; }
   const TdxUpdateFieldOptions& UpdateField() const { return FUpdateField; }
   TdxUpdateFieldOptions& UpdateField() { return FUpdateField; }
+  // What a line break of the source becomes (the HTML reader's br).
+  TdxLineBreakSubstitute LineBreakSubstitute() const { return FLineBreakSubstitute; }
+  void SetLineBreakSubstitute(TdxLineBreakSubstitute AValue) { FLineBreakSubstitute = AValue; }
 
  private:
   String FSourceUri;
   int32_t FEncoding = platform::text::CP_ACP;
   TdxUpdateFieldOptions FUpdateField;
+  TdxLineBreakSubstitute FLineBreakSubstitute = TdxLineBreakSubstitute::None;
 };
 
 // The field update a reader runs after a load, from its options (the defaults without any).

@@ -1,0 +1,685 @@
+#include "richedit/formats/html/HtmlImporter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
+#include "platform/core/Uri.h"
+#include "platform/text/CharClass.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/InternalAPI.h"
+#include "richedit/formats/html/HtmlCharacterReferences.h"
+#include "richedit/formats/html/HtmlCorrector.h"
+#include "richedit/formats/html/HtmlTags.h"
+#include "richedit/formats/html/HtmlTexts.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+
+namespace {
+
+using TCharOption = TdxRichEditUsedCharacterFormattingOption;
+
+template <typename T>
+std::unique_ptr<TdxTagBase> MakeTag(TdxHtmlImporter& AImporter) {
+  return std::make_unique<T>(&AImporter);
+}
+
+bool IsTagOf(const TdxTagBase* ATag, TdxHtmlTagNameID AName) {
+  return ATag != nullptr && ATag->Name() == AName;
+}
+
+// The local path a linked style sheet's reference names: a relative path or a file URI; none for
+// any other scheme, a network share or an absolute path outside the page's folder.
+std::optional<std::string> LocalStyleSheetPath(const String& AHref, const String& ASourceUri) {
+  String href = platform::Trim(AHref);
+  if (href.empty() || ASourceUri.empty()) return std::nullopt;
+  if (href.starts_with(u"//") || href.starts_with(u"\\\\")) return std::nullopt;
+  const size_t colon = href.find(u':');
+  const size_t slash = href.find_first_of(u"/\\?#");
+  if (colon != String::npos && (slash == String::npos || colon < slash)) {
+    // Only file: may name a local file; http, ftp, data and the rest are never opened.
+    if (!platform::SameTextAscii(StringView(href).substr(0, colon), u"file")) return std::nullopt;
+    href = href.substr(colon + 1);
+    if (href.starts_with(u"//")) {
+      href = href.substr(2);
+      const size_t hostEnd = href.find(u'/');
+      if (hostEnd != 0) return std::nullopt;  // file://host/... is a network share
+    }
+  }
+  const size_t query = href.find_first_of(u"?#");
+  if (query != String::npos) href.resize(query);
+  href = platform::UriDecode(href);
+  if (href.find(u'\0') != String::npos) return std::nullopt;
+  String source = ASourceUri;
+  if (platform::SameTextAscii(StringView(source).substr(0, std::min<size_t>(7, source.size())), u"file://"))
+    source = platform::UriDecode(source.substr(7));
+  const size_t lastSlash = source.find_last_of(u'/');
+  const String folder = lastSlash == String::npos ? String(u".") : source.substr(0, lastSlash);
+  const String path = href.starts_with(u"/") ? href : folder + u"/" + href;
+  return platform::ToUtf8(path);
+}
+
+std::optional<std::string> RealPath(const std::string& APath) {
+  char buffer[PATH_MAX];
+  if (realpath(APath.c_str(), buffer) == nullptr) return std::nullopt;
+  return std::string(buffer);
+}
+
+}  // namespace
+
+std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTagNameID AName) {
+  using N = TdxHtmlTagNameID;
+  switch (AName) {
+    case N::Bold:
+    case N::Strong:
+      return MakeTag<TdxBoldTag>(AImporter);
+    case N::Italic:
+    case N::Emphasized:
+      return MakeTag<TdxItalicTag>(AImporter);
+    case N::Underline:
+      return MakeTag<TdxUnderlineTag>(AImporter);
+    case N::S:
+    case N::Strike:
+      return MakeTag<TdxStrikeoutTag>(AImporter);
+    case N::SubScript:
+      return MakeTag<TdxSubScriptTag>(AImporter);
+    case N::SuperScript:
+      return MakeTag<TdxSuperScriptTag>(AImporter);
+    case N::Big:
+      return MakeTag<TdxBigTag>(AImporter);
+    case N::Small:
+      return MakeTag<TdxSmallTag>(AImporter);
+    case N::Font:
+    case N::BaseFont:
+      return MakeTag<TdxFontTag>(AImporter);
+    case N::Code:
+      return MakeTag<TdxCodeTag>(AImporter);
+    case N::Center:
+      return MakeTag<TdxCenterTag>(AImporter);
+    case N::Blockquote:
+      return MakeTag<TdxBlockquoteTag>(AImporter);
+    case N::Q:
+      return MakeTag<TdxQTag>(AImporter);
+    case N::TT:
+    case N::Kbd:
+    case N::Samp:
+    case N::Var:
+    case N::Cite:
+    case N::Dfn:
+    case N::Abbr:
+    case N::Acronym:
+    case N::Address:
+    case N::Bdo:
+    case N::Del:
+    case N::Ins:
+    case N::Nobr:
+    case N::Wbr:
+    case N::Xmp:
+    case N::Head:
+    case N::NoFrames:
+    case N::NoScript:
+    case N::BgSound:
+    case N::Object:
+    case N::Param:
+    case N::Embed:
+    case N::Noembed:
+      return MakeTag<TdxPassThroughTag>(AImporter);
+    case N::Paragraph:
+      return MakeTag<TdxParagraphTag>(AImporter);
+    case N::Div:
+      return MakeTag<TdxDivisionTag>(AImporter);
+    case N::Heading1:
+    case N::Heading2:
+    case N::Heading3:
+    case N::Heading4:
+    case N::Heading5:
+    case N::Heading6: {
+      const int32_t level = static_cast<int32_t>(AName) - static_cast<int32_t>(N::Heading1) + 1;
+      return std::make_unique<TdxHeadingTag>(&AImporter, level, 7 - level);
+    }
+    case N::Preformatted:
+      return MakeTag<TdxPreformattedTag>(AImporter);
+    case N::LineBreak:
+      return MakeTag<TdxLineBreakTag>(AImporter);
+    case N::Hr:
+      return MakeTag<TdxHrTag>(AImporter);
+    case N::Span:
+      return MakeTag<TdxSpanTag>(AImporter);
+    case N::Html:
+      return MakeTag<TdxHtmlTag>(AImporter);
+    case N::Body:
+      return MakeTag<TdxBodyTag>(AImporter);
+    case N::Meta:
+      return MakeTag<TdxMetaTag>(AImporter);
+    case N::Link:
+      return MakeTag<TdxLinkTag>(AImporter);
+    case N::Title:
+    case N::Script:
+    case N::Frame:
+    case N::FrameSet:
+    case N::Iframe:
+      return MakeTag<TdxIgnoredTag>(AImporter);
+    case N::Form:
+    case N::Input:
+    case N::Button:
+    case N::Select:
+    case N::Option:
+    case N::OptGroup:
+    case N::TextArea:
+    case N::Label:
+    case N::Legend:
+    case N::Fieldset:
+      return MakeTag<TdxCustomFormTag>(AImporter);
+    default:
+      // Tables, lists, anchors, pictures and the rest come with their own tag classes; until
+      // then their elements are dropped and their text read with the surrounding formatting.
+      return nullptr;
+  }
+}
+
+TdxPieceTable* TdxCustomHtmlImporter::PieceTable() const {
+  return static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable());
+}
+
+TdxHtmlImporter::TdxHtmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
+    : TdxCustomHtmlImporter(ADocumentModel, AOptions), FParser(std::make_unique<TdxHtmlParser>()) {
+  RegisterHtmlTexts();
+  if (auto* html = dynamic_cast<TdxHtmlDocumentImporterOptions*>(AOptions))
+    FOptions.CopyFrom(*html);
+  else if (AOptions != nullptr)
+    FOptions.SetSourceUri(AOptions->SourceUri());
+  FCodePage = FOptions.Encoding();
+  FBaseUri = platform::UriDecode(FOptions.SourceUri());
+  FAbsoluteBaseUri = GetAbsoluteBaseUri(FOptions.SourceUri());
+}
+
+TdxHtmlImporter::~TdxHtmlImporter() = default;
+
+void TdxHtmlImporter::ThrowInvalidFile() {
+  RegisterHtmlTexts();
+  TdxRichEditExceptions::RaiseInvalidOperation(
+      platform::GetResourceString(sdxRichEditExceptionInvalidHtmlFile));
+}
+
+void TdxHtmlImporter::SetBaseUri(const String& AValue) { FBaseUri = platform::UriDecode(AValue); }
+
+void TdxHtmlImporter::SetCodePage(int32_t AValue) {
+  if (AValue == FCodePage || !platform::text::IsCodePageSupported(AValue)) return;
+  FCodePage = AValue;
+}
+
+String TdxHtmlImporter::GetAbsoluteBaseUri(const String& ABaseUri) {
+  if (ABaseUri.empty()) return String();
+  const size_t colon = ABaseUri.find(u':');
+  if (colon != String::npos && colon > 1) return ABaseUri;  // a URI with a scheme stays as it is
+  if (std::optional<std::string> real = RealPath(platform::ToUtf8(ABaseUri)))
+    return platform::FromUtf8(*real);
+  return ABaseUri;
+}
+
+void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
+  std::vector<uint8_t> bytes;
+  const int64_t size = AStream.Size() - AStream.Position();
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(0, AStream.Read(bytes.data(), size))));
+  }
+  TdxDocumentModel& model = *DocumentModel();
+  model.BeginSetContent();
+  try {
+    SetDocumentDefaults();
+    FPosition = std::make_unique<TdxHtmlInputPosition>(PieceTable());
+    ImportCoreWithPosition(bytes);
+    FPosition.reset();
+  } catch (...) {
+    // The bracket is closed on this way out too, so the document stays usable (and empty).
+    FTagsStack.clear();
+    FPosition.reset();
+    model.ClearDocument();
+    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+    throw;
+  }
+  const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(&FOptions);
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true, &updateOnLoad);
+}
+
+void TdxHtmlImporter::SetDocumentDefaults() {
+  TdxDocumentModel& model = *DocumentModel();
+  model.DefaultCharacterProperties()->SetDoubleFontSize(24);
+  model.DefaultCharacterProperties()->SetFontName(u"Times New Roman");
+  TdxParagraphProperties& paragraph = *model.DefaultParagraphProperties();
+  paragraph.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+  paragraph.SetLineSpacing(0);
+  paragraph.SetSpacingBefore(0);
+  paragraph.SetSpacingAfter(0);
+}
+
+void TdxHtmlImporter::ImportCoreWithPosition(const std::vector<uint8_t>& ABytes) {
+  FStyleSheetTexts.clear();
+  FTagsStack.clear();
+  FOpenTagCounts.fill(0);
+  // A byte-order mark decides the encoding; without one every byte becomes the character with
+  // its number, and the code page is applied to each text as it is used.
+  String text;
+  const platform::text::ByteOrderMark mark =
+      ABytes.size() >= 2 ? platform::text::DetectByteOrderMark(
+                               std::span<const uint8_t>(ABytes.data(), std::min<size_t>(3, ABytes.size())))
+                         : platform::text::ByteOrderMark{};
+  if (mark.CodePage >= 0) {
+    platform::text::CodePageDecoder decoder(mark.CodePage);
+    text = decoder.Decode(std::span<const uint8_t>(ABytes.data() + mark.Length, ABytes.size() - mark.Length),
+                          true);
+    FSuppressEncoding = true;
+  } else {
+    text.resize(ABytes.size());
+    std::transform(ABytes.begin(), ABytes.end(), text.begin(), [](uint8_t AByte) { return Char(AByte); });
+  }
+  TdxHtmlElementList elements;
+  {
+    TdxHtmlTextReader reader(std::move(text));
+    ParseElements(elements, reader);
+  }
+  TdxPieceTable& pieceTable = *PieceTable();
+  pieceTable.InsertParagraph(pieceTable.DocumentEndLogPosition());
+  ProcessElements(elements);
+  RemoveTrailingEmptyParagraphs();
+  DocumentModel()->NormalizeZOrder();
+}
+
+void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader) {
+  String styleText;
+  while (TdxHtmlElementPtr element = FParser->ParseNext(AReader)) {
+    const auto* tag = IsHtmlTag(*element) ? static_cast<const TdxTag*>(element.get()) : nullptr;
+    if (FStyleTagIsOpen) {
+      if (tag != nullptr && tag->ElementType() == TdxHtmlElementType::CloseTag &&
+          tag->NameID() == TdxHtmlTagNameID::Style) {
+        FStyleTagIsOpen = false;
+        ParseCssElementCollection(styleText);
+        styleText.clear();
+      } else if (element->ElementType() == TdxHtmlElementType::Comment) {
+        styleText += DecodeStringContent(static_cast<const TdxComment&>(*element).CommentText());
+      } else {
+        styleText += DecodeStringContent(element->RawText());
+      }
+    } else if (tag != nullptr && tag->NameID() == TdxHtmlTagNameID::Style &&
+               tag->ElementType() != TdxHtmlElementType::CloseTag) {
+      FStyleTagIsOpen = true;
+    } else if (tag != nullptr && tag->NameID() == TdxHtmlTagNameID::Script &&
+               tag->ElementType() == TdxHtmlElementType::OpenTag) {
+      // The body is never kept: no script of a page runs or shows.
+      TdxHtmlElementPtr body, close;
+      FParser->ParseNextScript(AReader, body, close);
+      if (close) AElements.push_back(std::move(close));
+    } else {
+      AElements.push_back(std::move(element));
+    }
+  }
+  if (FStyleTagIsOpen && !styleText.empty()) ParseCssElementCollection(styleText);
+  FStyleTagIsOpen = false;
+  if (FOptions.AutoDetectEncoding() && FOptions.IsDefaultEncoding() && !FSuppressEncoding) {
+    if (std::optional<int32_t> detected = FParser->DetectEncoding()) SetCodePage(*detected);
+  }
+}
+
+void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
+  if (AText.empty()) return;
+  FStyleSheetTexts.push_back(AText);
+}
+
+void TdxHtmlImporter::ProcessElements(const TdxHtmlElementList& AElements) {
+  TdxHtmlCorrector corrector;
+  bool htmlTagPresent = false;
+  const TdxHtmlElementList corrected = corrector.GetCorrectedHtmlElements(AElements, htmlTagPresent);
+  if (!htmlTagPresent) {
+    auto html = std::make_shared<TdxTag>(TdxHtmlElementType::OpenTag);
+    html->SetNameID(TdxHtmlTagNameID::Html);
+    FElement = html;
+    ProcessHtmlElement();
+  }
+  for (const TdxHtmlElementPtr& element : corrected) {
+    FElement = element;
+    ProcessHtmlElement();
+  }
+  FElement.reset();
+}
+
+void TdxHtmlImporter::ProcessHtmlElement() {
+  switch (FElement->ElementType()) {
+    case TdxHtmlElementType::Content:
+      ProcessContentElement();
+      break;
+    case TdxHtmlElementType::Comment:
+      break;  // fragment marks are read by the paste of clipboard HTML
+    default:
+      ProcessTagElement();
+      break;
+  }
+}
+
+void TdxHtmlImporter::ProcessTagElement() {
+  auto& element = static_cast<TdxTag&>(*FElement);
+  std::unique_ptr<TdxTagBase> tag;
+  if (element.NameID() == TdxHtmlTagNameID::Unknown) return;
+  if (element.NameID() == TdxHtmlTagNameID::Namespace)
+    tag = TdxNamespaceTag::Create(*this, element);
+  else
+    tag = CreateHtmlTag(*this, element.NameID());
+  if (!tag) return;
+  FTag = tag.get();
+  FTagCollection.push_back(std::move(tag));
+  ProcessTag(*FTag);
+}
+
+void TdxHtmlImporter::ProcessTag(TdxTagBase& ATag) {
+  ATag.DeleteOldOpenTag();
+  switch (FElement->ElementType()) {
+    case TdxHtmlElementType::OpenTag:
+      OpenProcess(ATag);
+      break;
+    case TdxHtmlElementType::CloseTag:
+      CloseProcess(ATag);
+      break;
+    default:
+      ProcessEmptyTag(ATag);
+      break;
+  }
+}
+
+bool TdxHtmlImporter::InnermostTagIsIgnored() const {
+  return !FTagsStack.empty() && FTagsStack.back().Tag->ShouldBeIgnored();
+}
+
+void TdxHtmlImporter::ProcessEmptyTag(TdxTagBase& ATag) {
+  if (InnermostTagIsIgnored()) return;
+  ATag.EmptyTagProcess();
+}
+
+void TdxHtmlImporter::OpenProcess(TdxTagBase& ATag) {
+  if (InnermostTagIsIgnored()) return;
+  if (ATag.CanAppendToTagStack() && static_cast<int32_t>(FTagsStack.size()) >= MaxTagNesting) return;
+  if (dynamic_cast<TdxParagraphTag*>(&ATag) != nullptr && FLastOpenParagraphTagIndex >= 0) {
+    // A new paragraph closes the one still open.
+    TdxParagraphTag closing(this);
+    OpenTagIsFoundAndRemoved(closing);
+  }
+  TdxOpenHtmlTag entry;
+  entry.Tag = &ATag;
+  entry.OldPosition = std::make_unique<TdxHtmlInputPosition>(PieceTable());
+  entry.OldPosition->CopyFrom(*FPosition);
+  if (dynamic_cast<TdxPreformattedTag*>(&ATag) != nullptr) {
+    FHasPreformattedTagInStack = true;
+    FUseRawContent = true;
+  }
+  if (ATag.CanAppendToTagStack()) {
+    ++FOpenTagCounts[static_cast<size_t>(ATag.Name())];
+    FTagsStack.push_back(std::move(entry));
+  }
+  ATag.OpenTagProcess();
+}
+
+void TdxHtmlImporter::CloseProcess(TdxTagBase& ATag) {
+  if (!OpenTagIsFoundAndRemoved(ATag)) ATag.FunctionalTagProcess();
+}
+
+bool TdxHtmlImporter::OpenTagIsFoundAndRemoved(TdxTagBase& ATag) {
+  if (FOpenTagCounts[static_cast<size_t>(ATag.Name())] == 0) return false;
+  const int32_t lowest = std::max(0, ATag.GetStartIndexAllowedSearchScope());
+  for (int32_t i = static_cast<int32_t>(FTagsStack.size()) - 1; i >= lowest; --i) {
+    if (FTagsStack[static_cast<size_t>(i)].Tag->Name() == ATag.Name()) {
+      CloseUnClosedTag(ATag, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TdxHtmlImporter::CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex) {
+  ATag.BeforeDeleteTagFromStack(AIndex);
+  FPosition->CopyFrom(*FTagsStack[static_cast<size_t>(AIndex)].OldPosition);
+  RemoveTagFromStack(AIndex);
+  ATag.FunctionalTagProcess();
+  ReapplyInnerTagStyles(AIndex);
+}
+
+void TdxHtmlImporter::RemoveTagFromStack(int32_t AIndex) {
+  if (FLastOpenParagraphTagIndex > AIndex) --FLastOpenParagraphTagIndex;
+  if (FLastOpenAnchorTagIndex > AIndex) --FLastOpenAnchorTagIndex;
+  if (FLastOpenParagraphTagIndex == AIndex) FLastOpenParagraphTagIndex = -1;
+  if (FLastOpenAnchorTagIndex == AIndex) FLastOpenAnchorTagIndex = -1;
+  TdxTagBase* removed = FTagsStack[static_cast<size_t>(AIndex)].Tag;
+  --FOpenTagCounts[static_cast<size_t>(removed->Name())];
+  FTagsStack.erase(FTagsStack.begin() + AIndex);
+  if (FHasPreformattedTagInStack &&
+      (dynamic_cast<TdxPreformattedTag*>(removed) != nullptr || IsTagOf(removed, TdxHtmlTagNameID::Table))) {
+    bool tableAbove = false;
+    FHasPreformattedTagInStack = false;
+    for (auto it = FTagsStack.rbegin(); it != FTagsStack.rend(); ++it) {
+      if (IsTagOf(it->Tag, TdxHtmlTagNameID::Table)) tableAbove = true;
+      if (dynamic_cast<TdxPreformattedTag*>(it->Tag) != nullptr) {
+        FHasPreformattedTagInStack = true;
+        break;
+      }
+    }
+    FUseRawContent = FHasPreformattedTagInStack && !tableAbove;
+  }
+}
+
+void TdxHtmlImporter::ReapplyInnerTagStyles(int32_t AIndex) {
+  for (size_t i = static_cast<size_t>(AIndex); i < FTagsStack.size(); ++i) {
+    TdxOpenHtmlTag& entry = FTagsStack[i];
+    if (!entry.Tag->ApplyStylesToInnerHtml()) continue;
+    entry.OldPosition->CopyFrom(*FPosition);
+    entry.Tag->ApplyProperties();
+  }
+}
+
+void TdxHtmlImporter::ProcessContentElement() {
+  if (FTag == nullptr) return;
+  const String text = GetElementContentText();
+  if (text.empty()) return;
+  FTag->AppendContent(text, FUseRawContent);
+  FCanInsertSpace = text.back() != u' ';
+}
+
+String TdxHtmlImporter::GetElementContentText() {
+  if (InnermostTagIsIgnored()) return String();
+  String text;
+  if (FUseRawContent) {
+    text = FElement->RawText();
+  } else {
+    text = static_cast<const TdxContent&>(*FElement).ContentText();
+    if (!text.empty() && platform::text::IsWhiteSpace(text[0]) &&
+        (FIsEmptyParagraph || FIsEmptyLine || !FCanInsertSpace))
+      text.erase(0, 1);
+  }
+  return DecodeStringContent(text);
+}
+
+String TdxHtmlImporter::DecodeStringContent(const String& AText) {
+  if (AText.empty()) return String();
+  if (FSuppressEncoding) return DecodeCharacterReferences(AText);
+  String decoded;
+  if (FTag != nullptr && FTag->DecodeStringContent(AText, decoded)) return decoded;
+  return DecodeCharacterReferences(ApplyEncoding(AText));
+}
+
+String TdxHtmlImporter::ApplyEncoding(const String& AText) const {
+  std::vector<uint8_t> bytes(AText.size());
+  std::transform(AText.begin(), AText.end(), bytes.begin(),
+                 [](Char ACh) { return static_cast<uint8_t>(ACh & 0xFF); });
+  if (platform::text::IsCodePageSupported(FCodePage)) {
+    String decoded = platform::text::BytesToString(FCodePage, bytes);
+    if (!decoded.empty()) return decoded;
+  }
+  return AText;
+}
+
+TdxHtmlImporter::TSavedFontSize TdxHtmlImporter::SaveFontSize() const {
+  const TdxCharacterFormattingBase& character = FPosition->CharacterFormatting();
+  return {character.DoubleFontSize(), character.Options().GetValue(TCharOption::UseDoubleFontSize)};
+}
+
+void TdxHtmlImporter::RestoreFontSize(const TSavedFontSize& ASaved) {
+  TdxCharacterFormattingBase& character = FPosition->CharacterFormatting();
+  if (character.DoubleFontSize() != ASaved.DoubleFontSize) character.SetDoubleFontSize(ASaved.DoubleFontSize);
+  if (!ASaved.UseDoubleFontSize) character.MutableOptions().SetValue(TCharOption::UseDoubleFontSize, false);
+}
+
+void TdxHtmlImporter::AppendText(const String& AText) {
+  if (AText.empty()) return;
+  AppendText(*PieceTable(), AText);
+}
+
+void TdxHtmlImporter::AppendText(TdxPieceTable& APieceTable, const String& AText) {
+  const TSavedFontSize saved = SaveFontSize();
+  platform::TryFinally([&] { APieceTable.InsertText(*FPosition, AText); }, [&] { RestoreFontSize(saved); });
+  SetAppendObjectProperty();
+}
+
+void TdxHtmlImporter::AppendPlainText(const String& AText) {
+  String text = AText;
+  if (FOptions.ReplaceSpaceWithNonBreakingSpaceInsidePre())
+    std::replace(text.begin(), text.end(), u' ', Char(0x00A0));
+  const TSavedFontSize saved = SaveFontSize();
+  platform::TryFinally([&] { PieceTable()->InsertPlainText(*FPosition, text); },
+                       [&] { RestoreFontSize(saved); });
+  SetAppendObjectProperty();
+}
+
+void TdxHtmlImporter::AppendParagraph() {
+  const TSavedFontSize saved = SaveFontSize();
+  platform::TryFinally([&] { PieceTable()->InsertParagraph(*FPosition, FPosition->LogPosition()); },
+                       [&] { RestoreFontSize(saved); });
+}
+
+void TdxHtmlImporter::SetAppendObjectProperty() {
+  SetIsEmptyParagraph(false);
+  FIsEmptyLine = false;
+}
+
+void TdxHtmlImporter::ProcessBookmarkStart(const String& AName) {
+  FProcessBookmarks.push_back(TBookmarkInfo{AName, FPosition->LogPosition()});
+}
+
+void TdxHtmlImporter::ProcessBookmarkEnd() {
+  if (FProcessBookmarks.empty()) return;
+  const TBookmarkInfo info = FProcessBookmarks.back();
+  FProcessBookmarks.pop_back();
+  const int32_t end = FPosition->LogPosition();
+  TdxPieceTable& pieceTable = *PieceTable();
+  if (!DocumentModel()->DocumentCapabilities()->BookmarksAllowed()) return;
+  if (info.Name.empty() || info.Start < 0 || end < info.Start || end > pieceTable.DocumentEndLogPosition())
+    return;
+  pieceTable.CreateBookmarkCore(info.Start, end - info.Start, false, info.Name);
+}
+
+void TdxHtmlImporter::RemoveTrailingEmptyParagraphs() {
+  TdxPieceTable& pieceTable = *PieceTable();
+  for (int pass = 0; pass < 2; ++pass) {
+    TdxParagraphCollection& paragraphs = *pieceTable.Paragraphs();
+    const int32_t count = paragraphs.Count();
+    if (count > 1 && paragraphs.GetItem(count - 1)->IsEmpty() && !paragraphs.GetItem(count - 2)->IsInCell() &&
+        pieceTable.ShouldFixLastParagraph())
+      pieceTable.FixLastParagraph();
+    else
+      pieceTable.Runs()->Last()->CharacterProperties()->CopyFrom(FPosition->CharacterFormatting());
+  }
+}
+
+std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {
+  const std::optional<std::string> path = LocalStyleSheetPath(AHref, FOptions.SourceUri());
+  if (!path) return std::nullopt;
+  const String source = FOptions.SourceUri();
+  const std::string sourcePath = platform::ToUtf8(
+      platform::SameTextAscii(StringView(source).substr(0, std::min<size_t>(7, source.size())), u"file://")
+          ? platform::UriDecode(source.substr(7))
+          : source);
+  const size_t slash = sourcePath.find_last_of('/');
+  const std::optional<std::string> folder =
+      RealPath(slash == std::string::npos ? "." : sourcePath.substr(0, slash));
+  const std::optional<std::string> real = RealPath(*path);
+  if (!folder || !real) return std::nullopt;
+  // After ".." and symbolic links are resolved the sheet must still lie inside the page's folder.
+  if (real->size() <= folder->size() || real->compare(0, folder->size(), *folder) != 0 ||
+      (*real)[folder->size()] != '/')
+    return std::nullopt;
+  struct stat info {};
+  // A device or a FIFO is never opened: opening a FIFO would wait for a writer.
+  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxLinkedStyleSheetBytes)
+    return std::nullopt;
+  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  struct stat opened {};
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxLinkedStyleSheetBytes) {
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = read(fd, buffer, sizeof buffer)) > 0 &&
+           static_cast<int64_t>(bytes.size()) + count <= MaxLinkedStyleSheetBytes)
+      bytes.append(buffer, static_cast<size_t>(count));
+  } else {
+    close(fd);
+    return std::nullopt;
+  }
+  close(fd);
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const platform::text::ByteOrderMark mark = platform::text::DetectByteOrderMark(data);
+  if (mark.CodePage >= 0) return platform::text::BytesToString(mark.CodePage, data.subspan(mark.Length));
+  return platform::text::BytesToString(platform::text::CP_UTF8, data);
+}
+
+// The format
+
+namespace {
+std::unique_ptr<TdxFileDialogFilter> GHtmlFilter;
+bool GHtmlFormatInitialized = false;
+}  // namespace
+
+const TdxFileDialogFilter* HtmlFileDialogFilter() { return GHtmlFilter.get(); }
+
+std::unique_ptr<TdxDocumentModelImporter> TdxImportHtmlFormat::GetImporter(
+    TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions) const {
+  return std::make_unique<TdxHtmlImporter>(ADocumentModel, AOptions);
+}
+
+std::shared_ptr<IdxDocumentImporter> TdxImportHtmlFormat::GetDocumentImporter() const {
+  return std::make_shared<TdxHtmlDocumentImporter>();
+}
+
+const TdxFileDialogFilter* TdxHtmlDocumentImporter::Filter() const { return HtmlFileDialogFilter(); }
+
+bool TdxHtmlDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                                           IdxImporterOptions* AOptions) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  TdxInternalAPI::Of(*ADocumentModel)->LoadDocumentHtmlContent(AStream, AOptions);
+  return true;
+}
+
+void InitializeHtmlFormat() {
+  if (GHtmlFormatInitialized) return;
+  GHtmlFormatInitialized = true;
+  RegisterHtmlTexts();
+  GHtmlFilter = std::make_unique<TdxFileDialogFilter>(
+      platform::GetResourceString(sdxRichEditFileFilterDescription_HtmlFiles),
+      std::vector<String>{u"htm", u"html"});
+  TdxImportFileFormats::RegisterFileFormat<TdxImportHtmlFormat>();
+}
+
+void FinalizeHtmlFormat() {
+  if (!GHtmlFormatInitialized) return;
+  GHtmlFormatInitialized = false;
+  TdxImportFileFormats::UnRegisterFileFormat<TdxImportHtmlFormat>();
+  GHtmlFilter.reset();
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/FileFormats.h"
+#include "richedit/formats/ImportExportOptions.h"
+#include "richedit/formats/html/HtmlInputPosition.h"
+#include "richedit/formats/html/HtmlParser.h"
+
+class TdxDocumentModel;
+class TdxPieceTable;
+class TdxTagBase;
+
+// What the tag classes see of the HTML reader.
+class TdxCustomHtmlImporter : public TdxDocumentModelImporter {
+ public:
+  using TdxDocumentModelImporter::TdxDocumentModelImporter;
+  // Always the document's main piece table.
+  TdxPieceTable* PieceTable() const;
+};
+
+// Reads an HTML page into a document: a first pass turns the page into elements (style text
+// collected, script bodies skipped), the corrector repairs table structure, and a second pass
+// hands every element to a tag object that formats the input position and appends content.
+class TdxHtmlImporter : public TdxCustomHtmlImporter {
+ public:
+  // Deeper open tags are dropped (their text stays): each open tag keeps a copy of the whole
+  // formatting state, so unbounded nesting would let a page claim unbounded memory and time.
+  static constexpr int32_t MaxTagNesting = 2000;
+  // A linked style sheet larger than this is not read.
+  static constexpr int64_t MaxLinkedStyleSheetBytes = int64_t{4} * 1024 * 1024;
+
+  TdxHtmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
+  ~TdxHtmlImporter() override;
+
+  // The options as this reader reads them (the defaults when the caller gave none).
+  const TdxHtmlDocumentImporterOptions& HtmlOptions() const { return FOptions; }
+
+  // For the tag classes
+  TdxHtmlInputPosition& Position() const { return *FPosition; }
+  std::vector<TdxOpenHtmlTag>& TagsStack() { return FTagsStack; }
+  const TdxHtmlElementPtr& Element() const { return FElement; }
+  TdxHtmlFontSize& HtmlFontSize() { return FHtmlFontSize; }
+  int32_t RootDoubleFontSize() const { return FRootDoubleFontSize; }
+  void SetRootDoubleFontSize(int32_t AValue) { FRootDoubleFontSize = AValue; }
+  bool IsEmptyParagraph() const { return FIsEmptyParagraph; }
+  void SetIsEmptyParagraph(bool AValue) {
+    FIsEmptyParagraph = AValue;
+    if (!AValue) FIsEmptyListItem = false;
+  }
+  bool IsEmptyLine() const { return FIsEmptyLine; }
+  void SetIsEmptyLine(bool AValue) { FIsEmptyLine = AValue; }
+  bool IsEmptyListItem() const { return FIsEmptyListItem; }
+  void SetIsEmptyListItem(bool AValue) { FIsEmptyListItem = AValue; }
+  int32_t LastOpenParagraphTagIndex() const { return FLastOpenParagraphTagIndex; }
+  void SetLastOpenParagraphTagIndex(int32_t AValue) { FLastOpenParagraphTagIndex = AValue; }
+  int32_t LastOpenAnchorTagIndex() const { return FLastOpenAnchorTagIndex; }
+  void SetLastOpenAnchorTagIndex(int32_t AValue) { FLastOpenAnchorTagIndex = AValue; }
+  std::map<String, String>& HtmlNamespaces() { return FHtmlNamespaces; }
+  const String& BaseUri() const { return FBaseUri; }
+  void SetBaseUri(const String& AValue);
+  const String& AbsoluteBaseUri() const { return FAbsoluteBaseUri; }
+  int32_t CodePage() const { return FCodePage; }
+  void SetCodePage(int32_t AValue);
+  // The style sheets read so far (style elements and linked sheets), in the order read; their
+  // rules reach the tags once the style-sheet parser is in place.
+  const std::vector<String>& StyleSheetTexts() const { return FStyleSheetTexts; }
+
+  void AppendText(const String& AText);
+  void AppendText(TdxPieceTable& APieceTable, const String& AText);
+  void AppendPlainText(const String& AText);
+  void AppendParagraph();
+  void SetAppendObjectProperty();
+  void OpenProcess(TdxTagBase& ATag);
+  void CloseProcess(TdxTagBase& ATag);
+  bool OpenTagIsFoundAndRemoved(TdxTagBase& ATag);
+  void CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex);
+  static TdxHtmlTagNameID GetTagNameID(StringView AName) { return TdxHtmlParser::GetTagNameID(AName); }
+  void ParseCssElementCollection(const String& AText);
+  String DecodeStringContent(const String& AText);
+  String ApplyEncoding(const String& AText) const;
+  void ProcessBookmarkStart(const String& AName);
+  void ProcessBookmarkEnd();
+  static String GetAbsoluteBaseUri(const String& ABaseUri);
+  // Reads a linked style sheet, only from a regular file inside the folder of the page.
+  std::optional<String> ReadLinkedStyleSheet(const String& AHref) const;
+
+  [[noreturn]] void ThrowInvalidFile() override;
+
+ protected:
+  void ImportCore(platform::Stream& AStream) override;
+
+ private:
+  struct TSavedFontSize {
+    int32_t DoubleFontSize = 0;
+    bool UseDoubleFontSize = false;
+  };
+
+  void ImportCoreWithPosition(const std::vector<uint8_t>& ABytes);
+  void SetDocumentDefaults();
+  void ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader);
+  void ProcessElements(const TdxHtmlElementList& AElements);
+  void ProcessHtmlElement();
+  void ProcessTagElement();
+  void ProcessContentElement();
+  String GetElementContentText();
+  void ProcessTag(TdxTagBase& ATag);
+  void ProcessEmptyTag(TdxTagBase& ATag);
+  void ReapplyInnerTagStyles(int32_t AIndex);
+  void RemoveTagFromStack(int32_t AIndex);
+  void RemoveTrailingEmptyParagraphs();
+  bool InnermostTagIsIgnored() const;
+  TSavedFontSize SaveFontSize() const;
+  void RestoreFontSize(const TSavedFontSize& ASaved);
+
+  TdxHtmlDocumentImporterOptions FOptions;
+  std::unique_ptr<TdxHtmlParser> FParser;
+  std::unique_ptr<TdxHtmlInputPosition> FPosition;
+  std::vector<TdxOpenHtmlTag> FTagsStack;
+  // Open tags per tag id, so that a closing tag with no open counterpart costs no stack search.
+  std::array<int32_t, HtmlTagNameIDCount> FOpenTagCounts{};
+  TdxHtmlElementPtr FElement;
+  TdxTagBase* FTag = nullptr;  // not owned: the tag of the last tag element that had a class
+  std::vector<std::unique_ptr<TdxTagBase>> FTagCollection;
+  TdxHtmlFontSize FHtmlFontSize;
+  int32_t FRootDoubleFontSize = 24;
+  bool FIsEmptyParagraph = true;
+  bool FIsEmptyLine = false;
+  bool FIsEmptyListItem = false;
+  bool FCanInsertSpace = true;
+  bool FStyleTagIsOpen = false;
+  bool FUseRawContent = false;
+  bool FHasPreformattedTagInStack = false;
+  bool FSuppressEncoding = false;
+  int32_t FLastOpenParagraphTagIndex = -1;
+  int32_t FLastOpenAnchorTagIndex = -1;
+  int32_t FCodePage = platform::text::CP_UTF8;
+  String FBaseUri;
+  String FAbsoluteBaseUri;
+  std::map<String, String> FHtmlNamespaces;
+  std::vector<String> FStyleSheetTexts;
+  struct TBookmarkInfo {
+    String Name;
+    int32_t Start = 0;
+  };
+  std::vector<TBookmarkInfo> FProcessBookmarks;
+};
+
+class TdxImportHtmlFormat : public TdxImportFileFormat {
+ public:
+  static constexpr TdxRichEditDocumentFormat ClassDocumentFormat = TdxRichEditDocumentFormat::Html;
+  TdxRichEditDocumentFormat GetDocumentFormat() const override { return ClassDocumentFormat; }
+  std::unique_ptr<TdxDocumentModelImporter> GetImporter(TdxDocumentModel* ADocumentModel,
+                                                        IdxImporterOptions* AOptions) const override;
+  std::shared_ptr<IdxDocumentImporter> GetDocumentImporter() const override;
+};
+
+class TdxHtmlDocumentImporter : public IdxDocumentImporter {
+ public:
+  TdxRichEditDocumentFormat Format() const override { return TdxRichEditDocumentFormat::Html; }
+  const TdxFileDialogFilter* Filter() const override;
+  std::unique_ptr<IdxImporterOptions> SetupLoading() const override {
+    return std::make_unique<TdxHtmlDocumentImporterOptions>();
+  }
+  bool LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                    IdxImporterOptions* AOptions) override;
+};
+
+// The "HyperText Markup Language Format" filter; none before the start-up.
+const TdxFileDialogFilter* HtmlFileDialogFilter();
+
+// Builds the HTML filter and registers the reader; run after the formats framework's start-up.
+// A second call, or a finalisation without one, changes nothing.
+void InitializeHtmlFormat();
+void FinalizeHtmlFormat();

@@ -1,0 +1,293 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "richedit/formats/html/HtmlTagBase.h"
+
+// Tags whose effect is only the common attributes and the style rules.
+class TdxPassThroughTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override {}
+};
+
+// Text-level tags
+
+class TdxBoldTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+using TdxStrongTag = TdxBoldTag;
+
+class TdxItalicTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+using TdxEmphasizedTag = TdxItalicTag;
+
+class TdxUnderlineTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+
+class TdxStrikeoutTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+
+class TdxSubScriptTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+
+class TdxSuperScriptTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+
+// html: namespace prefixes, and the root font size that rem units are measured in.
+class TdxHtmlTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyAttributes() override;
+  void ApplyProperties() override;
+  void ApplyTagProperties() override {}
+};
+
+class TdxBigTag : public TdxHtmlTag {
+ public:
+  using TdxHtmlTag::TdxHtmlTag;
+  void ApplyTagProperties() override;
+};
+
+class TdxSmallTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+};
+
+class TdxCodeTag : public TdxHtmlTag {
+ public:
+  using TdxHtmlTag::TdxHtmlTag;
+  void ApplyTagProperties() override;
+};
+
+class TdxFontTag : public TdxTagBase {
+ public:
+  explicit TdxFontTag(TdxHtmlImporter* AImporter);
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+
+ private:
+  static void SizeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void ColorKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void FaceKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  int32_t FDoubleFontSize = 0;
+  bool FUseFontSize = false;
+  String FFontName;
+  bool FUseFontName = false;
+  TdxAlphaColor FFontColor = 0;
+  bool FUseFontColor = false;
+};
+using TdxBaseFontTag = TdxFontTag;
+
+class TdxCenterTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+};
+
+class TdxBlockquoteTag : public TdxTagBase {
+ public:
+  explicit TdxBlockquoteTag(TdxHtmlImporter* AImporter);
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+
+ private:
+  int32_t FIndent;
+};
+
+class TdxQTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+};
+
+// Block, document and skipped tags
+
+class TdxParagraphTagBase : public TdxTagBase {
+ public:
+  static constexpr int32_t DefaultSpacingInPoints = 12;
+
+  explicit TdxParagraphTagBase(TdxHtmlImporter* AImporter);
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void FunctionalTagProcess() override;
+  virtual TdxRichEditParagraphAlignment GetAlignment() const { return FAlignment.AlignmentValue(); }
+
+ protected:
+  int32_t FDefaultSpacing;
+  TdxHtmlParagraphAlignment FAlignment;
+
+ private:
+  static void AlignKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+};
+
+class TdxParagraphTag : public TdxParagraphTagBase {
+ public:
+  using TdxParagraphTagBase::TdxParagraphTagBase;
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  virtual void SetParagraphDefaultSpacing(int32_t AParagraphIndex);
+};
+
+class TdxDivisionTag : public TdxParagraphTagBase {
+ public:
+  using TdxParagraphTagBase::TdxParagraphTagBase;
+  TdxRichEditParagraphAlignment GetAlignment() const override;
+};
+
+class TdxHeadingTag : public TdxParagraphTagBase {
+ public:
+  TdxHeadingTag(TdxHtmlImporter* AImporter, int32_t AOutlineLevel, int32_t AFontSize);
+  void ApplyTagProperties() override;
+
+ private:
+  int32_t FFontSize;
+  int32_t FOutlineLevel;
+};
+
+class TdxOfficeParagraphTag : public TdxParagraphTagBase {
+ public:
+  using TdxParagraphTagBase::TdxParagraphTagBase;
+  void ApplyTagProperties() override {}
+  bool DecodeStringContent(const String& AContentText, String& ADecoded) override;
+  void AppendContent(const String& AText, bool AUseRawText) override;
+};
+
+class TdxPreformattedTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+};
+
+class TdxLineBreakTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  bool CanAppendToTagStack() const override { return false; }
+  void ApplyTagProperties() override {}
+  void EmptyTagProcess() override;
+  void FunctionalTagProcess() override;
+};
+
+class TdxHrTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  bool CanAppendToTagStack() const override { return false; }
+  bool ApplyStylesToInnerHtml() const override { return false; }
+  void ApplyProperties() override {}
+  void ApplyTagProperties() override {}
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override { return 0; }
+  void EmptyTagProcess() override;
+};
+
+class TdxSpanTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override {}
+  bool DecodeStringContent(const String& AContentText, String& ADecoded) override;
+};
+
+class TdxBodyTag : public TdxTagBase {
+ public:
+  explicit TdxBodyTag(TdxHtmlImporter* AImporter);
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void AfterOpenTagProcess() override { ApplyPageBackground(); }
+  virtual void ApplyPageBackground();
+
+ private:
+  static void BgColorKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TextKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  TdxAlphaColor FBgColor = 0;
+  TdxAlphaColor FTextColor = 0;
+  bool FUseTextColor = false;
+  bool FUseBgColor = false;
+};
+
+class TdxMetaTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override;
+
+ private:
+  static void CharsetKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void ContentKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  String FCharset;
+};
+
+class TdxLinkTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override;
+
+ private:
+  static void HrefKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TypeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void MediaKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  String FType;
+  String FHref;
+  std::vector<String> FMediaDescriptors;
+};
+
+// title, script, frame, frameset, iframe: skipped with everything inside.
+class TdxIgnoredTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  bool ShouldBeIgnored() const override { return true; }
+  void ApplyTagProperties() override {}
+  void EmptyTagProcess() override;
+};
+
+// Form controls: no formatting of their own; their text is read as ordinary content.
+class TdxCustomFormTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override {}
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override { return 0; }
+  void AfterOpenTagProcess() override;
+};
+
+// A prefixed element name ("o:p") resolved through the page's namespace declarations.
+namespace TdxNamespaceTag {
+// Whether the prefix of ARawText names a namespace the reader has a tag for.
+bool NamespaceContains(TdxHtmlImporter& AImporter, const String& ARawText);
+// The tag for it, with the element's tag id replaced; none when the lookup fails.
+std::unique_ptr<TdxTagBase> Create(TdxHtmlImporter& AImporter, TdxTag& AElement);
+}  // namespace TdxNamespaceTag
+
+// The tag object for the current element of the reader; none for ids without a class.
+std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTagNameID AName);

@@ -348,8 +348,23 @@ void TdxHtmlImporter::ProcessElements(const TdxHtmlElementList& AElements) {
     FElement = html;
     ProcessHtmlElement();
   }
-  for (const TdxHtmlElementPtr& element : corrected) {
-    FElement = element;
+  for (size_t i = 0; i < corrected.size(); ++i) {
+    FElement = corrected[i];
+    if (FElement->ElementType() == TdxHtmlElementType::Content && i + 1 < corrected.size() &&
+        corrected[i + 1]->ElementType() == TdxHtmlElementType::Content) {
+      // Neighbouring texts (a stray "<" splits text in two) are appended as one: the result is
+      // the same, and a page of a million "<" does not make a million insertions.
+      String raw, content;
+      for (; i < corrected.size() && corrected[i]->ElementType() == TdxHtmlElementType::Content; ++i) {
+        raw += corrected[i]->RawText();
+        content += static_cast<const TdxContent&>(*corrected[i]).ContentText();
+      }
+      --i;
+      auto merged = std::make_shared<TdxContent>();
+      merged->SetRawText(std::move(raw));
+      merged->SetContentText(TdxHtmlParser::CollapseWhiteSpace(content));
+      FElement = std::move(merged);
+    }
     ProcessHtmlElement();
   }
   FElement.reset();
@@ -560,8 +575,14 @@ void TdxHtmlImporter::AppendPlainText(const String& AText) {
 
 void TdxHtmlImporter::AppendParagraph() {
   const TSavedFontSize saved = SaveFontSize();
-  platform::TryFinally([&] { PieceTable()->InsertParagraph(*FPosition, FPosition->LogPosition()); },
-                       [&] { RestoreFontSize(saved); });
+  platform::TryFinally(
+      [&] {
+        // The mark is inserted where the position is, and the position moves past it.
+        PieceTable()->InsertParagraph(*FPosition, FPosition->LogPosition());
+        FPosition->SetLogPosition(FPosition->LogPosition() + 1);
+        FPosition->SetParagraphIndex(FPosition->ParagraphIndex() + 1);
+      },
+      [&] { RestoreFontSize(saved); });
 }
 
 void TdxHtmlImporter::SetAppendObjectProperty() {
@@ -663,7 +684,13 @@ const TdxFileDialogFilter* TdxHtmlDocumentImporter::Filter() const { return Html
 bool TdxHtmlDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
                                            IdxImporterOptions* AOptions) {
   if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
-  TdxInternalAPI::Of(*ADocumentModel)->LoadDocumentHtmlContent(AStream, AOptions);
+  if (TdxInternalAPI* api = TdxInternalAPI::Of(*ADocumentModel)) {
+    api->LoadDocumentHtmlContent(AStream, AOptions);
+  } else {
+    // A document made before the formats' start-up has no facade: it is read directly.
+    TdxHtmlImporter importer(ADocumentModel, AOptions);
+    importer.Import(&AStream);
+  }
   return true;
 }
 

@@ -241,7 +241,7 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
   try {
     SetDocumentDefaults();
     FPosition = std::make_unique<TdxHtmlInputPosition>(PieceTable());
-    ImportCoreWithPosition(bytes);
+    ImportCoreWithPosition(std::move(bytes));
     FPosition.reset();
   } catch (...) {
     // The bracket is closed on this way out too, so the document stays usable (and empty).
@@ -266,7 +266,7 @@ void TdxHtmlImporter::SetDocumentDefaults() {
   paragraph.SetSpacingAfter(0);
 }
 
-void TdxHtmlImporter::ImportCoreWithPosition(const std::vector<uint8_t>& ABytes) {
+void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FStyleSheetTexts.clear();
   FTagsStack.clear();
   FOpenTagCounts.fill(0);
@@ -286,6 +286,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(const std::vector<uint8_t>& ABytes)
     text.resize(ABytes.size());
     std::transform(ABytes.begin(), ABytes.end(), text.begin(), [](uint8_t AByte) { return Char(AByte); });
   }
+  ABytes = std::vector<uint8_t>();
   TdxHtmlElementList elements;
   {
     TdxHtmlTextReader reader(std::move(text));
@@ -293,7 +294,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(const std::vector<uint8_t>& ABytes)
   }
   TdxPieceTable& pieceTable = *PieceTable();
   pieceTable.InsertParagraph(pieceTable.DocumentEndLogPosition());
-  ProcessElements(elements);
+  ProcessElements(std::move(elements));
   RemoveTrailingEmptyParagraphs();
   DocumentModel()->NormalizeZOrder();
 }
@@ -338,10 +339,11 @@ void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
   FStyleSheetTexts.push_back(AText);
 }
 
-void TdxHtmlImporter::ProcessElements(const TdxHtmlElementList& AElements) {
+void TdxHtmlImporter::ProcessElements(TdxHtmlElementList AElements) {
   TdxHtmlCorrector corrector;
   bool htmlTagPresent = false;
-  const TdxHtmlElementList corrected = corrector.GetCorrectedHtmlElements(AElements, htmlTagPresent);
+  TdxHtmlElementList corrected = corrector.GetCorrectedHtmlElements(AElements, htmlTagPresent);
+  AElements.clear();
   if (!htmlTagPresent) {
     auto html = std::make_shared<TdxTag>(TdxHtmlElementType::OpenTag);
     html->SetNameID(TdxHtmlTagNameID::Html);
@@ -358,6 +360,8 @@ void TdxHtmlImporter::ProcessElements(const TdxHtmlElementList& AElements) {
       for (; i < corrected.size() && corrected[i]->ElementType() == TdxHtmlElementType::Content; ++i) {
         raw += corrected[i]->RawText();
         content += static_cast<const TdxContent&>(*corrected[i]).ContentText();
+        if (i + 1 < corrected.size() && corrected[i + 1]->ElementType() == TdxHtmlElementType::Content)
+          corrected[i].reset();
       }
       --i;
       auto merged = std::make_shared<TdxContent>();
@@ -366,6 +370,7 @@ void TdxHtmlImporter::ProcessElements(const TdxHtmlElementList& AElements) {
       FElement = std::move(merged);
     }
     ProcessHtmlElement();
+    corrected[i].reset();  // what is read is let go, so the page and the document never both stay whole
   }
   FElement.reset();
 }
@@ -393,7 +398,7 @@ void TdxHtmlImporter::ProcessTagElement() {
     tag = CreateHtmlTag(*this, element.NameID());
   if (!tag) return;
   FTag = tag.get();
-  FTagCollection.push_back(std::move(tag));
+  FCurrentTag = std::move(tag);
   ProcessTag(*FTag);
 }
 
@@ -439,6 +444,7 @@ void TdxHtmlImporter::OpenProcess(TdxTagBase& ATag) {
   }
   if (ATag.CanAppendToTagStack()) {
     ++FOpenTagCounts[static_cast<size_t>(ATag.Name())];
+    if (FCurrentTag.get() == &ATag) entry.OwnedTag = std::move(FCurrentTag);
     FTagsStack.push_back(std::move(entry));
   }
   ATag.OpenTagProcess();
@@ -473,7 +479,9 @@ void TdxHtmlImporter::RemoveTagFromStack(int32_t AIndex) {
   if (FLastOpenAnchorTagIndex > AIndex) --FLastOpenAnchorTagIndex;
   if (FLastOpenParagraphTagIndex == AIndex) FLastOpenParagraphTagIndex = -1;
   if (FLastOpenAnchorTagIndex == AIndex) FLastOpenAnchorTagIndex = -1;
-  TdxTagBase* removed = FTagsStack[static_cast<size_t>(AIndex)].Tag;
+  // Kept until the flags below are worked out: the entry owns the tag.
+  const TdxOpenHtmlTag entry = std::move(FTagsStack[static_cast<size_t>(AIndex)]);
+  TdxTagBase* removed = entry.Tag;
   --FOpenTagCounts[static_cast<size_t>(removed->Name())];
   FTagsStack.erase(FTagsStack.begin() + AIndex);
   if (FHasPreformattedTagInStack &&

@@ -104,10 +104,10 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
     bool UseDoubleFontSize = false;
   };
 
-  void ImportCoreWithPosition(const std::vector<uint8_t>& ABytes);
+  void ImportCoreWithPosition(std::vector<uint8_t> ABytes);
   void SetDocumentDefaults();
   void ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader);
-  void ProcessElements(const TdxHtmlElementList& AElements);
+  void ProcessElements(TdxHtmlElementList AElements);
   void ProcessHtmlElement();
   void ProcessTagElement();
   void ProcessContentElement();
@@ -128,8 +128,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // Open tags per tag id, so that a closing tag with no open counterpart costs no stack search.
   std::array<int32_t, HtmlTagNameIDCount> FOpenTagCounts{};
   TdxHtmlElementPtr FElement;
-  TdxTagBase* FTag = nullptr;  // not owned: the tag of the last tag element that had a class
-  std::vector<std::unique_ptr<TdxTagBase>> FTagCollection;
+  TdxTagBase* FTag = nullptr;               // not owned: the tag of the last tag element that had a class
+  std::unique_ptr<TdxTagBase> FCurrentTag;  // the current tag while no stack entry owns it
   TdxHtmlFontSize FHtmlFontSize;
   int32_t FRootDoubleFontSize = 24;
   bool FIsEmptyParagraph = true;

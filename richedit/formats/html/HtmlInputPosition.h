@@ -72,7 +72,10 @@ class TdxHtmlInputPosition : public TdxInputPosition {
 
 // One entry of the reader's stack of open tags: the tag and the state from before it opened.
 struct TdxOpenHtmlTag {
-  TdxTagBase* Tag = nullptr;  // not owned
+  TdxTagBase* Tag = nullptr;
+  // The entry owns its tag: a tag object lives while it is open or while it is the reader's
+  // current tag, so a long page does not keep one object per element it ever had.
+  std::unique_ptr<TdxTagBase> OwnedTag;
   std::unique_ptr<TdxHtmlInputPosition> OldPosition;
 };
 

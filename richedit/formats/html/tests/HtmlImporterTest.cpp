@@ -344,6 +344,24 @@ TEST_F(HtmlImporterTest, HostilePagesLoad) {
   EXPECT_EQ(Text(FModel()).size(), 3000u);
 }
 
+// The page's html element (made up when the page has none) takes the first of the 2,000 places.
+TEST_F(HtmlImporterTest, OpenTagsPastTheNestingLimitAreDropped) {
+  const struct {
+    int Depth;
+    bool Italic;
+  } cases[] = {{1998, true}, {1999, false}, {5000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Depth);
+    std::string page;
+    for (int i = 0; i < c.Depth; ++i) page += "<b>";
+    Load(page + "<i>x</i>y");
+    EXPECT_EQ(Text(FModel()), u"xy");
+    EXPECT_TRUE(RunWith(FModel(), u"x").FontBold());
+    EXPECT_EQ(RunWith(FModel(), u"x").FontItalic(), c.Italic);
+    EXPECT_FALSE(RunWith(FModel(), u"y").FontItalic());
+  }
+}
+
 TEST_F(HtmlImporterTest, EveryTruncationOfAPageLoads) {
   const std::string page =
       "<!DOCTYPE html><html xmlns:o='urn:schemas-microsoft-com:office:office'><head><title>t</title>"

@@ -225,6 +225,29 @@ TEST_F(HtmlImporterTest, SkippedContentLeavesNothing) {
   EXPECT_EQ(Text(FModel()), u"a");
 }
 
+TEST_F(HtmlImporterTest, BlockTagsEndParagraphsAndSetTheirLayout) {
+  Load("a</p>b<center>c</center>d<blockquote>q<blockquote>r</blockquote></blockquote>e");
+  EXPECT_EQ(Text(FModel()), u"a\rb\rc\rd\rq\rr\re");
+  using A = TdxRichEditParagraphAlignment;
+  const struct {
+    int32_t Paragraph;
+    A Alignment;
+    int32_t Indent;
+  } expected[] = {{1, A::Left, 0}, {2, A::Center, 0}, {3, A::Left, 0}, {4, A::Left, 600}, {5, A::Left, 1200}, {6, A::Left, 0}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.Paragraph);
+    const TdxParagraphProperties& properties = *ParagraphAt(FModel(), e.Paragraph).ParagraphProperties();
+    EXPECT_EQ(properties.Alignment(), e.Alignment);
+    EXPECT_EQ(properties.LeftIndent(), e.Indent);
+    EXPECT_EQ(properties.RightIndent(), e.Indent);
+  }
+}
+
+TEST_F(HtmlImporterTest, SpacingRunsOfOfficePages) {
+  Load("a<span style='mso-spacerun:yes'>&nbsp;&nbsp;</span>b<span>&nbsp;</span>c");
+  EXPECT_EQ(Text(FModel()), u"a  b\x00A0" u"c");
+}
+
 TEST_F(HtmlImporterTest, SpacesBetweenTextPieces) {
   Load("<p> a <b> b</b></p>");
   EXPECT_EQ(Text(FModel()), u"a b");

@@ -381,11 +381,43 @@ void TdxHtmlImporter::ProcessHtmlElement() {
       ProcessContentElement();
       break;
     case TdxHtmlElementType::Comment:
-      break;  // fragment marks are read by the paste of clipboard HTML
+      ProcessCommentElement();
+      break;
     default:
       ProcessTagElement();
       break;
   }
+}
+
+void TdxHtmlImporter::RegisterCommentMarksToCollectPositions(const std::vector<String>& AMarks) {
+  for (const String& mark : AMarks)
+    if (!FMarkTable.emplace(mark, false).second)
+      TdxRichEditExceptions::RaiseInvalidOperation(u"Duplicates not allowed");
+}
+
+int32_t TdxHtmlImporter::GetMarkPosition(const String& AMark) const {
+  auto found = FMarkTable.find(AMark);
+  if (found == FMarkTable.end() || !found->second) return -1;
+  const TdxBookmark* bookmark = PieceTable()->Bookmarks()->FindByName(u"_dx_frag_" + AMark);
+  return bookmark != nullptr ? bookmark->Start() : -1;
+}
+
+void TdxHtmlImporter::ProcessCommentElement() {
+  const String& text = static_cast<const TdxComment&>(*FElement).CommentText();
+  auto found = FMarkTable.find(text);
+  if (found == FMarkTable.end()) return;
+  TdxPieceTable& pieceTable = *PieceTable();
+  int32_t position = FPosition->LogPosition();
+  // At the start of a new paragraph the mark belongs to the end of the paragraph before it.
+  const int32_t index = FPosition->ParagraphIndex();
+  if (FIsEmptyParagraph && index > 0 && !pieceTable.Paragraphs()->GetItem(index - 1)->IsInCell())
+    position = std::max(0, position - 1);
+  const String name = u"_dx_frag_" + text;
+  TdxBookmarkCollection& bookmarks = *pieceTable.Bookmarks();
+  for (int32_t i = bookmarks.Count() - 1; i >= 0; --i)
+    if (bookmarks.GetItem(i)->Name() == name) pieceTable.DeleteBookmark(i);  // a later mark replaces it
+  pieceTable.CreateBookmarkCore(position, 0, false, name);
+  found->second = true;
 }
 
 void TdxHtmlImporter::ProcessTagElement() {

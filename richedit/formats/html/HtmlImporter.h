@@ -93,6 +93,13 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // Reads a linked style sheet, only from a regular file inside the folder of the page.
   std::optional<String> ReadLinkedStyleSheet(const String& AHref) const;
 
+  // Clipboard HTML marks its fragment with comments; the position of each registered mark is
+  // kept as a zero-length bookmark "_dx_frag_" + the mark. A mark registered twice raises
+  // "Duplicates not allowed".
+  void RegisterCommentMarksToCollectPositions(const std::vector<String>& AMarks);
+  // The log position of the mark's comment, or -1 when it is not registered or never met.
+  int32_t GetMarkPosition(const String& AMark) const;
+
   [[noreturn]] void ThrowInvalidFile() override;
 
  protected:
@@ -111,6 +118,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void ProcessHtmlElement();
   void ProcessTagElement();
   void ProcessContentElement();
+  void ProcessCommentElement();
   String GetElementContentText();
   void ProcessTag(TdxTagBase& ATag);
   void ProcessEmptyTag(TdxTagBase& ATag);
@@ -152,6 +160,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
     int32_t Start = 0;
   };
   std::vector<TBookmarkInfo> FProcessBookmarks;
+  std::map<String, bool> FMarkTable;  // mark text, whether a comment made its bookmark
 };
 
 class TdxImportHtmlFormat : public TdxImportFileFormat {

@@ -233,7 +233,8 @@ TEST_F(HtmlImporterTest, BlockTagsEndParagraphsAndSetTheirLayout) {
     int32_t Paragraph;
     A Alignment;
     int32_t Indent;
-  } expected[] = {{1, A::Left, 0}, {2, A::Center, 0}, {3, A::Left, 0}, {4, A::Left, 600}, {5, A::Left, 1200}, {6, A::Left, 0}};
+  } expected[] = {{1, A::Left, 0},   {2, A::Center, 0},  {3, A::Left, 0},
+                  {4, A::Left, 600}, {5, A::Left, 1200}, {6, A::Left, 0}};
   for (const auto& e : expected) {
     SCOPED_TRACE(e.Paragraph);
     const TdxParagraphProperties& properties = *ParagraphAt(FModel(), e.Paragraph).ParagraphProperties();
@@ -245,7 +246,22 @@ TEST_F(HtmlImporterTest, BlockTagsEndParagraphsAndSetTheirLayout) {
 
 TEST_F(HtmlImporterTest, SpacingRunsOfOfficePages) {
   Load("a<span style='mso-spacerun:yes'>&nbsp;&nbsp;</span>b<span>&nbsp;</span>c");
-  EXPECT_EQ(Text(FModel()), u"a  b\x00A0" u"c");
+  EXPECT_EQ(Text(FModel()),
+            u"a  b\x00A0"
+            u"c");
+}
+
+TEST_F(HtmlImporterTest, FragmentMarksKeepTheirPositions) {
+  TdxHtmlDocumentImporterOptions options;
+  platform::MemoryStream stream(Bytes("<p>ab</p><p><!--StartFragment-->cd<!--EndFragment-->e"));
+  TdxHtmlImporter importer(&FModel(), &options);
+  importer.RegisterCommentMarksToCollectPositions({u"StartFragment", u"EndFragment"});
+  EXPECT_ANY_THROW(importer.RegisterCommentMarksToCollectPositions({u"StartFragment"}));
+  importer.Import(&stream);
+  EXPECT_EQ(Text(FModel()), u"ab\rcde");
+  EXPECT_EQ(importer.GetMarkPosition(u"StartFragment"), 2);  // the end of the paragraph before
+  EXPECT_EQ(importer.GetMarkPosition(u"EndFragment"), 5);
+  EXPECT_EQ(importer.GetMarkPosition(u"Other"), -1);
 }
 
 TEST_F(HtmlImporterTest, SpacesBetweenTextPieces) {

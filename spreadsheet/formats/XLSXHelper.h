@@ -45,6 +45,14 @@ inline constexpr std::array<std::string_view, 15> XLSXBorderStyleNames{"",
                                                                        "thick",
                                                                        "double",
                                                                        "none"};
+inline constexpr std::array<std::string_view, 8> XLSXCellIsRuleOperatorNames{
+    "between",  "equal",           "greaterThan", "greaterThanOrEqual",
+    "lessThan", "lessThanOrEqual", "notBetween",  "notEqual"};
+inline constexpr std::array<std::string_view, 5> XLSXColorScaleStopValueTypeNames{"", "num", "percent",
+                                                                                  "formula", "percentile"};
+inline constexpr std::array<std::string_view, 3> XLSXDataBarAxisPositionNames{"automatic", "middle", "none"};
+inline constexpr std::array<std::string_view, 3> XLSXDataBarDirectionNames{"context", "leftToRight",
+                                                                           "rightToLeft"};
 inline constexpr std::array<std::string_view, 8> XLSXCellTypeNames{"?",   "b", "e", "n",
                                                                    "str", "s", "",  "inlineStr"};
 inline constexpr std::array<std::string_view, 18> XLSXFillStyleNames{

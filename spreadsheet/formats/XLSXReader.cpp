@@ -723,9 +723,6 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
 
 // --- conditional formatting ----------------------------------------------------------------
 
-constexpr std::string_view kX14Namespace = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
-constexpr std::string_view kXmNamespace = "http://schemas.microsoft.com/office/excel/2006/main";
-
 // The rules of one worksheet from its "conditionalFormatting" elements and the extension list's
 // "x14:conditionalFormatting" elements. A rule the file describes badly (an unknown style, a
 // threshold that is no number, a formula that does not parse) is dropped with a warning: one
@@ -767,17 +764,18 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
   void ProcessExtListItem(const Node& AExt) {
     if (AExt.LocalName() != "ext") return;
     // Matched by namespace: a file may bind the extension to any prefix.
-    const Node* list = AExt.FindChildNs("conditionalFormattings", kX14Namespace);
+    const Node* list = AExt.FindChildNs("conditionalFormattings", dxXLSX::sdxXLSXX14Namespace);
     if (list == nullptr) return;
     for (int32_t i = 0; i < list->Count(); ++i)
-      if (list->Items(i)->Is("conditionalFormatting", kX14Namespace))
+      if (list->Items(i)->Is("conditionalFormatting", dxXLSX::sdxXLSXX14Namespace))
         ProcessConditionalFormatting(*list->Items(i), true);
   }
 
   void ProcessConditionalFormatting(const Node& ANode, bool AExtension) {
     std::string areasText;
     if (AExtension) {
-      if (const Node* sqref = ANode.FindChildNs("sqref", kXmNamespace)) areasText = sqref->Text();
+      if (const Node* sqref = ANode.FindChildNs("sqref", dxXLSX::sdxXLSXXmNamespace))
+        areasText = sqref->Text();
     } else {
       areasText = ANode.Attr("sqref");
     }
@@ -785,7 +783,8 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
     for (int32_t i = 0; i < ANode.Count(); ++i) {
       const Node& rule = *ANode.Items(i);
       // The extension's rules are its own elements, whatever prefix the file gave them.
-      if (AExtension ? !rule.Is("cfRule", kX14Namespace) : rule.LocalName() != "cfRule") continue;
+      if (AExtension ? !rule.Is("cfRule", dxXLSX::sdxXLSXX14Namespace) : rule.LocalName() != "cfRule")
+        continue;
       ProcessRule(rule, areas, AExtension);
     }
   }
@@ -833,7 +832,8 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
     // The base form names the extension's twin of a rule in its own extension list.
     if (const Node* extList = ANode.FindChild("extLst"))
       for (int32_t i = 0; i < extList->Count(); ++i)
-        if (const Node* id = extList->Items(i)->FindChildNs("id", kX14Namespace)) FRuleMap[id->Text()] = rule;
+        if (const Node* id = extList->Items(i)->FindChildNs("id", dxXLSX::sdxXLSXX14Namespace))
+          FRuleMap[id->Text()] = rule;
   }
 
   // --- style-based rules ---
@@ -937,7 +937,7 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
     for (size_t i = 1; i < dxXLSX::XLSXColorScaleStopValueTypeNames.size(); ++i)
       if (typeText == dxXLSX::XLSXColorScaleStopValueTypeNames[i]) type = static_cast<VT>(i);
     std::string value;
-    if (const Node* f = ACfvo.FindChildNs("f", kXmNamespace))
+    if (const Node* f = ACfvo.FindChildNs("f", dxXLSX::sdxXLSXXmNamespace))
       value = f->Text();
     else
       value = ACfvo.Attr("val");

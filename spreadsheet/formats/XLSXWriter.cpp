@@ -43,9 +43,6 @@ std::string dxXLSXFloatToString(double AValue) {
 
 namespace {
 
-constexpr std::string_view kX14Namespace = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
-constexpr std::string_view kXmNamespace = "http://schemas.microsoft.com/office/excel/2006/main";
-
 const String kPrintAreaName = u"_xlnm.Print_Area";
 const String kPrintTitlesName = u"_xlnm.Print_Titles";
 
@@ -436,13 +433,13 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
       if (!started) {
         w.StartElement("extLst");
         w.StartElement("ext");
-        w.WriteAttribute("xmlns:x14", std::string_view(kX14Namespace));
+        w.WriteAttribute("xmlns:x14", std::string_view(dxXLSX::sdxXLSXX14Namespace));
         w.WriteAttribute("uri", std::string_view("{78C0D931-6437-407d-A8EE-F0AAD7539E65}"));
         w.StartElement("x14:conditionalFormattings");
         started = true;
       }
       w.StartElement("x14:conditionalFormatting");
-      w.WriteAttribute("xmlns:xm", std::string_view(kXmNamespace));
+      w.WriteAttribute("xmlns:xm", std::string_view(dxXLSX::sdxXLSXXmNamespace));
       WriteRule(w, rule, i, "x14:");
       w.StartElement("xm:sqref");
       w.WriteString(AreasText(rule.Areas()));

@@ -1409,6 +1409,14 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
   // The record holds at most this many areas within its size limit.
   constexpr size_t kMaxAreas = 1000;
   uint16_t id = 0;
+  struct TStopping {
+    uint16_t Id;
+    TRect Bounds;
+    uint8_t Operator;
+    bool Formula;
+    int32_t Index;
+  };
+  std::vector<TStopping> stopping;
   for (int32_t i = 0; i < rules.RuleCount(); ++i) {
     auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rules.GetRule(i));
     if (rule == nullptr) continue;
@@ -1465,7 +1473,30 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
       for (const std::vector<uint8_t>& tokens : formulas)
         FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
     });
+    if (rule->StopIfTrue())
+      stopping.push_back(
+          {id, bounds,
+           cellIs != nullptr ? kOperatorCodes[static_cast<size_t>(cellIs->ComparisonOperator())] : uint8_t{0},
+           cellIs == nullptr, i});
   }
+  // The CF record has no stop-if-true: a CFEX record after the formats carries it for the rules
+  // that stop.
+  for (const TStopping& entry : stopping)
+    Record(dxXLS::CFEX, [&] {
+      FWriter.WriteWord(dxXLS::CFEX);
+      FWriter.WriteWord(0);
+      FWriter.WriteRef(entry.Bounds);
+      FWriter.WriteCardinal(0);  // not a CF12 record
+      FWriter.WriteWord(entry.Id);
+      FWriter.WriteWord(0);  // the first CF of its CONDFMT
+      FWriter.WriteByte(entry.Operator);
+      FWriter.WriteByte(entry.Formula ? 1 : 0);  // the template: cell value or formula
+      FWriter.WriteWord(static_cast<uint16_t>(std::min<int32_t>(entry.Index + 1, 0xFFFF)));
+      FWriter.WriteByte(0x01 | 0x02);  // active, stop if true
+      FWriter.WriteByte(0);            // no formatting block
+      FWriter.WriteByte(16);
+      FWriter.WriteZeros(16);
+    });
 }
 
 // The formatting block of a rule: its flags, then the font, border and pattern blocks of what

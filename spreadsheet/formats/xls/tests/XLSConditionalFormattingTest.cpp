@@ -119,15 +119,18 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, CellValueAndFormulaRulesReopenEqual
   book.ClearAll();
   auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Rules"));
   AddEveryRuleKind(sheet, true);
-  // The binary records hold no stop-if-true of their own, so the sample's one is cleared here.
-  for (int32_t i = 0; i < sheet->ConditionalFormatting().RuleCount(); ++i)
-    static_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(sheet->ConditionalFormatting().GetRule(i))
-        ->SetStopIfTrue(false);
   const std::string before = DescribeRules(*sheet, false);
   ASSERT_EQ(sheet->ConditionalFormatting().RuleCount(), 9);
 
+  const std::vector<uint8_t> file = Save(book);
+  // Stop-if-true has no place in the CF record: one CFEX record carries it for the one rule
+  // that stops (the third), by its format's id.
+  const auto extensions = RecordsOf(file, dxXLS::CFEX);
+  ASSERT_EQ(extensions.size(), 1u);
+  EXPECT_EQ(WordOf(extensions[0], 16), 3);
+  EXPECT_EQ(extensions[0][24], 0x03);
   TdxSpreadSheet copy;
-  Load(copy, Save(book));
+  Load(copy, file);
   EXPECT_EQ(DescribeRules(*Sheet(copy), false), before);
   TdxSpreadSheet again;
   Load(again, Save(copy));

@@ -1402,7 +1402,7 @@ void TdxSpreadSheetXLSWriter::WriteMergedCells(TdxSpreadSheetTableView* ASheet) 
 
 // The rules a binary workbook can carry: formula and cell-value rules, one CONDFMT and one CF
 // each. Their formulas are written relative to the top-left cell of the rule's areas, where the
-// reader anchors them.
+// reader anchors them: relative parts as offsets from it, as other programs read them.
 void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView* ASheet) {
   using Op = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
   TdxSpreadSheetConditionalFormatting& rules = ASheet->ConditionalFormatting();
@@ -1447,6 +1447,7 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
       if (TdxSpreadSheetConditionalFormattingExpression* formula = rule->GetFormula(k)) {
         std::vector<uint8_t> extra;
         TdxXLSFormulaWriter writer(*this, bounds.Top, bounds.Left, true, false);
+        writer.SetRelativeOffsets(true);
         if (!writer.Write(formula->Tokens(), formulas[k], extra) ||
             formulas[k].size() + extra.size() > 0x1000) {
           formulas[k].clear();

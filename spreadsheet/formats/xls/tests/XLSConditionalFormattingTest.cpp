@@ -396,3 +396,45 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, ExtensionIdsCountWithinTheirOwnShee
   EXPECT_EQ(LoadedRules({first, second}, 1),
             "TdxSpreadSheetConditionalFormattingRuleExpression [D1:D10] =4\n");
 }
+
+TEST(TdxSpreadSheetXLSConditionalFormatting, RelativeReferencesAreWrittenAsOffsetsFromTheAreasCorner) {
+  TEngineInstalled engine;
+  struct TCase {
+    std::string Formula;
+    TRect Area;
+    std::vector<uint8_t> Tokens;
+  };
+  const TCase cases[] = {
+      // C4 seen from C4: no offset; the relative flags stay.
+      {"=C4>$A$1", TRect{2, 3, 4, 5}, {0x4C, 0, 0, 0x00, 0xC0, 0x4C, 0, 0, 0, 0, 0x0D}},
+      // A1 seen from C1: two columns to the left.
+      {"=A1=0", TRect{2, 0, 2, 4}, {0x4C, 0, 0, 0xFE, 0xC0, 0x1E, 0, 0, 0x0B}},
+      // One row up, its column absolute.
+      {"=$B1>1", TRect{0, 1, 0, 1}, {0x4C, 0xFF, 0xFF, 0x01, 0x80, 0x1E, 1, 0, 0x0D}},
+      // The area one row up from B2, through C2; SUM as a variable-argument call.
+      {"=SUM(B1:C2)>0",
+       TRect{1, 1, 1, 1},
+       {0x2D, 0xFF, 0xFF, 0, 0, 0x00, 0xC0, 0x01, 0xC0, 0x42, 1, 4, 0, 0x1E, 0, 0, 0x0D}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    TdxSpreadSheet book;
+    book.ClearAll();
+    auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Rules"));
+    auto* rule = sheet->ConditionalFormatting().Add<Expression>(c.Area);
+    rule->SetExpression(platform::FromUtf8(c.Formula));
+    rule->Style().Font().SetColor(0x0000FF);
+    const std::vector<uint8_t> file = Save(book);
+    const auto cfs = RecordsOf(file, dxXLS::CF);
+    ASSERT_EQ(cfs.size(), 1u);
+    const std::vector<uint8_t>& cf = cfs[0];
+    ASSERT_EQ(WordOf(cf, 2), c.Tokens.size());
+    EXPECT_EQ(std::vector<uint8_t>(cf.end() - static_cast<std::ptrdiff_t>(c.Tokens.size()), cf.end()),
+              c.Tokens);
+    TdxSpreadSheet copy;
+    Load(copy, file);
+    ASSERT_EQ(Sheet(copy)->ConditionalFormatting().RuleCount(), 1);
+    EXPECT_EQ(Utf8(dynamic_cast<Expression*>(Sheet(copy)->ConditionalFormatting().GetRule(0))->Expression()),
+              c.Formula);
+  }
+}

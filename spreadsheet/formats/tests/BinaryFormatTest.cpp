@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/Stream.h"
 #include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/BinaryFormat.h"
 #include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
+#include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -348,4 +351,55 @@ TEST(TdxSpreadSheetBinaryFormat, HugeCountsAreRefusedBeforeAnythingIsAllocated) 
       std::memcpy(bad.data() + at + 4, &huge, 4);
       EXPECT_EQ(LoadError(bad), "Document is corrupted") << at << " " << huge;
     }
+}
+
+TEST(TdxSpreadSheetBinaryFormat, TenByteNumbersConvertWithoutTheProcessorsExtendedType) {
+  // A variant of tag 5: the 64-bit mantissa (leading bit explicit), then the sign and the 15-bit
+  // exponent biased by 16383, all little-endian.
+  auto read = [](uint64_t AMantissa, uint16_t ATop) {
+    std::vector<uint8_t> bytes{5};
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(AMantissa >> (8 * i)));
+    bytes.push_back(static_cast<uint8_t>(ATop));
+    bytes.push_back(static_cast<uint8_t>(ATop >> 8));
+    platform::MemoryStream stream(bytes);
+    TcxReader reader(stream, 14);
+    return reader.ReadVariant().ToDouble();
+  };
+  struct TCase {
+    const char* Name;
+    uint64_t Mantissa;
+    uint16_t Top;
+    double Expected;
+  };
+  constexpr uint64_t kOne = 0x8000000000000000ull;
+  const TCase cases[] = {
+      {"1.5", 0xC000000000000000ull, 0x3FFF, 1.5},
+      {"-2", kOne, 0xC000, -2.0},
+      {"zero", 0, 0, 0.0},
+      {"0.1, rounded to the nearest double", 0xCCCCCCCCCCCCCCCDull, 0x3FFB, 0.1},
+      {"below the doubles' range", kOne, 0x0001, 0.0},
+      {"above the doubles' range", kOne, 0x7FFE, std::numeric_limits<double>::infinity()},
+      {"negative infinity", kOne, 0xFFFF, -std::numeric_limits<double>::infinity()},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(read(c.Mantissa, c.Top), c.Expected);
+  }
+  EXPECT_TRUE(std::isnan(read(0xC000000000000000ull, 0x7FFF)));
+
+  // Every double goes out and comes back exactly, the smallest subnormal and the largest included.
+  for (const double value : {0.1, -1e-300, 123456789.125, std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(), -0.0, 1.0 / 3}) {
+    SCOPED_TRACE(value);
+    platform::MemoryStream stream;
+    TcxWriter writer(stream, 14);
+    writer.WriteVariant(platform::Variant(value));
+    ASSERT_EQ(stream.Data().size(), 11u);
+    EXPECT_EQ(stream.Data()[0], 5);
+    stream.SetPosition(0);
+    TcxReader reader(stream, 14);
+    const double back = reader.ReadVariant().ToDouble();
+    EXPECT_EQ(back, value);
+    EXPECT_EQ(std::signbit(back), std::signbit(value));
+  }
 }

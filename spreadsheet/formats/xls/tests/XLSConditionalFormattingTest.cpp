@@ -438,3 +438,57 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, RelativeReferencesAreWrittenAsOffse
               c.Formula);
   }
 }
+
+TEST(TdxSpreadSheetXLSConditionalFormatting, TheFormatFlagsNameOnlyWhatTheStyleChanges) {
+  TEngineInstalled engine;
+  using TStyle = TdxSpreadSheetCellStyle;
+  struct TCase {
+    const char* Name;
+    void (*Change)(TStyle&);
+    uint32_t Flags;
+    size_t BlocksSize;
+  };
+  const TCase cases[] = {
+      {"font colour", [](TStyle& AStyle) { AStyle.Font().SetColor(0x0000FF); }, 0x04000000u, 118},
+      {"bold",
+       [](TStyle& AStyle) { AStyle.Font().SetStyle(platform::Set<TFontStyle, 8>{TFontStyle::fsBold}); },
+       0x04000000u, 118},
+      // The left side only: the other sides and both diagonals are marked unchanged.
+      {"left border",
+       [](TStyle& AStyle) {
+         AStyle.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+       },
+       0x10000000u | 0x0000C000u | 0x0800u | 0x1000u | 0x2000u, 8},
+      // A fill colour: the pattern and the foreground colour stay as they are.
+      {"fill colour", [](TStyle& AStyle) { AStyle.Brush().SetBackgroundColor(0x00FF00); },
+       0x20000000u | 0x00010000u | 0x00020000u, 4},
+      {"font and fill",
+       [](TStyle& AStyle) {
+         AStyle.Font().SetColor(0x0000FF);
+         AStyle.Brush().SetBackgroundColor(0x00FF00);
+       },
+       0x04000000u | 0x20000000u | 0x00010000u | 0x00020000u, 118 + 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxSpreadSheet book;
+    book.ClearAll();
+    auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Rules"));
+    auto* rule = sheet->ConditionalFormatting().Add<Expression>(
+        std::vector<TRect>{TRect{0, 0, 0, 0}, TRect{3, 4, 5, 6}, TRect{1, 9, 1, 9}});
+    rule->SetExpression(u"=TRUE");
+    c.Change(rule->Style());
+    const std::vector<uint8_t> file = Save(book);
+    const auto cfs = RecordsOf(file, dxXLS::CF);
+    ASSERT_EQ(cfs.size(), 1u);
+    EXPECT_EQ(CardinalOf(cfs[0], 6), c.Flags);
+    EXPECT_EQ(cfs[0].size(), 6u + 6 + c.BlocksSize + WordOf(cfs[0], 2));
+    // Three areas, and the bounds of all three: rows 1..10, columns A..F.
+    const auto condFmts = RecordsOf(file, dxXLS::CONDFMT);
+    ASSERT_EQ(condFmts.size(), 1u);
+    EXPECT_EQ(WordOf(condFmts[0], 12), 3);
+    EXPECT_EQ(std::vector<uint16_t>({WordOf(condFmts[0], 4), WordOf(condFmts[0], 6), WordOf(condFmts[0], 8),
+                                     WordOf(condFmts[0], 10)}),
+              std::vector<uint16_t>({0, 9, 0, 5}));
+  }
+}

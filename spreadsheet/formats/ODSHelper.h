@@ -16,6 +16,9 @@ constexpr std::string_view kFoNamespace = "urn:oasis:names:tc:opendocument:xmlns
 constexpr std::string_view kNumberNamespace = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 constexpr std::string_view kConfigNamespace = "urn:oasis:names:tc:opendocument:xmlns:config:1.0";
 constexpr std::string_view kXLinkNamespace = "http://www.w3.org/1999/xlink";
+// The extension namespace in which producers write conditional formats.
+constexpr std::string_view kCalcExtNamespace =
+    "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 
 // Row heights stop where the sheet's rows do (409.5 points); column widths at a generous
 // bound of their own.

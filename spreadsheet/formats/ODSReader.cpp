@@ -10,6 +10,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "platform/xml/XmlReader.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/FormatTexts.h"
@@ -23,6 +24,10 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
@@ -269,6 +274,70 @@ bool dxODSStringToDate(std::string_view AText, double& ADateTime) {
 namespace dxods {
 
 // "content.xml" read with the pull reader: sheets, columns, rows and cells in document order.
+// --- conditional formats ----------------------------------------------------------------------
+
+// The parameters of a function form's text: split at the commas outside quoted text and outside
+// bracketed groups; an empty piece ends the list.
+std::vector<std::string_view> ExtractConditionParams(std::string_view AText) {
+  std::vector<std::string_view> result;
+  size_t start = 0;
+  int32_t depth = 0;
+  char quote = 0;
+  for (size_t i = 0; i <= AText.size(); ++i) {
+    const char c = i < AText.size() ? AText[i] : ',';
+    if (quote != 0) {
+      // A doubled quote closes and at once reopens, so it stands for itself.
+      if (c == quote && i < AText.size()) quote = 0;
+      if (i < AText.size()) continue;
+    }
+    if (i < AText.size() && (c == '"' || c == '\'')) {
+      quote = c;
+    } else if (c == '(' || c == '{') {
+      ++depth;
+    } else if ((c == ')' || c == '}') && depth > 0) {
+      --depth;
+    } else if (c == ',' && (depth == 0 || i == AText.size())) {
+      if (i == start) break;
+      result.push_back(AText.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return result;
+}
+
+// True when AValue has the function form ANAME(...): the text between the parenthesis and the
+// value's last character gives the parameters.
+bool IsConditionForm(std::string_view AValue, std::string_view AName,
+                     std::vector<std::string_view>& AParams) {
+  if (AValue.size() <= AName.size() + 1 || AValue.substr(0, AName.size()) != AName ||
+      AValue[AName.size()] != '(')
+    return false;
+  AParams = ExtractConditionParams(AValue.substr(AName.size() + 1, AValue.size() - AName.size() - 2));
+  return true;
+}
+
+// The areas of a target address: ranges parted by spaces (outside quoted sheet names), each
+// with or without its sheet. None when a range does not read.
+std::vector<TRect> ParseTargetAreas(std::string_view AText) {
+  std::vector<TRect> result;
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t i = 0; i <= AText.size(); ++i) {
+    if (i < AText.size() && AText[i] == '\'') quoted = !quoted;
+    if (i < AText.size() && (quoted || AText[i] != ' ')) continue;
+    if (i > start) {
+      String sheet;
+      TRect area;
+      if (!TdxSpreadSheetODSFormula::ParseArea(platform::FromUtf8(AText.substr(start, i - start)), sheet,
+                                               area))
+        return {};
+      result.push_back(area);
+    }
+    start = i + 1;
+  }
+  return result;
+}
+
 class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPackedReaderParser {
  public:
   explicit TdxSpreadSheetODSReaderContentFileParser(TdxSpreadSheetODSReader* AOwner)
@@ -359,6 +428,260 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         (style->Key() == defaultStyle->Key() && style->IsEqual(defaultStyle)))
       return nullptr;
     return style;
+  }
+
+  // --- conditional formats --------------------------------------------------------------------
+
+  using TCFRule = TdxSpreadSheetCustomConditionalFormattingRule;
+
+  // Each child of "calcext:conditional-formats" holds the rules of one target. A rule that does
+  // not read costs only itself: a warning, and the rest of the document is read.
+  void ReadConditionalFormats(XmlReader& AReader, TdxSpreadSheetTableView& AView) {
+    ForEachChild(AReader, [&] {
+      int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
+      const std::unique_ptr<TdxSpreadSheetXMLNode> node = TdxSpreadSheetXMLNode::ReadElement(AReader, budget);
+      if (!node->Is("conditional-format", kCalcExtNamespace)) return;
+      const std::string* target = node->FindAttrNs("target-range-address", kCalcExtNamespace);
+      const std::vector<TRect> areas = target != nullptr ? ParseTargetAreas(*target) : std::vector<TRect>();
+      if (areas.empty()) return;  // a rule over no cells shows nothing
+      for (int32_t i = 0; i < node->Count(); ++i) {
+        const TdxSpreadSheetXMLNode& child = *node->Items(i);
+        try {
+          ReadConditionalFormatRule(child, AView, areas);
+        } catch (const platform::Exception& E) {
+          DoError(E.Message(), MT::ssmtWarning);
+        }
+      }
+    });
+  }
+
+  static std::string CFAttr(const TdxSpreadSheetXMLNode& ANode, std::string_view AName) {
+    const std::string* value = ANode.FindAttrNs(AName, kCalcExtNamespace);
+    return value != nullptr ? *value : std::string();
+  }
+
+  // The text of a condition's formula in the workbook's syntax; a text that does not convert
+  // raises, so that its rule is left out.
+  String ConvertCondition(std::string_view AText) {
+    const String text = platform::FromUtf8(AText);
+    const String result = TdxSpreadSheetODSFormula::Convert(u"of:=" + text, SpreadSheet()->FormatSettings());
+    if (result.empty())
+      throw platform::Exception(
+          platform::Format(platform::GetResourceString(sdxODSErrorInvalidCondition), {text}));
+    return result;
+  }
+
+  // Adds the rule of one element, set up inside one update; a rule whose settings do not read
+  // is removed again.
+  template <typename TRule, typename TProc>
+  TRule* AddRule(TdxSpreadSheetTableView& AView, const std::vector<TRect>& AAreas, TProc&& AProc) {
+    TRule* rule = AView.ConditionalFormatting().template Add<TRule>(AAreas);
+    try {
+      rule->BeginUpdate();
+      platform::TryFinally([&] { AProc(*rule); }, [&] { rule->EndUpdate(); });
+    } catch (...) {
+      AView.ConditionalFormatting().Remove(rule);
+      throw;
+    }
+    return rule;
+  }
+
+  TCFRule* ReadConditionalFormatRule(const TdxSpreadSheetXMLNode& ANode, TdxSpreadSheetTableView& AView,
+                                     const std::vector<TRect>& AAreas) {
+    if (ANode.Is("condition", kCalcExtNamespace)) return ReadCondition(ANode, AView, AAreas);
+    if (ANode.Is("color-scale", kCalcExtNamespace)) return ReadColorScale(ANode, AView, AAreas);
+    if (ANode.Is("data-bar", kCalcExtNamespace)) return ReadDataBar(ANode, AView, AAreas);
+    if (ANode.Is("icon-set", kCalcExtNamespace)) return ReadIconSet(ANode, AView, AAreas);
+    return nullptr;  // date conditions and other kinds
+  }
+
+  TCFRule* ReadCondition(const TdxSpreadSheetXMLNode& ANode, TdxSpreadSheetTableView& AView,
+                         const std::vector<TRect>& AAreas) {
+    using TB = TdxSpreadSheetConditionalFormattingRuleTopBottomValues;
+    using Average = TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage;
+    using AverageOp = TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverageComparisonOperator;
+    using CellIs = TdxSpreadSheetConditionalFormattingRuleCellIs;
+    using Op = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
+    const std::string value = CFAttr(ANode, "value");
+    TdxSpreadSheetCellStyleHandle* style = FReader->Styles().FindCellStyle(CFAttr(ANode, "apply-style-name"));
+    auto styled = [style](TdxSpreadSheetConditionalFormattingRuleStyleBased& ARule) {
+      if (style != nullptr) ARule.Style().SetHandle(style);
+    };
+    std::vector<std::string_view> params;
+    if (IsConditionForm(value, "formula-is", params) && !params.empty()) {
+      const String expression = ConvertCondition(params[0]);
+      return AddRule<TdxSpreadSheetConditionalFormattingRuleExpression>(AView, AAreas, [&](auto& ARule) {
+        styled(ARule);
+        ARule.SetExpression(expression);
+      });
+    }
+    // "top-elements" and "bottom-elements" are the names producers write for the rank forms.
+    struct TRankForm {
+      std::string_view Name;
+      TB::TDirection Direction;
+      TB::TValueType ValueType;
+    };
+    static constexpr TRankForm kRankForms[] = {
+        {"top", TB::TDirection::tbvdTop, TB::TValueType::tbvvtRank},
+        {"top-elements", TB::TDirection::tbvdTop, TB::TValueType::tbvvtRank},
+        {"top-percent", TB::TDirection::tbvdTop, TB::TValueType::tbvvtPercent},
+        {"bottom", TB::TDirection::tbvdBottom, TB::TValueType::tbvvtRank},
+        {"bottom-elements", TB::TDirection::tbvdBottom, TB::TValueType::tbvvtRank},
+        {"bottom-percent", TB::TDirection::tbvdBottom, TB::TValueType::tbvvtPercent},
+    };
+    for (const TRankForm& form : kRankForms)
+      if (IsConditionForm(value, form.Name, params) && !params.empty()) {
+        int32_t rank = 10;
+        const std::string_view text = Trim(params[0]);
+        if (int32_t parsed = 0; std::from_chars(text.data(), text.data() + text.size(), parsed).ptr ==
+                                    text.data() + text.size() &&
+                                !text.empty())
+          rank = parsed;
+        return AddRule<TB>(AView, AAreas, [&](TB& ARule) {
+          styled(ARule);
+          ARule.SetDirection(form.Direction);
+          ARule.SetValueType(form.ValueType);
+          ARule.SetValue(rank);
+        });
+      }
+    if (value == "duplicate")
+      return AddRule<TdxSpreadSheetConditionalFormattingRuleDuplicateValues>(AView, AAreas, styled);
+    if (value == "unique")
+      return AddRule<TdxSpreadSheetConditionalFormattingRuleUniqueValues>(AView, AAreas, styled);
+    static constexpr std::pair<std::string_view, AverageOp> kAverages[] = {
+        {"above-average", AverageOp::abacoAboveAverage},
+        {"above-equal-average", AverageOp::abacoAboveOrEqualAverage},
+        {"below-average", AverageOp::abacoBelowAverage},
+        {"below-equal-average", AverageOp::abacoBelowOrEqualAverage},
+    };
+    for (const auto& [name, op] : kAverages)
+      if (value == name)
+        return AddRule<Average>(AView, AAreas, [&](Average& ARule) {
+          styled(ARule);
+          ARule.SetComparisonOperator(op);
+        });
+    // The longest operator the value starts with, with something after it.
+    static constexpr std::pair<std::string_view, Op> kOperators[] = {
+        {">=", Op::cicoGreaterThanOrEqual}, {"<=", Op::cicoLessThanOrEqual},
+        {"!=", Op::cicoNotEqual},           {"=", Op::cicoEqual},
+        {">", Op::cicoGreaterThan},         {"<", Op::cicoLessThan},
+    };
+    for (const auto& [name, op] : kOperators)
+      if (value.size() >= name.size() && value.compare(0, name.size(), name) == 0) {
+        if (value.size() == name.size()) return nullptr;
+        const String expression = ConvertCondition(std::string_view(value).substr(name.size()));
+        return AddRule<CellIs>(AView, AAreas, [&](CellIs& ARule) {
+          styled(ARule);
+          ARule.SetComparisonOperator(op);
+          ARule.SetExpression(expression);
+        });
+      }
+    const bool between = IsConditionForm(value, "between", params);
+    if ((between || IsConditionForm(value, "not-between", params)) && params.size() == 2) {
+      const String first = ConvertCondition(params[0]), second = ConvertCondition(params[1]);
+      return AddRule<CellIs>(AView, AAreas, [&](CellIs& ARule) {
+        styled(ARule);
+        ARule.SetComparisonOperator(between ? Op::cicoBetween : Op::cicoNotBetween);
+        ARule.SetExpression(first);
+        ARule.SetExpression2(second);
+      });
+    }
+    return nullptr;
+  }
+
+  // One scale entry: its type, and a value as that type reads it.
+  void ReadStop(const TdxSpreadSheetXMLNode& ANode,
+                TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop) {
+    using VT = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+    const std::string type = CFAttr(ANode, "type");
+    const std::string value = CFAttr(ANode, "value");
+    VT valueType = VT::cssvtLimitValue;
+    if (type == "number")
+      valueType = VT::cssvtValue;
+    else if (type == "percent")
+      valueType = VT::cssvtPercent;
+    else if (type == "formula")
+      valueType = VT::cssvtFormula;
+    else if (type == "percentile")
+      valueType = VT::cssvtPercentile;
+    AStop.SetValueType(valueType);
+    switch (valueType) {
+      case VT::cssvtValue: {
+        double number = 0;
+        if (!ParseDouble(value, number)) number = 0;
+        AStop.SetValue(platform::Variant(number));
+        break;
+      }
+      case VT::cssvtPercent:
+      case VT::cssvtPercentile: {
+        double number = 0;
+        if (!ParseDouble(value, number)) number = 0;
+        AStop.SetValue(
+            static_cast<int64_t>(std::clamp(std::trunc(number), double{INT32_MIN}, double{INT32_MAX})));
+        break;
+      }
+      case VT::cssvtFormula:
+        // The value is written with its leading "=".
+        AStop.SetValue(platform::Variant(ConvertCondition(value.empty() ? value : value.substr(1))));
+        break;
+      default:
+        break;
+    }
+  }
+
+  TCFRule* ReadColorScale(const TdxSpreadSheetXMLNode& ANode, TdxSpreadSheetTableView& AView,
+                          const std::vector<TRect>& AAreas) {
+    auto fill = [&](TdxSpreadSheetConditionalFormattingRuleCustomColorScale& ARule) {
+      for (int32_t i = 0; i < ANode.Count(); ++i) {
+        auto* stop = static_cast<TdxSpreadSheetConditionalFormattingRuleColorScaleStop*>(ARule.GetStop(i));
+        ReadStop(*ANode.Items(i), *stop);
+        stop->SetColor(TdxSpreadSheetODSHelper::StringToColor(CFAttr(*ANode.Items(i), "color")));
+      }
+    };
+    if (ANode.Count() == 2)
+      return AddRule<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(AView, AAreas, fill);
+    if (ANode.Count() == 3)
+      return AddRule<TdxSpreadSheetConditionalFormattingRuleThreeColorScale>(AView, AAreas, fill);
+    return nullptr;
+  }
+
+  TCFRule* ReadDataBar(const TdxSpreadSheetXMLNode& ANode, TdxSpreadSheetTableView& AView,
+                       const std::vector<TRect>& AAreas) {
+    using DataBar = TdxSpreadSheetConditionalFormattingRuleDataBar;
+    using Axis = TdxSpreadSheetConditionalFormattingRuleDataBarAxisPosition;
+    return AddRule<DataBar>(AView, AAreas, [&](DataBar& ARule) {
+      const std::string axis = CFAttr(ANode, "axis-position");
+      ARule.Style().SetAxisPosition(axis == "middle" ? Axis::dbapMidpoint
+                                    : axis == "none" ? Axis::dbapNone
+                                                     : Axis::dbapAuto);
+      const std::string* axisColor = ANode.FindAttrNs("axis-color", kCalcExtNamespace);
+      ARule.Style().SetAxisColor(axisColor != nullptr ? TdxSpreadSheetODSHelper::StringToColor(*axisColor)
+                                                      : clNone);
+      ARule.Style().SetNegativeBarColor(
+          TdxSpreadSheetODSHelper::StringToColor(CFAttr(ANode, "negative-color")));
+      const std::string* positive = ANode.FindAttrNs("positive-color", kCalcExtNamespace);
+      // Without a colour of its own a bar is blue (RGB 00 8B EF).
+      ARule.Style().SetPositiveBarColor(
+          positive != nullptr ? TdxSpreadSheetODSHelper::StringToColor(*positive) : TColor{0xEF8B00});
+      ARule.Style().SetFillMode(TdxSpreadSheetConditionalFormattingRuleDataBarFillMode::dbfmGradient);
+      if (ANode.Count() > 0) ReadStop(*ANode.Items(0), *ARule.MinValue());
+      if (ANode.Count() > 1) ReadStop(*ANode.Items(1), *ARule.MaxValue());
+    });
+  }
+
+  TCFRule* ReadIconSet(const TdxSpreadSheetXMLNode& ANode, TdxSpreadSheetTableView& AView,
+                       const std::vector<TRect>& AAreas) {
+    using IconSet = TdxSpreadSheetConditionalFormattingRuleIconSet;
+    const String preset = platform::FromUtf8(CFAttr(ANode, "icon-set-type"));
+    IconSet* rule = AddRule<IconSet>(AView, AAreas, [&](IconSet& ARule) {
+      ARule.SetPresetName(preset);
+      // An icon set with fewer entries than its icons is incomplete: it is left out.
+      if (ANode.Count() < ARule.StopCount())
+        throw platform::Exception(
+            platform::Format(platform::GetResourceString(sdxODSErrorInvalidCondition), {preset}));
+      for (int32_t i = 0; i < ARule.StopCount(); ++i) ReadStop(*ANode.Items(i), *ARule.GetStop(i));
+    });
+    return rule;
   }
 
   struct TTable {
@@ -505,6 +828,12 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           // A linked table shows another file's data: it is not read, and makes no sheet.
           table.Linked = true;
           AReader.SkipElement();
+        } else if (Is(AReader, "conditional-formats", kCalcExtNamespace)) {
+          TdxSpreadSheetTableView* view = View(table);
+          if (view != nullptr)
+            ReadConditionalFormats(AReader, *view);
+          else
+            AReader.SkipElement();
         } else if (Is(AReader, "named-expressions", kTableNamespace)) {
           TdxSpreadSheetTableView* view = View(table);
           if (view != nullptr)

@@ -45,6 +45,14 @@ inline constexpr std::array<std::string_view, 15> XLSXBorderStyleNames{"",
                                                                        "thick",
                                                                        "double",
                                                                        "none"};
+inline constexpr std::array<std::string_view, 8> XLSXCellIsRuleOperatorNames{
+    "between",  "equal",           "greaterThan", "greaterThanOrEqual",
+    "lessThan", "lessThanOrEqual", "notBetween",  "notEqual"};
+inline constexpr std::array<std::string_view, 5> XLSXColorScaleStopValueTypeNames{"", "num", "percent",
+                                                                                  "formula", "percentile"};
+inline constexpr std::array<std::string_view, 3> XLSXDataBarAxisPositionNames{"automatic", "middle", "none"};
+inline constexpr std::array<std::string_view, 3> XLSXDataBarDirectionNames{"context", "leftToRight",
+                                                                           "rightToLeft"};
 inline constexpr std::array<std::string_view, 8> XLSXCellTypeNames{"?",   "b", "e", "n",
                                                                    "str", "s", "",  "inlineStr"};
 inline constexpr std::array<std::string_view, 18> XLSXFillStyleNames{
@@ -75,6 +83,11 @@ inline constexpr const char* sdxXLSXPackageRelsNamespace =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 inline constexpr const char* sdxXLSXContentTypesNamespace =
     "http://schemas.openxmlformats.org/package/2006/content-types";
+// The 2009 extension of the worksheet (conditional formats the main vocabulary cannot hold) and
+// the namespace of its formulas and references.
+inline constexpr std::string_view sdxXLSXX14Namespace =
+    "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+inline constexpr std::string_view sdxXLSXXmNamespace = "http://schemas.microsoft.com/office/excel/2006/main";
 inline constexpr std::string_view sdxXLSXOfficeDocumentRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 inline constexpr std::string_view sdxXLSXWorksheetRelationship =

@@ -7,6 +7,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
@@ -16,6 +17,7 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
@@ -489,6 +491,8 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
           ReadBorder(item);
         else if (dxSameTextUtf8(name, "cellXfs"))
           ReadCellXf(item);
+        else if (dxSameTextUtf8(name, "dxfs"))
+          ReadDifferentialFormat(item);
       }
       progress.NextTask();
     }
@@ -629,6 +633,61 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
     FReader->FStyles.push_back(shared);
   }
 
+  // A rule's style: only what the element names differs from the default style.
+  void ReadDifferentialFormat(const Node& ADxf) {
+    TdxSpreadSheetFontHandle* font = nullptr;
+    TdxSpreadSheetBrushHandle* brush = nullptr;
+    TdxSpreadSheetBordersHandle* borders = nullptr;
+    TdxSpreadSheetFormatHandle* format = nullptr;
+    if (const Node* fontNode = ADxf.FindChild("font")) font = ReadFont(*fontNode);
+    if (const Node* fill = ADxf.FindChild("fill"))
+      if (const Node* pattern = fill->FindChild("patternFill")) {
+        TdxSpreadSheetBrushHandle* created = FReader->CreateBrush();
+        // A differential fill without a pattern type is solid, its colour the background one.
+        created->Style = TdxSpreadSheetXLSXHelper::StringToFillStyle(pattern->Attr("patternType", "solid"));
+        if (pattern->Attr("patternType") == "none") created->Style = TdxSpreadSheetCellFillStyle::sscfsSolid;
+        if (const Node* background = pattern->FindChild("bgColor"))
+          created->BackgroundColor = ReadColor(background);
+        if (const Node* foreground = pattern->FindChild("fgColor")) {
+          created->ForegroundColor = ReadColor(foreground);
+          if (created->Style == TdxSpreadSheetCellFillStyle::sscfsSolid &&
+              pattern->FindChild("bgColor") == nullptr)
+            created->BackgroundColor = created->ForegroundColor;
+        }
+        created->CalculateHash();
+        brush = FReader->AddBrush(created);
+        brush->AddRef();
+      }
+    if (const Node* border = ADxf.FindChild("border")) {
+      TdxSpreadSheetBordersHandle* created = FReader->CreateBorders();
+      for (size_t side = 0; side < 4; ++side)
+        if (const Node* child = border->FindChild(dxXLSX::XLSXBorderSideNames[side])) {
+          created->BorderStyle[side] = TdxSpreadSheetXLSXHelper::StringToBorderStyle(child->Attr("style"));
+          if (const Node* color = child->FindChild("color")) created->BorderColor[side] = ReadColor(color);
+        }
+      created->CalculateHash();
+      borders = FReader->AddBorders(created);
+      borders->AddRef();
+    }
+    if (const Node* numFmt = ADxf.FindChild("numFmt")) {
+      const int64_t id = numFmt->AttrAsInteger("numFmtId", -1);
+      if (numFmt->HasAttr("formatCode"))
+        format = FReader->AddNumberFormat(numFmt->AttrAsString("formatCode"),
+                                          static_cast<int32_t>(std::clamp<int64_t>(id, -1, INT32_MAX)));
+      else if (id >= 0 && id < 164)
+        format = SpreadSheet()->CellStyles().Formats().PredefinedFormats().GetFormatHandleByID(
+            static_cast<int32_t>(id));
+    }
+    TdxSpreadSheetCellStyleHandle* style = FReader->CreateCellStyle(font, format, borders, brush);
+    if (font != nullptr) font->Release();
+    if (brush != nullptr) brush->Release();
+    if (borders != nullptr) borders->Release();
+    style->CalculateHash();
+    TdxSpreadSheetCellStyleHandle* shared = FReader->AddCellStyle(style);
+    shared->AddRef();
+    FReader->FConditionalFormattingStyles.push_back(shared);
+  }
+
   String FFileName;
   const Node* FCellStyleXfs = nullptr;  // not owned: inside the parsed part
   std::vector<int64_t> FFormatIds;
@@ -662,6 +721,397 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
   String FFileName;
 };
 
+// --- conditional formatting ----------------------------------------------------------------
+
+// The rules of one worksheet from its "conditionalFormatting" elements and the extension list's
+// "x14:conditionalFormatting" elements. A rule the file describes badly (an unknown style, a
+// threshold that is no number, a formula that does not parse) is dropped with a warning: one
+// damaged rule must not cost the workbook.
+class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  using TRule = TdxSpreadSheetCustomConditionalFormattingRule;
+  using TStop = TdxSpreadSheetConditionalFormattingRuleCustomScaleStop;
+
+  TdxSpreadSheetXLSXReaderConditionalFormattingParser(TdxSpreadSheetXLSXReader* AOwner,
+                                                      TdxSpreadSheetTableView* AView,
+                                                      const std::vector<std::unique_ptr<Node>>& ANodes)
+      : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FView(AView), FNodes(ANodes) {}
+
+  void Execute() override {
+    FReader->UseFileFormulaSyntax();
+    TdxSpreadSheetConditionalFormatting& formatting = FView->ConditionalFormatting();
+    formatting.BeginUpdate();
+    try {
+      for (const auto& node : FNodes) {
+        if (node->LocalName() == "conditionalFormatting") {
+          ProcessConditionalFormatting(*node, false);
+        } else if (node->LocalName() == "extLst") {
+          for (int32_t i = 0; i < node->Count(); ++i) ProcessExtListItem(*node->Items(i));
+        }
+      }
+      std::vector<TRule*> ordered;
+      ordered.reserve(FRulePriorities.size());
+      for (const auto& [priority, rule] : FRulePriorities) ordered.push_back(rule);
+      formatting.ReorderRules(ordered);
+    } catch (...) {
+      formatting.EndUpdate();
+      throw;
+    }
+    formatting.EndUpdate();
+  }
+
+ private:
+  void ProcessExtListItem(const Node& AExt) {
+    if (AExt.LocalName() != "ext") return;
+    // Matched by namespace: a file may bind the extension to any prefix.
+    const Node* list = AExt.FindChildNs("conditionalFormattings", dxXLSX::sdxXLSXX14Namespace);
+    if (list == nullptr) return;
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if (list->Items(i)->Is("conditionalFormatting", dxXLSX::sdxXLSXX14Namespace))
+        ProcessConditionalFormatting(*list->Items(i), true);
+  }
+
+  void ProcessConditionalFormatting(const Node& ANode, bool AExtension) {
+    std::string areasText;
+    if (AExtension) {
+      if (const Node* sqref = ANode.FindChildNs("sqref", dxXLSX::sdxXLSXXmNamespace))
+        areasText = sqref->Text();
+    } else {
+      areasText = ANode.Attr("sqref");
+    }
+    const std::vector<TRect> areas = ParseAreas(areasText);
+    for (int32_t i = 0; i < ANode.Count(); ++i) {
+      const Node& rule = *ANode.Items(i);
+      // The extension's rules are its own elements, whatever prefix the file gave them.
+      if (AExtension ? !rule.Is("cfRule", dxXLSX::sdxXLSXX14Namespace) : rule.LocalName() != "cfRule")
+        continue;
+      ProcessRule(rule, areas, AExtension);
+    }
+  }
+
+  static std::vector<TRect> ParseAreas(const std::string& AText) {
+    std::vector<TRect> result;
+    size_t start = 0;
+    while (start < AText.size()) {
+      size_t end = AText.find(' ', start);
+      if (end == std::string::npos) end = AText.size();
+      std::string item = AText.substr(start, end - start);
+      item.erase(std::remove(item.begin(), item.end(), '$'), item.end());
+      TRect area;
+      if (!item.empty() && ParseArea(item, area)) result.push_back(area);
+      start = end + 1;
+    }
+    return result;
+  }
+
+  void ProcessRule(const Node& ANode, const std::vector<TRect>& AAreas, bool AExtension) {
+    const std::string type = ANode.Attr("type");
+    TRule* rule = nullptr;
+    bool created = true;
+    try {
+      if (type == "dataBar") {
+        rule = CreateDataBar(ANode, AAreas, created);
+      } else if (type == "iconSet") {
+        rule = FView->ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleIconSet>(AAreas);
+        ReadIconSet(ANode, *static_cast<TdxSpreadSheetConditionalFormattingRuleIconSet*>(rule));
+      } else if (AExtension) {
+        return;  // the extension list carries data bars and icon sets only
+      } else if (type == "colorScale") {
+        rule = CreateColorScale(ANode, AAreas);
+      } else {
+        rule = CreateStyleBasedRule(ANode, type, AAreas);
+      }
+    } catch (const platform::Exception& E) {
+      if (rule != nullptr && created) FView->ConditionalFormatting().Remove(rule);
+      DoError(E.Message(), MT::ssmtWarning);
+      return;
+    }
+    if (rule == nullptr) return;
+    const int64_t priority = ANode.AttrAsInteger("priority", 0);
+    if (priority >= 1) FRulePriorities[priority] = rule;
+    // The base form names the extension's twin of a rule in its own extension list.
+    if (const Node* extList = ANode.FindChild("extLst"))
+      for (int32_t i = 0; i < extList->Count(); ++i)
+        if (const Node* id = extList->Items(i)->FindChildNs("id", dxXLSX::sdxXLSXX14Namespace))
+          FRuleMap[id->Text()] = rule;
+  }
+
+  // --- style-based rules ---
+
+  TRule* CreateStyleBasedRule(const Node& ANode, const std::string& AType, const std::vector<TRect>& AAreas) {
+    TdxSpreadSheetConditionalFormattingRuleClass ruleClass = nullptr;
+    if (AType == "aboveAverage")
+      ruleClass = &dxSpreadSheetConditionalFormattingRuleFactory<
+          TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage>;
+    else if (AType == "cellIs")
+      ruleClass =
+          &dxSpreadSheetConditionalFormattingRuleFactory<TdxSpreadSheetConditionalFormattingRuleCellIs>;
+    else if (AType == "expression" || AType == "beginsWith" || AType == "containsText" ||
+             AType == "endsWith" || AType == "notContainsBlanks" || AType == "notContainsErrors")
+      ruleClass =
+          &dxSpreadSheetConditionalFormattingRuleFactory<TdxSpreadSheetConditionalFormattingRuleExpression>;
+    else if (AType == "top10")
+      ruleClass = &dxSpreadSheetConditionalFormattingRuleFactory<
+          TdxSpreadSheetConditionalFormattingRuleTopBottomValues>;
+    else if (AType == "duplicateValues")
+      ruleClass = &dxSpreadSheetConditionalFormattingRuleFactory<
+          TdxSpreadSheetConditionalFormattingRuleDuplicateValues>;
+    else if (AType == "uniqueValues")
+      ruleClass =
+          &dxSpreadSheetConditionalFormattingRuleFactory<TdxSpreadSheetConditionalFormattingRuleUniqueValues>;
+    if (ruleClass == nullptr) return nullptr;
+
+    // The style is checked before the rule exists, so a bad index leaves nothing behind.
+    TdxSpreadSheetCellStyleHandle* style = nullptr;
+    if (ANode.HasAttr("dxfId")) {
+      const int64_t index = ANode.AttrAsInteger("dxfId", -1);
+      if (index < 0 || index >= static_cast<int64_t>(FReader->FConditionalFormattingStyles.size()))
+        throw platform::Exception(
+            platform::Format(platform::GetResourceString(sdxErrorInvalidStyleIndex), {index}));
+      style = FReader->FConditionalFormattingStyles[static_cast<size_t>(index)];
+    }
+    auto* rule = static_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(
+        FView->ConditionalFormatting().Add(AAreas, ruleClass));
+    try {
+      rule->BeginUpdate();
+      platform::TryFinally([&] { ReadStyleBasedRule(ANode, *rule, style); }, [&] { rule->EndUpdate(); });
+    } catch (...) {
+      FView->ConditionalFormatting().Remove(rule);
+      throw;
+    }
+    return rule;
+  }
+
+  void ReadStyleBasedRule(const Node& ANode, TdxSpreadSheetConditionalFormattingRuleStyleBased& ARule,
+                          TdxSpreadSheetCellStyleHandle* AStyle) {
+    ARule.SetStopIfTrue(ANode.AttrAsBoolean("stopIfTrue", false));
+    if (AStyle != nullptr) ARule.Style().SetHandle(AStyle);
+    if (auto* average = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage*>(&ARule)) {
+      using Op = TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverageComparisonOperator;
+      const bool above = ANode.AttrAsBoolean("aboveAverage", true);
+      const bool equal = ANode.AttrAsBoolean("equalAverage", false);
+      if (ANode.HasAttr("stdDev")) {
+        average->SetComparisonOperator(above ? Op::abacoAboveAverageOnStandardDeviation
+                                             : Op::abacoBelowAverageOnStandardDeviation);
+        average->SetStandardDeviationLevel(
+            static_cast<int32_t>(std::clamp<int64_t>(ANode.AttrAsInteger("stdDev", 1), 1, 3)));
+      } else {
+        average->SetComparisonOperator(above
+                                           ? (equal ? Op::abacoAboveOrEqualAverage : Op::abacoAboveAverage)
+                                           : (equal ? Op::abacoBelowOrEqualAverage : Op::abacoBelowAverage));
+      }
+    } else if (auto* cellIs = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleCellIs*>(&ARule)) {
+      cellIs->SetComparisonOperator(StringToCellIsOperator(ANode.Attr("operator")));
+      if (ANode.Count() > 0) cellIs->SetExpression(ANode.Items(0)->TextAsString());
+      if (ANode.Count() > 1 && ANode.Items(1)->LocalName() == "formula")
+        cellIs->SetExpression2(ANode.Items(1)->TextAsString());
+    } else if (auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(&ARule)) {
+      if (ANode.Count() > 0) expression->SetExpression(ANode.Items(0)->TextAsString());
+    } else if (auto* topBottom =
+                   dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTopBottomValues*>(&ARule)) {
+      using TB = TdxSpreadSheetConditionalFormattingRuleTopBottomValues;
+      topBottom->SetDirection(ANode.AttrAsBoolean("bottom", false) ? TB::TDirection::tbvdBottom
+                                                                   : TB::TDirection::tbvdTop);
+      topBottom->SetValueType(ANode.AttrAsBoolean("percent", false) ? TB::TValueType::tbvvtPercent
+                                                                    : TB::TValueType::tbvvtRank);
+      topBottom->SetValue(
+          static_cast<int32_t>(std::clamp<int64_t>(ANode.AttrAsInteger("rank", 10), INT32_MIN, INT32_MAX)));
+    }
+  }
+
+  static TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator StringToCellIsOperator(
+      std::string_view AText) {
+    for (size_t i = 0; i < dxXLSX::XLSXCellIsRuleOperatorNames.size(); ++i)
+      if (dxSameTextUtf8(AText, dxXLSX::XLSXCellIsRuleOperatorNames[i]))
+        return static_cast<TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator>(i);
+    return TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator::cicoEqual;
+  }
+
+  // --- scales ---
+
+  // A threshold: its kind and its value (the "xm:f" child of the extension form, else "val").
+  void ReadStop(TStop& AStop, const Node& ACfvo) {
+    using VT = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+    VT type = VT::cssvtLimitValue;
+    const std::string typeText = ACfvo.Attr("type");
+    for (size_t i = 1; i < dxXLSX::XLSXColorScaleStopValueTypeNames.size(); ++i)
+      if (typeText == dxXLSX::XLSXColorScaleStopValueTypeNames[i]) type = static_cast<VT>(i);
+    std::string value;
+    if (const Node* f = ACfvo.FindChildNs("f", dxXLSX::sdxXLSXXmNamespace))
+      value = f->Text();
+    else
+      value = ACfvo.Attr("val");
+    AStop.SetValueType(type);
+    switch (type) {
+      case VT::cssvtValue: {
+        double number = 0;
+        if (!ParseDouble(value, number))
+          throw platform::Exception(
+              platform::Format(platform::GetResourceString(sdxErrorInvalidAttributeValue),
+                               {platform::FromUtf8(value), String(u"val")}));
+        AStop.SetValue(number);
+        break;
+      }
+      case VT::cssvtPercent:
+      case VT::cssvtPercentile: {
+        int64_t number = 0;
+        if (!ParseInteger(value, number)) number = 0;
+        AStop.SetValue(static_cast<int64_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX)));
+        break;
+      }
+      case VT::cssvtFormula:
+        AStop.SetValue(platform::FromUtf8(value));
+        break;
+      default:
+        break;
+    }
+  }
+
+  TRule* CreateColorScale(const Node& ANode, const std::vector<TRect>& AAreas) {
+    const Node* scale = ANode.FindChild("colorScale");
+    if (scale == nullptr) return nullptr;
+    std::vector<const Node*> stops, colors;
+    int32_t i = 0;
+    for (; i < scale->Count() && scale->Items(i)->LocalName() == "cfvo"; ++i)
+      stops.push_back(scale->Items(i));
+    for (; i < scale->Count(); ++i)
+      if (scale->Items(i)->LocalName() == "color") colors.push_back(scale->Items(i));
+    TdxSpreadSheetConditionalFormattingRuleCustomColorScale* rule = nullptr;
+    if (stops.size() == 2)
+      rule = FView->ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(AAreas);
+    else if (stops.size() == 3)
+      rule =
+          FView->ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleThreeColorScale>(AAreas);
+    else
+      return nullptr;
+    try {
+      rule->BeginUpdate();
+      platform::TryFinally(
+          [&] {
+            for (size_t k = 0; k < stops.size(); ++k) {
+              ReadStop(*rule->GetStop(static_cast<int32_t>(k)), *stops[k]);
+              if (k < colors.size()) rule->ColorStop(static_cast<int32_t>(k))->SetColor(ReadColor(colors[k]));
+            }
+          },
+          [&] { rule->EndUpdate(); });
+    } catch (...) {
+      FView->ConditionalFormatting().Remove(rule);
+      throw;
+    }
+    return rule;
+  }
+
+  void ReadIconSet(const Node& ANode, TdxSpreadSheetConditionalFormattingRuleIconSet& ARule) {
+    if (ANode.Count() == 0) return;
+    const Node& set = *ANode.Items(0);
+    ARule.BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          using TOrder = TdxSpreadSheetConditionalFormattingRuleIconSetOrder;
+          using TOp = TdxSpreadSheetConditionalFormattingRuleIconSetStopComparisonOperator;
+          ARule.SetOrder(set.AttrAsBoolean("reverse", false) ? TOrder::isioReversed : TOrder::isioNormal);
+          ARule.SetPresetName(platform::FromUtf8(set.Attr("iconSet", "3TrafficLights1")));
+          ARule.SetShowValue(set.AttrAsBoolean("showValue", true));
+          for (int32_t i = 0; i < ARule.StopCount() && i < set.Count(); ++i) {
+            const Node& cfvo = *set.Items(i);
+            if (cfvo.LocalName() != "cfvo") continue;
+            ReadStop(*ARule.Stops(i), cfvo);
+            ARule.Stops(i)->SetComparisonOperator(
+                cfvo.AttrAsBoolean("gte", true) ? TOp::isscoGreaterThanOrEqual : TOp::isscoGreaterThan);
+          }
+          if (set.AttrAsBoolean("custom", false)) ReadCustomIcons(set, ARule);
+        },
+        [&] { ARule.EndUpdate(); });
+  }
+
+  static void ReadCustomIcons(const Node& ASet, TdxSpreadSheetConditionalFormattingRuleIconSet& ARule) {
+    TdxSpreadSheetConditionalFormattingIconSetPresets& presets =
+        GetSharedConditionalFormattingIconSet().Presets();
+    int32_t at = 0;
+    while (at < ASet.Count() && ASet.Items(at)->LocalName() != "cfIcon") ++at;
+    for (int32_t stop = 0; stop < ARule.StopCount() && at < ASet.Count(); ++stop, ++at) {
+      const Node& icon = *ASet.Items(at);
+      if (icon.LocalName() != "cfIcon") break;
+      const String name = icon.AttrAsString("iconSet");
+      // "NoIcons" lends no picture: the stop shows none, whatever its icon id says.
+      if (name == TdxSpreadSheetConditionalFormattingIconSet::NoIconsPresetName) {
+        ARule.Stops(stop)->SetIconIndex(-1);
+        continue;
+      }
+      TdxSpreadSheetConditionalFormattingIconSetPreset* preset = nullptr;
+      if (!presets.FindByName(name, preset)) continue;
+      const int64_t id = icon.AttrAsInteger("iconId", 0);
+      if (id < 0 || id >= preset->IconIndexCount()) continue;
+      ARule.Stops(stop)->SetIconIndex(preset->GetIconIndex(static_cast<int32_t>(id)));
+    }
+  }
+
+  TRule* CreateDataBar(const Node& ANode, const std::vector<TRect>& AAreas, bool& ACreated) {
+    TdxSpreadSheetConditionalFormattingRuleDataBar* rule = nullptr;
+    ACreated = false;
+    if (auto it = FRuleMap.find(ANode.Attr("id")); ANode.HasAttr("id") && it != FRuleMap.end())
+      rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleDataBar*>(it->second);
+    if (rule == nullptr) {
+      rule = FView->ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(AAreas);
+      ACreated = true;
+    }
+    if (ANode.Count() == 0) return rule;
+    const Node& bar = *ANode.Items(0);
+    rule->BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          TdxSpreadSheetConditionalFormattingRuleDataBarStyle& style = rule->Style();
+          for (int32_t i = 0; i < bar.Count(); ++i) {
+            const Node& child = *bar.Items(i);
+            const std::string_view name = child.LocalName();
+            if (name == "cfvo")
+              ReadStop(i == 0 ? *rule->MinValue() : *rule->MaxValue(), child);
+            else if (name == "borderColor")
+              style.SetPositiveBarBorderColor(ReadColor(&child));
+            else if (name == "negativeBorderColor")
+              style.SetNegativeBarBorderColor(ReadColor(&child));
+            else if (name == "negativeFillColor")
+              style.SetNegativeBarColor(ReadColor(&child));
+            else if (name == "axisColor")
+              style.SetAxisColor(ReadColor(&child));
+            else if (name == "color" || name == "fillColor")
+              style.SetPositiveBarColor(ReadColor(&child));
+          }
+          using TS = TdxSpreadSheetConditionalFormattingRuleDataBarStyle;
+          rule->SetShowValue(bar.AttrAsBoolean("showValue", rule->ShowValue()));
+          if (bar.AttrAsBoolean("negativeBarColorSameAsPositive", false))
+            style.SetNegativeBarColor(clDefault);
+          if (bar.AttrAsBoolean("negativeBarBorderColorSameAsPositive", true))
+            style.SetNegativeBarBorderColor(clDefault);
+          if (!bar.AttrAsBoolean("border", false)) {
+            style.SetNegativeBarBorderColor(clDefault);
+            style.SetPositiveBarBorderColor(clNone);
+          }
+          style.SetFillMode(bar.AttrAsBoolean("gradient", true) ? TS::TFillMode::dbfmGradient
+                                                                : TS::TFillMode::dbfmSolid);
+          const std::string axis = bar.Attr("axisPosition");
+          TS::TAxisPosition position = TS::TAxisPosition::dbapAuto;
+          for (size_t k = 0; k < dxXLSX::XLSXDataBarAxisPositionNames.size(); ++k)
+            if (dxSameTextUtf8(axis, dxXLSX::XLSXDataBarAxisPositionNames[k]))
+              position = static_cast<TS::TAxisPosition>(k);
+          style.SetAxisPosition(position);
+          const std::string direction = bar.Attr("direction");
+          TS::TDirection barDirection = TS::TDirection::dbdAuto;
+          for (size_t k = 0; k < dxXLSX::XLSXDataBarDirectionNames.size(); ++k)
+            if (direction == dxXLSX::XLSXDataBarDirectionNames[k])
+              barDirection = static_cast<TS::TDirection>(k);
+          style.SetDirection(barDirection);
+        },
+        [&] { rule->EndUpdate(); });
+    return rule;
+  }
+
+  TdxSpreadSheetTableView* FView;  // not owned
+  const std::vector<std::unique_ptr<Node>>& FNodes;
+  std::map<std::string, TRule*> FRuleMap;     // "x14:id" of a base rule to the rule
+  std::map<int64_t, TRule*> FRulePriorities;  // a map: a hostile priority of 2^31 costs one entry
+};
+
 // One worksheet part, read with the pull reader: memory does not grow with the part.
 class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderCustomParser {
  public:
@@ -682,6 +1132,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     try {
       ReadParts(reader);
       ReadPageSetupProperties();
+      if (!FConditionalFormattingNodes.empty())
+        FReader->ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderConditionalFormattingParser>(
+            FReader, FView, FConditionalFormattingNodes));
       dxSpreadSheetApplyOutlineLevels(FView->Rows(), FRowLevels);
       dxSpreadSheetApplyOutlineLevels(FView->Columns(), FColumnLevels);
     } catch (...) {
@@ -702,6 +1155,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       const std::string_view name = LocalPart(AReader.NameUtf8());
       if (dxSameTextUtf8(name, "sheetData")) {
         ReadSheetData(AReader);
+      } else if (name == "conditionalFormatting" || name == "extLst") {
+        // Read after the cells: a rule's formulas and statistics refer to them.
+        FConditionalFormattingNodes.push_back(Node::ReadElement(AReader, budget));
       } else if (dxSameTextUtf8(name, "sheetFormatPr") || dxSameTextUtf8(name, "cols") ||
                  dxSameTextUtf8(name, "sheetPr") || dxSameTextUtf8(name, "sheetViews") ||
                  dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension") ||
@@ -1349,6 +1805,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
   bool FHasPageSetup = false;
+  std::vector<std::unique_ptr<Node>> FConditionalFormattingNodes;
 };
 
 class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCustomParser {
@@ -1524,6 +1981,7 @@ void TdxSpreadSheetXLSXReader::ReleaseHandles() {
   release(FFonts);
   release(FFormats);
   release(FStyles);
+  release(FConditionalFormattingStyles);
   release(FSharedStrings);
 }
 

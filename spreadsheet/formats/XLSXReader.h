@@ -84,6 +84,8 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   std::vector<TdxSpreadSheetFontHandle*> FFonts;
   std::vector<TdxSpreadSheetFormatHandle*> FFormats;
   std::vector<TdxSpreadSheetCellStyleHandle*> FStyles;
+  // The differential styles ("dxfs") by position: the styles of conditional-formatting rules.
+  std::vector<TdxSpreadSheetCellStyleHandle*> FConditionalFormattingStyles;
   std::vector<TdxSpreadSheetSharedString*> FSharedStrings;
   std::vector<TColor> FIndexedColors;
   std::vector<TColor> FThemedColors;

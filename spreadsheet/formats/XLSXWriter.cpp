@@ -8,6 +8,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
@@ -19,6 +20,7 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
@@ -220,6 +222,7 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     WriteRows(w);
     if (FView->OptionsProtection().Protected()) WriteProtection(w);
     WriteMergedCells(w);
+    WriteConditionalFormatting(w);
     WriteHyperlinks(w);
     WritePrintOptions(w);
     WritePageMargins(w);
@@ -229,6 +232,7 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
                 dxSpreadSheetMaxColumnIndex);
     WriteBreaks(w, "colBreaks", FView->OptionsPrint().Pagination().ColumnPageBreaks(),
                 dxSpreadSheetMaxRowIndex);
+    WriteConditionalFormattingExtension(w);
   }
 
   // --- print settings ---
@@ -373,6 +377,308 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
       w.EndElement();
     }
     if (started) w.EndElement();
+  }
+
+  // --- conditional formatting ---
+
+  using TRule = TdxSpreadSheetCustomConditionalFormattingRule;
+
+  // Data bars, and icon sets whose icons form no preset, exist only in the extension form.
+  static bool IsExtensionOnly(const TRule& ARule) {
+    if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleDataBar*>(&ARule) != nullptr) return true;
+    if (auto* icons = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleIconSet*>(&ARule))
+      return icons->PresetName().empty();
+    return false;
+  }
+
+  static bool IsMainFormRule(const TRule& ARule) {
+    return dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleStyleBased*>(&ARule) != nullptr ||
+           dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleCustomColorScale*>(&ARule) != nullptr ||
+           dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleIconSet*>(&ARule) != nullptr;
+  }
+
+  static std::string AreasText(const TdxSpreadSheetAreaList& AAreas) {
+    std::string result;
+    for (int32_t i = 0; i < AAreas.Count(); ++i) {
+      if (!result.empty()) result += ' ';
+      result += AreaReference(AAreas.Items(i));
+    }
+    return result;
+  }
+
+  void WriteConditionalFormatting(XmlWriter& w) {
+    const TdxSpreadSheetConditionalFormatting& rules = FView->ConditionalFormatting();
+    const TdxSpreadSheetAreaList* previous = nullptr;
+    for (int32_t i = 0; i < rules.RuleCount(); ++i) {
+      const TRule& rule = *rules.GetRule(i);
+      if (rule.Areas().Count() == 0 || IsExtensionOnly(rule) || !IsMainFormRule(rule)) continue;
+      // Consecutive rules over the same areas share one element.
+      if (previous == nullptr || previous->AsVector() != rule.Areas().AsVector()) {
+        if (previous != nullptr) w.EndElement();
+        w.StartElement("conditionalFormatting");
+        w.WriteAttribute("sqref", std::string_view(AreasText(rule.Areas())));
+        previous = &rule.Areas();
+      }
+      WriteRule(w, rule, i, "");
+    }
+    if (previous != nullptr) w.EndElement();
+  }
+
+  void WriteConditionalFormattingExtension(XmlWriter& w) {
+    const TdxSpreadSheetConditionalFormatting& rules = FView->ConditionalFormatting();
+    bool started = false;
+    for (int32_t i = 0; i < rules.RuleCount(); ++i) {
+      const TRule& rule = *rules.GetRule(i);
+      if (rule.Areas().Count() == 0 || !IsExtensionOnly(rule)) continue;
+      if (!started) {
+        w.StartElement("extLst");
+        w.StartElement("ext");
+        w.WriteAttribute("xmlns:x14", std::string_view(dxXLSX::sdxXLSXX14Namespace));
+        w.WriteAttribute("uri", std::string_view("{78C0D931-6437-407d-A8EE-F0AAD7539E65}"));
+        w.StartElement("x14:conditionalFormattings");
+        started = true;
+      }
+      w.StartElement("x14:conditionalFormatting");
+      w.WriteAttribute("xmlns:xm", std::string_view(dxXLSX::sdxXLSXXmNamespace));
+      WriteRule(w, rule, i, "x14:");
+      w.StartElement("xm:sqref");
+      w.WriteString(AreasText(rule.Areas()));
+      w.EndElement();
+      w.EndElement();
+    }
+    if (started) {
+      w.EndElement();
+      w.EndElement();
+      w.EndElement();
+    }
+  }
+
+  static std::string NewGuid() {
+    const platform::crypto::Bytes bytes = platform::crypto::RandomBytes(16);
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string result = "{";
+    for (size_t i = 0; i < 16; ++i) {
+      if (i == 4 || i == 6 || i == 8 || i == 10) result += '-';
+      result += kDigits[bytes[i] >> 4];
+      result += kDigits[bytes[i] & 15];
+    }
+    return result + "}";
+  }
+
+  static std::string ValueText(const platform::Variant& AValue) {
+    switch (AValue.Type()) {
+      case platform::VariantType::Double:
+        return dxXLSXFloatToString(AValue.AsDouble());
+      case platform::VariantType::Int64:
+        return std::to_string(AValue.AsInt64());
+      case platform::VariantType::Empty:
+      case platform::VariantType::Null:
+        return std::string();
+      default: {
+        String text = AValue.ToString();
+        if (!text.empty() && text.front() == u'=') text.erase(0, 1);
+        return platform::ToUtf8(text);
+      }
+    }
+  }
+
+  static std::string FormulaText(const String& AExpression) {
+    return platform::ToUtf8(!AExpression.empty() && AExpression.front() == u'=' ? AExpression.substr(1)
+                                                                                : AExpression);
+  }
+
+  // A threshold. A limit value is the area's minimum for the first stop, its maximum otherwise.
+  static void WriteStop(XmlWriter& w, const TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop,
+                        bool AFirst, const char* APrefix, bool AExtension) {
+    using VT = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+    w.StartElement((std::string(APrefix) + "cfvo").c_str());
+    const bool limit = AStop.ValueType() == VT::cssvtLimitValue;
+    w.WriteAttribute(
+        "type", limit ? std::string_view(AFirst ? "min" : "max")
+                      : dxXLSX::XLSXColorScaleStopValueTypeNames[static_cast<size_t>(AStop.ValueType())]);
+    if (auto* icon = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleIconSetStop*>(&AStop))
+      if (icon->ComparisonOperator() ==
+          TdxSpreadSheetConditionalFormattingRuleIconSetStopComparisonOperator::isscoGreaterThan)
+        w.WriteAttribute("gte", std::string_view("0"));
+    if (!limit) {
+      const std::string value = ValueText(AStop.Value());
+      if (AExtension) {
+        w.StartElement("xm:f");
+        w.WriteString(value);
+        w.EndElement();
+      } else {
+        w.WriteAttribute("val", std::string_view(value));
+      }
+    }
+    w.EndElement();
+  }
+
+  static void WriteColorElement(XmlWriter& w, const std::string& AName, TColor AColor) {
+    if (AColor == clNone || AColor == clDefault) return;
+    const uint32_t rgb = static_cast<uint32_t>(AColor);
+    const uint32_t argb = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    w.StartElement(AName.c_str());
+    w.WriteAttribute("rgb", platform::IntToHex(argb, 8));
+    w.EndElement();
+  }
+
+  void WriteRule(XmlWriter& w, const TRule& ARule, int32_t AIndex, const char* APrefix) {
+    const std::string prefix(APrefix);
+    const bool extension = !prefix.empty();
+    w.StartElement((prefix + "cfRule").c_str());
+    if (extension) w.WriteAttribute("id", std::string_view(NewGuid()));
+    if (auto* styled = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleStyleBased*>(&ARule)) {
+      WriteStyleBasedRule(w, *styled, AIndex);
+    } else if (auto* scale =
+                   dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleCustomColorScale*>(&ARule)) {
+      w.WriteAttribute("type", std::string_view("colorScale"));
+      w.WriteAttribute("priority", int64_t{AIndex} + 1);
+      w.StartElement("colorScale");
+      for (int32_t i = 0; i < scale->StopCount(); ++i)
+        WriteStop(w, *scale->GetStop(i), i + 1 < scale->StopCount(), "", false);
+      for (int32_t i = 0; i < scale->StopCount(); ++i)
+        WriteColorElement(w, "color", scale->ColorStop(i)->Color());
+      w.EndElement();
+    } else if (auto* bar = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleDataBar*>(&ARule)) {
+      WriteDataBar(w, *bar, AIndex);
+    } else if (auto* icons = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleIconSet*>(&ARule)) {
+      WriteIconSet(w, *icons, AIndex, prefix);
+    }
+    w.EndElement();
+  }
+
+  void WriteStyleBasedRule(XmlWriter& w, const TdxSpreadSheetConditionalFormattingRuleStyleBased& ARule,
+                           int32_t AIndex) {
+    using AvgOp = TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverageComparisonOperator;
+    std::string_view type;
+    if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage*>(&ARule))
+      type = "aboveAverage";
+    else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleCellIs*>(&ARule))
+      type = "cellIs";
+    else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleExpression*>(&ARule))
+      type = "expression";
+    else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleTopBottomValues*>(&ARule))
+      type = "top10";
+    else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleDuplicateValues*>(&ARule))
+      type = "duplicateValues";
+    else
+      type = "uniqueValues";
+    w.WriteAttribute("type", type);
+    w.WriteAttribute("dxfId", int64_t{FWriter->ConditionalFormattingStyles().Add(ARule.Style().Handle())});
+    w.WriteAttribute("priority", int64_t{AIndex} + 1);
+    if (ARule.StopIfTrue()) w.WriteAttribute("stopIfTrue", std::string_view("1"));
+    if (auto* average =
+            dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage*>(&ARule)) {
+      const AvgOp op = average->ComparisonOperator();
+      if (op == AvgOp::abacoAboveOrEqualAverage || op == AvgOp::abacoBelowOrEqualAverage)
+        w.WriteAttribute("equalAverage", std::string_view("1"));
+      if (op == AvgOp::abacoBelowAverage || op == AvgOp::abacoBelowOrEqualAverage ||
+          op == AvgOp::abacoBelowAverageOnStandardDeviation)
+        w.WriteAttribute("aboveAverage", std::string_view("0"));
+      if (op == AvgOp::abacoAboveAverageOnStandardDeviation ||
+          op == AvgOp::abacoBelowAverageOnStandardDeviation)
+        w.WriteAttribute("stdDev", int64_t{average->StandardDeviationLevel()});
+    } else if (auto* cellIs = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleCellIs*>(&ARule)) {
+      using Op = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
+      w.WriteAttribute(
+          "operator", dxXLSX::XLSXCellIsRuleOperatorNames[static_cast<size_t>(cellIs->ComparisonOperator())]);
+      w.StartElement("formula");
+      w.WriteString(FormulaText(cellIs->Expression()));
+      w.EndElement();
+      if (cellIs->ComparisonOperator() == Op::cicoBetween ||
+          cellIs->ComparisonOperator() == Op::cicoNotBetween) {
+        w.StartElement("formula");
+        w.WriteString(FormulaText(cellIs->Expression2()));
+        w.EndElement();
+      }
+    } else if (auto* expression =
+                   dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleExpression*>(&ARule)) {
+      w.StartElement("formula");
+      w.WriteString(FormulaText(expression->Expression()));
+      w.EndElement();
+    } else if (auto* topBottom =
+                   dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleTopBottomValues*>(&ARule)) {
+      using TB = TdxSpreadSheetConditionalFormattingRuleTopBottomValues;
+      w.WriteAttribute("rank", int64_t{topBottom->Value()});
+      if (topBottom->Direction() == TB::TDirection::tbvdBottom)
+        w.WriteAttribute("bottom", std::string_view("1"));
+      if (topBottom->ValueType() == TB::TValueType::tbvvtPercent)
+        w.WriteAttribute("percent", std::string_view("1"));
+    }
+  }
+
+  void WriteDataBar(XmlWriter& w, const TdxSpreadSheetConditionalFormattingRuleDataBar& ABar,
+                    int32_t AIndex) {
+    using TS = TdxSpreadSheetConditionalFormattingRuleDataBarStyle;
+    const TS& style = ABar.Style();
+    w.WriteAttribute("type", std::string_view("dataBar"));
+    w.WriteAttribute("priority", int64_t{AIndex} + 1);
+    w.StartElement("x14:dataBar");
+    w.WriteAttribute("minLength", std::string_view("0"));
+    w.WriteAttribute("maxLength", std::string_view("100"));
+    WriteBooleanAttr(w, "showValue", ABar.ShowValue());
+    WriteBooleanAttr(w, "border",
+                     style.PositiveBarBorderColor() != clNone && style.PositiveBarBorderColor() != clDefault);
+    WriteBooleanAttr(w, "gradient", style.FillMode() == TS::TFillMode::dbfmGradient);
+    w.WriteAttribute("direction", dxXLSX::XLSXDataBarDirectionNames[static_cast<size_t>(style.Direction())]);
+    WriteBooleanAttr(w, "negativeBarColorSameAsPositive", style.NegativeBarColor() == clDefault);
+    WriteBooleanAttr(w, "negativeBarBorderColorSameAsPositive", style.NegativeBarBorderColor() == clDefault);
+    w.WriteAttribute("axisPosition",
+                     dxXLSX::XLSXDataBarAxisPositionNames[static_cast<size_t>(style.AxisPosition())]);
+    WriteStop(w, *ABar.MinValue(), true, "x14:", true);
+    WriteStop(w, *ABar.MaxValue(), false, "x14:", true);
+    WriteColorElement(w, "x14:fillColor", style.PositiveBarColor());
+    WriteColorElement(w, "x14:borderColor", style.PositiveBarBorderColor());
+    WriteColorElement(w, "x14:negativeFillColor", style.NegativeBarColor());
+    WriteColorElement(w, "x14:negativeBorderColor", style.NegativeBarBorderColor());
+    if (style.AxisPosition() != TS::TAxisPosition::dbapNone)
+      WriteColorElement(w, "x14:axisColor", style.AxisColor());
+    w.EndElement();
+  }
+
+  void WriteIconSet(XmlWriter& w, const TdxSpreadSheetConditionalFormattingRuleIconSet& ARule, int32_t AIndex,
+                    const std::string& APrefix) {
+    TdxSpreadSheetConditionalFormattingIconSetPresets& presets =
+        GetSharedConditionalFormattingIconSet().Presets();
+    String presetName = ARule.PresetName();
+    const bool custom = presetName.empty();
+    if (custom) {
+      TdxSpreadSheetConditionalFormattingIconSetPreset* preset = nullptr;
+      if (!presets.FindByCount(ARule.StopCount(), preset))
+        throw EdxSpreadSheetFormatError(platform::Format(platform::GetResourceString(sdxErrorInternal),
+                                                         {String(u"icon set without a preset")}));
+      presetName = preset->Name();
+    }
+    w.WriteAttribute("type", std::string_view("iconSet"));
+    w.WriteAttribute("priority", int64_t{AIndex} + 1);
+    w.StartElement((APrefix + "iconSet").c_str());
+    w.WriteAttribute("iconSet", presetName);
+    WriteBooleanAttr(w, "showValue", ARule.ShowValue());
+    if (custom)
+      w.WriteAttribute("custom", std::string_view("1"));
+    else if (ARule.Order() == TdxSpreadSheetConditionalFormattingRuleIconSetOrder::isioReversed)
+      w.WriteAttribute("reverse", std::string_view("1"));
+    for (int32_t i = 0; i < ARule.StopCount(); ++i)
+      WriteStop(w, *ARule.Stops(i), i == 0, APrefix.c_str(), !APrefix.empty());
+    if (custom && !APrefix.empty())
+      for (int32_t i = 0; i < ARule.StopCount(); ++i) {
+        const int32_t iconIndex = ARule.Stops(i)->IconIndex();
+        TdxSpreadSheetConditionalFormattingIconSetPreset* preset = nullptr;
+        int32_t position = 0;
+        w.StartElement("x14:cfIcon");
+        if (iconIndex < 0) {
+          w.WriteAttribute("iconSet", std::string_view("NoIcons"));
+          w.WriteAttribute("iconId", int64_t{0});
+        } else {
+          if (!presets.FindByIconIndex(iconIndex, preset, position))
+            throw EdxSpreadSheetFormatError(platform::Format(platform::GetResourceString(sdxErrorInternal),
+                                                             {String(u"icon outside every preset")}));
+          w.WriteAttribute("iconSet", preset->Name());
+          w.WriteAttribute("iconId", int64_t{position});
+        }
+        w.EndElement();
+      }
+    w.EndElement();
   }
 
   void WriteMergedCells(XmlWriter& w) {
@@ -861,9 +1167,7 @@ class TdxSpreadSheetXLSXWriterStylesBuilder : public TdxSpreadSheetXLSXWriterCus
     w.EndElement();
     w.EndElement();
 
-    w.StartElement("dxfs");
-    w.WriteAttribute("count", int64_t{0});
-    w.EndElement();
+    WriteDifferentialFormats(w);
     w.EndElement();
     FWriter->WriteFile(FTargetFileName, part.Finish());
     FWriter->RegisterFile(FTargetFileName, dxXLSX::sdxXLSXStylesContentType,
@@ -929,6 +1233,54 @@ class TdxSpreadSheetXLSXWriterStylesBuilder : public TdxSpreadSheetXLSXWriterCus
     WriteBooleanAttr(w, "locked", AStyle.States().Contains(TdxSpreadSheetCellState::csLocked));
     WriteBooleanAttr(w, "hidden", AStyle.States().Contains(TdxSpreadSheetCellState::csHidden));
     w.EndElement();
+    w.EndElement();
+  }
+
+  // The styles of conditional-formatting rules: only what differs from the default style.
+  void WriteDifferentialFormats(XmlWriter& w) {
+    auto& styles = FWriter->ConditionalFormattingStyles();
+    const TdxSpreadSheetCellStyleHandle& base = *FWriter->CellStyleDefault();
+    w.StartElement("dxfs");
+    w.WriteAttribute("count", int64_t{styles.Count()});
+    for (int32_t i = 0; i < styles.Count(); ++i) {
+      const TdxSpreadSheetCellStyleHandle& style = *styles.Items(i);
+      w.StartElement("dxf");
+      if (FontOf(style) != FontOf(base)) WriteFont(w, "font", *FontOf(style), "name");
+      if (TdxSpreadSheetFormatHandle* format = FormatOf(style);
+          format != FormatOf(base) && format != nullptr) {
+        w.StartElement("numFmt");
+        w.WriteAttribute("numFmtId", int64_t{std::max(FWriter->GetFormatID(format), 0)});
+        w.WriteAttribute("formatCode", format->FormatCode());
+        w.EndElement();
+      }
+      if (const TdxSpreadSheetBrushHandle* brush = BrushOf(style); brush != BrushOf(base)) {
+        w.StartElement("fill");
+        w.StartElement("patternFill");
+        const std::string_view pattern = TdxSpreadSheetXLSXHelper::FillStyleToString(*brush);
+        w.WriteAttribute("patternType", pattern);
+        if (pattern != "none") {
+          // A differential solid fill carries its colour as the background colour.
+          if (brush->Style != TdxSpreadSheetCellFillStyle::sscfsSolid)
+            WriteColor(w, "fgColor", brush->ForegroundColor);
+          WriteColor(w, "bgColor", brush->BackgroundColor);
+        }
+        w.EndElement();
+        w.EndElement();
+      }
+      if (const TdxSpreadSheetBordersHandle* border = BordersOf(style); border != BordersOf(base)) {
+        w.StartElement("border");
+        for (TcxBorder side : {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bTop, TcxBorder::bBottom}) {
+          w.StartElement(dxXLSX::XLSXBorderSideNames[static_cast<size_t>(side)].data());
+          const std::string_view borderStyle =
+              TdxSpreadSheetXLSXHelper::BorderStyleToString(border->BorderStyle[static_cast<size_t>(side)]);
+          if (!borderStyle.empty()) w.WriteAttribute("style", borderStyle);
+          WriteColor(w, "color", border->BorderColor[static_cast<size_t>(side)]);
+          w.EndElement();
+        }
+        w.EndElement();
+      }
+      w.EndElement();
+    }
     w.EndElement();
   }
 

@@ -86,6 +86,10 @@ class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
 
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBordersHandle>& Borders() { return FBorders; }
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle>& CellStyles() { return FCellStyles; }
+  // The styles of conditional-formatting rules, written as "dxfs"; the position is the "dxfId".
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle>& ConditionalFormattingStyles() {
+    return FConditionalFormattingStyles;
+  }
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFormatHandle>& CustomFormats() { return FCustomFormats; }
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBrushHandle>& Fills() { return FFills; }
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle>& Fonts() { return FFonts; }
@@ -99,6 +103,7 @@ class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
  private:
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBordersHandle> FBorders;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle> FCellStyles;
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle> FConditionalFormattingStyles;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFormatHandle> FCustomFormats;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBrushHandle> FFills;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle> FFonts;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -704,6 +705,25 @@ TdxSpreadSheetCustomConditionalFormatting::ExtractRule(TdxSpreadSheetCustomCondi
   return result;
 }
 
+void TdxSpreadSheetCustomConditionalFormatting::ReorderRules(
+    const std::vector<TdxSpreadSheetCustomConditionalFormattingRule*>& AFirst) {
+  std::unordered_map<TdxSpreadSheetCustomConditionalFormattingRule*, size_t> position;
+  position.reserve(FRules.size());
+  for (size_t i = 0; i < FRules.size(); ++i) position.emplace(FRules[i].get(), i);
+  std::vector<std::unique_ptr<TdxSpreadSheetCustomConditionalFormattingRule>> ordered;
+  ordered.reserve(FRules.size());
+  for (TdxSpreadSheetCustomConditionalFormattingRule* rule : AFirst) {
+    auto it = position.find(rule);
+    if (it == position.end() || FRules[it->second] == nullptr) continue;
+    ordered.push_back(std::move(FRules[it->second]));
+  }
+  if (ordered.empty()) return;
+  for (auto& rule : FRules)
+    if (rule != nullptr) ordered.push_back(std::move(rule));
+  FRules = std::move(ordered);
+  DoChanged();
+}
+
 void TdxSpreadSheetCustomConditionalFormatting::MoveRule(int32_t AFrom, int32_t ATo) {
   if (AFrom < 0 || AFrom >= RuleCount()) return;
   ATo = std::clamp(ATo, 0, RuleCount() - 1);
@@ -819,13 +839,15 @@ void TdxSpreadSheetConditionalFormatting::DoRuleAdded(
 
 void TdxSpreadSheetConditionalFormatting::DoRuleChanging(
     TdxSpreadSheetCustomConditionalFormattingRule* ARule) {
-  if (ARule->Index() < 0) return;
-  if (TdxSpreadSheetHistory* history = AcceptingHistory())
-    dxSpreadSheetHistoryActionBracket(
-        history, &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeConditionalFormattingAction>, [&] {
-          history->AddCommand(
-              std::make_unique<TdxSpreadSheetHistoryChangeConditionalFormattingRuleCommand>(ARule));
-        });
+  // The history first: finding the rule's place costs a walk of the list, which a reader that
+  // fills thousands of rules with no history to feed must not pay per change.
+  TdxSpreadSheetHistory* history = AcceptingHistory();
+  if (history == nullptr || ARule->Index() < 0) return;
+  dxSpreadSheetHistoryActionBracket(
+      history, &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeConditionalFormattingAction>, [&] {
+        history->AddCommand(
+            std::make_unique<TdxSpreadSheetHistoryChangeConditionalFormattingRuleCommand>(ARule));
+      });
 }
 
 void TdxSpreadSheetConditionalFormatting::DoRuleIndexChanged(int32_t AOldIndex, int32_t ANewIndex) {

@@ -261,6 +261,10 @@ class TdxSpreadSheetCustomConditionalFormatting {
   T* Add(const std::vector<TRect>& AAreas) {
     return static_cast<T*>(Add(AAreas, &dxSpreadSheetConditionalFormattingRuleFactory<T>));
   }
+  // Puts the given rules first, in the given order, and the others after them in their present
+  // order, in one pass: readers order thousands of rules by their stored priority, which one
+  // move per rule would make quadratic. Rules of other containers and repeats are ignored.
+  void ReorderRules(const std::vector<TdxSpreadSheetCustomConditionalFormattingRule*>& AFirst);
   // Frees the rule.
   void Remove(TdxSpreadSheetCustomConditionalFormattingRule* ARule);
   void Delete(TdxSpreadSheetCustomConditionalFormattingRule* ARule) { Remove(ARule); }

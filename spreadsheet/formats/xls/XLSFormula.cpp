@@ -652,8 +652,12 @@ uint8_t TdxXLSFormulaWriter::ClassOf(TdxSpreadSheetFormulaToken* AToken) const {
 
 void TdxXLSFormulaWriter::WriteCell(int32_t ARow, bool ARowAbsolute, bool ARowError, int32_t AColumn,
                                     bool AColumnAbsolute, bool AColumnError) {
-  Word(ARowError ? 0xFFFF : static_cast<uint16_t>(std::clamp(ARow, 0, dxXLS::MaxRow)));
-  uint16_t column = AColumnError ? 0xFF : static_cast<uint16_t>(std::clamp(AColumn, 0, dxXLS::MaxColumn));
+  const bool offsets = FRelativeOffsets && !FAbsolute;
+  int32_t row = std::clamp(ARow, 0, dxXLS::MaxRow), columnIndex = std::clamp(AColumn, 0, dxXLS::MaxColumn);
+  if (offsets && !ARowAbsolute) row -= FAnchorRow;
+  if (offsets && !AColumnAbsolute) columnIndex = (columnIndex - FAnchorColumn) & 0xFF;
+  Word(ARowError ? 0xFFFF : static_cast<uint16_t>(row));
+  uint16_t column = AColumnError ? 0xFF : static_cast<uint16_t>(columnIndex);
   if (!FAbsolute && !ARowAbsolute) column |= 0x8000;
   if (!FAbsolute && !AColumnAbsolute) column |= 0x4000;
   Word(column);
@@ -755,7 +759,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
       for (int i = 0; i < 4; ++i) Word(0);
       return true;
     }
-    Byte(static_cast<uint8_t>(0x05 | tokenClass));
+    Byte(static_cast<uint8_t>((FRelativeOffsets ? 0x0D : 0x05) | tokenClass));
     std::vector<uint8_t> cells;
     std::vector<uint8_t>* saved = FData;
     FData = &cells;
@@ -775,7 +779,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
       Word(0);
       return true;
     }
-    Byte(static_cast<uint8_t>(0x04 | tokenClass));
+    Byte(static_cast<uint8_t>((FRelativeOffsets ? 0x0C : 0x04) | tokenClass));
     writeReference(reference->Row(), reference->Column(), false);
     return true;
   }

@@ -82,6 +82,9 @@ class TdxXLSFormulaWriter {
   bool Write(TdxSpreadSheetFormulaToken* ATokens, std::vector<uint8_t>& AData, std::vector<uint8_t>& AExtra);
   // The whole formula as one string token (a formula this format cannot express otherwise).
   static void WriteAsString(const String& AText, std::vector<uint8_t>& AData);
+  // Relative parts of references written as offsets from the anchor (the tokens for shared and
+  // conditional-format formulas), which other readers take relative to the formula's range.
+  void SetRelativeOffsets(bool AValue) { FRelativeOffsets = AValue; }
   // The references beyond the format's grid that the last Write wrote as reference errors.
   int32_t ReferencesBeyondGrid() const { return FReferencesBeyondGrid; }
 
@@ -105,6 +108,7 @@ class TdxXLSFormulaWriter {
   IdxXLSFormulaWriterContext& FContext;
   int32_t FAnchorRow, FAnchorColumn;
   bool FForCell, FAbsolute;
+  bool FRelativeOffsets = false;
   std::vector<uint8_t>* FData = nullptr;
   std::vector<uint8_t>* FExtra = nullptr;
   int32_t FReferencesBeyondGrid = 0;

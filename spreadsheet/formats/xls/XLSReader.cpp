@@ -22,6 +22,7 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -301,6 +302,12 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadHyperlink();
     case R::HLINKTOOLTIP:
       return ReadHyperlinkTooltip();
+    case R::CONDFMT:
+      return inSheet ? ReadCondFmt() : void();
+    case R::CF:
+      return ReadCF();
+    case R::CFEX:
+      return ReadCFEx();
     default:
       return;
   }
@@ -317,6 +324,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
   const uint16_t type = FReader->Size() >= 4 ? FReader->Words(1) : 0;
   ApplyOutlines();
   FCurrentSheet = nullptr;
+  FConditionalFormats.clear();
   if (!FSeenBOF) {
     FSeenBOF = true;
     return;  // the globals
@@ -764,6 +772,218 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::BuildStyle(TdxXLSCellSty
   if (rotation != 0) style->SetRotation(static_cast<int32_t>(rotation));
   style->CalculateHash();
   return AddCellStyle(style);
+}
+
+// --- conditional formats --------------------------------------------------------------------
+
+void TdxSpreadSheetXLSReader::ReadCondFmt() {
+  FReader->Need(12);
+  TConditionalFormat entry;
+  entry.Id = static_cast<uint16_t>(FReader->WordAt(2) >> 1);
+  if (FReader->WordAt(0) != 0) {
+    const uint16_t count = FReader->WordAt(12);
+    FReader->SetPosition(14);
+    FReader->Need(int64_t{count} * 8);
+    for (uint16_t i = 0; i < count; ++i) {
+      const uint16_t firstRow = FReader->ReadWord(), lastRow = FReader->ReadWord();
+      const uint16_t firstColumn = FReader->ReadWord(), lastColumn = FReader->ReadWord();
+      if (firstRow > lastRow || firstColumn > lastColumn || !InGrid(lastRow, lastColumn)) continue;
+      entry.Areas.push_back(TRect{firstColumn, firstRow, lastColumn, lastRow});
+    }
+  }
+  FConditionalFormats.push_back(std::move(entry));
+}
+
+// A formatting block (DXFN) at the reader's position: the parts it announces become a style whose
+// other parts are the workbook's default style, so only what the block changes shows.
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::ReadDifferentialFormat() {
+  const uint32_t flags = FReader->ReadCardinal();
+  const uint16_t flags2 = FReader->ReadWord();
+  TdxSpreadSheetCellStyles& styles = GetCellStyles();
+  TdxSpreadSheetCellStyleHandle* base = styles.DefaultStyle();
+  if (flags & (1u << 25)) {
+    // The number format, skipped by its own length: a user format counts its bytes, a built-in
+    // one is two bytes.
+    if (flags2 & 0x0001) {
+      const uint16_t size = FReader->ReadWord();
+      if (size < 2) throw EdxXLSShortRecord();
+      FReader->Skip(size - 2);
+    } else {
+      FReader->Skip(2);
+    }
+  }
+  TdxSpreadSheetFontHandle* font = nullptr;
+  if (flags & (1u << 26)) {
+    const int64_t start = FReader->Position();
+    FReader->Need(118);
+    TdxSpreadSheetFontHandle* created = base->Font()->Clone();
+    const uint8_t length = FReader->Bytes(start);
+    if (length != 0) {
+      FReader->SetPosition(start + 1);
+      const uint8_t options = FReader->ReadByte();
+      created->Name = FReader->ReadString(options, std::min<int64_t>(length, 31));
+    }
+    const int32_t height = static_cast<int32_t>(FReader->CardinalAt(start + 64));
+    if (height > 0)
+      created->Size =
+          static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(height / 20.0), 1, 409));
+    const uint32_t style = FReader->CardinalAt(start + 68), unchanged = FReader->CardinalAt(start + 88);
+    if (!(unchanged & 0x02)) {
+      if (style & 0x02)
+        created->Style.Include(TFontStyle::fsItalic);
+      else
+        created->Style.Exclude(TFontStyle::fsItalic);
+      if (FReader->WordAt(start + 72) > 400)
+        created->Style.Include(TFontStyle::fsBold);
+      else
+        created->Style.Exclude(TFontStyle::fsBold);
+    }
+    if (!(unchanged & 0x08)) {
+      if (style & 0x08)
+        created->Style.Include(TFontStyle::fsStrikeOut);
+      else
+        created->Style.Exclude(TFontStyle::fsStrikeOut);
+    }
+    if (FReader->CardinalAt(start + 96) == 0) {
+      if (FReader->Bytes(start + 76) != 0)
+        created->Style.Include(TFontStyle::fsUnderline);
+      else
+        created->Style.Exclude(TFontStyle::fsUnderline);
+    }
+    const int32_t color = static_cast<int32_t>(FReader->CardinalAt(start + 80));
+    if (color >= 0) created->Color = GetColor(color);
+    created->CalculateHash();
+    font = AddFont(created);
+    FReader->SetPosition(start + 118);
+  }
+  if (flags & (1u << 27)) FReader->Skip(8);
+  TdxSpreadSheetBordersHandle* borders = nullptr;
+  if (flags & (1u << 28)) {
+    const uint16_t lineStyles = FReader->ReadWord(), leftRight = FReader->ReadWord();
+    const uint32_t topBottom = FReader->ReadCardinal();
+    borders = base->Borders()->Clone();
+    const uint32_t unchangedBits[4] = {0x0400, 0x1000, 0x0800, 0x2000};  // left, top, right, bottom
+    const uint32_t codes[4] = {lineStyles & 0xFu, (lineStyles >> 8) & 0xFu, (lineStyles >> 4) & 0xFu,
+                               (lineStyles >> 12) & 0xFu};
+    const uint32_t colors[4] = {leftRight & 0x7Fu, topBottom & 0x7Fu, (leftRight >> 7) & 0x7Fu,
+                                (topBottom >> 7) & 0x7Fu};
+    for (size_t side = 0; side < 4; ++side) {
+      if (flags & unchangedBits[side]) continue;
+      borders->BorderStyle[side] = dxXLSBorderStyleFromCode(codes[side]);
+      borders->BorderColor[side] = colors[side] >= 64 ? clDefault : GetColor(colors[side]);
+    }
+    borders->CalculateHash();
+    borders = AddBorders(borders);
+  }
+  TdxSpreadSheetBrushHandle* brush = nullptr;
+  if (flags & (1u << 29)) {
+    const uint16_t pattern = FReader->ReadWord(), colors = FReader->ReadWord();
+    brush = base->Brush()->Clone();
+    TdxSpreadSheetCellFillStyle fill = TdxSpreadSheetCellFillStyle::sscfsSolid;
+    if (!(flags & 0x00010000)) dxXLSFillStyleFromCode(pattern >> 10, fill);
+    brush->Style = fill;
+    const uint32_t foreground = colors & 0x7F, background = (colors >> 7) & 0x7F;
+    // A conditional fill keeps the cell colour as its background colour, also when solid.
+    if (!(flags & 0x00040000)) brush->BackgroundColor = background >= 64 ? clDefault : GetColor(background);
+    if (!(flags & 0x00020000)) brush->ForegroundColor = foreground >= 64 ? clDefault : GetColor(foreground);
+    brush->CalculateHash();
+    brush = AddBrush(brush);
+  }
+  if (flags & (1u << 30)) FReader->Skip(2);
+  TdxSpreadSheetCellStyleHandle* style = CreateCellStyle(
+      font != nullptr ? font : base->Font(), base->DataFormat(),
+      borders != nullptr ? borders : base->Borders(), brush != nullptr ? brush : base->Brush());
+  style->SetAlignHorz(base->AlignHorz());
+  style->SetAlignVert(base->AlignVert());
+  style->SetAlignHorzIndent(base->AlignHorzIndent());
+  style->SetRotation(base->Rotation());
+  style->SetStates(base->States());
+  style->CalculateHash();
+  return AddCellStyle(style);
+}
+
+void TdxSpreadSheetXLSReader::ReadCF() {
+  if (FCurrentSheet == nullptr || FConditionalFormats.empty()) return;
+  TConditionalFormat& entry = FConditionalFormats.back();
+  if (entry.Areas.empty() || entry.Rule != nullptr) return;
+  using Op = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
+  static constexpr Op kOperators[] = {Op::cicoBetween,
+                                      Op::cicoNotBetween,
+                                      Op::cicoEqual,
+                                      Op::cicoNotEqual,
+                                      Op::cicoGreaterThan,
+                                      Op::cicoLessThan,
+                                      Op::cicoGreaterThanOrEqual,
+                                      Op::cicoLessThanOrEqual};
+  FReader->Need(6);
+  const uint8_t type = FReader->Bytes(0), op = FReader->Bytes(1);
+  if (!((type == 1 && op >= 1 && op <= 8) || type == 2)) return;
+  const uint16_t size1 = FReader->WordAt(2), size2 = FReader->WordAt(4);
+  FReader->SetPosition(6);
+  TdxSpreadSheetCellStyleHandle* style = ReadDifferentialFormat();
+  // Both formulas are read before the rule exists, so a record cut short adds nothing.
+  TRect bounds = entry.Areas.front();
+  for (const TRect& area : entry.Areas) {
+    bounds.Left = std::min(bounds.Left, area.Left);
+    bounds.Top = std::min(bounds.Top, area.Top);
+  }
+  String texts[2];
+  for (int i = 0; i < 2; ++i) {
+    const uint16_t size = i == 0 ? size1 : size2;
+    if (size == 0) continue;
+    FReader->Need(size);
+    const uint8_t* tokens = FRecordReader->Body().data() + FReader->Position();
+    TdxXLSFormulaReader reader(*this, bounds.Top, bounds.Left);
+    if (!reader.Read(tokens, size, nullptr, 0, texts[i])) texts[i].clear();
+    FReader->Skip(size);
+  }
+  TdxSpreadSheetConditionalFormatting& formatting = FCurrentSheet->ConditionalFormatting();
+  TdxSpreadSheetConditionalFormattingRuleExpression* rule = nullptr;
+  if (type == 1) {
+    auto* cellIs = formatting.Add<TdxSpreadSheetConditionalFormattingRuleCellIs>(entry.Areas);
+    cellIs->SetComparisonOperator(kOperators[op - 1]);
+    rule = cellIs;
+  } else {
+    rule = formatting.Add<TdxSpreadSheetConditionalFormattingRuleExpression>(entry.Areas);
+  }
+  rule->Style().SetHandle(style);
+  for (int i = 0; i < 2; ++i) {
+    if (texts[i].empty()) continue;
+    try {
+      if (i == 0)
+        rule->SetExpression(texts[i]);
+      else if (auto* cellIs = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleCellIs*>(rule))
+        cellIs->SetExpression2(texts[i]);
+    } catch (const platform::Exception&) {
+      // A formula the model cannot parse leaves its expression empty, as an unreadable one does.
+    }
+  }
+  entry.Rule = rule;
+}
+
+void TdxSpreadSheetXLSReader::ReadCFEx() {
+  if (FCurrentSheet == nullptr) return;
+  FReader->Need(18);
+  if (FReader->WordAt(0) != dxXLS::CFEX || FReader->CardinalAt(12) != 0) return;
+  const uint16_t id = FReader->WordAt(16);
+  // Ids count within one sheet: the list holds the current sheet's formats only.
+  auto it = std::find_if(FConditionalFormats.begin(), FConditionalFormats.end(),
+                         [id](const TConditionalFormat& AEntry) { return AEntry.Id == id; });
+  if (it == FConditionalFormats.end() || it->Rule == nullptr) return;
+  FReader->Need(26);
+  const uint8_t flags = FReader->Bytes(24);
+  auto* rule = static_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(it->Rule);
+  if (!(flags & 0x01)) {
+    FCurrentSheet->ConditionalFormatting().Remove(rule);
+    it->Rule = nullptr;
+    it->Areas.clear();
+    return;
+  }
+  rule->SetStopIfTrue((flags & 0x02) != 0);
+  if (FReader->Bytes(25) != 1) return;
+  FReader->SetPosition(26);
+  if (FReader->ReadCardinal() == 0) return;
+  rule->Style().SetHandle(ReadDifferentialFormat());
 }
 
 // --- cells ----------------------------------------------------------------------------------

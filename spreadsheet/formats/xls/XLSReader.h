@@ -115,6 +115,10 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadPageHeadersFooters();
   void ApplyPageSetup();
   void ReadHyperlinkTooltip();
+  void ReadCondFmt();
+  void ReadCF();
+  void ReadCFEx();
+  TdxSpreadSheetCellStyleHandle* ReadDifferentialFormat();
 
   TdxSpreadSheetCellStyleHandle* StyleOf(int64_t AXFIndex);
   TColor GetColor(int64_t AIndex) const;
@@ -167,6 +171,13 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
     bool HasMargins = false;
     bool FitToPage = false;
   } FPageSetup;
+  // The conditional formats of the current sheet (CONDFMT) and the rule each one's CF made.
+  struct TConditionalFormat {
+    uint16_t Id = 0;
+    std::vector<TRect> Areas;
+    class TdxSpreadSheetCustomConditionalFormattingRule* Rule = nullptr;  // not owned
+  };
+  std::vector<TConditionalFormat> FConditionalFormats;
   // Hyperlinks with the target they take once every sheet exists.
   std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
 };

@@ -20,6 +20,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -889,6 +890,7 @@ void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t
   WriteSelection(ASheet);
   WriteHyperlinks(ASheet);
   WriteMergedCells(ASheet);
+  WriteConditionalFormatting(ASheet);
   Record(dxXLS::FEATHEADR, [&] {
     FWriter.WriteWord(dxXLS::FEATHEADR);
     FWriter.WriteZeros(10);
@@ -1396,4 +1398,200 @@ void TdxSpreadSheetXLSWriter::WriteMergedCells(TdxSpreadSheetTableView* ASheet) 
       for (size_t i = at; i < at + count; ++i) FWriter.WriteRef(areas[i]);
     }
   });
+}
+
+// The rules a binary workbook can carry: formula and cell-value rules, one CONDFMT and one CF
+// each. Their formulas are written relative to the top-left cell of the rule's areas, where the
+// reader anchors them: relative parts as offsets from it, as other programs read them.
+void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView* ASheet) {
+  using Op = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
+  TdxSpreadSheetConditionalFormatting& rules = ASheet->ConditionalFormatting();
+  // The record holds at most this many areas within its size limit.
+  constexpr size_t kMaxAreas = 1000;
+  uint16_t id = 0;
+  struct TStopping {
+    uint16_t Id;
+    TRect Bounds;
+    uint8_t Operator;
+    bool Formula;
+    int32_t Index;
+  };
+  std::vector<TStopping> stopping;
+  for (int32_t i = 0; i < rules.RuleCount(); ++i) {
+    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rules.GetRule(i));
+    if (rule == nullptr) continue;
+    std::vector<TRect> areas;
+    for (const TRect& area : rule->Areas())
+      if (area.Left >= 0 && area.Top >= 0 && area.Left <= dxXLS::MaxColumn && area.Top <= dxXLS::MaxRow &&
+          areas.size() < kMaxAreas)
+        areas.push_back(TRect{area.Left, area.Top, std::min(area.Right, dxXLS::MaxColumn),
+                              std::min(area.Bottom, dxXLS::MaxRow)});
+    if (areas.empty()) continue;
+    TRect bounds = areas.front();
+    for (const TRect& area : areas) {
+      bounds.Left = std::min(bounds.Left, area.Left);
+      bounds.Top = std::min(bounds.Top, area.Top);
+      bounds.Right = std::max(bounds.Right, area.Right);
+      bounds.Bottom = std::max(bounds.Bottom, area.Bottom);
+    }
+    ++id;
+    Record(dxXLS::CONDFMT, [&] {
+      FWriter.WriteWord(1);
+      FWriter.WriteWord(static_cast<uint16_t>(id << 1));
+      FWriter.WriteRef(bounds);
+      FWriter.WriteWord(static_cast<uint16_t>(areas.size()));
+      for (const TRect& area : areas) FWriter.WriteRef(area);
+    });
+    std::vector<uint8_t> formulas[2];
+    for (int32_t k = 0; k < 2; ++k)
+      if (TdxSpreadSheetConditionalFormattingExpression* formula = rule->GetFormula(k)) {
+        std::vector<uint8_t> extra;
+        TdxXLSFormulaWriter writer(*this, bounds.Top, bounds.Left, true, false);
+        writer.SetRelativeOffsets(true);
+        if (!writer.Write(formula->Tokens(), formulas[k], extra) ||
+            formulas[k].size() + extra.size() > 0x1000) {
+          formulas[k].clear();
+          const String text = formula->AsText();
+          TdxXLSFormulaWriter::WriteAsString(text.empty() ? text : text.substr(1), formulas[k]);
+        } else {
+          formulas[k].insert(formulas[k].end(), extra.begin(), extra.end());
+        }
+      }
+    auto* cellIs = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleCellIs*>(rule);
+    // The operator codes by the model's operator order: between, equal, greater, greater or equal,
+    // less, less or equal, not between, not equal.
+    static constexpr uint8_t kOperatorCodes[] = {1, 3, 5, 7, 6, 8, 2, 4};
+    const bool twoFormulas = cellIs != nullptr && (cellIs->ComparisonOperator() == Op::cicoBetween ||
+                                                   cellIs->ComparisonOperator() == Op::cicoNotBetween);
+    if (!twoFormulas) formulas[1].clear();
+    Record(dxXLS::CF, [&] {
+      FWriter.WriteByte(cellIs != nullptr ? 1 : 2);
+      FWriter.WriteByte(cellIs != nullptr ? kOperatorCodes[static_cast<size_t>(cellIs->ComparisonOperator())]
+                                          : 0);
+      FWriter.WriteWord(static_cast<uint16_t>(formulas[0].size()));
+      FWriter.WriteWord(static_cast<uint16_t>(formulas[1].size()));
+      WriteDifferentialFormat(*rule->Style().Handle());
+      for (const std::vector<uint8_t>& tokens : formulas)
+        FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
+    });
+    if (rule->StopIfTrue())
+      stopping.push_back(
+          {id, bounds,
+           cellIs != nullptr ? kOperatorCodes[static_cast<size_t>(cellIs->ComparisonOperator())] : uint8_t{0},
+           cellIs == nullptr, i});
+  }
+  // The CF record has no stop-if-true: a CFEX record after the formats carries it for the rules
+  // that stop.
+  for (const TStopping& entry : stopping)
+    Record(dxXLS::CFEX, [&] {
+      FWriter.WriteWord(dxXLS::CFEX);
+      FWriter.WriteWord(0);
+      FWriter.WriteRef(entry.Bounds);
+      FWriter.WriteCardinal(0);  // not a CF12 record
+      FWriter.WriteWord(entry.Id);
+      FWriter.WriteWord(0);  // the first CF of its CONDFMT
+      FWriter.WriteByte(entry.Operator);
+      FWriter.WriteByte(entry.Formula ? 1 : 0);  // the template: cell value or formula
+      FWriter.WriteWord(static_cast<uint16_t>(std::min<int32_t>(entry.Index + 1, 0xFFFF)));
+      FWriter.WriteByte(0x01 | 0x02);  // active, stop if true
+      FWriter.WriteByte(0);            // no formatting block
+      FWriter.WriteByte(16);
+      FWriter.WriteZeros(16);
+    });
+}
+
+// The formatting block of a rule: its flags, then the font, border and pattern blocks of what
+// differs from the workbook's default style.
+void TdxSpreadSheetXLSWriter::WriteDifferentialFormat(const TdxSpreadSheetCellStyleHandle& AStyle) {
+  const TdxSpreadSheetCellStyleHandle& base = *SpreadSheet()->CellStyles().DefaultStyle();
+  const TdxSpreadSheetFontHandle& font = *FontOf(AStyle);
+  const TdxSpreadSheetFontHandle& baseFont = *FontOf(base);
+  const TdxSpreadSheetBordersHandle* borders = AStyle.Borders();
+  const TdxSpreadSheetBordersHandle* baseBorders = base.Borders();
+  const TdxSpreadSheetBrushHandle* brush = AStyle.Brush();
+  const TdxSpreadSheetBrushHandle* baseBrush = base.Brush();
+  const bool hasFont = &font != &baseFont;
+  const bool hasBorders = borders != nullptr && baseBorders != nullptr && borders != baseBorders;
+  const bool hasPattern = brush != nullptr && baseBrush != nullptr && brush != baseBrush;
+  uint32_t flags = 0;
+  if (hasFont) flags |= 0x04000000;
+  if (hasBorders) {
+    flags |= 0x10000000 | 0x0000C000;
+    const uint32_t unchanged[4] = {0x0400, 0x1000, 0x0800, 0x2000};  // left, top, right, bottom
+    for (size_t side = 0; side < 4; ++side)
+      if (borders->BorderColor[side] == baseBorders->BorderColor[side] &&
+          borders->BorderStyle[side] == baseBorders->BorderStyle[side])
+        flags |= unchanged[side];
+  }
+  if (hasPattern) {
+    flags |= 0x20000000;
+    if (brush->Style == baseBrush->Style) flags |= 0x00010000;
+    if (brush->BackgroundColor == baseBrush->BackgroundColor) flags |= 0x00040000;
+    if (brush->ForegroundColor == baseBrush->ForegroundColor) flags |= 0x00020000;
+  }
+  FWriter.WriteCardinal(flags);
+  FWriter.WriteWord(0);
+  if (hasFont) {
+    uint8_t block[118] = {};
+    auto put32 = [&](size_t AOffset, uint32_t AValue) {
+      for (size_t i = 0; i < 4; ++i) block[AOffset + i] = static_cast<uint8_t>(AValue >> (8 * i));
+    };
+    if (font.Name != baseFont.Name) {
+      const size_t length = std::min<size_t>(font.Name.size(), 31);
+      block[0] = static_cast<uint8_t>(length);
+      block[1] = 0x01;
+      for (size_t i = 0; i < length; ++i) {
+        block[2 + 2 * i] = static_cast<uint8_t>(font.Name[i]);
+        block[3 + 2 * i] = static_cast<uint8_t>(font.Name[i] >> 8);
+      }
+    }
+    put32(64, font.Size == baseFont.Size ? 0xFFFFFFFFu : static_cast<uint32_t>(font.Size * 20));
+    const bool bold = font.Style.Contains(TFontStyle::fsBold),
+               italic = font.Style.Contains(TFontStyle::fsItalic);
+    const bool strike = font.Style.Contains(TFontStyle::fsStrikeOut);
+    const bool underline = font.Style.Contains(TFontStyle::fsUnderline);
+    put32(68, (italic ? 0x02u : 0u) | (strike ? 0x08u : 0u));
+    block[72] = static_cast<uint8_t>((bold ? 700 : 400) & 0xFF);
+    block[73] = static_cast<uint8_t>((bold ? 700 : 400) >> 8);
+    block[76] = underline ? 1 : 0;
+    put32(80, font.Color == baseFont.Color ? 0xFFFFFFFFu : ColorToPaletteIndex(font.Color, 0, 0, 0));
+    uint32_t styleUnchanged = 0xFF;
+    if (strike) styleUnchanged &= ~0x08u;
+    if (bold || italic) styleUnchanged &= ~0x03u;
+    put32(88, styleUnchanged);
+    put32(92, 1);
+    put32(96, underline ? 0 : 1);
+    block[116] = 1;
+    FWriter.WriteBlock(block, sizeof block);
+  }
+  if (hasBorders) {
+    uint32_t lineStyles = 0, leftRight = 0, topBottom = 0;
+    const uint32_t styleShift[4] = {0, 8, 4, 12};  // left, top, right, bottom
+    for (size_t side = 0; side < 4; ++side) {
+      if (borders->BorderColor[side] == baseBorders->BorderColor[side] &&
+          borders->BorderStyle[side] == baseBorders->BorderStyle[side])
+        continue;
+      lineStyles |= static_cast<uint32_t>(dxXLSBorderStyleToCode(borders->BorderStyle[side]))
+                    << styleShift[side];
+      const uint32_t color = ColorToPaletteIndex(borders->BorderColor[side], 0x000040, 64, 64) & 0x7Fu;
+      if (side == 0) leftRight |= color;
+      if (side == 2) leftRight |= color << 7;
+      if (side == 1) topBottom |= color;
+      if (side == 3) topBottom |= color << 7;
+    }
+    FWriter.WriteWord(static_cast<uint16_t>(lineStyles));
+    FWriter.WriteWord(static_cast<uint16_t>(leftRight));
+    FWriter.WriteCardinal(topBottom);
+  }
+  if (hasPattern) {
+    FWriter.WriteWord(brush->Style == baseBrush->Style
+                          ? 0
+                          : static_cast<uint16_t>(dxXLSFillStyleToCode(brush->Style) << 10));
+    uint32_t colors = 0;
+    if (brush->BackgroundColor != baseBrush->BackgroundColor)
+      colors |= (ColorToPaletteIndex(brush->BackgroundColor, 0, 65, 65) & 0x7Fu) << 7;
+    if (brush->ForegroundColor != baseBrush->ForegroundColor)
+      colors |= ColorToPaletteIndex(brush->ForegroundColor, 0xFFFFFF /* the window colour */, 64, 64) & 0x7Fu;
+    FWriter.WriteWord(static_cast<uint16_t>(colors));
+  }
 }

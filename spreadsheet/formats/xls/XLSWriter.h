@@ -84,6 +84,8 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void WriteSelection(TdxSpreadSheetTableView* ASheet);
   void WriteHyperlinks(TdxSpreadSheetTableView* ASheet);
   void WriteMergedCells(TdxSpreadSheetTableView* ASheet);
+  void WriteConditionalFormatting(TdxSpreadSheetTableView* ASheet);
+  void WriteDifferentialFormat(const TdxSpreadSheetCellStyleHandle& AStyle);
   void EncryptWorkbookStream();
 
   uint16_t FontIndex(TdxSpreadSheetFontHandle* AFont) const;

@@ -18,6 +18,8 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -137,4 +139,46 @@ TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
         EXPECT_EQ(platform::ToUtf8(read->AsString()), platform::ToUtf8(mine->AsString()));
       }
     }
+}
+
+TEST(TdxSpreadSheetXLSInterop, ConditionalFormatsSurviveLibreOfficesSave) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLS(), nullptr);
+  using CellIs = TdxSpreadSheetConditionalFormattingRuleCellIs;
+  using Expression = TdxSpreadSheetConditionalFormattingRuleExpression;
+  TScratch scratch("xls-cf-interop");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  for (int32_t row = 0; row < 10; ++row) view->CreateCell(row, 0)->SetAsFloat(row);
+  view->CreateCell(0, 1)->SetAsFloat(7);
+  auto* between = view->ConditionalFormatting().Add<CellIs>(TRect{0, 0, 0, 9});
+  between->SetComparisonOperator(
+      TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator::cicoBetween);
+  between->SetExpression(u"=2");
+  between->SetExpression2(u"=$B$1");
+  between->Style().Brush().SetBackgroundColor(0x0000FF);
+  auto* formula = view->ConditionalFormatting().Add<Expression>(TRect{2, 0, 2, 4});
+  formula->SetExpression(u"=MOD(A1,2)=0");
+  formula->Style().Font().SetColor(0x00FF00);
+
+  TdxSpreadSheet theirs;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xls"), "xls:MS Excel 97", "xls", theirs));
+  auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->ConditionalFormatting().RuleCount(), 2);
+  auto* readBetween = dynamic_cast<CellIs*>(read->ConditionalFormatting().GetRule(0));
+  ASSERT_NE(readBetween, nullptr);
+  EXPECT_EQ(readBetween->ComparisonOperator(),
+            TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator::cicoBetween);
+  EXPECT_EQ(platform::ToUtf8(readBetween->Expression()), "=2");
+  EXPECT_EQ(platform::ToUtf8(readBetween->Expression2()), "=$B$1");
+  EXPECT_EQ(platform::ToUtf8(readBetween->Areas().ToString()), "A1:A10");
+  EXPECT_EQ(readBetween->Style().Handle()->Brush()->BackgroundColor, 0x0000FF);
+  auto* readFormula = dynamic_cast<Expression*>(read->ConditionalFormatting().GetRule(1));
+  ASSERT_NE(readFormula, nullptr);
+  EXPECT_EQ(platform::ToUtf8(readFormula->Expression()), "=MOD(A1,2)=0");
+  EXPECT_EQ(platform::ToUtf8(readFormula->Areas().ToString()), "C1:C5");
+  EXPECT_EQ(readFormula->Style().Handle()->Font()->Color, 0x00FF00);
 }

@@ -1,0 +1,119 @@
+// Conditional formats that LibreOffice opens from our workbook packages and writes again, read
+// back here: the rules, their settings and their areas survive the other program. Without
+// soffice on the PATH the tests are skipped with a message.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/interop/WorkbookInterop.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+namespace cfinterop {
+
+using namespace officeinterop;
+using CellIs = TdxSpreadSheetConditionalFormattingRuleCellIs;
+using CellIsOp = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
+using IconSet = TdxSpreadSheetConditionalFormattingRuleIconSet;
+using StopType = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+
+TdxSpreadSheetTableView* FirstSheet(TdxSpreadSheet& ABook) {
+  return dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+}
+
+// Numbers in A1:B10 for the rules to look at.
+void FillNumbers(TdxSpreadSheetTableView* AView) {
+  for (int32_t row = 0; row < 10; ++row) {
+    AView->CreateCell(row, 0)->SetAsFloat(row * 2);
+    AView->CreateCell(row, 1)->SetAsFloat(100 - row * 9);
+  }
+}
+
+template <typename TRule>
+TRule* FindRule(TdxSpreadSheetTableView* AView) {
+  for (int32_t i = 0; i < AView->ConditionalFormatting().RuleCount(); ++i)
+    if (auto* rule = dynamic_cast<TRule*>(AView->ConditionalFormatting().GetRule(i))) return rule;
+  return nullptr;
+}
+
+TEST(TdxSpreadSheetConditionalFormattingInterop, RulesOfOurPackageSurviveLibreOfficesSave) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  TScratch scratch("cf-interop");
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = FirstSheet(book);
+  FillNumbers(view);
+  auto* between = view->ConditionalFormatting().Add<CellIs>(TRect{0, 0, 0, 9});
+  between->SetComparisonOperator(CellIsOp::cicoBetween);
+  between->SetExpression(u"=10");
+  between->SetExpression2(u"=5");
+  between->Style().Brush().SetBackgroundColor(0x0000FF);
+  auto* icons = view->ConditionalFormatting().Add<IconSet>(TRect{1, 0, 1, 9});
+  icons->SetPresetName(u"3Arrows");
+  const int64_t percents[] = {0, 33, 67};
+  for (int32_t i = 0; i < 3; ++i) {
+    icons->Stops(i)->SetValueType(StopType::cssvtPercent);
+    icons->Stops(i)->SetValue(percents[i]);
+  }
+
+  TdxSpreadSheet theirs;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
+  TdxSpreadSheetTableView* read = FirstSheet(theirs);
+  ASSERT_EQ(read->ConditionalFormatting().RuleCount(), 2);
+  auto* readBetween = FindRule<CellIs>(read);
+  ASSERT_NE(readBetween, nullptr);
+  EXPECT_EQ(readBetween->ComparisonOperator(), CellIsOp::cicoBetween);
+  EXPECT_EQ(platform::ToUtf8(readBetween->Expression()), "=10");
+  EXPECT_EQ(platform::ToUtf8(readBetween->Expression2()), "=5");
+  EXPECT_EQ(platform::ToUtf8(readBetween->Areas().ToString()), "A1:A10");
+  auto* readIcons = FindRule<IconSet>(read);
+  ASSERT_NE(readIcons, nullptr);
+  EXPECT_EQ(platform::ToUtf8(readIcons->PresetName()), "3Arrows");
+  EXPECT_EQ(platform::ToUtf8(readIcons->Areas().ToString()), "B1:B10");
+  ASSERT_EQ(readIcons->StopCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(readIcons->Stops(i)->ValueType(), StopType::cssvtPercent);
+    EXPECT_EQ(readIcons->Stops(i)->Value().ToDouble(), static_cast<double>(percents[i]));
+  }
+}
+
+TEST(TdxSpreadSheetConditionalFormattingInterop, LibreOfficesOpenDocumentKeepsAComparisonRule) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("cf-interop-ods");
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = FirstSheet(book);
+  FillNumbers(view);
+  auto* rule = view->ConditionalFormatting().Add<CellIs>(TRect{0, 1, 0, 8});
+  rule->SetComparisonOperator(CellIsOp::cicoGreaterThanOrEqual);
+  rule->SetExpression(u"=10");
+  rule->Style().Brush().SetBackgroundColor(0x00FF00);
+
+  // LibreOffice writes the rule as the condition ">=10" of its own document.
+  TdxSpreadSheet theirs;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "ods", "ods", theirs));
+  TdxSpreadSheetTableView* read = FirstSheet(theirs);
+  ASSERT_EQ(read->ConditionalFormatting().RuleCount(), 1);
+  auto* readRule = dynamic_cast<CellIs*>(read->ConditionalFormatting().GetRule(0));
+  ASSERT_NE(readRule, nullptr);
+  EXPECT_EQ(readRule->ComparisonOperator(), CellIsOp::cicoGreaterThanOrEqual);
+  EXPECT_EQ(platform::ToUtf8(readRule->Expression()), "=10");
+  EXPECT_EQ(platform::ToUtf8(readRule->Areas().ToString()), "A2:A9");
+}
+
+}  // namespace cfinterop

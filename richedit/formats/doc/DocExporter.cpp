@@ -113,7 +113,8 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
 
   FMainWriter->Seek(FMainStream.Size());
   AlignTo512(*FMainWriter);
-  if (FMainWriter->Position() != FFKPWriter->FirstPageIndex() * 512) TdxRichEditExceptions::RaiseInternalError();
+  if (FMainWriter->Position() != FFKPWriter->FirstPageIndex() * 512)
+    TdxRichEditExceptions::RaiseInternalError();
   FMainWriter->WriteBytes(FPropertiesStream.Data());
   AlignTo512(*FMainWriter);
   FSectionWriter->Helper().UpdateOffsets(static_cast<int32_t>(FMainWriter->Position()));
@@ -176,9 +177,9 @@ void TdxDocExporter::WriteHeadersFooters() {
   }
   for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
     const TdxSection& section = *model.GetSection(i);
-    const TdxSectionHeaderFooterBase* parts[] = {section.InnerEvenPageHeader(), section.InnerOddPageHeader(),
-                                                 section.InnerEvenPageFooter(), section.InnerOddPageFooter(),
-                                                 section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
+    const TdxSectionHeaderFooterBase* parts[] = {
+        section.InnerEvenPageHeader(), section.InnerOddPageHeader(),   section.InnerEvenPageFooter(),
+        section.InnerOddPageFooter(),  section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
     for (const TdxSectionHeaderFooterBase* part : parts) {
       if (part != nullptr) {
         PerformExportPieceTable(*static_cast<TdxPieceTable*>(part->PieceTable()),
@@ -201,7 +202,8 @@ void TdxDocExporter::ExportSection(TdxSection& ASection) {
 }
 
 int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
-  FFKPWriter->WriteParagraph(FCurrentPosition, FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()),
+  FFKPWriter->WriteParagraph(FCurrentPosition,
+                             FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()),
                              FStyles->GetParagraphGroupPropertyModifiers(AParagraph));
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
@@ -278,7 +280,8 @@ TdxDocDocumentProperties TdxDocExporter::CreateDocumentProperties() const {
   return dop;
 }
 
-void TdxDocExporter::WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib, bool AEndNotes) {
+void TdxDocExporter::WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib,
+                                     bool AEndNotes) {
   const std::vector<int32_t>& references = AEndNotes ? FEndNoteReferences : FFootNoteReferences;
   const std::vector<int32_t>& positions = AEndNotes ? FEndNotePositions : FFootNotePositions;
   int64_t at = AWriter.Position();
@@ -339,7 +342,8 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   AFib.SetFontTableSize(size());
   mark();
   TdxComplexFileInformation clx;
-  clx.SetPieceTableBytes(TdxDocPieceTable::CreateDefault(TdxFKPWriter::TextStart, FCurrentPosition)->ToByteArray());
+  clx.SetPieceTableBytes(
+      TdxDocPieceTable::CreateDefault(TdxFKPWriter::TextStart, FCurrentPosition)->ToByteArray());
   clx.Write(writer);
   AFib.SetComplexFileInformationOffset(offset());
   AFib.SetComplexFileInformationSize(size());

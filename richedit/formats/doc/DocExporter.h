@@ -34,8 +34,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
     int32_t MainDocumentTextBoxesLength = 0;
     int32_t HeaderTextBoxesLength = 0;
     bool ShouldWriteEmptyParagraphAtEnd() const {
-      return FootNotesLength != 0 || HeadersFootersLength != 0 || CommentsLength != 0 || EndNotesLength != 0 ||
-             MainDocumentTextBoxesLength != 0 || HeaderTextBoxesLength != 0;
+      return FootNotesLength != 0 || HeadersFootersLength != 0 || CommentsLength != 0 ||
+             EndNotesLength != 0 || MainDocumentTextBoxesLength != 0 || HeaderTextBoxesLength != 0;
     }
   };
 
@@ -94,7 +94,9 @@ class TdxDocExporter : public TdxDocumentModelExporter {
  public:
   const TTextStreamBorders& Borders() const { return FBorders; }
   const std::vector<int32_t>& FootNotePositions() const { return FFootNotePositions; }
-  const TdxDocHeadersFootersPositions* HeadersFootersPositions() const { return FHeadersFootersPositions.get(); }
+  const TdxDocHeadersFootersPositions* HeadersFootersPositions() const {
+    return FHeadersFootersPositions.get();
+  }
   const TdxDocStylesExporter* Styles() const { return FStyles.get(); }
   int64_t DataStreamSize() const { return FDataStream.Size(); }
 };

@@ -18,9 +18,10 @@ std::unique_ptr<TdxFileDialogFilter> GDocFilter;
 
 const TdxFileDialogFilter* DocFileDialogFilter() { return GDocFilter.get(); }
 
-std::unique_ptr<TdxDocumentModelImporter> TdxImportDocFormat::GetImporter(TdxDocumentModel* ADocumentModel,
-                                                                          IdxImporterOptions* AOptions) const {
-  return std::make_unique<TdxDocImporter>(ADocumentModel, dynamic_cast<TdxDocDocumentImporterOptions*>(AOptions));
+std::unique_ptr<TdxDocumentModelImporter> TdxImportDocFormat::GetImporter(
+    TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions) const {
+  return std::make_unique<TdxDocImporter>(ADocumentModel,
+                                          dynamic_cast<TdxDocDocumentImporterOptions*>(AOptions));
 }
 
 std::shared_ptr<IdxDocumentImporter> TdxImportDocFormat::GetDocumentImporter() const {
@@ -36,8 +37,8 @@ bool TdxDocDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, plat
   return true;
 }
 
-std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportDocFormat::GetExporter(TdxDocumentModel* ADocumentModel,
-                                                                                IdxExporterOptions* AOptions) const {
+std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportDocFormat::GetExporter(
+    TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) const {
   return std::make_unique<TdxDocExporter>(ADocumentModel, AOptions);
 }
 

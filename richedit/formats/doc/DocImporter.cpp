@@ -6,6 +6,8 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/OLEDocument.h"
 #include "platform/text/CodePages.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -19,8 +21,6 @@
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
-#include "richedit/formats/DocumentFormatSettings.h"
-#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -63,24 +63,27 @@ std::vector<int32_t> ReadPositions(TdxDocBinaryReader& AReader, int64_t AOffset,
 
 TdxDocContentBuilder::TdxDocContentBuilder(TdxDocumentModel& ADocumentModel,
                                            const TdxDocDocumentImporterOptions* AOptions)
-    : FDocumentModel(ADocumentModel),
-      FIgnoreDeletedText(true) {
+    : FDocumentModel(ADocumentModel), FIgnoreDeletedText(true) {
   // Without options of its own the import follows the document's DOC options.
   if (AOptions == nullptr)
-    AOptions = dynamic_cast<const TdxDocDocumentImporterOptions*>(
-        TdxDocumentFormatSettings::Of(ADocumentModel).DocumentImportOptions().GetOptions(TdxRichEditDocumentFormat::Doc));
+    AOptions =
+        dynamic_cast<const TdxDocDocumentImporterOptions*>(TdxDocumentFormatSettings::Of(ADocumentModel)
+                                                               .DocumentImportOptions()
+                                                               .GetOptions(TdxRichEditDocumentFormat::Doc));
   if (AOptions != nullptr) FIgnoreDeletedText = AOptions->IgnoreDeletedText();
 }
 
 TdxDocContentBuilder::~TdxDocContentBuilder() = default;
 
 String TdxDocContentBuilder::GetFontName(int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FFontNames.size()) || FFontNames[static_cast<size_t>(AIndex)].empty())
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FFontNames.size()) ||
+      FFontNames[static_cast<size_t>(AIndex)].empty())
     return u"Times New Roman";
   return FFontNames[static_cast<size_t>(AIndex)];
 }
 
-TdxDocPropertyContainer* TdxDocContentBuilder::KeepContainer(std::unique_ptr<TdxDocPropertyContainer> AContainer) {
+TdxDocPropertyContainer* TdxDocContentBuilder::KeepContainer(
+    std::unique_ptr<TdxDocPropertyContainer> AContainer) {
   FContainers.push_back(std::move(AContainer));
   return FContainers.back().get();
 }
@@ -99,7 +102,8 @@ void TdxDocContentBuilder::BuildDocumentContent(platform::Stream& AStream) {
         throw platform::InvalidOperationException(
             platform::GetResourceString(sdxRichEditExceptionUnsupportedDocVersion));
       if (FFib.Flags().Contains(TdxFileInformationFlag::Encryped))
-        throw platform::InvalidOperationException(platform::GetResourceString(sdxRichEditExceptionEncryptedFile));
+        throw platform::InvalidOperationException(
+            platform::GetResourceString(sdxRichEditExceptionEncryptedFile));
       const bool oneTable = FFib.Flags().Contains(TdxFileInformationFlag::TableStreamType);
       platform::Stream* table = document.StreamByName(oneTable ? u"1Table" : u"0Table");
       if (table == nullptr) ThrowInvalidDocFile();
@@ -124,30 +128,35 @@ void TdxDocContentBuilder::Initialize() {
   FFactory = std::make_unique<TdxDocCommandFactory>(*FDocumentModel.UnitConverter());
   FFactory->SetVersion(FFib.Version());
 
-  const auto clx = TdxComplexFileInformation::FromStream(FTableReader, FFib.ComplexFileInformationOffset(),
-                                                         static_cast<uint32_t>(FFib.ComplexFileInformationSize()));
+  const auto clx =
+      TdxComplexFileInformation::FromStream(FTableReader, FFib.ComplexFileInformationOffset(),
+                                            static_cast<uint32_t>(FFib.ComplexFileInformationSize()));
   if (clx->HasPieceTable()) {
     FPieceTable = TdxDocPieceTable::FromByteArray(clx->PieceTableBytes());
   } else {
     const int64_t last = static_cast<int64_t>(FFib.MainDocumentLength()) + FFib.FootNotesLength() +
                          FFib.HeadersFootersLength();
     if (last > INT32_MAX) ThrowInvalidDocFile();
-    FPieceTable = TdxDocPieceTable::CreateDefault(FFib.FirstCharacterFileOffset(), static_cast<int32_t>(last));
+    FPieceTable =
+        TdxDocPieceTable::CreateDefault(FFib.FirstCharacterFileOffset(), static_cast<int32_t>(last));
   }
   FPieceTable->CheckPieces(FMainReader.Size());
-  auto paragraphs = TdxBinTable::FromStream(FTableReader, FFib.ParagraphTableOffset(),
-                                            static_cast<uint32_t>(FFib.ParagraphTableSize()), FMainReader.Size());
-  auto characters = TdxBinTable::FromStream(FTableReader, FFib.CharacterTableOffset(),
-                                            static_cast<uint32_t>(FFib.CharacterTableSize()), FMainReader.Size());
-  FPages = std::make_unique<TdxFormattedDiskPageHelper>(FMainReader, std::move(characters), std::move(paragraphs),
-                                                        FHasDataStream ? &FDataReader : nullptr);
+  auto paragraphs =
+      TdxBinTable::FromStream(FTableReader, FFib.ParagraphTableOffset(),
+                              static_cast<uint32_t>(FFib.ParagraphTableSize()), FMainReader.Size());
+  auto characters =
+      TdxBinTable::FromStream(FTableReader, FFib.CharacterTableOffset(),
+                              static_cast<uint32_t>(FFib.CharacterTableSize()), FMainReader.Size());
+  FPages = std::make_unique<TdxFormattedDiskPageHelper>(
+      FMainReader, std::move(characters), std::move(paragraphs), FHasDataStream ? &FDataReader : nullptr);
   FStyleSheet = TdxDocStyleSheet::FromStream(FTableReader, FFib.StyleSheetOffset(), FFib.StyleSheetSize());
   if (FFib.FontTableSize() != 0)
     FFontNames = DocReadFontTable(FTableReader, FFib.FontTableOffset(), FFib.FontTableSize());
-  FSections = TdxSectionPropertiesHelper::FromStream(FTableReader, FFib.SectionTableOffset(), FFib.SectionTableSize());
+  FSections = TdxSectionPropertiesHelper::FromStream(FTableReader, FFib.SectionTableOffset(),
+                                                     FFib.SectionTableSize());
   FDocumentProperties = TdxDocDocumentProperties::FromStream(FTableReader, FFib.DocumentPropertiesOffset());
-  FDocumentVariables =
-      TdxDocumentVariables::FromStream(FTableReader, FFib.DocumentVariablesOffset(), FFib.DocumentVariablesSize());
+  FDocumentVariables = TdxDocumentVariables::FromStream(FTableReader, FFib.DocumentVariablesOffset(),
+                                                        FFib.DocumentVariablesSize());
 
   // Sections start from the document's defaults with the document-wide note settings.
   TdxSectionInfo& defaults = FFactory->DefaultSectionInfo();
@@ -159,13 +168,16 @@ void TdxDocContentBuilder::Initialize() {
   defaults.EndNote.SetNumberingRestartType(FDocumentProperties.EndNoteNumberingRestartType);
   defaults.EndNote.SetStartingNumber(std::max(FDocumentProperties.EndnoteInitialNumber, 1));
 
-  FFootNoteReferences = ReadReferences(FTableReader, FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize());
-  FEndNoteReferences = ReadReferences(FTableReader, FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize());
+  FFootNoteReferences =
+      ReadReferences(FTableReader, FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize());
+  FEndNoteReferences =
+      ReadReferences(FTableReader, FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize());
   BuildSegments();
 }
 
 void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
-                                           int64_t ATextSize, int64_t AReferenceOffset, int64_t AReferenceSize,
+                                           int64_t ATextSize, int64_t AReferenceOffset,
+                                           int64_t AReferenceSize,
                                            std::map<int32_t, TdxDocObjectCollection>& ANotes) {
   const std::vector<int32_t> references = ReadReferences(FTableReader, AReferenceOffset, AReferenceSize);
   const std::vector<int32_t> positions = ReadPositions(FTableReader, ATextOffset, ATextSize);
@@ -197,13 +209,15 @@ void TdxDocContentBuilder::BuildSegments() {
     FSegments.push_back({start, end, &FHeadersFooters[k], false});
   }
   AddNoteSegments(FFib.EndnotesStart(), FFib.MainDocumentTextBoxesStart(), FFib.EndnotesTextOffset(),
-                  FFib.EndnotesTextSize(), FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize(), FEndNotes);
+                  FFib.EndnotesTextSize(), FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize(),
+                  FEndNotes);
   std::stable_sort(FSegments.begin(), FSegments.end(),
                    [](const TSegment& A, const TSegment& B) { return A.Start < B.Start; });
 }
 
 const TdxDocContentBuilder::TSegment* TdxDocContentBuilder::SegmentAt(int64_t ACharacterPosition) {
-  while (FSegmentIndex < FSegments.size() && FSegments[FSegmentIndex].End <= ACharacterPosition) ++FSegmentIndex;
+  while (FSegmentIndex < FSegments.size() && FSegments[FSegmentIndex].End <= ACharacterPosition)
+    ++FSegmentIndex;
   if (FSegmentIndex < FSegments.size() && FSegments[FSegmentIndex].Start <= ACharacterPosition)
     return &FSegments[FSegmentIndex];
   return nullptr;
@@ -213,7 +227,8 @@ void TdxDocContentBuilder::ReadTextStream() {
   std::vector<TdxTextRunBorder> borders = FPages->GetTextRunBorders();
   auto less = [](const TdxTextRunBorder& A, int64_t B) { return A.Offset < B; };
   for (int32_t i = 0; i < FPieceTable->PcdCount(); ++i) {
-    for (const int64_t offset : {FPieceTable->GetOffset(i), FPieceTable->GetOffset(i) + FPieceTable->GetLength(i)}) {
+    for (const int64_t offset :
+         {FPieceTable->GetOffset(i), FPieceTable->GetOffset(i) + FPieceTable->GetLength(i)}) {
       auto at = std::lower_bound(borders.begin(), borders.end(), offset, less);
       if (at == borders.end() || at->Offset != offset) {
         TdxTextRunBorder border;
@@ -228,8 +243,8 @@ void TdxDocContentBuilder::ReadTextStream() {
     const int64_t start = FPieceTable->GetOffset(i);
     const int64_t end = start + FPieceTable->GetLength(i);
     auto first = std::lower_bound(borders.begin(), borders.end(), start, less);
-    for (auto current = first; current != borders.end() && current->Offset < end && FCharacterPosition < total;
-         ++current) {
+    for (auto current = first;
+         current != borders.end() && current->Offset < end && FCharacterPosition < total; ++current) {
       auto next = current + 1;
       if (next == borders.end() || next->Offset > end) break;
       ProcessStretch(i, *current, *next, next + 1 == borders.end());
@@ -281,8 +296,8 @@ void TdxDocContentBuilder::ProcessStretch(int32_t APieceIndex, const TdxTextRunB
   if (container->CharacterInfo != nullptr) {
     const TdxCharacterInfo& info = *container->CharacterInfo;
     if (info.FormattingOptions.GetValue(CharOption::UseFontName))
-      info.FormattingInfo->SetFontName(
-          GetFontName(info.Special && info.Symbol != 0 ? info.SpecialCharactersFontFamilyNameIndex
+      info.FormattingInfo->SetFontName(GetFontName(info.Special && info.Symbol != 0
+                                                       ? info.SpecialCharactersFontFamilyNameIndex
                                                        : container->FontFamilyNameIndex));
   }
   // The text goes to the story of each of its characters' positions.
@@ -324,8 +339,8 @@ void TdxDocContentBuilder::ProcessStretch(int32_t APieceIndex, const TdxTextRunB
     UpdateSectionProperties(*markContainer);
   } else if (reasons.Contains(Reason::TableUnitMark)) {
     const TdxParagraphInfo* info = markContainer->ParagraphInfo.get();
-    object.DocObjectType = info != nullptr && info->TableTrailer ? TdxDocObjectType::TableRow
-                                                                 : TdxDocObjectType::TableCell;
+    object.DocObjectType =
+        info != nullptr && info->TableTrailer ? TdxDocObjectType::TableRow : TdxDocObjectType::TableCell;
   } else {
     const TdxParagraphInfo* info = markContainer->ParagraphInfo.get();
     object.DocObjectType = info != nullptr && info->NestedTableTrailer ? TdxDocObjectType::TableRow
@@ -340,7 +355,8 @@ void TdxDocContentBuilder::UpdateSectionProperties(TdxDocPropertyContainer& ACon
   FSections->UpdateCurrentSectionProperties(FMainReader, DataStream(), AContainer);
 }
 
-void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition, TdxDocPropertyContainer* AContainer) {
+void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
+                                         TdxDocPropertyContainer* AContainer) {
   if (AText.empty()) return;
   TdxDocObjectCollection& destination = *SegmentAt(APosition)->Destination;
   const TdxCharacterInfo* info = AContainer->CharacterInfo.get();
@@ -442,7 +458,8 @@ void TdxDocImporter::ImportCore(platform::Stream& AStream) {
     SetDocumentDefaults();
     FStyles = std::make_unique<TdxDocStylesImportHelper>(
         model, FContentBuilder->Factory(), FContentBuilder->StyleSheet(),
-        [this](int32_t AIndex) { return FContentBuilder->GetFontName(AIndex); }, FContentBuilder->DataStream());
+        [this](int32_t AIndex) { return FContentBuilder->GetFontName(AIndex); },
+        FContentBuilder->DataStream());
     ImportContent();
   } catch (...) {
     FStyles.reset();
@@ -491,7 +508,8 @@ void TdxDocImporter::ImportContent() {
   const TdxDocDocumentProperties& dop = FContentBuilder->DocumentProperties();
   model.DocumentProperties()->SetDisplayBackgroundShape(dop.DisplayBackgroundShape);
   if (dop.DefaultTabWidth > 0)
-    model.DocumentProperties()->SetDefaultTabWidth(model.UnitConverter()->TwipsToModelUnits(dop.DefaultTabWidth));
+    model.DocumentProperties()->SetDefaultTabWidth(
+        model.UnitConverter()->TwipsToModelUnits(dop.DefaultTabWidth));
   TdxDocumentProtectionProperties& protection = *model.ProtectionProperties();
   protection.BeginInit();
   protection.SetEnforceProtection(dop.EnforceProtection);
@@ -510,8 +528,8 @@ void TdxDocImporter::ImportHeadersFooters() {
     bool Header;
     T Type;
   };
-  static constexpr TStory kStories[] = {{6, true, T::Even},  {7, true, T::Odd},    {8, false, T::Even},
-                                        {9, false, T::Odd},  {10, true, T::First}, {11, false, T::First}};
+  static constexpr TStory kStories[] = {{6, true, T::Even}, {7, true, T::Odd},    {8, false, T::Even},
+                                        {9, false, T::Odd}, {10, true, T::First}, {11, false, T::First}};
   for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
     TdxSection& section = *model.GetSection(i);
     for (const TStory& story : kStories) {
@@ -521,8 +539,9 @@ void TdxDocImporter::ImportHeadersFooters() {
       // The story's closing mark is no paragraph of its own.
       TdxDocObjectCollection content;
       if (objects != nullptr && !objects->empty()) content.assign(objects->begin(), objects->end() - 1);
-      TdxSectionHeadersFootersBase& parts = story.Header ? static_cast<TdxSectionHeadersFootersBase&>(*section.Headers())
-                                                         : static_cast<TdxSectionHeadersFootersBase&>(*section.Footers());
+      TdxSectionHeadersFootersBase& parts =
+          story.Header ? static_cast<TdxSectionHeadersFootersBase&>(*section.Headers())
+                       : static_cast<TdxSectionHeadersFootersBase&>(*section.Footers());
       if (content.empty()) {
         // An empty story follows the previous section.
         if (parts.CanLinkToPrevious(story.Type)) parts.LinkToPrevious(story.Type);
@@ -563,7 +582,8 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
       case TdxDocObjectType::AutoNumberedFootnoteReference:
       case TdxDocObjectType::EndnoteReference:
         if (main || AKind == TNoteKind::None) {
-          InsertNote(APieceTable, position, object, object.DocObjectType == TdxDocObjectType::EndnoteReference);
+          InsertNote(APieceTable, position, object,
+                     object.DocObjectType == TdxDocObjectType::EndnoteReference);
           break;
         }
         [[fallthrough]];
@@ -600,28 +620,35 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
   if (APieceTable.ShouldFixLastParagraph()) {
     const TdxParagraphCollection& paragraphs = *APieceTable.Paragraphs();
     const int32_t count = paragraphs.Count();
-    auto* read = static_cast<TdxTextRunBase*>(APieceTable.Runs()->GetItem(paragraphs.GetItem(count - 2)->LastRunIndex()));
-    auto* kept = static_cast<TdxTextRunBase*>(APieceTable.Runs()->GetItem(paragraphs.GetItem(count - 1)->LastRunIndex()));
+    auto* read = static_cast<TdxTextRunBase*>(
+        APieceTable.Runs()->GetItem(paragraphs.GetItem(count - 2)->LastRunIndex()));
+    auto* kept = static_cast<TdxTextRunBase*>(
+        APieceTable.Runs()->GetItem(paragraphs.GetItem(count - 1)->LastRunIndex()));
     const TdxCharacterFormattingBase& formatting = read->CharacterProperties()->Info();
-    kept->CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(*formatting.Info(), formatting.Options()));
+    kept->CharacterProperties()->CopyFrom(
+        TdxMergedCharacterProperties(*formatting.Info(), formatting.Options()));
     kept->SetCharacterStyleIndexCore(read->CharacterStyleIndex());
     APieceTable.FixLastParagraph();
   }
 }
 
-void TdxDocImporter::ApplyCharacterFormatting(TdxInputPosition& APosition, const TdxDocPropertyContainer* AContainer) {
+void TdxDocImporter::ApplyCharacterFormatting(TdxInputPosition& APosition,
+                                              const TdxDocPropertyContainer* AContainer) {
   if (AContainer == nullptr || AContainer->CharacterInfo == nullptr) {
     APosition.CharacterFormatting().CopyFrom(TdxCharacterFormattingInfo(), TdxCharacterFormattingOptions());
     APosition.SetCharacterStyleIndex(0);
     return;
   }
   const TdxCharacterInfo& info = *AContainer->CharacterInfo;
-  APosition.SetCharacterStyleIndex(FStyles->GetStyleIndex(info.FormattingInfo->StyleIndex(), TdxStyleType::CharacterStyle));
-  const std::unique_ptr<TdxCharacterFormattingInfo> merged = FStyles->GetCharacterFormattingInfo(*info.FormattingInfo);
+  APosition.SetCharacterStyleIndex(
+      FStyles->GetStyleIndex(info.FormattingInfo->StyleIndex(), TdxStyleType::CharacterStyle));
+  const std::unique_ptr<TdxCharacterFormattingInfo> merged =
+      FStyles->GetCharacterFormattingInfo(*info.FormattingInfo);
   APosition.CharacterFormatting().CopyFrom(*merged, info.FormattingOptions);
 }
 
-void TdxDocImporter::InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject) {
+void TdxDocImporter::InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                const TdxDocObject& AObject) {
   if (!FFields.empty() && FFields.back().InCode) return;
   String text;
   text.reserve(AObject.Text.size());
@@ -661,8 +688,10 @@ void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t 
   if (AContainer == nullptr || AContainer->ParagraphInfo == nullptr) return;
   const TdxParagraphInfo& info = *AContainer->ParagraphInfo;
   TdxSimpleParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(AParagraphIndex);
-  paragraph.SetParagraphStyleIndex(FStyles->GetStyleIndex(info.ParagraphStyleIndex, TdxStyleType::ParagraphStyle));
-  paragraph.ParagraphProperties()->CopyFrom(TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
+  paragraph.SetParagraphStyleIndex(
+      FStyles->GetStyleIndex(info.ParagraphStyleIndex, TdxStyleType::ParagraphStyle));
+  paragraph.ParagraphProperties()->CopyFrom(
+      TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
   if (info.Tabs != nullptr && info.Tabs->Count() > 0) paragraph.SetOwnTabs(*info.Tabs);
 }
 
@@ -696,8 +725,8 @@ void TdxDocImporter::ApplySectionProperties(const TdxDocPropertyContainer* ACont
                       FContentBuilder->DocumentProperties().GutterPosition == 0x8000, *model.UnitConverter());
 }
 
-void TdxDocImporter::InsertNote(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject,
-                                bool AEndNote) {
+void TdxDocImporter::InsertNote(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                const TdxDocObject& AObject, bool AEndNote) {
   if (!FFields.empty() && FFields.back().InCode) return;
   TdxDocumentModel& model = *DocumentModel();
   std::unique_ptr<TdxFootNoteBase> note;
@@ -709,15 +738,17 @@ void TdxDocImporter::InsertNote(TdxPieceTable& APieceTable, TdxInputPosition& AP
   model.UnsafeEditor()->InsertFirstParagraph(&text);
   const TdxDocObjectCollection* objects = AEndNote ? FContentBuilder->GetEndNoteObjects(AObject.Position)
                                                    : FContentBuilder->GetFootNoteObjects(AObject.Position);
-  if (objects != nullptr) ImportCollection(*objects, text, AEndNote ? TNoteKind::EndNote : TNoteKind::FootNote);
-  const int32_t index = AEndNote ? model.EndNotes()->Add(std::move(note)) : model.FootNotes()->Add(std::move(note));
+  if (objects != nullptr)
+    ImportCollection(*objects, text, AEndNote ? TNoteKind::EndNote : TNoteKind::FootNote);
+  const int32_t index =
+      AEndNote ? model.EndNotes()->Add(std::move(note)) : model.FootNotes()->Add(std::move(note));
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
   TdxFootNoteRunBase* run =
       AEndNote ? static_cast<TdxFootNoteRunBase*>(
                      APieceTable.InsertEndNoteRun(APosition.ParagraphIndex(), APosition.LogPosition(), index))
                : APieceTable.InsertFootNoteRun(APosition.ParagraphIndex(), APosition.LogPosition(), index);
-  run->CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(*APosition.CharacterFormatting().Info(),
-                                                                    APosition.CharacterFormatting().Options()));
+  run->CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(
+      *APosition.CharacterFormatting().Info(), APosition.CharacterFormatting().Options()));
   run->SetCharacterStyleIndexCore(APosition.CharacterStyleIndex());
   APosition.SetLogPosition(APosition.LogPosition() + 1);
 }

@@ -178,7 +178,8 @@ class TdxDocImporter : public TdxDocumentModelImporter {
 
   void SetDocumentDefaults();
   void ImportContent();
-  void ImportCollection(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable, TNoteKind AKind);
+  void ImportCollection(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
+                        TNoteKind AKind);
   void ApplyCharacterFormatting(TdxInputPosition& APosition, const TdxDocPropertyContainer* AContainer);
   void InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
   void InsertParagraph(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);

@@ -191,8 +191,10 @@ std::unique_ptr<TdxSectionInfo> DocDefaultSectionInfo(const TdxDocumentModel& AD
   result->SectionGeneralSettings.CopyFrom(cache.GeneralSectionInfoCache()->DefaultItem());
   result->SectionPageNumbering.CopyFrom(cache.PageNumberingInfoCache()->DefaultItem());
   result->SectionLineNumbering.CopyFrom(cache.LineNumberingInfoCache()->DefaultItem());
-  result->FootNote.CopyFrom(cache.FootNoteInfoCache()->GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()));
-  result->EndNote.CopyFrom(cache.FootNoteInfoCache()->GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()));
+  result->FootNote.CopyFrom(
+      cache.FootNoteInfoCache()->GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()));
+  result->EndNote.CopyFrom(
+      cache.FootNoteInfoCache()->GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()));
   return result;
 }
 
@@ -318,7 +320,8 @@ void TdxDocCommand::ExecuteSection(TdxDocPropertyContainer& AContainer) const {
       static constexpr TdxRichEditSectionStartType kStarts[] = {
           TdxRichEditSectionStartType::Continuous, TdxRichEditSectionStartType::Column,
           TdxRichEditSectionStartType::NextPage, TdxRichEditSectionStartType::EvenPage};
-      info.SectionGeneralSettings.SetStartType(op[0] < 4 ? kStarts[op[0]] : TdxRichEditSectionStartType::OddPage);
+      info.SectionGeneralSettings.SetStartType(op[0] < 4 ? kStarts[op[0]]
+                                                         : TdxRichEditSectionStartType::OddPage);
       break;
     }
     case TextDirection:
@@ -326,8 +329,8 @@ void TdxDocCommand::ExecuteSection(TdxDocPropertyContainer& AContainer) const {
                                                               : TdxTextDirection::LeftToRightTopToBottom);
       break;
     case VerticalTextAlignment: {
-      static constexpr TdxVerticalAlignment kAlignments[] = {TdxVerticalAlignment::Top, TdxVerticalAlignment::Center,
-                                                              TdxVerticalAlignment::Both};
+      static constexpr TdxVerticalAlignment kAlignments[] = {
+          TdxVerticalAlignment::Top, TdxVerticalAlignment::Center, TdxVerticalAlignment::Both};
       info.SectionGeneralSettings.SetVerticalTextAlignment(op[0] < 3 ? kAlignments[op[0]]
                                                                      : TdxVerticalAlignment::Bottom);
       break;
@@ -356,9 +359,10 @@ void TdxDocCommand::ExecuteSection(TdxDocPropertyContainer& AContainer) const {
       info.SectionLineNumbering.SetDistance(DocInt16At(op, 0));
       break;
     case NumberingRestartType:
-      info.SectionLineNumbering.SetNumberingRestartType(op[0] == 0   ? TdxRichEditLineNumberingRestart::NewPage
-                                                        : op[0] == 1 ? TdxRichEditLineNumberingRestart::NewSection
-                                                                     : TdxRichEditLineNumberingRestart::Continuous);
+      info.SectionLineNumbering.SetNumberingRestartType(op[0] == 0 ? TdxRichEditLineNumberingRestart::NewPage
+                                                        : op[0] == 1
+                                                            ? TdxRichEditLineNumberingRestart::NewSection
+                                                            : TdxRichEditLineNumberingRestart::Continuous);
       break;
     case StartLineNumber:
       info.SectionLineNumbering.SetStartingLineNumber(DocInt16At(op, 0) + 1);
@@ -397,8 +401,8 @@ void TdxDocCommand::ExecuteSection(TdxDocPropertyContainer& AContainer) const {
 
 // --- section table ------------------------------------------------------------------------------
 
-std::unique_ptr<TdxSectionPropertiesHelper> TdxSectionPropertiesHelper::FromStream(TdxDocBinaryReader& ATableReader,
-                                                                                   int64_t AOffset, int64_t ASize) {
+std::unique_ptr<TdxSectionPropertiesHelper> TdxSectionPropertiesHelper::FromStream(
+    TdxDocBinaryReader& ATableReader, int64_t AOffset, int64_t ASize) {
   auto result = std::make_unique<TdxSectionPropertiesHelper>();
   if (ASize < 4 + 16) return result;
   const int64_t count = (ASize - 4) / 16;
@@ -481,7 +485,8 @@ std::vector<uint8_t> TdxDocSectionPropertiesActions::CreateSectionPropertiesModi
       width.insert(width.end(), w.begin(), w.end());
       AppendSprm(g, S::ColumnWidth, width);
       std::vector<uint8_t> space{static_cast<uint8_t>(i)};
-      const std::vector<uint8_t> s = SectionShort(std::clamp(FUnitConverter.ModelUnitsToTwips(column.Space()), 0, 31680));
+      const std::vector<uint8_t> s =
+          SectionShort(std::clamp(FUnitConverter.ModelUnitsToTwips(column.Space()), 0, 31680));
       space.insert(space.end(), s.begin(), s.end());
       AppendSprm(g, S::NotEvenlyColumnsSpace, space);
     }
@@ -555,7 +560,8 @@ std::vector<uint8_t> TdxDocSectionPropertiesActions::CreateSectionPropertiesModi
 
 void TdxSectionPropertiesWriter::WriteSection(int32_t ACharacterPosition, const TdxSection& ASection,
                                               const TdxDocumentModelUnitConverter& AUnitConverter) {
-  const std::vector<uint8_t> grpprl = TdxDocSectionPropertiesActions(ASection, AUnitConverter).CreateSectionPropertiesModifiers();
+  const std::vector<uint8_t> grpprl =
+      TdxDocSectionPropertiesActions(ASection, AUnitConverter).CreateSectionPropertiesModifiers();
   const int64_t offset = FWriter.Position();
   FWriter.WriteUInt16(static_cast<uint16_t>(grpprl.size()));
   FWriter.WriteBytes(grpprl);

@@ -22,11 +22,13 @@ void DocApplySectionInfo(const TdxSectionInfo& AInfo, TdxSection& ASection, bool
 // The section table (PlcfSed) and the section records (SEPX) it points to.
 class TdxSectionPropertiesHelper {
  public:
-  static std::unique_ptr<TdxSectionPropertiesHelper> FromStream(TdxDocBinaryReader& ATableReader, int64_t AOffset,
-                                                                int64_t ASize);
+  static std::unique_ptr<TdxSectionPropertiesHelper> FromStream(TdxDocBinaryReader& ATableReader,
+                                                                int64_t AOffset, int64_t ASize);
 
   const std::vector<int32_t>& SectionStartPositions() const { return FSectionStartPositions; }
-  const std::vector<int32_t>& SectionPropertyDescriptorOffsets() const { return FSectionPropertyDescriptorOffsets; }
+  const std::vector<int32_t>& SectionPropertyDescriptorOffsets() const {
+    return FSectionPropertyDescriptorOffsets;
+  }
   // Executes the next section's record on the container of the section's last paragraph mark;
   // a record of -1 (none) or outside "WordDocument" leaves the defaults.
   void UpdateCurrentSectionProperties(TdxDocBinaryReader& AMainReader, TdxDocDataStream* ADataStream,
@@ -48,7 +50,8 @@ class TdxSectionPropertiesHelper {
 // whatever its value.
 class TdxDocSectionPropertiesActions {
  public:
-  TdxDocSectionPropertiesActions(const TdxSection& ASection, const TdxDocumentModelUnitConverter& AUnitConverter)
+  TdxDocSectionPropertiesActions(const TdxSection& ASection,
+                                 const TdxDocumentModelUnitConverter& AUnitConverter)
       : FSection(ASection), FUnitConverter(AUnitConverter) {}
   std::vector<uint8_t> CreateSectionPropertiesModifiers() const;
 

@@ -93,7 +93,8 @@ void TdxDocStringTable::Write(TdxDocBinaryWriter& AWriter) const {
 
 // --- document variables -----------------------------------------------------------------------
 
-TdxDocumentVariables TdxDocumentVariables::FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize) {
+TdxDocumentVariables TdxDocumentVariables::FromStream(TdxDocBinaryReader& AReader, int64_t AOffset,
+                                                      int64_t ASize) {
   TdxDocumentVariables result;
   TdxDocStringTable names = TdxDocStringTable::FromStream(AReader, AOffset, ASize);
   if (names.Data.empty()) return result;
@@ -183,7 +184,8 @@ uint32_t TdxDocDateTime::ToDttm() const {
   if (IsDefault()) return 0;
   const uint32_t year = static_cast<uint32_t>(std::clamp(Year - 1900, 0, 511));
   return static_cast<uint32_t>(Minute & 0x3F) | (static_cast<uint32_t>(Hour & 0x1F) << 6) |
-         (static_cast<uint32_t>(Day & 0x1F) << 11) | (static_cast<uint32_t>(Month & 0x0F) << 16) | (year << 20);
+         (static_cast<uint32_t>(Day & 0x1F) << 11) | (static_cast<uint32_t>(Month & 0x0F) << 16) |
+         (year << 20);
 }
 
 // --- document properties ----------------------------------------------------------------------
@@ -194,7 +196,8 @@ TdxDocDocumentProperties TdxDocDocumentProperties::CreateDefault() {
   const double now = platform::LocalNow();
   const double fraction = now - static_cast<double>(platform::DayNumberOf(now));
   const int32_t minutes = static_cast<int32_t>(fraction * 24 * 60);
-  TdxDocDateTime stamp{static_cast<int32_t>(today.Year), today.Month, today.Day, minutes / 60 % 24, minutes % 60};
+  TdxDocDateTime stamp{static_cast<int32_t>(today.Year), today.Month, today.Day, minutes / 60 % 24,
+                       minutes % 60};
   result.DateCreated = stamp;
   result.DateRevised = stamp;
   result.DateLastPrinted = TdxDocDateTime();
@@ -229,9 +232,9 @@ TdxDocDocumentProperties TdxDocDocumentProperties::FromStream(TdxDocBinaryReader
   result.PagesCount = AReader.ReadInt16();
   result.ParagraphsCount = AReader.ReadInt32();
   const uint16_t endnotes = AReader.ReadUInt16();
-  result.EndNoteNumberingRestartType =
-      (endnotes & 3) == 0 ? TdxRichEditLineNumberingRestart::Continuous
-                          : TdxDocConversions::ReadNumberingRestart(endnotes & 3);
+  result.EndNoteNumberingRestartType = (endnotes & 3) == 0
+                                           ? TdxRichEditLineNumberingRestart::Continuous
+                                           : TdxDocConversions::ReadNumberingRestart(endnotes & 3);
   result.EndnoteInitialNumber = endnotes >> 2;
   const uint16_t endnoteFlags = AReader.ReadUInt16();
   result.EndNotePosition = TdxDocConversions::ReadFootNotePosition(endnoteFlags & 3);
@@ -250,8 +253,8 @@ TdxDocDocumentProperties TdxDocDocumentProperties::FromStream(TdxDocBinaryReader
     AReader.Seek(AOffset + 598);
     const uint8_t protection = AReader.ReadByte();
     result.EnforceProtection = (protection & 0x08) != 0;
-    result.ProtectionType = ((protection >> 4) & 7) == 3 ? TdxDocumentProtectionType::ReadOnly
-                                                         : TdxDocumentProtectionType::None;
+    result.ProtectionType =
+        ((protection >> 4) & 7) == 3 ? TdxDocumentProtectionType::ReadOnly : TdxDocumentProtectionType::None;
     result.DisplayBackgroundShape = (protection & 0x80) != 0;
   }
   return result;

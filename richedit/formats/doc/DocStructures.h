@@ -48,7 +48,8 @@ class TdxDocumentVariables {
 // The header/footer story table (PlcfHdd): story starts relative to the header text.
 class TdxDocHeadersFootersPositions {
  public:
-  static TdxDocHeadersFootersPositions FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize);
+  static TdxDocHeadersFootersPositions FromStream(TdxDocBinaryReader& AReader, int64_t AOffset,
+                                                  int64_t ASize);
   void Write(TdxDocBinaryWriter& AWriter) const;
   bool IsEmpty() const { return Positions.empty(); }
 

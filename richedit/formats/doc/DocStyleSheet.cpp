@@ -158,7 +158,8 @@ void TdxStyleDescriptionBase::Write(TdxDocBinaryWriter& AWriter, bool AIsExtende
   const int64_t s = AWriter.Position();
   AWriter.WriteUInt16(0);
   AWriter.WriteUInt16(static_cast<uint16_t>((FStyleIdentifier & 0x0FFF) | 0x2000));
-  AWriter.WriteUInt16(static_cast<uint16_t>(((FBaseStyleIndex & 0x0FFF) << 4) | (static_cast<int32_t>(FStyleType) + 1)));
+  AWriter.WriteUInt16(
+      static_cast<uint16_t>(((FBaseStyleIndex & 0x0FFF) << 4) | (static_cast<int32_t>(FStyleType) + 1)));
   AWriter.WriteUInt16(static_cast<uint16_t>(((FNextStyleIndex & 0x0FFF) << 4) | (FUpxCount & 0x0F)));
   AWriter.WriteUInt16(0);  // bchUpe, patched below
   AWriter.WriteUInt16(static_cast<uint16_t>((FHidden ? 0x0002 : 0) | (FQFormat ? 0x1000 : 0)));
@@ -177,7 +178,7 @@ void TdxStyleDescriptionBase::Write(TdxDocBinaryWriter& AWriter, bool AIsExtende
     WritePad(AWriter, body);
     AWriter.WriteUInt16(static_cast<uint16_t>(FParagraphUPX.size() + 2));
     AWriter.WriteUInt16(static_cast<uint16_t>(FStyleType == TdxStyleType::NumberingListStyle ? FListStyleIndex
-                                                                                              : FStyleIndex));
+                                                                                             : FStyleIndex));
     AWriter.WriteBytes(FParagraphUPX);
   };
   auto plain = [&](const std::vector<uint8_t>& AGrpprl) {
@@ -272,9 +273,9 @@ std::unique_ptr<TdxDocStyleSheet> TdxDocStyleSheet::CreateDefault() {
 void TdxDocStyleSheet::Write(TdxDocBinaryWriter& AWriter) const {
   const TdxStyleSheetInformation& info = FStyleSheetInformation;
   AWriter.WriteUInt16(WrittenInformationSize);
-  for (const int32_t value :
-       {static_cast<int32_t>(FStyles.size()), 18, info.FFlags, info.FMaxStyleIdentifier, info.FFixedIndexStylesCount,
-        info.FBuiltInStyleNamesVersion, info.FDefaultASCIIFont, info.FDefaultEastAsianFont, info.FDefaultOthersFont})
+  for (const int32_t value : {static_cast<int32_t>(FStyles.size()), 18, info.FFlags, info.FMaxStyleIdentifier,
+                              info.FFixedIndexStylesCount, info.FBuiltInStyleNamesVersion,
+                              info.FDefaultASCIIFont, info.FDefaultEastAsianFont, info.FDefaultOthersFont})
     AWriter.WriteUInt16(static_cast<uint16_t>(value));
   AWriter.WriteUInt16(0);  // ftcBi
   AWriter.WriteUInt16(4);  // cbLSD
@@ -314,7 +315,8 @@ std::vector<const TdxStyleDescriptionBase*> TdxDocStylesImportHelper::OrderedDes
   for (int32_t i = 0; i < count; ++i) {
     if (styles[i] == nullptr) continue;
     const int32_t base = styles[i]->FBaseStyleIndex;
-    if (base != TdxStyleDescriptionBase::NoStyle && base != i && base >= 0 && base < count && styles[base] != nullptr) {
+    if (base != TdxStyleDescriptionBase::NoStyle && base != i && base >= 0 && base < count &&
+        styles[base] != nullptr) {
       dependants[static_cast<size_t>(base)].push_back(i);
       pending[static_cast<size_t>(i)] = 1;
     } else if (base == i) {
@@ -356,15 +358,16 @@ void TdxDocStylesImportHelper::InitializeStyles() {
   // The default paragraph style without a size of its own is 10 points.
   if (!FStyleSheet.FStyles.empty() && FStyleSheet.FStyles[0] != nullptr &&
       FStyleSheet.FStyles[0]->FStyleType == TdxStyleType::ParagraphStyle) {
-    TdxParagraphStyle* normal =
-        static_cast<TdxParagraphStyle*>(FDocumentModel.ParagraphStyles()->GetStyleByName(FStyleSheet.FStyles[0]->FStyleName));
+    TdxParagraphStyle* normal = static_cast<TdxParagraphStyle*>(
+        FDocumentModel.ParagraphStyles()->GetStyleByName(FStyleSheet.FStyles[0]->FStyleName));
     if (normal != nullptr && !normal->CharacterProperties()->UseDoubleFontSize())
       normal->CharacterProperties()->SetDoubleFontSize(20);
   }
   TdxParagraphStyleCollection& paragraphs = *FDocumentModel.ParagraphStyles();
   for (const auto& style : FStyleSheet.FStyles) {
     if (style == nullptr) continue;
-    if (style->FStyleType == TdxStyleType::ParagraphStyle && style->FNextStyleIndex != TdxStyleDescriptionBase::NoStyle) {
+    if (style->FStyleType == TdxStyleType::ParagraphStyle &&
+        style->FNextStyleIndex != TdxStyleDescriptionBase::NoStyle) {
       const String* next = MappedName(style->FNextStyleIndex);
       auto* own = static_cast<TdxParagraphStyle*>(paragraphs.GetStyleByName(style->FStyleName));
       auto* target = next ? static_cast<TdxParagraphStyle*>(paragraphs.GetStyleByName(*next)) : nullptr;
@@ -419,12 +422,13 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
 
   std::unique_ptr<TdxDocPropertyContainer> container;
   if (type == TdxStyleType::ParagraphStyle) {
-    container = TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(ADescription.FParagraphUPX, FFactory,
-                                                                             FDataStream);
+    container = TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(ADescription.FParagraphUPX,
+                                                                              FFactory, FDataStream);
   } else {
     container = FFactory.CreatePropertyContainer({});
   }
-  TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(ADescription.FCharacterUPX, *container, FDataStream);
+  TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(ADescription.FCharacterUPX, *container,
+                                                                FDataStream);
   if (type == TdxStyleType::TableStyle)
     TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(ADescription.FParagraphUPX, *container,
                                                                   FDataStream);
@@ -437,8 +441,9 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
     if (paragraph->Parent() != nullptr) base = paragraph->Parent()->GetMergedCharacterProperties();
   } else if (auto* character = dynamic_cast<TdxCharacterStyle*>(style)) {
     characters = character->CharacterProperties();
-    base = character->Parent() != nullptr ? character->Parent()->GetMergedCharacterProperties()
-                                          : model.CharacterStyles()->DefaultItem()->GetMergedCharacterProperties();
+    base = character->Parent() != nullptr
+               ? character->Parent()->GetMergedCharacterProperties()
+               : model.CharacterStyles()->DefaultItem()->GetMergedCharacterProperties();
   } else if (auto* table = dynamic_cast<TdxTableStyle*>(style)) {
     characters = table->CharacterProperties();
   }
@@ -446,13 +451,15 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
     const TdxCharacterFormattingInfo& over =
         base ? base->Info() : *model.DefaultCharacterProperties()->Info().Info();
     const std::unique_ptr<TdxCharacterFormattingInfo> merged =
-        TdxDocCharacterFormattingInfo::MergeCharacterFormattingInfo(*container->CharacterInfo->FormattingInfo, over);
+        TdxDocCharacterFormattingInfo::MergeCharacterFormattingInfo(*container->CharacterInfo->FormattingInfo,
+                                                                    over);
     characters->CopyFrom(TdxMergedCharacterProperties(*merged, container->CharacterInfo->FormattingOptions));
   }
   auto* paragraphStyle = dynamic_cast<TdxParagraphPropertiesBasedStyle*>(style);
   if (container->ParagraphInfo != nullptr && paragraphStyle != nullptr) {
     TdxParagraphInfo& info = *container->ParagraphInfo;
-    if (type == TdxStyleType::ParagraphStyle && ADescription.FStyleIndex >= 1 && ADescription.FStyleIndex <= 9) {
+    if (type == TdxStyleType::ParagraphStyle && ADescription.FStyleIndex >= 1 &&
+        ADescription.FStyleIndex <= 9) {
       info.FormattingInfo->SetOutlineLevel(ADescription.FStyleIndex);
       info.FormattingOptions.SetValue(ParaOption::UseOutlineLevel, true);
     }
@@ -462,6 +469,10 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
     if (auto* paragraph = dynamic_cast<TdxParagraphStyle*>(style)) {
       if (info.ListInfoIndex == 0) paragraph->SetNumberingListIndex(-2);
     }
+  } else if (paragraphStyle != nullptr && type == TdxStyleType::ParagraphStyle &&
+             ADescription.FStyleIndex >= 1 && ADescription.FStyleIndex <= 9) {
+    // A heading slot without paragraph properties of its own still gives its outline level.
+    paragraphStyle->ParagraphProperties()->SetOutlineLevel(ADescription.FStyleIndex);
   }
 }
 
@@ -503,7 +514,8 @@ int32_t TdxDocStylesExporter::Add(std::unique_ptr<TdxStyleDescriptionBase> ADesc
   return index;
 }
 
-std::unique_ptr<TdxStyleDescriptionBase> TdxDocStylesExporter::ParagraphDescription(const TdxParagraphStyle& AStyle) {
+std::unique_ptr<TdxStyleDescriptionBase> TdxDocStylesExporter::ParagraphDescription(
+    const TdxParagraphStyle& AStyle) {
   auto description = std::make_unique<TdxParagraphStyleDescription>();
   description->FStyleName = AStyle.StyleName();
   description->FHidden = AStyle.Hidden();
@@ -511,16 +523,19 @@ std::unique_ptr<TdxStyleDescriptionBase> TdxDocStylesExporter::ParagraphDescript
   const TdxDocumentModelUnitConverter& units = *FDocumentModel.UnitConverter();
   // A root style carries the document's defaults, so that they travel with the file.
   std::unique_ptr<TdxMergedCharacterProperties> characters =
-      AStyle.Parent() == nullptr ? AStyle.GetMergedWithDefaultCharacterProperties()
-                                 : std::make_unique<TdxMergedCharacterProperties>(*AStyle.CharacterProperties());
+      AStyle.Parent() == nullptr
+          ? AStyle.GetMergedWithDefaultCharacterProperties()
+          : std::make_unique<TdxMergedCharacterProperties>(*AStyle.CharacterProperties());
   std::unique_ptr<TdxMergedParagraphProperties> paragraphs =
-      AStyle.Parent() == nullptr ? AStyle.GetMergedWithDefaultParagraphProperties()
-                                 : std::make_unique<TdxMergedParagraphProperties>(*AStyle.ParagraphProperties());
+      AStyle.Parent() == nullptr
+          ? AStyle.GetMergedWithDefaultParagraphProperties()
+          : std::make_unique<TdxMergedParagraphProperties>(*AStyle.ParagraphProperties());
   {
     platform::MemoryStream stream;
     TdxDocBinaryWriter writer(stream);
     const std::unique_ptr<TdxTabFormattingInfo> tabs = AStyle.Tabs()->GetTabs();
-    TdxDocParagraphPropertiesActions actions(writer, paragraphs->Info(), paragraphs->Options(), tabs.get(), units);
+    TdxDocParagraphPropertiesActions actions(writer, paragraphs->Info(), paragraphs->Options(), tabs.get(),
+                                             units);
     if (AStyle.GetOwnNumberingListIndex() == -2) actions.NumberingListIndex = -2;
     actions.CreateParagraphPropertyModifiers();
     description->FParagraphUPX = stream.Data();
@@ -600,7 +615,8 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     TdxParagraphStyle& style = *paragraphs.GetItem(i);
     if (style.Deleted() || FStyleNames.contains(style.StyleName())) continue;
     auto description = ParagraphDescription(style);
-    if (style.Parent() != nullptr) description->FBaseStyleIndex = GetStyleIndexByName(style.Parent()->StyleName());
+    if (style.Parent() != nullptr)
+      description->FBaseStyleIndex = GetStyleIndexByName(style.Parent()->StyleName());
     if (description->FBaseStyleIndex < 0) description->FBaseStyleIndex = TdxStyleDescriptionBase::NoStyle;
     Add(std::move(description));
   }
@@ -621,8 +637,9 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     description->FStyleName = style.StyleName();
     description->FHidden = style.Hidden();
     description->FQFormat = style.Primary();
-    description->FBaseStyleIndex =
-        style.Parent() != nullptr ? GetStyleIndexByName(style.Parent()->StyleName()) : DefaultCharacterStyleIndex;
+    description->FBaseStyleIndex = style.Parent() != nullptr
+                                       ? GetStyleIndexByName(style.Parent()->StyleName())
+                                       : DefaultCharacterStyleIndex;
     if (description->FBaseStyleIndex < 0) description->FBaseStyleIndex = TdxStyleDescriptionBase::NoStyle;
     platform::MemoryStream stream;
     TdxDocBinaryWriter writer(stream);
@@ -658,8 +675,9 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     description->FStyleName = style.StyleName();
     description->FHidden = style.Hidden();
     description->FQFormat = style.Primary();
-    description->FBaseStyleIndex = style.Parent() != nullptr ? GetStyleIndexByName(style.Parent()->StyleName())
-                                                             : TdxStyleDescriptionBase::NoStyle;
+    description->FBaseStyleIndex = style.Parent() != nullptr
+                                       ? GetStyleIndexByName(style.Parent()->StyleName())
+                                       : TdxStyleDescriptionBase::NoStyle;
     if (description->FBaseStyleIndex < 0) description->FBaseStyleIndex = TdxStyleDescriptionBase::NoStyle;
     const int32_t index = Add(std::move(description));
     FStyleSheet->FStyles[static_cast<size_t>(index)]->FNextStyleIndex = index;
@@ -687,7 +705,7 @@ int32_t TdxDocStylesExporter::GetCharacterStyleIndex(int32_t AModelIndex) const 
 }
 
 std::vector<uint8_t> TdxDocStylesExporter::GetCharacterGroupPropertyModifiers(TdxTextRunBase* ARun,
-                                                                               bool ASpecialSymbol) {
+                                                                              bool ASpecialSymbol) {
   platform::MemoryStream stream;
   TdxDocBinaryWriter writer(stream);
   if (ARun == nullptr) {
@@ -701,14 +719,16 @@ std::vector<uint8_t> TdxDocStylesExporter::GetCharacterGroupPropertyModifiers(Td
   int32_t paragraphStyle = 0;
   if (const auto* paragraph = dynamic_cast<const TdxParagraph*>(ARun->Paragraph()))
     paragraphStyle = GetParagraphStyleIndex(paragraph->ParagraphStyleIndex());
-  TdxDocCharacterPropertiesActions actions(writer, font, properties.Info().Info(), properties.Info().Options(),
+  TdxDocCharacterPropertiesActions actions(writer, font, properties.Info().Info(),
+                                           properties.Info().Options(),
                                            DocDefaultDoubleFontSize(FDocumentModel));
-  actions.CreateCharacterPropertiesModifiers(GetCharacterStyleIndex(ARun->CharacterStyleIndex()), paragraphStyle,
-                                             ASpecialSymbol);
+  actions.CreateCharacterPropertiesModifiers(GetCharacterStyleIndex(ARun->CharacterStyleIndex()),
+                                             paragraphStyle, ASpecialSymbol);
   return stream.Data();
 }
 
-std::vector<uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(const TdxParagraph& AParagraph) {
+std::vector<uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(
+    const TdxParagraph& AParagraph) {
   platform::MemoryStream stream;
   TdxDocBinaryWriter writer(stream);
   const TdxParagraphProperties& properties = *AParagraph.ParagraphProperties();

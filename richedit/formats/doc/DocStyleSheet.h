@@ -89,7 +89,8 @@ class TdxDocStyleSheet {
   static constexpr int32_t WrittenInformationSize = 386;
 
   // An STD of an unknown kind raises "Invalid Doc file".
-  static std::unique_ptr<TdxDocStyleSheet> FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize);
+  static std::unique_ptr<TdxDocStyleSheet> FromStream(TdxDocBinaryReader& AReader, int64_t AOffset,
+                                                      int64_t ASize);
   static std::unique_ptr<TdxDocStyleSheet> CreateDefault();
   void Write(TdxDocBinaryWriter& AWriter) const;
 

@@ -46,7 +46,8 @@ inline Bytes SaveDoc(TdxDocumentModel& AModel) {
   return stream.Data();
 }
 
-inline void LoadDoc(TdxDocumentModel& AModel, const Bytes& ABytes, TdxDocDocumentImporterOptions* AOptions = nullptr) {
+inline void LoadDoc(TdxDocumentModel& AModel, const Bytes& ABytes,
+                    TdxDocDocumentImporterOptions* AOptions = nullptr) {
   platform::MemoryStream stream(ABytes);
   LoadDocumentDocContent(AModel, stream, AOptions);
 }
@@ -114,8 +115,8 @@ inline std::string Describe(TdxDocumentModel& AModel) {
       TdxParagraph& paragraph = *ATable.Paragraphs()->GetItem(p);
       const TdxParagraphFormattingInfo& format = paragraph.MergedParagraphFormatting();
       result += "  P " + Utf8(paragraph.ParagraphStyle()->StyleName()) + " " +
-                std::to_string(static_cast<int>(format.Alignment())) + "/" + twips(format.LeftIndent()) + "/" +
-                twips(format.FirstLineIndent()) + "/" + twips(format.SpacingBefore()) + "/" +
+                std::to_string(static_cast<int>(format.Alignment())) + "/" + twips(format.LeftIndent()) +
+                "/" + twips(format.FirstLineIndent()) + "/" + twips(format.SpacingBefore()) + "/" +
                 twips(format.SpacingAfter()) + "\n";
       std::string last;
       for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
@@ -145,32 +146,39 @@ inline std::string Describe(TdxDocumentModel& AModel) {
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {
     TdxParagraphStyle& style = *paragraphs.GetItem(i);
     const std::unique_ptr<TdxMergedCharacterProperties> merged = style.GetMergedCharacterProperties();
-    result += "PS " + Utf8(style.StyleName()) + " parent=" + (style.Parent() ? Utf8(style.Parent()->StyleName()) : "") +
-              " next=" + (style.NextParagraphStyle() ? Utf8(style.NextParagraphStyle()->StyleName()) : "") +
-              " link=" + (links.GetLinkedCharacterStyle(&style) ? Utf8(links.GetLinkedCharacterStyle(&style)->StyleName()) : "") +
-              " " + (merged->Info().FontBold() ? "b" : "") + (merged->Info().FontItalic() ? "i" : "") + "\n";
+    result +=
+        "PS " + Utf8(style.StyleName()) +
+        " parent=" + (style.Parent() ? Utf8(style.Parent()->StyleName()) : "") +
+        " next=" + (style.NextParagraphStyle() ? Utf8(style.NextParagraphStyle()->StyleName()) : "") +
+        " link=" +
+        (links.GetLinkedCharacterStyle(&style) ? Utf8(links.GetLinkedCharacterStyle(&style)->StyleName())
+                                               : "") +
+        " " + (merged->Info().FontBold() ? "b" : "") + (merged->Info().FontItalic() ? "i" : "") + "\n";
   }
   TdxCharacterStyleCollection& characters = *AModel.CharacterStyles();
   for (int32_t i = 0; i < characters.Count(); ++i) {
     TdxCharacterStyle& style = *characters.GetItem(i);
     const std::unique_ptr<TdxMergedCharacterProperties> merged = style.GetMergedCharacterProperties();
-    result += "CS " + Utf8(style.StyleName()) + " parent=" + (style.Parent() ? Utf8(style.Parent()->StyleName()) : "") +
-              " " + (merged->Info().FontBold() ? "b" : "") + (merged->Info().FontItalic() ? "i" : "") + "/" +
+    result += "CS " + Utf8(style.StyleName()) +
+              " parent=" + (style.Parent() ? Utf8(style.Parent()->StyleName()) : "") + " " +
+              (merged->Info().FontBold() ? "b" : "") + (merged->Info().FontItalic() ? "i" : "") + "/" +
               std::to_string(merged->Info().ForeColor() & 0xFFFFFF) + "\n";
   }
   using T = TdxRichEditHeaderFooterType;
   for (int32_t i = 0; i < AModel.Sections()->Count(); ++i) {
     TdxSection& section = *AModel.GetSection(i);
-    result += "S " + std::to_string(section.FirstParagraphIndex()) + "-" + std::to_string(section.LastParagraphIndex()) +
-              " margins " + twips(section.Margins()->Left()) + "," + twips(section.Margins()->Right()) + "," +
-              twips(section.Margins()->Top()) + "," + twips(section.Margins()->Bottom()) + " header " +
-              twips(section.Margins()->HeaderOffset()) + " page " + twips(section.Page()->Width()) + "x" +
-              twips(section.Page()->Height()) + (section.Page()->Landscape() ? " landscape" : "") + " columns " +
+    result += "S " + std::to_string(section.FirstParagraphIndex()) + "-" +
+              std::to_string(section.LastParagraphIndex()) + " margins " + twips(section.Margins()->Left()) +
+              "," + twips(section.Margins()->Right()) + "," + twips(section.Margins()->Top()) + "," +
+              twips(section.Margins()->Bottom()) + " header " + twips(section.Margins()->HeaderOffset()) +
+              " page " + twips(section.Page()->Width()) + "x" + twips(section.Page()->Height()) +
+              (section.Page()->Landscape() ? " landscape" : "") + " columns " +
               std::to_string(section.Columns()->ColumnCount()) + " start " +
               std::to_string(static_cast<int>(section.GeneralSettings()->StartType())) +
               (section.GeneralSettings()->DifferentFirstPage() ? " titlepage" : "") + " numbering " +
-              (section.PageNumbering()->ContinueNumbering() ? std::string("continue")
-                                                            : std::to_string(section.PageNumbering()->FirstPageNumber())) +
+              (section.PageNumbering()->ContinueNumbering()
+                   ? std::string("continue")
+                   : std::to_string(section.PageNumbering()->FirstPageNumber())) +
               " lines " + std::to_string(section.LineNumbering()->Step()) + "\n";
     const std::pair<const char*, TdxSectionHeaderFooterBase*> parts[] = {
         {"first header", section.InnerFirstPageHeader()}, {"odd header", section.InnerOddPageHeader()},

@@ -177,10 +177,16 @@ void TdxDocExporter::WriteHeadersFooters() {
   }
   for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
     const TdxSection& section = *model.GetSection(i);
-    const TdxSectionHeaderFooterBase* parts[] = {
-        section.InnerEvenPageHeader(), section.InnerOddPageHeader(),   section.InnerEvenPageFooter(),
-        section.InnerOddPageFooter(),  section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
-    for (const TdxSectionHeaderFooterBase* part : parts) {
+    using T = TdxRichEditHeaderFooterType;
+    const std::pair<T, bool> kinds[] = {{T::Even, true}, {T::Odd, true},   {T::Even, false},
+                                        {T::Odd, false}, {T::First, true}, {T::First, false}};
+    for (const auto& [type, header] : kinds) {
+      const TdxSectionHeadersFootersBase& container =
+          header ? static_cast<const TdxSectionHeadersFootersBase&>(*section.Headers())
+                 : static_cast<const TdxSectionHeadersFootersBase&>(*section.Footers());
+      // A part shared with the previous section is an empty story: the reader links it again.
+      const TdxSectionHeaderFooterBase* part =
+          container.IsLinkedToPrevious(type) ? nullptr : container.GetObjectCore(type);
       if (part != nullptr) {
         PerformExportPieceTable(*static_cast<TdxPieceTable*>(part->PieceTable()),
                                 [this] { ExportPieceTableContent(); });

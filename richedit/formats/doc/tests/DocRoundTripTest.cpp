@@ -11,6 +11,7 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/formats/doc/tests/DocTestSupport.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -72,6 +73,9 @@ TEST_F(TdxDocDocumentTest, ASavedDocumentReadsBackTheSame) {
   TdxDocumentModel target;
   LoadDoc(target, SaveDoc(source));
   EXPECT_EQ(Describe(target), expected);
+  // The second section's empty header stories follow the first section's.
+  EXPECT_TRUE(target.GetSection(1)->Headers()->IsLinkedToPrevious(TdxRichEditHeaderFooterType::Odd));
+  EXPECT_TRUE(target.GetSection(1)->Footers()->IsLinkedToPrevious(TdxRichEditHeaderFooterType::First));
   // A second save of what was read writes the same document again.
   TdxDocumentModel again;
   LoadDoc(again, SaveDoc(target));
@@ -197,7 +201,7 @@ TEST_F(TdxDocDocumentTest, TheFileHoldsOnlyTheStreamsAndStoriesItNeeds) {
 TEST_F(TdxDocDocumentTest, TheStyleSheetBeginsWithTheFixedSlots) {
   TdxDocumentModel model;
   LoadRtf(model,
-          "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b\\sbasedon0 Heading 2;}{\\s2\\i\\sbasedon0 Body Quote;}"
+          "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b\\sbasedon0 Heading 3;}{\\s2\\i\\sbasedon0 Body Quote;}"
           "{\\*\\cs10 Default Paragraph Font;}{\\*\\cs11\\b\\sbasedon10 Strong Blue;}}"
           "\\pard\\s1 Title\\par\\pard\\s2 Text\\par}");
   TdxDocExporter exporter(&model, nullptr);
@@ -207,8 +211,8 @@ TEST_F(TdxDocDocumentTest, TheStyleSheetBeginsWithTheFixedSlots) {
   // Slot by slot: Normal, the headings the document has, the default font, the table and list
   // defaults, two empty slots, then the document's other styles each once.
   const std::vector<std::u16string> expected = {
-      u"Normal", u"",        u"Heading 2", u"", u"", u"", u"", u"", u"", u"", u"Default Paragraph Font",
-      u"",       u"No List", u"",          u""};
+      u"Normal", u"",        u"", u"Heading 3", u"", u"", u"", u"", u"", u"", u"Default Paragraph Font",
+      u"",       u"No List", u"", u""};
   ASSERT_GT(sheet.FStyles.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -219,15 +223,38 @@ TEST_F(TdxDocDocumentTest, TheStyleSheetBeginsWithTheFixedSlots) {
     if (sheet.FStyles[i]) rest.push_back(sheet.FStyles[i]->FStyleName);
   for (const char16_t* name : {u"Body Quote", u"Strong Blue"})
     EXPECT_EQ(std::count(rest.begin(), rest.end(), String(name)), 1) << platform::ToUtf8(name);
-  for (const char16_t* name : {u"Normal", u"Heading 2", u"Default Paragraph Font"})
+  for (const char16_t* name : {u"Normal", u"Heading 3", u"Default Paragraph Font"})
     EXPECT_EQ(std::count(rest.begin(), rest.end(), String(name)), 0) << platform::ToUtf8(name);
   // The heading reads back at its slot, with its outline level.
   TdxDocumentModel target;
   LoadDoc(target, stream.Data());
-  auto* heading = static_cast<TdxParagraphStyle*>(target.ParagraphStyles()->GetStyleByName(u"Heading 2"));
+  auto* heading = static_cast<TdxParagraphStyle*>(target.ParagraphStyles()->GetStyleByName(u"Heading 3"));
   ASSERT_NE(heading, nullptr);
-  EXPECT_EQ(heading->ParagraphProperties()->OutlineLevel(), 2);
+  EXPECT_EQ(heading->ParagraphProperties()->OutlineLevel(), 3);
   EXPECT_EQ(heading->Parent(), target.ParagraphStyles()->GetStyleByName(u"Normal"));
+}
+
+TEST_F(TdxDocDocumentTest, ADocumentWithOnlyTheDefaultStylesWritesTheFixedSlotsOnly) {
+  TdxDocumentModel model;
+  // Only "Normal" and "Default Paragraph Font" are left.
+  for (int32_t i = model.ParagraphStyles()->Count() - 1; i > 0; --i)
+    model.ParagraphStyles()->GetItem(i)->SetDeletedCore(true);
+  for (int32_t i = model.CharacterStyles()->Count() - 1; i > 0; --i)
+    model.CharacterStyles()->GetItem(i)->SetDeletedCore(true);
+  for (int32_t i = model.TableStyles()->Count() - 1; i >= 0; --i)
+    model.TableStyles()->GetItem(i)->SetDeletedCore(true);
+  TdxDocExporter exporter(&model, nullptr);
+  platform::MemoryStream stream;
+  exporter.Export(stream);
+  const TdxDocStyleSheet& sheet = exporter.Styles()->StyleSheet();
+  ASSERT_EQ(sheet.FStyles.size(), 15u);
+  ASSERT_NE(sheet.FStyles[12], nullptr);
+  EXPECT_EQ(sheet.FStyles[12]->FStyleName, String(u"No List"));
+  const Streams streams = ReadStreams(stream.Data());
+  EXPECT_FALSE(streams.contains(u"Data"));
+  EXPECT_EQ(exporter.Borders().FootNotesLength, 0);
+  EXPECT_EQ(exporter.Borders().HeadersFootersLength, 0);
+  EXPECT_TRUE(exporter.HeadersFootersPositions() == nullptr || exporter.HeadersFootersPositions()->IsEmpty());
 }
 
 TEST(TdxDocDateTime, DatesToTheMinuteBothWays) {
@@ -240,6 +267,7 @@ TEST(TdxDocDateTime, DatesToTheMinuteBothWays) {
     return AMinute | (AHour << 6) | (ADay << 11) | (AMonth << 16) | ((AYear - 1900) << 20);
   };
   const std::vector<Case> cases = {
+      {0x6E32B87, TdxDocDateTime{2010, 3, 5, 14, 7}},
       {dttm(2024, 2, 29, 23, 59), TdxDocDateTime{2024, 2, 29, 23, 59}},
       {dttm(1900, 1, 1, 0, 0), TdxDocDateTime{1900, 1, 1, 0, 0}},
       {0, TdxDocDateTime{}},
@@ -250,6 +278,7 @@ TEST(TdxDocDateTime, DatesToTheMinuteBothWays) {
       {dttm(2023, 1, 1, 25, 0), std::nullopt},
       {dttm(2023, 1, 1, 0, 60), std::nullopt},
   };
+  EXPECT_EQ((TdxDocDateTime{2010, 3, 5, 14, 7}.ToDttm()), 0x6E32B87u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Dttm);
     const std::optional<TdxDocDateTime> read = TdxDocDateTime::FromDttm(c.Dttm);
@@ -278,6 +307,77 @@ TEST_F(TdxDocDocumentTest, DeletedTextIsLeftOutOnlyWhenAsked) {
     TdxDocumentModel model;
     LoadDoc(model, file, &options);
     EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(model.MainPieceTable())), c.Text);
+  }
+}
+
+// A file whose text is one 8-bit piece: the bytes at 2048, and the character and paragraph
+// pages of a UTF-16 text of half the length (the same file offsets), with a paragraph record
+// from each of the given bytes on and bold from ABoldFrom on (none when negative). Every
+// position given is even.
+Bytes EightBitFile(const std::string& AText, const std::vector<int32_t>& AParagraphs, int32_t ABoldFrom) {
+  using namespace doctest;
+  const int32_t length = static_cast<int32_t>(AText.size());
+  std::vector<DocRun> runs = {{0, {}}};
+  if (ABoldFrom >= 0) runs.push_back({ABoldFrom / 2, Sprm(0x0835, {1})});
+  std::vector<DocParagraph> paragraphs;
+  for (const int32_t start : AParagraphs) paragraphs.push_back({start / 2, 0, {}});
+  DocStreams streams = BuildDocStreams(String(length / 2, u'x'), runs, paragraphs);
+  std::copy(AText.begin(), AText.end(), streams.Main.begin() + TdxFKPWriter::TextStart);
+  Put32(streams.Main, 76, static_cast<uint32_t>(length));
+  // The one piece: its end and its file offset, marked 8-bit.
+  Put32(streams.Table, 9, static_cast<uint32_t>(length));
+  Put32(streams.Table, 15, (2 * TdxFKPWriter::TextStart) | 0x40000000u);
+  return PackCompoundFile(streams);
+}
+
+TEST_F(TdxDocDocumentTest, EightBitTextReadsAsRunsAndParagraphs) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::vector<int32_t> Paragraphs;
+    int32_t BoldFrom;
+    std::vector<std::string> Runs;
+    std::vector<int32_t> Marks;
+  };
+  const std::vector<Case> cases = {
+      {"a paragraph", "abc\r", {0}, -1, {"abc"}, {3}},
+      {"a bold end", "abc\r", {0}, 2, {"ab", "c"}, {3}},
+      {"two paragraphs", "abc\rdef\r", {0, 4}, 2, {"ab", "c", "def"}, {3, 7}},
+      {"a column break",
+       "a\x0E"
+       "b\r",
+       {0},
+       -1,
+       {"a\x0E"
+        "b"},
+       {3}},
+      // A 13 that ends no paragraph record breaks the line.
+      {"a mark inside a paragraph", "a\rbcd\r", {0}, -1, {"a\vbcd"}, {5}},
+      {"Western bytes",
+       "\xC5"
+       "b\xE9\r",
+       {0},
+       2,
+       {"\xC3\x85"
+        "b",
+        "\xC3\xA9"},
+       {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    LoadDoc(model, EightBitFile(c.Bytes, c.Paragraphs, c.BoldFrom));
+    TdxPieceTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    std::vector<std::string> runs;
+    std::vector<int32_t> marks;
+    for (int32_t p = 0; p < table.Paragraphs()->Count(); ++p) {
+      TdxParagraph& paragraph = *table.Paragraphs()->GetItem(p);
+      for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+        runs.push_back(Utf8(table.GetRunText(r)));
+      marks.push_back(paragraph.EndLogPosition());
+    }
+    EXPECT_EQ(runs, c.Runs);
+    EXPECT_EQ(marks, c.Marks);
   }
 }
 

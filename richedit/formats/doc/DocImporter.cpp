@@ -157,6 +157,8 @@ void TdxDocContentBuilder::Initialize() {
   FDocumentProperties = TdxDocDocumentProperties::FromStream(FTableReader, FFib.DocumentPropertiesOffset());
   FDocumentVariables = TdxDocumentVariables::FromStream(FTableReader, FFib.DocumentVariablesOffset(),
                                                         FFib.DocumentVariablesSize());
+  FFileRecords = TdxDocumentFileRecords::FromStream(FTableReader, FFib.DocumentFileRecordsOffset(),
+                                                    FFib.DocumentFileRecordsSize());
 
   // Sections start from the document's defaults with the document-wide note settings.
   TdxSectionInfo& defaults = FFactory->DefaultSectionInfo();

@@ -90,6 +90,8 @@ class TdxDocContentBuilder {
   const TdxDocStyleSheet& StyleSheet() const { return *FStyleSheet; }
   const TdxDocDocumentProperties& DocumentProperties() const { return FDocumentProperties; }
   const TdxDocumentVariables& DocumentVariables() const { return FDocumentVariables; }
+  // The list styles' records, for the lists when they are read.
+  const TdxDocumentFileRecords& FileRecords() const { return FFileRecords; }
   TdxDocDataStream* DataStream() { return FHasDataStream ? &FDataStream : nullptr; }
   // The font of an index of the file's font table; "Times New Roman" outside it.
   String GetFontName(int32_t AIndex) const;
@@ -141,6 +143,7 @@ class TdxDocContentBuilder {
   std::unique_ptr<TdxSectionPropertiesHelper> FSections;
   TdxDocDocumentProperties FDocumentProperties;
   TdxDocumentVariables FDocumentVariables;
+  TdxDocumentFileRecords FFileRecords;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 

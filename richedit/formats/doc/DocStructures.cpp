@@ -387,3 +387,43 @@ void DocWriteRmdThreading(TdxDocBinaryWriter& AWriter) {
     table.Write(AWriter);
   }
 }
+
+TdxDocumentFileRecords TdxDocumentFileRecords::FromStream(TdxDocBinaryReader& AReader, int64_t AOffset,
+                                                          int64_t ASize) {
+  TdxDocumentFileRecords result;
+  if (ASize <= 0 || AOffset < 0 || AOffset > AReader.Size()) return result;
+  const int64_t end = std::min(AOffset + ASize, AReader.Size());
+  int64_t offset = AOffset;
+  while (end - offset >= 8) {
+    AReader.Seek(offset);
+    const int32_t length = AReader.ReadInt32();
+    const int32_t type = AReader.ReadInt32();
+    // A record that would not advance, or that reaches past the structure, ends the records.
+    if (length < 8 || length > end - offset) break;
+    if (type == ListStylesRecordType && length >= 12) {
+      const int32_t count = AReader.ReadInt32();
+      const int64_t room = (length - 12) / 4;
+      for (int64_t i = 0; i < std::min<int64_t>(std::max(count, 0), room); ++i) {
+        TListStyle item;
+        item.ListIndex = AReader.ReadInt16();
+        const uint16_t style = AReader.ReadUInt16();
+        item.StyleIndex = style & 0x0FFF;
+        item.StyleDefinition = (style & 0x1000) != 0;
+        result.ListStyles.push_back(item);
+      }
+    }
+    offset += length;
+  }
+  return result;
+}
+
+void TdxDocumentFileRecords::Write(TdxDocBinaryWriter& AWriter) const {
+  if (ListStyles.empty()) return;
+  AWriter.WriteInt32(static_cast<int32_t>(12 + 4 * ListStyles.size()));
+  AWriter.WriteInt32(ListStylesRecordType);
+  AWriter.WriteInt32(static_cast<int32_t>(ListStyles.size()));
+  for (const TListStyle& item : ListStyles) {
+    AWriter.WriteInt16(static_cast<int16_t>(item.ListIndex));
+    AWriter.WriteUInt16(static_cast<uint16_t>((item.StyleIndex & 0x0FFF) | (item.StyleDefinition ? 0x1000 : 0)));
+  }
+}

@@ -56,6 +56,26 @@ class TdxDocHeadersFootersPositions {
   std::vector<int32_t> Positions;
 };
 
+// The document file records (RgDofr), of which only the list-styles record (type 6) is
+// understood: which list each list style stands for. Other records are skipped; a record whose
+// length is not positive, or that reaches past the structure, ends the records.
+class TdxDocumentFileRecords {
+ public:
+  struct TListStyle {
+    int32_t ListIndex = 0;
+    int32_t StyleIndex = 0;
+    bool StyleDefinition = false;
+    bool operator==(const TListStyle&) const = default;
+  };
+  static constexpr int32_t ListStylesRecordType = 6;
+
+  static TdxDocumentFileRecords FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize);
+  // The list-styles record; nothing when there are no list styles.
+  void Write(TdxDocBinaryWriter& AWriter) const;
+
+  std::vector<TListStyle> ListStyles;
+};
+
 // A date and time to the minute (DTTM). Reading 0, month 0 or day 0 gives 1601-01-01 00:00;
 // an impossible date is no date.
 struct TdxDocDateTime {

@@ -2,6 +2,7 @@
 // programs need, the refusals that leave the open document as it was, and damaged files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -416,6 +417,141 @@ TEST_F(TdxDocDocumentTest, DamagedCopiesOfASavedFileAreRefusedOrRead) {
     }
     EXPECT_GT(model.MainPieceTable()->Paragraphs()->Count(), 0);
   }
+}
+
+// "abc" and a paragraph mark as UTF-16, its piece table replaced by one made of the given
+// character positions and file offsets (appended to the table stream and pointed at).
+Bytes WithPieces(const std::vector<uint32_t>& APositions, const std::vector<uint32_t>& AOffsets,
+                 const std::vector<doctest::DocParagraph>& AParagraphs = {{0, 0, {}}}) {
+  using namespace doctest;
+  DocStreams streams = BuildDocStreams(u"abc\r", {{0, {}}}, AParagraphs);
+  Bytes clx = {0x02, 0, 0, 0, 0};
+  for (const uint32_t position : APositions)
+    for (int i = 0; i < 4; ++i) clx.push_back(static_cast<uint8_t>(position >> (8 * i)));
+  for (const uint32_t offset : AOffsets) {
+    clx.insert(clx.end(), {0, 0});
+    for (int i = 0; i < 4; ++i) clx.push_back(static_cast<uint8_t>(offset >> (8 * i)));
+    clx.insert(clx.end(), {0, 0});
+  }
+  Put32(clx, 1, static_cast<uint32_t>(clx.size() - 5));
+  Put32(streams.Main, 0x01A2, static_cast<uint32_t>(streams.Table.size()));
+  Put32(streams.Main, 0x01A6, static_cast<uint32_t>(clx.size()));
+  streams.Table.insert(streams.Table.end(), clx.begin(), clx.end());
+  return PackCompoundFile(streams);
+}
+
+TEST_F(TdxDocDocumentTest, HostilePieceTablesAndModifiersGiveAClearErrorOrASoundLoad) {
+  using namespace doctest;
+  struct Case {
+    const char* Name;
+    Bytes File;
+    const char* Text;  // what a load must give; null when a refusal is also right
+  };
+  const std::vector<Case> cases = {
+      {"the piece table as written", WithPieces({0, 4}, {2048}), "abc"},
+      {"two pieces over the same bytes", WithPieces({0, 4, 8}, {2048, 2048}), nullptr},
+      {"pieces going backwards", WithPieces({0, 4, 2}, {2048, 2048}), nullptr},
+      {"a piece reaching 2^31", WithPieces({0, 0x7FFFFFFF}, {2048}), nullptr},
+      {"a piece past the stream", WithPieces({0, 4}, {0x3FFFFFF0}), nullptr},
+      {"an 8-bit piece past the stream", WithPieces({0, 4}, {0x7FFFFFF0}), nullptr},
+      {"a piece before the text", WithPieces({0, 4}, {0}), nullptr},
+      {"no pieces", WithPieces({0}, {}), nullptr},
+      {"a tab list longer than its paragraph record",
+       PackCompoundFile(BuildDocStreams(u"abc\r", {{0, {}}}, {{0, 0, Bytes{0x0D, 0xC6, 0xFF, 0x01}}})), nullptr},
+      {"a table definition of 65535 bytes",
+       PackCompoundFile(BuildDocStreams(u"abc\r", {{0, {}}}, {{0, 0, Bytes{0x08, 0xD6, 0xFF, 0xFF, 0x01}}})),
+       nullptr},
+      {"a character modifier cut short",
+       PackCompoundFile(BuildDocStreams(u"abc\r", {{0, Bytes{0x4F, 0x4A}}}, {{0, 0, {}}})), nullptr},
+      {"a main text of 2^31 characters", WithMainStream(WithPieces({0, 4}, {2048}), [](Bytes& AMain) {
+         Put32(AMain, 76, 0x80000000u);
+       }), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      LoadDoc(model, c.File);
+      EXPECT_GT(model.MainPieceTable()->Paragraphs()->Count(), 0);
+      if (c.Text) {
+        EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(model.MainPieceTable())), c.Text);
+      }
+    } catch (const std::exception& E) {
+      EXPECT_EQ(c.Text, nullptr) << E.what();
+      EXPECT_STRNE(E.what(), "");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  }
+}
+
+TEST_F(TdxDocDocumentTest, TheWholeFileCutAtEveryPageIsRefusedOrRead) {
+  TdxDocumentModel source;
+  LoadRichDocument(source);
+  const Bytes good = SaveDoc(source);
+  for (size_t size = 0; size < good.size(); size += 512) {
+    SCOPED_TRACE(size);
+    TdxDocumentModel model;
+    try {
+      LoadDoc(model, Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
+    } catch (const std::exception& E) {
+      EXPECT_STRNE(E.what(), "");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TdxDocumentFileRecords, ListStyleRecordsReadBackAndOtherRecordsAreSkipped) {
+  using Records = TdxDocumentFileRecords;
+  platform::MemoryStream stream;
+  TdxDocBinaryWriter writer(stream);
+  // A record of another type first, then the list styles.
+  writer.WriteInt32(12);
+  writer.WriteInt32(3);
+  writer.WriteInt32(0x55555555);
+  Records written;
+  written.ListStyles = {{0, 5, true}, {7, 0x0FFF, false}};
+  written.Write(writer);
+  const std::vector<uint8_t> good = stream.Data();
+  // b = 0x1005: style 5 with the style-definition flag.
+  EXPECT_EQ(good[12 + 12 + 2], 0x05);
+  EXPECT_EQ(good[12 + 12 + 3], 0x10);
+
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Data;
+    int64_t Offset, Size;
+    std::vector<Records::TListStyle> Expected;
+  };
+  auto withLength = [&](int32_t ALength) {
+    std::vector<uint8_t> data = good;
+    docdocument::Put32(data, 0, static_cast<uint32_t>(ALength));
+    return data;
+  };
+  const int64_t size = static_cast<int64_t>(good.size());
+  const std::vector<Case> cases = {
+      {"as written", good, 0, size, written.ListStyles},
+      {"a size of 0", good, 0, 0, {}},
+      {"an offset past the stream", good, size + 1, size, {}},
+      {"a size past the stream", good, 0, size + 100, written.ListStyles},
+      {"a first record of length 0", withLength(0), 0, size, {}},
+      {"a first record of negative length", withLength(-12), 0, size, {}},
+      {"a first record past the structure", withLength(1000), 0, size, {}},
+      {"the list styles cut", good, 0, size - 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocBinaryReader reader(c.Data);
+    EXPECT_EQ(Records::FromStream(reader, c.Offset, c.Size).ListStyles, c.Expected);
+  }
+  // No list styles write nothing.
+  platform::MemoryStream empty;
+  TdxDocBinaryWriter emptyWriter(empty);
+  Records().Write(emptyWriter);
+  EXPECT_EQ(empty.Size(), 0);
 }
 
 }  // namespace

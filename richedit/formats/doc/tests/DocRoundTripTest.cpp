@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
+#include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/ImportExportHelper.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/formats/doc/tests/DocTestSupport.h"
@@ -97,6 +100,45 @@ TEST_F(TdxDocDocumentTest, TheFormatsFrameworkReadsAndWritesTheFormat) {
   EXPECT_THROW(TdxInternalAPI::Of(target)->SetDocumentDocContent(Bytes(saved.begin(), saved.begin() + 600)),
                std::exception);
   EXPECT_EQ(Describe(target), before);
+  FinalizeDocumentFormats();
+}
+
+// Answers every question as told and counts them.
+class TAnsweringUserInterface : public IdxImportExportUserInterface {
+ public:
+  bool ShowOpenFileDialog(TdxOpenFileDialog&, TdxWindowHandle) override { return false; }
+  bool ShowSaveFileDialog(TdxSaveFileDialog&, TdxWindowHandle) override { return false; }
+  bool ConfirmWarning(const String&, TdxWindowHandle) override {
+    ++Questions;
+    return Answer;
+  }
+  void RepaintWindow(TdxWindowHandle) override {}
+  bool Answer = false;
+  int32_t Questions = 0;
+};
+
+TEST_F(TdxDocDocumentTest, SavingAPasswordProtectedDocumentAsksFirst) {
+  InitializeDocumentFormats();
+  TAnsweringUserInterface answers;
+  SetImportExportUserInterface(&answers);
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  LoadRtf(model, "{\\rtf1 Secret text\\par}");
+  TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetPassword(u"secret");
+  // No: nothing is written.
+  platform::MemoryStream declined;
+  EXPECT_THROW(SaveDocument(model, declined, TdxRichEditDocumentFormat::Doc), EdxAbort);
+  EXPECT_EQ(declined.Size(), 0);
+  EXPECT_EQ(answers.Questions, 1);
+  // Yes: the file is written, without the password.
+  answers.Answer = true;
+  platform::MemoryStream accepted;
+  EXPECT_TRUE(SaveDocument(model, accepted, TdxRichEditDocumentFormat::Doc));
+  EXPECT_EQ(answers.Questions, 2);
+  TdxDocumentModel reread;
+  LoadDoc(reread, accepted.Data());
+  EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(reread.MainPieceTable())), "Secret text");
+  SetImportExportUserInterface(nullptr);
   FinalizeDocumentFormats();
 }
 

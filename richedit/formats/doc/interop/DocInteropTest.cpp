@@ -178,4 +178,64 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurDocWithTheSameTextAndStyles) {
   ExpectStyledDocument(reopened);
 }
 
+TEST_F(DocDocumentInterop, LibreOfficeReadsEveryStoryAndSectionOfOurDoc) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-stories");
+  // Headers and footers of each kind, a footnote and an endnote, two sections.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\facingp"
+      "\\sectd\\titlepg{\\header\\pard\\plain Odd head\\par}{\\headerf\\pard\\plain First head\\par}"
+      "{\\headerl\\pard\\plain Even head\\par}{\\footer\\pard\\plain Odd foot\\par}"
+      "{\\footerf\\pard\\plain First foot\\par}{\\footerl\\pard\\plain Even foot\\par}"
+      "\\pard\\plain Body{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Foot words\\par}}"
+      "{\\super\\chftn{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} End words\\par}}\\par"
+      "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\cols2\\pard\\plain Second part\\par}";
+  TdxDocumentModel source;
+  {
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const fs::path file = scratch.Folder / "stories.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "stories.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+
+  ASSERT_EQ(reopened.Sections()->Count(), 2);
+  TdxSection& first = *reopened.GetSection(0);
+  using T = TdxRichEditHeaderFooterType;
+  const std::pair<const TdxSectionHeaderFooterBase*, const char16_t*> parts[] = {
+      {first.Headers()->GetObject(T::Odd), u"Odd head"},
+      {first.Headers()->GetObject(T::First), u"First head"},
+      {first.Headers()->GetObject(T::Even), u"Even head"},
+      {first.Footers()->GetObject(T::Odd), u"Odd foot"},
+      {first.Footers()->GetObject(T::First), u"First foot"},
+      {first.Footers()->GetObject(T::Even), u"Even foot"}};
+  for (const auto& [part, text] : parts)
+    EXPECT_NE(PartText(part).find(text), String::npos) << platform::ToUtf8(text);
+  const auto noteWith = [](TdxFootNoteBaseCollection& ANotes, const char16_t* AText) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < ANotes.Count(); ++i) {
+      auto& note = *ANotes.GetItemBase(i)->PieceTable();
+      if (note.GetPlainText(0, note.DocumentEndLogPosition()).find(AText) != String::npos) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(noteWith(*reopened.FootNotes(), u"Foot words"), 1);
+  EXPECT_EQ(noteWith(*reopened.EndNotes(), u"End words"), 1);
+  TdxSection& second = *reopened.GetSection(1);
+  EXPECT_TRUE(second.Page()->Landscape());
+  EXPECT_EQ(second.Columns()->ColumnCount(), 2);
+  auto& main = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
+  EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"Second part"), String::npos);
+}
+
 }  // namespace

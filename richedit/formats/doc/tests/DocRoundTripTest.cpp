@@ -499,15 +499,16 @@ TEST_F(TdxDocDocumentTest, HostilePieceTablesAndModifiersGiveAClearErrorOrASound
       {"a piece before the text", WithPieces({0, 4}, {0}), nullptr},
       {"no pieces", WithPieces({0}, {}), nullptr},
       {"a tab list longer than its paragraph record",
-       PackCompoundFile(BuildDocStreams(u"abc\r", {{0, {}}}, {{0, 0, Bytes{0x0D, 0xC6, 0xFF, 0x01}}})), nullptr},
+       PackCompoundFile(BuildDocStreams(u"abc\r", {{0, {}}}, {{0, 0, Bytes{0x0D, 0xC6, 0xFF, 0x01}}})),
+       nullptr},
       {"a table definition of 65535 bytes",
        PackCompoundFile(BuildDocStreams(u"abc\r", {{0, {}}}, {{0, 0, Bytes{0x08, 0xD6, 0xFF, 0xFF, 0x01}}})),
        nullptr},
       {"a character modifier cut short",
        PackCompoundFile(BuildDocStreams(u"abc\r", {{0, Bytes{0x4F, 0x4A}}}, {{0, 0, {}}})), nullptr},
-      {"a main text of 2^31 characters", WithMainStream(WithPieces({0, 4}, {2048}), [](Bytes& AMain) {
-         Put32(AMain, 76, 0x80000000u);
-       }), nullptr},
+      {"a main text of 2^31 characters",
+       WithMainStream(WithPieces({0, 4}, {2048}), [](Bytes& AMain) { Put32(AMain, 76, 0x80000000u); }),
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -10,6 +10,7 @@
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocStyleSheet.h"
 #include "richedit/formats/doc/FKPWriter.h"
+#include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModelExporter.h"
 
 // Writes a document as a Word 97-2003 file: the text of every story in one run of character

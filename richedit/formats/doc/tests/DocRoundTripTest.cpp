@@ -424,6 +424,89 @@ TEST_F(TdxDocDocumentTest, EightBitTextReadsAsRunsAndParagraphs) {
   }
 }
 
+// A saved file whose style named AName is based on ABase instead (0xFFFF: on itself).
+Bytes WithStyleBase(const Bytes& AFile, const std::u16string& AName, uint16_t ABase) {
+  Streams streams = ReadStreams(AFile);
+  const Bytes& main = streams[u"WordDocument"];
+  Bytes& table = streams[u"1Table"];
+  const size_t start = Get32(main, 0xA2), end = start + Get32(main, 0xA6);
+  size_t at = start + 2 + (table[start] | (table[start + 1] << 8));
+  Bytes name;
+  for (const char16_t c : AName)
+    name.insert(name.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+  for (uint16_t slot = 0; at + 2 <= end; ++slot) {
+    const size_t size = table[at] | (table[at + 1] << 8);
+    const auto body = table.begin() + static_cast<std::ptrdiff_t>(at + 2);
+    if (size > 0 && std::search(body, body + static_cast<std::ptrdiff_t>(size), name.begin(), name.end()) !=
+                        body + static_cast<std::ptrdiff_t>(size)) {
+      const uint16_t base = ABase == 0xFFFF ? slot : ABase;
+      Put16(table, at + 4, static_cast<uint16_t>((base << 4) | (table[at + 4] & 0x0F)));
+      return PackStreams(streams);
+    }
+    at += 2 + size;
+  }
+  ADD_FAILURE() << "no such style";
+  return AFile;
+}
+
+TEST_F(TdxDocDocumentTest, AStyleBasedOnNoStyleOfTheSheetHasNoParent) {
+  TdxDocumentModel source;
+  LoadRtf(source, "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s2\\i\\sbasedon0 Body Quote;}}\\pard\\s2 Text\\par}");
+  const Bytes good = SaveDoc(source);
+  struct Case {
+    const char* Name;
+    uint16_t Base;
+    const char16_t* Parent;
+  };
+  const std::vector<Case> cases = {
+      {"Normal", 0, u"Normal"},
+      {"an empty slot", 13, nullptr},
+      {"a slot past the sheet", 4000, nullptr},
+      {"no style", 0x0FFF, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    LoadDoc(model, WithStyleBase(good, u"Body Quote", c.Base));
+    auto* style = static_cast<TdxParagraphStyle*>(model.ParagraphStyles()->GetStyleByName(u"Body Quote"));
+    ASSERT_NE(style, nullptr);
+    if (c.Parent == nullptr) {
+      EXPECT_EQ(style->Parent(), nullptr);
+    } else {
+      ASSERT_NE(style->Parent(), nullptr);
+      EXPECT_EQ(style->Parent()->StyleName(), String(c.Parent));
+    }
+    // The style keeps its own formatting and its paragraph.
+    EXPECT_TRUE(style->GetMergedCharacterProperties()->Info().FontItalic());
+    EXPECT_EQ(model.MainPieceTable()->Paragraphs()->GetItem(0)->ParagraphStyle(), style);
+  }
+  // A style based on itself is a cycle: it is left out, and its paragraph is Normal.
+  TdxDocumentModel model;
+  LoadDoc(model, WithStyleBase(good, u"Body Quote", 0xFFFF));
+  EXPECT_EQ(model.ParagraphStyles()->GetStyleByName(u"Body Quote"), nullptr);
+  EXPECT_EQ(model.MainPieceTable()->Paragraphs()->GetItem(0)->ParagraphStyle()->StyleName(),
+            String(u"Normal"));
+}
+
+TEST_F(TdxDocDocumentTest, TwoNotesAtOnePositionKeepTheFirst) {
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1 a{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} first\\par}}"
+          "b{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} second\\par}}c\\par}");
+  Streams streams = ReadStreams(SaveDoc(source));
+  const Bytes& main = streams[u"WordDocument"];
+  Bytes& table = streams[u"1Table"];
+  // The second reference moved onto the first.
+  const size_t references = Get32(main, 0xAA);
+  Put32(table, references + 4, Get32(table, references));
+  TdxDocumentModel model;
+  LoadDoc(model, PackStreams(streams));
+  ASSERT_EQ(model.FootNotes()->Count(), 1);
+  TdxPieceTable& note = *model.FootNotes()->GetItem(0)->PieceTable();
+  EXPECT_NE(note.GetPlainText(0, note.DocumentEndLogPosition()).find(u"first"), String::npos);
+  EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(model.MainPieceTable())).substr(0, 1), "a");
+}
+
 TEST_F(TdxDocDocumentTest, DamagedCopiesOfASavedFileAreRefusedOrRead) {
   TdxDocumentModel source;
   LoadRichDocument(source);

@@ -89,7 +89,31 @@ size_t RequiredOperandSize(TdxDocCommandType AType) {
     case FrameHorizontalPosition:
     case FrameVerticalPosition:
     case FrameWidth:
+    case ColumnCount:
+    case Step:
+    case StartLineNumber:
+    case StartingPageNumber:
+    case FootNoteStartingNumber:
+    case FootNoteNumberingFormat:
+    case EndNoteStartingNumber:
+    case EndNoteNumberingFormat:
+    case ColumnSpace:
+    case LineNumberingDistance:
+    case TopMargin:
+    case BottomMargin:
+    case HeaderOffset:
+    case FooterOffset:
+    case PageWidth:
+    case PageHeight:
+    case LeftMargin:
+    case RightMargin:
+    case Gutter:
+    case FirstPagePaperSource:
+    case OtherPagePaperSource:
       return 2;
+    case ColumnWidth:
+    case NotEvenlyColumnsSpace:
+      return 3;
     case ForeColor:
     case UnderlineColor:
     case PictureBulletCharacterPosition:
@@ -105,6 +129,7 @@ size_t RequiredOperandSize(TdxDocCommandType AType) {
     case ReadExtendedPropertyModifiersNew:
     case TableDepth:
     case TableDepthIncrement:
+    case StartingPageNumberNew:
       return 4;
     case ParagraphTopBorderNew:
     case ParagraphLeftBorderNew:
@@ -191,7 +216,9 @@ void TdxDocPropertyContainer::Update(const TdxChangeActionTypes& AChangeTypes) {
 TdxDocCommandFactory::TdxDocCommandFactory(const TdxDocumentModelUnitConverter& AUnitConverter,
                                            const TdxParagraphFormattingInfo* ADefaultParagraphFormatting,
                                            int32_t ADefaultParagraphStyleIndex)
-    : FUnitConverter(&AUnitConverter), FDefaultParagraphStyleIndex(ADefaultParagraphStyleIndex) {
+    : FUnitConverter(&AUnitConverter),
+      FDefaultParagraphStyleIndex(ADefaultParagraphStyleIndex),
+      FDefaultSectionInfo(TdxSectionInfo::CreateDefault()) {
   if (ADefaultParagraphFormatting != nullptr)
     FDefaultParagraphFormatting.CopyFrom(*ADefaultParagraphFormatting);
 }
@@ -240,6 +267,10 @@ void TdxDocCommandFactory::UpdatePropertyContainer(TdxDocPropertyContainer& ACon
     AContainer.FrameInfo = TdxFrameInfo::CreateDefault();
   if (AContainer.TableInfo == nullptr && AChangeTypes.Contains(Table))
     AContainer.TableInfo = TdxDocTableInfo::CreateDefault();
+  if (AContainer.SectionInfo == nullptr && AChangeTypes.Contains(Section)) {
+    AContainer.SectionInfo = std::make_unique<TdxSectionInfo>();
+    AContainer.SectionInfo->CopyFrom(*FDefaultSectionInfo);
+  }
 }
 
 TdxChangeActionType TdxDocCommand::ChangeAction() const {
@@ -262,6 +293,9 @@ void TdxDocCommand::Execute(TdxDocPropertyContainer& AContainer, TdxDocDataStrea
     case TdxChangeActionType::Frame:
     case TdxChangeActionType::Table:
       if (AContainer.FrameInfo != nullptr) ExecuteFrame(AContainer);
+      break;
+    case TdxChangeActionType::Section:
+      if (AContainer.SectionInfo != nullptr) ExecuteSection(AContainer);
       break;
     case TdxChangeActionType::None:
       ExecuteDataStream(AContainer, ADataStream);

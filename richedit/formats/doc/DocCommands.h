@@ -9,6 +9,10 @@
 #include "richedit/formats/doc/DocCharacterFormattingInfo.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
 
@@ -101,6 +105,24 @@ class TdxDocTableInfo {
   std::unique_ptr<TdxTableFloatingPositionInfo> FloatingPosition;  // owned
 };
 
+// What the section modifiers collect: every setting of a model section, seeded from the
+// document's defaults (and the document properties' note settings) before a record is executed.
+class TdxSectionInfo {
+ public:
+  // The model's default section settings.
+  static std::unique_ptr<TdxSectionInfo> CreateDefault();
+  void CopyFrom(const TdxSectionInfo& ASource);
+
+  TdxMarginsInfo SectionMargins;
+  TdxPageInfo SectionPage;
+  TdxColumnsInfo SectionColumns;
+  TdxGeneralSectionInfo SectionGeneralSettings;
+  TdxPageNumberingInfo SectionPageNumbering;
+  TdxLineNumberingInfo SectionLineNumbering;
+  TdxFootNoteInfo FootNote;
+  TdxFootNoteInfo EndNote;
+};
+
 // The collected effect of one property modifier group or of a chain of them.
 class TdxDocPropertyContainer {
  public:
@@ -117,6 +139,7 @@ class TdxDocPropertyContainer {
   std::unique_ptr<TdxParagraphInfo> ParagraphInfo;
   std::unique_ptr<TdxFrameInfo> FrameInfo;
   std::unique_ptr<TdxDocTableInfo> TableInfo;
+  std::unique_ptr<TdxSectionInfo> SectionInfo;
   uint8_t FieldProperties = 0;
 };
 
@@ -153,6 +176,7 @@ class TdxDocCommand {
   void ExecuteCharacter(TdxDocPropertyContainer& AContainer) const;
   void ExecuteParagraph(TdxDocPropertyContainer& AContainer) const;
   void ExecuteFrame(TdxDocPropertyContainer& AContainer) const;
+  void ExecuteSection(TdxDocPropertyContainer& AContainer) const;
   void ExecuteDataStream(TdxDocPropertyContainer& AContainer, TdxDocDataStream* ADataStream) const;
 
   TdxDocCommandType FType = TdxDocCommandType::Empty;
@@ -181,13 +205,21 @@ class TdxDocCommandFactory {
   const TdxDocumentModelUnitConverter& UnitConverter() const { return *FUnitConverter; }
   int32_t Version() const { return FVersion; }
   void SetVersion(int32_t AValue) { FVersion = AValue; }
+  // What a new section info starts from; the model's defaults until a reader sets the
+  // document properties' note settings into it.
+  TdxSectionInfo& DefaultSectionInfo() { return *FDefaultSectionInfo; }
 
  private:
   const TdxDocumentModelUnitConverter* FUnitConverter;  // not owned
   TdxParagraphFormattingInfo FDefaultParagraphFormatting;
   int32_t FDefaultParagraphStyleIndex;
   int32_t FVersion = 0;
+  std::unique_ptr<TdxSectionInfo> FDefaultSectionInfo;
 };
+
+// The nfc code of a numbering format and back (nfc 40 and 60-254 read as Decimal).
+TdxRichEditNumberingFormat DocNumberingFormatFromCode(int32_t ACode);
+uint8_t DocNumberingFormatCode(TdxRichEditNumberingFormat AFormat);
 
 // The kul code of an underline and back: -1 for a type the format cannot store.
 int32_t DocUnderlineCode(TdxRichEditUnderlineType AType, bool AWordsOnly);

@@ -1,4 +1,5 @@
-// A DOC file that LibreOffice saved, read through our lowest DOC layers.
+// DOC files between LibreOffice and us: its DOC read through our lowest layers and as a
+// document, and our DOC opened by it with the same text and styles.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,17 @@
 #include "platform/testing/OfficeInterop.h"
 #include "richedit/formats/doc/DocCharacterFormattingInfo.h"
 #include "richedit/formats/doc/DocCoreReader.h"
+#include "richedit/formats/doc/DocExporter.h"
+#include "richedit/formats/doc/DocFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -57,6 +69,173 @@ TEST(DocInterop, LibreOfficeDocReadsAsTextWithBoldRuns) {
   // Both paragraphs have their own record in the paragraph pages.
   EXPECT_NE(reader.ParagraphProperties(6)->ParagraphInfo, nullptr);
   EXPECT_NE(reader.ParagraphProperties(7)->ParagraphInfo, nullptr);
+}
+
+// A heading in its own style, Cyrillic body text with a bold run, a quoted paragraph in a
+// second style, an odd-page header and a footnote.
+const char* const kStyledRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+    "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32\\sbasedon0\\snext0 Heading 1;}"
+    "{\\s15\\i\\li720\\sbasedon0 Quote Block;}}"
+    "{\\header\\pard\\plain Running head\\par}"
+    "\\pard\\plain\\s1\\b\\fs32 Title line\\par"
+    "\\pard\\plain \\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090? {\\b bold} words"
+    "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Note text\\par}}\\par"
+    "\\pard\\plain\\s15\\i\\li720 Quoted words\\par}";
+
+String StyleOf(TdxPieceTable& ATable, int32_t AParagraph) {
+  return ATable.Paragraphs()->GetItem(AParagraph)->ParagraphStyle()->StyleName();
+}
+String ParagraphText(TdxPieceTable& ATable, int32_t AParagraph) {
+  TdxParagraph& paragraph = *ATable.Paragraphs()->GetItem(AParagraph);
+  return ATable.GetPlainText(paragraph.LogPosition(), paragraph.EndLogPosition() - paragraph.LogPosition());
+}
+String PartText(const TdxSectionHeaderFooterBase* APart) {
+  if (APart == nullptr) return String();
+  auto& table = *static_cast<TdxPieceTable*>(APart->PieceTable());
+  return table.GetPlainText(0, table.DocumentEndLogPosition());
+}
+
+// What both directions check: the paragraphs' text and styles, the bold run, the header and
+// the note.
+void ExpectStyledDocument(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  ASSERT_GE(main.Paragraphs()->Count(), 3);
+  EXPECT_EQ(ParagraphText(main, 0), String(u"Title line"));
+  EXPECT_EQ(StyleOf(main, 0).find(u"eading 1"), 1u) << platform::ToUtf8(StyleOf(main, 0));
+  const String body = ParagraphText(main, 1);
+  EXPECT_EQ(body.substr(0, 6), String(u"\u041F\u0440\u0438\u0432\u0435\u0442"));
+  EXPECT_NE(body.find(u"bold words"), String::npos);
+  EXPECT_EQ(ParagraphText(main, 2), String(u"Quoted words"));
+  EXPECT_EQ(StyleOf(main, 2), String(u"Quote Block"));
+  bool boldFound = false;
+  TdxParagraph& paragraph = *main.Paragraphs()->GetItem(1);
+  for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
+    auto& run = *static_cast<TdxTextRunBase*>(main.Runs()->GetItem(r));
+    if (main.GetRunText(r) == u"bold") boldFound = run.MergedCharacterFormatting().FontBold();
+  }
+  EXPECT_TRUE(boldFound);
+  TdxSection& section = *AModel.GetSection(0);
+  EXPECT_NE(PartText(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)).find(u"Running head"),
+            String::npos);
+  // One note with the text (the DOCX reader also keeps the separators as notes).
+  int32_t notes = 0;
+  for (int32_t i = 0; i < AModel.FootNotes()->Count(); ++i) {
+    auto& note = *AModel.FootNotes()->GetItem(i)->PieceTable();
+    if (note.GetPlainText(0, note.DocumentEndLogPosition()).find(u"Note text") != String::npos) ++notes;
+  }
+  EXPECT_EQ(notes, 1);
+}
+
+class DocDocumentInterop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeRtfFormat();
+    InitializeDocFormat();
+  }
+};
+
+TEST_F(DocDocumentInterop, WeOpenLibreOfficeDocWithItsTextAndStyles) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-open");
+  const fs::path source = scratch.Folder / "styled.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << kStyledRtf;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "styled.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectStyledDocument(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeOpensOurDocWithTheSameTextAndStyles) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kStyledRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  // Back as DOCX, which our reader then opens.
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectStyledDocument(reopened);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeReadsEveryStoryAndSectionOfOurDoc) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-stories");
+  // Headers and footers of each kind, a footnote and an endnote, two sections.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\facingp"
+      "\\sectd\\titlepg{\\header\\pard\\plain Odd head\\par}{\\headerf\\pard\\plain First head\\par}"
+      "{\\headerl\\pard\\plain Even head\\par}{\\footer\\pard\\plain Odd foot\\par}"
+      "{\\footerf\\pard\\plain First foot\\par}{\\footerl\\pard\\plain Even foot\\par}"
+      "\\pard\\plain Body{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Foot words\\par}}"
+      "{\\super\\chftn{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} End words\\par}}\\par"
+      "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\cols2\\pard\\plain Second part\\par}";
+  TdxDocumentModel source;
+  {
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const fs::path file = scratch.Folder / "stories.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "stories.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+
+  ASSERT_EQ(reopened.Sections()->Count(), 2);
+  TdxSection& first = *reopened.GetSection(0);
+  using T = TdxRichEditHeaderFooterType;
+  const std::pair<const TdxSectionHeaderFooterBase*, const char16_t*> parts[] = {
+      {first.Headers()->GetObject(T::Odd), u"Odd head"},
+      {first.Headers()->GetObject(T::First), u"First head"},
+      {first.Headers()->GetObject(T::Even), u"Even head"},
+      {first.Footers()->GetObject(T::Odd), u"Odd foot"},
+      {first.Footers()->GetObject(T::First), u"First foot"},
+      {first.Footers()->GetObject(T::Even), u"Even foot"}};
+  for (const auto& [part, text] : parts)
+    EXPECT_NE(PartText(part).find(text), String::npos) << platform::ToUtf8(text);
+  const auto noteWith = [](TdxFootNoteBaseCollection& ANotes, const char16_t* AText) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < ANotes.Count(); ++i) {
+      auto& note = *ANotes.GetItemBase(i)->PieceTable();
+      if (note.GetPlainText(0, note.DocumentEndLogPosition()).find(AText) != String::npos) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(noteWith(*reopened.FootNotes(), u"Foot words"), 1);
+  EXPECT_EQ(noteWith(*reopened.EndNotes(), u"End words"), 1);
+  TdxSection& second = *reopened.GetSection(1);
+  EXPECT_TRUE(second.Page()->Landscape());
+  EXPECT_EQ(second.Columns()->ColumnCount(), 2);
+  auto& main = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
+  EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"Second part"), String::npos);
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// Whole DOC documents of 100 and 400 pages: styled Latin and Cyrillic runs, a header and a
+// footer, a footnote a page. Writes the document as DOC and reads the file back into a new
+// document, printing MB/s of file bytes each way and the peak heap per page, which stays flat
+// when the work grows linearly.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench/LiveHeap.h"
+#include "platform/core/Stream.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/doc/DocExporter.h"
+#include "richedit/formats/doc/DocFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int32_t kParagraphsPerPage = 10;
+
+// The document as RTF: two paragraph styles and a character style, then per page a heading,
+// body paragraphs of bold, italic and coloured runs in Latin and Cyrillic, and one footnote.
+std::string MakeRtf(int32_t APages) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+      "{\\colortbl;\\red200\\green0\\blue0;}"
+      "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32\\sbasedon0\\snext0 Heading 1;}"
+      "{\\s2\\i\\li720\\sbasedon0 Quote Block;}{\\*\\cs10 Default Paragraph Font;}"
+      "{\\*\\cs11\\b\\cf1\\sbasedon10 Strong Red;}}"
+      "{\\header\\pard\\plain Running head\\par}{\\footer\\pard\\plain Page foot\\par}";
+  for (int32_t page = 0; page < APages; ++page) {
+    rtf += "\\pard\\plain\\s1\\b\\fs32 Chapter " + std::to_string(page) + "\\par";
+    for (int32_t p = 1; p < kParagraphsPerPage; ++p) {
+      rtf += p % 4 == 0 ? "\\pard\\plain\\s2\\i\\li720 " : "\\pard\\plain\\qj ";
+      rtf +=
+          "Plain words of the paragraph {\\b bold words} and {\\i italic words} "
+          "{\\cs11\\b\\cf1 styled words} {\\f1\\fs28 "
+          "\\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090? \\u1084?\\u1080?\\u1088?} more plain words.";
+      if (p == 5) rtf += "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A note of the page.\\par}}";
+      rtf += "\\par";
+    }
+  }
+  return rtf + "}";
+}
+
+void LoadRtf(TdxDocumentModel& AModel, int32_t APages) {
+  const std::string rtf = MakeRtf(APages);
+  platform::MemoryStream stream(Bytes(rtf.begin(), rtf.end()));
+  LoadDocumentRtfContent(AModel, stream);
+}
+
+Bytes WriteDoc(TdxDocumentModel& AModel) {
+  platform::MemoryStream stream;
+  TdxDocExporter(&AModel, nullptr).Export(stream);
+  return stream.Data();
+}
+
+void Setup() {
+  platform::text::SetSystemCodePages(1252, 437);
+  InitializeRtfFormat();
+  InitializeDocFormat();
+}
+
+void BM_DocDocumentWrite(benchmark::State& AState) {
+  Setup();
+  const int32_t pages = static_cast<int32_t>(AState.range(0));
+  TdxDocumentModel model;
+  LoadRtf(model, pages);
+  int64_t bytes = 0, peak = 0;
+  for (auto _ : AState) {
+    LiveHeapPeakSampler sampler;
+    const Bytes file = WriteDoc(model);
+    bytes = static_cast<int64_t>(file.size());
+    peak = std::max(peak, sampler.Stop());
+    benchmark::DoNotOptimize(file.data());
+  }
+  AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * bytes);
+  AState.counters["file_bytes"] = static_cast<double>(bytes);
+  AState.counters["peak_heap_bytes_per_page"] = static_cast<double>(peak) / pages;
+}
+
+void BM_DocDocumentRead(benchmark::State& AState) {
+  Setup();
+  const int32_t pages = static_cast<int32_t>(AState.range(0));
+  Bytes file;
+  {
+    TdxDocumentModel source;
+    LoadRtf(source, pages);
+    file = WriteDoc(source);
+  }
+  int64_t peak = 0;
+  for (auto _ : AState) {
+    LiveHeapPeakSampler sampler;
+    TdxDocumentModel model;
+    platform::MemoryStream stream(file);
+    LoadDocumentDocContent(model, stream);
+    peak = std::max(peak, sampler.Stop());
+    benchmark::DoNotOptimize(model.MainPieceTable());
+  }
+  AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(file.size()));
+  AState.counters["file_bytes"] = static_cast<double>(file.size());
+  AState.counters["peak_heap_bytes_per_page"] = static_cast<double>(peak) / pages;
+}
+
+}  // namespace
+
+BENCHMARK(BM_DocDocumentWrite)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DocDocumentRead)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_MAIN();

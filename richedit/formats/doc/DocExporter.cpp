@@ -1,0 +1,383 @@
+#include "richedit/formats/doc/DocExporter.h"
+
+#include <algorithm>
+
+#include "platform/core/OLEDocument.h"
+#include "richedit/formats/doc/DocPieceTable.h"
+#include "richedit/formats/doc/FileInformationBlock.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+void AlignTo512(TdxDocBinaryWriter& AWriter) {
+  const int64_t size = AWriter.Stream().Size();
+  const int64_t aligned = (size + 511) / 512 * 512;
+  AWriter.ZeroFillTo(aligned);
+  AWriter.Seek(aligned);
+}
+
+void CopyInto(TdxOLEDocument& ADocument, TdxOLEDocumentDirectoryEntry* ARoot, const String& AName,
+              const platform::MemoryStream& AStream) {
+  platform::Stream& target = *ADocument.CreateStream(ARoot, AName);
+  const std::vector<uint8_t>& data = AStream.Data();
+  for (size_t offset = 0; offset < data.size(); offset += 0x100000) {
+    const size_t count = std::min<size_t>(0x100000, data.size() - offset);
+    target.WriteBuffer(data.data() + offset, static_cast<int64_t>(count));
+  }
+}
+
+}  // namespace
+
+TdxDocExporter::TdxDocExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
+    : TdxDocumentModelExporter(ADocumentModel, AOptions) {}
+
+TdxDocExporter::~TdxDocExporter() = default;
+
+void TdxDocExporter::WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial) {
+  if (AText.empty()) return;
+  // The text must fit the positions the file can give it.
+  if (static_cast<int64_t>(FCurrentPosition) + static_cast<int64_t>(AText.size()) > (INT32_MAX - 2048) / 2)
+    TdxRichEditExceptions::RaiseInternalError();
+  FFKPWriter->WriteTextRun(FCurrentPosition, FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial));
+  for (const Char c : AText) FMainWriter->WriteUInt16(c);
+  FCurrentPosition += static_cast<int32_t>(AText.size());
+}
+
+void TdxDocExporter::WriteBareParagraphMark() {
+  FMainWriter->WriteUInt16(13);
+  ++FCurrentPosition;
+}
+
+void TdxDocExporter::WriteEmptyParagraph() {
+  FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+  WriteCharacters(u"\r", nullptr, false);
+}
+
+void TdxDocExporter::BeginStory() { FStoryStart = FCurrentPosition; }
+
+bool TdxDocExporter::InFieldCode() const {
+  return std::find(FFieldCodes.begin(), FFieldCodes.end(), true) != FFieldCodes.end();
+}
+
+void TdxDocExporter::Export(platform::Stream& AStream) {
+  TdxDocumentModel& model = *DocumentModel();
+  FMainWriter = std::make_unique<TdxDocBinaryWriter>(FMainStream);
+  FMainWriter->ZeroFillTo(TdxFKPWriter::TextStart);
+  FMainWriter->Seek(TdxFKPWriter::TextStart);
+  FFKPWriter = std::make_unique<TdxFKPWriter>(FPropertiesStream, FDataStream);
+  FSectionWriter = std::make_unique<TdxSectionPropertiesWriter>(FSectionsStream);
+  FStyles = std::make_unique<TdxDocStylesExporter>(model);
+  FStyles->CreateStyleSheet();
+
+  // Main text.
+  BeginStory();
+  FInMainStory = true;
+  Export();
+  FInMainStory = false;
+  FFieldCodes.clear();
+  FBorders.MainDocumentLength = StoryPosition();
+
+  if (!FFootNotes.empty()) WriteFootNotes(false);
+  const bool anyHeaderFooter = [&] {
+    for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
+      const TdxSection& section = *model.GetSection(i);
+      if (section.InnerFirstPageHeader() || section.InnerOddPageHeader() || section.InnerEvenPageHeader() ||
+          section.InnerFirstPageFooter() || section.InnerOddPageFooter() || section.InnerEvenPageFooter())
+        return true;
+    }
+    return false;
+  }();
+  if (anyHeaderFooter || !FFootNotes.empty() || !FEndNotes.empty()) WriteHeadersFooters();
+  if (!FEndNotes.empty()) WriteFootNotes(true);
+
+  if (FBorders.ShouldWriteEmptyParagraphAtEnd()) {
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxParagraph& last = *main.Paragraphs()->Last();
+    FFKPWriter->WriteParagraph(FCurrentPosition, FStyles->GetParagraphStyleIndex(last.ParagraphStyleIndex()),
+                               FStyles->GetParagraphGroupPropertyModifiers(last));
+    WriteCharacters(u"\r", static_cast<TdxTextRunBase*>(main.Runs()->Last()), false);
+  }
+  FFKPWriter->Finish(FCurrentPosition);
+  FSectionWriter->Finish(FCurrentPosition);
+
+  FMainWriter->Seek(FMainStream.Size());
+  AlignTo512(*FMainWriter);
+  if (FMainWriter->Position() != FFKPWriter->FirstPageIndex() * 512)
+    TdxRichEditExceptions::RaiseInternalError();
+  FMainWriter->WriteBytes(FPropertiesStream.Data());
+  AlignTo512(*FMainWriter);
+  FSectionWriter->Helper().UpdateOffsets(static_cast<int32_t>(FMainWriter->Position()));
+  FMainWriter->WriteBytes(FSectionsStream.Data());
+
+  TdxFileInformationBlock fib;
+  TdxFileInformationFlags flags{TdxFileInformationFlag::QuickSaves, TdxFileInformationFlag::TableStreamType,
+                                TdxFileInformationFlag::ExtendedCharset};
+  fib.SetFlags(flags);
+  WriteTableStream(fib);
+  fib.SetLastByteFileOffset(static_cast<int32_t>(FMainStream.Size()));
+  FMainWriter->Seek(0);
+  fib.Write(*FMainWriter);
+
+  TdxOLEDocument document(&AStream, TdxOLEDocumentMode::dmWriting);
+  TdxOLEDocumentDirectoryEntry* root =
+      document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
+  CopyInto(document, root, u"1Table", FTableStream);
+  CopyInto(document, root, u"WordDocument", FMainStream);
+  if (FDataStream.Size() > 0) CopyInto(document, root, u"Data", FDataStream);
+  document.Commit();
+}
+
+void TdxDocExporter::WriteFootNotes(bool AEndNotes) {
+  BeginStory();
+  std::vector<int32_t>& positions = AEndNotes ? FEndNotePositions : FFootNotePositions;
+  FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+  for (TdxPieceTable* note : AEndNotes ? FEndNotes : FFootNotes) {
+    positions.push_back(StoryPosition());
+    PerformExportPieceTable(*note, [this] { ExportPieceTableContent(); });
+    FFieldCodes.clear();
+  }
+  WriteEmptyParagraph();
+  const int32_t length = StoryPosition();
+  positions.push_back(length - 1);
+  positions.push_back(AEndNotes ? length : FCurrentPosition);
+  (AEndNotes ? FBorders.EndNotesLength : FBorders.FootNotesLength) = length;
+}
+
+void TdxDocExporter::WriteSeparatorStory(Char ACharacter) {
+  FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+  WriteCharacters(String(1, ACharacter), nullptr, true);
+  WriteCharacters(u"\r", nullptr, false);
+  FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+  WriteBareParagraphMark();
+}
+
+void TdxDocExporter::WriteHeadersFooters() {
+  TdxDocumentModel& model = *DocumentModel();
+  BeginStory();
+  FHeadersFootersPositions = std::make_unique<TdxDocHeadersFootersPositions>();
+  std::vector<int32_t>& positions = FHeadersFootersPositions->Positions;
+  positions.push_back(StoryPosition());
+  for (int32_t group = 0; group < 2; ++group) {
+    WriteSeparatorStory(3);
+    positions.push_back(StoryPosition());
+    WriteSeparatorStory(4);
+    positions.push_back(StoryPosition());
+    positions.push_back(StoryPosition());  // an empty continuation notice
+  }
+  for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
+    const TdxSection& section = *model.GetSection(i);
+    using T = TdxRichEditHeaderFooterType;
+    const std::pair<T, bool> kinds[] = {{T::Even, true}, {T::Odd, true},   {T::Even, false},
+                                        {T::Odd, false}, {T::First, true}, {T::First, false}};
+    for (const auto& [type, header] : kinds) {
+      const TdxSectionHeadersFootersBase& container =
+          header ? static_cast<const TdxSectionHeadersFootersBase&>(*section.Headers())
+                 : static_cast<const TdxSectionHeadersFootersBase&>(*section.Footers());
+      // A part shared with the previous section is an empty story: the reader links it again.
+      const TdxSectionHeaderFooterBase* part =
+          container.IsLinkedToPrevious(type) ? nullptr : container.GetObjectCore(type);
+      if (part != nullptr) {
+        PerformExportPieceTable(*static_cast<TdxPieceTable*>(part->PieceTable()),
+                                [this] { ExportPieceTableContent(); });
+        FFieldCodes.clear();
+        WriteEmptyParagraph();
+      }
+      positions.push_back(StoryPosition());
+    }
+  }
+  FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+  WriteBareParagraphMark();
+  FBorders.HeadersFootersLength = StoryPosition();
+  positions.push_back(FBorders.HeadersFootersLength + 2);
+}
+
+void TdxDocExporter::ExportSection(TdxSection& ASection) {
+  FSectionWriter->WriteSection(FCurrentPosition, ASection, *DocumentModel()->UnitConverter());
+  TdxDocumentModelExporter::ExportSection(ASection);
+}
+
+int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
+  FFKPWriter->WriteParagraph(FCurrentPosition,
+                             FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()),
+                             FStyles->GetParagraphGroupPropertyModifiers(AParagraph));
+  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
+}
+
+void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) { WriteCharacters(u"\r", &ARun, false); }
+
+void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) { WriteCharacters(u"\f", &ARun, false); }
+
+void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
+  if (InFieldCode()) return;
+  WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
+}
+
+void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
+  TdxDocumentModelExporter::ExportFootNoteRun(ARun);
+  if (InFieldCode()) return;
+  if (FInMainStory) {
+    TdxFootNoteExportInfo info = CreateFootNoteExportInfo(ARun);
+    if (info.Note == nullptr) return;
+    FFootNoteReferences.push_back(StoryPosition());
+    FFootNotes.push_back(info.Note);
+  }
+  WriteCharacters(String(1, Char(2)), &ARun, true);
+}
+
+void TdxDocExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
+  TdxDocumentModelExporter::ExportEndNoteRun(ARun);
+  if (InFieldCode()) return;
+  if (FInMainStory) {
+    TdxFootNoteExportInfo info = CreateEndNoteExportInfo(ARun);
+    if (info.Note == nullptr) return;
+    FEndNoteReferences.push_back(StoryPosition());
+    FEndNotes.push_back(info.Note);
+  }
+  WriteCharacters(String(1, Char(2)), &ARun, true);
+}
+
+// Fields go out as their results until field tables are written: a field mark without its
+// table entry would be taken for text.
+void TdxDocExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
+  TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
+  FFieldCodes.push_back(true);
+}
+
+void TdxDocExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
+  TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
+  if (!FFieldCodes.empty()) FFieldCodes.back() = false;
+}
+
+void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
+  if (!FFieldCodes.empty()) FFieldCodes.pop_back();
+}
+
+TdxDocDocumentProperties TdxDocExporter::CreateDocumentProperties() const {
+  TdxDocumentModel& model = *DocumentModel();
+  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+  TdxDocDocumentProperties dop = TdxDocDocumentProperties::CreateDefault();
+  const TdxSection& first = *model.GetSection(0);
+  dop.GutterPosition = first.Margins()->GutterAlignment() == TdxSectionGutterAlignment::Top ? 0x8000 : 0;
+  dop.DifferentOddAndEvenPages = model.DifferentOddAndEvenPages();
+  dop.DisplayBackgroundShape = model.DocumentProperties()->DisplayBackgroundShape();
+  dop.DefaultTabWidth = units.ModelUnitsToTwips(model.DocumentProperties()->DefaultTabWidth());
+  dop.FootnoteInitialNumber = first.FootNote()->StartingNumber();
+  dop.FootNoteNumberingRestartType = first.FootNote()->NumberingRestartType();
+  dop.FootNotePosition = first.FootNote()->Position();
+  dop.EndnoteInitialNumber = first.EndNote()->StartingNumber();
+  dop.EndNoteNumberingRestartType = first.EndNote()->NumberingRestartType();
+  dop.EndNotePosition = first.EndNote()->Position();
+  const TdxDocumentProtectionProperties& protection = *model.ProtectionProperties();
+  dop.EnforceProtection = protection.EnforceProtection();
+  dop.ProtectionType = protection.ProtectionType();
+  const TdxProtectionBytes& hash = protection.Word2003PasswordHash();
+  dop.PasswordHash.assign(hash.rbegin(), hash.rend());
+  return dop;
+}
+
+void TdxDocExporter::WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib,
+                                     bool AEndNotes) {
+  const std::vector<int32_t>& references = AEndNotes ? FEndNoteReferences : FFootNoteReferences;
+  const std::vector<int32_t>& positions = AEndNotes ? FEndNotePositions : FFootNotePositions;
+  int64_t at = AWriter.Position();
+  if (!references.empty()) {
+    for (const int32_t position : references) AWriter.WriteInt32(position);
+    AWriter.WriteInt32(FCurrentPosition);
+    for (size_t i = 0; i < references.size(); ++i) AWriter.WriteUInt16(static_cast<uint16_t>(i + 1));
+  }
+  const int32_t referenceOffset = static_cast<int32_t>(at);
+  const int32_t referenceSize = static_cast<int32_t>(AWriter.Position() - at);
+  at = AWriter.Position();
+  for (const int32_t position : positions) AWriter.WriteInt32(position);
+  const int32_t textOffset = static_cast<int32_t>(at);
+  const int32_t textSize = static_cast<int32_t>(AWriter.Position() - at);
+  if (AEndNotes) {
+    AFib.SetEndNotesReferenceOffset(referenceOffset);
+    AFib.SetEndNotesReferenceSize(referenceSize);
+    AFib.SetEndnotesTextOffset(textOffset);
+    AFib.SetEndnotesTextSize(textSize);
+  } else {
+    AFib.SetFootNotesReferenceOffset(referenceOffset);
+    AFib.SetFootNotesReferenceSize(referenceSize);
+    AFib.SetFootNotesTextOffset(textOffset);
+    AFib.SetFootNotesTextSize(textSize);
+  }
+}
+
+void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
+  TdxDocumentModel& model = *DocumentModel();
+  TdxDocBinaryWriter writer(FTableStream);
+  int64_t at = 0;
+  auto mark = [&] { at = writer.Position(); };
+  auto size = [&] { return static_cast<int32_t>(writer.Position() - at); };
+  auto offset = [&] { return static_cast<int32_t>(at); };
+
+  mark();
+  FStyles->WriteStyleSheet(writer);
+  AFib.SetStyleSheetOffset(offset());
+  AFib.SetStyleSheetSize(size());
+  WriteNoteTables(writer, AFib, false);
+  mark();
+  FSectionWriter->Helper().Write(writer);
+  AFib.SetSectionTableOffset(offset());
+  AFib.SetSectionTableSize(size());
+  AFib.SetParagraphHeightsOffset(static_cast<int32_t>(writer.Position()));
+  WriteNoteTables(writer, AFib, true);
+  mark();
+  CreateDocumentProperties().Write(writer);
+  AFib.SetDocumentPropertiesOffset(offset());
+  AFib.SetDocumentPropertiesSize(size());
+  mark();
+  TdxDocumentVariables::FromVariablesCollection(model).Write(writer);
+  AFib.SetDocumentVariablesOffset(offset());
+  AFib.SetDocumentVariablesSize(size());
+  mark();
+  DocWriteFontTable(writer, FStyles->Fonts().FontNames());
+  AFib.SetFontTableOffset(offset());
+  AFib.SetFontTableSize(size());
+  mark();
+  TdxComplexFileInformation clx;
+  clx.SetPieceTableBytes(
+      TdxDocPieceTable::CreateDefault(TdxFKPWriter::TextStart, FCurrentPosition)->ToByteArray());
+  clx.Write(writer);
+  AFib.SetComplexFileInformationOffset(offset());
+  AFib.SetComplexFileInformationSize(size());
+  mark();
+  FFKPWriter->CharactersBinTable().Write(writer);
+  AFib.SetCharacterTableOffset(offset());
+  AFib.SetCharacterTableSize(size());
+  mark();
+  FFKPWriter->ParagraphsBinTable().Write(writer);
+  AFib.SetParagraphTableOffset(offset());
+  AFib.SetParagraphTableSize(size());
+  if (FHeadersFootersPositions) {
+    mark();
+    FHeadersFootersPositions->Write(writer);
+    AFib.SetHeadersFootersPositionsOffset(offset());
+    AFib.SetHeadersFootersPositionsSize(size());
+  }
+  AFib.SetFirstCharacterFileOffset(TdxFKPWriter::TextStart);
+  AFib.SetLastCharacterFileOffset(TdxFKPWriter::TextStart + 2 * FCurrentPosition);
+  mark();
+  DocWriteRmdThreading(writer);
+  AFib.SetRmdThreadingOffset(offset());
+  AFib.SetRmdThreadingSize(size());
+  AFib.SetMainDocumentLength(FBorders.MainDocumentLength);
+  AFib.SetFootNotesLength(FBorders.FootNotesLength);
+  AFib.SetHeadersFootersLength(FBorders.HeadersFootersLength);
+  AFib.SetCommentsLength(0);
+  AFib.SetEndNotesLength(FBorders.EndNotesLength);
+  AFib.SetMainDocumentTextBoxesLength(0);
+  AFib.SetHeaderTextBoxesLength(0);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocSectionProperties.h"
+#include "richedit/formats/doc/DocStructures.h"
+#include "richedit/formats/doc/DocStyleSheet.h"
+#include "richedit/formats/doc/FKPWriter.h"
+#include "richedit/formats/doc/FileInformationBlock.h"
+#include "richedit/model/document/DocumentModelExporter.h"
+
+// Writes a document as a Word 97-2003 file: the text of every story in one run of character
+// positions in "WordDocument", its formatting in pages after the text, the tables that index it
+// in "1Table", and "Data" only when something needs it. The compound file is assembled at the
+// very end, so a failure leaves the output stream untouched.
+class TdxDocExporter : public TdxDocumentModelExporter {
+ public:
+  TdxDocExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
+  ~TdxDocExporter() override;
+
+  void Export(platform::Stream& AStream) override;
+  using TdxDocumentModelExporter::Export;
+
+  // The story lengths as written, for the tests and the file information block.
+  struct TTextStreamBorders {
+    int32_t MainDocumentLength = 0;
+    int32_t FootNotesLength = 0;
+    int32_t HeadersFootersLength = 0;
+    int32_t CommentsLength = 0;
+    int32_t EndNotesLength = 0;
+    int32_t MainDocumentTextBoxesLength = 0;
+    int32_t HeaderTextBoxesLength = 0;
+    bool ShouldWriteEmptyParagraphAtEnd() const {
+      return FootNotesLength != 0 || HeadersFootersLength != 0 || CommentsLength != 0 ||
+             EndNotesLength != 0 || MainDocumentTextBoxesLength != 0 || HeaderTextBoxesLength != 0;
+    }
+  };
+
+ protected:
+  void ExportSection(TdxSection& ASection) override;
+  void ExportSectionHeadersFooters(TdxSection&) override {}
+  int32_t ExportParagraph(TdxParagraph& AParagraph) override;
+  void ExportParagraphRun(TdxParagraphRun& ARun) override;
+  void ExportSectionRun(TdxSectionRun& ARun) override;
+  void ExportTextRun(TdxTextRun& ARun) override;
+  void ExportFootNoteRun(TdxFootNoteRun& ARun) override;
+  void ExportEndNoteRun(TdxEndNoteRun& ARun) override;
+  void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
+  void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
+  void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
+  bool ShouldExportHiddenText() const override { return true; }
+  bool ExportsTablesByParagraph() const override { return true; }
+
+ private:
+  void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial);
+  void WriteBareParagraphMark();
+  void WriteEmptyParagraph();
+  void BeginStory();
+  int32_t StoryPosition() const { return FCurrentPosition - FStoryStart; }
+  void WriteFootNotes(bool AEndNotes);
+  void WriteHeadersFooters();
+  void WriteSeparatorStory(Char ACharacter);
+  bool InFieldCode() const;
+  void WriteTableStream(TdxFileInformationBlock& AFib);
+  void WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib, bool AEndNotes);
+  TdxDocDocumentProperties CreateDocumentProperties() const;
+
+  platform::MemoryStream FMainStream;
+  platform::MemoryStream FTableStream;
+  platform::MemoryStream FDataStream;
+  platform::MemoryStream FPropertiesStream;
+  platform::MemoryStream FSectionsStream;
+  std::unique_ptr<TdxDocBinaryWriter> FMainWriter;
+  std::unique_ptr<TdxFKPWriter> FFKPWriter;
+  std::unique_ptr<TdxSectionPropertiesWriter> FSectionWriter;
+  std::unique_ptr<TdxDocStylesExporter> FStyles;
+  TTextStreamBorders FBorders;
+  std::unique_ptr<TdxDocHeadersFootersPositions> FHeadersFootersPositions;
+  int32_t FCurrentPosition = 0;
+  int32_t FStoryStart = 0;
+  bool FInMainStory = false;
+  // Per open field: whether its code is still being written (fields go out as their results).
+  std::vector<bool> FFieldCodes;
+  std::vector<TdxPieceTable*> FFootNotes;
+  std::vector<TdxPieceTable*> FEndNotes;
+  std::vector<int32_t> FFootNoteReferences;
+  std::vector<int32_t> FEndNoteReferences;
+  std::vector<int32_t> FFootNotePositions;
+  std::vector<int32_t> FEndNotePositions;
+
+ public:
+  const TTextStreamBorders& Borders() const { return FBorders; }
+  const std::vector<int32_t>& FootNotePositions() const { return FFootNotePositions; }
+  const TdxDocHeadersFootersPositions* HeadersFootersPositions() const {
+    return FHeadersFootersPositions.get();
+  }
+  const TdxDocStylesExporter* Styles() const { return FStyles.get(); }
+  int64_t DataStreamSize() const { return FDataStream.Size(); }
+};

@@ -1,0 +1,756 @@
+#include "richedit/formats/doc/DocImporter.h"
+
+#include <algorithm>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/OLEDocument.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/doc/DocTexts.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+using Reason = TdxTextRunStartReason;
+using CharOption = TdxRichEditUsedCharacterFormattingOption;
+
+constexpr Char kParagraphMark = 13;
+constexpr Char kSectionMark = 12;
+constexpr Char kColumnBreak = 14;
+constexpr Char kCellMark = 7;
+
+std::vector<uint8_t> ReadStream(platform::Stream& AStream) {
+  AStream.SetPosition(0);
+  return AStream.ReadAll();
+}
+
+// Reference positions of a note table (PlcffndRef, PlcfendRef): the CPs before the FRDs.
+std::vector<int32_t> ReadReferences(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize) {
+  std::vector<int32_t> result;
+  if (ASize < 4 + 6 || AOffset < 0 || AOffset + ASize > AReader.Size()) return result;
+  const int64_t count = (ASize - 4) / 6;
+  AReader.Seek(AOffset);
+  for (int64_t i = 0; i < count; ++i) result.push_back(AReader.ReadInt32());
+  return result;
+}
+
+std::vector<int32_t> ReadPositions(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize) {
+  std::vector<int32_t> result;
+  if (ASize < 4 || AOffset < 0 || AOffset + ASize > AReader.Size()) return result;
+  AReader.Seek(AOffset);
+  for (int64_t i = 0; i < ASize / 4; ++i) result.push_back(AReader.ReadInt32());
+  return result;
+}
+
+}  // namespace
+
+// --- content builder --------------------------------------------------------------------------
+
+TdxDocContentBuilder::TdxDocContentBuilder(TdxDocumentModel& ADocumentModel,
+                                           const TdxDocDocumentImporterOptions* AOptions)
+    : FDocumentModel(ADocumentModel), FIgnoreDeletedText(true) {
+  // Without options of its own the import follows the document's DOC options.
+  if (AOptions == nullptr)
+    AOptions =
+        dynamic_cast<const TdxDocDocumentImporterOptions*>(TdxDocumentFormatSettings::Of(ADocumentModel)
+                                                               .DocumentImportOptions()
+                                                               .GetOptions(TdxRichEditDocumentFormat::Doc));
+  if (AOptions != nullptr) FIgnoreDeletedText = AOptions->IgnoreDeletedText();
+}
+
+TdxDocContentBuilder::~TdxDocContentBuilder() = default;
+
+String TdxDocContentBuilder::GetFontName(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FFontNames.size()) ||
+      FFontNames[static_cast<size_t>(AIndex)].empty())
+    return u"Times New Roman";
+  return FFontNames[static_cast<size_t>(AIndex)];
+}
+
+TdxDocPropertyContainer* TdxDocContentBuilder::KeepContainer(
+    std::unique_ptr<TdxDocPropertyContainer> AContainer) {
+  FContainers.push_back(std::move(AContainer));
+  return FContainers.back().get();
+}
+
+void TdxDocContentBuilder::BuildDocumentContent(platform::Stream& AStream) {
+  {
+    // Not a compound file: its own message. Streams that cannot be read: a damaged DOC.
+    TdxOLEDocument document(&AStream, TdxOLEDocumentMode::dmReading);
+    try {
+      platform::Stream* main = document.StreamByName(u"WordDocument");
+      if (main == nullptr) ThrowInvalidDocFile();
+      FMainStream = ReadStream(*main);
+      FMainReader = TdxDocBinaryReader(FMainStream);
+      FFib.Read(FMainReader);
+      if (FFib.Version() <= 105)
+        throw platform::InvalidOperationException(
+            platform::GetResourceString(sdxRichEditExceptionUnsupportedDocVersion));
+      if (FFib.Flags().Contains(TdxFileInformationFlag::Encryped))
+        throw platform::InvalidOperationException(
+            platform::GetResourceString(sdxRichEditExceptionEncryptedFile));
+      const bool oneTable = FFib.Flags().Contains(TdxFileInformationFlag::TableStreamType);
+      platform::Stream* table = document.StreamByName(oneTable ? u"1Table" : u"0Table");
+      if (table == nullptr) ThrowInvalidDocFile();
+      FTableStream = ReadStream(*table);
+      if (platform::Stream* data = document.StreamByName(u"Data"); data != nullptr) {
+        FDataBytes = ReadStream(*data);
+        FHasDataStream = true;
+      }
+    } catch (const EdxOLEDocument&) {
+      ThrowInvalidDocFile();
+    }
+  }
+  FTableReader = TdxDocBinaryReader(FTableStream);
+  FDataReader = TdxDocBinaryReader(FDataBytes);
+  FDataStream.Reader = &FDataReader;
+  Initialize();
+  ReadTextStream();
+}
+
+void TdxDocContentBuilder::Initialize() {
+  FFib.CheckAgainstStreams(FMainReader.Size(), FTableReader.Size());
+  FFactory = std::make_unique<TdxDocCommandFactory>(*FDocumentModel.UnitConverter());
+  FFactory->SetVersion(FFib.Version());
+
+  const auto clx =
+      TdxComplexFileInformation::FromStream(FTableReader, FFib.ComplexFileInformationOffset(),
+                                            static_cast<uint32_t>(FFib.ComplexFileInformationSize()));
+  if (clx->HasPieceTable()) {
+    FPieceTable = TdxDocPieceTable::FromByteArray(clx->PieceTableBytes());
+  } else {
+    const int64_t last = static_cast<int64_t>(FFib.MainDocumentLength()) + FFib.FootNotesLength() +
+                         FFib.HeadersFootersLength();
+    if (last > INT32_MAX) ThrowInvalidDocFile();
+    FPieceTable =
+        TdxDocPieceTable::CreateDefault(FFib.FirstCharacterFileOffset(), static_cast<int32_t>(last));
+  }
+  FPieceTable->CheckPieces(FMainReader.Size());
+  auto paragraphs =
+      TdxBinTable::FromStream(FTableReader, FFib.ParagraphTableOffset(),
+                              static_cast<uint32_t>(FFib.ParagraphTableSize()), FMainReader.Size());
+  auto characters =
+      TdxBinTable::FromStream(FTableReader, FFib.CharacterTableOffset(),
+                              static_cast<uint32_t>(FFib.CharacterTableSize()), FMainReader.Size());
+  FPages = std::make_unique<TdxFormattedDiskPageHelper>(
+      FMainReader, std::move(characters), std::move(paragraphs), FHasDataStream ? &FDataReader : nullptr);
+  FStyleSheet = TdxDocStyleSheet::FromStream(FTableReader, FFib.StyleSheetOffset(), FFib.StyleSheetSize());
+  if (FFib.FontTableSize() != 0)
+    FFontNames = DocReadFontTable(FTableReader, FFib.FontTableOffset(), FFib.FontTableSize());
+  FSections = TdxSectionPropertiesHelper::FromStream(FTableReader, FFib.SectionTableOffset(),
+                                                     FFib.SectionTableSize());
+  FDocumentProperties = TdxDocDocumentProperties::FromStream(FTableReader, FFib.DocumentPropertiesOffset());
+  FDocumentVariables = TdxDocumentVariables::FromStream(FTableReader, FFib.DocumentVariablesOffset(),
+                                                        FFib.DocumentVariablesSize());
+  FFileRecords = TdxDocumentFileRecords::FromStream(FTableReader, FFib.DocumentFileRecordsOffset(),
+                                                    FFib.DocumentFileRecordsSize());
+
+  // Sections start from the document's defaults with the document-wide note settings.
+  TdxSectionInfo& defaults = FFactory->DefaultSectionInfo();
+  defaults.CopyFrom(*DocDefaultSectionInfo(FDocumentModel));
+  defaults.FootNote.SetPosition(FDocumentProperties.FootNotePosition);
+  defaults.FootNote.SetNumberingRestartType(FDocumentProperties.FootNoteNumberingRestartType);
+  defaults.FootNote.SetStartingNumber(std::max(FDocumentProperties.FootnoteInitialNumber, 1));
+  defaults.EndNote.SetPosition(FDocumentProperties.EndNotePosition);
+  defaults.EndNote.SetNumberingRestartType(FDocumentProperties.EndNoteNumberingRestartType);
+  defaults.EndNote.SetStartingNumber(std::max(FDocumentProperties.EndnoteInitialNumber, 1));
+
+  FFootNoteReferences =
+      ReadReferences(FTableReader, FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize());
+  FEndNoteReferences =
+      ReadReferences(FTableReader, FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize());
+  BuildSegments();
+}
+
+void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
+                                           int64_t ATextSize, int64_t AReferenceOffset,
+                                           int64_t AReferenceSize,
+                                           std::map<int32_t, TdxDocObjectCollection>& ANotes) {
+  const std::vector<int32_t> references = ReadReferences(FTableReader, AReferenceOffset, AReferenceSize);
+  const std::vector<int32_t> positions = ReadPositions(FTableReader, ATextOffset, ATextSize);
+  for (size_t k = 0; k + 1 < positions.size() && k < references.size(); ++k) {
+    const int64_t start = std::clamp<int64_t>(AStoryStart + positions[k], AStoryStart, AStoryEnd);
+    const int64_t end = std::clamp<int64_t>(AStoryStart + positions[k + 1], start, AStoryEnd);
+    // Two notes at one reference keep the first story.
+    auto [item, added] = ANotes.try_emplace(references[k]);
+    FSegments.push_back({start, end, added ? &item->second : nullptr, false});
+  }
+}
+
+void TdxDocContentBuilder::BuildSegments() {
+  const int64_t mainEnd = FFib.MainDocumentLength();
+  FSegments.push_back({0, mainEnd, &FMainTextDocObjects, true});
+  AddNoteSegments(FFib.FootNotesStart(), FFib.HeadersFootersStart(), FFib.FootNotesTextOffset(),
+                  FFib.FootNotesTextSize(), FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize(),
+                  FFootNotes);
+  const TdxDocHeadersFootersPositions stories = TdxDocHeadersFootersPositions::FromStream(
+      FTableReader, FFib.HeadersFootersPositionsOffset(), FFib.HeadersFootersPositionsSize());
+  const int64_t headersStart = FFib.HeadersFootersStart();
+  const int64_t headersEnd = FFib.MacroStart();
+  // C positions make C - 2 stories; the text from the second-to-last position on closes the story.
+  const size_t storyCount = stories.Positions.size() >= 2 ? stories.Positions.size() - 2 : 0;
+  FHeadersFooters.resize(storyCount);
+  for (size_t k = 0; k < storyCount; ++k) {
+    const int64_t start = std::clamp<int64_t>(headersStart + stories.Positions[k], headersStart, headersEnd);
+    const int64_t end = std::clamp<int64_t>(headersStart + stories.Positions[k + 1], start, headersEnd);
+    FSegments.push_back({start, end, &FHeadersFooters[k], false});
+  }
+  AddNoteSegments(FFib.EndnotesStart(), FFib.MainDocumentTextBoxesStart(), FFib.EndnotesTextOffset(),
+                  FFib.EndnotesTextSize(), FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize(),
+                  FEndNotes);
+  std::stable_sort(FSegments.begin(), FSegments.end(),
+                   [](const TSegment& A, const TSegment& B) { return A.Start < B.Start; });
+}
+
+const TdxDocContentBuilder::TSegment* TdxDocContentBuilder::SegmentAt(int64_t ACharacterPosition) {
+  while (FSegmentIndex < FSegments.size() && FSegments[FSegmentIndex].End <= ACharacterPosition)
+    ++FSegmentIndex;
+  if (FSegmentIndex < FSegments.size() && FSegments[FSegmentIndex].Start <= ACharacterPosition)
+    return &FSegments[FSegmentIndex];
+  return nullptr;
+}
+
+void TdxDocContentBuilder::ReadTextStream() {
+  std::vector<TdxTextRunBorder> borders = FPages->GetTextRunBorders();
+  auto less = [](const TdxTextRunBorder& A, int64_t B) { return A.Offset < B; };
+  for (int32_t i = 0; i < FPieceTable->PcdCount(); ++i) {
+    for (const int64_t offset :
+         {FPieceTable->GetOffset(i), FPieceTable->GetOffset(i) + FPieceTable->GetLength(i)}) {
+      auto at = std::lower_bound(borders.begin(), borders.end(), offset, less);
+      if (at == borders.end() || at->Offset != offset) {
+        TdxTextRunBorder border;
+        border.Offset = static_cast<int32_t>(offset);
+        border.Reason.Include(Reason::TextRunMark);
+        borders.insert(at, border);
+      }
+    }
+  }
+  const int64_t total = FFib.HeaderTextBoxesStart() + FFib.HeaderTextBoxesLength();
+  for (int32_t i = 0; i < FPieceTable->PcdCount() && FCharacterPosition < total; ++i) {
+    const int64_t start = FPieceTable->GetOffset(i);
+    const int64_t end = start + FPieceTable->GetLength(i);
+    auto first = std::lower_bound(borders.begin(), borders.end(), start, less);
+    for (auto current = first;
+         current != borders.end() && current->Offset < end && FCharacterPosition < total; ++current) {
+      auto next = current + 1;
+      if (next == borders.end() || next->Offset > end) break;
+      ProcessStretch(i, *current, *next, next + 1 == borders.end());
+    }
+  }
+  if (FMainTextDocObjects.empty()) ThrowInvalidDocFile();
+}
+
+void TdxDocContentBuilder::ProcessStretch(int32_t APieceIndex, const TdxTextRunBorder& ACurrent,
+                                          const TdxTextRunBorder& ANext, bool ANextIsLast) {
+  const bool singleByte = FPieceTable->GetEncoding(APieceIndex) == 1252;
+  int64_t bytes = static_cast<int64_t>(ANext.Offset) - ACurrent.Offset;
+  if (!singleByte) bytes -= bytes % 2;
+  if (bytes <= 0) return;
+  const std::span<const uint8_t> data =
+      FMainReader.Data().subspan(static_cast<size_t>(ACurrent.Offset), static_cast<size_t>(bytes));
+  String text;
+  if (singleByte) {
+    text = platform::text::BytesToString(1252, data);
+  } else {
+    text.reserve(data.size() / 2);
+    for (size_t k = 0; k + 1 < data.size(); k += 2) text.push_back(static_cast<Char>(DocUInt16At(data, k)));
+  }
+  if (text.empty()) return;
+  const int64_t position = FCharacterPosition;
+  FCharacterPosition += static_cast<int64_t>(text.size());
+
+  TdxTextRunStartReasons reasons = ANext.Reason;
+  bool mark = false;
+  if (reasons.Contains(Reason::ParagraphMark) || reasons.Contains(Reason::TableUnitMark)) {
+    const Char last = text.back();
+    if (last == kSectionMark && !ANextIsLast) {
+      reasons.Exclude(Reason::ParagraphMark);
+      reasons.Include(Reason::SectionMark);
+    } else if (last == kColumnBreak) {
+      reasons.Exclude(Reason::ParagraphMark);
+      reasons.Include(Reason::ColumnBreak);
+    } else if (last == kCellMark) {
+      reasons.Exclude(Reason::ParagraphMark);
+      reasons.Include(Reason::TableUnitMark);
+    }
+    if (!reasons.Contains(Reason::ColumnBreak)) {
+      text.pop_back();
+      mark = true;
+    }
+  }
+  TdxDocPropertyContainer* container = FPages->UpdateCharacterProperties(ACurrent.Offset, *FFactory);
+  if (container->IsDeleted && FIgnoreDeletedText) return;
+  if (container->CharacterInfo != nullptr) {
+    const TdxCharacterInfo& info = *container->CharacterInfo;
+    if (info.FormattingOptions.GetValue(CharOption::UseFontName))
+      info.FormattingInfo->SetFontName(GetFontName(info.Special && info.Symbol != 0
+                                                       ? info.SpecialCharactersFontFamilyNameIndex
+                                                       : container->FontFamilyNameIndex));
+  }
+  // The text goes to the story of each of its characters' positions.
+  int64_t offset = 0;
+  while (offset < static_cast<int64_t>(text.size())) {
+    const TSegment* segment = SegmentAt(position + offset);
+    int64_t take = static_cast<int64_t>(text.size()) - offset;
+    if (segment == nullptr) {
+      // Between stories (a macro, comment or text-box story, or text past them): dropped.
+      if (FSegmentIndex < FSegments.size())
+        take = std::min(take, std::max<int64_t>(FSegments[FSegmentIndex].Start - (position + offset), 1));
+      offset += take;
+      continue;
+    }
+    take = std::min(take, segment->End - (position + offset));
+    if (segment->Destination != nullptr)
+      TextToObjects(text.substr(static_cast<size_t>(offset), static_cast<size_t>(take)), position + offset,
+                    container);
+    offset += take;
+  }
+  if (!mark) return;
+  const int64_t markPosition = position + static_cast<int64_t>(text.size());
+  const TSegment* segment = SegmentAt(markPosition);
+  if (segment == nullptr || segment->Destination == nullptr) return;
+  auto* markContainer = KeepContainer(FFactory->CreatePropertyContainer({}));
+  if (container->CharacterInfo != nullptr) {
+    markContainer->CharacterInfo = std::make_unique<TdxCharacterInfo>();
+    markContainer->CharacterInfo->FormattingInfo = container->CharacterInfo->FormattingInfo->Clone();
+    markContainer->CharacterInfo->FormattingOptions = container->CharacterInfo->FormattingOptions;
+  }
+  markContainer->FontFamilyNameIndex = container->FontFamilyNameIndex;
+  FPages->UpdateParagraphProperties(ACurrent.Offset, *markContainer);
+  TdxDocObject object;
+  object.Position = static_cast<int32_t>(markPosition);
+  object.PropertyContainer = markContainer;
+  if (reasons.Contains(Reason::SectionMark) && segment->Main) {
+    object.DocObjectType = TdxDocObjectType::Section;
+    markContainer->Update({TdxChangeActionType::Section});
+    UpdateSectionProperties(*markContainer);
+  } else if (reasons.Contains(Reason::TableUnitMark)) {
+    const TdxParagraphInfo* info = markContainer->ParagraphInfo.get();
+    object.DocObjectType =
+        info != nullptr && info->TableTrailer ? TdxDocObjectType::TableRow : TdxDocObjectType::TableCell;
+  } else {
+    const TdxParagraphInfo* info = markContainer->ParagraphInfo.get();
+    object.DocObjectType = info != nullptr && info->NestedTableTrailer ? TdxDocObjectType::TableRow
+                           : info != nullptr && info->InnerTableCell   ? TdxDocObjectType::TableCell
+                                                                       : TdxDocObjectType::Paragraph;
+  }
+  segment->Destination->push_back(std::move(object));
+}
+
+void TdxDocContentBuilder::UpdateSectionProperties(TdxDocPropertyContainer& AContainer) {
+  AContainer.Update({TdxChangeActionType::Section});
+  FSections->UpdateCurrentSectionProperties(FMainReader, DataStream(), AContainer);
+}
+
+void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
+                                         TdxDocPropertyContainer* AContainer) {
+  if (AText.empty()) return;
+  TdxDocObjectCollection& destination = *SegmentAt(APosition)->Destination;
+  const TdxCharacterInfo* info = AContainer->CharacterInfo.get();
+  auto note = [&](int64_t AAt) {
+    TdxDocObject object;
+    object.Position = static_cast<int32_t>(AAt);
+    object.PropertyContainer = AContainer;
+    const int32_t at = static_cast<int32_t>(AAt);
+    if (std::find(FFootNoteReferences.begin(), FFootNoteReferences.end(), at) != FFootNoteReferences.end())
+      object.DocObjectType = TdxDocObjectType::AutoNumberedFootnoteReference;
+    else if (std::find(FEndNoteReferences.begin(), FEndNoteReferences.end(), at) != FEndNoteReferences.end())
+      object.DocObjectType = TdxDocObjectType::EndnoteReference;
+    else
+      object.DocObjectType = TdxDocObjectType::NoteNumber;
+    destination.push_back(std::move(object));
+  };
+  if (info != nullptr && info->Special) {
+    for (size_t i = 0; i < AText.size(); ++i) {
+      const int64_t at = APosition + static_cast<int64_t>(i);
+      TdxDocObject object;
+      object.Position = static_cast<int32_t>(at);
+      object.PropertyContainer = AContainer;
+      switch (AText[i]) {
+        case 2:
+          note(at);
+          continue;
+        case 19:
+          object.DocObjectType = TdxDocObjectType::FieldBegin;
+          break;
+        case 20:
+          object.DocObjectType = TdxDocObjectType::FieldSeparator;
+          break;
+        case 21:
+          object.DocObjectType = TdxDocObjectType::FieldEnd;
+          break;
+        case 40:
+          if (info->Symbol == 0) continue;
+          object.DocObjectType = TdxDocObjectType::TextRun;
+          object.Text = String(1, info->Symbol);
+          break;
+        default:
+          continue;  // pictures, drawings and comment marks come with their own readers
+      }
+      destination.push_back(std::move(object));
+    }
+    return;
+  }
+  if (AText[0] == 2) {
+    note(APosition);
+    TextToObjects(AText.substr(1), APosition + 1, AContainer);
+    return;
+  }
+  TdxDocObject object;
+  object.DocObjectType = TdxDocObjectType::TextRun;
+  object.Position = static_cast<int32_t>(APosition);
+  object.Length = static_cast<int32_t>(AText.size());
+  object.Text = AText;
+  object.PropertyContainer = AContainer;
+  destination.push_back(std::move(object));
+}
+
+const TdxDocObjectCollection* TdxDocContentBuilder::GetHeaderFooterObjects(int32_t AStoryIndex) const {
+  if (AStoryIndex < 0 || AStoryIndex >= static_cast<int32_t>(FHeadersFooters.size())) return nullptr;
+  return &FHeadersFooters[static_cast<size_t>(AStoryIndex)];
+}
+
+const TdxDocObjectCollection* TdxDocContentBuilder::GetFootNoteObjects(int32_t AReferencePosition) const {
+  const auto found = FFootNotes.find(AReferencePosition);
+  return found == FFootNotes.end() ? nullptr : &found->second;
+}
+
+const TdxDocObjectCollection* TdxDocContentBuilder::GetEndNoteObjects(int32_t AReferencePosition) const {
+  const auto found = FEndNotes.find(AReferencePosition);
+  return found == FEndNotes.end() ? nullptr : &found->second;
+}
+
+// --- importer ---------------------------------------------------------------------------------
+
+TdxDocImporter::TdxDocImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
+    : TdxDocumentModelImporter(ADocumentModel, AOptions) {}
+
+TdxDocImporter::~TdxDocImporter() = default;
+
+void TdxDocImporter::ThrowInvalidDocFile() { ::ThrowInvalidDocFile(); }
+
+void TdxDocImporter::ThrowInvalidFile() { ::ThrowInvalidDocFile(); }
+
+TdxDocDocumentImporterOptions* TdxDocImporter::DocOptions() const {
+  return dynamic_cast<TdxDocDocumentImporterOptions*>(Options());
+}
+
+void TdxDocImporter::ImportCore(platform::Stream& AStream) {
+  TdxDocumentModel& model = *DocumentModel();
+  // The whole file is read and checked before the document is touched.
+  FContentBuilder = std::make_unique<TdxDocContentBuilder>(model, DocOptions());
+  FContentBuilder->BuildDocumentContent(AStream);
+  model.BeginSetContent();
+  try {
+    SetDocumentDefaults();
+    FStyles = std::make_unique<TdxDocStylesImportHelper>(
+        model, FContentBuilder->Factory(), FContentBuilder->StyleSheet(),
+        [this](int32_t AIndex) { return FContentBuilder->GetFontName(AIndex); },
+        FContentBuilder->DataStream());
+    ImportContent();
+  } catch (...) {
+    FStyles.reset();
+    FContentBuilder.reset();
+    model.ClearDocument();
+    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+    throw;
+  }
+  FStyles.reset();
+  FContentBuilder.reset();
+  const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(Options());
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true, &updateOnLoad);
+}
+
+void TdxDocImporter::SetDocumentDefaults() {
+  TdxDocumentModel& model = *DocumentModel();
+  TdxCharacterProperties& characters = *model.DefaultCharacterProperties();
+  characters.BeginUpdate();
+  characters.SetDoubleFontSize(20);
+  characters.SetFontName(u"Times New Roman");
+  characters.EndUpdate();
+  TdxParagraphProperties& paragraphs = *model.DefaultParagraphProperties();
+  paragraphs.BeginUpdate();
+  paragraphs.SetLineSpacing(0);
+  paragraphs.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+  paragraphs.SetSpacingBefore(0);
+  paragraphs.SetSpacingAfter(0);
+  paragraphs.EndUpdate();
+}
+
+void TdxDocImporter::ImportContent() {
+  TdxDocumentModel& model = *DocumentModel();
+  FStyles->SetDocumentDefaults();
+  FStyles->InitializeStyles();
+  FCurrentSectionIndex = 0;
+  const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
+  if (main.empty()) ThrowInvalidDocFile();
+  ImportCollection(main, *static_cast<TdxPieceTable*>(model.MainPieceTable()), TNoteKind::None);
+  // The last paragraph mark carries the last section's record.
+  TdxDocPropertyContainer* last = main.back().PropertyContainer;
+  if (last != nullptr) {
+    FContentBuilder->UpdateSectionProperties(*last);
+    ApplySectionProperties(last);
+  }
+  ImportHeadersFooters();
+  const TdxDocDocumentProperties& dop = FContentBuilder->DocumentProperties();
+  model.DocumentProperties()->SetDisplayBackgroundShape(dop.DisplayBackgroundShape);
+  if (dop.DefaultTabWidth > 0)
+    model.DocumentProperties()->SetDefaultTabWidth(
+        model.UnitConverter()->TwipsToModelUnits(dop.DefaultTabWidth));
+  TdxDocumentProtectionProperties& protection = *model.ProtectionProperties();
+  protection.BeginInit();
+  protection.SetEnforceProtection(dop.EnforceProtection);
+  protection.SetProtectionType(dop.ProtectionType);
+  protection.SetWord2003PasswordHash(dop.PasswordHash);
+  protection.EndInit();
+  FContentBuilder->DocumentVariables().SetVariables(model);
+}
+
+void TdxDocImporter::ImportHeadersFooters() {
+  TdxDocumentModel& model = *DocumentModel();
+  model.SetDifferentOddAndEvenPages(FContentBuilder->DocumentProperties().DifferentOddAndEvenPages);
+  using T = TdxRichEditHeaderFooterType;
+  struct TStory {
+    int32_t Offset;
+    bool Header;
+    T Type;
+  };
+  static constexpr TStory kStories[] = {{6, true, T::Even}, {7, true, T::Odd},    {8, false, T::Even},
+                                        {9, false, T::Odd}, {10, true, T::First}, {11, false, T::First}};
+  for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
+    TdxSection& section = *model.GetSection(i);
+    for (const TStory& story : kStories) {
+      const int64_t index = 6 * static_cast<int64_t>(i) + story.Offset;
+      const TdxDocObjectCollection* objects =
+          index > INT32_MAX ? nullptr : FContentBuilder->GetHeaderFooterObjects(static_cast<int32_t>(index));
+      // The story's closing mark is no paragraph of its own.
+      TdxDocObjectCollection content;
+      if (objects != nullptr && !objects->empty()) content.assign(objects->begin(), objects->end() - 1);
+      TdxSectionHeadersFootersBase& parts =
+          story.Header ? static_cast<TdxSectionHeadersFootersBase&>(*section.Headers())
+                       : static_cast<TdxSectionHeadersFootersBase&>(*section.Footers());
+      if (content.empty()) {
+        // An empty story follows the previous section.
+        if (parts.CanLinkToPrevious(story.Type)) parts.LinkToPrevious(story.Type);
+        continue;
+      }
+      parts.Add(story.Type);
+      TdxSectionHeaderFooterBase* part = parts.GetObjectCore(story.Type);
+      if (part == nullptr) continue;
+      ImportCollection(content, *static_cast<TdxPieceTable*>(part->PieceTable()), TNoteKind::None);
+    }
+  }
+}
+
+void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
+                                      TNoteKind AKind) {
+  if (ACollection.empty()) return;
+  TdxImportInputPosition position(&APieceTable);
+  const size_t fieldDepth = FFields.size();
+  const bool main = &APieceTable == DocumentModel()->MainPieceTable();
+  for (const TdxDocObject& object : ACollection) {
+    switch (object.DocObjectType) {
+      case TdxDocObjectType::TextRun:
+      case TdxDocObjectType::ExpectedFieldBegin:
+      case TdxDocObjectType::ExpectedFieldSeparator:
+      case TdxDocObjectType::ExpectedFieldEnd:
+        InsertText(APieceTable, position, object);
+        break;
+      case TdxDocObjectType::Paragraph:
+      case TdxDocObjectType::TableCell:
+        InsertParagraph(APieceTable, position, object);
+        break;
+      case TdxDocObjectType::Section:
+        if (main)
+          InsertSection(APieceTable, position, object);
+        else
+          InsertParagraph(APieceTable, position, object);
+        break;
+      case TdxDocObjectType::AutoNumberedFootnoteReference:
+      case TdxDocObjectType::EndnoteReference:
+        if (main || AKind == TNoteKind::None) {
+          InsertNote(APieceTable, position, object,
+                     object.DocObjectType == TdxDocObjectType::EndnoteReference);
+          break;
+        }
+        [[fallthrough]];
+      case TdxDocObjectType::NoteNumber: {
+        if (AKind == TNoteKind::None) break;
+        if (!FFields.empty() && FFields.back().InCode) break;
+        ApplyCharacterFormatting(position, object.PropertyContainer);
+        TdxFootNoteRunBase* run =
+            AKind == TNoteKind::EndNote
+                ? static_cast<TdxFootNoteRunBase*>(
+                      APieceTable.InsertEndNoteRun(position.ParagraphIndex(), position.LogPosition(), -1))
+                : APieceTable.InsertFootNoteRun(position.ParagraphIndex(), position.LogPosition(), -1);
+        run->CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(
+            *position.CharacterFormatting().Info(), position.CharacterFormatting().Options()));
+        run->SetCharacterStyleIndexCore(position.CharacterStyleIndex());
+        position.SetLogPosition(position.LogPosition() + 1);
+        break;
+      }
+      // Fields become their results until fields are read: the code is skipped.
+      case TdxDocObjectType::FieldBegin:
+        FFields.push_back(TFieldState());
+        break;
+      case TdxDocObjectType::FieldSeparator:
+        if (FFields.size() > fieldDepth) FFields.back().InCode = false;
+        break;
+      case TdxDocObjectType::FieldEnd:
+        if (FFields.size() > fieldDepth) FFields.pop_back();
+        break;
+      default:
+        break;  // tables rows, pictures, drawings and comments come with their own readers
+    }
+  }
+  FFields.resize(fieldDepth);
+  if (APieceTable.ShouldFixLastParagraph()) {
+    const TdxParagraphCollection& paragraphs = *APieceTable.Paragraphs();
+    const int32_t count = paragraphs.Count();
+    auto* read = static_cast<TdxTextRunBase*>(
+        APieceTable.Runs()->GetItem(paragraphs.GetItem(count - 2)->LastRunIndex()));
+    auto* kept = static_cast<TdxTextRunBase*>(
+        APieceTable.Runs()->GetItem(paragraphs.GetItem(count - 1)->LastRunIndex()));
+    const TdxCharacterFormattingBase& formatting = read->CharacterProperties()->Info();
+    kept->CharacterProperties()->CopyFrom(
+        TdxMergedCharacterProperties(*formatting.Info(), formatting.Options()));
+    kept->SetCharacterStyleIndexCore(read->CharacterStyleIndex());
+    APieceTable.FixLastParagraph();
+  }
+}
+
+void TdxDocImporter::ApplyCharacterFormatting(TdxInputPosition& APosition,
+                                              const TdxDocPropertyContainer* AContainer) {
+  if (AContainer == nullptr || AContainer->CharacterInfo == nullptr) {
+    APosition.CharacterFormatting().CopyFrom(TdxCharacterFormattingInfo(), TdxCharacterFormattingOptions());
+    APosition.SetCharacterStyleIndex(0);
+    return;
+  }
+  const TdxCharacterInfo& info = *AContainer->CharacterInfo;
+  APosition.SetCharacterStyleIndex(
+      FStyles->GetStyleIndex(info.FormattingInfo->StyleIndex(), TdxStyleType::CharacterStyle));
+  const std::unique_ptr<TdxCharacterFormattingInfo> merged =
+      FStyles->GetCharacterFormattingInfo(*info.FormattingInfo);
+  APosition.CharacterFormatting().CopyFrom(*merged, info.FormattingOptions);
+}
+
+void TdxDocImporter::InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                const TdxDocObject& AObject) {
+  if (!FFields.empty() && FFields.back().InCode) return;
+  String text;
+  text.reserve(AObject.Text.size());
+  const String& source = AObject.Text;
+  for (size_t i = 0; i < source.size(); ++i) {
+    const Char c = source[i];
+    if (c == 13 || c == 10) {
+      text.push_back(11);
+      if (i + 1 < source.size() && (source[i + 1] == 13 || source[i + 1] == 10) && source[i + 1] != c) ++i;
+    } else if (c == 30) {
+      text.push_back(u'-');
+    } else if (c == 31) {
+      continue;
+    } else if (c < 32 && c != 9 && c != 11 && c != 12 && c != 14) {
+      continue;  // marks of objects this reader does not make (pictures, cells, notes)
+    } else {
+      text.push_back(c);
+    }
+  }
+  if (text.empty()) return;
+  ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
+  APieceTable.InsertText(APosition, text);
+}
+
+void TdxDocImporter::InsertParagraph(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                     const TdxDocObject& AObject) {
+  const int32_t index = APosition.ParagraphIndex();
+  ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
+  APieceTable.InsertParagraph(APosition, APosition.LogPosition());
+  APosition.SetLogPosition(APosition.LogPosition() + 1);
+  APosition.SetParagraphIndex(index + 1);
+  SetParagraphProperties(APieceTable, index, AObject.PropertyContainer);
+}
+
+void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
+                                            const TdxDocPropertyContainer* AContainer) {
+  if (AContainer == nullptr || AContainer->ParagraphInfo == nullptr) return;
+  const TdxParagraphInfo& info = *AContainer->ParagraphInfo;
+  TdxSimpleParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(AParagraphIndex);
+  paragraph.SetParagraphStyleIndex(
+      FStyles->GetStyleIndex(info.ParagraphStyleIndex, TdxStyleType::ParagraphStyle));
+  paragraph.ParagraphProperties()->CopyFrom(
+      TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
+  if (info.Tabs != nullptr && info.Tabs->Count() > 0) paragraph.SetOwnTabs(*info.Tabs);
+}
+
+void TdxDocImporter::InsertSection(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                   const TdxDocObject& AObject) {
+  TdxDocumentModel& model = *DocumentModel();
+  const int32_t index = APosition.ParagraphIndex();
+  ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
+  const int32_t runIndex = APieceTable.InsertSectionParagraphCore(index, APosition.LogPosition());
+  APieceTable.Runs()->GetItem(runIndex)->ApplyFormatting(APosition, false);
+  APosition.SetLogPosition(APosition.LogPosition() + 1);
+  APosition.SetParagraphIndex(index + 1);
+  SetParagraphProperties(APieceTable, index, AObject.PropertyContainer);
+  const int32_t sectionIndex = model.LookupSectionIndexByParagraphIndex(index);
+  TdxSection* current = model.GetSection(sectionIndex);
+  const int32_t last = current->LastParagraphIndex();
+  current->SetLastParagraphIndex(index);
+  std::unique_ptr<TdxCustomSection> section = model.CreateSection();
+  section->SetFirstParagraphIndex(index + 1);
+  section->SetLastParagraphIndex(last);
+  model.Sections()->Insert(sectionIndex + 1, std::move(section));
+  ApplySectionProperties(AObject.PropertyContainer);
+  ++FCurrentSectionIndex;
+}
+
+void TdxDocImporter::ApplySectionProperties(const TdxDocPropertyContainer* AContainer) {
+  TdxDocumentModel& model = *DocumentModel();
+  if (AContainer == nullptr || AContainer->SectionInfo == nullptr) return;
+  if (FCurrentSectionIndex >= model.Sections()->Count()) return;
+  DocApplySectionInfo(*AContainer->SectionInfo, *model.GetSection(FCurrentSectionIndex),
+                      FContentBuilder->DocumentProperties().GutterPosition == 0x8000, *model.UnitConverter());
+}
+
+void TdxDocImporter::InsertNote(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                const TdxDocObject& AObject, bool AEndNote) {
+  if (!FFields.empty() && FFields.back().InCode) return;
+  TdxDocumentModel& model = *DocumentModel();
+  std::unique_ptr<TdxFootNoteBase> note;
+  if (AEndNote)
+    note = std::make_unique<TdxEndNote>(&model);
+  else
+    note = std::make_unique<TdxFootNote>(&model);
+  TdxPieceTable& text = *note->PieceTable();
+  model.UnsafeEditor()->InsertFirstParagraph(&text);
+  const TdxDocObjectCollection* objects = AEndNote ? FContentBuilder->GetEndNoteObjects(AObject.Position)
+                                                   : FContentBuilder->GetFootNoteObjects(AObject.Position);
+  if (objects != nullptr)
+    ImportCollection(*objects, text, AEndNote ? TNoteKind::EndNote : TNoteKind::FootNote);
+  const int32_t index =
+      AEndNote ? model.EndNotes()->Add(std::move(note)) : model.FootNotes()->Add(std::move(note));
+  ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
+  TdxFootNoteRunBase* run =
+      AEndNote ? static_cast<TdxFootNoteRunBase*>(
+                     APieceTable.InsertEndNoteRun(APosition.ParagraphIndex(), APosition.LogPosition(), index))
+               : APieceTable.InsertFootNoteRun(APosition.ParagraphIndex(), APosition.LogPosition(), index);
+  run->CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(
+      *APosition.CharacterFormatting().Info(), APosition.CharacterFormatting().Options()));
+  run->SetCharacterStyleIndexCore(APosition.CharacterStyleIndex());
+  APosition.SetLogPosition(APosition.LogPosition() + 1);
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/ImportExportOptions.h"
+#include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocPieceTable.h"
+#include "richedit/formats/doc/DocSectionProperties.h"
+#include "richedit/formats/doc/DocStructures.h"
+#include "richedit/formats/doc/DocStyleSheet.h"
+#include "richedit/formats/doc/FileInformationBlock.h"
+#include "richedit/formats/doc/FormattedDiskPages.h"
+
+class TdxDocumentModel;
+class TdxInputPosition;
+class TdxPieceTable;
+
+// The stories of a DOC file in character-position order; the reader and the writer share it.
+enum class TdxDocContentState : uint8_t {
+  MainDocument = 0,
+  Footnotes = 1,
+  HeadersFootersStory = 2,
+  HeadersFootersEnd = 3,
+  Macro = 4,
+  Comments = 5,
+  Endnotes = 6,
+  TextBoxes = 7,
+  HeaderTextBoxes = 8,
+  Final = 9,
+};
+
+enum class TdxDocObjectType : uint8_t {
+  PictureFloatingObject = 0,
+  TextBoxFloatingObject = 1,
+  InlineImage = 2,
+  ImageCollection = 3,
+  AutoNumberedFootnoteReference = 4,
+  NoteNumber = 5,
+  AnnotationReference = 6,
+  EndnoteReference = 7,
+  FieldBegin = 8,
+  FieldSeparator = 9,
+  FieldEnd = 10,
+  HyperlinkFieldData = 11,
+  TextRun = 12,
+  TableCell = 13,
+  TableRow = 14,
+  Paragraph = 15,
+  Section = 16,
+  ExpectedFieldBegin = 17,
+  ExpectedFieldSeparator = 18,
+  ExpectedFieldEnd = 19,
+  UnsupportedObject = 20,
+};
+
+// One piece of a story as the reader cut it: its kind, where it stood and the properties valid
+// there (kept by the content builder).
+struct TdxDocObject {
+  TdxDocObjectType DocObjectType = TdxDocObjectType::TextRun;
+  int32_t Position = 0;
+  int32_t Length = 1;
+  String Text;
+  TdxDocPropertyContainer* PropertyContainer = nullptr;  // not owned
+};
+using TdxDocObjectCollection = std::vector<TdxDocObject>;
+
+// Opens a DOC file, checks and reads its structures and cuts its text into one collection of
+// objects per story: the main text, each header and footer story, each footnote and endnote.
+class TdxDocContentBuilder {
+ public:
+  TdxDocContentBuilder(TdxDocumentModel& ADocumentModel, const TdxDocDocumentImporterOptions* AOptions);
+  ~TdxDocContentBuilder();
+  TdxDocContentBuilder(const TdxDocContentBuilder&) = delete;
+  TdxDocContentBuilder& operator=(const TdxDocContentBuilder&) = delete;
+
+  // The compound file's error for a stream that is none; "Invalid Doc file" for a missing
+  // stream or damaged structure; the version and encryption refusals (invalid operation).
+  void BuildDocumentContent(platform::Stream& AStream);
+
+  const TdxFileInformationBlock& FileInformationBlock() const { return FFib; }
+  TdxDocCommandFactory& Factory() { return *FFactory; }
+  const TdxDocStyleSheet& StyleSheet() const { return *FStyleSheet; }
+  const TdxDocDocumentProperties& DocumentProperties() const { return FDocumentProperties; }
+  const TdxDocumentVariables& DocumentVariables() const { return FDocumentVariables; }
+  // The list styles' records, for the lists when they are read.
+  const TdxDocumentFileRecords& FileRecords() const { return FFileRecords; }
+  TdxDocDataStream* DataStream() { return FHasDataStream ? &FDataStream : nullptr; }
+  // The font of an index of the file's font table; "Times New Roman" outside it.
+  String GetFontName(int32_t AIndex) const;
+
+  const TdxDocObjectCollection& MainTextDocObjects() const { return FMainTextDocObjects; }
+  // A header/footer story by its number in the PlcfHdd; none past the stories.
+  const TdxDocObjectCollection* GetHeaderFooterObjects(int32_t AStoryIndex) const;
+  const TdxDocObjectCollection* GetFootNoteObjects(int32_t AReferencePosition) const;
+  const TdxDocObjectCollection* GetEndNoteObjects(int32_t AReferencePosition) const;
+  // Applies the section record of the next section to a section mark's container.
+  void UpdateSectionProperties(TdxDocPropertyContainer& AContainer);
+
+ private:
+  struct TSegment {
+    int64_t Start = 0;
+    int64_t End = 0;
+    TdxDocObjectCollection* Destination = nullptr;  // none: the text is read and dropped
+    bool Main = false;
+  };
+
+  void Initialize();
+  void BuildSegments();
+  void AddNoteSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset, int64_t ATextSize,
+                       int64_t AReferenceOffset, int64_t AReferenceSize,
+                       std::map<int32_t, TdxDocObjectCollection>& ANotes);
+  const TSegment* SegmentAt(int64_t ACharacterPosition);
+  void ReadTextStream();
+  void ProcessStretch(int32_t APieceIndex, const TdxTextRunBorder& ACurrent, const TdxTextRunBorder& ANext,
+                      bool ANextIsLast);
+  void TextToObjects(const String& AText, int64_t APosition, TdxDocPropertyContainer* AContainer);
+  TdxDocPropertyContainer* KeepContainer(std::unique_ptr<TdxDocPropertyContainer> AContainer);
+
+  TdxDocumentModel& FDocumentModel;
+  bool FIgnoreDeletedText;
+  std::vector<uint8_t> FMainStream;
+  std::vector<uint8_t> FTableStream;
+  std::vector<uint8_t> FDataBytes;
+  bool FHasDataStream = false;
+  TdxDocBinaryReader FMainReader;
+  TdxDocBinaryReader FTableReader;
+  TdxDocBinaryReader FDataReader;
+  TdxDocDataStream FDataStream;
+  TdxFileInformationBlock FFib;
+  std::unique_ptr<TdxDocCommandFactory> FFactory;
+  std::unique_ptr<TdxDocPieceTable> FPieceTable;
+  std::unique_ptr<TdxFormattedDiskPageHelper> FPages;
+  std::unique_ptr<TdxDocStyleSheet> FStyleSheet;
+  std::vector<String> FFontNames;
+  std::unique_ptr<TdxSectionPropertiesHelper> FSections;
+  TdxDocDocumentProperties FDocumentProperties;
+  TdxDocumentVariables FDocumentVariables;
+  TdxDocumentFileRecords FFileRecords;
+  std::vector<int32_t> FFootNoteReferences;
+  std::vector<int32_t> FEndNoteReferences;
+
+  TdxDocObjectCollection FMainTextDocObjects;
+  std::vector<TdxDocObjectCollection> FHeadersFooters;
+  std::map<int32_t, TdxDocObjectCollection> FFootNotes;
+  std::map<int32_t, TdxDocObjectCollection> FEndNotes;
+  std::vector<TSegment> FSegments;
+  size_t FSegmentIndex = 0;
+  int64_t FCharacterPosition = 0;
+  std::vector<std::unique_ptr<TdxDocPropertyContainer>> FContainers;
+};
+
+// Fills a document from a DOC file in one set-content bracket: text, character and paragraph
+// formatting, styles, sections, headers and footers, notes, document properties, protection
+// and variables. Reading the file comes first, so a refused file leaves the document as it was.
+class TdxDocImporter : public TdxDocumentModelImporter {
+ public:
+  TdxDocImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
+  ~TdxDocImporter() override;
+
+  // Raises "Invalid Doc file".
+  [[noreturn]] static void ThrowInvalidDocFile();
+  TdxDocDocumentImporterOptions* DocOptions() const;
+
+ protected:
+  void ImportCore(platform::Stream& AStream) override;
+  [[noreturn]] void ThrowInvalidFile() override;
+
+ private:
+  enum class TNoteKind : uint8_t { None, FootNote, EndNote };
+  struct TFieldState {
+    bool InCode = true;
+  };
+
+  void SetDocumentDefaults();
+  void ImportContent();
+  void ImportCollection(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
+                        TNoteKind AKind);
+  void ApplyCharacterFormatting(TdxInputPosition& APosition, const TdxDocPropertyContainer* AContainer);
+  void InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
+  void InsertParagraph(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
+  void InsertSection(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
+  void InsertNote(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject,
+                  bool AEndNote);
+  void SetParagraphProperties(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
+                              const TdxDocPropertyContainer* AContainer);
+  void ApplySectionProperties(const TdxDocPropertyContainer* AContainer);
+  void ImportHeadersFooters();
+
+  std::unique_ptr<TdxDocContentBuilder> FContentBuilder;
+  std::unique_ptr<TdxDocStylesImportHelper> FStyles;
+  int32_t FCurrentSectionIndex = 0;
+  std::vector<TFieldState> FFields;
+};

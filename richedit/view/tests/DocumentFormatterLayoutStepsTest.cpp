@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/layout/LayoutDump.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/DocumentFormatterLayoutSteps.h"
+
+namespace {
+
+// Measures like the fixed-width measurer, but fails on any thread other than the one that made it.
+class TdxWorkerFailingMeasurer : public TdxFixedWidthBoxMeasurer {
+ public:
+  using TdxFixedWidthBoxMeasurer::TdxFixedWidthBoxMeasurer;
+
+ protected:
+  std::unique_ptr<TdxTextViewInfo> CreateTextViewInfo(const String& AText, TdxFontInfo& AFontInfo) override {
+    if (std::this_thread::get_id() != FOwner) throw std::runtime_error("measurer failed");
+    return TdxFixedWidthBoxMeasurer::CreateTextViewInfo(AText, AFontInfo);
+  }
+
+ private:
+  std::thread::id FOwner = std::this_thread::get_id();
+};
+
+// The background formatter over the layout engine, on pages of 50 rows of 100 characters.
+class TdxDocumentFormatterLayoutStepsTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(1000, 1000);
+  }
+  void Build(TdxBoxMeasurer* AMeasurer, int32_t AParagraphs) {
+    Main().InsertPlainText(0, RepeatedWordParagraphs(AParagraphs, 10));
+    PlainParagraphs();
+    Run = std::make_unique<TdxFormattingRun>(Model, Main(), AMeasurer);
+    Steps = std::make_unique<TdxDocumentFormatterLayoutSteps>(Run->Controller);
+    Formatter = std::make_unique<TdxBackgroundFormatter>(*Steps);
+  }
+  std::string Fresh() {
+    TdxFixedWidthBoxMeasurer measurer(&Model, Fonts->Fixed().CharWidth);
+    return DumpLayout(::FormatFresh(Model, Main(), &measurer)->Layout);
+  }
+
+  std::unique_ptr<TdxFormattingRun> Run;
+  std::unique_ptr<TdxDocumentFormatterLayoutSteps> Steps;
+  std::unique_ptr<TdxBackgroundFormatter> Formatter;
+};
+
+TEST_F(TdxDocumentFormatterLayoutStepsTest, TheWorkerLaysTheDocumentOutAsAFreshRunDoes) {
+  Build(Measurer.get(), 520);  // 10 pages and 20 rows
+  int32_t pagesComplete = 0;
+  int32_t documentComplete = 0;
+  Run->Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {
+    ++pagesComplete;
+    if (AArgs.DocumentFormattingComplete()) ++documentComplete;
+  });
+  Formatter->Start();
+  Formatter->BeginDocumentRendering();
+  const std::string layout = DumpLayout(Run->Layout);
+  const int32_t pages = Run->Layout.Pages().Count();
+  const bool secondaryDone = Run->Layout.Pages().Last()->SecondaryFormattingComplete();
+  Formatter->EndDocumentRendering();
+  Formatter.reset();  // the worker is joined: the counters are settled
+  EXPECT_EQ(pages, 11);
+  EXPECT_TRUE(secondaryDone);
+  EXPECT_EQ(pagesComplete, 11);
+  EXPECT_EQ(documentComplete, 1);
+  EXPECT_EQ(layout, Fresh());
+}
+
+TEST_F(TdxDocumentFormatterLayoutStepsTest, AWaitForAPositionLaysOutItsParagraphAndStops) {
+  Build(Measurer.get(), 1000);
+  const struct {
+    int32_t Paragraph;
+    int32_t Pages;
+  } cases[] = {{0, 1}, {49, 1}, {50, 2}, {420, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Paragraph);
+    Formatter->WaitForPrimaryLayoutReachesLogPosition(Paragraph(c.Paragraph)->EndLogPosition());
+    EXPECT_FALSE(Formatter->PrimaryLayoutComplete());
+    // The page that holds the paragraph exists; the layout did not run on far beyond it.
+    EXPECT_GE(Run->Controller.PageCount(), c.Pages);
+    EXPECT_LE(Run->Controller.PageCount(), c.Pages + 1);
+  }
+}
+
+TEST_F(TdxDocumentFormatterLayoutStepsTest, AMeasurerFailingOnTheWorkerLeavesTheUiThreadFormatting) {
+  TdxWorkerFailingMeasurer measurer(&Model, Fonts->Fixed().CharWidth);
+  Build(&measurer, 200);
+  Formatter->Start();
+  Formatter->WaitForPrimaryLayoutComplete();
+  Formatter->BeginDocumentRendering();
+  const std::string layout = DumpLayout(Run->Layout);
+  Formatter->EndDocumentRendering();
+  EXPECT_TRUE(Formatter->PrimaryLayoutComplete());
+  // The worker may have stopped before its first row or been beaten to it by the test's thread.
+  if (Formatter->WorkerStopped()) {
+    EXPECT_NE(Formatter->WorkerFailure(), nullptr);
+  }
+  EXPECT_EQ(layout, Fresh());
+}
+
+}  // namespace

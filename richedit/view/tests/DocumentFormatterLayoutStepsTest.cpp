@@ -8,11 +8,16 @@
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -109,4 +114,44 @@ TEST_F(TdxDocumentFormatterLayoutStepsTest, AMeasurerFailingOnTheWorkerLeavesThe
   EXPECT_EQ(layout, Fresh());
 }
 
+// The control and a print-layout view, as far as a hit test of laid-out pages needs them.
+class TdxHitTestControlDouble : public IdxRichEditControl {
+ public:
+  IdxInnerControl* GetInnerControl() const override { return nullptr; }
+  TdxDocumentModel* DocumentModel() const override { return nullptr; }
+  bool ReadOnly() const override { return true; }
+  void SetReadOnly(bool) override {}
+  float DpiX() const override { return 96; }
+  float DpiY() const override { return 96; }
+  bool IsDestroying() const override { return false; }
+};
+
+class TdxHitTestViewDouble : public TdxPageBasedRichEditView {
+ public:
+  using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+};
+
 }  // namespace
+
+TEST_F(TdxDocumentFormatterLayoutStepsTest, AClickOnAPageFindsTheCharacterUnderIt) {
+  Build(Measurer.get(), 120);
+  Formatter->WaitForPrimaryLayoutComplete();
+  TdxHitTestControlDouble control;
+  TdxHitTestViewDouble view(&control);
+  view.SetDocumentLayout(&Run->Layout);
+  view.SetFormattingController(&Run->Controller);
+  view.SetZoomFactor(0.5f);
+  view.PerformResize({0, 0, 800, 600});
+  const TdxPageViewInfo& page = *view.PageViewInfos().Items(0);
+  // The second row's sixth character ("w" of the second word) starts at 50 units, 5 pixels at half size.
+  const TPoint point = view.CreatePhysicalPoint(page, {52, 25});
+  std::unique_ptr<TdxRichEditHitTestResult> hit = view.CalculateNearestCharacterHitTest(point, &Main());
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Page(), Run->Layout.Pages().First());
+  EXPECT_EQ(hit->Row(), Run->Layout.Pages().First()->Areas().First()->Columns().First()->Rows().Items(1));
+  ASSERT_NE(hit->Character(), nullptr);
+  EXPECT_EQ(hit->Character()->Bounds().Left, 50);
+  // Between the pages nothing is hit at the character level.
+  EXPECT_EQ(view.CalculateNearestCharacterHitTest({1, 1}, &Main()), nullptr);
+}

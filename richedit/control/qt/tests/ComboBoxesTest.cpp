@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPainter>
 #include <memory>
 #include <utility>
@@ -171,6 +172,46 @@ TEST_F(TdxComboBoxesTest, PatternedLinesShowTheirPatternInTheSample) {
     else
       EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{2, sample.width() - 4}}));
   }
+}
+
+TEST_F(TdxComboBoxesTest, FontItemsCarryTheirFontTypesAndTheListFollowsTheChosenTypes) {
+  TdxRichEditFontNameComboBox box;
+  const int carlito = box.findText("Carlito");
+  const int mono = box.findText("DejaVu Sans Mono");
+  ASSERT_GE(carlito, 0);
+  ASSERT_GE(mono, 0);
+  EXPECT_TRUE(box.ItemFontTypes(carlito).Contains(TdxFontType::TrueType));
+  EXPECT_FALSE(box.ItemFontTypes(carlito).Contains(TdxFontType::Fixed));
+  EXPECT_TRUE(box.ItemFontTypes(mono).Contains(TdxFontType::Fixed));
+  EXPECT_EQ(
+      box.itemData(mono, TdxRichEditFontNameComboBox::FontTypeRole).toInt(),
+      TdxRichEditFontNameComboBox::ToBits(TdxRichEditFontNameComboBox::FontTypesOf("DejaVu Sans Mono")));
+
+  box.SetFontTypes(TdxFontTypes{TdxFontType::Fixed});
+  EXPECT_EQ(box.findText("Carlito"), -1);
+  ASSERT_GE(box.findText("DejaVu Sans Mono"), 0);
+  for (int i = 0; i < box.count(); ++i)
+    if (!box.itemText(i).isEmpty()) {
+      EXPECT_TRUE(box.ItemFontTypes(i).Contains(TdxFontType::Fixed)) << box.itemText(i).toStdString();
+    }
+  box.SetFontTypes(TdxFontTypes{});
+  EXPECT_TRUE(box.FontNames().isEmpty());
+}
+
+TEST_F(TdxComboBoxesTest, TheFontPreviewIsHiddenUnlessAskedFor) {
+  TdxRichEditFontNameComboBox box;
+  box.show();
+  const int carlito = box.findText("Carlito");
+  ASSERT_GE(carlito, 0);
+  emit box.highlighted(carlito);
+  EXPECT_EQ(box.FontPreview(), nullptr);
+  box.SetFontPreviewVisible(true);
+  emit box.highlighted(carlito);
+  ASSERT_NE(box.FontPreview(), nullptr);
+  EXPECT_TRUE(box.FontPreview()->isVisible());
+  EXPECT_EQ(box.FontPreview()->font().family(), QString("Carlito"));
+  box.SetFontPreviewVisible(false);
+  EXPECT_FALSE(box.FontPreview()->isVisible());
 }
 
 }  // namespace

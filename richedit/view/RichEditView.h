@@ -15,6 +15,7 @@
 class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentFormattingController;
+class TdxFloatingObjectBox;
 class TdxPage;
 class TdxRichEditHitTestResult;
 struct TdxRichEditHitTestRequest;
@@ -134,6 +135,11 @@ class TdxRichEditView {
                                                                         bool AStrictHitIntoPageBounds) const;
   std::unique_ptr<TdxRichEditHitTestResult> CalculateNearestCharacterHitTest(
       const TPoint& APoint, TdxCustomPieceTable* APieceTable) const;
+  // The floating object of APage under a point in the page's layout units (a rotated object is
+  // tested in its own unrotated frame): of those in front of the text, then those the text wraps
+  // around, then those behind it, the one laid out last in its list, which is drawn on top of
+  // the others; none when no object lies there. Every hit test records it in its result.
+  static TdxFloatingObjectBox* FindFloatingObjectAt(const TdxPage& APage, const TPoint& ALogicalPoint);
 
   platform::MulticastEvent<TdxRichEditView*> OnZoomChanging;
   platform::MulticastEvent<TdxRichEditView*> OnZoomChanged;

@@ -7,6 +7,7 @@
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/RichEditView.h"
@@ -143,11 +144,30 @@ std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditView::HitTestCore(TdxRichEd
     ARequest.LogicalPoint = logical;
     if (FFormattingController && FFormattingController->PageController())
       PerformHitTest(*FFormattingController->PageController(), pageViewInfo->Page(), ARequest, *result);
+    result->SetFloatingObjectBox(FindFloatingObjectAt(*pageViewInfo->Page(), logical));
     return result;
   }
   result->SetLogicalPoint(logical);
   result->SetFloatingObjectBoxPage(pageViewInfo->Page());
+  result->SetFloatingObjectBox(FindFloatingObjectAt(*pageViewInfo->Page(), logical));
   return result;
+}
+
+TdxFloatingObjectBox* TdxRichEditView::FindFloatingObjectAt(const TdxPage& APage,
+                                                            const TPoint& ALogicalPoint) {
+  for (const TdxPageFloatingObjectList* list :
+       {&APage.ForegroundFloatingObjects(), &APage.FloatingObjects(), &APage.BackgroundFloatingObjects()}) {
+    for (int32_t i = list->Count() - 1; i >= 0; --i) {
+      TdxFloatingObjectBox* box = list->Items(i);
+      if (box == nullptr) continue;
+      const TPoint point = box->TransformPointBackward(ALogicalPoint);
+      const TRect& bounds = box->Bounds();
+      if (point.X >= bounds.Left && point.X < bounds.Right && point.Y >= bounds.Top &&
+          point.Y < bounds.Bottom)
+        return box;
+    }
+  }
+  return nullptr;
 }
 
 std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditView::CalculateNearestPageHitTest(

@@ -13,6 +13,7 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/view/BackgroundFormatter.h"
@@ -154,4 +155,57 @@ TEST_F(TdxDocumentFormatterLayoutStepsTest, AClickOnAPageFindsTheCharacterUnderI
   EXPECT_EQ(hit->Character()->Bounds().Left, 50);
   // Between the pages nothing is hit at the character level.
   EXPECT_EQ(view.CalculateNearestCharacterHitTest({1, 1}, &Main()), nullptr);
+}
+
+namespace {
+
+TdxFloatingObjectBox* AddFloatingObject(TdxPageFloatingObjectList& AList, const TRect& ABounds) {
+  auto* box = new TdxFloatingObjectBox();
+  box->SetBounds(ABounds);
+  AList.Add(box);
+  return box;
+}
+
+}  // namespace
+
+TEST_F(TdxDocumentFormatterLayoutStepsTest, AClickFindsTheFloatingObjectDrawnOnTop) {
+  Build(Measurer.get(), 20);
+  Formatter->WaitForPrimaryLayoutComplete();
+  TdxPage& first = *Run->Layout.Pages().First();
+  TdxFloatingObjectBox* behind = AddFloatingObject(first.BackgroundFloatingObjects(), {0, 0, 900, 900});
+  TdxFloatingObjectBox* wrapped = AddFloatingObject(first.FloatingObjects(), {200, 200, 500, 500});
+  TdxFloatingObjectBox* front = AddFloatingObject(first.ForegroundFloatingObjects(), {100, 100, 300, 300});
+  TdxFloatingObjectBox* frontLater =
+      AddFloatingObject(first.ForegroundFloatingObjects(), {250, 250, 280, 280});
+  struct TCase {
+    TPoint Point;
+    TdxFloatingObjectBox* Expected;
+  };
+  for (const TCase& c : {TCase{{150, 150}, front}, TCase{{260, 260}, frontLater}, TCase{{290, 290}, front},
+                         TCase{{400, 400}, wrapped}, TCase{{700, 100}, behind}, TCase{{300, 300}, wrapped},
+                         TCase{{900, 900}, nullptr}, TCase{{950, 50}, nullptr}}) {
+    SCOPED_TRACE(testing::Message() << c.Point.X << "," << c.Point.Y);
+    EXPECT_EQ(TdxRichEditView::FindFloatingObjectAt(first, c.Point), c.Expected);
+  }
+
+  TdxHitTestControlDouble control;
+  TdxHitTestViewDouble view(&control);
+  view.SetDocumentLayout(&Run->Layout);
+  view.SetFormattingController(&Run->Controller);
+  view.SetZoomFactor(0.5f);
+  view.PerformResize({0, 0, 800, 600});
+  const TdxPageViewInfo& page = *view.PageViewInfos().Items(0);
+  // Both a page-level and a character-level hit test record the object under the point.
+  const TPoint point = view.CreatePhysicalPoint(page, {400, 400});
+  std::unique_ptr<TdxRichEditHitTestResult> pageHit = view.CalculateNearestPageHitTest(point, true);
+  ASSERT_NE(pageHit, nullptr);
+  EXPECT_EQ(pageHit->FloatingObjectBox(), wrapped);
+  std::unique_ptr<TdxRichEditHitTestResult> characterHit =
+      view.CalculateNearestCharacterHitTest(point, &Main());
+  ASSERT_NE(characterHit, nullptr);
+  EXPECT_EQ(characterHit->FloatingObjectBox(), wrapped);
+  std::unique_ptr<TdxRichEditHitTestResult> outside =
+      view.CalculateNearestPageHitTest(view.CreatePhysicalPoint(page, {950, 950}), true);
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(outside->FloatingObjectBox(), nullptr);
 }

@@ -1,14 +1,18 @@
 // A development tool, not a feature of the programs: converts a document without a display.
 //
-//   docconvert IN OUT
+//   docconvert [--live] IN OUT
 //
 // IN is any document the word processor reads (DOCX, RTF, plain text); OUT's extension chooses
 // what is written: .pdf exports the document's pages (each with its section's paper) through the
 // window-less document server and the toolkit's printing backend, .docx, .rtf and .txt save it. A file that
 // does not load reports its reader's message, exits with 1 and writes nothing; every file is written through
 // a safe file writer, so a failure leaves an existing OUT as it was. With DOCCONVERT_TIMES set, the load,
-// print layout and export times go to the standard error.
+// print layout and export times go to the standard error. With --live the server keeps a layout of its
+// own (Automatic mode) from the moment the document is loaded, formatted in the background, and a PDF
+// is made of that layout; the numbers of pages formatted and of whole-document completions go to the standard
+// error.
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +59,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point AStart) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - AStart).count();
 }
 
-int Convert(const std::string& AInput, const std::string& AOutput) {
+int Convert(const std::string& AInput, const std::string& AOutput, bool ALive) {
   TdxRichEditDocumentFormat saveFormat = TdxRichEditDocumentFormat::Undefined;
   const std::string extension = LowerExtension(AOutput);
   const bool pdf = extension == "pdf";
@@ -76,6 +80,14 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
   AddDocumentFormatServices(model);
   AddFieldServices(model);
   AddLayoutServices(model, CreateMeasurerProvider);
+  std::atomic<int32_t> pagesFormatted{0};
+  std::atomic<int32_t> documentsFormatted{0};
+  if (ALive) {
+    TdxInnerRichEditDocumentServer& inner = *server.InnerServer();
+    inner.SetLayoutMeasurerProviderFactory(CreateMeasurerProvider);
+    inner.PageFormatted.Subscribe([&](const TdxPageFormattedEventArgs&) { ++pagesFormatted; });
+    inner.DocumentFormatted.Subscribe([&] { ++documentsFormatted; });
+  }
   const bool times = std::getenv("DOCCONVERT_TIMES") != nullptr;
   auto start = std::chrono::steady_clock::now();
   try {
@@ -85,6 +97,7 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
     return 1;
   }
   if (times) std::fprintf(stderr, "load %.1f ms\n", MillisecondsSince(start));
+  if (ALive) server.InnerServer()->SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
   start = std::chrono::steady_clock::now();
   try {
     if (pdf)
@@ -96,14 +109,21 @@ int Convert(const std::string& AInput, const std::string& AOutput) {
     return 1;
   }
   if (times) std::fprintf(stderr, "%s %.1f ms\n", pdf ? "print" : "save", MillisecondsSince(start));
+  if (ALive) {
+    // The worker is stopped first, so that the counts are final.
+    server.InnerServer()->SetLayoutCalculationMode(TdxCalculationModeType::Manual);
+    std::fprintf(stderr, "pages formatted %d, document formatted %d\n", pagesFormatted.load(),
+                 documentsFormatted.load());
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: docconvert IN OUT.pdf|OUT.docx|OUT.rtf|OUT.txt\n");
+  const bool live = argc == 4 && std::string(argv[1]) == "--live";
+  if (argc != 3 && !live) {
+    std::fprintf(stderr, "usage: docconvert [--live] IN OUT.pdf|OUT.docx|OUT.rtf|OUT.txt\n");
     return 2;
   }
   // No display is needed, nor used when there is one.
@@ -116,7 +136,7 @@ int main(int argc, char** argv) {
   RegisterQtDocumentPrinting();
   int result = 1;
   try {
-    result = Convert(argv[1], argv[2]);
+    result = Convert(argv[argc - 2], argv[argc - 1], live);
   } catch (const std::exception& E) {
     std::fprintf(stderr, "docconvert: %s\n", E.what());
   }

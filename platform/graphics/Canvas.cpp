@@ -202,6 +202,8 @@ void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<TPoint
     for (int repeat = 0; repeat < (ADashPattern.size() % 2 == 0 ? 1 : 2); ++repeat)
       for (float length : ADashPattern) pattern.append(std::max<qreal>(length, 0.001));
     pen.setDashPattern(pattern);
+    // Square caps would lengthen every dash by the pen's width and close the gaps of dots.
+    pen.setCapStyle(Qt::FlatCap);
   }
   QPolygonF polyline;
   polyline.reserve(static_cast<qsizetype>(APoints.size()));

@@ -8,17 +8,26 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/ControlTexts.h"
+#include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/CustomInternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
+#include "richedit/view/DocumentFormatterLayoutSteps.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -38,6 +47,8 @@ TdxInnerRichEditDocumentServer::TdxInnerRichEditDocumentServer(IdxInnerRichEditD
 
 TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
   FIsDisposed = true;
+  // The worker reads the document: it stops before anything of the document goes.
+  DestroyDocumentFormatting();
   // The options watch the document's groups: they go first.
   FOptions.reset();
   UnsubscribeDocumentModelEvents();
@@ -117,14 +128,39 @@ void TdxInnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
   keep(model.BeginDocumentUpdate, model.BeginDocumentUpdate.Subscribe([this] {
     FDocumentDeferredChanges = std::make_unique<TdxDocumentDeferredChanges>();
     BeginUpdate();
+    if (FFormatter && !FFormatterHeldForUpdate) {
+      FFormatter->BeginDocumentUpdate();
+      FFormatterHeldForUpdate = true;
+    }
+  }));
+  keep(model.InnerDocumentCleared, model.InnerDocumentCleared.Subscribe([this] {
+    if (FFormatter) FRecreateDocumentFormatting = true;
   }));
   keep(model.EndDocumentUpdate,
        model.EndDocumentUpdate.Subscribe([this](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
-         platform::TryFinally([&] { OnDocumentModelEndUpdate(AArgs); },
-                              [&] {
-                                EndUpdate();
-                                FDocumentDeferredChanges.reset();
-                              });
+         platform::TryFinally(
+             [&] {
+               platform::TryFinally(
+                   [&] {
+                     if (FRecreateDocumentFormatting) {
+                       FRecreateDocumentFormatting = false;
+                       DestroyDocumentFormatting();
+                       CreateDocumentFormatting();
+                       DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+                     } else if (AArgs.DeferredChanges) {
+                       ResetDocumentLayout(*AArgs.DeferredChanges);
+                     }
+                   },
+                   [&] {
+                     if (FFormatter && FFormatterHeldForUpdate) FFormatter->EndDocumentUpdate();
+                     FFormatterHeldForUpdate = false;
+                   });
+               OnDocumentModelEndUpdate(AArgs);
+             },
+             [&] {
+               EndUpdate();
+               FDocumentDeferredChanges.reset();
+             });
        }));
   keep(model.SelectionChanged, model.SelectionChanged.Subscribe([this] {
     SelectionChanged.Invoke();
@@ -437,7 +473,15 @@ void TdxInnerRichEditDocumentServer::Print(const String& APrinterName) {
 }
 
 std::vector<uint8_t> TdxInnerRichEditDocumentServer::ExportToPdf() {
-  return RequirePrintingBackend()->ExportToPdf(*FDocumentModel);
+  auto backend = RequirePrintingBackend();
+  if (!FModelDocumentLayout) return backend->ExportToPdf(*FDocumentModel);
+  // Automatic mode: the pages of the live layout, held still while the report reads them.
+  TdxDocumentLayout* layout = CalculatePrintDocumentLayout();
+  std::vector<uint8_t> result;
+  FFormatter->BeginDocumentUpdate();
+  platform::TryFinally([&] { result = backend->ExportLayoutToPdf(*layout); },
+                       [&] { FFormatter->EndDocumentUpdate(); });
+  return result;
 }
 
 void TdxInnerRichEditDocumentServer::ExportToPdf(platform::Stream& AStream) {
@@ -520,4 +564,118 @@ void TdxInnerRichEditDocumentServer::MailMerge(const TdxMailMergeOptions& AOptio
     writer.Stream().WriteBuffer(memory.Data().data(), memory.Size());
     writer.Commit();
   });
+}
+
+// The server's own layout
+
+TdxDocumentFormattingController* TdxInnerRichEditDocumentServer::FormattingController() const {
+  return FFormattingController.get();
+}
+
+void TdxInnerRichEditDocumentServer::SetLayoutCalculationMode(TdxCalculationModeType AValue) {
+  if (AValue == FLayoutCalculationMode) return;
+  FLayoutCalculationMode = AValue;
+  OnLayoutCalculationModeChanged();
+}
+
+void TdxInnerRichEditDocumentServer::OnLayoutCalculationModeChanged() {
+  if (FLayoutCalculationMode == TdxCalculationModeType::Manual)
+    DestroyDocumentFormatting();
+  else
+    CreateDocumentFormatting();
+}
+
+void TdxInnerRichEditDocumentServer::CreateDocumentFormatting() {
+  if (FFormatter || !FDocumentModel) return;
+  std::shared_ptr<IdxBoxMeasurerProvider> provider;
+  if (FLayoutMeasurerProviderFactory) {
+    provider = FLayoutMeasurerProviderFactory(*FDocumentModel);
+  } else if (FMeasurementAndDrawingStrategy) {
+    // A measurer of its own: the formatting thread must not share one with the UI thread.
+    if (std::unique_ptr<TdxBoxMeasurer> measurer = FMeasurementAndDrawingStrategy->CreateBoxMeasurer())
+      provider = std::make_shared<TdxExplicitBoxMeasurerProvider>(std::move(measurer));
+  }
+  if (!provider || !provider->GetMeasurer()) TdxRichEditExceptions::RaiseInternalError();
+  auto* mainPieceTable = static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
+  FLayoutMeasurerProvider = std::move(provider);
+  FModelDocumentLayout = std::make_unique<TdxDocumentLayout>(FDocumentModel, FLayoutMeasurerProvider);
+  FFormattingController = std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(
+      FModelDocumentLayout.get(), mainPieceTable);
+  FFormattingController->PageFormattingComplete.Subscribe(
+      [this](const TdxPageFormattingCompleteEventArgs& AArgs) {
+        PageFormatted.Invoke(TdxPageFormattedEventArgs(AArgs.Page() ? AArgs.Page()->PageIndex() : 0));
+        if (AArgs.DocumentFormattingComplete()) DocumentFormatted.Invoke();
+      });
+  FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
+  FFormatter = std::make_unique<TdxBackgroundFormatter>(*FLayoutSteps);
+  // Made inside a model update (a mode switch from a handler): the worker waits for its end.
+  if (FDocumentModel->IsUpdateLocked()) {
+    FFormatter->BeginDocumentUpdate();
+    FFormatterHeldForUpdate = true;
+  }
+  FFormatter->Start();
+}
+
+void TdxInnerRichEditDocumentServer::DestroyDocumentFormatting() {
+  // The worker is joined first; the layout it wrote goes after it.
+  FFormatter.reset();
+  FFormatterHeldForUpdate = false;
+  FLayoutSteps.reset();
+  FFormattingController.reset();
+  FModelDocumentLayout.reset();
+  FLayoutMeasurerProvider.reset();
+}
+
+TdxDocumentLayout* TdxInnerRichEditDocumentServer::CalculatePrintDocumentLayout() {
+  if (!FModelDocumentLayout) throw platform::NotImplementedException(u"Not implemented");
+  // A layout still being formatted would change under the caller: it is finished first.
+  FFormatter->BeginDocumentRendering();
+  FFormatter->EndDocumentRendering();
+  return FModelDocumentLayout.get();
+}
+
+TdxDocumentLayoutResetType TdxInnerRichEditDocumentServer::CalculateDocumentLayoutResetType(
+    const TdxDocumentModelChangeActions& AActions) {
+  return TdxRichEditView::GetDocumentLayoutResetType(AActions);
+}
+
+void TdxInnerRichEditDocumentServer::ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges) {
+  const TdxDocumentLayoutResetType resetType = CalculateDocumentLayoutResetType(AChanges.ChangeActions());
+  if (FLayoutCalculationMode == TdxCalculationModeType::Manual) {
+    // Whoever took a layout of this document learns that it is out of date.
+    if (resetType != TdxDocumentLayoutResetType::None)
+      DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+    return;
+  }
+  if (!FModelDocumentLayout || !FFormatter) return;
+  auto* mainPieceTable = static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
+  TdxDocumentLayoutResetType type = resetType;
+  // The layout is of the main text; a change elsewhere (a header, a text box) may move any page.
+  if (type != TdxDocumentLayoutResetType::None && !AChanges.AdditionalChangedPieceTables().empty())
+    type = TdxDocumentLayoutResetType::AllPrimaryLayout;
+  const TdxDocumentModelPosition from = NotifyDocumentLayoutChanged(*mainPieceTable, AChanges, type);
+  if (type == TdxDocumentLayoutResetType::None) return;
+  // The page that holds the position: the last one that starts at or before it.
+  TdxPageCollection& pages = FModelDocumentLayout->Pages();
+  int32_t low = 0;
+  int32_t high = pages.Count() - 1;
+  int32_t page = 0;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (pages[middle]->IsEmpty() ||
+        pages[middle]->GetFirstPosition(mainPieceTable).LogPosition() <= from.LogPosition()) {
+      page = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(page));
+}
+
+TdxDocumentModelPosition TdxInnerRichEditDocumentServer::NotifyDocumentLayoutChanged(
+    TdxPieceTable& APieceTable, TdxDocumentModelDeferredChanges& AChanges,
+    TdxDocumentLayoutResetType AResetType) {
+  TdxServerDocumentChangesHandler handler(*FFormattingController, *FFormatter);
+  return handler.NotifyDocumentChanged(APieceTable, AChanges, AResetType);
 }

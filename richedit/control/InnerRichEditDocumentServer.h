@@ -14,9 +14,18 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/BatchUpdateHelper.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentPrintingBackend.h"
+#include "richedit/view/LayoutServices.h"
 
+class TdxDocumentFormatterLayoutSteps;
+class TdxDocumentFormattingController;
+class TdxDocumentLayout;
+class TdxDocumentModelDeferredChanges;
 class TdxMailMergeOptions;
+class TdxPieceTable;
 class TdxDocumentModel;
 class TdxDocumentSaveOptions;
 class TdxInnerRichEditDocumentServer;
@@ -66,6 +75,10 @@ struct TdxDocumentDeferredChanges {
   int32_t StartRunIndex = 0;
   int32_t EndRunIndex = 0;
 };
+
+// Whether a server keeps a layout of its own, formatted in the background (Automatic), or lays
+// the document out only when asked (Manual).
+enum class TdxCalculationModeType : uint8_t { Automatic = 0, Manual = 1 };
 
 struct TdxDocumentContentChangedEventArgs {
   bool SuppressBindingNotifications = false;
@@ -163,6 +176,37 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   // Into an existing document, whose content is replaced.
   void MailMerge(const TdxMailMergeOptions& AOptions, TdxDocumentModel& ATarget);
 
+  // The server's own layout. A new server is in Manual mode and has none; Automatic makes one,
+  // formatted in the background from then on and after every edit, Manual drops it again.
+  TdxCalculationModeType LayoutCalculationMode() const { return FLayoutCalculationMode; }
+  void SetLayoutCalculationMode(TdxCalculationModeType AValue);
+  virtual TdxCalculationModeType GetDefaultLayoutCalculationMode() const {
+    return TdxCalculationModeType::Manual;
+  }
+  // What measures the server's own layout; by default a measurer of the server's measuring
+  // strategy. It is used by the formatting thread only. Takes effect when the layout is made.
+  void SetLayoutMeasurerProviderFactory(TdxBoxMeasurerProviderFactory AFactory) {
+    FLayoutMeasurerProviderFactory = std::move(AFactory);
+  }
+  TdxBackgroundFormatter* BackgroundFormatter() const { return FFormatter.get(); }
+  TdxDocumentFormattingController* FormattingController() const;
+  TdxDocumentLayout* ModelDocumentLayout() const { return FModelDocumentLayout.get(); }
+  // The server's layout, complete: waits until the background formatting has laid out and
+  // finished every page. Without a layout of its own (Manual mode) raises "Not implemented".
+  TdxDocumentLayout* CalculatePrintDocumentLayout();
+  // A secondary reset also restarts primary layout from the change: the secondary boxes hang on
+  // the rows.
+  static TdxDocumentLayoutResetType CalculateDocumentLayoutResetType(
+      const TdxDocumentModelChangeActions& AActions);
+
+  // Raised on the thread that formats (the worker, or the UI thread while it waits for the
+  // layout): handlers must not touch the document.
+  platform::MulticastEvent<const TdxPageFormattedEventArgs&> PageFormatted;
+  platform::MulticastEvent<> DocumentFormatted;
+  // Raised on the UI thread at the end of the update whose changes invalidated the layout from
+  // that page on.
+  platform::MulticastEvent<const TdxPageFormattedEventArgs&> DocumentLayoutInvalidated;
+
   // Raises what one finished model update deferred; the owner calls it (Owner().RaiseDeferredEvents).
   virtual void RaiseDeferredEventsCore(const TdxDocumentModelChangeActions& AChangeActions);
   // Applies the changes put off until idle time, in one model update.
@@ -201,6 +245,15 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
                                     const String& ATargetUri);
   void SaveDocumentCore(const String& AFileName, TdxRichEditDocumentFormat AFormat,
                         TdxDocumentSaveOptions& AOptions);
+
+  virtual void OnLayoutCalculationModeChanged();
+  virtual void CreateDocumentFormatting();
+  virtual void DestroyDocumentFormatting();
+  // The layout's answer to a finished model update.
+  virtual void ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges);
+  virtual TdxDocumentModelPosition NotifyDocumentLayoutChanged(TdxPieceTable& APieceTable,
+                                                               TdxDocumentModelDeferredChanges& AChanges,
+                                                               TdxDocumentLayoutResetType AResetType);
 
   virtual void BeginBatchUpdate() {}
   virtual void EndBatchUpdate() {}
@@ -247,6 +300,19 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   std::unique_ptr<TdxDocumentDeferredChanges> FDocumentDeferredChangesOnIdle;
   std::recursive_mutex FDeferredEventsLock;
   bool FRestrictLinkedContent = false;
+  TdxCalculationModeType FLayoutCalculationMode = TdxCalculationModeType::Manual;
+  TdxBoxMeasurerProviderFactory FLayoutMeasurerProviderFactory;
+  // The server's own layout, in the order it is built and the reverse order it goes.
+  std::shared_ptr<IdxBoxMeasurerProvider> FLayoutMeasurerProvider;
+  std::unique_ptr<TdxDocumentLayout> FModelDocumentLayout;
+  std::unique_ptr<TdxDocumentFormattingController> FFormattingController;
+  std::unique_ptr<TdxDocumentFormatterLayoutSteps> FLayoutSteps;
+  std::unique_ptr<TdxBackgroundFormatter> FFormatter;
+  // Held while a model update runs, so that the worker never sees a document half changed.
+  bool FFormatterHeldForUpdate = false;
+  // A content replacement (a load, a new document) frees what the layout points at: the layout
+  // is made anew when the update ends.
+  bool FRecreateDocumentFormatting = false;
   // The document's and its format settings' events this server listens to, as unsubscribers.
   std::vector<std::function<void()>> FModelSubscriptions;
 };

@@ -166,7 +166,8 @@ void TdxBackgroundFormatter::PerformSecondaryLayoutPass() {
 }
 
 bool TdxBackgroundFormatter::ShouldResetPrimaryLayout(int32_t AFrom, int32_t ATo) const {
-  return !(FCurrentPosition < AFrom && FCurrentPosition < ATo);
+  const int32_t reached = std::max(FCurrentPosition, FSteps.LaidOutUpTo());
+  return !(reached < AFrom && reached < ATo);
 }
 
 void TdxBackgroundFormatter::InvalidateSecondaryLayout() {

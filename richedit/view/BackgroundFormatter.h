@@ -26,6 +26,10 @@ class IdxBackgroundLayoutSteps {
   virtual bool FormatNextRow() = 0;
   // Where primary layout has got to: -1 before the first row.
   virtual int32_t CurrentLogPosition() const = 0;
+  // The last position whose change touches layout that exists already: at least where primary
+  // layout has got to, more when the steps keep laid-out text beyond it (a paragraph measured
+  // whole, pages kept aside after an edit).
+  virtual int32_t LaidOutUpTo() const { return CurrentLogPosition(); }
   // True while the row formatter is inside a table (its rows are placed only as a whole).
   virtual bool IsInsideTable() const = 0;
   virtual int32_t PageCount() const = 0;
@@ -85,6 +89,9 @@ class TdxBackgroundFormatter {
 
   // The following are called by the UI thread while it holds the baton (inside a bracket).
   void NotifyDocumentChanged(int32_t AFrom, int32_t ATo, TdxDocumentLayoutResetType AResetType);
+  // Whether a change of [AFrom, ATo] restarts primary layout (it does not when the layout has not
+  // reached it yet); the changes handler resets the layout engine on the same rule.
+  bool ShouldResetPrimaryLayout(int32_t AFrom, int32_t ATo) const;
   void UpdateSecondaryPositions(int32_t AFrom, int32_t ATo);
   void SetPerformPrimaryLayoutUntil(TdxPositionPredicate APredicate);
   int32_t CurrentPosition() const { return FCurrentPosition; }
@@ -102,7 +109,6 @@ class TdxBackgroundFormatter {
 
  private:
   void WorkerLoop();
-  bool ShouldResetPrimaryLayout(int32_t AFrom, int32_t ATo) const;
   void InvalidateSecondaryLayout();
   void InvalidatePrimaryLayout();
   void InvalidatePrimaryLayoutFrom(int32_t AFrom);

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "richedit/model/utils/RichEditExceptions.h"
+
 namespace detail_document_printing_backend {
 
 std::mutex& Lock() {
@@ -26,4 +28,8 @@ std::shared_ptr<IdxDocumentPrintingBackend> DocumentPrintingBackend() {
   using namespace detail_document_printing_backend;
   std::lock_guard<std::mutex> guard(Lock());
   return Registered();
+}
+
+std::vector<uint8_t> IdxDocumentPrintingBackend::ExportLayoutToPdf(TdxDocumentLayout&) {
+  throw TdxNotImplementedException();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 
+class TdxDocumentLayout;
 class TdxDocumentModel;
 
 // One page of a print preview: the sheet as RGBA pixels (8 bits a channel, rows top to bottom,
@@ -28,6 +29,10 @@ class IdxDocumentPrintingBackend {
   virtual void Print(TdxDocumentModel& ADocumentModel, const String& APrinterName) = 0;
   // The bytes of a PDF file, one PDF page a printed page, text kept as text.
   virtual std::vector<uint8_t> ExportToPdf(TdxDocumentModel& ADocumentModel) = 0;
+  // The bytes of a PDF file of a finished layout as it stands (a server's own live layout), one
+  // PDF page a layout page; nothing is laid out again. A backend that cannot raises
+  // "Not implemented".
+  virtual std::vector<uint8_t> ExportLayoutToPdf(TdxDocumentLayout& ALayout);
   // The printed pages from AFirstPage (0-based), at most ACount of them (all that follow when
   // negative), as pictures at AZoom of their real size. A zoom outside 0.1 to 5, a negative first
   // page or more pixels than memory should hold raise the argument error.

@@ -1,5 +1,7 @@
 #include "richedit/view/RichEditPrinter.h"
 
+#include <algorithm>
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
@@ -154,6 +156,26 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
         FDocumentDpi = printer.DocumentDpi();
       },
       [&] { printer.Finalize(); });
+  FReport = std::move(report);
+}
+
+void TdxRichEditDocumentReportLink::Build(TdxDocumentLayout& ALayout) {
+  FReport.reset();
+  FPageInfos.clear();
+  FDocumentPageCount = 0;
+  FDocumentDpi = 0;
+  auto* model = dynamic_cast<TdxDocumentModel*>(ALayout.DocumentModel());
+  if (model == nullptr) throw platform::ArgumentException(u"Assertion failure");
+  auto report = std::make_unique<TdxPrintingReport>(model->PrintingOptions()->EnablePageBackgroundOnPrint());
+  const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
+  const int32_t dpi = static_cast<int32_t>(platform::RoundHalfEven(converter->Dpi()));
+  report->SetFontScaleFactor(converter->FontSizeScaleForPrinting());
+  TdxPrintingDocumentExporter(model, TdxTextColors::Default()).Export(ALayout, *report);
+  report->SetProgress(100);
+  for (int32_t i = 0; i < ALayout.Pages().Count(); ++i)
+    FPageInfos.push_back(TdxRichEditControlReportLinkPageInfo::Create(*ALayout.Pages()[i], dpi));
+  FDocumentPageCount = std::max(1, ALayout.Pages().Count());
+  FDocumentDpi = dpi;
   FReport = std::move(report);
 }
 

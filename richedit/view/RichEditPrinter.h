@@ -11,6 +11,7 @@
 class TdxDocumentModel;
 class TdxDocumentPrinter;
 class TdxPage;
+class TdxDocumentLayout;
 struct TdxPrintedDocumentLayout;
 class TdxPrintingDocumentExporter;
 
@@ -104,6 +105,9 @@ class TdxRichEditDocumentReportLink {
   // page info per page. The printer is finalized also when building fails; the link then has
   // no report.
   void Build(TdxDocumentModel& ADocumentModel);
+  // The same from a finished layout someone keeps (a server's own live layout), which must stay
+  // unchanged while the report is made and used; nothing is laid out again.
+  void Build(TdxDocumentLayout& ALayout);
   // Nil before a build.
   const TdxPrintingReport* Report() const { return FReport.get(); }
   const std::vector<TdxRichEditControlReportLinkPageInfo>& PageInfos() const { return FPageInfos; }

@@ -12,8 +12,13 @@
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
+class TdxCustomPieceTable;
 class TdxDocumentLayout;
+class TdxDocumentFormattingController;
+class TdxFloatingObjectBox;
 class TdxPage;
+class TdxRichEditHitTestResult;
+struct TdxRichEditHitTestRequest;
 
 // The kind of redraw a view asks of the control.
 enum class TdxRefreshAction : uint8_t { AllDocument = 0, Zoom = 1, Transforms = 2, Selection = 3 };
@@ -92,6 +97,50 @@ class TdxRichEditView {
   int64_t CalculateOptimalLeftInvisibleWidth(const TdxPageViewInfo& APageViewInfo) const;
   virtual int32_t GetHorizontalPageOffset() const { return 0; }
 
+  // The formatting controller of the layout shown, whose page controller hit-tests its pages
+  // (not owned; set with the layout).
+  TdxDocumentFormattingController* FormattingController() const { return FFormattingController; }
+  void SetFormattingController(TdxDocumentFormattingController* AValue) { FFormattingController = AValue; }
+
+  // Layout units of a page and pixels of the control, one transform for all: the page's client
+  // bounds less what is scrolled out at the left, then the scale.
+  // Pixels scrolled out at the left: Round(scale x the generator's left invisible width).
+  virtual int32_t GetPhysicalLeftInvisibleWidth() const;
+  // The room around the pages, in pixels; none in the base view.
+  virtual TRect ActualPadding() const { return TRect(); }
+  // Bit 0: a hit must fall inside a page's client bounds.
+  virtual int32_t DefaultHitTestPageAccuracy() const { return 1; }
+  virtual bool PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
+                                                const TPoint& APoint) const;
+  virtual TPoint CreateLogicalPoint(const TRect& AClientBounds, const TPoint& APoint) const;
+  virtual TRect CreateLogicalRectangle(const TdxPageViewInfo& APageViewInfo, const TRect& ABounds) const;
+  virtual TPoint CreatePhysicalPoint(const TdxPageViewInfo& APageViewInfo, const TPoint& APoint) const;
+  virtual TRect CreatePhysicalRectangle(const TdxPageViewInfo& APageViewInfo, const TRect& ABounds) const;
+  TRect CreatePhysicalRectangle(const TRect& APageViewInfoClientBounds, const TRect& ABounds) const;
+  // The frequent conversion while painting, without the transform; each value is made a 32-bit
+  // float and truncated.
+  virtual TRect CreatePhysicalRectangleFast(const TdxPageViewInfo& APageViewInfo, const TRect& ABounds) const;
+  // What of a page's content may be painted: its client area in layout units, rounded up, and
+  // three quarters of the padding to the left and above.
+  virtual TRect CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const;
+  virtual TRect ExtendPageContentClipBounds(const TRect& ABounds) const;
+  // The part of APageBounds inside the viewport's height, mapped proportionally onto ATarget.
+  TRect CalculateVisiblePartBounds(const TRect& ATarget, const TRect& APageBounds) const;
+
+  // Hit tests. The core answers a result that reached no level when no page is under the
+  // point; the others answer nothing unless the result reaches the level asked for.
+  virtual std::unique_ptr<TdxRichEditHitTestResult> HitTestCore(TdxRichEditHitTestRequest& ARequest,
+                                                                bool AStrictHitIntoPageBounds) const;
+  std::unique_ptr<TdxRichEditHitTestResult> CalculateNearestPageHitTest(const TPoint& APoint,
+                                                                        bool AStrictHitIntoPageBounds) const;
+  std::unique_ptr<TdxRichEditHitTestResult> CalculateNearestCharacterHitTest(
+      const TPoint& APoint, TdxCustomPieceTable* APieceTable) const;
+  // The floating object of APage under a point in the page's layout units (a rotated object is
+  // tested in its own unrotated frame): of those in front of the text, then those the text wraps
+  // around, then those behind it, the one laid out last in its list, which is drawn on top of
+  // the others; none when no object lies there. Every hit test records it in its result.
+  static TdxFloatingObjectBox* FindFloatingObjectAt(const TdxPage& APage, const TPoint& ALogicalPoint);
+
   platform::MulticastEvent<TdxRichEditView*> OnZoomChanging;
   platform::MulticastEvent<TdxRichEditView*> OnZoomChanged;
   platform::MulticastEvent<TdxRichEditView*> OnBackColorChanged;
@@ -106,8 +155,9 @@ class TdxRichEditView {
  private:
   int32_t IndexOfLayoutPage(const TdxPage& APage) const;
 
-  IdxRichEditControl* FControl;                  // not owned
-  TdxDocumentLayout* FDocumentLayout = nullptr;  // not owned
+  IdxRichEditControl* FControl;                                      // not owned
+  TdxDocumentLayout* FDocumentLayout = nullptr;                      // not owned
+  TdxDocumentFormattingController* FFormattingController = nullptr;  // not owned
   TdxAlphaColor FBackColor = 0;
   float FZoomFactor = 1.0f;
   TRect FBounds;

@@ -15,6 +15,7 @@
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/formatting/PatternLine.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -77,8 +78,12 @@ void DrawBorderLineItem(const TdxBorderInfo& ABorder, QPainter& APainter, const 
     border = std::make_unique<TdxDoubleBorderPainter>(&wrapper, width, compound);
   else if (compound.size() == 6)
     border = std::make_unique<TdxTripleBorderPainter>(&wrapper, width, compound);
-  else
-    border = std::make_unique<TdxSingleBorderPainter>(&wrapper, nullptr, width);
+  else {
+    // Dotted, dashed and wavy lines show their pattern, as the table borders of a page do.
+    static const TdxBorderLineRepository lines;
+    TdxUnderline* line = style == TdxBorderLineStyle::Single ? nullptr : lines.GetCharacterLineByType(style);
+    border = std::make_unique<TdxSingleBorderPainter>(&wrapper, line, width);
+  }
   const float top = static_cast<float>(ABounds.Top) + (height - width) / 2;
   border->DrawHorizontalBorder(AForeColor, {static_cast<float>(ABounds.Left) + 2, top},
                                static_cast<float>(ABounds.Right - ABounds.Left) - 4);

@@ -48,6 +48,14 @@ std::vector<uint8_t> ExportDocumentToPdf(TdxDocumentModel& ADocumentModel) {
   return ReportToPdf(*report.Link.Report(), report.Pages, report.Link.DocumentDpi());
 }
 
+std::vector<uint8_t> ExportLayoutToPdf(TdxDocumentLayout& ALayout) {
+  TPrintedReport report;
+  report.Link.Build(ALayout);
+  for (int32_t i = 0; i < static_cast<int32_t>(report.Link.PageInfos().size()); ++i)
+    report.Pages.push_back(report.Link.PrinterPage(i));
+  return ReportToPdf(*report.Link.Report(), report.Pages, report.Link.DocumentDpi());
+}
+
 void ExportDocumentToPdfFile(TdxDocumentModel& ADocumentModel, const String& AFileName) {
   // The whole file is made before the target is touched.
   const std::vector<uint8_t> pdf = ExportDocumentToPdf(ADocumentModel);
@@ -128,6 +136,10 @@ void TdxQtDocumentPrintingBackend::Print(TdxDocumentModel& ADocumentModel, const
 
 std::vector<uint8_t> TdxQtDocumentPrintingBackend::ExportToPdf(TdxDocumentModel& ADocumentModel) {
   return ExportDocumentToPdf(ADocumentModel);
+}
+
+std::vector<uint8_t> TdxQtDocumentPrintingBackend::ExportLayoutToPdf(TdxDocumentLayout& ALayout) {
+  return ::ExportLayoutToPdf(ALayout);
 }
 
 std::vector<TdxPrintPreviewPage> TdxQtDocumentPrintingBackend::PreviewPages(TdxDocumentModel& ADocumentModel,

@@ -8,6 +8,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class TdxDocumentLayout;
 class TdxDocumentModel;
 
 // A document printed the way the report link prints it: a copy laid out for print, turned into
@@ -20,6 +21,8 @@ void PrintDocument(TdxDocumentModel& ADocumentModel, QPagedPaintDevice& ADevice)
 void PrintDocument(TdxDocumentModel& ADocumentModel, QPrinter& APrinter);
 // The bytes of a PDF file.
 std::vector<uint8_t> ExportDocumentToPdf(TdxDocumentModel& ADocumentModel);
+// The bytes of a PDF file of a finished layout, as it stands.
+std::vector<uint8_t> ExportLayoutToPdf(TdxDocumentLayout& ALayout);
 // A PDF file, written through a safe file writer: a failure leaves an existing file as it was.
 void ExportDocumentToPdfFile(TdxDocumentModel& ADocumentModel, const String& AFileName);
 
@@ -36,6 +39,7 @@ class TdxQtDocumentPrintingBackend : public IdxDocumentPrintingBackend {
  public:
   void Print(TdxDocumentModel& ADocumentModel, const String& APrinterName) override;
   std::vector<uint8_t> ExportToPdf(TdxDocumentModel& ADocumentModel) override;
+  std::vector<uint8_t> ExportLayoutToPdf(TdxDocumentLayout& ALayout) override;
   std::vector<TdxPrintPreviewPage> PreviewPages(TdxDocumentModel& ADocumentModel, double AZoom,
                                                 int32_t AFirstPage, int32_t ACount) override;
 };

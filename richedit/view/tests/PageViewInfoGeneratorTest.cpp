@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "richedit/model/boxes/Page.h"
+#include "richedit/view/InvisiblePageRowsGenerator.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 
 namespace {
@@ -196,3 +197,49 @@ TEST(PageViewInfoRowTest, RowsAreFoundByTheirTopsAndBottoms) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout indexes of the pages of each row an invisible-rows generator gives, in order.
+std::vector<std::vector<int32_t>> AllRows(TdxInvisiblePageRowsGenerator& AGenerator,
+                                          const TdxPageCollection& APages) {
+  std::vector<std::vector<int32_t>> rows;
+  while (TdxPageViewInfoRow* row = AGenerator.GenerateNextRow()) {
+    std::vector<int32_t> pages;
+    for (int32_t i = 0; i < row->Count(); ++i) pages.push_back(APages.IndexOf(row->Items(i)->Page()));
+    rows.push_back(pages);
+    if (rows.size() > 100) break;  // a walk that does not end
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(PageViewInfoGeneratorTest, InvisibleRowsAreGivenOneAtATimeInEitherDirection) {
+  MakePages(7, 80, 100);
+  Start(TdxPageGenerationStrategyType::RunningHeight, 200, 150);  // two pages a row, under two rows visible
+  using Rows = std::vector<std::vector<int32_t>>;
+  const struct {
+    int32_t First;
+    int32_t FirstInvalid;
+    Rows Expected;
+  } cases[] = {
+      {0, 7, Rows{{0, 1}, {2, 3}, {4, 5}, {6}}},
+      {6, -1, Rows{{6, 5}, {4, 3}, {2, 1}, {0}}},
+      {1, 4, Rows{{1, 2}, {3}}},
+      {3, 3, Rows{}},
+      {5, 40, Rows{{5, 6}}},
+  };
+  TdxInvisiblePageRowsGenerator rows(Layout, *Generator);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.First) + ".." + std::to_string(c.FirstInvalid));
+    rows.SetFirstPageIndex(c.First);
+    rows.SetFirstInvalidPageIndex(c.FirstInvalid);
+    rows.SetFirstPageIndex(c.First + 1);  // either index changed starts the walk again
+    rows.SetFirstPageIndex(c.First);
+    EXPECT_EQ(AllRows(rows, Layout), c.Expected);
+    EXPECT_EQ(rows.GenerateNextRow(), nullptr);  // the walk is over
+  }
+  // The view's own arrangement is left as it was.
+  EXPECT_EQ(Pages.Count(), 0);
+}

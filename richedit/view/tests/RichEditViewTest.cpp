@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/view/RichEditView.h"
@@ -31,6 +32,10 @@ class ViewDouble : public TdxPageBasedRichEditView {
   ViewDouble(IdxRichEditControl* AControl, TdxRichEditViewType AType)
       : TdxPageBasedRichEditView(AControl), FType(AType) {}
   TdxRichEditViewType Type() const override { return FType; }
+  TRect ActualPadding() const override { return Padding; }
+  int32_t DefaultHitTestPageAccuracy() const override { return Accuracy; }
+  TRect Padding;
+  int32_t Accuracy = 1;
 
  private:
   TdxRichEditViewType FType;
@@ -256,3 +261,68 @@ TEST(RichEditViewRepositoryTest, ViewsByIndexAndByType) {
 }
 
 }  // namespace
+
+TEST_F(RichEditViewTest, LayoutAndControlCoordinatesGoThroughOneTransform) {
+  MakePages(3);
+  View.SetZoomFactor(2);
+  View.PerformResize({0, 0, 400, 300});
+  const TdxPageViewInfo& page = *View.PageViewInfos().Items(0);
+  const TRect client = page.ClientBounds();
+  EXPECT_EQ(View.CreatePhysicalPoint(page, {10, 20}), (TPoint{client.Left + 20, client.Top + 40}));
+  EXPECT_EQ(View.CreateLogicalPoint(client, {client.Left + 20, client.Top + 40}), (TPoint{10, 20}));
+  EXPECT_EQ(View.CreatePhysicalRectangle(page, {1, 2, 11, 22}),
+            (TRect{client.Left + 2, client.Top + 4, client.Left + 22, client.Top + 44}));
+  EXPECT_EQ(View.CreateLogicalRectangle(page, View.CreatePhysicalRectangle(page, {1, 2, 11, 22})),
+            (TRect{1, 2, 11, 22}));
+  // The fast form truncates each value on its own: at 1.5 a width of 3 from 1 gives 4, not 5.
+  View.SetZoomFactor(1.5f);
+  View.PerformResize({0, 0, 400, 300});
+  const TdxPageViewInfo& scaled = *View.PageViewInfos().Items(0);
+  const TRect c = scaled.ClientBounds();
+  EXPECT_EQ(View.CreatePhysicalRectangleFast(scaled, {1, 1, 4, 4}),
+            (TRect{c.Left + 1, c.Top + 1, c.Left + 5, c.Top + 5}));
+  EXPECT_EQ(View.CreatePhysicalRectangle(scaled, {1, 1, 4, 4}),
+            (TRect{c.Left + 2, c.Top + 2, c.Left + 6, c.Top + 6}));
+}
+
+TEST_F(RichEditViewTest, ThePageContentClipReachesIntoThePaddingLeftAndAboveOnly) {
+  MakePages(2);
+  View.SetZoomFactor(3);
+  View.PerformResize({0, 0, 400, 300});
+  const TdxPageViewInfo& page = *View.PageViewInfos().Items(0);
+  const TRect client = page.ClientBounds();
+  const TRect clip{0, 0, (client.Width() + 2) / 3, (client.Height() + 2) / 3 + 1};
+  EXPECT_EQ(View.CalculatePageContentClipBounds(page), clip);
+  View.Padding = TRect{8, 12, 40, 40};
+  EXPECT_EQ(View.CalculatePageContentClipBounds(page), (TRect{-6, -9, clip.Right, clip.Bottom}));
+}
+
+TEST_F(RichEditViewTest, APageHitTestFindsThePageOrNothing) {
+  MakePages(6);
+  View.PerformResize({0, 0, 100, 200});
+  // The pages lie at x 10..90, one above the other, 100 high.
+  std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestPageHitTest({50, 150}, true);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Page(), Layout.Pages().Items(1));
+  EXPECT_EQ(hit->LogicalPoint(), (TPoint{40, 50}));
+  EXPECT_EQ(hit->FloatingObjectBoxPage(), Layout.Pages().Items(1));
+  // Outside every page: the core reaches no level and the nearest-page form answers nothing.
+  TdxRichEditHitTestRequest request(nullptr);
+  request.PhysicalPoint = {50, 500};
+  EXPECT_FALSE(View.HitTestCore(request, false)->IsValid(TdxLayoutDetailsLevel::Page));
+  EXPECT_EQ(View.CalculateNearestPageHitTest({50, 500}, false), nullptr);
+  // Beside a page: strict misses, otherwise the page of the row is hit.
+  EXPECT_EQ(View.CalculateNearestPageHitTest({5, 150}, true), nullptr);
+  hit = View.CalculateNearestPageHitTest({5, 150}, false);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Page(), Layout.Pages().Items(1));
+}
+
+TEST_F(RichEditViewTest, TheVisiblePartOfAPageMapsOntoItsTarget) {
+  MakePages(6);
+  View.PerformResize({0, 0, 100, 200});
+  // The viewport shows y 0..200; a page from 150 to 250 shows its upper half.
+  EXPECT_EQ(View.CalculateVisiblePartBounds({0, 0, 10, 40}, {10, 150, 90, 250}), (TRect{0, 0, 10, 20}));
+  EXPECT_EQ(View.CalculateVisiblePartBounds({0, 0, 10, 40}, {10, -50, 90, 50}), (TRect{0, 20, 10, 40}));
+  EXPECT_EQ(View.CalculateVisiblePartBounds({0, 0, 10, 40}, {10, 0, 90, 0}), TRect());
+}

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPainter>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
@@ -132,6 +134,84 @@ TEST_F(TdxComboBoxesTest, SamplesShowTheLineAtItsWidth) {
   ASSERT_FALSE(doubled.empty());
   EXPECT_GT(doubled.back() - doubled.front() + 1,
             static_cast<int>(doubled.size()));  // a gap between two lines
+}
+
+// The ink of a sample's middle row, as runs: (start, length) of each stretch of dark pixels.
+std::vector<std::pair<int, int>> InkRuns(const QImage& AImage, int ARow) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < AImage.width(); ++x) {
+    const bool dark = qGray(AImage.pixel(x, ARow)) < 128;
+    if (dark && (runs.empty() || runs.back().first + runs.back().second != x))
+      runs.emplace_back(x, 1);
+    else if (dark)
+      ++runs.back().second;
+  }
+  return runs;
+}
+
+TEST_F(TdxComboBoxesTest, PatternedLinesShowTheirPatternInTheSample) {
+  TdxBorderLineWeightComboBox box;
+  const struct {
+    TdxBorderLineStyle Style;
+    bool Broken;
+  } cases[] = {{TdxBorderLineStyle::Single, false},
+               {TdxBorderLineStyle::Dotted, true},
+               {TdxBorderLineStyle::Dashed, true},
+               {TdxBorderLineStyle::DotDash, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    box.PopulateItems(c.Style, 0xFF000000u, {1.5f}, Twips);
+    const QImage& sample = box.Images()[0];
+    int row = 0;
+    while (row < sample.height() && InkRuns(sample, row).empty()) ++row;
+    ASSERT_LT(row, sample.height());
+    const std::vector<std::pair<int, int>> runs = InkRuns(sample, row);
+    // A solid line is one stretch across the sample (2 pixels kept free at each end).
+    if (c.Broken)
+      EXPECT_GT(runs.size(), 2u);
+    else
+      EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{2, sample.width() - 4}}));
+  }
+}
+
+TEST_F(TdxComboBoxesTest, FontItemsCarryTheirFontTypesAndTheListFollowsTheChosenTypes) {
+  TdxRichEditFontNameComboBox box;
+  const int carlito = box.findText("Carlito");
+  const int mono = box.findText("DejaVu Sans Mono");
+  ASSERT_GE(carlito, 0);
+  ASSERT_GE(mono, 0);
+  EXPECT_TRUE(box.ItemFontTypes(carlito).Contains(TdxFontType::TrueType));
+  EXPECT_FALSE(box.ItemFontTypes(carlito).Contains(TdxFontType::Fixed));
+  EXPECT_TRUE(box.ItemFontTypes(mono).Contains(TdxFontType::Fixed));
+  EXPECT_EQ(
+      box.itemData(mono, TdxRichEditFontNameComboBox::FontTypeRole).toInt(),
+      TdxRichEditFontNameComboBox::ToBits(TdxRichEditFontNameComboBox::FontTypesOf("DejaVu Sans Mono")));
+
+  box.SetFontTypes(TdxFontTypes{TdxFontType::Fixed});
+  EXPECT_EQ(box.findText("Carlito"), -1);
+  ASSERT_GE(box.findText("DejaVu Sans Mono"), 0);
+  for (int i = 0; i < box.count(); ++i)
+    if (!box.itemText(i).isEmpty()) {
+      EXPECT_TRUE(box.ItemFontTypes(i).Contains(TdxFontType::Fixed)) << box.itemText(i).toStdString();
+    }
+  box.SetFontTypes(TdxFontTypes{});
+  EXPECT_TRUE(box.FontNames().isEmpty());
+}
+
+TEST_F(TdxComboBoxesTest, TheFontPreviewIsHiddenUnlessAskedFor) {
+  TdxRichEditFontNameComboBox box;
+  box.show();
+  const int carlito = box.findText("Carlito");
+  ASSERT_GE(carlito, 0);
+  emit box.highlighted(carlito);
+  EXPECT_EQ(box.FontPreview(), nullptr);
+  box.SetFontPreviewVisible(true);
+  emit box.highlighted(carlito);
+  ASSERT_NE(box.FontPreview(), nullptr);
+  EXPECT_TRUE(box.FontPreview()->isVisible());
+  EXPECT_EQ(box.FontPreview()->font().family(), QString("Carlito"));
+  box.SetFontPreviewVisible(false);
+  EXPECT_FALSE(box.FontPreview()->isVisible());
 }
 
 }  // namespace

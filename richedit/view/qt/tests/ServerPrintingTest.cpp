@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,7 +20,10 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/qt/DocumentPrinting.h"
 
 namespace {
@@ -178,4 +182,76 @@ TEST_F(ServerPrintingTest, APreviewTooLargeForMemoryIsRefusedBeforeAnyPageIsDraw
     EXPECT_EQ(E.Message(), u"The preview is too large: show fewer pages or a smaller zoom");
   }
   EXPECT_EQ(server.PrintPreviewPages(5, 29, 1).size(), 1u);  // one page of it is fine
+}
+
+namespace {
+
+// The measurer of a server's own layout: print measuring at the layout's resolution, over the
+// fonts of the document (the conversion tool's set-up).
+std::shared_ptr<IdxBoxMeasurerProvider> LiveLayoutMeasurer(TdxDocumentModel& AModel) {
+  if (!dynamic_cast<TdxScreenFontCache*>(AModel.FontCache()))
+    AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AModel)));
+  auto graphics = std::make_shared<TdxMeasuringGraphics>(
+      std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(AModel)));
+  return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+      std::make_unique<TdxPrintBoxMeasurer>(&AModel, std::move(graphics)));
+}
+
+}  // namespace
+
+// The conversion on the server's live layout: the worker formats the loaded document in the
+// background, the PDF is made of that layout, and each page is announced once.
+TEST_F(ServerPrintingTest, TheLiveLayoutOfA400PageDocxExportsTo400PdfPages) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24";
+  for (int32_t p = 1; p <= 400; ++p) {
+    rtf += "\\pard Page " + std::to_string(p) + " of the live layout with some words on it\\par";
+    if (p < 400) rtf += "\\page";
+  }
+  const fs::path docx = WriteDocx(rtf + "}");
+  TdxInternalRichEditDocumentServer server;
+  Prepare(server);
+  server.LoadDocument(platform::FromUtf8(docx.string()));
+  TdxInnerRichEditDocumentServer& inner = *server.InnerServer();
+  std::atomic<int32_t> pagesFormatted{0};
+  std::atomic<int32_t> documentsFormatted{0};
+  inner.PageFormatted.Subscribe([&](const TdxPageFormattedEventArgs&) { ++pagesFormatted; });
+  inner.DocumentFormatted.Subscribe([&] { ++documentsFormatted; });
+  inner.SetLayoutMeasurerProviderFactory(LiveLayoutMeasurer);
+  inner.SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  const fs::path pdf = Scratch.Folder / "live.pdf";
+  server.ExportToPdf(platform::FromUtf8(pdf.string()));
+  EXPECT_EQ(inner.ModelDocumentLayout()->Pages().Count(), 400);
+  inner.SetLayoutCalculationMode(TdxCalculationModeType::Manual);  // joins the worker
+  EXPECT_EQ(pagesFormatted.load(), 400);
+  EXPECT_EQ(documentsFormatted.load(), 1);
+  EXPECT_EQ(pdftools::PageCount(pdf), 400);
+  for (int page : {1, 217, 400}) {
+    SCOPED_TRACE(page);
+    const std::vector<std::string> words = pdftools::Words(pdftools::PageText(pdf, page));
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words[0], "Page");
+    EXPECT_EQ(words[1], std::to_string(page));
+  }
+}
+
+// An edit after the live layout was exported is in the next export, and only there.
+TEST_F(ServerPrintingTest, TheLiveLayoutFollowsAnEdit) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  TdxInternalRichEditDocumentServer server;
+  Prepare(server);
+  LoadRtf(server, kTwoPagesRtf);
+  TdxInnerRichEditDocumentServer& inner = *server.InnerServer();
+  inner.SetLayoutMeasurerProviderFactory(LiveLayoutMeasurer);
+  inner.SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  const fs::path before = Scratch.Folder / "before.pdf";
+  server.ExportToPdf(platform::FromUtf8(before.string()));
+  TdxSimplePieceTable& main = *server.DocumentModel()->MainPieceTable();
+  main.InsertText(0, u"Edited ");
+  const fs::path after = Scratch.Folder / "after.pdf";
+  server.ExportToPdf(platform::FromUtf8(after.string()));
+  EXPECT_EQ(pdftools::Words(pdftools::PageText(before, 1))[0], "Quarterly");
+  EXPECT_EQ(pdftools::Words(pdftools::PageText(after, 1)),
+            (std::vector<std::string>{"Edited", "Quarterly", "report", "\xD0\xBF\xD0\xBB\xD0\xB0\xD0\xBD"}));
+  EXPECT_EQ(pdftools::PageCount(after), 2);
 }

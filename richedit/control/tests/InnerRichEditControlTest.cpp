@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/control/InnerRichEditControl.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/LayoutDump.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+class TdxControlDouble : public IdxRichEditControl {
+ public:
+  IdxInnerControl* GetInnerControl() const override { return nullptr; }
+  TdxDocumentModel* DocumentModel() const override { return nullptr; }
+  bool ReadOnly() const override { return false; }
+  void SetReadOnly(bool) override {}
+  float DpiX() const override { return 96; }
+  float DpiY() const override { return 96; }
+  bool IsDestroying() const override { return false; }
+};
+
+class TdxViewDouble : public TdxPageBasedRichEditView {
+ public:
+  explicit TdxViewDouble(IdxRichEditControl* AControl,
+                         TdxRichEditViewType AType = TdxRichEditViewType::PrintLayout)
+      : TdxPageBasedRichEditView(AControl), FType(AType) {}
+  TdxRichEditViewType Type() const override { return FType; }
+
+ private:
+  TdxRichEditViewType FType;
+};
+
+// Small pages without margins, measured by the fixed-width measurer on the formatting thread.
+class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(1000, 1000);
+    Control = std::make_unique<TdxInnerRichEditControl>(Model, [this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    View.SetBounds(TRect(0, 0, 400, 300));
+  }
+  void TearDown() override { Control.reset(); }
+
+  // The control's layout, complete, against one made from scratch; the worker is held meanwhile.
+  void ExpectLayoutEqualsAFreshOne() {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentRendering();
+    formatter.EndDocumentRendering();
+    formatter.BeginDocumentUpdate();
+    const std::string live = DumpLayout(*Control->DocumentLayout());
+    const std::string fresh = DumpLayout(FormatFresh()->Layout);
+    ExpectViewShowsLayoutPages();
+    formatter.EndDocumentUpdate();
+    EXPECT_EQ(live, fresh);
+  }
+  // The view's page view infos are of pages of the layout, the first screen's in order.
+  void ExpectViewShowsLayoutPages() {
+    const TdxPageCollection& pages = Control->DocumentLayout()->Pages();
+    const TdxRichEditViewPageViewInfoCollection& infos = View.PageViewInfos();
+    ASSERT_GT(infos.Count(), 0);
+    int32_t previous = -1;
+    for (int32_t i = 0; i < infos.Count(); ++i) {
+      int32_t index = -1;
+      for (int32_t k = 0; k < pages.Count(); ++k)
+        if (pages[k] == infos.Items(i)->Page()) index = k;
+      EXPECT_GT(index, previous) << "page view info " << i;
+      previous = index;
+    }
+  }
+
+  TdxControlDouble Window;
+  TdxViewDouble View{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+TEST_F(TdxInnerRichEditControlTest, TheActiveViewIsLaidOutInTheBackgroundAndShowsItsFirstPages) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(300, 10));
+  PlainParagraphs();
+  EXPECT_EQ(Control->BackgroundFormatter(), nullptr);
+  EXPECT_EQ(Control->DocumentLayout(), nullptr);
+
+  Control->SetActiveView(&View);
+  EXPECT_EQ(Control->ActiveView(), &View);
+  ASSERT_NE(Control->DocumentLayout(), nullptr);
+  EXPECT_EQ(View.DocumentLayout(), Control->DocumentLayout());
+  EXPECT_EQ(View.FormattingController(), Control->FormattingController());
+  ExpectLayoutEqualsAFreshOne();
+  EXPECT_GT(Control->DocumentLayout()->Pages().Count(), 3);
+  EXPECT_EQ(View.PageViewInfos().First()->Page(), Control->DocumentLayout()->Pages()[0]);
+}
+
+TEST_F(TdxInnerRichEditControlTest, EditsAreLaidOutAgainAndTheViewFollows) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(200, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  ExpectLayoutEqualsAFreshOne();
+  std::mt19937 random(66);
+  for (int32_t step = 0; step < 30; ++step) {
+    SCOPED_TRACE(step);
+    const int32_t paragraphs = Main().Paragraphs()->Count();
+    const int32_t paragraph = std::uniform_int_distribution<int32_t>(0, paragraphs - 1)(random);
+    const int32_t start = Main().Paragraphs()->GetItem(paragraph)->LogPosition();
+    switch (step % 3) {
+      case 0:
+        Main().InsertText(start, u"inserted words go here ");
+        break;
+      case 1:
+        Main().InsertParagraph(start);
+        break;
+      default:
+        if (Main().Paragraphs()->GetItem(paragraph)->Length() > 6) Main().DeleteContent(start, 5, false);
+        break;
+    }
+    // Now and then the test waits only for the edit, not for the whole layout.
+    if (step % 5 == 4) ExpectLayoutEqualsAFreshOne();
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
+  PlainParagraphs();
+  TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
+  draft.SetBounds(TRect(0, 0, 400, 300));
+  Control->SetActiveView(&View);
+  ExpectLayoutEqualsAFreshOne();
+
+  Control->SetActiveView(&draft);
+  EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::Draft);
+  EXPECT_EQ(View.DocumentLayout(), nullptr);
+  EXPECT_EQ(View.FormattingController(), nullptr);
+  EXPECT_EQ(View.PageViewInfos().Count(), 0);
+  EXPECT_EQ(draft.DocumentLayout(), Control->DocumentLayout());
+  {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentRendering();
+    EXPECT_GT(draft.PageViewInfos().Count(), 0);
+    formatter.EndDocumentRendering();
+  }
+
+  // Without a view there is nothing to lay out, and edits touch no layout.
+  Control->SetActiveView(nullptr);
+  EXPECT_EQ(draft.DocumentLayout(), nullptr);
+  EXPECT_EQ(Control->BackgroundFormatter(), nullptr);
+  Main().InsertText(0, u"no layout");
+  EXPECT_EQ(Control->DocumentLayout(), nullptr);
+}
+
+TEST_F(TdxInnerRichEditControlTest, ALoadedDocumentIsLaidOutFromScratch) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(50, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  ExpectLayoutEqualsAFreshOne();
+
+  Model.BeginSetContent();
+  Main().InsertPlainText(0, RepeatedWordParagraphs(150, 12));
+  PlainParagraphs();
+  Model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+  ASSERT_NE(Control->DocumentLayout(), nullptr);
+  EXPECT_EQ(View.DocumentLayout(), Control->DocumentLayout());
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest, OnlyAnEnabledWritableControlIsEditable) {
+  struct TCase {
+    bool ReadOnly;
+    bool Enabled;
+    bool Editable;
+  };
+  for (const TCase& c : {TCase{false, true, true}, TCase{true, true, false}, TCase{false, false, false},
+                         TCase{true, false, false}}) {
+    Control->SetReadOnly(c.ReadOnly);
+    Control->SetEnabled(c.Enabled);
+    EXPECT_EQ(Control->IsEditable(), c.Editable) << c.ReadOnly << c.Enabled;
+    EXPECT_EQ(Control->ReadOnly(), c.ReadOnly);
+  }
+  EXPECT_EQ(Control->DocumentModel(), &Model);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/testing/TestSupport.h"
+#include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/DocumentPrinter.h"
+
+namespace {
+
+// A window-less server whose own layout is measured by the fixed-width measurer on small pages
+// without margins.
+class TdxServerLayoutTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitializeDocumentFormats();
+    RegisterScreenMeasurementFactories();
+  }
+
+  void SetUp() override {
+    Model().SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    Model().SetFontCache(Fonts);
+    TdxSection* section = Model().GetSection(0);
+    section->Page()->SetWidth(1000);
+    section->Page()->SetHeight(1000);
+    section->Margins()->SetLeft(0);
+    section->Margins()->SetTop(0);
+    section->Margins()->SetRight(0);
+    section->Margins()->SetBottom(0);
+    Inner().SetLayoutMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Inner().PageFormatted.Subscribe([this](const TdxPageFormattedEventArgs&) { ++PagesFormatted; });
+    Inner().DocumentFormatted.Subscribe([this] { ++DocumentsFormatted; });
+    Inner().DocumentLayoutInvalidated.Subscribe(
+        [this](const TdxPageFormattedEventArgs& AArgs) { Invalidated.push_back(AArgs.PageIndex()); });
+  }
+
+  TdxInnerRichEditDocumentServer& Inner() { return *Server.InnerServer(); }
+  TdxDocumentModel& Model() { return *Server.DocumentModel(); }
+  TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
+
+  // The server's complete layout against one made from scratch, with the worker held meanwhile.
+  void ExpectLayoutEqualsAFreshOne() {
+    TdxDocumentLayout* layout = Inner().CalculatePrintDocumentLayout();
+    ASSERT_NE(layout, nullptr);
+    TdxBackgroundFormatter& formatter = *Inner().BackgroundFormatter();
+    formatter.BeginDocumentUpdate();
+    const std::string incremental = DumpLayout(*layout);
+    TdxFixedWidthBoxMeasurer measurer(&Model(), Fonts->Fixed().CharWidth);
+    const std::unique_ptr<TdxFormattingRun> fresh = FormatFresh(Model(), Main(), &measurer);
+    const std::string expected = DumpLayout(fresh->Layout);
+    formatter.EndDocumentUpdate();
+    EXPECT_EQ(incremental, expected);
+  }
+
+  std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
+  TdxInternalRichEditDocumentServer Server;
+  std::atomic<int32_t> PagesFormatted{0};
+  std::atomic<int32_t> DocumentsFormatted{0};
+  std::vector<int32_t> Invalidated;
+};
+
+TEST_F(TdxServerLayoutTest, ManualModeHasNoLayoutUntilAutomaticFormatsEveryPageOnce) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(600, 10));
+  EXPECT_EQ(Inner().LayoutCalculationMode(), TdxCalculationModeType::Manual);
+  EXPECT_EQ(Inner().ModelDocumentLayout(), nullptr);
+  EXPECT_THROW_MESSAGE(Inner().CalculatePrintDocumentLayout(), platform::NotImplementedException,
+                       u"Not implemented");
+
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  TdxDocumentLayout* layout = Inner().CalculatePrintDocumentLayout();
+  ASSERT_NE(layout, nullptr);
+  const int32_t pages = layout->Pages().Count();
+  EXPECT_GT(pages, 10);
+  EXPECT_EQ(PagesFormatted.load(), pages);
+  EXPECT_EQ(DocumentsFormatted.load(), 1);
+  // Asking again without an edit formats nothing more.
+  EXPECT_EQ(Inner().CalculatePrintDocumentLayout(), layout);
+  EXPECT_EQ(PagesFormatted.load(), pages);
+  EXPECT_EQ(DocumentsFormatted.load(), 1);
+  ExpectLayoutEqualsAFreshOne();
+
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Manual);
+  EXPECT_EQ(Inner().BackgroundFormatter(), nullptr);
+  EXPECT_THROW(Inner().CalculatePrintDocumentLayout(), platform::NotImplementedException);
+}
+
+// The index of the page of ALayout that holds the start of paragraph AParagraph.
+int32_t PageOfParagraph(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32_t AParagraph) {
+  const int32_t position = ATable.Paragraphs()->GetItem(AParagraph)->LogPosition();
+  for (int32_t i = 0; i < ALayout.Pages().Count(); ++i)
+    if (ALayout.Pages()[i]->GetLastPosition(&ATable).LogPosition() >= position) return i;
+  return -1;
+}
+
+TEST_F(TdxServerLayoutTest, AnEditInvalidatesTheLayoutFromItsPage) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(500, 10));
+  // Manual: whoever holds a layout learns it is out of date, from the start.
+  Main().InsertText(0, u"x");
+  ASSERT_FALSE(Invalidated.empty());
+  EXPECT_EQ(Invalidated, std::vector<int32_t>(Invalidated.size(), 0));
+
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  TdxDocumentLayout& layout = *Inner().CalculatePrintDocumentLayout();
+  ASSERT_GT(layout.Pages().Count(), 4);
+  for (int32_t paragraph : {0, 175, 499}) {
+    SCOPED_TRACE(paragraph);
+    const int32_t page = PageOfParagraph(layout, Main(), paragraph);
+    ASSERT_GE(page, 0);
+    Invalidated.clear();
+    const int32_t documentsBefore = DocumentsFormatted.load();
+    Main().InsertText(Main().Paragraphs()->GetItem(paragraph)->LogPosition() + 2, u"yy");
+    ASSERT_FALSE(Invalidated.empty());
+    // The page of the change, or the one before when the change may pull text back onto it.
+    EXPECT_LE(Invalidated.front(), page);
+    EXPECT_GE(Invalidated.front(), std::max(0, page - 1));
+    ExpectLayoutEqualsAFreshOne();
+    EXPECT_EQ(DocumentsFormatted.load(), documentsBefore + 1);
+  }
+}
+
+TEST_F(TdxServerLayoutTest, LoadingADocumentLaysTheNewContentOut) {
+  AddDocumentFormatServices(Model());
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  Main().InsertPlainText(0, RepeatedWordParagraphs(300, 10));
+  ASSERT_GT(Inner().CalculatePrintDocumentLayout()->Pages().Count(), 2);
+  String text;
+  for (int32_t i = 0; i < 120; ++i) text += u"loaded text line\r\n";
+  const std::string utf8 = platform::ToUtf8(text);
+  platform::MemoryStream stream(std::vector<uint8_t>(utf8.begin(), utf8.end()));
+  Invalidated.clear();
+  Inner().LoadDocument(stream, TdxRichEditDocumentFormat::PlainText);
+  EXPECT_EQ(Invalidated.front(), 0);
+  // The load put its own page settings in: compare with a fresh layout, not a fixed count.
+  ExpectLayoutEqualsAFreshOne();
+}
+
+// Edits at random while the worker formats; now and then the layout is taken whole and compared
+// with a fresh one. Run under ThreadSanitizer too (OFFICE_TSAN).
+TEST_F(TdxServerLayoutTest, RandomEditsWhileTheWorkerFormatsEndInTheFreshLayout) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(400, 10));
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  std::mt19937 random(66);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  for (int32_t step = 0; step < 60; ++step) {
+    const int32_t end = Main().DocumentEndLogPosition();
+    const int32_t at = pick(0, end);
+    SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(at));
+    switch (pick(0, 3)) {
+      case 0:
+        Main().InsertText(at, String(static_cast<size_t>(pick(1, 150)), u'q'));
+        break;
+      case 1:
+        Main().InsertParagraph(at);
+        break;
+      case 2:
+        if (at < end) Main().DeleteContent(at, std::min(pick(1, 300), end - at), false);
+        break;
+      default:
+        Main().InsertText(at, u"some words ");
+        break;
+    }
+    if (step % 10 == 9) ExpectLayoutEqualsAFreshOne();
+    if (HasFatalFailure()) return;
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
+}  // namespace

@@ -61,7 +61,7 @@ void LoadDocumentDocContent(TdxDocumentModel& ADocumentModel, platform::Stream& 
 void SaveDocumentDocContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                             TdxDocDocumentExporterOptions* AOptions = nullptr);
 
-// The "Microsoft Word Document" filter of the open and save dialogs; none before the start-up.
+// The DOC filter of the open and save dialogs; none before the start-up.
 const TdxFileDialogFilter* DocFileDialogFilter();
 
 // Builds the DOC filter and registers the reader and the writer; run after the formats

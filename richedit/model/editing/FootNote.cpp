@@ -31,16 +31,41 @@ TdxFootNoteRunBase* TdxFootNoteBase::ReferenceRun() const {
   if (FReferenceRun && FReferenceRunIndex >= 0 && FReferenceRunIndex < runs.Count() &&
       runs.GetItem(FReferenceRunIndex) == FReferenceRun && isReference(runs.GetItem(FReferenceRunIndex)))
     return FReferenceRun;
-  FReferenceRun = nullptr;
+  // One walk of the main text finds the references of every note: a load or an edit before the
+  // references makes every note miss once, and a walk per note made that notes x runs.
+  const auto forget = [](const TdxFootNoteBaseCollection* ANotes) {
+    if (ANotes == nullptr) return;
+    for (int32_t i = 0; i < ANotes->Count(); ++i) {
+      ANotes->GetItemBase(i)->FReferenceRun = nullptr;
+      ANotes->GetItemBase(i)->FReferenceRunIndex = -1;
+    }
+  };
+  const TdxFootNoteBaseCollection* footNotes = FDocumentModel->FootNotes();
+  const TdxFootNoteBaseCollection* endNotes = FDocumentModel->EndNotes();
+  forget(footNotes);
+  forget(endNotes);
+  FReferenceRun = nullptr;  // a note outside the collections still gets its own answer
   FReferenceRunIndex = -1;
+  const auto take = [](const TdxFootNoteBaseCollection* ANotes, TdxFootNoteRunBase* ARun, int32_t ARunIndex) {
+    if (ANotes == nullptr || ARun->NoteIndex() < 0 || ARun->NoteIndex() >= ANotes->Count()) return;
+    TdxFootNoteBase* note = ANotes->GetItemBase(ARun->NoteIndex());
+    // The first reference in the text is the note's, as a walk for the note alone would find.
+    if (note->FReferenceRun == nullptr && note->IsReferenceOfThisKind(*ARun)) {
+      note->FReferenceRun = ARun;
+      note->FReferenceRunIndex = ARunIndex;
+    }
+  };
   for (int32_t i = 0; i < runs.Count(); ++i) {
-    if (TdxFootNoteRunBase* run = isReference(runs.GetItem(i))) {
+    auto* run = dynamic_cast<TdxFootNoteRunBase*>(runs.GetItem(i));
+    if (run == nullptr) continue;
+    take(footNotes, run, i);
+    take(endNotes, run, i);
+    if (FReferenceRun == nullptr && isReference(run)) {
       FReferenceRun = run;
       FReferenceRunIndex = i;
-      return run;
     }
   }
-  return nullptr;
+  return FReferenceRun;
 }
 
 TdxFootNote::TdxFootNote(TdxDocumentModel* ADocumentModel) : TdxFootNoteBase(ADocumentModel) {}

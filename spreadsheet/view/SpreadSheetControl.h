@@ -11,6 +11,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
+#include "spreadsheet/view/SpreadSheetViewServices.h"
 
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
@@ -140,6 +141,13 @@ class TdxSpreadSheetControl {
   platform::Canvas& ScreenCanvas();
   void SetScreenCanvas(platform::Canvas* AValue) { FScreenCanvasOverride = AValue; }
 
+  // The window system's services; a window installs its own (and takes it out again, with
+  // nullptr, before it goes), else the control answers without a window.
+  TdxSpreadSheetViewServices& Services() const {
+    return FServices != nullptr ? *FServices : *FDefaultServices;
+  }
+  void SetServices(TdxSpreadSheetViewServices* AValue) { FServices = AValue; }
+
   TdxSpreadSheetPageControl& PageControl() const { return *FPageControl; }
   TdxSpreadSheetTableViewController& TableViewController() const { return *FTableViewController; }
   TdxSpreadSheetCustomController* ActiveController() const { return FActiveController; }
@@ -150,6 +158,10 @@ class TdxSpreadSheetControl {
   void MouseMove(const TShiftState& AShift, int32_t AX, int32_t AY);
   void MouseUp(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY);
   TdxSpreadSheetCursor GetCursor(const TPoint& APoint);
+  void DblClick(int32_t AX, int32_t AY);
+  // The context menu at a client point: the tabs' menu over the tab bar, else the sheet's; false
+  // when nothing was shown.
+  bool ContextPopup(const TPoint& APoint);
 
   // Lays out what is dirty and paints the active sheet and the tab bar.
   void Paint(platform::Canvas& ACanvas);
@@ -172,6 +184,10 @@ class TdxSpreadSheetControl {
   std::function<void(const TRect&)> OnInvalidate;
   // The window moves its scroll bars and tab bar.
   std::function<void()> OnLayoutChanged;
+  // Asked before the built-in context menus open (the sheet's with the active worksheet, the tabs'
+  // with the control); setting the flag leaves the menu to the handler.
+  std::function<void(TdxSpreadSheetTableView&, const TPoint&, bool&)> OnTableViewContextPopup;
+  std::function<void(TdxSpreadSheetControl&, const TPoint&, bool&)> OnPageControlContextPopup;
   // Asked before the add-sheet button adds one; setting the flag leaves it to the handler.
   std::function<void(TdxSpreadSheetControl&, bool&)> OnPageControlNewTabButtonClick;
 
@@ -182,6 +198,10 @@ class TdxSpreadSheetControl {
   std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> FLookAndFeelPainter;
   std::unique_ptr<platform::Canvas> FScreenCanvas;
   platform::Canvas* FScreenCanvasOverride = nullptr;  // not owned
+  // Before the controllers: their timers tell the services when they go.
+  std::unique_ptr<TdxSpreadSheetViewServices> FDefaultServices =
+      std::make_unique<TdxSpreadSheetViewServices>();
+  TdxSpreadSheetViewServices* FServices = nullptr;  // not owned: the window's
   std::unique_ptr<TdxSpreadSheetPageControl> FPageControl;
   std::unique_ptr<TdxSpreadSheetTableViewController> FTableViewController;
   TdxSpreadSheetCustomController* FActiveController = nullptr;  // not owned

@@ -38,6 +38,24 @@ void TdxSpreadSheetTableViewEditingController::ShowEdit(const String& AText) {
 
 void TdxSpreadSheetTableViewEditingController::ShowEditByKey(Char AChar) { Open(String(1, AChar), true); }
 
+void TdxSpreadSheetTableViewEditingController::CopyFromCellAbove(int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr) return;
+  const TRect merged = sheet->MergedCells().ExpandArea(AColumn, ARow);
+  const int32_t above = merged.Top - 1;
+  const String text = above >= 0 ? CellEditText(*sheet, above, merged.Left) : String();
+  // The text given is what the editor shows, even when it is empty.
+  Open(text, false);
+}
+
+void TdxSpreadSheetTableViewEditingController::ShowEditByMouse() {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr) return;
+  const TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
+  const String text = CellEditText(*sheet, selection.FocusedRow(), selection.FocusedColumn());
+  Open(text, text.empty());
+}
+
 void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AReplacementMode) {
   TdxSpreadSheetTableView* sheet = Sheet();
   if (sheet == nullptr || FEditor == nullptr || FEditing || FHiding) return;

@@ -10,6 +10,15 @@
 
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewController;
+class TdxSpreadSheetTableViewInfo;
+
+// One name offered while a formula is typed: a defined name or a worksheet function (with the
+// function's description, read in the current language).
+struct TdxSpreadSheetAutoCompleteItem {
+  String Name;
+  bool IsFunction = true;
+  String Description;
+};
 
 // The editor window over a cell, as the toolkit provides it.
 class IdxSpreadSheetInplaceEditor {
@@ -69,12 +78,20 @@ class TdxSpreadSheetTableViewEditingController {
   void Redo();
 
   // The editor's rectangle in control coordinates: the focused cell's (merged) area on the
-  // screen, inset as the grid lines need.
+  // screen, inset as the grid lines need, grown over whole neighbouring columns while the text is
+  // wider (to the right, to the left for right-aligned cells, both ways for centred ones; not for
+  // merged or multi-line cells) and over the rows below while its lines are taller, clipped to
+  // the pane that shows the cell.
   TRect EditorBounds() const;
 
   // The functions whose names begin with the word before ACaret in a formula text, sorted without
   // case; AWord receives that word (empty, and no suggestions, outside a formula).
   static std::vector<String> AutoCompleteSuggestions(const String& AText, int32_t ACaret, String& AWord);
+  // The same with the defined names ASheet can use as cell references before the functions,
+  // each with its kind and description, sorted without case.
+  static std::vector<TdxSpreadSheetAutoCompleteItem> AutoCompleteItems(TdxSpreadSheetTableView* ASheet,
+                                                                       const String& AText, int32_t ACaret,
+                                                                       String& AWord);
 
   // The text a cell is edited as: its formula's text, else its value as text.
   static String CellEditText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn);
@@ -83,6 +100,8 @@ class TdxSpreadSheetTableViewEditingController {
   TdxSpreadSheetTableView* Sheet() const;
   void Open(const String& AText, bool AReplacementMode);
   void AssignEditorValue(TdxSpreadSheetTableView& ASheet, const String& AText);
+  TRect GrowOverNeighbours(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetTableViewInfo& AViewInfo,
+                           const TRect& AArea, const TRect& ABounds) const;
 
   TdxSpreadSheetTableViewController& FOwner;
   IdxSpreadSheetInplaceEditor* FEditor = nullptr;  // not owned: the widget's

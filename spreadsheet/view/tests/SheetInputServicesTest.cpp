@@ -10,6 +10,7 @@
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
@@ -492,4 +493,67 @@ TEST_F(TSheetInputTest, CtrlShiftOSelectsTheCellsWithComments) {
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
   EXPECT_EQ(Sheet().Selection().FocusedColumn(), 3);
   EXPECT_TRUE(Sheet().Selection().IsCellSelected(4, 1));
+}
+
+namespace {
+
+// The editor window as a test keeps it: a text and the rectangle it was shown over.
+class TEditorDouble : public IdxSpreadSheetInplaceEditor {
+ public:
+  String EditorText() const override { return Text; }
+  void SetEditorText(const String& AText) override { Text = AText; }
+  void ShowEditor(const TRect& ABounds) override { Bounds = ABounds; }
+  void HideEditor() override {}
+  String Text;
+  TRect Bounds{0, 0, 0, 0};
+};
+
+}  // namespace
+
+// A long text grows the editor over whole empty columns in the direction the cell aligns to:
+// rightwards from a left-aligned text, leftwards from a number (right-aligned); a merged cell
+// keeps its area.
+TEST_F(TSheetInputTest, TheEditorGrowsOverNeighbouringColumns) {
+  TEditorDouble editor;
+  TdxSpreadSheetTableViewEditingController& editing = Controller().EditingController();
+  editing.SetEditor(&editor);
+  Sheet().CreateCell(2, 5)->SetAsFloat(1);
+  Sheet().MergedCells().Add(TRect{1, 6, 2, 6});
+  const String longText = u"a text much longer than one column can show";
+  const int32_t columnWidth = Sheet().Columns().GetItemSize(5);
+  const struct {
+    int32_t Row, Column;
+    bool GrowsRight, GrowsLeft;
+  } cases[] = {{2, 2, true, false}, {2, 5, false, true}, {6, 1, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    Sheet().Selection().SetFocused(c.Row, c.Column);
+    Relayout();
+    editing.ShowEdit();
+    editor.Text = c.Column == 5 ? u"123456789012345678901234567890" : longText;
+    const TRect cell = Layout().GetAreaBounds(Sheet().MergedCells().ExpandArea(c.Column, c.Row));
+    const TRect r = editing.EditorBounds();
+    EXPECT_EQ(r.Top, cell.Top);
+    if (c.GrowsRight) {
+      EXPECT_EQ(r.Left, cell.Left + 1);
+      EXPECT_GE(r.Right + 2 - cell.Right, 2 * columnWidth);
+      EXPECT_EQ((r.Right + 2 - cell.Right) % columnWidth, 0);  // whole columns
+    } else if (c.GrowsLeft) {
+      EXPECT_EQ(r.Right, cell.Right - 2);
+      EXPECT_GE(cell.Left - (r.Left - 1), columnWidth);
+      EXPECT_EQ((cell.Left - (r.Left - 1)) % columnWidth, 0);
+    } else {
+      EXPECT_EQ(r.Left, cell.Left + 1);
+      EXPECT_EQ(r.Right, cell.Right - 2);
+    }
+    editing.HideEdit(false);
+  }
+  // A short text stays in its cell.
+  Sheet().Selection().SetFocused(3, 3);
+  editing.ShowEdit();
+  editor.Text = u"ab";
+  const TRect cell = Layout().GetCellBounds(3, 3);
+  EXPECT_EQ(editing.EditorBounds(), (TRect{cell.Left + 1, cell.Top, cell.Right - 2, cell.Bottom - 2}));
+  editing.HideEdit(false);
+  editing.SetEditor(nullptr);
 }

@@ -11,11 +11,14 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
@@ -229,6 +232,71 @@ TEST(EditingControllerSuggestions, TheWordIsTakenBackToTheLastDelimiter) {
     EXPECT_EQ(word, c.Word);
     EXPECT_EQ(!names.empty(), c.Any);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Defined names the sheet can use come with the functions, marked apart; the selected
+// function's description shows beside the list, unless the behaviour turns the hint off.
+TEST_F(TSpreadSheetWidgetEditingTest, DefinedNamesAreOfferedWithTheFunctions) {
+  Book.DefinedNames().Add(u"Sumlist", u"=Sheet1!$A$1:$A$3");
+  Book.DefinedNames().Add(u"Total", u"=Sheet1!$B$1");
+  Type(u"=su"_qs);
+  QListWidget& list = Widget->InplaceEdit().AutoComplete();
+  ASSERT_TRUE(list.isVisible());
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.item(i)->text();
+  EXPECT_TRUE(names.contains(u"Sumlist"_qs));
+  EXPECT_FALSE(names.contains(u"Total"_qs));
+  Type(u"mli"_qs);  // =sumli: only the name is left
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_TRUE(Widget->InplaceEdit().DescriptionHint().isEmpty());  // names have no description
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(EditorText(), u"=Sumlist");  // no bracket after a name
+  Type(u"+su"_qs);
+  Type(u"m"_qs);
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.currentItem()->text(), u"SUM"_qs);
+  EXPECT_FALSE(Widget->InplaceEdit().DescriptionHint().isEmpty());
+  Press(Qt::Key_Escape);
+  Book.OptionsBehavior().FormulaAutoCompleteShowHint = false;
+  Type(u"m"_qs);
+  Press(Qt::Key_Backspace);
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_TRUE(Widget->InplaceEdit().DescriptionHint().isEmpty());
+  Book.OptionsBehavior().FormulaAutoComplete = false;
+  Type(u"+av"_qs);
+  EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, AltEnterBreaksTheLineAndCtrlEnterCommitsInPlace) {
+  Sheet().Selection().SetFocused(2, 1);
+  Type(u"ab"_qs);
+  Press(Qt::Key_Return, Qt::AltModifier);
+  Type(u"cd"_qs);
+  EXPECT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"ab\ncd");
+  Press(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Cell(2, 1)->AsString(), u"ab\ncd");
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);  // Ctrl+Enter leaves the focus on the cell
+  // The two lines make the editor taller than one row when it opens again.
+  Press(Qt::Key_F2);
+  const TRect cell = Widget->Control().ActiveViewInfo()->GetCellBounds(2, 1);
+  EXPECT_GT(Widget->InplaceEdit().height(), cell.Height());
+  Press(Qt::Key_Escape);
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, TheEditorWidensAsALongTextIsTyped) {
+  Sheet().Selection().SetFocused(1, 1);
+  Type(u"x"_qs);
+  const int width = Widget->InplaceEdit().width();
+  Type(u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"_qs);
+  EXPECT_GT(Widget->InplaceEdit().width(), width);
+  EXPECT_EQ(Widget->InplaceEdit().x(), Widget->Control().ActiveViewInfo()->GetCellBounds(1, 1).Left + 1);
+  Press(Qt::Key_Escape);
 }
 
 }  // namespace

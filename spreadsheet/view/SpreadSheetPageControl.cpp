@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Math.h"
 #include "platform/graphics/Canvas.h"
@@ -220,6 +221,46 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::EndDragAndDrop(bool AAccepte
 
 // --- TdxSpreadSheetPageControlController -----------------------------------------------------------
 
+void TdxSpreadSheetPageControlController::CancelDragAndDrop() {
+  std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> drag = std::move(FDragAndDropObject);
+  const bool dragging = FDragging;
+  FDragging = false;
+  if (drag && dragging) drag->EndDragAndDrop(false);
+}
+
+void TdxSpreadSheetPageControlController::DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FDragAndDropObject && AShift.Contains(TShiftStateItem::ssLeft)) {
+    const TPoint p = FPageControl->HitTest().HitPoint();
+    if (!FDragging) {
+      const int32_t threshold = FControl->Services().DragThreshold();
+      if (std::abs(p.X - FPressPoint.X) < threshold && std::abs(p.Y - FPressPoint.Y) < threshold) return;
+      FDragging = true;
+      FDragAndDropObject->BeginDragAndDrop();
+    }
+    bool accepted = false;
+    FDragAndDropObject->DragAndDrop(p, accepted);
+    // The hit test moved with the drag: the states follow the point again.
+    FPageControl->HitTest().Calculate(p);
+    return;
+  }
+  TdxSpreadSheetCustomController::DoMouseMove(AShift, AX, AY);
+}
+
+void TdxSpreadSheetPageControlController::DoMouseUp(TdxSpreadSheetMouseButton AButton,
+                                                    const TShiftState& AShift, int32_t AX, int32_t AY) {
+  std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> drag = std::move(FDragAndDropObject);
+  const bool dragging = FDragging;
+  FDragging = false;
+  if (drag && dragging) {
+    bool accepted = false;
+    const TPoint p = FPageControl->HitTest().HitPoint();
+    drag->DragAndDrop(p, accepted);
+    drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);
+    FPageControl->HitTest().Calculate(p);
+  }
+  TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);
+}
+
 TdxSpreadSheetCustomHitTest* TdxSpreadSheetPageControlController::GetHitTest() {
   return &FPageControl->HitTest();
 }
@@ -260,6 +301,11 @@ void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton 
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
   TdxSpreadSheetCustomCellViewInfo* hit = FPageControl->HitTest().HitObject();
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hit)) {
+    CancelDragAndDrop();
+    if (AButton == TdxSpreadSheetMouseButton::mbLeft) {
+      FDragAndDropObject = CreateDragAndDropObject();
+      FPressPoint = FPageControl->HitTest().HitPoint();
+    }
     tab->View()->SetActive(true);
     FPageControl->Changed();
     return;

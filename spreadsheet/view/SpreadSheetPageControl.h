@@ -172,13 +172,27 @@ class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomControlle
   void UpdateStates() override;
   // A drag of the tab under the hit test; none while the workbook's structure is locked.
   std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> CreateDragAndDropObject();
+  // The tab drag under way (it starts once a press on a tab moved past the drag threshold with
+  // the left button held), or none.
+  TdxSpreadSheetPageControlTabDragAndDropObject* DragAndDropObject() const {
+    return FDragging ? FDragAndDropObject.get() : nullptr;
+  }
+  // Ends a drag without moving the sheet (Esc).
+  void CancelDragAndDrop();
 
  protected:
   void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
                    int32_t AY) override;
+  void DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) override;
+  void DoMouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
+                 int32_t AY) override;
 
  private:
   TdxSpreadSheetPageControl* FPageControl;  // not owned
+  // Made at a press on a tab; a drag only once the pointer has moved far enough.
+  std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> FDragAndDropObject;
+  TPoint FPressPoint{0, 0};
+  bool FDragging = false;
 };
 
 // The sheet tabs below the sheet, on the row of the horizontal scroll bar.

@@ -1,12 +1,16 @@
 #include <algorithm>
+#include <cmath>
 
+#include "platform/core/DateTime.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetNumberFormat.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -227,6 +231,18 @@ void HideSelectedItems(TdxSpreadSheetTableView& ASheet, bool AColumns) {
   ASheet.EndUpdate();
 }
 
+// Today's date in the workbook's short date format, or the time of day as "hh:mm AM/PM": the
+// texts Ctrl+; and Ctrl+Shift+; open the editor with, which the cell reads back as the value.
+String NowText(TdxCustomSpreadSheet& ABook, bool ATime) {
+  const platform::FormatSettings& settings = ABook.FormatSettings().Data;
+  const double now = platform::LocalNow();
+  const double value = ATime ? now - std::floor(now) : std::floor(now);
+  TdxSpreadSheetNumberFormatResult result;
+  TdxSpreadSheetNumberFormat(ATime ? String(u"hh:mm AM/PM") : settings.ShortDateFormat)
+      .Format(platform::Variant(value), settings, result);
+  return result.Text;
+}
+
 }  // namespace
 
 bool TdxSpreadSheetTableViewController::ProcessCtrlKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey) {
@@ -290,6 +306,9 @@ bool TdxSpreadSheetTableViewController::ProcessCtrlKey(TdxSpreadSheetTableView& 
     case dxSpreadSheetKey::Oem7:
       FEditingController->CopyFromCellAbove(selection.FocusedRow(), selection.FocusedColumn());
       return true;
+    case dxSpreadSheetKey::Oem1:
+      FEditingController->ShowEdit(NowText(FControl->SpreadSheet(), false));
+      return true;
     case 'A': {
       const TRect area = selection.Area();
       const TRect region = CurrentRegion(ASheet);
@@ -351,6 +370,9 @@ bool TdxSpreadSheetTableViewController::ProcessCtrlShiftKey(TdxSpreadSheetTableV
       return true;
     case dxSpreadSheetKey::OemPlus:
       services.RunCommand(VC::vcInsertCells);
+      return true;
+    case dxSpreadSheetKey::Oem1:
+      FEditingController->ShowEdit(NowText(FControl->SpreadSheet(), true));
       return true;
     default:
       return false;

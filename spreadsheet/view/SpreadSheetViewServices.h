@@ -97,6 +97,8 @@ class TdxSpreadSheetViewServices {
   // The system's double-click time and hint pause, in milliseconds.
   virtual int32_t DoubleClickTime() const { return 500; }
   virtual int32_t HintPause() const { return 500; }
+  // How far the pointer moves with the button held before a press becomes a drag, in pixels.
+  virtual int32_t DragThreshold() const { return 10; }
   // The height of the mouse pointer, in pixels.
   virtual int32_t CursorHeight() const { return 16; }
   // The pointer in the control's client coordinates.

@@ -219,6 +219,7 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
   }
   int32_t HintPause() const override { return FOwner.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); }
+  int32_t DragThreshold() const override { return QGuiApplication::styleHints()->startDragDistance(); }
   int32_t CursorHeight() const override { return 16; }
   TPoint CursorPos() const override {
     const QPoint p = FOwner.mapFromGlobal(QCursor::pos());
@@ -601,6 +602,13 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
   // Esc ends a drag under way without its effect.
   if (AEvent->key() == Qt::Key_Escape && FControl->TableViewController().DragAndDropObject() != nullptr) {
     FControl->TableViewController().CancelDragAndDrop();
+    AEvent->accept();
+    return;
+  }
+  if (AEvent->key() == Qt::Key_Escape &&
+      FControl->PageControl().Controller().DragAndDropObject() != nullptr) {
+    FControl->PageControl().Controller().CancelDragAndDrop();
+    AfterInput();
     AEvent->accept();
     return;
   }

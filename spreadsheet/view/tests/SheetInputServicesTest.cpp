@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
+#include "platform/core/DateTime.h"
 #include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -555,5 +557,30 @@ TEST_F(TSheetInputTest, TheEditorGrowsOverNeighbouringColumns) {
   const TRect cell = Layout().GetCellBounds(3, 3);
   EXPECT_EQ(editing.EditorBounds(), (TRect{cell.Left + 1, cell.Top, cell.Right - 2, cell.Bottom - 2}));
   editing.HideEdit(false);
+  editing.SetEditor(nullptr);
+}
+
+// Ctrl+; opens the editor with today's date and Ctrl+' with the formula of the cell above; Enter
+// stores what the editor shows as the cell's value.
+TEST_F(TSheetInputTest, KeysOpenTheEditorWithTodayOrTheCellAbove) {
+  TEditorDouble editor;
+  TdxSpreadSheetTableViewEditingController& editing = Controller().EditingController();
+  editing.SetEditor(&editor);
+  Sheet().CreateCell(0, 1)->SetText(u"=1+2", true);
+  Sheet().Selection().SetFocused(1, 1);
+  Key(dxSpreadSheetKey::Oem7, {TShiftStateItem::ssCtrl});
+  ASSERT_TRUE(editing.IsEditing());
+  EXPECT_EQ(platform::ToUtf8(editor.Text), "=1+2");
+  editing.HideEdit(false);
+
+  const double today = std::floor(platform::LocalNow());
+  Sheet().Selection().SetFocused(3, 3);
+  Key(dxSpreadSheetKey::Oem1, {TShiftStateItem::ssCtrl});
+  ASSERT_TRUE(editing.IsEditing());
+  EXPECT_FALSE(editor.Text.empty());
+  editing.EditorKeyDown(dxSpreadSheetKey::Return, {});
+  ASSERT_NE(Sheet().GetCell(3, 3), nullptr);
+  // A run across midnight may see the next day.
+  EXPECT_NEAR(Sheet().GetCell(3, 3)->AsFloat(), today, 1.0);
   editing.SetEditor(nullptr);
 }

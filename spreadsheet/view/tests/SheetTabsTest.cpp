@@ -157,3 +157,55 @@ TEST_F(TSheetTabsTest, TheActiveTabIsPaintedInTheImage) {
     for (int32_t x = tab.Left; x < tab.Right && !painted; ++x) painted = canvas->Pixel(x, y) != kWhite;
   EXPECT_TRUE(painted);
 }
+
+// The mouse drives a tab drag through the control: a press on a tab, a move past the drag
+// threshold with the left button held, and the release on another tab's right half moves the
+// sheet there; a short move is a click, and Esc (CancelDragAndDrop) leaves the order.
+TEST_F(TSheetTabsTest, DraggingATabWithTheMouseReordersTheSheets) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetCustomView* third = Book.AddSheet();
+  Tabs();
+  auto tabCentre = [&](TdxSpreadSheetCustomView* AView) {
+    return Centre(Tabs().ViewInfo().FindTab(AView)->Bounds());
+  };
+  TdxSpreadSheetPageControlController& controller = Tabs().Controller();
+  const TShiftState held{TShiftStateItem::ssLeft};
+  // A short move stays a click.
+  TPoint p = tabCentre(first);
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, p.X + 3, p.Y);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  Control->MouseUp(0, {}, p.X + 3, p.Y);
+  EXPECT_EQ(first->Index(), 0);
+  // Onto the right half of the third tab: the first sheet goes last.
+  p = tabCentre(first);
+  const TRect target = Tabs().ViewInfo().FindTab(third)->Bounds();
+  const TPoint drop{target.Right - 3, (target.Top + target.Bottom) / 2};
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, drop.X, drop.Y);
+  ASSERT_NE(controller.DragAndDropObject(), nullptr);
+  EXPECT_EQ(controller.DragAndDropObject()->DropIndex(), 2);
+  Control->MouseUp(0, {}, drop.X, drop.Y);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  EXPECT_EQ(first->Index(), 2);
+  EXPECT_EQ(second->Index(), 0);
+  // Esc during a drag leaves the order as it is.
+  p = tabCentre(second);
+  const TRect last = Tabs().ViewInfo().FindTab(first)->Bounds();
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, last.Right - 3, (last.Top + last.Bottom) / 2);
+  ASSERT_NE(controller.DragAndDropObject(), nullptr);
+  controller.CancelDragAndDrop();
+  Control->MouseUp(0, {}, last.Right - 3, (last.Top + last.Bottom) / 2);
+  EXPECT_EQ(second->Index(), 0);
+  EXPECT_EQ(first->Index(), 2);
+  // A locked structure gives no drag at all.
+  Book.OptionsProtection().SetAllowChangeStructure(false);
+  Book.OptionsProtection().SetProtected(true);
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, last.Right - 3, (last.Top + last.Bottom) / 2);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  Control->MouseUp(0, {}, last.Right - 3, (last.Top + last.Bottom) / 2);
+  EXPECT_EQ(second->Index(), 0);
+}

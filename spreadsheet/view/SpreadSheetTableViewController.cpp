@@ -72,6 +72,17 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetTableViewController::FocusedHyperlink() c
   return sheet->Hyperlinks().FindItem(sheet->Selection().FocusedRow(), sheet->Selection().FocusedColumn());
 }
 
+TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewController::CellViewInfoAtHitPoint() {
+  if (auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject())) return cell;
+  // The focused cell's frame lies over the edges of the cells around it.
+  if (!FHitTest.HitAtSelectionFrame()) return nullptr;
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo();
+  int32_t row = -1, column = -1;
+  if (viewInfo == nullptr || !viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, false, false))
+    return nullptr;
+  return viewInfo->Cells().FindItemForCell(row, column);
+}
+
 bool TdxSpreadSheetTableViewController::HitCell(int32_t& ARow, int32_t& AColumn) {
   TdxSpreadSheetCustomCellViewInfo* hit = FHitTest.HitObject();
   if (auto* header = dynamic_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(hit)) {
@@ -203,8 +214,8 @@ void TdxSpreadSheetTableViewController::DoMouseMove(const TShiftState& AShift, i
           (link == nullptr || link->CanFocusCell(row, column)))
         ReplaceLastArea(*sheet, area);
     }
-  } else if (dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject()) != nullptr) {
-    FCellHintController->Show(FHitTest.HitObject());
+  } else if (TdxSpreadSheetTableViewCellViewInfo* cell = CellViewInfoAtHitPoint()) {
+    FCellHintController->Show(cell);
   } else {
     FCellHintController->Hide();
   }
@@ -235,9 +246,8 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
   TdxSpreadSheetTableView* sheet = Sheet();
   TdxSpreadSheetHyperlink* hyperlink = nullptr;
   int32_t row = -1, column = -1;
-  if (sheet != nullptr &&
-      dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject()) != nullptr &&
-      HitCell(row, column) && row >= 0 && column >= 0)
+  if (sheet != nullptr && CellViewInfoAtHitPoint() != nullptr && HitCell(row, column) && row >= 0 &&
+      column >= 0)
     hyperlink = sheet->Hyperlinks().FindItem(row, column);
   const bool follow =
       AButton == TdxSpreadSheetMouseButton::mbLeft && hyperlink != nullptr && CanClickOnTheCell(AShift);
@@ -321,8 +331,7 @@ void TdxSpreadSheetTableViewController::KeyUp(uint16_t AKey, const TShiftState&)
   if (AKey != dxSpreadSheetKey::Control) return;
   const TPoint client = FControl->Services().CursorPos();
   FHitTest.Calculate(client);
-  if (dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject()) != nullptr)
-    FCellHintController->Show(FHitTest.HitObject());
+  if (TdxSpreadSheetTableViewCellViewInfo* cell = CellViewInfoAtHitPoint()) FCellHintController->Show(cell);
 }
 
 void TdxSpreadSheetTableViewController::DblClick(int32_t AX, int32_t AY) {
@@ -364,7 +373,9 @@ void TdxSpreadSheetTableViewController::DblClick(int32_t AX, int32_t AY) {
     sheet->EndUpdate();
     return;
   }
-  if (dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject()) != nullptr)
+  // The focused cell's frame lies over its edges: a double click there edits the cell as well.
+  if (FHitTest.HitAtCell() || FHitTest.HitAtSelectionFrame() ||
+      dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject()) != nullptr)
     FEditingController->ShowEditByMouse();
 }
 

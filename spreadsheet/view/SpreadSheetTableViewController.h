@@ -14,6 +14,7 @@ class TdxCustomSpreadSheet;
 class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableItems;
+class TdxSpreadSheetTableViewCellViewInfo;
 
 // The key codes the sheet's controller takes: the window system's virtual-key numbering, whatever
 // the toolkit. Letters and digits are their upper-case character codes.
@@ -142,6 +143,8 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
 
   // The cell under a point of the hit test: a header gives its column (row -1) or row (column -1).
   bool HitCell(int32_t& ARow, int32_t& AColumn);
+  // The cell under the hit test's point, also where the selection frame lies over it.
+  TdxSpreadSheetTableViewCellViewInfo* CellViewInfoAtHitPoint();
   // Tab and Enter on a protected sheet go to the next unlocked cell in scan order.
   bool MoveToUnlockedCell(TdxSpreadSheetTableView& ASheet, int32_t ADirection);
 

@@ -539,7 +539,13 @@ void TdxSpreadSheetWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
 void TdxSpreadSheetWidget::mouseDoubleClickEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
+  const bool wasEditing = editing.IsEditing();
   Guarded([&] { FControl->DblClick(p.X, p.Y); });
+  // The caret goes to the character under the pointer.
+  if (!wasEditing && editing.IsEditing())
+    FInplaceEdit->setTextCursor(FInplaceEdit->cursorForPosition(
+        FInplaceEdit->viewport()->mapFrom(this, AEvent->position().toPoint())));
   AfterInput();
   AEvent->accept();
 }

@@ -232,12 +232,18 @@ TEST_F(TSheetInputTest, AClickFollowsAHyperlinkOnlyAsAClick) {
   Services.Focused = true;
   EXPECT_EQ(Services.Opened.size(), 1u);
 
+  // On the focused cell's frame, just inside the cell's edge, the click follows it too.
+  const TRect bounds = Layout().GetCellBounds(2, 1);
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, bounds.Left + 1, p.Y);
+  Control->MouseUp(0, {}, bounds.Left + 1, p.Y);
+  EXPECT_EQ(Services.Opened.size(), 2u);
+
   // A selection changed while the click timer runs makes the press no click.
   Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
   Sheet().Selection().SetFocused(4, 4);
   Relayout();
   Control->MouseUp(0, {}, p.X, p.Y);
-  EXPECT_EQ(Services.Opened.size(), 1u);
+  EXPECT_EQ(Services.Opened.size(), 2u);
 }
 
 // Web and e-mail addresses go to the desktop; anything else only after the user confirmed the

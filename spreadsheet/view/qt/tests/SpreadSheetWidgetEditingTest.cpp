@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -297,6 +298,43 @@ TEST_F(TSpreadSheetWidgetEditingTest, TheEditorWidensAsALongTextIsTyped) {
   EXPECT_GT(Widget->InplaceEdit().width(), width);
   EXPECT_EQ(Widget->InplaceEdit().x(), Widget->Control().ActiveViewInfo()->GetCellBounds(1, 1).Left + 1);
   Press(Qt::Key_Escape);
+}
+
+}  // namespace
+
+namespace {
+
+// A double click opens the editor on the cell's content with the caret at the clicked character;
+// the press before it has focused the cell.
+TEST_F(TSpreadSheetWidgetEditingTest, DoubleClickingACellPutsTheCaretUnderThePointer) {
+  Sheet().CreateCell(3, 1)->SetAsString(u"abcdefgh");
+  TdxSpreadSheetTableViewInfo* layout = Widget->Control().ActiveViewInfo();
+  layout->Validate();
+  const TRect cell = layout->GetCellBounds(3, 1);
+  const QPointF start(cell.Left + 2, (cell.Top + cell.Bottom) / 2.0);
+  const QPointF far(cell.Right - 3, (cell.Top + cell.Bottom) / 2.0);
+  int caretAtStart = -1;
+  for (const QPointF& at : {start, far}) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, Widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &release);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &twice);
+    ASSERT_TRUE(Editing().IsEditing());
+    EXPECT_EQ(EditorText(), u"abcdefgh");
+    EXPECT_FALSE(Editing().ReplacementMode());
+    if (caretAtStart < 0) {
+      caretAtStart = Widget->InplaceEdit().cursorPosition();
+      EXPECT_LE(caretAtStart, 1);
+    } else {
+      EXPECT_GT(Widget->InplaceEdit().cursorPosition(), caretAtStart);
+    }
+    Press(Qt::Key_Escape);
+  }
 }
 
 }  // namespace

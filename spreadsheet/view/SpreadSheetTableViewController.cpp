@@ -334,6 +334,20 @@ void TdxSpreadSheetTableViewController::KeyUp(uint16_t AKey, const TShiftState&)
   if (TdxSpreadSheetTableViewCellViewInfo* cell = CellViewInfoAtHitPoint()) FCellHintController->Show(cell);
 }
 
+void TdxSpreadSheetTableViewController::MouseWheel(int32_t ADelta) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
+  if (sheet == nullptr || viewInfo == nullptr || ADelta == 0) return;
+  viewInfo->Validate();
+  const int64_t magnitude = ADelta < 0 ? -int64_t{ADelta} : int64_t{ADelta};
+  const int32_t distance = static_cast<int32_t>(std::max<int64_t>(magnitude / 2, 1));
+  const int32_t first = viewInfo->FirstScrollableRow();
+  viewInfo->SetFirstScrollableRow(
+      sheet->Rows().GetItemIndexFromDistance(first, ADelta > 0 ? -distance : distance));
+  viewInfo->Validate();
+  FControl->Invalidate();
+}
+
 void TdxSpreadSheetTableViewController::DblClick(int32_t AX, int32_t AY) {
   FCellHintController->Hide();
   TdxSpreadSheetTableView* sheet = Sheet();

@@ -87,6 +87,10 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
 
   // A key released; Ctrl let go over a cell brings its hint back.
   void KeyUp(uint16_t AKey, const TShiftState& AShift);
+  // A turn of the wheel without Ctrl, ADelta in the system's units (120 a notch, positive away
+  // from the user): the first scrollable row moves by max(|ADelta| / 2, 1) pixels of rows, up for
+  // a positive delta; an open editor follows its cell.
+  void MouseWheel(int32_t ADelta);
   // A double click at a client point: best fit on a header's border, else the editor on the cell.
   void DblClick(int32_t AX, int32_t AY);
   // The context menu at a client point (built in unless a handler of the control's event takes

@@ -597,7 +597,13 @@ void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
     return;
   }
   const bool horizontal = shift || delta.y() == 0;
-  ScrollBy(horizontal ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, -notches * kWheelLines);
+  if (horizontal)
+    ScrollBy(TScrollBarKind::sbHorizontal, -notches * kWheelLines);
+  else {
+    // Rows move by half the wheel's units in pixels: 60 px of rows a notch.
+    FControl->TableViewController().MouseWheel(notches * kWheelNotch);
+    UpdateScrollBars();
+  }
   if (editing.IsEditing()) {
     const TRect r = editing.EditorBounds();
     FInplaceEdit->setGeometry(r.Left, r.Top, r.Width(), r.Height());

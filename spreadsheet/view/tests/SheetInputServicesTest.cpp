@@ -590,3 +590,21 @@ TEST_F(TSheetInputTest, KeysOpenTheEditorWithTodayOrTheCellAbove) {
   EXPECT_NEAR(Sheet().GetCell(3, 3)->AsFloat(), today, 1.0);
   editing.SetEditor(nullptr);
 }
+
+// A wheel notch (120 units) scrolls half its units in pixels of rows: 60 px, two rows of 30 px
+// or three of 20; the least turn still moves a row; turning up comes back.
+TEST_F(TSheetInputTest, AWheelNotchScrollsSixtyPixelsOfRows) {
+  const struct {
+    int32_t RowHeight, Delta, Rows;
+  } cases[] = {{30, -120, 2}, {20, -120, 3}, {20, -1, 1}, {15, -240, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.RowHeight);
+    Sheet().Rows().SetDefaultSize(c.RowHeight);
+    Layout().SetFirstScrollableRow(10);
+    Relayout();
+    Controller().MouseWheel(c.Delta);
+    EXPECT_EQ(Layout().FirstScrollableRow(), 10 + c.Rows);
+    Controller().MouseWheel(-c.Delta);
+    EXPECT_EQ(Layout().FirstScrollableRow(), 10);
+  }
+}

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
@@ -14,11 +16,13 @@
 
 #include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
@@ -136,4 +140,36 @@ TEST_F(TSpreadSheetWidgetMenusTest, AHyperlinkCellShowsItsTooltipAndAClickFollow
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
   EXPECT_EQ(Sheet().Selection().FocusedColumn(), 1);
   EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// The rename box and the warning are the toolkit's dialogs: a name another sheet has is refused
+// with the warning, and the box comes back with what was entered.
+TEST_F(TSpreadSheetWidgetMenusTest, RenamingToAnExistingNameWarnsAndAsksAgainInDialogs) {
+  Book.AddSheet(u"Other");
+  Book.SetActiveSheetIndex(0);
+  std::vector<QString> seen;  // each dialog as it came: its kind and the text it showed
+  int step = 0;
+  QTimer driver;
+  driver.setInterval(10);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+      seen.push_back(u"input:"_qs + input->textValue());
+      input->setTextValue(step++ == 0 ? u"Other"_qs : u"Fresh"_qs);
+      input->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.push_back(u"warning:"_qs + box->text());
+      box->accept();
+    }
+  });
+  driver.start();
+  TdxSpreadSheetBuiltInPageControlTabPopupMenu menu(&Widget->Control());
+  menu.Rename();
+  driver.stop();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], u"input:Sheet1"_qs);
+  EXPECT_TRUE(seen[1].startsWith(u"warning:"_qs));
+  EXPECT_EQ(seen[2], u"input:Other"_qs);
+  EXPECT_EQ(platform::ToUtf8(Book.ActiveSheet()->Caption()), "Fresh");
+  EXPECT_EQ(platform::ToUtf8(Book.GetSheet(1)->Caption()), "Other");
 }

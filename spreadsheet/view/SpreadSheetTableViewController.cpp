@@ -293,9 +293,7 @@ void TdxSpreadSheetTableViewController::ScrollingTimerHandler() {
   }
   viewInfo->Validate();
   const TPoint client = FControl->Services().CursorPos();
-  TPoint p{ToUnzoomed(client.X), ToUnzoomed(client.Y)};
-  // A right-to-left sheet is mirrored: the scrollable area's sides swap.
-  if (sheet->IsRightToLeftLayout()) p.X = viewInfo->Bounds().Left + viewInfo->Bounds().Right - p.X;
+  const TPoint p{ToUnzoomed(client.X), ToUnzoomed(client.Y)};
   TRect inner = viewInfo->ScrollableArea();
   inner.Left += AutoScrollMargin;
   inner.Top += AutoScrollMargin;

@@ -608,3 +608,25 @@ TEST_F(TSheetInputTest, AWheelNotchScrollsSixtyPixelsOfRows) {
     EXPECT_EQ(Layout().FirstScrollableRow(), 10);
   }
 }
+
+// With a floating object focused the menu offers the object's items: the order items only when
+// the sheet has another object, Delete removes it.
+TEST_F(TSheetInputTest, TheMenuOfAFocusedObjectOrdersAndDeletesIt) {
+  TdxSpreadSheetPictureContainer* picture = Sheet().Containers().Add<TdxSpreadSheetPictureContainer>();
+  Sheet().SetFocusedContainer(picture);
+  TdxSpreadSheetBuiltInTableViewPopupMenu menu(Control.get());
+  menu.Populate();
+  ASSERT_NE(menu.FindItem(1), nullptr);
+  EXPECT_FALSE(menu.FindItem(1)->Enabled);   // bring to front
+  EXPECT_FALSE(menu.FindItem(24)->Enabled);  // send to back
+  EXPECT_EQ(menu.FindItem(14), nullptr);     // no cell items
+  Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  Sheet().SetFocusedContainer(picture);
+  menu.Populate();
+  EXPECT_TRUE(menu.FindItem(1)->Enabled);
+  menu.FindItem(1)->OnClick();
+  EXPECT_EQ(picture->Index(), 1);
+  menu.Populate();
+  menu.FindItem(5)->OnClick();
+  EXPECT_EQ(Sheet().Containers().Count(), 1);
+}

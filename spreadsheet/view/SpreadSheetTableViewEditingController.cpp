@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/UiThreadQueue.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/text/Case.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
@@ -21,6 +22,25 @@
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+
+TdxSpreadSheetTableViewEditingController::~TdxSpreadSheetTableViewEditingController() {
+  platform::UiThreadQueue::Default().RemoveOwner(this);
+}
+
+void TdxSpreadSheetTableViewEditingController::EditorFocusLost(bool ASameControl) {
+  if (!FEditing || FHiding || ASameControl) return;
+  if (FIsEditPostHide) {
+    FIsEditPostHide = false;
+    HideEdit(true);
+    return;
+  }
+  FIsEditPostHide = true;
+  platform::UiThreadQueue::Default().Enqueue(this, [this] {
+    if (!FIsEditPostHide) return;
+    FIsEditPostHide = false;
+    HideEdit(true);
+  });
+}
 
 TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingController::Sheet() const {
   return FOwner.Control() != nullptr ? FOwner.Control()->ActiveSheetAsTable() : nullptr;
@@ -249,6 +269,7 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
   TdxSpreadSheetTableView* sheet = Sheet();
   FHiding = true;
   auto close = [&] {
+    FIsEditPostHide = false;
     FEditor->HideEditor();
     FEditing = false;
     FHiding = false;

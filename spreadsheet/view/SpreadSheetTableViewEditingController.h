@@ -39,6 +39,7 @@ class TdxSpreadSheetTableViewEditingController {
  public:
   explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner)
       : FOwner(AOwner) {}
+  ~TdxSpreadSheetTableViewEditingController();
   TdxSpreadSheetTableViewEditingController(const TdxSpreadSheetTableViewEditingController&) = delete;
   TdxSpreadSheetTableViewEditingController& operator=(const TdxSpreadSheetTableViewEditingController&) =
       delete;
@@ -71,6 +72,12 @@ class TdxSpreadSheetTableViewEditingController {
   // enters an array formula; Tab commits and moves; Esc cancels; Ctrl+Z and Ctrl+Y undo and
   // redo the typing; in replacement mode the navigation keys commit and move.
   bool EditorKeyDown(uint16_t AKey, const TShiftState& AShift);
+
+  // The editor lost the focus. The edit stays open when the focus went to another part of the
+  // same control (ASameControl); otherwise it ends, keeping its text, once the focus change has
+  // settled: the end is queued on the UI thread's queue, and a second loss before it runs ends it
+  // at once.
+  void EditorFocusLost(bool ASameControl);
 
   bool CanUndo() const;
   bool CanRedo() const;
@@ -109,6 +116,7 @@ class TdxSpreadSheetTableViewEditingController {
   bool FHiding = false;
   bool FReplacementMode = false;
   bool FIsArrayFormula = false;
+  bool FIsEditPostHide = false;
   String FEditValue;
   std::optional<String> FRedoValue;
 };

@@ -1,5 +1,7 @@
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTextBlock>
@@ -199,4 +201,13 @@ void TdxSpreadSheetInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
     return;
   }
   QPlainTextEdit::keyPressEvent(AEvent);
+}
+
+void TdxSpreadSheetInplaceEdit::focusOutEvent(QFocusEvent* AEvent) {
+  QPlainTextEdit::focusOutEvent(AEvent);
+  // Another window or a menu taking the focus for a while leaves the edit open.
+  if (AEvent->reason() == Qt::ActiveWindowFocusReason || AEvent->reason() == Qt::PopupFocusReason) return;
+  QWidget* focus = QApplication::focusWidget();
+  const bool sameControl = focus != nullptr && (focus == FOwner || FOwner->isAncestorOf(focus));
+  FOwner->EditorFocusLost(sameControl);
 }

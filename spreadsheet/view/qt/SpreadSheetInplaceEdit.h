@@ -34,6 +34,7 @@ class TdxSpreadSheetInplaceEdit : public QPlainTextEdit, public IdxSpreadSheetIn
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
+  void focusOutEvent(QFocusEvent* AEvent) override;
 
  private:
   void TextChanged();

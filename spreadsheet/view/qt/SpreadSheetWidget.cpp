@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/core/UiThreadQueue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/QtCanvas.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -655,6 +656,20 @@ bool TdxSpreadSheetWidget::EditorKeyPress(QKeyEvent* AEvent) {
   });
   // A failed commit has closed the editor as well: the key is spent either way then.
   return used || !FControl->TableViewController().EditingController().IsEditing();
+}
+
+void TdxSpreadSheetWidget::EditorFocusLost(bool ASameControl) {
+  Guarded([&] { FControl->TableViewController().EditingController().EditorFocusLost(ASameControl); });
+  // The end of the edit waits on the UI thread's queue until the focus change has settled.
+  QTimer::singleShot(0, this, [this] {
+    try {
+      Guarded([] { platform::UiThreadQueue::Default().Drain(); });
+    } catch (const std::exception& AError) {
+      // Work of another part on the queue failed: shown, never thrown through the event loop.
+      if (OnError) OnError(platform::FromUtf8(AError.what()));
+    }
+    AfterInput();
+  });
 }
 
 bool TdxSpreadSheetWidget::focusNextPrevChild(bool) {

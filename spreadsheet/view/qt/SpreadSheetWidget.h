@@ -43,6 +43,8 @@ class TdxSpreadSheetWidget : public QWidget {
   TdxSpreadSheetInplaceEdit& InplaceEdit() const { return *FInplaceEdit; }
   // A key in the editor; true when the edit used it.
   bool EditorKeyPress(QKeyEvent* AEvent);
+  // The editor lost the focus (to a part of this widget with ASameControl).
+  void EditorFocusLost(bool ASameControl);
   // Shows what went wrong with a command or an edit; a message box unless replaced.
   std::function<void(const String& AMessage)> OnError;
   // The commands that need the clipboard or a dialog (copy, paste, format cells...): the program's

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/UiThreadQueue.h"
 #include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -629,4 +630,35 @@ TEST_F(TSheetInputTest, TheMenuOfAFocusedObjectOrdersAndDeletesIt) {
   menu.Populate();
   menu.FindItem(5)->OnClick();
   EXPECT_EQ(Sheet().Containers().Count(), 1);
+}
+
+// The editor losing the focus to another control ends the edit, keeping the text, once the
+// focus change has settled (the UI thread's queue runs); to a part of the same control it stays.
+TEST_F(TSheetInputTest, LosingTheFocusEndsTheEditAfterTheFocusSettles) {
+  TEditorDouble editor;
+  TdxSpreadSheetTableViewEditingController& editing = Controller().EditingController();
+  editing.SetEditor(&editor);
+  Sheet().Selection().SetFocused(1, 1);
+  Controller().KeyPress(u'a');
+  editor.Text = u"abc";
+  editing.EditorFocusLost(true);
+  platform::UiThreadQueue::Default().Drain();
+  EXPECT_TRUE(editing.IsEditing());
+  editing.EditorFocusLost(false);
+  EXPECT_TRUE(editing.IsEditing());  // not before the queue runs
+  platform::UiThreadQueue::Default().Drain();
+  EXPECT_FALSE(editing.IsEditing());
+  ASSERT_NE(Sheet().GetCell(1, 1), nullptr);
+  EXPECT_EQ(platform::ToUtf8(Sheet().GetCell(1, 1)->AsString()), "abc");
+  // A second loss before the queue runs ends the edit at once; the queued end then does nothing.
+  Sheet().Selection().SetFocused(2, 1);
+  Controller().KeyPress(u'x');
+  editing.EditorFocusLost(false);
+  editing.EditorFocusLost(false);
+  EXPECT_FALSE(editing.IsEditing());
+  Controller().KeyPress(u'y');
+  platform::UiThreadQueue::Default().Drain();
+  EXPECT_TRUE(editing.IsEditing());  // the stale end left the new edit alone
+  editing.HideEdit(false);
+  editing.SetEditor(nullptr);
 }

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -298,6 +300,61 @@ TEST_F(TSpreadSheetWidgetEditingTest, TheEditorWidensAsALongTextIsTyped) {
   EXPECT_GT(Widget->InplaceEdit().width(), width);
   EXPECT_EQ(Widget->InplaceEdit().x(), Widget->Control().ActiveViewInfo()->GetCellBounds(1, 1).Left + 1);
   Press(Qt::Key_Escape);
+}
+
+// Focus leaving the editor for another widget of the window stores the text once the event loop
+// has run; the focus going to a menu for a while, or coming back to the sheet itself, leaves the
+// edit open.
+TEST_F(TSpreadSheetWidgetEditingTest, TheEditEndsWhenTheFocusGoesElsewhere) {
+  QWidget window;
+  QLineEdit other(&window);
+  Widget->setParent(&window);
+  struct TGiveBack {
+    TdxSpreadSheetWidget* Sheet;
+    ~TGiveBack() { Sheet->setParent(nullptr); }  // the fixture owns the sheet widget
+  } giveBack{Widget.get()};
+  Widget->setGeometry(0, 30, 640, 400);
+  window.resize(640, 440);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QApplication::activeWindow() != &window) GTEST_SKIP() << "the platform does not activate windows";
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> MoveFocus;
+    bool Ends;
+  } const cases[] = {
+      {"another widget by mouse", [&] { other.setFocus(Qt::MouseFocusReason); }, true},
+      {"another widget by Tab", [&] { other.setFocus(Qt::TabFocusReason); }, true},
+      {"the sheet itself", [&] { Widget->setFocus(Qt::MouseFocusReason); }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Widget->setFocus();
+    Sheet().Selection().SetFocused(4, 2);
+    Sheet().CreateCell(4, 2)->SetAsString(u"old");
+    Type(u"new"_qs);
+    ASSERT_TRUE(Editing().IsEditing());
+    ASSERT_EQ(QApplication::focusWidget(), &Widget->InplaceEdit());
+    c.MoveFocus();
+    EXPECT_TRUE(Editing().IsEditing());  // nothing ends inside the focus change itself
+    QApplication::processEvents();
+    EXPECT_EQ(Editing().IsEditing(), !c.Ends);
+    if (Editing().IsEditing()) Press(Qt::Key_Escape);
+    EXPECT_EQ(Cell(4, 2)->AsString(), c.Ends ? u"new" : u"old");
+    EXPECT_EQ(Sheet().Selection().FocusedRow(), 4);  // the focus stays on the edited cell
+  }
+  // A synthetic loss to a popup keeps the edit.
+  Widget->setFocus();
+  Type(u"z"_qs);
+  ASSERT_TRUE(Editing().IsEditing());
+  QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(&Widget->InplaceEdit(), &toPopup);
+  QApplication::processEvents();
+  EXPECT_TRUE(Editing().IsEditing());
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(Errors.empty());
 }
 
 }  // namespace

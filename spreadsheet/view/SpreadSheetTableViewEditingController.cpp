@@ -64,12 +64,19 @@ void TdxSpreadSheetTableViewEditingController::ShowEdit(const String& AText) {
 
 void TdxSpreadSheetTableViewEditingController::ShowEditByKey(Char AChar) { Open(String(1, AChar), true); }
 
-void TdxSpreadSheetTableViewEditingController::CopyFromCellAbove(int32_t ARow, int32_t AColumn) {
+void TdxSpreadSheetTableViewEditingController::CopyFromCellAbove(int32_t ARow, int32_t AColumn,
+                                                                 bool ADisplayed) {
   TdxSpreadSheetTableView* sheet = Sheet();
   if (sheet == nullptr) return;
   const TRect merged = sheet->MergedCells().ExpandArea(AColumn, ARow);
   const int32_t above = merged.Top - 1;
-  const String text = above >= 0 ? CellEditText(*sheet, above, merged.Left) : String();
+  String text;
+  if (above >= 0 && ADisplayed) {
+    TdxSpreadSheetCell* cell = sheet->GetCell(above, merged.Left);
+    if (cell != nullptr) text = cell->DisplayText();
+  } else if (above >= 0) {
+    text = CellEditText(*sheet, above, merged.Left);
+  }
   // The text given is what the editor shows, even when it is empty.
   Open(text, false);
 }

@@ -58,8 +58,9 @@ class TdxSpreadSheetTableViewEditingController {
   // Opens the editor in replacement mode holding only AChar.
   void ShowEditByKey(Char AChar);
   // Opens the editor on the cell with the formula text (else the value as text) of the cell above
-  // it; above a merged area's cell means above the area's first row.
-  void CopyFromCellAbove(int32_t ARow, int32_t AColumn);
+  // it, or with ADisplayed its displayed text; above a merged area's cell means above the area's
+  // first row.
+  void CopyFromCellAbove(int32_t ARow, int32_t AColumn, bool ADisplayed = false);
   // A double click on the focused cell: its content, in replacement mode when it has none.
   void ShowEditByMouse();
   // Ends the edit, storing the text with AAccept. A failed commit (part of an array) leaves the

@@ -374,6 +374,10 @@ bool TdxSpreadSheetTableViewController::ProcessCtrlShiftKey(TdxSpreadSheetTableV
     case dxSpreadSheetKey::Oem1:
       FEditingController->ShowEdit(NowText(FControl->SpreadSheet(), true));
       return true;
+    case dxSpreadSheetKey::Oem7:
+      FEditingController->CopyFromCellAbove(ASheet.Selection().FocusedRow(),
+                                            ASheet.Selection().FocusedColumn(), true);
+      return true;
     default:
       return false;
   }

@@ -7,6 +7,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/testing/TextTableChecks.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
@@ -589,6 +590,39 @@ TEST_F(TSheetInputTest, KeysOpenTheEditorWithTodayOrTheCellAbove) {
   ASSERT_NE(Sheet().GetCell(3, 3), nullptr);
   // A run across midnight may see the next day.
   EXPECT_NEAR(Sheet().GetCell(3, 3)->AsFloat(), today, 1.0);
+  editing.SetEditor(nullptr);
+}
+
+// Ctrl+' takes the cell above's formula text (else its value as text), Ctrl+Shift+' the text the
+// cell above shows; an empty cell above gives an empty editor either way.
+TEST_F(TSheetInputTest, TheCellAboveGivesItsContentOrItsDisplayedText) {
+  dxSpreadSheetFormulaEngineInitialize();
+  TEditorDouble editor;
+  TdxSpreadSheetTableViewEditingController& editing = Controller().EditingController();
+  editing.SetEditor(&editor);
+  Sheet().CreateCell(0, 1)->SetText(u"=1+2", true);
+  TdxSpreadSheetCell* percent = Sheet().CreateCell(0, 2);
+  percent->SetAsFloat(0.5);
+  percent->Style().DataFormat().SetFormatCode(u"0%");
+  Sheet().CreateCell(0, 3)->SetAsString(u"abc");
+  const struct {
+    int32_t Column;
+    bool Shift;
+    const char* Text;
+  } cases[] = {
+      {1, false, "=1+2"}, {1, true, "3"},   {2, false, "0.5"}, {2, true, "50%"},
+      {3, false, "abc"},  {3, true, "abc"}, {4, false, ""},    {4, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Column << (c.Shift ? " shifted" : ""));
+    Sheet().Selection().SetFocused(1, c.Column);
+    const TShiftState shift = c.Shift ? TShiftState{TShiftStateItem::ssCtrl, TShiftStateItem::ssShift}
+                                      : TShiftState{TShiftStateItem::ssCtrl};
+    Key(dxSpreadSheetKey::Oem7, shift);
+    ASSERT_TRUE(editing.IsEditing());
+    EXPECT_EQ(platform::ToUtf8(editor.Text), c.Text);
+    editing.HideEdit(false);
+  }
   editing.SetEditor(nullptr);
 }
 

@@ -190,7 +190,24 @@ bool TdxSpreadSheetPageControlViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest&
 
 TdxSpreadSheetPageControlTabDragAndDropObject::TdxSpreadSheetPageControlTabDragAndDropObject(
     TdxSpreadSheetPageControl* APageControl, TdxSpreadSheetCustomView* AView)
-    : FPageControl(APageControl), FView(AView) {}
+    : FPageControl(APageControl),
+      FView(AView),
+      FScrollTimer(std::make_unique<TdxSpreadSheetTimer>(&APageControl->Control(), ScrollTimerInterval,
+                                                         [this] { ScrollTimerHandler(); })) {}
+
+TdxSpreadSheetPageControlTabDragAndDropObject::~TdxSpreadSheetPageControlTabDragAndDropObject() = default;
+
+void TdxSpreadSheetPageControlTabDragAndDropObject::ScrollTimerHandler() {
+  const int32_t first = FPageControl->FirstVisiblePageIndex();
+  FPageControl->SetFirstVisiblePageIndex(first + FScrollStep);
+  if (FPageControl->FirstVisiblePageIndex() == first) {
+    FScrollTimer->SetEnabled(false);
+    return;
+  }
+  // The tabs moved under the pointer: the drop follows them.
+  bool accepted = false;
+  DragAndDrop(FPageControl->Control().Services().CursorPos(), accepted);
+}
 
 void TdxSpreadSheetPageControlTabDragAndDropObject::BeginDragAndDrop() {
   if (FPageControl->OnTabStartDrag) FPageControl->OnTabStartDrag(FPageControl->Control(), FView->Index());
@@ -198,20 +215,36 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::BeginDragAndDrop() {
 
 void TdxSpreadSheetPageControlTabDragAndDropObject::DragAndDrop(const TPoint& APoint, bool& AAccepted) {
   FDropIndex = -1;
+  const TdxSpreadSheetPageControlViewInfo& viewInfo = FPageControl->ViewInfo();
+  if (dxPointInRect(viewInfo.LeftScrollArea(), APoint)) {
+    FScrollStep = -1;
+    FScrollTimer->SetEnabled(true);
+  } else if (dxPointInRect(viewInfo.RightScrollArea(), APoint)) {
+    FScrollStep = 1;
+    FScrollTimer->SetEnabled(true);
+  } else {
+    FScrollTimer->SetEnabled(false);
+  }
   TdxSpreadSheetPageControlHitTest& hitTest = FPageControl->HitTest();
   hitTest.Calculate(APoint);
+  TRect hovered{0, 0, 0, 0};
+  bool rightSide = false;
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hitTest.HitObject())) {
-    const TRect& b = tab->Bounds();
-    const bool rightSide = APoint.X > (b.Left + b.Right) / 2;
+    hovered = tab->Bounds();
+    rightSide = APoint.X > (hovered.Left + hovered.Right) / 2;
     FDropIndex = tab->View()->Index() + (rightSide ? 1 : 0);
     if (FView->Index() < FDropIndex) --FDropIndex;
   }
   AAccepted = FDropIndex >= 0 && FDropIndex != FView->Index();
   if (AAccepted && FPageControl->OnTabDragAndDrop)
     FPageControl->OnTabDragAndDrop(FPageControl->Control(), FView->Index(), FDropIndex, AAccepted);
+  FDropArrowsVisible = AAccepted;
+  if (AAccepted) FDropArrowsPoint = {rightSide ? hovered.Right - 1 : hovered.Left, hovered.Top};
 }
 
 void TdxSpreadSheetPageControlTabDragAndDropObject::EndDragAndDrop(bool AAccepted) {
+  FScrollTimer->SetEnabled(false);
+  FDropArrowsVisible = false;
   const int32_t oldIndex = FView->Index();
   if (AAccepted && FDropIndex >= 0) FView->SetIndex(FDropIndex);
   if (FPageControl->OnTabEndDrag)

@@ -489,8 +489,27 @@ void TdxSpreadSheetWidget::paintEvent(QPaintEvent* AEvent) {
     }
     FControl->OnInvalidate = std::move(invalidate);
   }
+  PaintDropArrows(painter);
   // The layout may have changed the visible range: the bars follow it after the paint.
   UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::PaintDropArrows(QPainter& APainter) {
+  const TdxSpreadSheetPageControl& tabs = FControl->PageControl();
+  const TdxSpreadSheetPageControlTabDragAndDropObject* drag = tabs.Controller().DragAndDropObject();
+  if (drag == nullptr || !drag->DropArrowsVisible()) return;
+  // A small arrow above the bar points down at the side of the tab where the sheet would go.
+  const TPoint at = drag->DropArrowsPoint();
+  const TColor color = tabs.DropArrowColor();
+  const QPointF arrow[] = {QPointF(at.X + 0.5, at.Y - 0.5), QPointF(at.X - 4.5, at.Y - 5.5),
+                           QPointF(at.X + 5.5, at.Y - 5.5)};
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, false);
+  APainter.setPen(palette().color(QPalette::ButtonText));
+  APainter.setBrush(QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                           static_cast<int>((color >> 16) & 0xFF)));
+  APainter.drawPolygon(arrow, 3);
+  APainter.restore();
 }
 
 void TdxSpreadSheetWidget::resizeEvent(QResizeEvent* AEvent) {
@@ -521,7 +540,10 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
 
 void TdxSpreadSheetWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   const TPoint p = ToPoint(AEvent->position());
+  const bool wasDragging = FControl->PageControl().Controller().DragAndDropObject() != nullptr;
   FControl->MouseMove(ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
+  // The drop arrows of a tab drag lie above the bar, outside what the bar repaints.
+  if (wasDragging || FControl->PageControl().Controller().DragAndDropObject() != nullptr) update();
   UpdateCursor(p);
   AEvent->accept();
 }
@@ -530,6 +552,7 @@ void TdxSpreadSheetWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
   const int32_t button = ToControlButton(AEvent->button());
   if (button < 0) return QWidget::mouseReleaseEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
+  if (FControl->PageControl().Controller().DragAndDropObject() != nullptr) update();  // the drop arrows go
   // Following a hyperlink may fail (the desktop could not open it): the error is shown.
   Guarded([&] { FControl->MouseUp(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y); });
   UpdateCursor(p);
@@ -621,6 +644,7 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
   if (AEvent->key() == Qt::Key_Escape &&
       FControl->PageControl().Controller().DragAndDropObject() != nullptr) {
     FControl->PageControl().Controller().CancelDragAndDrop();
+    update();  // the drop arrows go
     AfterInput();
     AEvent->accept();
     return;

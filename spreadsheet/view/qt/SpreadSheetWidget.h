@@ -7,6 +7,7 @@
 #include "platform/core/Events.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 
+class QPainter;
 class QScrollBar;
 class TdxSpreadSheetWidgetServices;
 class TdxSpreadSheetInplaceEdit;
@@ -76,6 +77,7 @@ class TdxSpreadSheetWidget : public QWidget {
   void ScrollBarMoved(TScrollBarKind AKind, int AValue);
   void ScrollBy(TScrollBarKind AKind, int32_t ALines);
   void UpdateCursor(const TPoint& APoint);
+  void PaintDropArrows(QPainter& APainter);
   void ModelChanged();
   // Runs an input action; a sheet error goes to OnError instead of out of the event handler.
   template <typename TAction>

@@ -209,3 +209,77 @@ TEST_F(TSheetTabsTest, DraggingATabWithTheMouseReordersTheSheets) {
   Control->MouseUp(0, {}, last.Right - 3, (last.Top + last.Bottom) / 2);
   EXPECT_EQ(second->Index(), 0);
 }
+
+namespace {
+
+// The pointer position the timers read, as the window would give it.
+class TPointerServices : public TdxSpreadSheetViewServices {
+ public:
+  TPoint CursorPos() const override { return Cursor; }
+  TPoint Cursor{0, 0};
+};
+
+}  // namespace
+
+// Held over the scroll area beside the buttons a tab drag scrolls towards the first tab, one tab
+// per 50-ms tick, until none is left; over the right end it scrolls the other way; over a tab
+// the timer stops and the drop arrows point at the tab's side.
+TEST_F(TSheetTabsTest, ATabDragHeldAtTheBarsEndsScrollsTheTabs) {
+  TPointerServices services;
+  Control->SetServices(&services);
+  struct TTakeOut {
+    TdxSpreadSheetControl& Control;
+    ~TTakeOut() {
+      Control.PageControl().Controller().CancelDragAndDrop();
+      Control.SetServices(nullptr);
+    }
+  } takeOut{*Control};
+  for (int i = 0; i < 30; ++i) Book.AddSheet();
+  Control->PageControl().SetFirstVisiblePageIndex(3);
+  TdxSpreadSheetPageControl& tabs = Tabs();
+  ASSERT_LT(tabs.ViewInfo().LastVisiblePageIndex(), tabs.VisiblePageCount() - 1);  // tabs do not fit
+  TdxSpreadSheetCustomView* dragged = Book.GetVisibleSheet(3);
+  TdxSpreadSheetPageControlController& controller = tabs.Controller();
+  const TShiftState held{TShiftStateItem::ssLeft};
+  auto moveTo = [&](const TPoint& APoint) {
+    services.Cursor = APoint;
+    Control->MouseMove(held, APoint.X, APoint.Y);
+  };
+  const TPoint press = Centre(tabs.ViewInfo().FindTab(dragged)->Bounds());
+  Control->MouseDown(0, held, press.X, press.Y);
+  const TRect left = tabs.ViewInfo().LeftScrollArea();
+  moveTo({left.Left + 2, Centre(left).Y});
+  TdxSpreadSheetPageControlTabDragAndDropObject* drag = controller.DragAndDropObject();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->ScrollTimer().Interval(), 50);
+  EXPECT_EQ(drag->ScrollStep(), -1);
+  for (int32_t expected : {2, 1, 0, 0}) {
+    drag->ScrollTimer().Fire();
+    EXPECT_EQ(tabs.FirstVisiblePageIndex(), expected);
+  }
+  EXPECT_EQ(drag->ScrollStep(), 0);  // nothing left to scroll: the timer stopped
+
+  const TRect right = tabs.ViewInfo().RightScrollArea();
+  moveTo({right.Right - 2, Centre(right).Y});
+  EXPECT_EQ(drag->ScrollStep(), 1);
+  drag->ScrollTimer().Fire();
+  drag->ScrollTimer().Fire();
+  EXPECT_EQ(tabs.FirstVisiblePageIndex(), 2);
+
+  // Over the left half of another tab: no scrolling, the arrows at that tab's left edge.
+  TdxSpreadSheetCustomView* target = Book.GetVisibleSheet(6);
+  const TRect t = tabs.ViewInfo().FindTab(target)->Bounds();
+  moveTo({t.Left + 3, Centre(t).Y});
+  EXPECT_EQ(drag->ScrollStep(), 0);
+  EXPECT_TRUE(drag->DropArrowsVisible());
+  EXPECT_EQ(drag->DropArrowsPoint(), (TPoint{t.Left, t.Top}));
+  moveTo({t.Right - 3, Centre(t).Y});
+  EXPECT_EQ(drag->DropArrowsPoint(), (TPoint{t.Right - 1, t.Top}));
+  // Over the dragged tab itself the drop is refused and the arrows hidden.
+  moveTo(Centre(tabs.ViewInfo().FindTab(dragged)->Bounds()));
+  EXPECT_FALSE(drag->DropArrowsVisible());
+  moveTo({t.Right - 3, Centre(t).Y});
+  Control->MouseUp(0, {}, t.Right - 3, Centre(t).Y);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  EXPECT_EQ(dragged->Index(), 6);  // after the sixth sheet, which moved up by one
+}

@@ -255,6 +255,10 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::EndDragAndDrop(bool AAccepte
 // --- TdxSpreadSheetPageControlController -----------------------------------------------------------
 
 void TdxSpreadSheetPageControlController::CancelDragAndDrop() {
+  if (FSplitterDragging) {
+    FSplitterDragging = false;
+    FPageControl->Invalidate();
+  }
   std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> drag = std::move(FDragAndDropObject);
   const bool dragging = FDragging;
   FDragging = false;
@@ -262,6 +266,11 @@ void TdxSpreadSheetPageControlController::CancelDragAndDrop() {
 }
 
 void TdxSpreadSheetPageControlController::DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FSplitterDragging) {
+    if (AShift.Contains(TShiftStateItem::ssLeft))
+      FPageControl->SetWidth(FSplitterStartWidth + (FPageControl->HitTest().HitPoint().X - FSplitterStartX));
+    return;
+  }
   if (FDragAndDropObject && AShift.Contains(TShiftStateItem::ssLeft)) {
     const TPoint p = FPageControl->HitTest().HitPoint();
     if (!FDragging) {
@@ -281,6 +290,10 @@ void TdxSpreadSheetPageControlController::DoMouseMove(const TShiftState& AShift,
 
 void TdxSpreadSheetPageControlController::DoMouseUp(TdxSpreadSheetMouseButton AButton,
                                                     const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FSplitterDragging) {
+    FSplitterDragging = false;
+    FPageControl->Invalidate();
+  }
   std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> drag = std::move(FDragAndDropObject);
   const bool dragging = FDragging;
   FDragging = false;
@@ -341,6 +354,14 @@ void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton 
     }
     tab->View()->SetActive(true);
     FPageControl->Changed();
+    return;
+  }
+  if (dynamic_cast<TdxSpreadSheetPageControlSplitterCellViewInfo*>(hit) != nullptr &&
+      AButton == TdxSpreadSheetMouseButton::mbLeft) {
+    CancelDragAndDrop();
+    FSplitterDragging = true;
+    FSplitterStartX = FPageControl->HitTest().HitPoint().X;
+    FSplitterStartWidth = FPageControl->ViewInfo().Bounds().Width();
     return;
   }
   auto* button = dynamic_cast<TdxSpreadSheetPageControlButtonCellViewInfo*>(hit);

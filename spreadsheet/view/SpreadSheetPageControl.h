@@ -195,8 +195,10 @@ class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomControlle
   TdxSpreadSheetPageControlTabDragAndDropObject* DragAndDropObject() const {
     return FDragging ? FDragAndDropObject.get() : nullptr;
   }
-  // Ends a drag without moving the sheet (Esc).
+  // Ends a drag without moving the sheet (Esc); a splitter drag keeps the width reached.
   void CancelDragAndDrop();
+  // A press on the splitter drags it at once: the bar's width follows the pointer.
+  bool SplitterDragging() const { return FSplitterDragging; }
 
  protected:
   void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
@@ -211,6 +213,9 @@ class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomControlle
   std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> FDragAndDropObject;
   TPoint FPressPoint{0, 0};
   bool FDragging = false;
+  bool FSplitterDragging = false;
+  int32_t FSplitterStartX = 0;
+  int32_t FSplitterStartWidth = 0;
 };
 
 // The sheet tabs below the sheet, on the row of the horizontal scroll bar.

@@ -642,7 +642,8 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
     return;
   }
   if (AEvent->key() == Qt::Key_Escape &&
-      FControl->PageControl().Controller().DragAndDropObject() != nullptr) {
+      (FControl->PageControl().Controller().DragAndDropObject() != nullptr ||
+       FControl->PageControl().Controller().SplitterDragging())) {
     FControl->PageControl().Controller().CancelDragAndDrop();
     update();  // the drop arrows go
     AfterInput();
@@ -711,5 +712,7 @@ void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {
 }
 
 void TdxSpreadSheetWidget::UpdateCursor(const TPoint& APoint) {
+  // A splitter drag keeps its cursor wherever the pointer goes.
+  if (FControl->PageControl().Controller().SplitterDragging()) return;
   setCursor(ToCursorShape(FControl->GetCursor(APoint)));
 }

@@ -283,3 +283,35 @@ TEST_F(TSheetTabsTest, ATabDragHeldAtTheBarsEndsScrollsTheTabs) {
   EXPECT_EQ(controller.DragAndDropObject(), nullptr);
   EXPECT_EQ(dragged->Index(), 6);  // after the sixth sheet, which moved up by one
 }
+
+// A press on the splitter drags it at once: the bar's width is the width at the press plus the
+// pointer's travel, from the two-thirds default too; the release keeps the width reached.
+TEST_F(TSheetTabsTest, DraggingTheSplitterSetsTheBarsWidth) {
+  TdxSpreadSheetPageControl& tabs = Tabs();
+  ASSERT_TRUE(Control->HorizontalScrollBarVisible());
+  auto splitter = [&] {
+    Tabs();
+    for (int32_t i = 0; i < tabs.ViewInfo().Cells().Count(); ++i)
+      if (auto* s =
+              dynamic_cast<TdxSpreadSheetPageControlSplitterCellViewInfo*>(tabs.ViewInfo().Cells().Items(i)))
+        return Centre(s->Bounds());
+    ADD_FAILURE() << "no splitter";
+    return TPoint{0, 0};
+  };
+  const TShiftState held{TShiftStateItem::ssLeft};
+  const struct { int32_t Start, Travel, Width; } cases[] = {{0, -100, 500}, {400, 50, 450}, {300, -400, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Start);
+    tabs.SetWidth(c.Start);
+    const int32_t before = tabs.ViewInfo().Bounds().Width();
+    const TPoint p = splitter();
+    Control->MouseDown(0, held, p.X, p.Y);
+    EXPECT_TRUE(tabs.Controller().SplitterDragging());
+    Control->MouseMove(held, p.X + c.Travel / 2, p.Y - 40);  // the pointer may leave the bar
+    EXPECT_EQ(tabs.Width(), std::max(before + c.Travel / 2, 0));
+    Control->MouseMove(held, p.X + c.Travel, p.Y);
+    Control->MouseUp(0, {}, p.X + c.Travel, p.Y);
+    EXPECT_FALSE(tabs.Controller().SplitterDragging());
+    EXPECT_EQ(tabs.Width(), c.Width);
+  }
+}

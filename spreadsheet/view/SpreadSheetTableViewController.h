@@ -77,6 +77,9 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   // A typed character; starts editing by key (control characters, a space and anything while a
   // forced selection mode is on are dropped).
   void KeyPress(char16_t AChar);
+  // An input method starts composing text over the sheet: the editor opens empty over the
+  // focused cell, as for a typed character, and takes the composition. True when it is open.
+  bool IMEStartComposition();
   TdxSpreadSheetTableViewEditingController& EditingController() const { return *FEditingController; }
 
   TdxSpreadSheetTableViewSelectionMode ForcedSelectionMode() const { return FForcedSelectionMode; }

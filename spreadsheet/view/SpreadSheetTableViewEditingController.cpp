@@ -64,6 +64,8 @@ void TdxSpreadSheetTableViewEditingController::ShowEdit(const String& AText) {
 
 void TdxSpreadSheetTableViewEditingController::ShowEditByKey(Char AChar) { Open(String(1, AChar), true); }
 
+void TdxSpreadSheetTableViewEditingController::StartComposition() { Open(String(), true); }
+
 void TdxSpreadSheetTableViewEditingController::CopyFromCellAbove(int32_t ARow, int32_t AColumn,
                                                                  bool ADisplayed) {
   TdxSpreadSheetTableView* sheet = Sheet();

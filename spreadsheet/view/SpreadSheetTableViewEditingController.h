@@ -57,6 +57,8 @@ class TdxSpreadSheetTableViewEditingController {
   void ShowEdit(const String& AText = String());
   // Opens the editor in replacement mode holding only AChar.
   void ShowEditByKey(Char AChar);
+  // Opens the editor in replacement mode with no text, for an input method's composition.
+  void StartComposition();
   // Opens the editor on the cell with the formula text (else the value as text) of the cell above
   // it, or with ADisplayed its displayed text; above a merged area's cell means above the area's
   // first row.

@@ -64,6 +64,14 @@ void TdxSpreadSheetTableViewController::KeyPress(char16_t AChar) {
   FEditingController->ShowEditByKey(AChar);
 }
 
+bool TdxSpreadSheetTableViewController::IMEStartComposition() {
+  if (FEditingController->IsEditing()) return true;
+  if (Sheet() == nullptr || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone)
+    return false;
+  FEditingController->StartComposition();
+  return FEditingController->IsEditing();
+}
+
 void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftState& AShift) {
   TdxSpreadSheetTableView* sheet = Sheet();
   if (sheet == nullptr || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -329,6 +330,8 @@ TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, Q
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::WheelFocus);
+  // Text composed by an input method opens the editor, which then takes the composition.
+  setAttribute(Qt::WA_InputMethodEnabled, true);
   FControl->SetLookAndFeelPainter(std::make_unique<TdxSpreadSheetStyleLookAndFeelPainter>(this));
   FControl->OnInvalidate = [this](const TRect& ARect) {
     update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
@@ -669,6 +672,16 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
     return;
   }
   QWidget::keyPressEvent(AEvent);
+}
+
+void TdxSpreadSheetWidget::inputMethodEvent(QInputMethodEvent* AEvent) {
+  if (AEvent->preeditString().isEmpty() && AEvent->commitString().isEmpty())
+    return QWidget::inputMethodEvent(AEvent);
+  bool open = false;
+  Guarded([&] { open = FControl->TableViewController().IMEStartComposition(); });
+  if (open && FInplaceEdit->isVisible()) QApplication::sendEvent(FInplaceEdit, AEvent);
+  AfterInput();
+  AEvent->accept();
 }
 
 bool TdxSpreadSheetWidget::EditorKeyPress(QKeyEvent* AEvent) {

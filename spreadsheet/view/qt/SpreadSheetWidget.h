@@ -63,6 +63,7 @@ class TdxSpreadSheetWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void wheelEvent(QWheelEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
+  void inputMethodEvent(QInputMethodEvent* AEvent) override;
   void keyReleaseEvent(QKeyEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;

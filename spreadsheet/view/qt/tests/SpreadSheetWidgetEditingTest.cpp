@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -353,6 +354,37 @@ TEST_F(TSpreadSheetWidgetEditingTest, TheEditEndsWhenTheFocusGoesElsewhere) {
   QApplication::sendEvent(&Widget->InplaceEdit(), &toPopup);
   QApplication::processEvents();
   EXPECT_TRUE(Editing().IsEditing());
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(Errors.empty());
+}
+
+// Text from an input method opens the editor over the focused cell like a typed character: a
+// composition opens it empty, the committed text lands in it and Enter stores it.
+TEST_F(TSpreadSheetWidgetEditingTest, InputMethodTextOpensTheEditor) {
+  EXPECT_TRUE(Widget->testAttribute(Qt::WA_InputMethodEnabled));
+  Sheet().Selection().SetFocused(2, 3);
+  Sheet().CreateCell(2, 3)->SetAsFloat(7);
+  QInputMethodEvent composing(u"にほ"_qs, {});
+  QApplication::sendEvent(Widget.get(), &composing);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_TRUE(Editing().ReplacementMode());
+  EXPECT_EQ(EditorText(), u"");  // the cell's 7 is replaced
+  QInputMethodEvent committed;
+  committed.setCommitString(u"日本"_qs);
+  QApplication::sendEvent(Target(), &committed);
+  EXPECT_EQ(EditorText(), u"日本");
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Cell(2, 3)->AsString(), u"日本");
+  // A commit without a composition goes the same way; an empty event opens nothing.
+  QInputMethodEvent nothing;
+  QApplication::sendEvent(Widget.get(), &nothing);
+  EXPECT_FALSE(Editing().IsEditing());
+  QInputMethodEvent direct;
+  direct.setCommitString(u"é"_qs);
+  QApplication::sendEvent(Widget.get(), &direct);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"é");
   Press(Qt::Key_Escape);
   EXPECT_TRUE(Errors.empty());
 }

@@ -229,7 +229,7 @@ TEST_F(TSpreadSheetWidgetTest, ZoomScalesThePaintedGrid) {
     // A column spans its width x zoom / 100 device pixels, give or take the rounding.
     EXPECT_NEAR(lines[1] - lines[0], (at100[1] - at100[0]) * c.Zoom / 100, 1);
   }
-  // Ctrl with the wheel zooms in steps of ten.
+  // Ctrl with the wheel zooms 15 percent per notch.
   Widget->SetZoomFactor(100);
   Wheel(120, Qt::ControlModifier);
   EXPECT_EQ(Widget->ZoomFactor(), 115);

@@ -213,7 +213,7 @@ TEST_F(TSheetTabsTest, DraggingATabWithTheMouseReordersTheSheets) {
 namespace {
 
 // The pointer position the timers read, as the window would give it.
-class TPointerServices : public TdxSpreadSheetViewServices {
+class TTabDragPointerServices : public TdxSpreadSheetViewServices {
  public:
   TPoint CursorPos() const override { return Cursor; }
   TPoint Cursor{0, 0};
@@ -225,7 +225,7 @@ class TPointerServices : public TdxSpreadSheetViewServices {
 // per 50-ms tick, until none is left; over the right end it scrolls the other way; over a tab
 // the timer stops and the drop arrows point at the tab's side.
 TEST_F(TSheetTabsTest, ATabDragHeldAtTheBarsEndsScrollsTheTabs) {
-  TPointerServices services;
+  TTabDragPointerServices services;
   Control->SetServices(&services);
   struct TTakeOut {
     TdxSpreadSheetControl& Control;

@@ -19,6 +19,9 @@ class TdxSpreadSheetTableViewInfo;
 class TdxSpreadSheetPageControl;
 class TdxSpreadSheetCustomController;
 class TdxSpreadSheetTableViewController;
+class TdxSpreadSheetTableViewCustomCellViewInfo;
+class TdxSpreadSheetTableViewCustomDataCellViewInfo;
+class TdxSpreadSheetTableViewHeaderCellViewInfo;
 
 // The colour, text colour and font of a style of the control.
 struct TdxSpreadSheetViewParams {
@@ -190,6 +193,19 @@ class TdxSpreadSheetControl {
   std::function<void(TdxSpreadSheetControl&, const TPoint&, bool&)> OnPageControlContextPopup;
   // Asked before the add-sheet button adds one; setting the flag leaves it to the handler.
   std::function<void(TdxSpreadSheetControl&, bool&)> OnPageControlNewTabButtonClick;
+  // Asked before a sheet's cell, merged area, header or frozen-pane separator draws a drawing
+  // stage (the view info's DrawingStage); setting the flag leaves that stage's drawing to the
+  // handler. The view infos carry what the built-in drawing would use (bounds, font, colours,
+  // texts).
+  std::function<void(TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+                     TdxSpreadSheetTableViewCustomDataCellViewInfo&, bool&)>
+      OnCustomDrawTableViewCell;
+  std::function<void(TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+                     TdxSpreadSheetTableViewHeaderCellViewInfo&, bool&)>
+      OnCustomDrawTableViewHeaderCell;
+  std::function<void(TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+                     TdxSpreadSheetTableViewCustomCellViewInfo&, bool&)>
+      OnCustomDrawTableViewCommonCell;
 
  private:
   TdxCustomSpreadSheet& FSpreadSheet;  // not owned

@@ -276,6 +276,14 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TR
   FContentBounds.Right = std::max(FContentBounds.Right, t.Right);
 }
 
+bool TdxSpreadSheetTableViewCustomDataCellViewInfo::DoCustomDraw(platform::Canvas& ACanvas) {
+  TdxSpreadSheetControl* control = FViewInfo->Control();
+  if (control == nullptr || !control->OnCustomDrawTableViewCell) return false;
+  bool handled = false;
+  control->OnCustomDrawTableViewCell(*control, FViewInfo->TableView(), ACanvas, *this, handled);
+  return handled;
+}
+
 void TdxSpreadSheetTableViewCustomDataCellViewInfo::DrawContent(platform::Canvas& ACanvas) {
   const bool styleSecond = FStyleViewInfo && FStyleViewInfo->SupportedDrawingStages().Contains(
                                                  TdxSpreadSheetDrawingStage::dsSecond);

@@ -252,3 +252,40 @@ TEST_F(TSheetPaintingTest, CustomDrawHandlersReplaceTheStagesTheyHandle) {
       dxSpreadSheetColorToArgb(Control->LookAndFeelPainter().FrozenPaneSeparatorColor());
   EXPECT_NE(image->Pixel(layout.FrozenColumnSeparatorPosition() - 1, layout.CellsArea().Top + 40), separator);
 }
+
+// A shrink-to-fit text takes the largest size that fits its column, kept with the cell: the same
+// width finds it again without a search, a narrower column shrinks it further, a wider one gives
+// back room only to a text that was shrunk, and a new text is fitted afresh.
+TEST_F(TSheetPaintingTest, AShrinkToFitTextIsFittedOncePerWidth) {
+  TdxSpreadSheetCell* cell = Sheet().CreateCell(0, 0);
+  cell->SetAsString(u"a text far too long for its column");
+  cell->Style().SetShrinkToFit(true);
+  auto fitted = [&] {
+    Relayout();
+    TdxSpreadSheetTableViewCellViewInfo& a1 = CellViewInfo(0, 0);
+    EXPECT_LE(a1.TextBounds().Width(), a1.ContentBounds().Width());
+    return a1.FontSize();
+  };
+  Sheet().Columns().CreateItem(0)->SetSize(120);
+  const int32_t at120 = fitted();
+  EXPECT_LT(at120, 11);
+  EXPECT_GT(at120, 1);
+  EXPECT_EQ(cell->ShrinkToFitCacheFontSize(), at120);
+  const int32_t width120 = cell->ShrinkToFitCacheContentWidth();
+  EXPECT_GT(width120, 0);
+  // The kept size is used as it is for the same width (a planted size shows it).
+  cell->SetShrinkToFitCache(width120, at120 - 1);
+  EXPECT_EQ(fitted(), at120 - 1);
+  cell->SetShrinkToFitCache(width120, at120);
+  Sheet().Columns().CreateItem(0)->SetSize(60);
+  const int32_t at60 = fitted();
+  EXPECT_LT(at60, at120);
+  Sheet().Columns().CreateItem(0)->SetSize(120);
+  EXPECT_EQ(fitted(), at120);  // shrunk before: fitted again to the wider room
+  // A short text fits at full size and keeps it in a wider column.
+  cell->SetAsString(u"ab");
+  EXPECT_EQ(fitted(), 11);
+  EXPECT_EQ(cell->ShrinkToFitCacheFontSize(), 11);
+  Sheet().Columns().CreateItem(0)->SetSize(200);
+  EXPECT_EQ(fitted(), 11);
+}

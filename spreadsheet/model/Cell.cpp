@@ -838,6 +838,20 @@ TdxSpreadSheetCellDisplayValue& TdxSpreadSheetCell::GetDisplayValue() {
 
 void TdxSpreadSheetCell::ReleaseDisplayValue() { FDisplayValue.reset(); }
 
+int32_t TdxSpreadSheetCell::ShrinkToFitCacheContentWidth() const {
+  return FDisplayValue ? FDisplayValue->ShrinkToFitCacheContentWidth : 0;
+}
+
+int32_t TdxSpreadSheetCell::ShrinkToFitCacheFontSize() const {
+  return FDisplayValue ? FDisplayValue->ShrinkToFitCacheFontSize : 0;
+}
+
+void TdxSpreadSheetCell::SetShrinkToFitCache(int32_t AContentWidth, int32_t AFontSize) {
+  TdxSpreadSheetCellDisplayValue& display = GetDisplayValue();
+  display.ShrinkToFitCacheContentWidth = AContentWidth;
+  display.ShrinkToFitCacheFontSize = AFontSize;
+}
+
 void TdxSpreadSheetCell::SetDisplayValueDirty() {
   if (FDisplayValue) FDisplayValue->IsDirty = true;
 }
@@ -868,6 +882,16 @@ void TdxSpreadSheetCell::UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADis
   TdxSpreadSheetCellDisplayValue& display = ADisplay;
   display.IsDirty = false;
   display.Generation = Sheet().GetDisplayValuesGeneration();
+  // A new text was fitted to no width yet.
+  struct TShrinkToFitReset {
+    TdxSpreadSheetCellDisplayValue& Display;
+    const String Before;
+    ~TShrinkToFitReset() {
+      if (Display.FFormattedValue.Text == Before) return;
+      Display.ShrinkToFitCacheContentWidth = 0;
+      Display.ShrinkToFitCacheFontSize = 0;
+    }
+  } shrinkReset{display, display.FFormattedValue.Text};
   if (IsFormula() && ActualShowFormula()) {
     display.FValue = Variant(platform::VariantNull{});
     display.FFormatCode.clear();

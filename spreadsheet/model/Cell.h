@@ -154,6 +154,11 @@ class TdxSpreadSheetCell {
   // Marks the cached display value out of date without freeing it (the formula's result changed).
   void SetDisplayValueDirty();
   bool HasDisplayValue() const { return FDisplayValue != nullptr; }
+  // The width a shrink-to-fit text was last fitted to and the font size found for it, kept with
+  // the display value; both 0 until a fitting, and again after the displayed text changes.
+  int32_t ShrinkToFitCacheContentWidth() const;
+  int32_t ShrinkToFitCacheFontSize() const;
+  void SetShrinkToFitCache(int32_t AContentWidth, int32_t AFontSize);
 
   // The native stream form.
   void LoadFromStream(TcxReader& AReader, TdxSpreadSheetFormulaAsTextInfoList& AFormulas);

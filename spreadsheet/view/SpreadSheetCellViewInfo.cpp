@@ -51,7 +51,7 @@ bool TdxSpreadSheetCustomCellViewInfo::CanDraw(platform::Canvas&, TdxSpreadSheet
 void TdxSpreadSheetCustomCellViewInfo::Draw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage) {
   if (!CanDraw(ACanvas, AStage)) return;
   FDrawingStage = AStage;
-  DoDraw(ACanvas);
+  if (!DoCustomDraw(ACanvas)) DoDraw(ACanvas);
 }
 
 // --- TdxSpreadSheetCellViewInfo ----------------------------------------------------------------

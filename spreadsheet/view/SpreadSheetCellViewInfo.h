@@ -52,6 +52,8 @@ class TdxSpreadSheetCustomCellViewInfo {
 
  protected:
   virtual void DoDraw(platform::Canvas& /*ACanvas*/) {}
+  // A handler of the control may draw the view info itself: true skips DoDraw for this stage.
+  virtual bool DoCustomDraw(platform::Canvas& /*ACanvas*/) { return false; }
 
   void* FOwner;  // not owned
   TdxSpreadSheetDrawingStage FDrawingStage = TdxSpreadSheetDrawingStage::dsFirst;

@@ -9,6 +9,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/SpreadSheetViewGraphics.h"
@@ -309,6 +310,20 @@ void TdxSpreadSheetControl::MouseDown(int32_t AButton, const TShiftState& AShift
     FTableViewController->HitTest().Calculate({AX, AY});
   }
   FActiveController->MouseDown(button, AShift, AX, AY);
+}
+
+void TdxSpreadSheetControl::DblClick(int32_t AX, int32_t AY) {
+  if (FPageControl->Visible() && dxPointInRect(FPageControl->Bounds(), {AX, AY})) return;
+  FTableViewController->DblClick(AX, AY);
+}
+
+bool TdxSpreadSheetControl::ContextPopup(const TPoint& APoint) {
+  if (FPageControl->Visible() && dxPointInRect(FPageControl->Bounds(), APoint)) {
+    TdxSpreadSheetBuiltInPageControlTabPopupMenu menu(this);
+    return menu.Popup(APoint);
+  }
+  if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo()) viewInfo->Validate();
+  return FTableViewController->ContextPopup(APoint);
 }
 
 void TdxSpreadSheetControl::MouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {

@@ -11,6 +11,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
+#include "spreadsheet/view/SpreadSheetViewServices.h"
 
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
@@ -18,6 +19,9 @@ class TdxSpreadSheetTableViewInfo;
 class TdxSpreadSheetPageControl;
 class TdxSpreadSheetCustomController;
 class TdxSpreadSheetTableViewController;
+class TdxSpreadSheetTableViewCustomCellViewInfo;
+class TdxSpreadSheetTableViewCustomDataCellViewInfo;
+class TdxSpreadSheetTableViewHeaderCellViewInfo;
 
 // The colour, text colour and font of a style of the control.
 struct TdxSpreadSheetViewParams {
@@ -140,6 +144,13 @@ class TdxSpreadSheetControl {
   platform::Canvas& ScreenCanvas();
   void SetScreenCanvas(platform::Canvas* AValue) { FScreenCanvasOverride = AValue; }
 
+  // The window system's services; a window installs its own (and takes it out again, with
+  // nullptr, before it goes), else the control answers without a window.
+  TdxSpreadSheetViewServices& Services() const {
+    return FServices != nullptr ? *FServices : *FDefaultServices;
+  }
+  void SetServices(TdxSpreadSheetViewServices* AValue) { FServices = AValue; }
+
   TdxSpreadSheetPageControl& PageControl() const { return *FPageControl; }
   TdxSpreadSheetTableViewController& TableViewController() const { return *FTableViewController; }
   TdxSpreadSheetCustomController* ActiveController() const { return FActiveController; }
@@ -150,6 +161,10 @@ class TdxSpreadSheetControl {
   void MouseMove(const TShiftState& AShift, int32_t AX, int32_t AY);
   void MouseUp(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY);
   TdxSpreadSheetCursor GetCursor(const TPoint& APoint);
+  void DblClick(int32_t AX, int32_t AY);
+  // The context menu at a client point: the tabs' menu over the tab bar, else the sheet's; false
+  // when nothing was shown.
+  bool ContextPopup(const TPoint& APoint);
 
   // Lays out what is dirty and paints the active sheet and the tab bar.
   void Paint(platform::Canvas& ACanvas);
@@ -172,8 +187,25 @@ class TdxSpreadSheetControl {
   std::function<void(const TRect&)> OnInvalidate;
   // The window moves its scroll bars and tab bar.
   std::function<void()> OnLayoutChanged;
+  // Asked before the built-in context menus open (the sheet's with the active worksheet, the tabs'
+  // with the control); setting the flag leaves the menu to the handler.
+  std::function<void(TdxSpreadSheetTableView&, const TPoint&, bool&)> OnTableViewContextPopup;
+  std::function<void(TdxSpreadSheetControl&, const TPoint&, bool&)> OnPageControlContextPopup;
   // Asked before the add-sheet button adds one; setting the flag leaves it to the handler.
   std::function<void(TdxSpreadSheetControl&, bool&)> OnPageControlNewTabButtonClick;
+  // Asked before a sheet's cell, merged area, header or frozen-pane separator draws a drawing
+  // stage (the view info's DrawingStage); setting the flag leaves that stage's drawing to the
+  // handler. The view infos carry what the built-in drawing would use (bounds, font, colours,
+  // texts).
+  std::function<void(TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+                     TdxSpreadSheetTableViewCustomDataCellViewInfo&, bool&)>
+      OnCustomDrawTableViewCell;
+  std::function<void(TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+                     TdxSpreadSheetTableViewHeaderCellViewInfo&, bool&)>
+      OnCustomDrawTableViewHeaderCell;
+  std::function<void(TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+                     TdxSpreadSheetTableViewCustomCellViewInfo&, bool&)>
+      OnCustomDrawTableViewCommonCell;
 
  private:
   TdxCustomSpreadSheet& FSpreadSheet;  // not owned
@@ -182,6 +214,10 @@ class TdxSpreadSheetControl {
   std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> FLookAndFeelPainter;
   std::unique_ptr<platform::Canvas> FScreenCanvas;
   platform::Canvas* FScreenCanvasOverride = nullptr;  // not owned
+  // Before the controllers: their timers tell the services when they go.
+  std::unique_ptr<TdxSpreadSheetViewServices> FDefaultServices =
+      std::make_unique<TdxSpreadSheetViewServices>();
+  TdxSpreadSheetViewServices* FServices = nullptr;  // not owned: the window's
   std::unique_ptr<TdxSpreadSheetPageControl> FPageControl;
   std::unique_ptr<TdxSpreadSheetTableViewController> FTableViewController;
   TdxSpreadSheetCustomController* FActiveController = nullptr;  // not owned

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Math.h"
 #include "platform/graphics/Canvas.h"
@@ -189,7 +190,24 @@ bool TdxSpreadSheetPageControlViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest&
 
 TdxSpreadSheetPageControlTabDragAndDropObject::TdxSpreadSheetPageControlTabDragAndDropObject(
     TdxSpreadSheetPageControl* APageControl, TdxSpreadSheetCustomView* AView)
-    : FPageControl(APageControl), FView(AView) {}
+    : FPageControl(APageControl),
+      FView(AView),
+      FScrollTimer(std::make_unique<TdxSpreadSheetTimer>(&APageControl->Control(), ScrollTimerInterval,
+                                                         [this] { ScrollTimerHandler(); })) {}
+
+TdxSpreadSheetPageControlTabDragAndDropObject::~TdxSpreadSheetPageControlTabDragAndDropObject() = default;
+
+void TdxSpreadSheetPageControlTabDragAndDropObject::ScrollTimerHandler() {
+  const int32_t first = FPageControl->FirstVisiblePageIndex();
+  FPageControl->SetFirstVisiblePageIndex(first + FScrollStep);
+  if (FPageControl->FirstVisiblePageIndex() == first) {
+    FScrollTimer->SetEnabled(false);
+    return;
+  }
+  // The tabs moved under the pointer: the drop follows them.
+  bool accepted = false;
+  DragAndDrop(FPageControl->Control().Services().CursorPos(), accepted);
+}
 
 void TdxSpreadSheetPageControlTabDragAndDropObject::BeginDragAndDrop() {
   if (FPageControl->OnTabStartDrag) FPageControl->OnTabStartDrag(FPageControl->Control(), FView->Index());
@@ -197,20 +215,36 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::BeginDragAndDrop() {
 
 void TdxSpreadSheetPageControlTabDragAndDropObject::DragAndDrop(const TPoint& APoint, bool& AAccepted) {
   FDropIndex = -1;
+  const TdxSpreadSheetPageControlViewInfo& viewInfo = FPageControl->ViewInfo();
+  if (dxPointInRect(viewInfo.LeftScrollArea(), APoint)) {
+    FScrollStep = -1;
+    FScrollTimer->SetEnabled(true);
+  } else if (dxPointInRect(viewInfo.RightScrollArea(), APoint)) {
+    FScrollStep = 1;
+    FScrollTimer->SetEnabled(true);
+  } else {
+    FScrollTimer->SetEnabled(false);
+  }
   TdxSpreadSheetPageControlHitTest& hitTest = FPageControl->HitTest();
   hitTest.Calculate(APoint);
+  TRect hovered{0, 0, 0, 0};
+  bool rightSide = false;
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hitTest.HitObject())) {
-    const TRect& b = tab->Bounds();
-    const bool rightSide = APoint.X > (b.Left + b.Right) / 2;
+    hovered = tab->Bounds();
+    rightSide = APoint.X > (hovered.Left + hovered.Right) / 2;
     FDropIndex = tab->View()->Index() + (rightSide ? 1 : 0);
     if (FView->Index() < FDropIndex) --FDropIndex;
   }
   AAccepted = FDropIndex >= 0 && FDropIndex != FView->Index();
   if (AAccepted && FPageControl->OnTabDragAndDrop)
     FPageControl->OnTabDragAndDrop(FPageControl->Control(), FView->Index(), FDropIndex, AAccepted);
+  FDropArrowsVisible = AAccepted;
+  if (AAccepted) FDropArrowsPoint = {rightSide ? hovered.Right - 1 : hovered.Left, hovered.Top};
 }
 
 void TdxSpreadSheetPageControlTabDragAndDropObject::EndDragAndDrop(bool AAccepted) {
+  FScrollTimer->SetEnabled(false);
+  FDropArrowsVisible = false;
   const int32_t oldIndex = FView->Index();
   if (AAccepted && FDropIndex >= 0) FView->SetIndex(FDropIndex);
   if (FPageControl->OnTabEndDrag)
@@ -219,6 +253,59 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::EndDragAndDrop(bool AAccepte
 }
 
 // --- TdxSpreadSheetPageControlController -----------------------------------------------------------
+
+void TdxSpreadSheetPageControlController::CancelDragAndDrop() {
+  if (FSplitterDragging) {
+    FSplitterDragging = false;
+    FPageControl->Invalidate();
+  }
+  std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> drag = std::move(FDragAndDropObject);
+  const bool dragging = FDragging;
+  FDragging = false;
+  if (drag && dragging) drag->EndDragAndDrop(false);
+}
+
+void TdxSpreadSheetPageControlController::DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FSplitterDragging) {
+    if (AShift.Contains(TShiftStateItem::ssLeft))
+      FPageControl->SetWidth(FSplitterStartWidth + (FPageControl->HitTest().HitPoint().X - FSplitterStartX));
+    return;
+  }
+  if (FDragAndDropObject && AShift.Contains(TShiftStateItem::ssLeft)) {
+    const TPoint p = FPageControl->HitTest().HitPoint();
+    if (!FDragging) {
+      const int32_t threshold = FControl->Services().DragThreshold();
+      if (std::abs(p.X - FPressPoint.X) < threshold && std::abs(p.Y - FPressPoint.Y) < threshold) return;
+      FDragging = true;
+      FDragAndDropObject->BeginDragAndDrop();
+    }
+    bool accepted = false;
+    FDragAndDropObject->DragAndDrop(p, accepted);
+    // The hit test moved with the drag: the states follow the point again.
+    FPageControl->HitTest().Calculate(p);
+    return;
+  }
+  TdxSpreadSheetCustomController::DoMouseMove(AShift, AX, AY);
+}
+
+void TdxSpreadSheetPageControlController::DoMouseUp(TdxSpreadSheetMouseButton AButton,
+                                                    const TShiftState& AShift, int32_t AX, int32_t AY) {
+  if (FSplitterDragging) {
+    FSplitterDragging = false;
+    FPageControl->Invalidate();
+  }
+  std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> drag = std::move(FDragAndDropObject);
+  const bool dragging = FDragging;
+  FDragging = false;
+  if (drag && dragging) {
+    bool accepted = false;
+    const TPoint p = FPageControl->HitTest().HitPoint();
+    drag->DragAndDrop(p, accepted);
+    drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);
+    FPageControl->HitTest().Calculate(p);
+  }
+  TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);
+}
 
 TdxSpreadSheetCustomHitTest* TdxSpreadSheetPageControlController::GetHitTest() {
   return &FPageControl->HitTest();
@@ -260,8 +347,21 @@ void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton 
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
   TdxSpreadSheetCustomCellViewInfo* hit = FPageControl->HitTest().HitObject();
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hit)) {
+    CancelDragAndDrop();
+    if (AButton == TdxSpreadSheetMouseButton::mbLeft) {
+      FDragAndDropObject = CreateDragAndDropObject();
+      FPressPoint = FPageControl->HitTest().HitPoint();
+    }
     tab->View()->SetActive(true);
     FPageControl->Changed();
+    return;
+  }
+  if (dynamic_cast<TdxSpreadSheetPageControlSplitterCellViewInfo*>(hit) != nullptr &&
+      AButton == TdxSpreadSheetMouseButton::mbLeft) {
+    CancelDragAndDrop();
+    FSplitterDragging = true;
+    FSplitterStartX = FPageControl->HitTest().HitPoint().X;
+    FSplitterStartWidth = FPageControl->ViewInfo().Bounds().Width();
     return;
   }
   auto* button = dynamic_cast<TdxSpreadSheetPageControlButtonCellViewInfo*>(hit);

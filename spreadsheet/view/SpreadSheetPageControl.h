@@ -146,20 +146,38 @@ class TdxSpreadSheetPageControlViewInfo {
   int32_t FLastVisiblePageIndex = 0;
 };
 
-// Reorders sheets by dragging their tabs: the drop index follows the tab under the mouse.
+// Reorders sheets by dragging their tabs: the drop index follows the tab under the mouse. Held
+// over the bar's scroll areas (beside the buttons when tabs are scrolled away, at the right end
+// when tabs do not fit) the bar scrolls a tab per tick of its timer.
 class TdxSpreadSheetPageControlTabDragAndDropObject {
  public:
+  static constexpr int32_t ScrollTimerInterval = 50;
+
   TdxSpreadSheetPageControlTabDragAndDropObject(TdxSpreadSheetPageControl* APageControl,
                                                 TdxSpreadSheetCustomView* AView);
+  ~TdxSpreadSheetPageControlTabDragAndDropObject();
   void BeginDragAndDrop();
   void DragAndDrop(const TPoint& APoint, bool& AAccepted);
   void EndDragAndDrop(bool AAccepted);
   int32_t DropIndex() const { return FDropIndex; }
+  TdxSpreadSheetTimer& ScrollTimer() const { return *FScrollTimer; }
+  // -1 scrolling towards the first tab, +1 towards the last, 0 when the timer is stopped.
+  int32_t ScrollStep() const { return FScrollTimer->Enabled() ? FScrollStep : 0; }
+  // Where the drop arrows point while a drop is accepted: the hovered tab's side at the top of
+  // the bar (a right side one pixel inside the tab), in the control's client coordinates.
+  bool DropArrowsVisible() const { return FDropArrowsVisible; }
+  TPoint DropArrowsPoint() const { return FDropArrowsPoint; }
 
  private:
+  void ScrollTimerHandler();
+
   TdxSpreadSheetPageControl* FPageControl;  // not owned
   TdxSpreadSheetCustomView* FView;          // not owned
   int32_t FDropIndex = -1;
+  std::unique_ptr<TdxSpreadSheetTimer> FScrollTimer;
+  int32_t FScrollStep = 0;
+  bool FDropArrowsVisible = false;
+  TPoint FDropArrowsPoint{0, 0};
 };
 
 class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomController {
@@ -172,13 +190,32 @@ class TdxSpreadSheetPageControlController : public TdxSpreadSheetCustomControlle
   void UpdateStates() override;
   // A drag of the tab under the hit test; none while the workbook's structure is locked.
   std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> CreateDragAndDropObject();
+  // The tab drag under way (it starts once a press on a tab moved past the drag threshold with
+  // the left button held), or none.
+  TdxSpreadSheetPageControlTabDragAndDropObject* DragAndDropObject() const {
+    return FDragging ? FDragAndDropObject.get() : nullptr;
+  }
+  // Ends a drag without moving the sheet (Esc); a splitter drag keeps the width reached.
+  void CancelDragAndDrop();
+  // A press on the splitter drags it at once: the bar's width follows the pointer.
+  bool SplitterDragging() const { return FSplitterDragging; }
 
  protected:
   void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
                    int32_t AY) override;
+  void DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) override;
+  void DoMouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
+                 int32_t AY) override;
 
  private:
   TdxSpreadSheetPageControl* FPageControl;  // not owned
+  // Made at a press on a tab; a drag only once the pointer has moved far enough.
+  std::unique_ptr<TdxSpreadSheetPageControlTabDragAndDropObject> FDragAndDropObject;
+  TPoint FPressPoint{0, 0};
+  bool FDragging = false;
+  bool FSplitterDragging = false;
+  int32_t FSplitterStartX = 0;
+  int32_t FSplitterStartWidth = 0;
 };
 
 // The sheet tabs below the sheet, on the row of the horizontal scroll bar.

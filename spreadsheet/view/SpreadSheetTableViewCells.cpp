@@ -234,8 +234,19 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TR
   platform::Canvas& canvas = control->ScreenCanvas();
   TdxSpreadSheetTextService& service = TdxSpreadSheetTextService::Current();
   if (FStyle->ShrinkToFit() && !FStyle->WordWrap()) {
-    // The largest size at which the text fits the width, down to one point.
-    while (FFontSize > 1 && service.CalculateTextBounds(canvas, *this, R).Width() > R.Width()) --FFontSize;
+    // The size found is kept with the cell and searched again only when the width changes: a
+    // wider room keeps a full-size text, a narrower one or a size that was shrunk fits again.
+    const int32_t width = R.Width();
+    if (ACell->ShrinkToFitCacheContentWidth() != width) {
+      int32_t size = ACell->ShrinkToFitCacheFontSize();
+      if (FFontSize != size || width < ACell->ShrinkToFitCacheContentWidth()) {
+        // The largest size at which the text fits the width, down to one point.
+        while (FFontSize > 1 && service.CalculateTextBounds(canvas, *this, R).Width() > width) --FFontSize;
+        size = FFontSize;
+      }
+      ACell->SetShrinkToFitCache(width, size);
+    }
+    if (ACell->ShrinkToFitCacheFontSize() > 0) FFontSize = ACell->ShrinkToFitCacheFontSize();
   }
   const TRect measured = service.CalculateTextBounds(canvas, *this, R);
   const int32_t w = measured.Width();
@@ -274,6 +285,14 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TR
   FTextWiderThanBounds = t.Width() < w;
   FContentBounds.Left = std::min(FContentBounds.Left, t.Left);
   FContentBounds.Right = std::max(FContentBounds.Right, t.Right);
+}
+
+bool TdxSpreadSheetTableViewCustomDataCellViewInfo::DoCustomDraw(platform::Canvas& ACanvas) {
+  TdxSpreadSheetControl* control = FViewInfo->Control();
+  if (control == nullptr || !control->OnCustomDrawTableViewCell) return false;
+  bool handled = false;
+  control->OnCustomDrawTableViewCell(*control, FViewInfo->TableView(), ACanvas, *this, handled);
+  return handled;
 }
 
 void TdxSpreadSheetTableViewCustomDataCellViewInfo::DrawContent(platform::Canvas& ACanvas) {

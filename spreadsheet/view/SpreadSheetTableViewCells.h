@@ -91,6 +91,8 @@ class TdxSpreadSheetTableViewCustomDataCellViewInfo : public TdxSpreadSheetTable
   virtual void CalculateContent() = 0;
 
  protected:
+  // The control's OnCustomDrawTableViewCell, for each drawing stage.
+  bool DoCustomDraw(platform::Canvas& ACanvas) override;
   void DoCalculate() override;
   void UpdateClipRect() override;
   void CalculateDisplayValue(TdxSpreadSheetCell* ACell);

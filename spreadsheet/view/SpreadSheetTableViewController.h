@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/Events.h"
+#include "spreadsheet/view/SpreadSheetCellHints.h"
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
+class TdxCustomSpreadSheet;
+class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableItems;
+class TdxSpreadSheetTableViewCellViewInfo;
 
 // The key codes the sheet's controller takes: the window system's virtual-key numbering, whatever
 // the toolkit. Letters and digits are their upper-case character codes.
@@ -51,10 +56,12 @@ inline constexpr uint16_t Oem7 = 222;  // the quote key
 // width or the row's height until the release (or Esc, which cancels).
 class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController {
  public:
-  explicit TdxSpreadSheetTableViewController(TdxSpreadSheetControl* AControl)
-      : TdxSpreadSheetCustomController(AControl),
-        FEditingController(std::make_unique<TdxSpreadSheetTableViewEditingController>(*this)),
-        FHitTest(AControl) {}
+  explicit TdxSpreadSheetTableViewController(TdxSpreadSheetControl* AControl);
+  ~TdxSpreadSheetTableViewController() override;
+
+  // The margin inside the scrollable area that starts auto-scrolling, and its step interval.
+  static constexpr int32_t AutoScrollMargin = 15;
+  static constexpr int32_t ScrollingTimerInterval = 25;
 
   TdxSpreadSheetTableViewHitTest& HitTest() { return FHitTest; }
   TdxSpreadSheetCustomHitTest* GetHitTest() override { return &FHitTest; }
@@ -70,11 +77,47 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   // A typed character; starts editing by key (control characters, a space and anything while a
   // forced selection mode is on are dropped).
   void KeyPress(char16_t AChar);
+  // An input method starts composing text over the sheet: the editor opens empty over the
+  // focused cell, as for a typed character, and takes the composition. True when it is open.
+  bool IMEStartComposition();
   TdxSpreadSheetTableViewEditingController& EditingController() const { return *FEditingController; }
 
   TdxSpreadSheetTableViewSelectionMode ForcedSelectionMode() const { return FForcedSelectionMode; }
   void SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FForcedSelectionMode = AValue; }
   TdxSpreadSheetTableViewSelectionMode SelectionMode() const { return FSelectionMode; }
+  int32_t AnchorColumn() const { return FAnchorColumn; }
+  int32_t AnchorRow() const { return FAnchorRow; }
+
+  // A key released; Ctrl let go over a cell brings its hint back.
+  void KeyUp(uint16_t AKey, const TShiftState& AShift);
+  // A turn of the wheel without Ctrl, ADelta in the system's units (120 a notch, positive away
+  // from the user): the first scrollable row moves by max(|ADelta| / 2, 1) pixels of rows, up for
+  // a positive delta; an open editor follows its cell.
+  void MouseWheel(int32_t ADelta);
+  // A double click at a client point: best fit on a header's border, else the editor on the cell.
+  void DblClick(int32_t AX, int32_t AY);
+  // The context menu at a client point (built in unless a handler of the control's event takes
+  // it); false when nothing was shown.
+  bool ContextPopup(const TPoint& APoint);
+
+  TdxSpreadSheetTableViewCellHintController& CellHintController() const { return *FCellHintController; }
+  TdxSpreadSheetHintHelper& HintHelper() const { return *FHintHelper; }
+  // Started at every press; when it runs out before the release, the press was no click.
+  TdxSpreadSheetTimer& ClickTimer() const { return *FClickTimer; }
+  // Runs while a mouse selection or a drag is held outside the scrollable cells.
+  TdxSpreadSheetTimer& ScrollingTimer() const { return *FScrollingTimer; }
+  // A press may still follow a hyperlink: set at the press, cleared when the click timer ran out
+  // or the selection changed meanwhile; never with Ctrl held or without the focus.
+  bool CanClickOnTheCell(const TShiftState& AShift) const;
+  // The hyperlink of the focused cell, or none.
+  TdxSpreadSheetHyperlink* FocusedHyperlink() const;
+  // Starts auto-scrolling when a selection or a drag is held outside the scrollable area less
+  // its margin (never for a point over the frozen panes). APoint is unzoomed.
+  void CheckScrolling(const TPoint& APoint);
+  void ClickTimerHandler();
+  // Follows a hyperlink through the window's services (see IdxSpreadSheetHyperlinkHandler).
+  void FollowHyperlink(TdxSpreadSheetHyperlink& AHyperlink);
+  void ScrollingTimerHandler();
 
  protected:
   void DoMouseDown(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
@@ -83,6 +126,8 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void DoMouseUp(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift, int32_t AX,
                  int32_t AY) override;
   void UpdateStates() override;
+  void SelectByMouse(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift);
+  void SetSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FSelectionMode = AValue; }
 
  private:
   TdxSpreadSheetTableView* Sheet() const;
@@ -101,10 +146,27 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void PageKey(TdxSpreadSheetTableView& ASheet, bool ADown, bool AShift);
   void SelectColumnsOrRows(TdxSpreadSheetTableView& ASheet, bool AColumns);
   TRect CurrentRegion(TdxSpreadSheetTableView& ASheet) const;
+  void SelectCommentCells(TdxSpreadSheetTableView& ASheet);
 
+  // The cell under a point of the hit test: a header gives its column (row -1) or row (column -1).
+  bool HitCell(int32_t& ARow, int32_t& AColumn);
+  // The cell under the hit test's point, also where the selection frame lies over it.
+  TdxSpreadSheetTableViewCellViewInfo* CellViewInfoAtHitPoint();
+  // Tab and Enter on a protected sheet go to the next unlocked cell in scan order.
+  bool MoveToUnlockedCell(TdxSpreadSheetTableView& ASheet, int32_t ADirection);
+
+  int32_t FAnchorColumn = -1;
+  int32_t FAnchorRow = -1;
+  bool FCanClickOnTheCell = true;
+  // The helper goes after the hint controller, which hides its hint through it.
+  std::unique_ptr<TdxSpreadSheetHintHelper> FHintHelper;
+  std::unique_ptr<TdxSpreadSheetTableViewCellHintController> FCellHintController;
+  std::unique_ptr<TdxSpreadSheetTimer> FClickTimer;
+  std::unique_ptr<TdxSpreadSheetTimer> FScrollingTimer;
   std::unique_ptr<TdxSpreadSheetTableViewEditingController> FEditingController;
   TdxSpreadSheetTableViewSelectionMode FForcedSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewSelectionMode FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewHitTest FHitTest;
   std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> FDragAndDropObject;
+  platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
 };

@@ -3,18 +3,44 @@
 #include <algorithm>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/UiThreadQueue.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/text/Case.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/ModifyFormulasHelper.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefinedNameHelper.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+
+TdxSpreadSheetTableViewEditingController::~TdxSpreadSheetTableViewEditingController() {
+  platform::UiThreadQueue::Default().RemoveOwner(this);
+}
+
+void TdxSpreadSheetTableViewEditingController::EditorFocusLost(bool ASameControl) {
+  if (!FEditing || FHiding || ASameControl) return;
+  if (FIsEditPostHide) {
+    FIsEditPostHide = false;
+    HideEdit(true);
+    return;
+  }
+  FIsEditPostHide = true;
+  platform::UiThreadQueue::Default().Enqueue(this, [this] {
+    if (!FIsEditPostHide) return;
+    FIsEditPostHide = false;
+    HideEdit(true);
+  });
+}
 
 TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingController::Sheet() const {
   return FOwner.Control() != nullptr ? FOwner.Control()->ActiveSheetAsTable() : nullptr;
@@ -37,6 +63,33 @@ void TdxSpreadSheetTableViewEditingController::ShowEdit(const String& AText) {
 }
 
 void TdxSpreadSheetTableViewEditingController::ShowEditByKey(Char AChar) { Open(String(1, AChar), true); }
+
+void TdxSpreadSheetTableViewEditingController::StartComposition() { Open(String(), true); }
+
+void TdxSpreadSheetTableViewEditingController::CopyFromCellAbove(int32_t ARow, int32_t AColumn,
+                                                                 bool ADisplayed) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr) return;
+  const TRect merged = sheet->MergedCells().ExpandArea(AColumn, ARow);
+  const int32_t above = merged.Top - 1;
+  String text;
+  if (above >= 0 && ADisplayed) {
+    TdxSpreadSheetCell* cell = sheet->GetCell(above, merged.Left);
+    if (cell != nullptr) text = cell->DisplayText();
+  } else if (above >= 0) {
+    text = CellEditText(*sheet, above, merged.Left);
+  }
+  // The text given is what the editor shows, even when it is empty.
+  Open(text, false);
+}
+
+void TdxSpreadSheetTableViewEditingController::ShowEditByMouse() {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr) return;
+  const TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
+  const String text = CellEditText(*sheet, selection.FocusedRow(), selection.FocusedColumn());
+  Open(text, text.empty());
+}
 
 void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AReplacementMode) {
   TdxSpreadSheetTableView* sheet = Sheet();
@@ -64,17 +117,128 @@ TRect TdxSpreadSheetTableViewEditingController::EditorBounds() const {
   if (sheet == nullptr || viewInfo == nullptr) return {};
   viewInfo->Validate();
   const TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
-  TRect r = viewInfo->GetAreaBounds(
-      sheet->MergedCells().ExpandArea(selection.FocusedColumn(), selection.FocusedRow()));
+  const int32_t row = selection.FocusedRow();
+  const int32_t column = selection.FocusedColumn();
+  const TRect area = sheet->MergedCells().ExpandArea(column, row);
+  TRect r = viewInfo->GetAreaBounds(area);
+  if (FEditing && FEditor != nullptr) r = GrowOverNeighbours(*sheet, *viewInfo, area, r);
+  // The pane that shows the cell: the editor never covers the headers or another pane.
+  const TRect pane = viewInfo->GetCellPaneArea(row, column);
   r.Left += 1;
   r.Right -= 2;
   r.Bottom -= 2;
+  if (pane.Right > pane.Left && pane.Bottom > pane.Top) {
+    r.Left = std::max(r.Left, pane.Left);
+    r.Top = std::max(r.Top, pane.Top);
+    r.Right = std::min(r.Right, pane.Right);
+    r.Bottom = std::min(r.Bottom, pane.Bottom);
+  }
   const int32_t zoom = viewInfo->ActualZoomFactor();
   auto scale = [zoom](int32_t AValue) {
     return static_cast<int32_t>(static_cast<int64_t>(AValue) * zoom / 100);
   };
   r = {scale(r.Left), scale(r.Top), scale(r.Right), scale(r.Bottom)};
   if (r.Right <= r.Left || r.Bottom <= r.Top) return {-10000, -10000, -9990, -9990};
+  return r;
+}
+
+TRect TdxSpreadSheetTableViewEditingController::GrowOverNeighbours(TdxSpreadSheetTableView& ASheet,
+                                                                   TdxSpreadSheetTableViewInfo& AViewInfo,
+                                                                   const TRect& AArea,
+                                                                   const TRect& ABounds) const {
+  TRect r = ABounds;
+  const String text = FEditor->EditorText();
+  TdxSpreadSheetTableViewCellViewInfo* cellViewInfo =
+      AViewInfo.Cells().FindItemForCell(AArea.Top, AArea.Left);
+  TdxSpreadSheetCell* cell = ASheet.GetCell(AArea.Top, AArea.Left);
+  platform::CanvasFont font = FOwner.Control()->Font();
+  platform::CanvasTextAlignX align = platform::CanvasTextAlignX::Left;
+  bool multiline = false;
+  if (cellViewInfo != nullptr) {
+    font = cellViewInfo->CanvasFont();
+    align = cellViewInfo->AlignHorz();
+    multiline = cellViewInfo->Multiline();
+  }
+  // A formula is typed from the left whatever the cell shows.
+  const bool formula =
+      (!text.empty() && text[0] == u'=') || (cell != nullptr && cell->AsFormula() != nullptr);
+  if (formula) align = platform::CanvasTextAlignX::Left;
+  platform::Canvas& canvas = FOwner.Control()->ScreenCanvas();
+  // A text that ends in a line break counts its empty last line.
+  String measured = text;
+  if (!measured.empty() && (measured.back() == u'\n' || measured.back() == u'\r')) measured += u' ';
+  int32_t lines = 1, widest = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = measured.find(u'\n', start);
+    String line = measured.substr(start, end == String::npos ? String::npos : end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    widest = std::max(widest, canvas.TextWidth(line, font));
+    if (end == String::npos) break;
+    ++lines;
+    start = end + 1;
+  }
+  const bool merged = AArea.Left != AArea.Right || AArea.Top != AArea.Bottom;
+  TdxSpreadSheetTableItems& columns = ASheet.Columns();
+  if (!multiline && !merged && widest > r.Width() - 4) {
+    int32_t missing = widest - (r.Width() - 4);
+    const bool wraps = cell != nullptr && cell->Style().WordWrap();
+    const bool right = align == platform::CanvasTextAlignX::Right;
+    const bool centre = align == platform::CanvasTextAlignX::Center;
+    if (wraps) {
+      if (right) {
+        r.Left -= missing;
+      } else if (centre) {
+        r.Left -= missing / 2 + 1;
+        r.Right += missing / 2 + 1;
+      } else {
+        r.Right += missing;
+      }
+    } else {
+      // Whole columns beside the cell, as far as the sheet goes; hidden ones take no room.
+      int32_t leftIndex = AArea.Left, rightIndex = AArea.Right;
+      auto addRight = [&] {
+        while (missing > 0 && rightIndex < dxSpreadSheetMaxColumnIndex) {
+          ++rightIndex;
+          if (!columns.IsItemVisible(rightIndex)) continue;
+          const int32_t size = columns.GetItemSize(rightIndex);
+          r.Right += size;
+          missing -= size;
+          if (centre) return;
+        }
+      };
+      auto addLeft = [&] {
+        while (missing > 0 && leftIndex > 0) {
+          --leftIndex;
+          if (!columns.IsItemVisible(leftIndex)) continue;
+          const int32_t size = columns.GetItemSize(leftIndex);
+          r.Left -= size;
+          missing -= size;
+          if (centre) return;
+        }
+      };
+      if (right) {
+        addLeft();
+      } else if (!centre) {
+        addRight();
+      } else {
+        // Both ways in turn, until covered or both sheet edges are reached.
+        while (missing > 0 && (leftIndex > 0 || rightIndex < dxSpreadSheetMaxColumnIndex)) {
+          addRight();
+          addLeft();
+        }
+      }
+    }
+  }
+  // Rows below take the lines that do not fit.
+  const int32_t height = std::max(r.Height(), lines * canvas.TextLineHeight(font));
+  TdxSpreadSheetTableItems& rows = ASheet.Rows();
+  int32_t bottomIndex = AArea.Bottom;
+  while (r.Height() < height && bottomIndex < dxSpreadSheetMaxRowIndex) {
+    ++bottomIndex;
+    if (!rows.IsItemVisible(bottomIndex)) continue;
+    r.Bottom += rows.GetItemSize(bottomIndex);
+  }
   return r;
 }
 
@@ -114,6 +278,7 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
   TdxSpreadSheetTableView* sheet = Sheet();
   FHiding = true;
   auto close = [&] {
+    FIsEditPostHide = false;
     FEditor->HideEditor();
     FEditing = false;
     FHiding = false;
@@ -155,6 +320,11 @@ bool TdxSpreadSheetTableViewEditingController::EditorKeyDown(uint16_t AKey, cons
     case dxSpreadSheetKey::Return: {
       if (ctrl && shift && !alt) {
         PostEditorValue(true);
+        return true;
+      }
+      // Ctrl+Enter commits and stays; Alt+Enter is the editor's line break.
+      if (ctrl && !shift && !alt) {
+        PostEditorValue(false);
         return true;
       }
       if (ctrl || alt) return false;
@@ -224,6 +394,14 @@ void TdxSpreadSheetTableViewEditingController::Redo() {
 std::vector<String> TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(const String& AText,
                                                                                       int32_t ACaret,
                                                                                       String& AWord) {
+  std::vector<String> result;
+  for (TdxSpreadSheetAutoCompleteItem& item : AutoCompleteItems(nullptr, AText, ACaret, AWord))
+    result.push_back(std::move(item.Name));
+  return result;
+}
+
+std::vector<TdxSpreadSheetAutoCompleteItem> TdxSpreadSheetTableViewEditingController::AutoCompleteItems(
+    TdxSpreadSheetTableView* ASheet, const String& AText, int32_t ACaret, String& AWord) {
   AWord.clear();
   if (AText.empty() || AText[0] != u'=') return {};
   size_t end =
@@ -231,17 +409,34 @@ std::vector<String> TdxSpreadSheetTableViewEditingController::AutoCompleteSugges
   size_t start = end;
   while (start > 0 && !IsFormulaDelimiterChar(AText[start - 1])) --start;
   AWord = AText.substr(start, end - start);
-  std::vector<String> result;
+  std::vector<TdxSpreadSheetAutoCompleteItem> result;
   if (AWord.empty()) return result;
+  auto begins = [&](const String& AName) {
+    return AName.size() >= AWord.size() &&
+           platform::text::AnsiSameText(StringView(AName).substr(0, AWord.size()), AWord);
+  };
+  if (ASheet != nullptr)
+    TdxSpreadSheetDefinedNameHelper::Enum(ASheet, [&](TdxSpreadSheetDefinedName* AName) {
+      if (begins(AName->Caption())) result.push_back({AName->Caption(), false, String()});
+    });
   TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
   for (int32_t i = 0; i < repository.Count(); ++i) {
     const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
-    if (!info->IsValid() || info->Name.size() < AWord.size()) continue;
-    if (platform::text::AnsiSameText(StringView(info->Name).substr(0, AWord.size()), AWord))
-      result.push_back(info->Name);
+    if (!info->IsValid() || !begins(info->Name)) continue;
+    result.push_back(
+        {info->Name, true,
+         info->DescriptionPtr != nullptr ? platform::GetResourceString(*info->DescriptionPtr) : String()});
   }
-  std::sort(result.begin(), result.end(),
-            [](const String& A, const String& B) { return platform::text::AnsiCompareText(A, B) < 0; });
-  result.erase(std::unique(result.begin(), result.end()), result.end());
+  std::stable_sort(result.begin(), result.end(),
+                   [](const TdxSpreadSheetAutoCompleteItem& A, const TdxSpreadSheetAutoCompleteItem& B) {
+                     return platform::text::AnsiCompareText(A.Name, B.Name) < 0;
+                   });
+  // A function listed twice (under two identifiers) is offered once.
+  result.erase(
+      std::unique(result.begin(), result.end(),
+                  [](const TdxSpreadSheetAutoCompleteItem& A, const TdxSpreadSheetAutoCompleteItem& B) {
+                    return A.IsFunction == B.IsFunction && A.Name == B.Name;
+                  }),
+      result.end());
   return result;
 }

@@ -10,6 +10,15 @@
 
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewController;
+class TdxSpreadSheetTableViewInfo;
+
+// One name offered while a formula is typed: a defined name or a worksheet function (with the
+// function's description, read in the current language).
+struct TdxSpreadSheetAutoCompleteItem {
+  String Name;
+  bool IsFunction = true;
+  String Description;
+};
 
 // The editor window over a cell, as the toolkit provides it.
 class IdxSpreadSheetInplaceEditor {
@@ -30,6 +39,7 @@ class TdxSpreadSheetTableViewEditingController {
  public:
   explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner)
       : FOwner(AOwner) {}
+  ~TdxSpreadSheetTableViewEditingController();
   TdxSpreadSheetTableViewEditingController(const TdxSpreadSheetTableViewEditingController&) = delete;
   TdxSpreadSheetTableViewEditingController& operator=(const TdxSpreadSheetTableViewEditingController&) =
       delete;
@@ -47,6 +57,14 @@ class TdxSpreadSheetTableViewEditingController {
   void ShowEdit(const String& AText = String());
   // Opens the editor in replacement mode holding only AChar.
   void ShowEditByKey(Char AChar);
+  // Opens the editor in replacement mode with no text, for an input method's composition.
+  void StartComposition();
+  // Opens the editor on the cell with the formula text (else the value as text) of the cell above
+  // it, or with ADisplayed its displayed text; above a merged area's cell means above the area's
+  // first row.
+  void CopyFromCellAbove(int32_t ARow, int32_t AColumn, bool ADisplayed = false);
+  // A double click on the focused cell: its content, in replacement mode when it has none.
+  void ShowEditByMouse();
   // Ends the edit, storing the text with AAccept. A failed commit (part of an array) leaves the
   // cell as it was, closes the editor and raises the error.
   void HideEdit(bool AAccept);
@@ -58,18 +76,32 @@ class TdxSpreadSheetTableViewEditingController {
   // redo the typing; in replacement mode the navigation keys commit and move.
   bool EditorKeyDown(uint16_t AKey, const TShiftState& AShift);
 
+  // The editor lost the focus. The edit stays open when the focus went to another part of the
+  // same control (ASameControl); otherwise it ends, keeping its text, once the focus change has
+  // settled: the end is queued on the UI thread's queue, and a second loss before it runs ends it
+  // at once.
+  void EditorFocusLost(bool ASameControl);
+
   bool CanUndo() const;
   bool CanRedo() const;
   void Undo();
   void Redo();
 
   // The editor's rectangle in control coordinates: the focused cell's (merged) area on the
-  // screen, inset as the grid lines need.
+  // screen, inset as the grid lines need, grown over whole neighbouring columns while the text is
+  // wider (to the right, to the left for right-aligned cells, both ways for centred ones; not for
+  // merged or multi-line cells) and over the rows below while its lines are taller, clipped to
+  // the pane that shows the cell.
   TRect EditorBounds() const;
 
   // The functions whose names begin with the word before ACaret in a formula text, sorted without
   // case; AWord receives that word (empty, and no suggestions, outside a formula).
   static std::vector<String> AutoCompleteSuggestions(const String& AText, int32_t ACaret, String& AWord);
+  // The same with the defined names ASheet can use as cell references before the functions,
+  // each with its kind and description, sorted without case.
+  static std::vector<TdxSpreadSheetAutoCompleteItem> AutoCompleteItems(TdxSpreadSheetTableView* ASheet,
+                                                                       const String& AText, int32_t ACaret,
+                                                                       String& AWord);
 
   // The text a cell is edited as: its formula's text, else its value as text.
   static String CellEditText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn);
@@ -78,6 +110,8 @@ class TdxSpreadSheetTableViewEditingController {
   TdxSpreadSheetTableView* Sheet() const;
   void Open(const String& AText, bool AReplacementMode);
   void AssignEditorValue(TdxSpreadSheetTableView& ASheet, const String& AText);
+  TRect GrowOverNeighbours(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetTableViewInfo& AViewInfo,
+                           const TRect& AArea, const TRect& ABounds) const;
 
   TdxSpreadSheetTableViewController& FOwner;
   IdxSpreadSheetInplaceEditor* FEditor = nullptr;  // not owned: the widget's
@@ -85,6 +119,7 @@ class TdxSpreadSheetTableViewEditingController {
   bool FHiding = false;
   bool FReplacementMode = false;
   bool FIsArrayFormula = false;
+  bool FIsEditPostHide = false;
   String FEditValue;
   std::optional<String> FRedoValue;
 };

@@ -103,6 +103,14 @@ void TdxSpreadSheetTableViewHeaderCellViewInfo::UpdateState() {
   if (TdxSpreadSheetControl* control = FViewInfo->Control()) control->Invalidate(FBounds);
 }
 
+bool TdxSpreadSheetTableViewHeaderCellViewInfo::DoCustomDraw(platform::Canvas& ACanvas) {
+  TdxSpreadSheetControl* control = FViewInfo->Control();
+  if (control == nullptr || !control->OnCustomDrawTableViewHeaderCell) return false;
+  bool handled = false;
+  control->OnCustomDrawTableViewHeaderCell(*control, FViewInfo->TableView(), ACanvas, *this, handled);
+  return handled;
+}
+
 void TdxSpreadSheetTableViewHeaderCellViewInfo::DoDraw(platform::Canvas& ACanvas) {
   const TColor background =
       IsHeaderColor(FViewParams.Color) ? FViewParams.Color : FViewInfo->LookAndFeelPainter().HeaderColor();
@@ -155,6 +163,14 @@ TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::
     : TdxSpreadSheetTableViewCustomCellViewInfo(AViewInfo) {
   const TColor color = AViewInfo->SpreadSheet().OptionsView().FrozenPaneSeparatorColor();
   FColor = IsHeaderColor(color) ? color : AViewInfo->LookAndFeelPainter().FrozenPaneSeparatorColor();
+}
+
+bool TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::DoCustomDraw(platform::Canvas& ACanvas) {
+  TdxSpreadSheetControl* control = FViewInfo->Control();
+  if (control == nullptr || !control->OnCustomDrawTableViewCommonCell) return false;
+  bool handled = false;
+  control->OnCustomDrawTableViewCommonCell(*control, FViewInfo->TableView(), ACanvas, *this, handled);
+  return handled;
 }
 
 void TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo::DoDraw(platform::Canvas& ACanvas) {

@@ -60,6 +60,8 @@ class TdxSpreadSheetTableViewHeaderCellViewInfo : public TdxSpreadSheetTableView
 
  protected:
   void DoDraw(platform::Canvas& ACanvas) override;
+  // The control's OnCustomDrawTableViewHeaderCell.
+  bool DoCustomDraw(platform::Canvas& ACanvas) override;
   TdxSpreadSheetTableItems& Items() const;
 
   String FDisplayText;
@@ -109,6 +111,8 @@ class TdxSpreadSheetTableViewFrozenPaneSeparatorCellViewInfo
 
  protected:
   void DoDraw(platform::Canvas& ACanvas) override;
+  // The control's OnCustomDrawTableViewCommonCell.
+  bool DoCustomDraw(platform::Canvas& ACanvas) override;
 
  private:
   TColor FColor;

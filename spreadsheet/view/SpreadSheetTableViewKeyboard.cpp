@@ -1,13 +1,22 @@
 #include <algorithm>
+#include <cmath>
 
+#include "platform/core/DateTime.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetNumberFormat.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 
 namespace {
@@ -53,6 +62,14 @@ void TdxSpreadSheetTableViewController::KeyPress(char16_t AChar) {
   if (AChar <= 32 || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;
   if (Sheet() == nullptr || FEditingController->IsEditing()) return;
   FEditingController->ShowEditByKey(AChar);
+}
+
+bool TdxSpreadSheetTableViewController::IMEStartComposition() {
+  if (FEditingController->IsEditing()) return true;
+  if (Sheet() == nullptr || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone)
+    return false;
+  FEditingController->StartComposition();
+  return FEditingController->IsEditing();
 }
 
 void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftState& AShift) {
@@ -129,13 +146,51 @@ void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftStat
         ArrowKey(*sheet, direction, shift);
       break;
     }
+    case dxSpreadSheetKey::Escape:
+      FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcClearClipboard);
+      break;
+    case dxSpreadSheetKey::Insert:
+      if (ctrl && !shift && !alt)
+        used = ProcessCtrlKey(*sheet, 'C');
+      else if (shift && !ctrl && !alt)
+        used = ProcessCtrlKey(*sheet, 'V');
+      else
+        used = false;
+      break;
     case dxSpreadSheetKey::Delete:
-      used = !shift && !alt;
-      if (used) sheet->ClearCellValues();
+      if (shift && !ctrl && !alt) {
+        used = ProcessCtrlKey(*sheet, 'X');
+      } else {
+        used = !shift && !alt;
+        if (used) {
+          FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcClearClipboard);
+          sheet->ClearCellValues();
+        }
+      }
+      break;
+    case dxSpreadSheetKey::Add:
+      used = ctrl && ProcessCtrlKey(*sheet, 43);
+      break;
+    case dxSpreadSheetKey::Subtract:
+      used = ctrl;
+      if (used) {
+        FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcClearClipboard);
+        ProcessCtrlKey(*sheet, 45);
+      }
+      break;
+    case dxSpreadSheetKey::Decimal:
+      // The keypad's decimal key types the decimal separator of the workbook's settings.
+      FEditingController->ShowEditByKey(FControl->SpreadSheet().FormatSettings().DecimalSeparator());
       break;
     case dxSpreadSheetKey::F2:
-      used = !shift;
-      if (used) FEditingController->ShowEdit();
+      if (shift)
+        FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcEditComment);
+      else
+        FEditingController->ShowEdit();
+      break;
+    case dxSpreadSheetKey::F9:
+      FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcClearClipboard);
+      FControl->SpreadSheet().FormulaController().Calculate();
       break;
     case dxSpreadSheetKey::F11:
       used = shift && !ctrl && !alt;
@@ -154,12 +209,114 @@ void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftStat
         used = false;
       break;
   }
+  // Ctrl pressed takes the hint away; releasing it over a cell brings it back.
+  if (AKey == dxSpreadSheetKey::Control) FCellHintController->Hide();
   if (used) AKey = 0;
 }
 
+namespace {
+
+// Hides every column (or row) of every area of the selection, in one undo step.
+void HideSelectedItems(TdxSpreadSheetTableView& ASheet, bool AColumns) {
+  const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  std::vector<TRect> areas;
+  for (int32_t i = 0; i < selection.Count(); ++i) areas.push_back(selection.Items(i));
+  TdxSpreadSheetTableItems& items = ItemsOf(ASheet, !AColumns);
+  ASheet.BeginUpdate();
+  try {
+    dxSpreadSheetHistoryActionBracket(
+        ASheet.GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>, [&] {
+          for (const TRect& area : areas) {
+            const int32_t from = AColumns ? area.Left : area.Top;
+            const int32_t to = AColumns ? area.Right : area.Bottom;
+            for (int32_t index = from; index <= to; ++index) items.CreateItem(index)->SetVisible(false);
+          }
+        });
+  } catch (...) {
+    ASheet.EndUpdate();
+    throw;
+  }
+  ASheet.EndUpdate();
+}
+
+// Today's date in the workbook's short date format, or the time of day as "hh:mm AM/PM": the
+// texts Ctrl+; and Ctrl+Shift+; open the editor with, which the cell reads back as the value.
+String NowText(TdxCustomSpreadSheet& ABook, bool ATime) {
+  const platform::FormatSettings& settings = ABook.FormatSettings().Data;
+  const double now = platform::LocalNow();
+  const double value = ATime ? now - std::floor(now) : std::floor(now);
+  TdxSpreadSheetNumberFormatResult result;
+  TdxSpreadSheetNumberFormat(ATime ? String(u"hh:mm AM/PM") : settings.ShortDateFormat)
+      .Format(platform::Variant(value), settings, result);
+  return result.Text;
+}
+
+}  // namespace
+
 bool TdxSpreadSheetTableViewController::ProcessCtrlKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey) {
   TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  TdxSpreadSheetViewServices& services = FControl->Services();
+  using VC = TdxSpreadSheetViewCommand;
+  const bool allowFormat = ASheet.OptionsProtection().ActualAllowFormatCells();
   switch (AKey) {
+    case '1':
+      if (allowFormat) services.RunCommand(VC::vcFormatCellsDialog, -1);
+      return true;
+    case '2':
+    case 'B':
+      if (allowFormat) services.RunCommand(VC::vcToggleFontStyle, 0);
+      return true;
+    case '3':
+    case 'I':
+      if (allowFormat) services.RunCommand(VC::vcToggleFontStyle, 1);
+      return true;
+    case '4':
+    case 'U':
+      if (allowFormat) services.RunCommand(VC::vcToggleFontStyle, 2);
+      return true;
+    case '5':
+      if (allowFormat) services.RunCommand(VC::vcToggleFontStyle, 3);
+      return true;
+    case 43:
+      services.RunCommand(VC::vcInsertCells);
+      return true;
+    case 45:
+      services.RunCommand(VC::vcDeleteCells);
+      return true;
+    case '0':
+    case '9':
+      HideSelectedItems(ASheet, AKey == '0');
+      return true;
+    case 'C':
+      services.RunCommand(VC::vcCopy);
+      return true;
+    case 'D':
+      services.RunCommand(VC::vcFillDown);
+      return true;
+    case 'F':
+      services.RunCommand(VC::vcFindDialog);
+      return true;
+    case 'H':
+      services.RunCommand(VC::vcReplaceDialog);
+      return true;
+    case 'K':
+      services.RunCommand(VC::vcEditHyperlink);
+      return true;
+    case 'R':
+      services.RunCommand(VC::vcFillRight);
+      return true;
+    case 'V':
+      services.RunCommand(VC::vcPaste);
+      return true;
+    case 'X':
+      services.RunCommand(VC::vcCut);
+      return true;
+    case dxSpreadSheetKey::Oem7:
+      FEditingController->CopyFromCellAbove(selection.FocusedRow(), selection.FocusedColumn());
+      return true;
+    case dxSpreadSheetKey::Oem1:
+      FEditingController->ShowEdit(NowText(FControl->SpreadSheet(), false));
+      return true;
     case 'A': {
       const TRect area = selection.Area();
       const TRect region = CurrentRegion(ASheet);
@@ -185,10 +342,76 @@ bool TdxSpreadSheetTableViewController::ProcessCtrlKey(TdxSpreadSheetTableView& 
 }
 
 bool TdxSpreadSheetTableViewController::ProcessCtrlShiftKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey) {
-  if (AKey != '8') return false;
-  const TRect region = CurrentRegion(ASheet);
-  ASheet.Selection().Add(region, {}, region.Left, region.Top);
-  return true;
+  TdxSpreadSheetViewServices& services = FControl->Services();
+  using VC = TdxSpreadSheetViewCommand;
+  const bool allowFormat = ASheet.OptionsProtection().ActualAllowFormatCells();
+  // Built-in number formats of the digit keys 1 to 6.
+  static constexpr int32_t kNumberFormats[] = {2, 18, 14, 5, 9, 11};
+  switch (AKey) {
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+      if (allowFormat) services.RunCommand(VC::vcSetNumberFormat, kNumberFormats[AKey - '1']);
+      return true;
+    case '7':
+      if (allowFormat) services.RunCommand(VC::vcSetOutlineBorder, 1);
+      return true;
+    case 'P':
+      if (allowFormat) services.RunCommand(VC::vcFormatCellsDialog, 2);
+      return true;
+    case dxSpreadSheetKey::OemMinus:
+      if (allowFormat) services.RunCommand(VC::vcSetOutlineBorder, 0);
+      return true;
+    case dxSpreadSheetKey::Oem3:
+      if (allowFormat) services.RunCommand(VC::vcSetNumberFormat, 0);
+      return true;
+    case '8': {
+      const TRect region = CurrentRegion(ASheet);
+      ASheet.Selection().Add(region, {}, region.Left, region.Top);
+      return true;
+    }
+    case 'O':
+      SelectCommentCells(ASheet);
+      return true;
+    case dxSpreadSheetKey::OemPlus:
+      services.RunCommand(VC::vcInsertCells);
+      return true;
+    case dxSpreadSheetKey::Oem1:
+      FEditingController->ShowEdit(NowText(FControl->SpreadSheet(), true));
+      return true;
+    case dxSpreadSheetKey::Oem7:
+      FEditingController->CopyFromCellAbove(ASheet.Selection().FocusedRow(),
+                                            ASheet.Selection().FocusedColumn(), true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TdxSpreadSheetTableViewController::SelectCommentCells(TdxSpreadSheetTableView& ASheet) {
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  ASheet.Containers().EnumCommentContainers([&](TdxSpreadSheetCommentContainer* AComment) {
+    if (TdxSpreadSheetCell* cell = AComment->Cell())
+      cells.emplace_back(cell->RowIndex(), cell->ColumnIndex());
+    return true;
+  });
+  if (cells.empty()) return;
+  std::sort(cells.begin(), cells.end());
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  selection.BeginUpdate();
+  try {
+    selection.Clear();
+    ASheet.SetFocusedContainer(nullptr);
+    for (const auto& [row, column] : cells) selection.SelectCell(row, column, {TShiftStateItem::ssCtrl});
+    selection.SetFocused(cells.front().first, cells.front().second, {TShiftStateItem::ssCtrl});
+  } catch (...) {
+    selection.EndUpdate();
+    throw;
+  }
+  selection.EndUpdate();
 }
 
 TRect TdxSpreadSheetTableViewController::CurrentRegion(TdxSpreadSheetTableView& ASheet) const {
@@ -401,10 +624,88 @@ void TdxSpreadSheetTableViewController::DataEdgeJump(TdxSpreadSheetTableView& AS
   MoveOrExtend(ASheet, result, vertical, AShift);
 }
 
+bool TdxSpreadSheetTableViewController::MoveToUnlockedCell(TdxSpreadSheetTableView& ASheet,
+                                                           int32_t ADirection) {
+  TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  const bool vertical = IsVerticalDirection(ADirection);
+  const bool forward = IsForwardDirection(ADirection);
+  const int32_t row = selection.FocusedRow();
+  const int32_t column = selection.FocusedColumn();
+  int32_t areaIndex = -1;
+  if (selection.HasRange())
+    for (int32_t i = selection.Count() - 1; i >= 0; --i)
+      if (dxSpreadSheetContains(selection.Items(i), row, column)) {
+        areaIndex = i;
+        break;
+      }
+  const TRect sheetArea{0, 0, dxSpreadSheetMaxColumnIndex, dxSpreadSheetMaxRowIndex};
+  // Scan order: row by row for Tab, column by column for Enter; backwards with Shift. A key
+  // grows along the scan, so the next cell is the least key past the current one.
+  auto keyOf = [&](int32_t ARow, int32_t AColumn) {
+    const int64_t key = vertical ? (int64_t{AColumn} << 21) | ARow : (int64_t{ARow} << 14) | AColumn;
+    return forward ? key : -key;
+  };
+  // The current position is the far edge of the focused merged area in the direction of travel.
+  const TRect focusedMerged = ASheet.MergedCells().ExpandArea(column, row);
+  const int64_t current = forward ? keyOf(focusedMerged.Bottom, focusedMerged.Right)
+                                  : keyOf(focusedMerged.Top, focusedMerged.Left);
+  auto findIn = [&](const TRect& ARange, bool AAfterCurrent, int32_t& AFoundRow, int32_t& AFoundColumn) {
+    bool found = false;
+    int64_t best = 0;
+    ASheet.ForEachCell(ARange, [&](TdxSpreadSheetCell* ACell) {
+      const int32_t r = ACell->RowIndex();
+      const int32_t c = ACell->ColumnIndex();
+      const TdxSpreadSheetCellStyleHandle* style = ACell->StyleHandle();
+      if (style != nullptr && style->States().Contains(TdxSpreadSheetCellState::csLocked)) return;
+      if (!ASheet.Rows().IsItemVisible(r) || !ASheet.Columns().IsItemVisible(c)) return;
+      // A merged area is entered at its first cell inside the range in the direction of travel.
+      const TRect merged = ASheet.MergedCells().ExpandArea(c, r);
+      if (merged.Left != merged.Right || merged.Top != merged.Bottom) {
+        const TRect inside{std::max(merged.Left, ARange.Left), std::max(merged.Top, ARange.Top),
+                           std::min(merged.Right, ARange.Right), std::min(merged.Bottom, ARange.Bottom)};
+        if (forward ? (r != inside.Top || c != inside.Left) : (r != inside.Bottom || c != inside.Right))
+          return;
+      }
+      const int64_t key = keyOf(r, c);
+      if (AAfterCurrent && key <= current) return;
+      if (!found || key < best) {
+        found = true;
+        best = key;
+        AFoundRow = r;
+        AFoundColumn = c;
+      }
+    });
+    return found;
+  };
+  int32_t foundRow = -1, foundColumn = -1;
+  const TRect range = areaIndex < 0 ? sheetArea : selection.Items(areaIndex);
+  bool found = findIn(range, true, foundRow, foundColumn);
+  if (!found && areaIndex < 0) {
+    found = findIn(sheetArea, false, foundRow, foundColumn);
+  } else if (!found) {
+    const int32_t count = selection.Count();
+    for (int32_t step = 1; step <= count && !found; ++step) {
+      const int32_t index = ((areaIndex + (forward ? step : -step)) % count + count) % count;
+      found = findIn(selection.Items(index), false, foundRow, foundColumn);
+    }
+  }
+  if (found)
+    selection.SetFocused(foundRow, foundColumn,
+                         areaIndex >= 0 ? TShiftState{TShiftStateItem::ssCtrl} : TShiftState{});
+  return true;
+}
+
 void TdxSpreadSheetTableViewController::MoveInsideSelection(TdxSpreadSheetTableView& ASheet,
                                                             int32_t ADirection) {
   TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
   if (selection.Count() == 0) return;
+  // On a protected sheet Tab (and Enter, when the behaviour asks for it) skips locked cells.
+  if (ASheet.OptionsProtection().Protected() &&
+      (!IsVerticalDirection(ADirection) || FControl->SpreadSheet().OptionsBehavior().EnterKeyNavigation ==
+                                               TdxSpreadSheetEnterKeyNavigation::eknSkipLockedCells)) {
+    MoveToUnlockedCell(ASheet, ADirection);
+    return;
+  }
   const bool vertical = IsVerticalDirection(ADirection);
   const bool forward = IsForwardDirection(ADirection);
   const int32_t row = selection.FocusedRow();

@@ -1,54 +1,111 @@
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTextBlock>
+#include <QToolTip>
 #include <algorithm>
 
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 TdxSpreadSheetInplaceEdit::TdxSpreadSheetInplaceEdit(TdxSpreadSheetWidget* AOwner)
-    : QLineEdit(AOwner), FOwner(AOwner), FAutoComplete(new QListWidget(AOwner)) {
-  setFrame(false);
+    : QPlainTextEdit(AOwner), FOwner(AOwner), FAutoComplete(new QListWidget(AOwner)) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabChangesFocus(false);
+  document()->setDocumentMargin(1);
   hide();
   FAutoComplete->hide();
   FAutoComplete->setFocusPolicy(Qt::NoFocus);
-  connect(this, &QLineEdit::textEdited, this, [this] { UpdateAutoComplete(); });
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
   connect(FAutoComplete, &QListWidget::itemClicked, this, [this] { InsertSuggestion(); });
+  connect(FAutoComplete, &QListWidget::currentRowChanged, this, [this] { ShowDescription(); });
+}
+
+void TdxSpreadSheetInplaceEdit::setCursorPosition(int APosition) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(std::clamp(APosition, 0, static_cast<int>(toPlainText().size())));
+  setTextCursor(cursor);
+}
+
+void TdxSpreadSheetInplaceEdit::TextChanged() {
+  if (FSettingText || !isVisible()) return;
+  // The editor grows over its neighbours as the text does.
+  const TRect r = FOwner->Control().TableViewController().EditingController().EditorBounds();
+  setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  UpdateAutoComplete();
 }
 
 void TdxSpreadSheetInplaceEdit::UpdateAutoComplete() {
-  if (!isVisible()) return HideAutoComplete();
+  TdxCustomSpreadSheet& book = FOwner->SpreadSheet();
+  if (!isVisible() || !book.OptionsBehavior().FormulaAutoComplete) return HideAutoComplete();
   String word;
-  const std::vector<String> names =
-      TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(EditorText(), cursorPosition(), word);
-  if (names.empty()) return HideAutoComplete();
+  FItems = TdxSpreadSheetTableViewEditingController::AutoCompleteItems(book.ActiveSheetAsTable(),
+                                                                       EditorText(), cursorPosition(), word);
+  if (FItems.empty()) return HideAutoComplete();
   FSearchText = word;
+  FAutoComplete->blockSignals(true);
   FAutoComplete->clear();
-  for (const String& name : names) FAutoComplete->addItem(QString::fromStdU16String(name));
+  for (const TdxSpreadSheetAutoCompleteItem& item : FItems)
+    FAutoComplete->addItem(QString::fromStdU16String(item.Name));
   FAutoComplete->setCurrentRow(0);
-  const int rows = std::min(static_cast<int>(names.size()), 8);
-  const int height = FAutoComplete->sizeHintForRow(0) * rows + 2 * FAutoComplete->frameWidth();
-  FAutoComplete->setGeometry(x(), y() + this->height(), std::max(width(), 160), height);
+  FAutoComplete->blockSignals(false);
+  // Twelve rows at most, placed under the editor from the caret.
+  const int rows = std::min(static_cast<int>(FItems.size()), 12);
+  const int height = FAutoComplete->sizeHintForRow(0) * rows + 2 * FAutoComplete->frameWidth() + 2;
+  const int caret = x() + cursorRect().left();
+  FAutoComplete->setGeometry(caret, y() + this->height(), std::max(width(), 160), height);
   FAutoComplete->show();
   FAutoComplete->raise();
+  ShowDescription();
+}
+
+void TdxSpreadSheetInplaceEdit::ShowDescription() {
+  const int row = FAutoComplete->currentRow();
+  const bool hints = FOwner->SpreadSheet().OptionsBehavior().FormulaAutoCompleteShowHint;
+  if (!FAutoComplete->isVisible() || row < 0 || row >= static_cast<int>(FItems.size()) || !hints ||
+      FItems[static_cast<size_t>(row)].Description.empty()) {
+    if (!FDescription.isEmpty()) QToolTip::hideText();
+    FDescription.clear();
+    return;
+  }
+  FDescription = QString::fromStdU16String(FItems[static_cast<size_t>(row)].Description);
+  // Beside the list at the selected item: right of it, or left when the screen has no room.
+  const QRect item = FAutoComplete->visualItemRect(FAutoComplete->currentItem());
+  QPoint at = FAutoComplete->mapToGlobal(QPoint(FAutoComplete->width() + 3, item.top()));
+  QToolTip::showText(at, FDescription, FAutoComplete);
 }
 
 void TdxSpreadSheetInplaceEdit::HideAutoComplete() {
   FAutoComplete->hide();
   FAutoComplete->clear();
+  FItems.clear();
   FSearchText.clear();
+  if (!FDescription.isEmpty()) QToolTip::hideText();
+  FDescription.clear();
 }
 
 bool TdxSpreadSheetInplaceEdit::InsertSuggestion() {
-  QListWidgetItem* item = FAutoComplete->currentItem();
-  if (!FAutoComplete->isVisible() || item == nullptr) return false;
-  const int caret = cursorPosition();
-  const int start = std::max(caret - static_cast<int>(FSearchText.size()), 0);
-  QString value = text();
-  const QString inserted = item->text() + u'(';
-  value.replace(start, caret - start, inserted);
-  setText(value);
-  setCursorPosition(start + static_cast<int>(inserted.size()));
+  const int row = FAutoComplete->currentRow();
+  if (!FAutoComplete->isVisible() || row < 0 || row >= static_cast<int>(FItems.size())) return false;
+  const TdxSpreadSheetAutoCompleteItem item = FItems[static_cast<size_t>(row)];
+  QTextCursor cursor = textCursor();
+  const int caret = cursor.position();
+  cursor.setPosition(std::max(caret - static_cast<int>(FSearchText.size()), 0), QTextCursor::MoveAnchor);
+  cursor.setPosition(caret, QTextCursor::KeepAnchor);
+  QString inserted = QString::fromStdU16String(item.Name);
+  if (item.IsFunction) inserted += u'(';
+  HideAutoComplete();
+  cursor.insertText(inserted);
+  setTextCursor(cursor);
   HideAutoComplete();
   return true;
 }
@@ -63,6 +120,7 @@ bool TdxSpreadSheetInplaceEdit::AutoCompleteKey(QKeyEvent* AEvent) {
       return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
+      // The list does not wrap around.
       const int step = AEvent->key() == Qt::Key_Up ? -1 : 1;
       FAutoComplete->setCurrentRow(
           std::clamp(FAutoComplete->currentRow() + step, 0, FAutoComplete->count() - 1));
@@ -73,11 +131,13 @@ bool TdxSpreadSheetInplaceEdit::AutoCompleteKey(QKeyEvent* AEvent) {
   }
 }
 
-String TdxSpreadSheetInplaceEdit::EditorText() const { return text().toStdU16String(); }
+String TdxSpreadSheetInplaceEdit::EditorText() const { return toPlainText().toStdU16String(); }
 
 void TdxSpreadSheetInplaceEdit::SetEditorText(const String& AText) {
-  setText(QString::fromStdU16String(AText));
-  setCursorPosition(static_cast<int>(text().size()));
+  FSettingText = true;
+  setPlainText(QString::fromStdU16String(AText));
+  FSettingText = false;
+  moveCursor(QTextCursor::End);
 }
 
 void TdxSpreadSheetInplaceEdit::ShowEditor(const TRect& ABounds) {
@@ -103,13 +163,51 @@ bool TdxSpreadSheetInplaceEdit::event(QEvent* AEvent) {
       return true;
     }
   }
-  return QLineEdit::event(AEvent);
+  return QPlainTextEdit::event(AEvent);
 }
 
 void TdxSpreadSheetInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
-  if (AutoCompleteKey(AEvent) || FOwner->EditorKeyPress(AEvent)) {
+  const Qt::KeyboardModifiers modifiers =
+      AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = AEvent->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (AutoCompleteKey(AEvent)) {
     AEvent->accept();
     return;
   }
-  QLineEdit::keyPressEvent(AEvent);
+  if (enter && modifiers == Qt::AltModifier) {
+    textCursor().insertText(QStringLiteral("\n"));
+    AEvent->accept();
+    return;
+  }
+  if (FOwner->EditorKeyPress(AEvent)) {
+    AEvent->accept();
+    return;
+  }
+  // Enter never reaches the text, nor do the shortcuts of formatting (no cell takes rich text
+  // here: the toggles have nothing to apply to).
+  const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+      (ctrl && ((key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_E || key == Qt::Key_J ||
+                key == Qt::Key_L || key == Qt::Key_R || key == Qt::Key_B || key == Qt::Key_I ||
+                key == Qt::Key_U || (key == Qt::Key_A && (modifiers & Qt::ShiftModifier))))) {
+    AEvent->accept();
+    return;
+  }
+  // The keypad's decimal key types the workbook's decimal separator.
+  if ((AEvent->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma)) {
+    textCursor().insertText(QString(QChar(FOwner->SpreadSheet().FormatSettings().DecimalSeparator())));
+    AEvent->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(AEvent);
+}
+
+void TdxSpreadSheetInplaceEdit::focusOutEvent(QFocusEvent* AEvent) {
+  QPlainTextEdit::focusOutEvent(AEvent);
+  // Another window or a menu taking the focus for a while leaves the edit open.
+  if (AEvent->reason() == Qt::ActiveWindowFocusReason || AEvent->reason() == Qt::PopupFocusReason) return;
+  QWidget* focus = QApplication::focusWidget();
+  const bool sameControl = focus != nullptr && (focus == FOwner || FOwner->isAncestorOf(focus));
+  FOwner->EditorFocusLost(sameControl);
 }

@@ -1,19 +1,33 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
+#include "platform/core/UiThreadQueue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/QtCanvas.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -176,19 +190,148 @@ void TdxSpreadSheetWidget::Guarded(TAction&& AAction) {
   }
 }
 
+// The widget's side of the sheet's window services: toolkit timers, the tooltip, the desktop's
+// handler of addresses, message boxes, the input box and popup menus.
+class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
+ public:
+  explicit TdxSpreadSheetWidgetServices(TdxSpreadSheetWidget& AOwner) : FOwner(AOwner) {}
+
+  void TimerChanged(TdxSpreadSheetTimer& ATimer) override {
+    QTimer*& timer = FTimers[&ATimer];
+    if (timer == nullptr) {
+      timer = new QTimer(&FOwner);
+      QObject::connect(timer, &QTimer::timeout, &FOwner, [this, model = &ATimer] {
+        FOwner.Guarded([&] { model->Fire(); });
+        FOwner.AfterInput();
+      });
+    }
+    timer->setInterval(std::max(ATimer.Interval(), 1));
+    if (ATimer.Enabled())
+      timer->start();
+    else
+      timer->stop();
+  }
+  void TimerDestroyed(TdxSpreadSheetTimer& ATimer) override {
+    auto it = FTimers.find(&ATimer);
+    if (it == FTimers.end()) return;
+    delete it->second;
+    FTimers.erase(it);
+  }
+  int32_t DoubleClickTime() const override {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  }
+  int32_t HintPause() const override { return FOwner.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); }
+  int32_t DragThreshold() const override { return QGuiApplication::styleHints()->startDragDistance(); }
+  int32_t CursorHeight() const override { return 16; }
+  TPoint CursorPos() const override {
+    const QPoint p = FOwner.mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+  }
+  bool IsFocused() const override { return FOwner.hasFocus() || FOwner.FInplaceEdit->hasFocus(); }
+  void ShowTooltip(const String& AText, const TRect& AArea) override {
+    // The tooltip is plain text; it stays while the pointer is inside the control.
+    QToolTip::showText(FOwner.mapToGlobal(QPoint(AArea.Left, AArea.Top)), QString::fromStdU16String(AText),
+                       &FOwner, QRect(0, 0, FOwner.width(), FOwner.height()));
+  }
+  void HideTooltip() override { QToolTip::hideText(); }
+  bool OpenAddress(const String& AAddress) override {
+    const QUrl url(QString::fromStdU16String(AAddress));
+    if (!url.isValid()) return false;
+    // The desktop opens documents and pages; a program the target names is never started.
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isExecutable() &&
+        !QFileInfo(url.toLocalFile()).isDir())
+      return false;
+    return QDesktopServices::openUrl(url);
+  }
+  bool Confirm(const String& AText) override {
+    return QMessageBox::question(&FOwner, QApplication::applicationDisplayName(),
+                                 QString::fromStdU16String(AText),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  }
+  void ShowWarning(const String& AText) override {
+    QMessageBox::warning(&FOwner, QApplication::applicationDisplayName(), QString::fromStdU16String(AText),
+                         QMessageBox::Ok);
+  }
+  bool InputQuery(const String& ACaption, const String& APrompt, String& AValue) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(&FOwner, QString::fromStdU16String(ACaption),
+                                               QString::fromStdU16String(APrompt), QLineEdit::Normal,
+                                               QString::fromStdU16String(AValue), &ok);
+    if (ok) AValue = text.toStdU16String();
+    return ok;
+  }
+  bool Popup(const std::vector<TdxSpreadSheetMenuEntry>& AItems, const TPoint& APoint) override {
+    QMenu menu(&FOwner);
+    Fill(menu, AItems);
+    if (menu.isEmpty()) return false;
+    QAction* chosen = menu.exec(FOwner.mapToGlobal(QPoint(APoint.X, APoint.Y)));
+    if (chosen != nullptr) {
+      auto it = FHandlers.find(chosen);
+      if (it != FHandlers.end() && it->second) {
+        const std::function<void()> handler = it->second;
+        FHandlers.clear();
+        FOwner.Guarded(handler);
+        FOwner.AfterInput();
+        return true;
+      }
+    }
+    FHandlers.clear();
+    return true;
+  }
+  bool CanRunCommand(TdxSpreadSheetViewCommand ACommand) const override {
+    return FOwner.OnCanRunCommand && FOwner.OnCanRunCommand(ACommand);
+  }
+  void RunCommand(TdxSpreadSheetViewCommand ACommand, int32_t AArgument) override {
+    if (FOwner.OnRunCommand) FOwner.OnRunCommand(ACommand, AArgument);
+  }
+
+ private:
+  void Fill(QMenu& AMenu, const std::vector<TdxSpreadSheetMenuEntry>& AItems) {
+    for (const TdxSpreadSheetMenuEntry& item : AItems) {
+      if (item.IsSeparator()) {
+        AMenu.addSeparator();
+      } else if (!item.Items.empty()) {
+        QMenu* sub = AMenu.addMenu(QString::fromStdU16String(item.Caption));
+        sub->setEnabled(item.Enabled);
+        Fill(*sub, item.Items);
+      } else {
+        QAction* action = AMenu.addAction(QString::fromStdU16String(item.Caption));
+        action->setEnabled(item.Enabled);
+        action->setData(item.Tag);
+        FHandlers[action] = item.OnClick;
+      }
+    }
+  }
+
+  TdxSpreadSheetWidget& FOwner;
+  std::unordered_map<TdxSpreadSheetTimer*, QTimer*> FTimers;  // the QTimers are children of the owner
+  std::unordered_map<QAction*, std::function<void()>> FHandlers;
+};
+
+TdxSpreadSheetViewServices& TdxSpreadSheetWidget::Services() const { return *FServices; }
+
+void TdxSpreadSheetWidget::AfterInput() {
+  UpdateScrollBars();
+  update();
+}
+
 TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent)
     : QWidget(AParent),
+      FServices(std::make_unique<TdxSpreadSheetWidgetServices>(*this)),
       FControl(std::make_unique<TdxSpreadSheetControl>(ASpreadSheet)),
       FHorizontalScrollBar(new QScrollBar(Qt::Horizontal, this)),
       FVerticalScrollBar(new QScrollBar(Qt::Vertical, this)),
       FInplaceEdit(new TdxSpreadSheetInplaceEdit(this)) {
   FControl->TableViewController().EditingController().SetEditor(FInplaceEdit);
+  FControl->SetServices(FServices.get());
   OnError = [this](const String& AMessage) {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromStdU16String(AMessage));
   };
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::WheelFocus);
+  // Text composed by an input method opens the editor, which then takes the composition.
+  setAttribute(Qt::WA_InputMethodEnabled, true);
   FControl->SetLookAndFeelPainter(std::make_unique<TdxSpreadSheetStyleLookAndFeelPainter>(this));
   FControl->OnInvalidate = [this](const TRect& ARect) {
     update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
@@ -223,6 +366,7 @@ TdxSpreadSheetWidget::~TdxSpreadSheetWidget() {
   FControl->OnInvalidate = nullptr;
   FControl->OnLayoutChanged = nullptr;
   FControl->TableViewController().EditingController().SetEditor(nullptr);
+  QToolTip::hideText();
   // The control's painter reads this widget's palette: the control goes before the widget does.
   FControl.reset();
 }
@@ -348,8 +492,27 @@ void TdxSpreadSheetWidget::paintEvent(QPaintEvent* AEvent) {
     }
     FControl->OnInvalidate = std::move(invalidate);
   }
+  PaintDropArrows(painter);
   // The layout may have changed the visible range: the bars follow it after the paint.
   UpdateScrollBars();
+}
+
+void TdxSpreadSheetWidget::PaintDropArrows(QPainter& APainter) {
+  const TdxSpreadSheetPageControl& tabs = FControl->PageControl();
+  const TdxSpreadSheetPageControlTabDragAndDropObject* drag = tabs.Controller().DragAndDropObject();
+  if (drag == nullptr || !drag->DropArrowsVisible()) return;
+  // A small arrow above the bar points down at the side of the tab where the sheet would go.
+  const TPoint at = drag->DropArrowsPoint();
+  const TColor color = tabs.DropArrowColor();
+  const QPointF arrow[] = {QPointF(at.X + 0.5, at.Y - 0.5), QPointF(at.X - 4.5, at.Y - 5.5),
+                           QPointF(at.X + 5.5, at.Y - 5.5)};
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, false);
+  APainter.setPen(palette().color(QPalette::ButtonText));
+  APainter.setBrush(QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                           static_cast<int>((color >> 16) & 0xFF)));
+  APainter.drawPolygon(arrow, 3);
+  APainter.restore();
 }
 
 void TdxSpreadSheetWidget::resizeEvent(QResizeEvent* AEvent) {
@@ -380,7 +543,10 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
 
 void TdxSpreadSheetWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   const TPoint p = ToPoint(AEvent->position());
+  const bool wasDragging = FControl->PageControl().Controller().DragAndDropObject() != nullptr;
   FControl->MouseMove(ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
+  // The drop arrows of a tab drag lie above the bar, outside what the bar repaints.
+  if (wasDragging || FControl->PageControl().Controller().DragAndDropObject() != nullptr) update();
   UpdateCursor(p);
   AEvent->accept();
 }
@@ -389,9 +555,47 @@ void TdxSpreadSheetWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
   const int32_t button = ToControlButton(AEvent->button());
   if (button < 0) return QWidget::mouseReleaseEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
-  FControl->MouseUp(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
+  if (FControl->PageControl().Controller().DragAndDropObject() != nullptr) update();  // the drop arrows go
+  // Following a hyperlink may fail (the desktop could not open it): the error is shown.
+  Guarded([&] { FControl->MouseUp(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y); });
   UpdateCursor(p);
+  AfterInput();
   AEvent->accept();
+}
+
+void TdxSpreadSheetWidget::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(AEvent);
+  const TPoint p = ToPoint(AEvent->position());
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
+  const bool wasEditing = editing.IsEditing();
+  Guarded([&] { FControl->DblClick(p.X, p.Y); });
+  // The caret goes to the character under the pointer.
+  if (!wasEditing && editing.IsEditing())
+    FInplaceEdit->setTextCursor(FInplaceEdit->cursorForPosition(
+        FInplaceEdit->viewport()->mapFrom(this, AEvent->position().toPoint())));
+  AfterInput();
+  AEvent->accept();
+}
+
+void TdxSpreadSheetWidget::contextMenuEvent(QContextMenuEvent* AEvent) {
+  // The menu key opens the sheet's menu at the focused cell's corner of the window.
+  QPoint p = AEvent->pos();
+  if (AEvent->reason() == QContextMenuEvent::Keyboard) p = QPoint(width() / 2, height() / 2);
+  bool shown = false;
+  Guarded([&] { shown = FControl->ContextPopup({p.x(), p.y()}); });
+  AfterInput();
+  if (shown) AEvent->accept();
+}
+
+void TdxSpreadSheetWidget::leaveEvent(QEvent* AEvent) {
+  FControl->TableViewController().CellHintController().Hide();
+  QWidget::leaveEvent(AEvent);
+}
+
+void TdxSpreadSheetWidget::keyReleaseEvent(QKeyEvent* AEvent) {
+  const uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
+  if (key != 0) FControl->TableViewController().KeyUp(key, ToShiftState(AEvent->modifiers(), Qt::NoButton));
+  QWidget::keyReleaseEvent(AEvent);
 }
 
 void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
@@ -420,7 +624,13 @@ void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
     return;
   }
   const bool horizontal = shift || delta.y() == 0;
-  ScrollBy(horizontal ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, -notches * kWheelLines);
+  if (horizontal)
+    ScrollBy(TScrollBarKind::sbHorizontal, -notches * kWheelLines);
+  else {
+    // Rows move by half the wheel's units in pixels: 60 px of rows a notch.
+    FControl->TableViewController().MouseWheel(notches * kWheelNotch);
+    UpdateScrollBars();
+  }
   if (editing.IsEditing()) {
     const TRect r = editing.EditorBounds();
     FInplaceEdit->setGeometry(r.Left, r.Top, r.Width(), r.Height());
@@ -431,6 +641,15 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
   // Esc ends a drag under way without its effect.
   if (AEvent->key() == Qt::Key_Escape && FControl->TableViewController().DragAndDropObject() != nullptr) {
     FControl->TableViewController().CancelDragAndDrop();
+    AEvent->accept();
+    return;
+  }
+  if (AEvent->key() == Qt::Key_Escape &&
+      (FControl->PageControl().Controller().DragAndDropObject() != nullptr ||
+       FControl->PageControl().Controller().SplitterDragging())) {
+    FControl->PageControl().Controller().CancelDragAndDrop();
+    update();  // the drop arrows go
+    AfterInput();
     AEvent->accept();
     return;
   }
@@ -455,6 +674,16 @@ void TdxSpreadSheetWidget::keyPressEvent(QKeyEvent* AEvent) {
   QWidget::keyPressEvent(AEvent);
 }
 
+void TdxSpreadSheetWidget::inputMethodEvent(QInputMethodEvent* AEvent) {
+  if (AEvent->preeditString().isEmpty() && AEvent->commitString().isEmpty())
+    return QWidget::inputMethodEvent(AEvent);
+  bool open = false;
+  Guarded([&] { open = FControl->TableViewController().IMEStartComposition(); });
+  if (open && FInplaceEdit->isVisible()) QApplication::sendEvent(FInplaceEdit, AEvent);
+  AfterInput();
+  AEvent->accept();
+}
+
 bool TdxSpreadSheetWidget::EditorKeyPress(QKeyEvent* AEvent) {
   const uint16_t key = ToVirtualKey(AEvent->key(), AEvent->modifiers());
   if (key == 0) return false;
@@ -465,6 +694,20 @@ bool TdxSpreadSheetWidget::EditorKeyPress(QKeyEvent* AEvent) {
   });
   // A failed commit has closed the editor as well: the key is spent either way then.
   return used || !FControl->TableViewController().EditingController().IsEditing();
+}
+
+void TdxSpreadSheetWidget::EditorFocusLost(bool ASameControl) {
+  Guarded([&] { FControl->TableViewController().EditingController().EditorFocusLost(ASameControl); });
+  // The end of the edit waits on the UI thread's queue until the focus change has settled.
+  QTimer::singleShot(0, this, [this] {
+    try {
+      Guarded([] { platform::UiThreadQueue::Default().Drain(); });
+    } catch (const std::exception& AError) {
+      // Work of another part on the queue failed: shown, never thrown through the event loop.
+      if (OnError) OnError(platform::FromUtf8(AError.what()));
+    }
+    AfterInput();
+  });
 }
 
 bool TdxSpreadSheetWidget::focusNextPrevChild(bool) {
@@ -482,5 +725,7 @@ void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {
 }
 
 void TdxSpreadSheetWidget::UpdateCursor(const TPoint& APoint) {
+  // A splitter drag keeps its cursor wherever the pointer goes.
+  if (FControl->PageControl().Controller().SplitterDragging()) return;
   setCursor(ToCursorShape(FControl->GetCursor(APoint)));
 }

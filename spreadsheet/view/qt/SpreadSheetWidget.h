@@ -7,7 +7,9 @@
 #include "platform/core/Events.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 
+class QPainter;
 class QScrollBar;
+class TdxSpreadSheetWidgetServices;
 class TdxSpreadSheetInplaceEdit;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetStyleLookAndFeelPainter;
@@ -42,8 +44,16 @@ class TdxSpreadSheetWidget : public QWidget {
   TdxSpreadSheetInplaceEdit& InplaceEdit() const { return *FInplaceEdit; }
   // A key in the editor; true when the edit used it.
   bool EditorKeyPress(QKeyEvent* AEvent);
+  // The editor lost the focus (to a part of this widget with ASameControl).
+  void EditorFocusLost(bool ASameControl);
   // Shows what went wrong with a command or an edit; a message box unless replaced.
   std::function<void(const String& AMessage)> OnError;
+  // The commands that need the clipboard or a dialog (copy, paste, format cells...): the program's
+  // user-interface layer answers them; without handlers they are unavailable.
+  std::function<bool(TdxSpreadSheetViewCommand)> OnCanRunCommand;
+  std::function<void(TdxSpreadSheetViewCommand, int32_t)> OnRunCommand;
+  // The window system as the sheet sees it (timers, tooltip, menus, questions).
+  TdxSpreadSheetViewServices& Services() const;
 
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
@@ -53,6 +63,11 @@ class TdxSpreadSheetWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void wheelEvent(QWheelEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
+  void inputMethodEvent(QInputMethodEvent* AEvent) override;
+  void keyReleaseEvent(QKeyEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  void leaveEvent(QEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
   bool focusNextPrevChild(bool ANext) override;
 
@@ -63,11 +78,16 @@ class TdxSpreadSheetWidget : public QWidget {
   void ScrollBarMoved(TScrollBarKind AKind, int AValue);
   void ScrollBy(TScrollBarKind AKind, int32_t ALines);
   void UpdateCursor(const TPoint& APoint);
+  void PaintDropArrows(QPainter& APainter);
   void ModelChanged();
   // Runs an input action; a sheet error goes to OnError instead of out of the event handler.
   template <typename TAction>
   void Guarded(TAction&& AAction);
+  void AfterInput();
 
+  friend class TdxSpreadSheetWidgetServices;
+  // Before the control: the control's timers report to it when they go.
+  std::unique_ptr<TdxSpreadSheetWidgetServices> FServices;
   std::unique_ptr<TdxSpreadSheetControl> FControl;
   QScrollBar* FHorizontalScrollBar;         // a child: the widget owns it
   QScrollBar* FVerticalScrollBar;           // a child: the widget owns it

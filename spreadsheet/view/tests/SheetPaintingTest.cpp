@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <utility>
+
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -178,4 +182,110 @@ TEST_F(TSheetPaintingTest, FrozenPanesPaintTheSeparatorAndTheScrolledPane) {
   // Cell view infos exist for the scrolled-to cells.
   EXPECT_NE(layout.Cells().FindItemForCell(30, 20), nullptr);
   EXPECT_EQ(layout.Cells().FindItemForCell(5, 5), nullptr);
+}
+
+// The control's custom-draw handlers are asked for the drawing stages of every cell, header and
+// frozen-pane separator; a stage they handle is not drawn by the view info.
+TEST_F(TSheetPaintingTest, CustomDrawHandlersReplaceTheStagesTheyHandle) {
+  constexpr uint32_t kArgbGreen = 0xFF00FF00u;
+  Fill(Sheet().CreateCell(1, 1), kRed);            // B2, drawn green by the handler instead
+  Fill(Sheet().CreateCell(1, 2), kRed);            // C2, left to the built-in drawing
+  Sheet().CreateCell(1, 3)->SetAsString(u"text");  // D2, with a text stage
+  Sheet().FreezePanes(5, 5);
+  std::map<std::pair<int32_t, int32_t>, std::set<TdxSpreadSheetDrawingStage>> cellStages;
+  int32_t headerCalls = 0, commonCalls = 0;
+  Control->OnCustomDrawTableViewCell =
+      [&](TdxSpreadSheetControl&, TdxSpreadSheetTableView& ASheet, platform::Canvas& ACanvas,
+          TdxSpreadSheetTableViewCustomDataCellViewInfo& ACell, bool& AHandled) {
+        EXPECT_EQ(&ASheet, &Sheet());
+        auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(&ACell);
+        if (cell == nullptr) return;
+        cellStages[std::make_pair(cell->Row(), cell->Column())].insert(ACell.DrawingStage());
+        if (cell->Row() == 1 && cell->Column() == 1) {
+          ACanvas.FillRectangle(kArgbGreen, ACell.Bounds());
+          AHandled = true;
+        }
+      };
+  Control->OnCustomDrawTableViewHeaderCell =
+      [&](TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+          TdxSpreadSheetTableViewHeaderCellViewInfo& AHeader, bool& AHandled) {
+        ++headerCalls;
+        AHandled = AHeader.IsColumnHeader() && AHeader.Index() == 2;  // C's header stays blank
+      };
+  Control->OnCustomDrawTableViewCommonCell = [&](TdxSpreadSheetControl&, TdxSpreadSheetTableView&,
+                                                 platform::Canvas&,
+                                                 TdxSpreadSheetTableViewCustomCellViewInfo&, bool& AHandled) {
+    ++commonCalls;
+    AHandled = true;  // no separator lines
+  };
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  const TRect b2 = CellViewInfo(1, 1).Bounds();
+  const TRect c2 = CellViewInfo(1, 2).Bounds();
+  auto image = Paint();
+  EXPECT_EQ(image->Pixel((b2.Left + b2.Right) / 2, (b2.Top + b2.Bottom) / 2), kArgbGreen);
+  EXPECT_EQ(image->Pixel((c2.Left + c2.Right) / 2, (c2.Top + c2.Bottom) / 2), kArgbRed);
+  EXPECT_EQ(cellStages[std::make_pair(1, 1)],
+            std::set<TdxSpreadSheetDrawingStage>{TdxSpreadSheetDrawingStage::dsFirst});
+  EXPECT_EQ(cellStages[std::make_pair(1, 3)],
+            (std::set<TdxSpreadSheetDrawingStage>{TdxSpreadSheetDrawingStage::dsFirst,
+                                                  TdxSpreadSheetDrawingStage::dsSecond}));
+  EXPECT_GT(headerCalls, 0);
+  EXPECT_GT(commonCalls, 0);
+  TdxSpreadSheetTableViewHeaderCellViewInfo* headerB = nullptr;
+  TdxSpreadSheetTableViewHeaderCellViewInfo* headerC = nullptr;
+  for (int32_t i = 0; i < layout.ColumnsHeader().Count(); ++i) {
+    auto* header = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(layout.ColumnsHeader().Items(i));
+    if (header->Index() == 1) headerB = header;
+    if (header->Index() == 2) headerC = header;
+  }
+  ASSERT_NE(headerB, nullptr);
+  ASSERT_NE(headerC, nullptr);
+  auto inked = [&](const TRect& R) {
+    int32_t count = 0;
+    for (int32_t y = R.Top + 1; y < R.Bottom - 1; ++y)
+      for (int32_t x = R.Left + 1; x < R.Right - 1; ++x) count += image->Pixel(x, y) != kWhite ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(inked(headerB->Bounds()), 0);
+  EXPECT_EQ(inked(headerC->Bounds()), 0);
+  const uint32_t separator =
+      dxSpreadSheetColorToArgb(Control->LookAndFeelPainter().FrozenPaneSeparatorColor());
+  EXPECT_NE(image->Pixel(layout.FrozenColumnSeparatorPosition() - 1, layout.CellsArea().Top + 40), separator);
+}
+
+// A shrink-to-fit text takes the largest size that fits its column, kept with the cell: the same
+// width finds it again without a search, a narrower column shrinks it further, a wider one gives
+// back room only to a text that was shrunk, and a new text is fitted afresh.
+TEST_F(TSheetPaintingTest, AShrinkToFitTextIsFittedOncePerWidth) {
+  TdxSpreadSheetCell* cell = Sheet().CreateCell(0, 0);
+  cell->SetAsString(u"a text far too long for its column");
+  cell->Style().SetShrinkToFit(true);
+  auto fitted = [&] {
+    Relayout();
+    TdxSpreadSheetTableViewCellViewInfo& a1 = CellViewInfo(0, 0);
+    EXPECT_LE(a1.TextBounds().Width(), a1.ContentBounds().Width());
+    return a1.FontSize();
+  };
+  Sheet().Columns().CreateItem(0)->SetSize(120);
+  const int32_t at120 = fitted();
+  EXPECT_LT(at120, 11);
+  EXPECT_GT(at120, 1);
+  EXPECT_EQ(cell->ShrinkToFitCacheFontSize(), at120);
+  const int32_t width120 = cell->ShrinkToFitCacheContentWidth();
+  EXPECT_GT(width120, 0);
+  // The kept size is used as it is for the same width (a planted size shows it).
+  cell->SetShrinkToFitCache(width120, at120 - 1);
+  EXPECT_EQ(fitted(), at120 - 1);
+  cell->SetShrinkToFitCache(width120, at120);
+  Sheet().Columns().CreateItem(0)->SetSize(60);
+  const int32_t at60 = fitted();
+  EXPECT_LT(at60, at120);
+  Sheet().Columns().CreateItem(0)->SetSize(120);
+  EXPECT_EQ(fitted(), at120);  // shrunk before: fitted again to the wider room
+  // A short text fits at full size and keeps it in a wider column.
+  cell->SetAsString(u"ab");
+  EXPECT_EQ(fitted(), 11);
+  EXPECT_EQ(cell->ShrinkToFitCacheFontSize(), 11);
+  Sheet().Columns().CreateItem(0)->SetSize(200);
+  EXPECT_EQ(fitted(), 11);
 }

@@ -157,3 +157,161 @@ TEST_F(TSheetTabsTest, TheActiveTabIsPaintedInTheImage) {
     for (int32_t x = tab.Left; x < tab.Right && !painted; ++x) painted = canvas->Pixel(x, y) != kWhite;
   EXPECT_TRUE(painted);
 }
+
+// The mouse drives a tab drag through the control: a press on a tab, a move past the drag
+// threshold with the left button held, and the release on another tab's right half moves the
+// sheet there; a short move is a click, and Esc (CancelDragAndDrop) leaves the order.
+TEST_F(TSheetTabsTest, DraggingATabWithTheMouseReordersTheSheets) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetCustomView* third = Book.AddSheet();
+  Tabs();
+  auto tabCentre = [&](TdxSpreadSheetCustomView* AView) {
+    return Centre(Tabs().ViewInfo().FindTab(AView)->Bounds());
+  };
+  TdxSpreadSheetPageControlController& controller = Tabs().Controller();
+  const TShiftState held{TShiftStateItem::ssLeft};
+  // A short move stays a click.
+  TPoint p = tabCentre(first);
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, p.X + 3, p.Y);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  Control->MouseUp(0, {}, p.X + 3, p.Y);
+  EXPECT_EQ(first->Index(), 0);
+  // Onto the right half of the third tab: the first sheet goes last.
+  p = tabCentre(first);
+  const TRect target = Tabs().ViewInfo().FindTab(third)->Bounds();
+  const TPoint drop{target.Right - 3, (target.Top + target.Bottom) / 2};
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, drop.X, drop.Y);
+  ASSERT_NE(controller.DragAndDropObject(), nullptr);
+  EXPECT_EQ(controller.DragAndDropObject()->DropIndex(), 2);
+  Control->MouseUp(0, {}, drop.X, drop.Y);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  EXPECT_EQ(first->Index(), 2);
+  EXPECT_EQ(second->Index(), 0);
+  // Esc during a drag leaves the order as it is.
+  p = tabCentre(second);
+  const TRect last = Tabs().ViewInfo().FindTab(first)->Bounds();
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, last.Right - 3, (last.Top + last.Bottom) / 2);
+  ASSERT_NE(controller.DragAndDropObject(), nullptr);
+  controller.CancelDragAndDrop();
+  Control->MouseUp(0, {}, last.Right - 3, (last.Top + last.Bottom) / 2);
+  EXPECT_EQ(second->Index(), 0);
+  EXPECT_EQ(first->Index(), 2);
+  // A locked structure gives no drag at all.
+  Book.OptionsProtection().SetAllowChangeStructure(false);
+  Book.OptionsProtection().SetProtected(true);
+  Control->MouseDown(0, held, p.X, p.Y);
+  Control->MouseMove(held, last.Right - 3, (last.Top + last.Bottom) / 2);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  Control->MouseUp(0, {}, last.Right - 3, (last.Top + last.Bottom) / 2);
+  EXPECT_EQ(second->Index(), 0);
+}
+
+namespace {
+
+// The pointer position the timers read, as the window would give it.
+class TTabDragPointerServices : public TdxSpreadSheetViewServices {
+ public:
+  TPoint CursorPos() const override { return Cursor; }
+  TPoint Cursor{0, 0};
+};
+
+}  // namespace
+
+// Held over the scroll area beside the buttons a tab drag scrolls towards the first tab, one tab
+// per 50-ms tick, until none is left; over the right end it scrolls the other way; over a tab
+// the timer stops and the drop arrows point at the tab's side.
+TEST_F(TSheetTabsTest, ATabDragHeldAtTheBarsEndsScrollsTheTabs) {
+  TTabDragPointerServices services;
+  Control->SetServices(&services);
+  struct TTakeOut {
+    TdxSpreadSheetControl& Control;
+    ~TTakeOut() {
+      Control.PageControl().Controller().CancelDragAndDrop();
+      Control.SetServices(nullptr);
+    }
+  } takeOut{*Control};
+  for (int i = 0; i < 30; ++i) Book.AddSheet();
+  Control->PageControl().SetFirstVisiblePageIndex(3);
+  TdxSpreadSheetPageControl& tabs = Tabs();
+  ASSERT_LT(tabs.ViewInfo().LastVisiblePageIndex(), tabs.VisiblePageCount() - 1);  // tabs do not fit
+  TdxSpreadSheetCustomView* dragged = Book.GetVisibleSheet(3);
+  TdxSpreadSheetPageControlController& controller = tabs.Controller();
+  const TShiftState held{TShiftStateItem::ssLeft};
+  auto moveTo = [&](const TPoint& APoint) {
+    services.Cursor = APoint;
+    Control->MouseMove(held, APoint.X, APoint.Y);
+  };
+  const TPoint press = Centre(tabs.ViewInfo().FindTab(dragged)->Bounds());
+  Control->MouseDown(0, held, press.X, press.Y);
+  const TRect left = tabs.ViewInfo().LeftScrollArea();
+  moveTo({left.Left + 2, Centre(left).Y});
+  TdxSpreadSheetPageControlTabDragAndDropObject* drag = controller.DragAndDropObject();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->ScrollTimer().Interval(), 50);
+  EXPECT_EQ(drag->ScrollStep(), -1);
+  for (int32_t expected : {2, 1, 0, 0}) {
+    drag->ScrollTimer().Fire();
+    EXPECT_EQ(tabs.FirstVisiblePageIndex(), expected);
+  }
+  EXPECT_EQ(drag->ScrollStep(), 0);  // nothing left to scroll: the timer stopped
+
+  const TRect right = tabs.ViewInfo().RightScrollArea();
+  moveTo({right.Right - 2, Centre(right).Y});
+  EXPECT_EQ(drag->ScrollStep(), 1);
+  drag->ScrollTimer().Fire();
+  drag->ScrollTimer().Fire();
+  EXPECT_EQ(tabs.FirstVisiblePageIndex(), 2);
+
+  // Over the left half of another tab: no scrolling, the arrows at that tab's left edge.
+  TdxSpreadSheetCustomView* target = Book.GetVisibleSheet(6);
+  const TRect t = tabs.ViewInfo().FindTab(target)->Bounds();
+  moveTo({t.Left + 3, Centre(t).Y});
+  EXPECT_EQ(drag->ScrollStep(), 0);
+  EXPECT_TRUE(drag->DropArrowsVisible());
+  EXPECT_EQ(drag->DropArrowsPoint(), (TPoint{t.Left, t.Top}));
+  moveTo({t.Right - 3, Centre(t).Y});
+  EXPECT_EQ(drag->DropArrowsPoint(), (TPoint{t.Right - 1, t.Top}));
+  // Over the dragged tab itself the drop is refused and the arrows hidden.
+  moveTo(Centre(tabs.ViewInfo().FindTab(dragged)->Bounds()));
+  EXPECT_FALSE(drag->DropArrowsVisible());
+  moveTo({t.Right - 3, Centre(t).Y});
+  Control->MouseUp(0, {}, t.Right - 3, Centre(t).Y);
+  EXPECT_EQ(controller.DragAndDropObject(), nullptr);
+  EXPECT_EQ(dragged->Index(), 6);  // after the sixth sheet, which moved up by one
+}
+
+// A press on the splitter drags it at once: the bar's width is the width at the press plus the
+// pointer's travel, from the two-thirds default too; the release keeps the width reached.
+TEST_F(TSheetTabsTest, DraggingTheSplitterSetsTheBarsWidth) {
+  TdxSpreadSheetPageControl& tabs = Tabs();
+  ASSERT_TRUE(Control->HorizontalScrollBarVisible());
+  auto splitter = [&] {
+    Tabs();
+    for (int32_t i = 0; i < tabs.ViewInfo().Cells().Count(); ++i)
+      if (auto* s =
+              dynamic_cast<TdxSpreadSheetPageControlSplitterCellViewInfo*>(tabs.ViewInfo().Cells().Items(i)))
+        return Centre(s->Bounds());
+    ADD_FAILURE() << "no splitter";
+    return TPoint{0, 0};
+  };
+  const TShiftState held{TShiftStateItem::ssLeft};
+  const struct { int32_t Start, Travel, Width; } cases[] = {{0, -100, 500}, {400, 50, 450}, {300, -400, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Start);
+    tabs.SetWidth(c.Start);
+    const int32_t before = tabs.ViewInfo().Bounds().Width();
+    const TPoint p = splitter();
+    Control->MouseDown(0, held, p.X, p.Y);
+    EXPECT_TRUE(tabs.Controller().SplitterDragging());
+    Control->MouseMove(held, p.X + c.Travel / 2, p.Y - 40);  // the pointer may leave the bar
+    EXPECT_EQ(tabs.Width(), std::max(before + c.Travel / 2, 0));
+    Control->MouseMove(held, p.X + c.Travel, p.Y);
+    Control->MouseUp(0, {}, p.X + c.Travel, p.Y);
+    EXPECT_FALSE(tabs.Controller().SplitterDragging());
+    EXPECT_EQ(tabs.Width(), c.Width);
+  }
+}

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,11 +15,14 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
@@ -228,6 +235,194 @@ TEST(EditingControllerSuggestions, TheWordIsTakenBackToTheLastDelimiter) {
         TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(c.Text, c.Caret, word);
     EXPECT_EQ(word, c.Word);
     EXPECT_EQ(!names.empty(), c.Any);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Defined names the sheet can use come with the functions, marked apart; the selected
+// function's description shows beside the list, unless the behaviour turns the hint off.
+TEST_F(TSpreadSheetWidgetEditingTest, DefinedNamesAreOfferedWithTheFunctions) {
+  Book.DefinedNames().Add(u"Sumlist", u"=Sheet1!$A$1:$A$3");
+  Book.DefinedNames().Add(u"Total", u"=Sheet1!$B$1");
+  Type(u"=su"_qs);
+  QListWidget& list = Widget->InplaceEdit().AutoComplete();
+  ASSERT_TRUE(list.isVisible());
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.item(i)->text();
+  EXPECT_TRUE(names.contains(u"Sumlist"_qs));
+  EXPECT_FALSE(names.contains(u"Total"_qs));
+  Type(u"mli"_qs);  // =sumli: only the name is left
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_TRUE(Widget->InplaceEdit().DescriptionHint().isEmpty());  // names have no description
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(EditorText(), u"=Sumlist");  // no bracket after a name
+  Type(u"+su"_qs);
+  Type(u"m"_qs);
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.currentItem()->text(), u"SUM"_qs);
+  EXPECT_FALSE(Widget->InplaceEdit().DescriptionHint().isEmpty());
+  Press(Qt::Key_Escape);
+  Book.OptionsBehavior().FormulaAutoCompleteShowHint = false;
+  Type(u"m"_qs);
+  Press(Qt::Key_Backspace);
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_TRUE(Widget->InplaceEdit().DescriptionHint().isEmpty());
+  Book.OptionsBehavior().FormulaAutoComplete = false;
+  Type(u"+av"_qs);
+  EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, AltEnterBreaksTheLineAndCtrlEnterCommitsInPlace) {
+  Sheet().Selection().SetFocused(2, 1);
+  Type(u"ab"_qs);
+  Press(Qt::Key_Return, Qt::AltModifier);
+  Type(u"cd"_qs);
+  EXPECT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"ab\ncd");
+  Press(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Cell(2, 1)->AsString(), u"ab\ncd");
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);  // Ctrl+Enter leaves the focus on the cell
+  // The two lines make the editor taller than one row when it opens again.
+  Press(Qt::Key_F2);
+  const TRect cell = Widget->Control().ActiveViewInfo()->GetCellBounds(2, 1);
+  EXPECT_GT(Widget->InplaceEdit().height(), cell.Height());
+  Press(Qt::Key_Escape);
+}
+
+TEST_F(TSpreadSheetWidgetEditingTest, TheEditorWidensAsALongTextIsTyped) {
+  Sheet().Selection().SetFocused(1, 1);
+  Type(u"x"_qs);
+  const int width = Widget->InplaceEdit().width();
+  Type(u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"_qs);
+  EXPECT_GT(Widget->InplaceEdit().width(), width);
+  EXPECT_EQ(Widget->InplaceEdit().x(), Widget->Control().ActiveViewInfo()->GetCellBounds(1, 1).Left + 1);
+  Press(Qt::Key_Escape);
+}
+
+// Focus leaving the editor for another widget of the window stores the text once the event loop
+// has run; the focus going to a menu for a while, or coming back to the sheet itself, leaves the
+// edit open.
+TEST_F(TSpreadSheetWidgetEditingTest, TheEditEndsWhenTheFocusGoesElsewhere) {
+  QWidget window;
+  QLineEdit other(&window);
+  Widget->setParent(&window);
+  struct TGiveBack {
+    TdxSpreadSheetWidget* Sheet;
+    ~TGiveBack() { Sheet->setParent(nullptr); }  // the fixture owns the sheet widget
+  } giveBack{Widget.get()};
+  Widget->setGeometry(0, 30, 640, 400);
+  window.resize(640, 440);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QApplication::activeWindow() != &window) GTEST_SKIP() << "the platform does not activate windows";
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> MoveFocus;
+    bool Ends;
+  } const cases[] = {
+      {"another widget by mouse", [&] { other.setFocus(Qt::MouseFocusReason); }, true},
+      {"another widget by Tab", [&] { other.setFocus(Qt::TabFocusReason); }, true},
+      {"the sheet itself", [&] { Widget->setFocus(Qt::MouseFocusReason); }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Widget->setFocus();
+    Sheet().Selection().SetFocused(4, 2);
+    Sheet().CreateCell(4, 2)->SetAsString(u"old");
+    Type(u"new"_qs);
+    ASSERT_TRUE(Editing().IsEditing());
+    ASSERT_EQ(QApplication::focusWidget(), &Widget->InplaceEdit());
+    c.MoveFocus();
+    EXPECT_TRUE(Editing().IsEditing());  // nothing ends inside the focus change itself
+    QApplication::processEvents();
+    EXPECT_EQ(Editing().IsEditing(), !c.Ends);
+    if (Editing().IsEditing()) Press(Qt::Key_Escape);
+    EXPECT_EQ(Cell(4, 2)->AsString(), c.Ends ? u"new" : u"old");
+    EXPECT_EQ(Sheet().Selection().FocusedRow(), 4);  // the focus stays on the edited cell
+  }
+  // A synthetic loss to a popup keeps the edit.
+  Widget->setFocus();
+  Type(u"z"_qs);
+  ASSERT_TRUE(Editing().IsEditing());
+  QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(&Widget->InplaceEdit(), &toPopup);
+  QApplication::processEvents();
+  EXPECT_TRUE(Editing().IsEditing());
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(Errors.empty());
+}
+
+// Text from an input method opens the editor over the focused cell like a typed character: a
+// composition opens it empty, the committed text lands in it and Enter stores it.
+TEST_F(TSpreadSheetWidgetEditingTest, InputMethodTextOpensTheEditor) {
+  EXPECT_TRUE(Widget->testAttribute(Qt::WA_InputMethodEnabled));
+  Sheet().Selection().SetFocused(2, 3);
+  Sheet().CreateCell(2, 3)->SetAsFloat(7);
+  QInputMethodEvent composing(u"にほ"_qs, {});
+  QApplication::sendEvent(Widget.get(), &composing);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_TRUE(Editing().ReplacementMode());
+  EXPECT_EQ(EditorText(), u"");  // the cell's 7 is replaced
+  QInputMethodEvent committed;
+  committed.setCommitString(u"日本"_qs);
+  QApplication::sendEvent(Target(), &committed);
+  EXPECT_EQ(EditorText(), u"日本");
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Cell(2, 3)->AsString(), u"日本");
+  // A commit without a composition goes the same way; an empty event opens nothing.
+  QInputMethodEvent nothing;
+  QApplication::sendEvent(Widget.get(), &nothing);
+  EXPECT_FALSE(Editing().IsEditing());
+  QInputMethodEvent direct;
+  direct.setCommitString(u"é"_qs);
+  QApplication::sendEvent(Widget.get(), &direct);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"é");
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(Errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A double click opens the editor on the cell's content with the caret at the clicked character;
+// the press before it has focused the cell.
+TEST_F(TSpreadSheetWidgetEditingTest, DoubleClickingACellPutsTheCaretUnderThePointer) {
+  Sheet().CreateCell(3, 1)->SetAsString(u"abcdefgh");
+  TdxSpreadSheetTableViewInfo* layout = Widget->Control().ActiveViewInfo();
+  layout->Validate();
+  const TRect cell = layout->GetCellBounds(3, 1);
+  const QPointF start(cell.Left + 2, (cell.Top + cell.Bottom) / 2.0);
+  const QPointF far(cell.Right - 3, (cell.Top + cell.Bottom) / 2.0);
+  int caretAtStart = -1;
+  for (const QPointF& at : {start, far}) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, Widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &release);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &twice);
+    ASSERT_TRUE(Editing().IsEditing());
+    EXPECT_EQ(EditorText(), u"abcdefgh");
+    EXPECT_FALSE(Editing().ReplacementMode());
+    if (caretAtStart < 0) {
+      caretAtStart = Widget->InplaceEdit().cursorPosition();
+      EXPECT_LE(caretAtStart, 1);
+    } else {
+      EXPECT_GT(Widget->InplaceEdit().cursorPosition(), caretAtStart);
+    }
+    Press(Qt::Key_Escape);
   }
 }
 

@@ -229,7 +229,7 @@ TEST_F(TSpreadSheetWidgetTest, ZoomScalesThePaintedGrid) {
     // A column spans its width x zoom / 100 device pixels, give or take the rounding.
     EXPECT_NEAR(lines[1] - lines[0], (at100[1] - at100[0]) * c.Zoom / 100, 1);
   }
-  // Ctrl with the wheel zooms in steps of ten.
+  // Ctrl with the wheel zooms 15 percent per notch.
   Widget->SetZoomFactor(100);
   Wheel(120, Qt::ControlModifier);
   EXPECT_EQ(Widget->ZoomFactor(), 115);
@@ -303,4 +303,29 @@ TEST_F(TSpreadSheetWidgetTest, DraggingAColumnBorderResizesAndEscCancels) {
   const TRect cell = Layout().GetCellBounds(2, 1);
   EXPECT_EQ(image.pixel(cell.Right - 1, (cell.Top + cell.Bottom) / 2), grid);
   EXPECT_EQ(cell.Width(), width + 30);
+}
+
+// While a tab is dragged over another tab, an arrow in the drop-arrow colour points down at the
+// side where the sheet would go; the release moves the sheet and takes the arrow away.
+TEST_F(TSpreadSheetWidgetTest, ATabDragShowsWhereTheSheetWouldGo) {
+  Book.AddSheet(u"Third");
+  Grab();
+  auto send = [&](QEvent::Type AType, const QPoint& AAt, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+    QMouseEvent event(AType, QPointF(AAt), QPointF(AAt), AButton, AButtons, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &event);
+  };
+  const uint32_t arrow = Argb(Widget->Control().PageControl().DropArrowColor());
+  const QPoint from = TabRect(0).center();
+  const QRect target = TabRect(2);
+  const QPoint drop(target.right() - 3, target.center().y());
+  // Just above the tab's right edge, where the arrow's body lies.
+  const QRect above(target.right() - 4, target.top() - 5, 6, 4);
+  EXPECT_EQ(CountPixels(Grab(), above, arrow), 0);
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, drop, Qt::NoButton, Qt::LeftButton);
+  ASSERT_NE(Widget->Control().PageControl().Controller().DragAndDropObject(), nullptr);
+  EXPECT_GT(CountPixels(Grab(), above, arrow), 4);
+  send(QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Book.GetSheet(2)->Caption(), u"Sheet1");
+  EXPECT_EQ(CountPixels(Grab(), above, arrow), 0);
 }

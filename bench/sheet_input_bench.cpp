@@ -1,0 +1,182 @@
+// Sheet input from the key to the repainted screen, on a worksheet of 1,000,000 cells (50,000
+// rows of 20 values) with 10,000 formulas, 1,000 of which read the cell that is edited.
+//
+// Printed per case, in processor time of the thread, each time from the key to the 1920 x 1080
+// screen painted again into a 96-dpi image:
+// - arrow_ms: a Down arrow moves the focus one row (the layout follows the selection);
+// - char_ms: a character typed into the open editor (the editor's bounds measured again, the
+//   sheet under it repainted);
+// - commit_ms: Enter commits a number into the cell the 1,000 formulas read (the recalculation
+//   included).
+// The first two must stay under 16 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "PeakResidentSize.h"
+#include "platform/core/Format.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+
+namespace {
+
+constexpr int32_t kRows = 50000;
+constexpr int32_t kColumns = 20;
+constexpr int32_t kFormulas = 10000;
+constexpr int32_t kReaders = 1000;  // formulas that read the edited cell
+constexpr int32_t kClientWidth = 1920;
+constexpr int32_t kClientHeight = 1080;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The editor window as the toolkit would keep it: a text, shown or hidden.
+class TBenchEditor : public IdxSpreadSheetInplaceEditor {
+ public:
+  String EditorText() const override { return FText; }
+  void SetEditorText(const String& AText) override { FText = AText; }
+  void ShowEditor(const TRect&) override { FVisible = true; }
+  void HideEditor() override { FVisible = false; }
+  void Type(Char AChar) { FText += AChar; }
+
+ private:
+  String FText;
+  bool FVisible = false;
+};
+
+struct TInputBook {
+  std::unique_ptr<TdxSpreadSheet> Book;
+  std::unique_ptr<TdxSpreadSheetControl> Control;
+  std::unique_ptr<platform::ImageCanvas> Canvas;
+  TBenchEditor Editor;
+};
+
+TInputBook& BookHolder() {
+  static TInputBook book;
+  return book;
+}
+
+TInputBook& Book() {
+  TInputBook& book = BookHolder();
+  if (book.Book) return book;
+  platform::EnsureGuiApplication();
+  book.Book = std::make_unique<TdxSpreadSheet>();
+  book.Book->OptionsBehavior().SetHistory(false);
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  book.Book->BeginUpdate();
+  for (int32_t row = 0; row < kRows; ++row)
+    for (int32_t column = 0; column < kColumns; ++column)
+      sheet.CreateCell(row, column)->SetAsFloat((row * 7 + column * 3) % 1000 / 4.0);
+  // Column V: the formulas; the first kReaders read A1, the others their own row.
+  for (int32_t i = 0; i < kFormulas; ++i) {
+    const int32_t row = i * (kRows / kFormulas);
+    const String text = i < kReaders ? platform::Format(u"=$A$1*%d", {i + 1})
+                                     : platform::Format(u"=A%d+B%d", {row + 1, row + 1});
+    sheet.CreateCell(row, kColumns + 1)->SetText(text, true);
+  }
+  book.Book->EndUpdate();
+  book.Control = std::make_unique<TdxSpreadSheetControl>(*book.Book);
+  const int32_t bar = book.Control->ScrollBarSize();
+  book.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
+  book.Canvas = platform::ImageCanvas::Create(kClientWidth + bar, kClientHeight + bar, 96);
+  book.Control->TableViewController().EditingController().SetEditor(&book.Editor);
+  book.Control->Paint(*book.Canvas);
+  return book;
+}
+
+void Repaint(TInputBook& ABook) { ABook.Control->Paint(*ABook.Canvas); }
+
+void BM_ArrowKey(benchmark::State& AState) {
+  TInputBook& book = Book();
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  sheet.Selection().SetFocused(0, 2);
+  double seconds = 0;
+  int64_t keys = 0;
+  for (auto _ : AState) {
+    // Down to the end of a screen and more, then back to the top before the next run.
+    if (sheet.Selection().FocusedRow() >= 200) sheet.Selection().SetFocused(0, 2);
+    const double start = ThreadSeconds();
+    uint16_t key = dxSpreadSheetKey::Down;
+    book.Control->TableViewController().KeyDown(key, {});
+    Repaint(book);
+    seconds += ThreadSeconds() - start;
+    ++keys;
+  }
+  AState.counters["arrow_ms"] = seconds * 1e3 / static_cast<double>(keys);
+  AState.counters["peak_rss_MB"] = PeakRssMB();
+}
+
+void BM_CharacterInTheEditor(benchmark::State& AState) {
+  TInputBook& book = Book();
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  TdxSpreadSheetTableViewEditingController& editing = book.Control->TableViewController().EditingController();
+  sheet.Selection().SetFocused(10, 3);
+  book.Control->TableViewController().KeyPress(u'1');
+  double seconds = 0;
+  int64_t chars = 0;
+  for (auto _ : AState) {
+    if (book.Editor.EditorText().size() > 40) book.Editor.SetEditorText(u"1");
+    const double start = ThreadSeconds();
+    book.Editor.Type(u'2');
+    benchmark::DoNotOptimize(editing.EditorBounds());
+    Repaint(book);
+    seconds += ThreadSeconds() - start;
+    ++chars;
+  }
+  editing.HideEdit(false);
+  AState.counters["char_ms"] = seconds * 1e3 / static_cast<double>(chars);
+}
+
+void BM_EnterCommitsANumberFormulasRead(benchmark::State& AState) {
+  TInputBook& book = Book();
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  TdxSpreadSheetTableViewController& controller = book.Control->TableViewController();
+  double seconds = 0;
+  int64_t commits = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    sheet.Selection().SetFocused(0, 0);
+    controller.KeyPress(u'4');
+    book.Editor.SetEditorText(platform::Format(u"%d", {static_cast<int32_t>(commits % 1000)}));
+    AState.ResumeTiming();
+    const double start = ThreadSeconds();
+    controller.EditingController().EditorKeyDown(dxSpreadSheetKey::Return, {});
+    Repaint(book);
+    seconds += ThreadSeconds() - start;
+    ++commits;
+  }
+  AState.counters["commit_ms"] = seconds * 1e3 / static_cast<double>(commits);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ArrowKey)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_CharacterInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_EnterCommitsANumberFormulasRead)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (BookHolder().Book) {
+    BookHolder().Control.reset();
+    BookHolder().Book.reset();
+    platform::ReleaseGuiApplication();
+  }
+  return 0;
+}

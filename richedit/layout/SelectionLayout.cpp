@@ -217,3 +217,23 @@ void TdxFloatingObjectAnchorSelectionLayout::Draw(IdxSelectionPainter& APainter)
 bool TdxFloatingObjectAnchorSelectionLayout::HitTest(int32_t, const TPoint& APoint) {
   return Contains(FAnchorBounds, APoint);
 }
+
+void TdxDocumentSelectionLayout::AddToPage(int32_t APageIndex,
+                                           std::shared_ptr<IdxSelectionLayoutItem> AItem) {
+  FItems.Add(AItem);
+  FPageItems[APageIndex].Add(std::move(AItem));
+}
+
+void TdxDocumentSelectionLayout::AddToPageSelection(int32_t APageIndex,
+                                                    TdxSelectionLayoutItemList& ATarget) const {
+  const auto it = FPageItems.find(APageIndex);
+  if (it != FPageItems.end()) ATarget.AddRange(it->second);
+}
+
+std::unique_ptr<TdxSelectionLayoutItemList> TdxSelectionLayout::GetPageSelection(int32_t APageIndex) const {
+  auto result = std::make_unique<TdxSelectionLayoutItemList>();
+  for (const std::unique_ptr<TdxDocumentSelectionLayout>& layout : FDocumentSelectionLayouts)
+    layout->AddToPageSelection(APageIndex, *result);
+  if (result->Count() == 0) return nullptr;
+  return result;
+}

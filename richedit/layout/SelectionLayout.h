@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -119,7 +120,8 @@ class TdxSelectionLayoutItemList {
   std::vector<std::shared_ptr<IdxSelectionLayoutItem>> FItems;
 };
 
-// The items of one selection of the document and the handles they made.
+// The items of one selection of the document and the handles they made. Items that belong to
+// a page are kept under its index too, so that painting a page asks only for its own.
 class TdxDocumentSelectionLayout {
  public:
   TdxSelectionLayoutItemList& Items() { return FItems; }
@@ -127,9 +129,16 @@ class TdxDocumentSelectionLayout {
   void AddHotZone(std::unique_ptr<TdxHotZone> AHotZone) { FHotZones.push_back(std::move(AHotZone)); }
   void ClearHotZones() { FHotZones.clear(); }
 
+  // Adds the item to Items and to the page of index APageIndex.
+  void AddToPage(int32_t APageIndex, std::shared_ptr<IdxSelectionLayoutItem> AItem);
+  // Appends the items stored under the page's index, if any, in the order they were added.
+  void AddToPageSelection(int32_t APageIndex, TdxSelectionLayoutItemList& ATarget) const;
+  void ClearPageItems() { FPageItems.clear(); }
+
  private:
   TdxSelectionLayoutItemList FItems;
   TdxHotZoneCollection FHotZones;
+  std::map<int32_t, TdxSelectionLayoutItemList> FPageItems;
 };
 
 // The view's selection layout: one document selection layout per selection shown, the last one
@@ -146,6 +155,9 @@ class TdxSelectionLayout {
   }
   int32_t Count() const { return static_cast<int32_t>(FDocumentSelectionLayouts.size()); }
   void Clear() { FDocumentSelectionLayouts.clear(); }
+  // The items of every document selection layout on the page of index APageIndex, in selection
+  // order; none when the page shows no selection. The caller owns the list.
+  std::unique_ptr<TdxSelectionLayoutItemList> GetPageSelection(int32_t APageIndex) const;
 
  private:
   std::vector<std::unique_ptr<TdxDocumentSelectionLayout>> FDocumentSelectionLayouts;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -342,6 +343,58 @@ TEST_F(ScrollControllersTest, InactiveViewLeavesTheBarAlone) {
   controller.UpdateScrollBar();
   EXPECT_EQ(Bar.Writes, 0);
   EXPECT_EQ(Bar.Max(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Random writes, in and out of brackets: after each step the values keep their rules, and they
+// equal what a fresh adapter makes of the same writes done in one bracket.
+TEST(TdxScrollBarAdapter, RandomWritesKeepTheRulesOfAFreshAdapter) {
+  std::mt19937 random(4711);
+  ScrollBarDouble bar;
+  TdxHorizontalScrollBarAdapter adapter(&bar, std::make_shared<TdxScreenScrollBarAdapter>());
+  for (int32_t step = 0; step < 2000; ++step) {
+    const bool bracket = random() % 3 == 0;
+    if (bracket) adapter.BeginUpdate();
+    const int64_t minimum = static_cast<int64_t>(random() % 200) - 50;
+    const int64_t maximum = static_cast<int64_t>(random() % 5000) - 100;
+    const int64_t large = static_cast<int64_t>(random() % 800);
+    const int64_t value = static_cast<int64_t>(random() % 6000) - 200;
+    switch (random() % 4) {
+      case 0:
+        adapter.SetMinimum(minimum);
+        break;
+      case 1:
+        adapter.SetMaximum(maximum);
+        break;
+      case 2:
+        adapter.SetLargeChange(large);
+        break;
+      default:
+        adapter.SetValue(value);
+        break;
+    }
+    if (bracket) adapter.EndUpdate();
+    SCOPED_TRACE(step);
+    ASSERT_GE(adapter.Maximum(), adapter.Minimum());
+    ASSERT_LE(adapter.LargeChange(), adapter.Maximum() - adapter.Minimum() + 1);
+    ASSERT_GE(adapter.Value(), adapter.Minimum());
+    ASSERT_LE(adapter.Value(), adapter.Maximum() - adapter.LargeChange() + 1);
+    // The rules are idempotent: checking the values again changes nothing.
+    TdxHorizontalScrollBarAdapter fresh(&bar, std::make_shared<TdxScreenScrollBarAdapter>());
+    fresh.BeginUpdate();
+    fresh.SetMinimum(adapter.Minimum());
+    fresh.SetMaximum(adapter.Maximum());
+    fresh.SetLargeChange(adapter.LargeChange());
+    fresh.SetValue(adapter.Value());
+    fresh.EndUpdate();
+    ASSERT_EQ(fresh.Minimum(), adapter.Minimum());
+    ASSERT_EQ(fresh.Maximum(), adapter.Maximum());
+    ASSERT_EQ(fresh.LargeChange(), adapter.LargeChange());
+    ASSERT_EQ(fresh.Value(), adapter.Value());
+  }
 }
 
 }  // namespace

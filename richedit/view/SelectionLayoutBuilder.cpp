@@ -1,0 +1,150 @@
+#include "richedit/view/SelectionLayoutBuilder.h"
+
+#include <algorithm>
+
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+
+TdxSelectionLayoutBuilder::TdxSelectionLayoutBuilder(TdxDocumentLayout* ADocumentLayout,
+                                                     TdxDocumentModel* ADocumentModel)
+    : FDocumentLayout(ADocumentLayout), FDocumentModel(ADocumentModel) {}
+
+TdxSelectionLayoutBuilder::~TdxSelectionLayoutBuilder() = default;
+
+void TdxSelectionLayoutBuilder::Invalidate() {
+  FItems.clear();
+  FSelectionLayout.Clear();
+  FBuilt = false;
+}
+
+std::unique_ptr<TdxDocumentLayoutPosition> TdxSelectionLayoutBuilder::CreatePosition(
+    int32_t ALogPosition) const {
+  return std::make_unique<TdxDocumentLayoutPosition>(FDocumentLayout, ALogPosition, FPieceTable);
+}
+
+int32_t TdxSelectionLayoutBuilder::PreviousVisible(int32_t ALogPosition) const {
+  const auto* table = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  const TdxVisibleTextFilterBase* filter = table ? table->VisibleTextFilter() : nullptr;
+  if (!filter) return std::max(0, ALogPosition - 1);
+  int32_t result = filter->GetPrevVisibleLogPosition(ALogPosition, false);
+  // From a run start the filter answers the end of the visible run before it, a boundary: the
+  // character is the one just before it. Inside a run it answers the character itself.
+  if (TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, ALogPosition).GetRunOffset() == 0)
+    --result;
+  return std::max(0, result);
+}
+
+int32_t TdxSelectionLayoutBuilder::NextVisible(int32_t ALogPosition) const {
+  const auto* table = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  const TdxVisibleTextFilterBase* filter = table ? table->VisibleTextFilter() : nullptr;
+  const int32_t result = filter ? filter->GetNextVisibleLogPosition(ALogPosition, false) : ALogPosition + 1;
+  return result > ALogPosition ? result : ALogPosition + 1;  // always forward, so the walk ends
+}
+
+void TdxSelectionLayoutBuilder::Update() {
+  if (FBuilt && !FItems.empty() && FItems.back().UpdatedSuccessfully) return;
+  Invalidate();
+  FBuilt = true;
+  auto* selection = FDocumentModel ? dynamic_cast<TdxSelection*>(FDocumentModel->Selection()) : nullptr;
+  if (!selection || !FDocumentLayout) return;
+  FPieceTable = selection->PieceTable();
+  for (int32_t i = 0; i < selection->ItemCount(); ++i) {
+    const TdxSelectionItem& source = *selection->Items(i);
+    TdxItemLayout item;
+    item.Start = CreatePosition(source.NormalizedStart());
+    item.Start->SetLeftOffset(source.LeftOffset());
+    item.End = CreatePosition(source.NormalizedEnd());
+    item.End->SetRightOffset(source.RightOffset());
+    item.Layout = &FSelectionLayout.AddDocumentSelectionLayout();
+    const bool caretOnly = selection->Length() == 0 && selection->ItemCount() == 1 &&
+                           source.LeftOffset() == 0 && source.RightOffset() == 0;
+    item.UpdatedSuccessfully = caretOnly ? true : UpdateItem(item);
+    FItems.push_back(std::move(item));
+  }
+}
+
+bool TdxSelectionLayoutBuilder::UpdateItem(TdxItemLayout& AItem) {
+  AItem.Layout->ClearHotZones();
+  AItem.Layout->ClearPageItems();
+  AItem.Layout->Items().Clear();
+  if (!UpdateRows(AItem)) return false;
+  TdxSelectionLayoutItemList& items = AItem.Layout->Items();
+  for (int32_t i = 0; i < items.Count(); ++i)
+    if (!items.GetItem(i)->Update()) return false;
+  return true;
+}
+
+bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  const int32_t start = AItem.Start->LogPosition();
+  const int32_t end = AItem.End->LogPosition();
+  const int32_t documentEnd = FPieceTable->DocumentEndLogPosition();
+  std::unique_ptr<TdxDocumentLayoutPosition> current = CreatePosition(start);
+  while (current->LogPosition() < end) {
+    if (!current->Update(pages, TdxLayoutDetailsLevel::Row, true) || !current->Row()) {
+      current = CreatePosition(current->LogPosition() + 1);
+      continue;
+    }
+    const int32_t rowStart = current->Row()->GetFirstPosition(FPieceTable).LogPosition();
+    if (rowStart > current->LogPosition()) {  // before the row's first visible content
+      current = CreatePosition(rowStart);
+      continue;
+    }
+    // The segment runs to the paragraph's end, or to the character before the selection's end.
+    const TdxDocumentModelPosition at =
+        TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, current->LogPosition());
+    const TdxDocumentModelPosition paragraphEnd =
+        TdxDocumentModelPosition::FromParagraphEnd(FPieceTable, at.ParagraphIndex());
+    int32_t a = end - 1;
+    std::unique_ptr<TdxDocumentLayoutPosition> segmentEnd;
+    if (paragraphEnd.LogPosition() >= end) {
+      a = PreviousVisible(std::min(end, documentEnd));
+      segmentEnd = CreatePosition(a);
+    } else {
+      segmentEnd = CreatePosition(paragraphEnd.LogPosition());
+    }
+    if (!segmentEnd->Update(pages, TdxLayoutDetailsLevel::Row) || !segmentEnd->Row()) return false;
+    // Within one row at a time: the row's last position when the segment goes on below it.
+    if (current->Row() != segmentEnd->Row() && !current->Row()->Boxes().Empty()) {
+      const int32_t rowLast = current->Row()->Boxes().Last()->GetLastPosition(FPieceTable).LogPosition();
+      if (rowLast < segmentEnd->LogPosition()) {
+        segmentEnd = CreatePosition(rowLast);
+        if (!segmentEnd->Update(pages, TdxLayoutDetailsLevel::Row) || !segmentEnd->Row()) return false;
+      }
+    }
+    std::shared_ptr<IdxSelectionLayoutItem> made;
+    if (current->LogPosition() != start && segmentEnd->LogPosition() < a) {
+      made = std::make_shared<TdxEntireRowSelectionLayout>(*current, *segmentEnd, current->Page());
+    } else {
+      if (!current->Update(pages, TdxLayoutDetailsLevel::Character) ||
+          !segmentEnd->Update(pages, TdxLayoutDetailsLevel::Character))
+        return false;
+      made = std::make_shared<TdxRowSelectionLayout>(*current, *segmentEnd, current->Page());
+    }
+    AItem.Layout->AddToPage(current->Page()->PageIndex(), std::move(made));
+    current = CreatePosition(NextVisible(segmentEnd->LogPosition()));
+  }
+  return true;
+}
+
+std::unique_ptr<TdxSelectionLayoutItemList> TdxSelectionLayoutBuilder::GetPageSelection(
+    const TdxPage& APage) const {
+  if (!FBuilt) TdxRichEditExceptions::RaiseInternalError();
+  return FSelectionLayout.GetPageSelection(APage.PageIndex());
+}
+
+bool TdxSelectionLayoutBuilder::HitTest(int32_t ALogPosition) {
+  Update();
+  for (const TdxItemLayout& item : FItems)
+    if (item.Start->LogPosition() <= ALogPosition && ALogPosition < item.End->LogPosition()) return true;
+  return false;
+}

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSelectionLayoutBuilder::TdxSelectionLayoutBuilder(TdxDocumentLayout* ADocumentLayout,
-                                                     TdxDocumentModel* ADocumentModel)
-    : FDocumentLayout(ADocumentLayout), FDocumentModel(ADocumentModel) {}
+                                                     TdxDocumentModel* ADocumentModel, IdxLayoutView* AView)
+    : FDocumentLayout(ADocumentLayout), FDocumentModel(ADocumentModel), FView(AView) {}
 
 TdxSelectionLayoutBuilder::~TdxSelectionLayoutBuilder() = default;
 
@@ -76,7 +79,10 @@ bool TdxSelectionLayoutBuilder::UpdateItem(TdxItemLayout& AItem) {
   AItem.Layout->ClearHotZones();
   AItem.Layout->ClearPageItems();
   AItem.Layout->Items().Clear();
-  if (!UpdateRows(AItem)) return false;
+  if (!UpdateSingleObject(AItem)) {
+    AddAnchoredObjects(AItem);
+    if (!UpdateRows(AItem)) return false;
+  }
   TdxSelectionLayoutItemList& items = AItem.Layout->Items();
   for (int32_t i = 0; i < items.Count(); ++i)
     if (!items.GetItem(i)->Update()) return false;
@@ -134,6 +140,76 @@ bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
     current = CreatePosition(NextVisible(segmentEnd->LogPosition()));
   }
   return true;
+}
+
+TdxFloatingObjectBox* TdxSelectionLayoutBuilder::FindFloatingObject(TdxPage& APage, int32_t ARunIndex) const {
+  for (TdxPageFloatingObjectList* list :
+       {&APage.BackgroundFloatingObjects(), &APage.FloatingObjects(), &APage.ForegroundFloatingObjects()}) {
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      TdxFloatingObjectBox* box = (*list)[i];
+      if (box && box->StartPos().RunIndex == ARunIndex && box->PieceTable() == FPieceTable) return box;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+TdxGraphicsMatrix BackwardTransform(const TdxFloatingObjectBox& ABox) {
+  return ABox.CreateBackwardTransformUnsafe().value_or(TdxGraphicsMatrix());
+}
+
+}  // namespace
+
+bool TdxSelectionLayoutBuilder::UpdateSingleObject(TdxItemLayout& AItem) {
+  auto* selection = dynamic_cast<TdxSelection*>(FDocumentModel->Selection());
+  if (!FView || !selection || selection->Length() != 1) return false;
+  const int32_t p = selection->NormalizedStart();
+  if (p < AItem.Start->LogPosition() || p > AItem.End->LogPosition()) return false;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  std::unique_ptr<TdxDocumentLayoutPosition> at = CreatePosition(p);
+  if (!at->Update(pages, TdxLayoutDetailsLevel::Box, true) || !at->Page()) return false;
+  const int32_t run = TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, p).RunIndex();
+  std::shared_ptr<TdxResizableRectangularObjectSelectionLayout> made;
+  if (TdxFloatingObjectBox* floating = FindFloatingObject(*at->Page(), run)) {
+    made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable, p, floating);
+    made->SetHitTestTransform(BackwardTransform(*floating));
+  } else if (at->IsValid(TdxLayoutDetailsLevel::Box) && dynamic_cast<TdxInlinePictureBox*>(at->Box())) {
+    made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable, p, at->Box());
+  } else {
+    return false;
+  }
+  if (!AItem.Start->Update(pages, TdxLayoutDetailsLevel::Page) || !AItem.Start->Page()) return false;
+  AItem.Layout->AddToPage(AItem.Start->Page()->PageIndex(), std::move(made));
+  return true;
+}
+
+void TdxSelectionLayoutBuilder::AddAnchoredObjects(TdxItemLayout& AItem) {
+  auto* selection = dynamic_cast<TdxSelection*>(FDocumentModel->Selection());
+  if (!FView || !selection) return;
+  const int32_t start = AItem.Start->LogPosition();
+  const int32_t end = std::min(AItem.End->LogPosition(), FPieceTable->DocumentEndLogPosition() + 1);
+  const int32_t selectionStart = selection->NormalizedStart();
+  if (selectionStart < start || selectionStart > AItem.End->LogPosition() || end <= start) return;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  const TdxDocumentModelPosition from =
+      TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, start);
+  int32_t runStart = from.RunStartLogPosition();
+  for (int32_t run = from.RunIndex(); run < FPieceTable->Runs()->Count() && runStart < end; ++run) {
+    const TdxRunBase* item = FPieceTable->Runs()->GetItem(run);
+    if (dynamic_cast<const TdxFloatingObjectAnchorRun*>(item)) {
+      std::unique_ptr<TdxDocumentLayoutPosition> at = CreatePosition(runStart);
+      if (at->Update(pages, TdxLayoutDetailsLevel::Box, true) && at->Page()) {
+        if (TdxFloatingObjectBox* floating = FindFloatingObject(*at->Page(), run)) {
+          auto made = std::make_shared<TdxRectangularObjectSelectionLayout>(FView, FPieceTable,
+                                                                            selectionStart, floating);
+          made->SetHitTestTransform(BackwardTransform(*floating));
+          AItem.Layout->AddToPage(at->Page()->PageIndex(), std::move(made));
+        }
+      }
+    }
+    runStart += item->Length();
+  }
 }
 
 std::unique_ptr<TdxSelectionLayoutItemList> TdxSelectionLayoutBuilder::GetPageSelection(

@@ -6,7 +6,10 @@
 
 #include "richedit/layout/SelectionLayout.h"
 
+class IdxLayoutView;
+class TdxBox;
 class TdxCustomPieceTable;
+class TdxFloatingObjectBox;
 class TdxDocumentLayout;
 class TdxDocumentLayoutPosition;
 class TdxDocumentModel;
@@ -16,11 +19,16 @@ class TdxPage;
 // document selection layout whose items cover what it selects, row by row, each stored under
 // its page. The first row of an item is a row selection from its start character, a middle row
 // an entire-row selection, the last row a row selection to its end character; a caret-only
-// selection makes no items. Built lazily: Invalidate forgets it, and a layout that could not be
+// selection makes no items. With a view, objects are selected too: a selection of one character
+// that is a floating object's anchor or an inline picture makes one resizable rectangle (with
+// its handles) and no rows, and every floating object anchored inside a longer selection a
+// rectangle on its page besides the rows. Built lazily: Invalidate forgets it, and a layout that could not be
 // resolved (pages not formatted yet) is built again at the next question.
 class TdxSelectionLayoutBuilder {
  public:
-  TdxSelectionLayoutBuilder(TdxDocumentLayout* ADocumentLayout, TdxDocumentModel* ADocumentModel);
+  // AView (may be nullptr: no object items) must answer this builder's SelectionLayout.
+  TdxSelectionLayoutBuilder(TdxDocumentLayout* ADocumentLayout, TdxDocumentModel* ADocumentModel,
+                            IdxLayoutView* AView = nullptr);
   ~TdxSelectionLayoutBuilder();
   TdxSelectionLayoutBuilder(const TdxSelectionLayoutBuilder&) = delete;
   TdxSelectionLayoutBuilder& operator=(const TdxSelectionLayoutBuilder&) = delete;
@@ -51,11 +59,18 @@ class TdxSelectionLayoutBuilder {
   std::unique_ptr<TdxDocumentLayoutPosition> CreatePosition(int32_t ALogPosition) const;
   bool UpdateItem(TdxItemLayout& AItem);
   bool UpdateRows(TdxItemLayout& AItem);
+  // The single selected object, stored under its page; false when there is none.
+  bool UpdateSingleObject(TdxItemLayout& AItem);
+  void AddAnchoredObjects(TdxItemLayout& AItem);
+  // The floating object of the run laid out on the page for the active piece table: behind the
+  // text, then wrapped, then in front.
+  TdxFloatingObjectBox* FindFloatingObject(TdxPage& APage, int32_t ARunIndex) const;
   int32_t PreviousVisible(int32_t ALogPosition) const;
   int32_t NextVisible(int32_t ALogPosition) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxDocumentModel* FDocumentModel;    // not owned
+  IdxLayoutView* FView;                // not owned
   TdxCustomPieceTable* FPieceTable = nullptr;
   TdxSelectionLayout FSelectionLayout;
   std::vector<TdxItemLayout> FItems;

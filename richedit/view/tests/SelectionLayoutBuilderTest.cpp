@@ -7,15 +7,18 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -154,6 +157,122 @@ TEST_F(SelectionLayoutBuilderTest, UnformattedPagesLeaveTheLayoutToBeBuiltAgain)
   ASSERT_EQ(builder.DocumentSelectionLayoutCount(), 1);
   // Nothing could be resolved: no row, so no item.
   EXPECT_EQ(builder.GetPageSelection(Page()), nullptr);
+}
+
+// A floating picture anchored after "a" (its anchor at 1) and an inline picture after "b" (at 3):
+// "a", anchor, "b", picture, "c".
+class SelectionLayoutObjectsTest : public ::testing::Test, public IdxLayoutView {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  static std::string PngPict(const char* AKeywords) {
+    platform::Bitmap bitmap = platform::Bitmap::Filled(40, 20, 0xFF3366CCu);
+    bitmap.DpiX = bitmap.DpiY = 96;
+    static const char* const digits = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t byte : platform::EncodeBitmap(bitmap, platform::PictureKind::Png)) {
+      hex += digits[byte >> 4];
+      hex += digits[byte & 15];
+    }
+    return std::string("{\\pict\\pngblip") + AKeywords + " " + hex + "}";
+  }
+
+  void SetUp() override {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 a"
+        "{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright4000\\shpbottom2000"
+        "\\shpwr3\\shpbxpage\\shpbypage{\\sp{\\sn pib}{\\sv " +
+        PngPict("") + "}}}}b" + PngPict("\\picwgoal600\\pichgoal300") + "c\\par}";
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    Printed = printer.TakeDocumentLayout();
+    ASSERT_NE(Printed, nullptr);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
+  }
+
+  // The view the object items ask.
+  float ScaleFactor() const override { return 1.0f; }
+  TdxDocumentLayout* DocumentLayout() const override { return Printed->Layout.get(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo&, const TRect& ABounds) const override {
+    return ABounds;
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return &Builder->SelectionLayout(); }
+
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
+  TdxPage& Page() { return *Printed->Layout->Pages()[0]; }
+  // 'R' a resizable object, 'O' an object, 'r' a row part, 'E' an entire row; an object is
+  // followed by 'f' for a floating box or 'p' for an inline picture box.
+  std::string Kinds() {
+    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(Page());
+    std::string kinds;
+    for (int32_t i = 0; items && i < items->Count(); ++i) {
+      IdxSelectionLayoutItem* item = items->GetItem(i).get();
+      if (auto* object = dynamic_cast<TdxRectangularObjectSelectionLayout*>(item)) {
+        kinds += object->Resizable() ? 'R' : 'O';
+        kinds += dynamic_cast<TdxFloatingObjectBox*>(object->Box())  ? 'f'
+                 : dynamic_cast<TdxInlinePictureBox*>(object->Box()) ? 'p'
+                                                                     : '?';
+      } else {
+        kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+                 : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                  : '?';
+      }
+    }
+    return kinds;
+  }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+};
+
+TEST_F(SelectionLayoutObjectsTest, ObjectsAreSelectedAsRectangles) {
+  ASSERT_EQ(Page().FloatingObjects().Count() + Page().ForegroundFloatingObjects().Count() +
+                Page().BackgroundFloatingObjects().Count(),
+            1);
+  struct Case {
+    int32_t Start, End;
+    const char* Kinds;
+    size_t HotZones;  // eight handles, and the rotation handle of a floating object
+  };
+  const Case cases[] = {
+      {1, 2, "Rf", 9},   // the anchor alone: its object with handles, no rows
+      {2, 1, "Rf", 9},   // backward
+      {3, 4, "Rp", 8},   // the inline picture alone
+      {0, 5, "Ofr", 0},  // text around both: the floating object's frame besides the row
+      {0, 1, "r", 0},    // text only
+      {2, 3, "r", 0},    // one character that is no object
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Start << ".." << c.End);
+    Builder->Invalidate();
+    Selection().SetInterval(c.Start, c.End);
+    Builder->Update();
+    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+    EXPECT_EQ(Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones().size(), c.HotZones);
+  }
+}
+
+TEST_F(SelectionLayoutObjectsTest, WithoutAViewObjectsAreSelectedAsText) {
+  TdxSelectionLayoutBuilder builder(Printed->Layout.get(), Model.get());
+  Selection().SetInterval(3, 4);
+  builder.Update();
+  std::unique_ptr<TdxSelectionLayoutItemList> items = builder.GetPageSelection(Page());
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->Count(), 1);
+  EXPECT_NE(dynamic_cast<TdxRowSelectionLayout*>(items->GetItem(0).get()), nullptr);
 }
 
 }  // namespace

@@ -47,5 +47,6 @@ std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenera
 }
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxSimpleView::CreatePageViewInfoGenerator() {
-  return std::make_unique<TdxSimpleViewPageViewInfoGenerator>(MutablePageViewInfos(), LayoutPagesOf(*this));
+  return std::make_unique<TdxSimpleViewPageViewInfoGenerator>(MutablePageViewInfos(), LayoutPagesOf(*this),
+                                                              [this] { return InternalWordWrap(); });
 }

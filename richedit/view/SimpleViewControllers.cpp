@@ -14,6 +14,7 @@
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/SimplePageBoundsCalculator.h"
+#include "richedit/view/ViewPageViewInfoGenerators.h"
 
 TdxRectList TdxSimpleViewColumnsBoundsCalculator::Calculate(const TdxSection&, const TRect& ABounds) const {
   TdxRectList result;
@@ -83,18 +84,8 @@ void TdxSimpleViewPageController::FinalizePagePrimaryFormatting(TdxPage* APage, 
 int32_t TdxSimpleViewPageController::CalculateMaxRowRight() const {
   int32_t result = INT32_MIN;
   const TdxPageCollection& pages = Pages();
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    const TdxPage& page = *pages[p];
-    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-      const TdxPageArea& area = *page.Areas()[a];
-      if (area.Columns().Count() == 0) continue;
-      const TdxRowCollection& rows = area.Columns()[0]->Rows();
-      for (int32_t r = 0; r < rows.Count(); ++r) {
-        const TdxBox* last = rows[r]->Boxes().Last();
-        if (last) result = std::max(result, last->Bounds().Right);
-      }
-    }
-  }
+  for (int32_t p = 0; p < pages.Count(); ++p)
+    result = std::max(result, TdxSimpleViewPageViewInfoGenerator::CalculateMaxRowRight(*pages[p]));
   return result;
 }
 

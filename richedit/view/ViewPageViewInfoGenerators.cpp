@@ -1,8 +1,14 @@
 #include "richedit/view/ViewPageViewInfoGenerators.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/Math.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
 
 bool TdxPrintLayoutViewPageViewInfoGenerator::CanFitPageToPageRow(const TdxPage& APage,
                                                                   const TdxPageViewInfoRow& ARow) const {
@@ -31,4 +37,24 @@ TRect TdxPrintLayoutViewPageViewInfoGenerator::GetInitialRowBounds(int32_t ATop)
 int64_t TdxSimpleViewPageViewInfoGenerator::GetVerticalScrollBarLargeChange() const {
   const double zoom = ScaleFactor() > 0 ? ScaleFactor() : 1.0f;
   return std::max<int64_t>(VisibleHeight(), platform::RoundHalfEven(ViewPortBounds().Height() / zoom));
+}
+
+int32_t TdxSimpleViewPageViewInfoGenerator::CalculateMaxRowRight(const TdxPage& APage) {
+  int32_t result = INT32_MIN;
+  for (int32_t a = 0; a < APage.Areas().Count(); ++a) {
+    const TdxPageArea& area = *APage.Areas()[a];
+    if (area.Columns().Count() == 0) continue;
+    const TdxRowCollection& rows = area.Columns()[0]->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      const TdxBox* last = rows[r]->Boxes().Last();
+      if (last) result = std::max(result, last->Bounds().Right);
+    }
+  }
+  return result;
+}
+
+int64_t TdxSimpleViewPageViewInfoGenerator::CalculatePageLogicalTotalWidth(const TdxPage& APage) const {
+  const int64_t width = TdxPageViewInfoGenerator::CalculatePageLogicalTotalWidth(APage);
+  if (!FWordWrap || FWordWrap()) return width;
+  return std::max<int64_t>(width, CalculateMaxRowRight(APage));
 }

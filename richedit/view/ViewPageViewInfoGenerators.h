@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "richedit/view/PageViewInfoGenerator.h"
 
@@ -42,14 +44,25 @@ class TdxDraftViewPageViewInfoGenerator : public TdxPageViewInfoGenerator {
 };
 
 // The simple view's one endless page: no gaps, one page per row, and a page step of at least
-// the viewport's height in layout units.
+// the viewport's height in layout units. Without word wrap the page is as wide as its widest
+// row for horizontal scrolling.
 class TdxSimpleViewPageViewInfoGenerator : public TdxPageViewInfoGenerator {
  public:
-  TdxSimpleViewPageViewInfoGenerator(TdxPageViewInfoCollection& APages, const TdxPageCollection* ALayoutPages)
-      : TdxPageViewInfoGenerator(APages, ALayoutPages, 0) {}
+  // AWordWrap (may be nullptr: wrapping) answers the word wrap in effect.
+  TdxSimpleViewPageViewInfoGenerator(TdxPageViewInfoCollection& APages, const TdxPageCollection* ALayoutPages,
+                                     std::function<bool()> AWordWrap = nullptr)
+      : TdxPageViewInfoGenerator(APages, ALayoutPages, 0), FWordWrap(std::move(AWordWrap)) {}
+
+  int64_t CalculatePageLogicalTotalWidth(const TdxPage& APage) const override;
+  // The largest right edge of the last box of any row in the first column of the page's areas;
+  // INT32_MIN without boxes.
+  static int32_t CalculateMaxRowRight(const TdxPage& APage);
 
   void SetHorizontalPageGap(int32_t) override {}
   void SetVerticalPageGap(int32_t) override {}
   bool CanFitPageToPageRow(const TdxPage&, const TdxPageViewInfoRow&) const override { return false; }
   int64_t GetVerticalScrollBarLargeChange() const override;
+
+ private:
+  std::function<bool()> FWordWrap;
 };

@@ -20,6 +20,7 @@
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/SimpleViewControllers.h"
+#include "richedit/view/ViewPageViewInfoGenerators.h"
 
 namespace {
 
@@ -189,6 +190,37 @@ TEST_F(SimpleViewControllersTest, WithoutWordWrapAParagraphStaysOnOneRowPastTheR
     } else {
       EXPECT_GT(RowCount(page), 3);
       EXPECT_LE(printer.MaxRowRight, page.Bounds().Width());
+    }
+  }
+  View.SetWordWrap(true);
+}
+
+// The horizontal scroll range: the strip's width with word wrap, the widest row without it.
+TEST_F(SimpleViewControllersTest, WithoutWordWrapTheHorizontalRangeGrowsToTheWidestRow) {
+  struct Case {
+    bool WordWrap;
+    bool Wider;
+  };
+  const Case cases[] = {{true, false}, {false, true}};
+  Load(LongParagraphRtf());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.WordWrap ? "word wrap" : "no word wrap");
+    View.SetWordWrap(c.WordWrap);
+    SimpleLayoutPrinter printer(Model.get(), &View, 900, 1.0f);
+    std::unique_ptr<TdxPrintedDocumentLayout> layout = Layout(printer);
+    ASSERT_TRUE(layout);
+    TdxPageViewInfoCollection infos;
+    TdxSimpleViewPageViewInfoGenerator generator(infos, &layout->Layout->Pages(),
+                                                 [this] { return View.InternalWordWrap(); });
+    generator.Reset(TdxPageGenerationStrategyType::RunningHeight, TRect{0, 0, 900, 600}, 1.0f);
+    TdxPage& page = *layout->Layout->Pages()[0];
+    generator.ProcessPage(page, 0);
+    generator.CalculateWidthParameters();
+    if (c.Wider) {
+      EXPECT_EQ(generator.TotalWidth(), printer.MaxRowRight);
+      EXPECT_GT(generator.TotalWidth(), 3 * page.Bounds().Width());
+    } else {
+      EXPECT_EQ(generator.TotalWidth(), page.Bounds().Width());
     }
   }
   View.SetWordWrap(true);

@@ -1,20 +1,25 @@
 #include "richedit/view/SelectionLayoutBuilder.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSelectionLayoutBuilder::TdxSelectionLayoutBuilder(TdxDocumentLayout* ADocumentLayout,
@@ -89,6 +94,38 @@ bool TdxSelectionLayoutBuilder::UpdateItem(TdxItemLayout& AItem) {
   return true;
 }
 
+TdxTableCell* TdxSelectionLayoutBuilder::CellOf(int32_t AParagraphIndex) const {
+  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  if (!table || AParagraphIndex < 0 || AParagraphIndex >= table->Paragraphs()->Count()) return nullptr;
+  TdxParagraph* paragraph = table->Paragraphs()->GetItem(AParagraphIndex);
+  return paragraph ? paragraph->GetCell() : nullptr;
+}
+
+int32_t TdxSelectionLayoutBuilder::CellStart(const TdxTableCell& ACell) const {
+  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, ACell.StartParagraphIndex()).LogPosition();
+}
+
+int32_t TdxSelectionLayoutBuilder::CellEnd(const TdxTableCell& ACell) const {
+  // The position of the last paragraph's mark.
+  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  const int32_t index = ACell.EndParagraphIndex();
+  if (!table || index < 0 || index >= table->Paragraphs()->Count()) return INT32_MAX;
+  return table->Paragraphs()->GetItem(index)->EndLogPosition();
+}
+
+TdxTableCellViewInfo* TdxSelectionLayoutBuilder::FindCellViewInfo(const TdxDocumentLayoutPosition& APosition,
+                                                                  const TdxTableCell& ACell) const {
+  TdxTableViewInfoCollection* tables = APosition.Column() ? APosition.Column()->InnerTables() : nullptr;
+  for (int32_t t = 0; tables && t < tables->Count(); ++t) {
+    TdxTableViewInfo* table = (*tables)[t];
+    if (!table || table->Table() != ACell.Table()) continue;
+    const TdxTableCellViewInfoCollection& cells = table->Cells();
+    for (int32_t c = 0; c < cells.Count(); ++c)
+      if (cells[c] && cells[c]->Cell() == &ACell) return cells[c];
+  }
+  return nullptr;
+}
+
 bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
   TdxPageCollection& pages = FDocumentLayout->Pages();
   const int32_t start = AItem.Start->LogPosition();
@@ -105,20 +142,60 @@ bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
       current = CreatePosition(rowStart);
       continue;
     }
-    // The segment runs to the paragraph's end, or to the character before the selection's end.
     const TdxDocumentModelPosition at =
         TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, current->LogPosition());
-    const TdxDocumentModelPosition paragraphEnd =
-        TdxDocumentModelPosition::FromParagraphEnd(FPieceTable, at.ParagraphIndex());
+    TdxTableCell* cell = CellOf(at.ParagraphIndex());
+    if (cell && cell->VerticalMerging() == TdxMergingState::Continue) {
+      current = CreatePosition(current->LogPosition() + 1);
+      continue;
+    }
+    int32_t paragraphIndex = at.ParagraphIndex();
     int32_t a = end - 1;
     std::unique_ptr<TdxDocumentLayoutPosition> segmentEnd;
-    if (paragraphEnd.LogPosition() >= end) {
+    if (!cell || (CellStart(*cell) >= start && CellEnd(*cell) < end)) {
+      // A wholly selected cell stands for its enclosing cells while they are wholly selected too;
+      // a cell that only begins or ends with the selection is not, or one selected nested cell
+      // would show its whole outer cell selected.
+      if (cell) {
+        while (TdxTableCell* parent = cell->Table() ? cell->Table()->ParentCell() : nullptr) {
+          if (CellStart(*parent) < start || CellEnd(*parent) >= end) break;
+          cell = parent;
+        }
+        paragraphIndex = cell->EndParagraphIndex();
+      }
+      // The segment runs to the paragraph's end, or to the character before the selection's end.
+      const TdxDocumentModelPosition paragraphEnd =
+          TdxDocumentModelPosition::FromParagraphEnd(FPieceTable, paragraphIndex);
+      if (paragraphEnd.LogPosition() >= end) {
+        a = PreviousVisible(std::min(end, documentEnd));
+        segmentEnd = CreatePosition(a);
+      } else {
+        segmentEnd = CreatePosition(paragraphEnd.LogPosition());
+      }
+    } else {
+      // A cell selected in part shows its text selected row by row.
+      cell = nullptr;
       a = PreviousVisible(std::min(end, documentEnd));
       segmentEnd = CreatePosition(a);
-    } else {
-      segmentEnd = CreatePosition(paragraphEnd.LogPosition());
     }
     if (!segmentEnd->Update(pages, TdxLayoutDetailsLevel::Row) || !segmentEnd->Row()) return false;
+    if (TdxTableCellViewInfo* cellInfo = cell ? FindCellViewInfo(*current, *cell) : nullptr) {
+      // A nested table whose parent cell is selected whole shows as that cell alone.
+      TdxTableCell* parent = cell->Table() ? cell->Table()->ParentCell() : nullptr;
+      if (parent && CellStart(*parent) >= start &&
+          TdxDocumentModelPosition::FromParagraphStart(FPieceTable, parent->EndParagraphIndex())
+                  .LogPosition() < end) {
+        current = CreatePosition(
+            TdxDocumentModelPosition::FromParagraphStart(FPieceTable, parent->EndParagraphIndex())
+                .LogPosition() +
+            1);
+        continue;
+      }
+      AItem.Layout->AddToPage(current->Page()->PageIndex(),
+                              std::make_shared<TdxTableCellSelectionLayout>(cellInfo, current->Page()));
+      current = CreatePosition(NextVisible(segmentEnd->LogPosition()));
+      continue;
+    }
     // Within one row at a time: the row's last position when the segment goes on below it.
     if (current->Row() != segmentEnd->Row() && !current->Row()->Boxes().Empty()) {
       const int32_t rowLast = current->Row()->Boxes().Last()->GetLastPosition(FPieceTable).LogPosition();

@@ -14,16 +14,19 @@ class TdxDocumentLayout;
 class TdxDocumentLayoutPosition;
 class TdxDocumentModel;
 class TdxPage;
+class TdxTableCell;
+class TdxTableCellViewInfo;
 
 // Lays the document's selection out on the pages: for every selection item, in order, one
 // document selection layout whose items cover what it selects, row by row, each stored under
 // its page. The first row of an item is a row selection from its start character, a middle row
-// an entire-row selection, the last row a row selection to its end character; a caret-only
-// selection makes no items. With a view, objects are selected too: a selection of one character
-// that is a floating object's anchor or an inline picture makes one resizable rectangle (with
-// its handles) and no rows, and every floating object anchored inside a longer selection a
-// rectangle on its page besides the rows. Built lazily: Invalidate forgets it, and a layout that could not be
-// resolved (pages not formatted yet) is built again at the next question.
+// an entire-row selection, the last row a row selection to its end character; a wholly selected
+// table cell is one cell selection (a nested table inside a wholly selected cell is that cell's);
+// a caret-only selection makes no items. With a view, objects are selected too: a selection of
+// one character that is a floating object's anchor or an inline picture makes one resizable
+// rectangle (with its handles) and no rows, and every floating object anchored inside a longer
+// selection a rectangle on its page besides the rows. Built lazily: Invalidate forgets it, and a
+// layout that could not be resolved (pages not formatted yet) is built again at the next question.
 class TdxSelectionLayoutBuilder {
  public:
   // AView (may be nullptr: no object items) must answer this builder's SelectionLayout.
@@ -65,6 +68,13 @@ class TdxSelectionLayoutBuilder {
   // The floating object of the run laid out on the page for the active piece table: behind the
   // text, then wrapped, then in front.
   TdxFloatingObjectBox* FindFloatingObject(TdxPage& APage, int32_t ARunIndex) const;
+  TdxTableCell* CellOf(int32_t AParagraphIndex) const;
+  // The start of the cell's first paragraph and the mark of its last.
+  int32_t CellStart(const TdxTableCell& ACell) const;
+  int32_t CellEnd(const TdxTableCell& ACell) const;
+  // The cell's view info among the tables of the position's column.
+  TdxTableCellViewInfo* FindCellViewInfo(const TdxDocumentLayoutPosition& APosition,
+                                         const TdxTableCell& ACell) const;
   int32_t PreviousVisible(int32_t ALogPosition) const;
   int32_t NextVisible(int32_t ALogPosition) const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -20,9 +21,11 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
@@ -273,6 +276,131 @@ TEST_F(SelectionLayoutObjectsTest, WithoutAViewObjectsAreSelectedAsText) {
   ASSERT_NE(items, nullptr);
   ASSERT_EQ(items->Count(), 1);
   EXPECT_NE(dynamic_cast<TdxRowSelectionLayout*>(items->GetItem(0).get()), nullptr);
+}
+
+// "Before", a table of two rows of two cells ("one", "two"; "three", "four"), "After".
+class SelectionLayoutCellsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  void SetUp() override {
+    Load(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Before\\par"
+        "\\trowd\\cellx3000\\cellx6000\\intbl one\\cell two\\cell\\row"
+        "\\trowd\\cellx3000\\cellx6000\\intbl three\\cell four\\cell\\row\\pard After\\par}");
+  }
+
+  void Load(const std::string& ARtf) {
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    Printed = printer.TakeDocumentLayout();
+    ASSERT_NE(Printed, nullptr);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get());
+    TdxSimplePieceTable& table = *Model->MainPieceTable();
+    Text = platform::ToUtf8(table.GetPlainText(0, table.DocumentEndLogPosition()));
+  }
+
+  // Where the word starts in the text.
+  int32_t At(const char* AWord) {
+    const size_t found = Text.find(AWord);
+    EXPECT_NE(found, std::string::npos) << AWord;
+    return static_cast<int32_t>(found);
+  }
+  // 'C' a cell, 'c' a nested table's cell, 'r' a row part, 'E' an entire row, over every page.
+  std::string Kinds() {
+    std::string kinds;
+    for (int32_t p = 0; p < Printed->Layout->Pages().Count(); ++p) {
+      std::unique_ptr<TdxSelectionLayoutItemList> items =
+          Builder->GetPageSelection(*Printed->Layout->Pages()[p]);
+      for (int32_t i = 0; items && i < items->Count(); ++i) {
+        IdxSelectionLayoutItem* item = items->GetItem(i).get();
+        if (auto* cell = dynamic_cast<TdxTableCellSelectionLayout*>(item)) {
+          kinds += cell->Cell()->Cell()->Table()->ParentCell() ? 'c' : 'C';
+          continue;
+        }
+        kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+                 : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                  : '?';
+      }
+    }
+    return kinds;
+  }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+  std::string Text;
+};
+
+TEST_F(SelectionLayoutCellsTest, WhollySelectedCellsGiveCellItems) {
+  struct Case {
+    const char* From;
+    int32_t FromOffset;
+    const char* To;
+    int32_t ToOffset;
+    const char* Kinds;
+  };
+  // Offsets from the start of a word; a cell's text and its mark make the whole cell.
+  const Case cases[] = {
+      {"one", 0, "one", 4, "C"},      // the cell with its mark
+      {"one", 0, "one", 3, "r"},      // its text only
+      {"one", 1, "two", 4, "rC"},     // a cell in part, the next whole
+      {"one", 0, "two", 4, "CC"},     // the first row
+      {"one", 0, "four", 5, "CCCC"},  // the whole table
+      {"Before", 2, "one", 2, "rr"},  // into the table: the rest of a paragraph, part of a cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << "+" << c.FromOffset << " .. " << c.To << "+" << c.ToOffset);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())
+        ->SetInterval(At(c.From) + c.FromOffset, At(c.To) + c.ToOffset);
+    Builder->Update();
+    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+  }
+}
+
+// The first cell of the outer table holds a table of two cells ("n1", "n2") and then "outer".
+TEST_F(SelectionLayoutCellsTest, ANestedTableInAWhollySelectedCellShowsAsThatCell) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 "
+      "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000"
+      "\\nestrow}\\pard\\intbl outer\\cell\\trowd\\cellx4000\\cellx8000 second\\cell\\row After\\par}");
+  struct Case {
+    const char* From;
+    int32_t FromOffset;
+    const char* To;
+    int32_t ToOffset;
+    const char* Kinds;
+  };
+  const Case cases[] = {
+      {"n1", 0, "outer", 6, "C"},    // the outer cell whole: its nested table is in it
+      {"n1", 0, "second", 7, "CC"},  // both outer cells
+      {"n1", 0, "n1", 3, "c"},       // one nested cell, not the outer cell it begins
+      {"n1", 0, "n2", 3, "cc"},      // the nested table, not its outer cell
+      {"n2", 1, "outer", 6, "rr"},   // the outer cell in part: its text row by row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << "+" << c.FromOffset << " .. " << c.To << "+" << c.ToOffset);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())
+        ->SetInterval(At(c.From) + c.FromOffset, At(c.To) + c.ToOffset);
+    Builder->Update();
+    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "richedit/layout/SelectionLayout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "richedit/layout/LayoutView.h"
@@ -11,6 +14,8 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/CustomDocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/utils/GraphicsHelpers.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -148,6 +153,8 @@ void TdxResizableRectangularObjectSelectionLayout::AddHotZone(std::unique_ptr<Td
   AHotZone->SetExtendedBounds({ABounds.Left - HotZoneExtension, ABounds.Top - HotZoneExtension,
                                ABounds.Right + HotZoneExtension, ABounds.Bottom + HotZoneExtension});
   AHotZone->SetHitTestTransform(HitTestTransform());
+  if (const auto* model = dynamic_cast<const TdxDocumentModel*>(View().DocumentLayout()->DocumentModel()))
+    AHotZone->SetBoxRotation(model->GetBoxEffectiveRotationAngleInDegrees(*Box()));
   TdxSelectionLayout* selection = View().SelectionLayout();
   if (selection == nullptr) return;
   TdxDocumentSelectionLayout* last = selection->LastDocumentSelectionLayout();
@@ -216,4 +223,72 @@ void TdxFloatingObjectAnchorSelectionLayout::Draw(IdxSelectionPainter& APainter)
 
 bool TdxFloatingObjectAnchorSelectionLayout::HitTest(int32_t, const TPoint& APoint) {
   return Contains(FAnchorBounds, APoint);
+}
+
+void TdxDocumentSelectionLayout::AddToPage(int32_t APageIndex,
+                                           std::shared_ptr<IdxSelectionLayoutItem> AItem) {
+  FItems.Add(AItem);
+  FPageItems[APageIndex].Add(std::move(AItem));
+}
+
+void TdxDocumentSelectionLayout::AddToPageSelection(int32_t APageIndex,
+                                                    TdxSelectionLayoutItemList& ATarget) const {
+  const auto it = FPageItems.find(APageIndex);
+  if (it != FPageItems.end()) ATarget.AddRange(it->second);
+}
+
+std::unique_ptr<TdxSelectionLayoutItemList> TdxSelectionLayout::GetPageSelection(int32_t APageIndex) const {
+  auto result = std::make_unique<TdxSelectionLayoutItemList>();
+  for (const std::unique_ptr<TdxDocumentSelectionLayout>& layout : FDocumentSelectionLayouts)
+    layout->AddToPageSelection(APageIndex, *result);
+  if (result->Count() == 0) return nullptr;
+  return result;
+}
+
+TRect TdxHotZone::CalculateActualBounds(float AScaleFactor, float ADpi) const {
+  const double product = static_cast<double>(ADpi) * AScaleFactor;
+  const int32_t minimum =
+      product == 0 ? 0 : static_cast<int32_t>(std::min(std::trunc(3000.0 / product), 1e9));
+  TRect result = FBounds;
+  if (result.Width() < minimum) {
+    result.Left += (result.Width() - minimum) / 2;
+    result.Right = result.Left + minimum;
+  }
+  if (result.Height() < minimum) {
+    result.Top += (result.Height() - minimum) / 2;
+    result.Bottom = result.Top + minimum;
+  }
+  return result;
+}
+
+bool TdxHotZone::HitTest(const TPoint& APoint, float AScaleFactor, float ADpi) const {
+  const TRect bounds = CalculateActualBounds(AScaleFactor, ADpi);
+  const TPoint p = TransformPoint(FHitTestTransform, APoint);
+  return bounds.Left <= p.X && p.X < bounds.Right && bounds.Top <= p.Y && p.Y < bounds.Bottom;
+}
+
+TdxRichEditCursor TdxRectangularObjectHotZone::ResizeCursor(float ABaseAngle) const {
+  if (HitTestTransform() == TdxGraphicsMatrix{}) {
+    if (ABaseAngle == 0) return TdxRichEditCursor::SizeWE;
+    if (ABaseAngle == 45) return TdxRichEditCursor::SizeNESW;
+    if (ABaseAngle == 90) return TdxRichEditCursor::SizeNS;
+    return TdxRichEditCursor::SizeNWSE;
+  }
+  double angle = static_cast<double>(ABaseAngle) - BoxRotation();
+  angle -= 360.0 * static_cast<double>(static_cast<int64_t>(std::trunc(angle)) / 360);
+  if (angle >= 180) angle -= 180;
+  if (angle <= -180) angle += 180;
+  if (angle < 0) angle += 180;
+  if (angle < 22.5 || angle >= 157.5) return TdxRichEditCursor::SizeWE;
+  if (angle <= 67.5) return TdxRichEditCursor::SizeNESW;
+  if (angle < 112.5) return TdxRichEditCursor::SizeNS;
+  return TdxRichEditCursor::SizeNWSE;
+}
+
+TdxHotZone* TdxSelectionLayout::CalculateHotZone(const TPoint& APoint, float AScaleFactor, float ADpi) const {
+  const TdxDocumentSelectionLayout* last = LastDocumentSelectionLayout();
+  if (!last) return nullptr;
+  for (const std::unique_ptr<TdxHotZone>& zone : last->HotZones())
+    if (zone && zone->HitTest(APoint, AScaleFactor, ADpi)) return zone.get();
+  return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,11 +43,44 @@ class IdxHotZoneVisitor {
   virtual void Visit(TdxRectangularObjectRotationHotZone* AHotZone) = 0;
 };
 
+// The pointer shapes the editor shows: negative values are the window system's, positive ones
+// the editor's own.
+enum class TdxRichEditCursor : int32_t {
+  Default = 0,
+  Cross = -3,
+  IBeam = -4,
+  SizeNESW = -6,
+  SizeNS = -7,
+  SizeNWSE = -8,
+  SizeWE = -9,
+  Hourglass = -11,
+  Hand = -21,
+  SizeAll = -22,
+  BeginRotate = 4401,
+  IBeamItalic = 4402,
+  ResizeColumn = 4403,
+  ResizeRow = 4404,
+  ReverseArrow = 4405,
+  Rotate = 4406,
+  SelectColumn = 4407,
+  SelectTableCell = 4408,
+};
+
 // A handle of a selected object, in layout units: the square it is drawn in and the larger area
 // that still grabs it, hit-tested through the object's rotation.
 class TdxHotZone {
  public:
   virtual ~TdxHotZone() = default;
+  // The square grown to at least Trunc(3000 / (dpi * scale)) a side about its centre, so that
+  // the handle stays grabbable when zoomed out.
+  TRect CalculateActualBounds(float AScaleFactor, float ADpi) const;
+  // The point (in page layout units) mapped through the transform lies in the actual bounds,
+  // right and bottom edges excluded.
+  bool HitTest(const TPoint& APoint, float AScaleFactor, float ADpi) const;
+  virtual TdxRichEditCursor Cursor() const = 0;
+  // The object's rotation in degrees, which turns the resize cursors with it.
+  float BoxRotation() const { return FBoxRotation; }
+  void SetBoxRotation(float AValue) { FBoxRotation = AValue; }
   const TRect& Bounds() const { return FBounds; }
   void SetBounds(const TRect& AValue) { FBounds = AValue; }
   const TRect& ExtendedBounds() const { return FExtendedBounds; }
@@ -59,25 +93,32 @@ class TdxHotZone {
   TRect FBounds;
   TRect FExtendedBounds;
   TdxGraphicsMatrix FHitTestTransform;
+  float FBoxRotation = 0;
 };
 
 using TdxHotZoneCollection = std::vector<std::unique_ptr<TdxHotZone>>;
 
-class TdxRectangularObjectHotZone : public TdxHotZone {};
+class TdxRectangularObjectHotZone : public TdxHotZone {
+ public:
+  // A resize handle's cursor: its own (ABaseAngle 0 west-east, 45 north-east, 90 north-south,
+  // 135 north-west) turned against the object's rotation when the object is rotated.
+  TdxRichEditCursor ResizeCursor(float ABaseAngle) const;
+};
 
-#define DX_RECTANGULAR_OBJECT_HOT_ZONE(Name)                                    \
-  class Name : public TdxRectangularObjectHotZone {                             \
-   public:                                                                      \
-    void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); } \
+#define DX_RECTANGULAR_OBJECT_HOT_ZONE(Name, BaseAngle)                           \
+  class Name : public TdxRectangularObjectHotZone {                               \
+   public:                                                                        \
+    void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); }   \
+    TdxRichEditCursor Cursor() const override { return ResizeCursor(BaseAngle); } \
   };
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopLeftHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopRightHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomLeftHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomRightHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopMiddleHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomMiddleHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleLeftHotZone)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleRightHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopLeftHotZone, 135)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopRightHotZone, 45)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomLeftHotZone, 45)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomRightHotZone, 135)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopMiddleHotZone, 90)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomMiddleHotZone, 90)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleLeftHotZone, 0)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleRightHotZone, 0)
 #undef DX_RECTANGULAR_OBJECT_HOT_ZONE
 
 // The handle that turns a floating object; its stem ends on the object's top edge.
@@ -86,6 +127,7 @@ class TdxRectangularObjectRotationHotZone : public TdxRectangularObjectHotZone {
   const TPoint& LineEnd() const { return FLineEnd; }
   void SetLineEnd(const TPoint& AValue) { FLineEnd = AValue; }
   void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); }
+  TdxRichEditCursor Cursor() const override { return TdxRichEditCursor::BeginRotate; }
 
  private:
   TPoint FLineEnd;
@@ -119,7 +161,8 @@ class TdxSelectionLayoutItemList {
   std::vector<std::shared_ptr<IdxSelectionLayoutItem>> FItems;
 };
 
-// The items of one selection of the document and the handles they made.
+// The items of one selection of the document and the handles they made. Items that belong to
+// a page are kept under its index too, so that painting a page asks only for its own.
 class TdxDocumentSelectionLayout {
  public:
   TdxSelectionLayoutItemList& Items() { return FItems; }
@@ -127,9 +170,16 @@ class TdxDocumentSelectionLayout {
   void AddHotZone(std::unique_ptr<TdxHotZone> AHotZone) { FHotZones.push_back(std::move(AHotZone)); }
   void ClearHotZones() { FHotZones.clear(); }
 
+  // Adds the item to Items and to the page of index APageIndex.
+  void AddToPage(int32_t APageIndex, std::shared_ptr<IdxSelectionLayoutItem> AItem);
+  // Appends the items stored under the page's index, if any, in the order they were added.
+  void AddToPageSelection(int32_t APageIndex, TdxSelectionLayoutItemList& ATarget) const;
+  void ClearPageItems() { FPageItems.clear(); }
+
  private:
   TdxSelectionLayoutItemList FItems;
   TdxHotZoneCollection FHotZones;
+  std::map<int32_t, TdxSelectionLayoutItemList> FPageItems;
 };
 
 // The view's selection layout: one document selection layout per selection shown, the last one
@@ -146,6 +196,12 @@ class TdxSelectionLayout {
   }
   int32_t Count() const { return static_cast<int32_t>(FDocumentSelectionLayouts.size()); }
   void Clear() { FDocumentSelectionLayouts.clear(); }
+  // The first handle of the last document selection layout that the point (page layout units)
+  // hits at the scale factor and screen dpi; handles are kept rotation first, then corners.
+  TdxHotZone* CalculateHotZone(const TPoint& APoint, float AScaleFactor, float ADpi) const;
+  // The items of every document selection layout on the page of index APageIndex, in selection
+  // order; none when the page shows no selection. The caller owns the list.
+  std::unique_ptr<TdxSelectionLayoutItemList> GetPageSelection(int32_t APageIndex) const;
 
  private:
   std::vector<std::unique_ptr<TdxDocumentSelectionLayout>> FDocumentSelectionLayouts;

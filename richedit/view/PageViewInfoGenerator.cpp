@@ -611,7 +611,7 @@ void TdxPageViewInfoGenerator::CalculateWidthParameters() {
     for (int32_t i = 0; i < rows.Count(); ++i) {
       const TdxPageViewInfoRow& row = *rows.Items(i);
       if (row.Count() != 1 || !row.First()->Page()) continue;
-      total = std::max(total, CalculatePageLogicalWidth(*row.First()->Page()));
+      total = std::max(total, CalculatePageLogicalTotalWidth(*row.First()->Page()));
       visible = std::max(visible, CalculatePageVisibleLogicalWidth(*row.First()));
     }
   }

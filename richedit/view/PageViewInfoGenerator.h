@@ -107,9 +107,10 @@ class TdxPageGeneratorLayoutManager {
   const TRect& ViewPortBounds() const { return FViewPortBounds; }
   void SetViewPortBounds(const TRect& AValue) { FViewPortBounds = AValue; }
   int32_t HorizontalPageGap() const { return FHorizontalPageGap; }
-  void SetHorizontalPageGap(int32_t AValue) { FHorizontalPageGap = AValue; }
+  // Views without gaps between pages ignore a gap set.
+  virtual void SetHorizontalPageGap(int32_t AValue) { FHorizontalPageGap = AValue; }
   int32_t VerticalPageGap() const { return FVerticalPageGap; }
-  void SetVerticalPageGap(int32_t AValue) { FVerticalPageGap = AValue; }
+  virtual void SetVerticalPageGap(int32_t AValue) { FVerticalPageGap = AValue; }
 
   virtual int64_t CalculatePageLogicalWidth(const TdxPage& APage) const;
   virtual int64_t CalculatePageLogicalTotalWidth(const TdxPage& APage) const {
@@ -289,7 +290,7 @@ class TdxPageViewInfoGenerator : public TdxPageGeneratorLayoutManager {
   TdxPageViewInfoGeneratorBase* ActiveGenerator() const { return FActiveGenerator; }
   int64_t TotalHeight() const { return FActiveGenerator ? FActiveGenerator->TotalHeight() : 0; }
   int64_t VisibleHeight() const { return FActiveGenerator ? FActiveGenerator->VisibleHeight() : 0; }
-  int64_t GetVerticalScrollBarLargeChange() const { return VisibleHeight(); }
+  virtual int64_t GetVerticalScrollBarLargeChange() const { return VisibleHeight(); }
   int64_t TopInvisibleHeight() const { return FRunningHeightAnchor.TopInvisibleHeight; }
   void SetTopInvisibleHeight(int64_t AValue) { FRunningHeightAnchor.TopInvisibleHeight = AValue; }
   TdxFirstPageOffsetFirstPageAnchor& FirstPageOffsetAnchor() { return FFirstPageOffsetAnchor; }

@@ -149,6 +149,8 @@ class TdxRichEditView {
 
  protected:
   virtual std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator();
+  // For the generators of the concrete views, which fill this collection.
+  TdxRichEditViewPageViewInfoCollection& MutablePageViewInfos() { return FPageViewInfos; }
   virtual void OnZoomFactorChangedCore() {}
   virtual void OnResizeCore() {}
 

@@ -39,6 +39,8 @@ class DocConvertToolTest : public ::testing::Test {
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errors);
     result.Errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#else
+    (void)AInput, (void)AOutput;  // without the tool the tests are skipped before they run it
 #endif
     return result;
   }

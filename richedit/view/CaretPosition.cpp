@@ -1,0 +1,181 @@
+#include "richedit/view/CaretPosition.h"
+
+#include <algorithm>
+
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/Caret.h"
+#include "richedit/view/RichEditView.h"
+
+TdxCaretPosition::TdxCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel,
+                                   int32_t APreferredPageIndex)
+    : FView(AView), FDocumentModel(ADocumentModel), FPreferredPageIndex(APreferredPageIndex) {
+  FPosition = CreateCaretDocumentLayoutPosition(0);
+}
+
+TdxCaretPosition::~TdxCaretPosition() {
+  FPageViewInfo.reset();
+  FSeparateBoundsPosition.reset();
+}
+
+TdxDocumentLayoutPosition& TdxCaretPosition::CaretBoundsPosition() const {
+  return FSeparateBoundsPosition ? *FSeparateBoundsPosition : *FPosition;
+}
+
+TdxSelection* TdxCaretPosition::Selection() const {
+  return FDocumentModel ? dynamic_cast<TdxSelection*>(FDocumentModel->Selection()) : nullptr;
+}
+
+TdxCustomPieceTable* TdxCaretPosition::ActivePieceTable() const {
+  if (!FDocumentModel) return nullptr;
+  if (FDocumentModel->ActivePieceTable()) return FDocumentModel->ActivePieceTable();
+  return FDocumentModel->MainPieceTable();
+}
+
+std::unique_ptr<TdxDocumentLayoutPosition> TdxCaretPosition::CreateCaretDocumentLayoutPosition(
+    int32_t ALogPosition) const {
+  return std::make_unique<TdxDocumentLayoutPosition>(FView ? FView->DocumentLayout() : nullptr, ALogPosition,
+                                                     ActivePieceTable());
+}
+
+int32_t TdxCaretPosition::AdjustLogPosition(int32_t ALogPosition) const {
+  TdxSelection* selection = Selection();
+  TdxCustomPieceTable* table = ActivePieceTable();
+  const int32_t end = table ? table->DocumentEndLogPosition() : 0;
+  if (!selection) return ClampCaretLogPosition(ALogPosition, end);
+  const TdxSelectionItem* active = selection->ActiveSelection();
+  return AdjustCaretLogPosition(ALogPosition, selection->End() < selection->Start(),
+                                active ? active->LeftOffset() : 0, active ? active->RightOffset() : 0,
+                                selection->UsePreviousBoxBounds(), end);
+}
+
+int32_t TdxCaretPosition::VirtualLogPosition() const {
+  TdxSelection* selection = Selection();
+  return AdjustLogPosition(selection ? selection->VirtualEnd() : 0);
+}
+
+int32_t TdxCaretPosition::LogPosition() const {
+  TdxSelection* selection = Selection();
+  return AdjustLogPosition(selection ? selection->End() : 0);
+}
+
+bool TdxCaretPosition::UsePreviousBoxBounds() const {
+  TdxSelection* selection = Selection();
+  return selection && selection->UsePreviousBoxBounds();
+}
+
+void TdxCaretPosition::Invalidate() {
+  FPosition->Invalidate();
+  FSeparateBoundsPosition.reset();
+  InvalidatePageViewInfo();
+}
+
+bool TdxCaretPosition::LookupPageViewInfo() {
+  if (!FView || !FPosition->Page()) return false;
+  const TdxRichEditViewPageViewInfoCollection& infos = FView->PageViewInfos();
+  for (int32_t i = 0; i < infos.Count(); ++i)
+    if (infos.Items(i)->Page() == FPosition->Page()) {
+      FPageViewInfo = infos.ItemPtr(i);
+      return true;
+    }
+  return false;
+}
+
+bool TdxCaretPosition::Update(TdxLayoutDetailsLevel ALevel) {
+  TdxDocumentLayout* layout = FView ? FView->DocumentLayout() : nullptr;
+  if (!layout) return false;
+  const int32_t logPosition = VirtualLogPosition();
+  if (FPosition->LogPosition() != logPosition) {
+    // What was found for another place is of no use here.
+    FPosition->Invalidate();
+    FPosition->SetLogPosition(logPosition);
+    FSeparateBoundsPosition.reset();
+  }
+  if (!FPosition->Update(layout->Pages(), ALevel)) {
+    if (FPosition->IsValid(TdxLayoutDetailsLevel::Page) && !FPageViewInfo) LookupPageViewInfo();
+    FSeparateBoundsPosition.reset();
+    return false;
+  }
+  CalculateCaretBoundsPosition(ALevel);
+  if (FPageViewInfo) return true;
+  return LookupPageViewInfo();
+}
+
+TdxDocumentLayoutPosition* TdxCaretPosition::CalculateCaretBoundsPosition(TdxLayoutDetailsLevel ALevel) {
+  FSeparateBoundsPosition.reset();
+  TdxCustomPieceTable* table = ActivePieceTable();
+  if (!table || UsePreviousBoxBounds()) return FPosition.get();
+  const int32_t logPosition = FPosition->LogPosition();
+  const TdxDocumentModelPosition model =
+      TdxDocumentModelPosition::LogPositionToModelPosition(table, logPosition);
+  if (model.LogPosition() != model.RunStartLogPosition()) return FPosition.get();  // inside a run
+  const TdxDocumentModelPosition paragraphStart =
+      TdxDocumentModelPosition::FromParagraphStart(table, model.ParagraphIndex());
+  if (paragraphStart.LogPosition() == logPosition) return FPosition.get();
+  const TdxVisibleTextFilterBase* filter = dynamic_cast<TdxSimplePieceTable*>(table)
+                                               ? static_cast<TdxSimplePieceTable*>(table)->VisibleTextFilter()
+                                               : nullptr;
+  int32_t previous =
+      filter ? filter->GetPrevVisibleLogPosition(VirtualLogPosition(), false) : logPosition - 1;
+  if (previous < 0) return FPosition.get();
+  // From a run start the filter answers the end of the visible run before it, a boundary: the
+  // character that lends the height is the one just before that boundary.
+  if (previous > 0 &&
+      (previous >= logPosition ||
+       TdxDocumentModelPosition::LogPositionToModelPosition(table, previous).GetRunOffset() == 0))
+    --previous;
+  FSeparateBoundsPosition = CreateCaretDocumentLayoutPosition(previous);
+  // Its result is not needed: an unresolved position lends no height, and the caret keeps its own.
+  FSeparateBoundsPosition->Update(FView->DocumentLayout()->Pages(), ALevel);
+  return FSeparateBoundsPosition.get();
+}
+
+TRect TdxCaretPosition::CalculateCaretBounds() const {
+  if (!FPosition->Row() || !FPosition->Character()) return TRect{};
+  const TdxDocumentLayoutUnitConverter* converter =
+      FDocumentModel ? FDocumentModel->LayoutUnitConverter() : nullptr;
+  const float dpiX = FView && FView->Control() ? FView->Control()->DpiX() : 96.0f;
+  const int32_t width = converter ? CaretWidthInLayoutUnits(*converter, dpiX) : 1;
+  TdxCaretGeometry geometry;
+  geometry.CharacterBounds = FPosition->Character()->TightBounds();
+  geometry.RowBounds = FPosition->Row()->Bounds();
+  geometry.UsePreviousBoxBounds = UsePreviousBoxBounds();
+  const TdxDocumentLayoutPosition* bounds = FSeparateBoundsPosition.get();
+  if (!geometry.UsePreviousBoxBounds && bounds && bounds->Row() == FPosition->Row() && bounds->Character()) {
+    geometry.HasHeightCharacter = true;
+    geometry.HeightCharacterBounds = bounds->Character()->TightBounds();
+  }
+  return ::CalculateCaretBounds(geometry, width);
+}
+
+bool TdxCaretPosition::TryUsePreviousBoxBounds(TdxLayoutDetailsLevel ALevel) {
+  TdxSelection* selection = Selection();
+  if (!selection || UsePreviousBoxBounds()) return false;
+  if (selection->Length() <= 0 || !(selection->Start() < selection->End())) return false;
+  if (!FPosition->IsValid(TdxLayoutDetailsLevel::Row) || !FPosition->Row()) return false;
+  TdxCustomPieceTable* table = FPosition->PieceTable();
+  if (FPosition->Row()->GetFirstPosition(table).LogPosition() != FPosition->LogPosition()) return false;
+  selection->SetUsePreviousBoxBounds(true);
+  FPosition->Invalidate();
+  return Update(ALevel);
+}
+
+std::unique_ptr<TdxCaretPosition> TdxCaretPosition::CreateExplicitCaretPosition(int32_t ALogPosition) const {
+  return std::make_unique<TdxExplicitCaretPosition>(FView, FDocumentModel, FPreferredPageIndex, ALogPosition);
+}
+
+TdxExplicitCaretPosition::TdxExplicitCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel,
+                                                   int32_t APreferredPageIndex, int32_t ALogPosition)
+    : TdxCaretPosition(AView, ADocumentModel, APreferredPageIndex) {
+  TdxCustomPieceTable* main = ADocumentModel ? ADocumentModel->MainPieceTable() : nullptr;
+  FLogPosition = ClampCaretLogPosition(ALogPosition, main ? main->DocumentEndLogPosition() : 0);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+#include "richedit/layout/LayoutView.h"
+#include "richedit/model/boxes/BoxBase.h"
+
+class TdxCustomPieceTable;
+class TdxDocumentLayoutPosition;
+class TdxDocumentModel;
+class TdxRichEditView;
+class TdxSelection;
+
+// Where the caret of a view stands: the end of the document's selection resolved into the
+// layout (page, row, character) of the active piece table, the page view info that shows it, and
+// the caret's rectangle on the page. The layout position of its height (CaretBoundsPosition) is
+// the character before the caret at a run boundary inside a paragraph, else its own position.
+// The layout positions and the page view info are caches: the view invalidates them.
+class TdxCaretPosition {
+ public:
+  // ADocumentModel: the document whose selection and active piece table the caret follows.
+  TdxCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel, int32_t APreferredPageIndex = 0);
+  virtual ~TdxCaretPosition();
+  TdxCaretPosition(const TdxCaretPosition&) = delete;
+  TdxCaretPosition& operator=(const TdxCaretPosition&) = delete;
+
+  TdxRichEditView* View() const { return FView; }
+  TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
+  TdxDocumentLayoutPosition& Position() const { return *FPosition; }
+  TdxDocumentLayoutPosition& CaretBoundsPosition() const;
+  bool HasSeparateCaretBoundsPosition() const { return FSeparateBoundsPosition != nullptr; }
+  TdxPageViewInfo* PageViewInfo() const { return FPageViewInfo.get(); }
+  int32_t X() const { return FX; }
+  void SetX(int32_t AValue) { FX = AValue; }
+  int32_t TableCellTopAnchorIndex() const { return FTableCellTopAnchorIndex; }
+  void SetTableCellTopAnchorIndex(int32_t AValue) { FTableCellTopAnchorIndex = AValue; }
+  int32_t PreferredPageIndex() const { return FPreferredPageIndex; }
+  void SetPreferredPageIndex(int32_t AValue) { FPreferredPageIndex = AValue; }
+
+  // The log positions of the selection's end as the caret shows it, never past the text.
+  virtual int32_t VirtualLogPosition() const;
+  virtual int32_t LogPosition() const;
+  virtual bool UsePreviousBoxBounds() const;
+
+  // True when the caret's position reached ALevel and a page view info shows its page; the page
+  // view info is still found when only the page was.
+  virtual bool Update(TdxLayoutDetailsLevel ALevel);
+  // Layout units relative to the page, after a successful update to the character level.
+  virtual TRect CalculateCaretBounds() const;
+  // A forward selection that ends exactly at a row start shows its caret at the end of the
+  // previous row: switches the selection to the previous box's bounds and updates again.
+  virtual bool TryUsePreviousBoxBounds(TdxLayoutDetailsLevel ALevel);
+  // A caret position fixed at ALogPosition, clamped into the text.
+  virtual std::unique_ptr<TdxCaretPosition> CreateExplicitCaretPosition(int32_t ALogPosition) const;
+
+  void Invalidate();
+  void InvalidatePageViewInfo() { FPageViewInfo.reset(); }
+
+ protected:
+  virtual std::unique_ptr<TdxDocumentLayoutPosition> CreateCaretDocumentLayoutPosition(
+      int32_t ALogPosition) const;
+  TdxSelection* Selection() const;
+  TdxCustomPieceTable* ActivePieceTable() const;
+  int32_t AdjustLogPosition(int32_t ALogPosition) const;
+
+ private:
+  // The position whose character lends the caret its height.
+  TdxDocumentLayoutPosition* CalculateCaretBoundsPosition(TdxLayoutDetailsLevel ALevel);
+  bool LookupPageViewInfo();
+
+  TdxRichEditView* FView;            // not owned
+  TdxDocumentModel* FDocumentModel;  // not owned
+  std::unique_ptr<TdxDocumentLayoutPosition> FPosition;
+  std::unique_ptr<TdxDocumentLayoutPosition> FSeparateBoundsPosition;  // none: Position lends it
+  std::shared_ptr<TdxPageViewInfo> FPageViewInfo;
+  int32_t FX = 0;
+  int32_t FTableCellTopAnchorIndex = -1;
+  int32_t FPreferredPageIndex = 0;
+};
+
+// The caret at a fixed log position, as commands ask where it would stand.
+class TdxExplicitCaretPosition : public TdxCaretPosition {
+ public:
+  TdxExplicitCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel,
+                           int32_t APreferredPageIndex, int32_t ALogPosition);
+  int32_t VirtualLogPosition() const override { return FLogPosition; }
+  int32_t LogPosition() const override { return FLogPosition; }
+  bool UsePreviousBoxBounds() const override { return false; }
+  bool TryUsePreviousBoxBounds(TdxLayoutDetailsLevel) override { return false; }
+
+ private:
+  int32_t FLogPosition;
+};

@@ -1,0 +1,31 @@
+#include "richedit/view/MouseCursorCalculator.h"
+
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/view/SelectionLayoutBuilder.h"
+
+TdxRichEditCursor TdxMouseCursorCalculator::CalculateNonTextCursor(
+    const TdxRichEditHitTestResult& AHitTest) const {
+  FSelection.Update();
+  if (const TdxHotZone* zone =
+          FSelection.SelectionLayout().CalculateHotZone(AHitTest.LogicalPoint(), FScaleFactor, FDpi))
+    return FEditable ? zone->Cursor() : TdxRichEditCursor::Default;
+  if (AHitTest.FloatingObjectBox() && FEditable) return TdxRichEditCursor::SizeAll;
+  return TdxRichEditCursor::Default;
+}
+
+TdxRichEditCursor TdxMouseCursorCalculator::CalculateTextCursor(
+    const TdxRichEditHitTestResult& AHitTest) const {
+  if (!AHitTest.Box()) return TdxRichEditCursor::Default;
+  TdxCustomPieceTable* table = AHitTest.PieceTable();
+  const TdxBox* under =
+      AHitTest.Character() ? static_cast<const TdxBox*>(AHitTest.Character()) : AHitTest.Box();
+  if (AHitTest.Character()) {
+    const TdxDocumentModelPosition first = AHitTest.Character()->GetFirstPosition(table);
+    if (first.IsValidPosition() && FSelection.HitTest(first.LogPosition())) return TdxRichEditCursor::Default;
+  }
+  auto* run = dynamic_cast<TdxTextRunBase*>(under->GetRun(table));
+  return run && run->FontItalic() ? TdxRichEditCursor::IBeamItalic : TdxRichEditCursor::IBeam;
+}

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
+#include "platform/testing/TextTableChecks.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/SelectionLayout.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/view/Caret.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/PrintLayoutView.h"
+#include "richedit/view/qt/ViewScreenPainters.h"
+
+namespace {
+
+class PaintControlDouble : public IdxRichEditControl {
+ public:
+  IdxInnerControl* GetInnerControl() const override { return nullptr; }
+  TdxDocumentModel* DocumentModel() const override { return Model; }
+  bool ReadOnly() const override { return false; }
+  void SetReadOnly(bool) override {}
+  float DpiX() const override { return 96; }
+  float DpiY() const override { return 96; }
+  bool IsDestroying() const override { return false; }
+  TdxDocumentModel* Model = nullptr;
+};
+
+// A selected rectangle of a page, in page layout units.
+class FixedSelectionItem : public TdxRowSelectionLayoutBase {
+ public:
+  FixedSelectionItem(TdxPage* APage, const TRect& ABounds) : TdxRowSelectionLayoutBase(APage) {
+    SetBounds(ABounds);
+  }
+  bool Update() override { return true; }
+};
+
+// Two A5-sized sections, each with a header, laid out as print-layout pages and shown at 96 dpi.
+const char* const kTwoSectionsRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Carlito;}}\\paperw8391\\paperh11906"
+    "\\sectd\\pgwsxn8391\\pghsxn11906{\\header\\pard First header\\par}"
+    "\\pard First section text\\par"
+    "\\sect\\sectd\\pgwsxn8391\\pghsxn11906{\\header\\pard Second header\\par}"
+    "\\pard Second section text\\par}";
+
+const char* const kOneSectionRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Carlito;}}\\paperw8391\\paperh11906"
+    "\\sectd\\pgwsxn8391\\pghsxn11906{\\header\\pard Only header\\par}"
+    "\\pard Body text of the only section\\par\\page Second page\\par}";
+
+class ViewScreenPaintersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  void Load(const char* ARtf) {
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    const std::string rtf(ARtf);
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    Printed = printer.TakeDocumentLayout();
+    ASSERT_NE(Printed, nullptr);
+    Control.Model = Model.get();
+    View = std::make_unique<TdxPrintLayoutView>(&Control);
+    View->SetDocumentLayout(Printed->Layout.get());
+    View->SetZoomFactor(96.0f / 300.0f);  // layout units of 1/300 inch on a 96-dpi picture
+    View->PerformResize({0, 0, 800, 1200});
+    Painter = std::make_unique<TdxPrintLayoutViewScreenPainter>(*View, Model.get());
+  }
+
+  QImage Paint() {
+    QImage image(800, 1200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    Painter->Draw(painter);
+    painter.end();
+    return image;
+  }
+
+  void EditHeaderOfSection(int32_t ASection) {
+    TdxSection* section = Model->Sections()->Items(ASection);
+    TdxSectionHeaderFooterBase* header = section->Headers()->GetObjectCore(TdxRichEditHeaderFooterType::Odd);
+    ASSERT_NE(header, nullptr);
+    Model->SetActivePieceTable(static_cast<TdxSimplePieceTable*>(header->PieceTable()), section);
+  }
+
+  // Pixels of the colour in the rectangle.
+  static int32_t CountColor(const QImage& AImage, const QRect& ARect, QRgb AColor) {
+    int32_t count = 0;
+    const QRect r = ARect.intersected(AImage.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if ((AImage.pixel(x, y) & 0xFFFFFF) == (AColor & 0xFFFFFF)) ++count;
+    return count;
+  }
+  static int32_t CountDiffering(const QImage& A, const QImage& B, const QRect& ARect) {
+    int32_t count = 0;
+    const QRect r = ARect.intersected(A.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (A.pixel(x, y) != B.pixel(x, y)) ++count;
+    return count;
+  }
+  QRect PagePixels(int32_t AIndex) const {
+    const TdxPageViewInfo& info = *View->PageViewInfos().Items(AIndex);
+    return Painter->PageRectToPixels(info.Page()->Bounds(), info);
+  }
+  // Pixels of the band just below the page's header boundary, where the header's label hangs.
+  QRect HeaderLabelBand(int32_t AIndex) const {
+    const TdxPageViewInfo& info = *View->PageViewInfos().Items(AIndex);
+    const TdxPage& page = *info.Page();
+    const int32_t y = page.Header()->Bounds().Bottom;
+    const QRect line = Painter->PageRectToPixels({page.Bounds().Left, y, page.Bounds().Right, y + 1}, info);
+    return QRect(line.left(), line.top() - 2, line.width(), 30);
+  }
+
+  PaintControlDouble Control;
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxPrintLayoutView> View;
+  std::unique_ptr<TdxPrintLayoutViewScreenPainter> Painter;
+};
+
+TEST_F(ViewScreenPaintersTest, HeaderLabelsNameTheSectionAndTheLink) {
+  Load(kOneSectionRtf);
+  ASSERT_GE(Printed->Layout->Pages().Count(), 1);
+  const TdxPage& only = *Printed->Layout->Pages()[0];
+  ASSERT_NE(only.Header(), nullptr);
+  EXPECT_EQ(GetHeaderFooterLabel(*Model, only, true).Caption, u"Header");
+  EXPECT_FALSE(GetHeaderFooterLabel(*Model, only, true).SameAsPrevious);
+  EXPECT_FALSE(GetHeaderFooterLabel(*Model, only, false).Present);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_EQ(GetHeaderFooterLabel(*Model, only, true).Caption, u"Верхний колонтитул");
+  }
+
+  Load(kTwoSectionsRtf);
+  ASSERT_GE(Printed->Layout->Pages().Count(), 2);
+  const TdxPage& first = *Printed->Layout->Pages()[0];
+  const TdxPage& second = *Printed->Layout->Pages()[Printed->Layout->Pages().Count() - 1];
+  EXPECT_EQ(GetHeaderFooterLabel(*Model, first, true).Caption, u"Header -Section 1-");
+  EXPECT_EQ(GetHeaderFooterLabel(*Model, second, true).Caption, u"Header -Section 2-");
+  EXPECT_FALSE(GetHeaderFooterLabel(*Model, second, true).SameAsPrevious);
+  // Linked to the first section's header, the second shows that one and says so.
+  Model->Sections()->Items(1)->Headers()->LinkToPrevious(TdxRichEditHeaderFooterType::Odd);
+  EXPECT_TRUE(GetHeaderFooterLabel(*Model, second, true).SameAsPrevious);
+  EXPECT_FALSE(GetHeaderFooterLabel(*Model, first, true).SameAsPrevious);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_EQ(GetHeaderFooterLabel(*Model, second, true).Caption, u"Верхний колонтитул -Раздел 2-");
+  }
+}
+
+TEST_F(ViewScreenPaintersTest, LabelsShowOnlyWhileAHeaderIsEdited) {
+  Load(kOneSectionRtf);
+  ASSERT_FALSE(View->PageViewInfos().Empty());
+  const QImage body = Paint();
+  EditHeaderOfSection(0);
+  const QImage header = Paint();
+  const QRect band = HeaderLabelBand(0);
+  // The dashed boundary and the label's tab change the band; the rest of the page stays.
+  EXPECT_GT(CountDiffering(body, header, band), 100);
+  const QRect page = PagePixels(0);
+  const QRect below(page.left(), band.bottom() + 40, page.width(), page.height() / 2);
+  EXPECT_EQ(CountDiffering(body, header, below), 0);
+  // The label's own tab is filled with the mark colour.
+  EXPECT_GT(CountColor(header, band, Painter->HeaderFooterMarkBackColor().rgb()), 50);
+  Model->SetActivePieceTable(static_cast<TdxSimplePieceTable*>(Model->MainPieceTable()));
+  EXPECT_EQ(CountDiffering(body, Paint(), band), 0);
+}
+
+TEST_F(ViewScreenPaintersTest, PagesHaveTheirColourAndFrameOnTheBackground) {
+  Load(kOneSectionRtf);
+  const QImage image = Paint();
+  const QRect page = PagePixels(0);
+  EXPECT_EQ(image.pixel(page.left(), page.center().y()) & 0xFFFFFF, 0u);  // the black frame
+  EXPECT_EQ(QColor(image.pixel(page.left() + 3, page.top() + 3)), QColor(Qt::white));
+  EXPECT_EQ(image.pixel(page.left() - 5, page.top() + 3) & 0xFFFFFF,
+            Painter->BackgroundColor().rgb() & 0xFFFFFF);
+  // Text ink inside the page, within its frame.
+  EXPECT_GT(CountColor(image, page.adjusted(2, 2, -2, -2), 0x000000), 20);
+}
+
+TEST_F(ViewScreenPaintersTest, OnePagePerRowWhenTheRowIsLimited) {
+  Load(kOneSectionRtf);
+  ASSERT_GE(Printed->Layout->Pages().Count(), 2);
+  View->PerformResize({0, 0, 1200, 1200});  // room for two pages side by side
+  ASSERT_GE(View->PageViewInfos().Count(), 2);
+  EXPECT_EQ(View->PageViewInfos().Items(0)->Bounds().Top, View->PageViewInfos().Items(1)->Bounds().Top);
+  View->SetMaxHorizontalPageCount(1);
+  ASSERT_GE(View->PageViewInfos().Count(), 2);
+  const TRect first = View->PageViewInfos().Items(0)->Bounds();
+  const TRect second = View->PageViewInfos().Items(1)->Bounds();
+  EXPECT_EQ(first.Left, second.Left);
+  EXPECT_GE(second.Top, first.Bottom);
+}
+
+TEST_F(ViewScreenPaintersTest, ClearedPagePainterLeavesThePageBlankAndTheSelectionDrawn) {
+  Load(kOneSectionRtf);
+  TdxSelectionLayout selection;
+  TdxPage* page = View->PageViewInfos().Items(0)->Page();
+  const TRect selected{page->ClientBounds().Left, page->ClientBounds().Top, page->ClientBounds().Left + 600,
+                       page->ClientBounds().Top + 300};
+  selection.AddDocumentSelectionLayout().AddToPage(page->PageIndex(),
+                                                   std::make_shared<FixedSelectionItem>(page, selected));
+  Painter->SetSelectionLayout(&selection);
+  int32_t asked = 0;
+  Painter->OnBeforePagePaint.Subscribe([&](TdxRichEditBeforePagePaintEventArgs& AArgs) {
+    ++asked;
+    if (AArgs.PageIndex() == 0) AArgs.SetPainter(nullptr);
+  });
+  const QImage image = Paint();
+  EXPECT_EQ(asked, View->PageViewInfos().Count());
+  const QRect pixels = PagePixels(0);
+  const QRect selectionPixels = Painter->PageRectToPixels(selected, *View->PageViewInfos().Items(0));
+  // No text on the page, only its frame, its colour and the translucent selection.
+  const QRect inner = pixels.adjusted(2, 2, -2, -2);
+  EXPECT_EQ(CountColor(image, inner, 0x000000), 0);
+  const QRgb inside = image.pixel(selectionPixels.center());
+  EXPECT_NE(QColor(inside), QColor(Qt::white));
+  EXPECT_LT(qRed(inside), qBlue(inside));  // the selection's blue
+  const QPoint outside(selectionPixels.right() + 10, selectionPixels.bottom() + 10);
+  EXPECT_EQ(QColor(image.pixel(outside)), QColor(Qt::white));
+}
+
+TEST_F(ViewScreenPaintersTest, ReversibleFeedbackInvertsAndToggles) {
+  Load(kOneSectionRtf);
+  const TdxPageViewInfo& info = *View->PageViewInfos().Items(0);
+  const QImage before = Paint();
+  const QRect line = Painter->ToggleReversibleHorizontalLineAtPage(1500, info);
+  const QRect frame = Painter->ToggleReversibleFrameAtPage({300, 300, 900, 600}, info);
+  EXPECT_EQ(Painter->ReversibleItemCount(), 2);
+  const QImage with = Paint();
+  EXPECT_GT(CountDiffering(before, with, line), 100);
+  // The frame is dotted: its top edge inverts every other pixel.
+  const QRect frameTop(frame.left() + 1, frame.top() + 1, frame.width() - 2, 1);
+  const int32_t changed = CountDiffering(before, with, frameTop);
+  EXPECT_GT(changed, frameTop.width() / 4);
+  EXPECT_LT(changed, frameTop.width() * 2 / 3);
+  // Toggling again removes them: the picture is what it was.
+  Painter->ToggleReversibleHorizontalLineAtPage(1500, info);
+  Painter->ToggleReversibleFrameAtPage({300, 300, 900, 600}, info);
+  EXPECT_EQ(Painter->ReversibleItemCount(), 0);
+  EXPECT_EQ(Paint(), before);
+}
+
+TEST_F(ViewScreenPaintersTest, CaretIsDrawnInvertedWhileShown) {
+  Load(kOneSectionRtf);
+  TdxCaret caret;
+  Painter->SetCaret(&caret);
+  caret.SetBounds({400, 300, 401, 320});
+  const QImage hidden = Paint();
+  caret.SetHidden(false);
+  const QImage shown = Paint();
+  EXPECT_EQ(CountDiffering(hidden, shown, QRect(0, 0, 800, 1200)), 20);  // one pixel wide, 20 high
+  const QRgb below = hidden.pixel(400, 310);
+  EXPECT_EQ(shown.pixel(400, 310) & 0xFFFFFF, ~below & 0xFFFFFF);
+}
+
+}  // namespace

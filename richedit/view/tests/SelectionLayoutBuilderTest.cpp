@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/LayoutView.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/SelectionLayoutBuilder.h"
+
+namespace {
+
+// "Short first" (11 characters, its mark at 11), then a paragraph that wraps over several rows.
+class SelectionLayoutBuilderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  void SetUp() override {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Short first\\par ";
+    for (int i = 0; i < 40; ++i) rtf += "wrapping words ";
+    rtf += "\\par}";
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    Printed = printer.TakeDocumentLayout();
+    ASSERT_NE(Printed, nullptr);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get());
+  }
+
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
+  TdxPage& Page() { return *Printed->Layout->Pages()[0]; }
+  const TdxRowCollection& Rows() { return Page().Areas()[0]->Columns()[0]->Rows(); }
+  int32_t RowStart(int32_t ARow) {
+    return Rows()[ARow]->GetFirstPosition(Model->MainPieceTable()).LogPosition();
+  }
+  TRect CharacterAt(int32_t ALogPosition) {
+    TdxDocumentLayoutPosition position(Printed->Layout.get(), ALogPosition, Model->MainPieceTable());
+    EXPECT_TRUE(position.Update(Printed->Layout->Pages(), TdxLayoutDetailsLevel::Character));
+    return position.Character() ? position.Character()->Bounds() : TRect{};
+  }
+  // The kinds of the page's items, in order: 'r' a row part, 'E' an entire row.
+  std::string Kinds() {
+    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(Page());
+    std::string kinds;
+    for (int32_t i = 0; items && i < items->Count(); ++i) {
+      IdxSelectionLayoutItem* item = items->GetItem(i).get();
+      kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+               : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                : '?';
+    }
+    return kinds;
+  }
+  TRect ItemBounds(int32_t AIndex) {
+    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(Page());
+    return static_cast<TdxRowSelectionLayoutBase&>(*items->GetItem(AIndex)).Bounds();
+  }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+};
+
+TEST_F(SelectionLayoutBuilderTest, NothingIsAskedBeforeTheFirstUpdate) {
+  EXPECT_THROW(Builder->GetPageSelection(Page()), EdxRichEditException);
+}
+
+TEST_F(SelectionLayoutBuilderTest, ACaretMakesNoItems) {
+  Selection().SetInterval(3, 3);
+  Builder->Update();
+  ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+  EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+  EXPECT_EQ(Builder->GetPageSelection(Page()), nullptr);
+  EXPECT_FALSE(Builder->HitTest(3));
+}
+
+TEST_F(SelectionLayoutBuilderTest, ThreeRowsGiveARowAnEntireRowAndARow) {
+  ASSERT_GE(Rows().Count(), 4);
+  const int32_t start = RowStart(1) + 3;
+  const int32_t end = RowStart(3) + 4;
+  Selection().SetInterval(start, end);
+  Builder->Update();
+  EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+  EXPECT_EQ(Kinds(), "rEr");
+  EXPECT_EQ(ItemBounds(0).Left, CharacterAt(start).Left);
+  EXPECT_EQ(ItemBounds(0).Top, Rows()[1]->Bounds().Top);
+  EXPECT_EQ(ItemBounds(1).Top, Rows()[2]->Bounds().Top);
+  EXPECT_EQ(ItemBounds(1).Left, Rows()[2]->Boxes().First()->Bounds().Left);
+  EXPECT_EQ(ItemBounds(2).Left, CharacterAt(RowStart(3)).Left);
+  EXPECT_EQ(ItemBounds(2).Right, CharacterAt(end - 1).Right);
+  EXPECT_TRUE(Builder->HitTest(start));
+  EXPECT_TRUE(Builder->HitTest(end - 1));
+  EXPECT_FALSE(Builder->HitTest(end));
+  // Backward, the same rows.
+  Builder->Invalidate();
+  Selection().SetInterval(end, start);
+  Builder->Update();
+  EXPECT_EQ(Kinds(), "rEr");
+}
+
+TEST_F(SelectionLayoutBuilderTest, AcrossAParagraphMarkEachParagraphHasItsRow) {
+  Selection().SetInterval(2, 15);
+  Builder->Update();
+  EXPECT_EQ(Kinds(), "rr");
+  // The first runs to its paragraph mark, the second from its paragraph's start.
+  EXPECT_EQ(ItemBounds(0).Left, CharacterAt(2).Left);
+  EXPECT_EQ(ItemBounds(0).Right, CharacterAt(11).Right);
+  EXPECT_EQ(ItemBounds(1).Left, CharacterAt(12).Left);
+  EXPECT_EQ(ItemBounds(1).Right, CharacterAt(14).Right);
+}
+
+TEST_F(SelectionLayoutBuilderTest, AnUpdatedLayoutIsKeptUntilInvalidated) {
+  Selection().SetInterval(2, 5);
+  Builder->Update();
+  EXPECT_EQ(Kinds(), "r");
+  Selection().SetInterval(2, 15);
+  Builder->Update();  // still the old one
+  EXPECT_EQ(Kinds(), "r");
+  Builder->Invalidate();
+  EXPECT_THROW(Builder->GetPageSelection(Page()), EdxRichEditException);
+  Builder->Update();
+  EXPECT_EQ(Kinds(), "rr");
+}
+
+TEST_F(SelectionLayoutBuilderTest, UnformattedPagesLeaveTheLayoutToBeBuiltAgain) {
+  TdxDocumentLayout empty(Model.get(), nullptr);
+  TdxSelectionLayoutBuilder builder(&empty, Model.get());
+  Selection().SetInterval(2, 15);
+  builder.Update();
+  ASSERT_EQ(builder.DocumentSelectionLayoutCount(), 1);
+  // Nothing could be resolved: no row, so no item.
+  EXPECT_EQ(builder.GetPageSelection(Page()), nullptr);
+}
+
+// A floating picture anchored after "a" (its anchor at 1) and an inline picture after "b" (at 3):
+// "a", anchor, "b", picture, "c".
+class SelectionLayoutObjectsTest : public ::testing::Test, public IdxLayoutView {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  static std::string PngPict(const char* AKeywords) {
+    platform::Bitmap bitmap = platform::Bitmap::Filled(40, 20, 0xFF3366CCu);
+    bitmap.DpiX = bitmap.DpiY = 96;
+    static const char* const digits = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t byte : platform::EncodeBitmap(bitmap, platform::PictureKind::Png)) {
+      hex += digits[byte >> 4];
+      hex += digits[byte & 15];
+    }
+    return std::string("{\\pict\\pngblip") + AKeywords + " " + hex + "}";
+  }
+
+  void SetUp() override {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 a"
+        "{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright4000\\shpbottom2000"
+        "\\shpwr3\\shpbxpage\\shpbypage{\\sp{\\sn pib}{\\sv " +
+        PngPict("") + "}}}}b" + PngPict("\\picwgoal600\\pichgoal300") + "c\\par}";
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    Printed = printer.TakeDocumentLayout();
+    ASSERT_NE(Printed, nullptr);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
+  }
+
+  // The view the object items ask.
+  float ScaleFactor() const override { return 1.0f; }
+  TdxDocumentLayout* DocumentLayout() const override { return Printed->Layout.get(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo&, const TRect& ABounds) const override {
+    return ABounds;
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return &Builder->SelectionLayout(); }
+
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
+  TdxPage& Page() { return *Printed->Layout->Pages()[0]; }
+  // 'R' a resizable object, 'O' an object, 'r' a row part, 'E' an entire row; an object is
+  // followed by 'f' for a floating box or 'p' for an inline picture box.
+  std::string Kinds() {
+    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(Page());
+    std::string kinds;
+    for (int32_t i = 0; items && i < items->Count(); ++i) {
+      IdxSelectionLayoutItem* item = items->GetItem(i).get();
+      if (auto* object = dynamic_cast<TdxRectangularObjectSelectionLayout*>(item)) {
+        kinds += object->Resizable() ? 'R' : 'O';
+        kinds += dynamic_cast<TdxFloatingObjectBox*>(object->Box())  ? 'f'
+                 : dynamic_cast<TdxInlinePictureBox*>(object->Box()) ? 'p'
+                                                                     : '?';
+      } else {
+        kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+                 : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                  : '?';
+      }
+    }
+    return kinds;
+  }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+};
+
+TEST_F(SelectionLayoutObjectsTest, ObjectsAreSelectedAsRectangles) {
+  ASSERT_EQ(Page().FloatingObjects().Count() + Page().ForegroundFloatingObjects().Count() +
+                Page().BackgroundFloatingObjects().Count(),
+            1);
+  struct Case {
+    int32_t Start, End;
+    const char* Kinds;
+    size_t HotZones;  // eight handles, and the rotation handle of a floating object
+  };
+  const Case cases[] = {
+      {1, 2, "Rf", 9},   // the anchor alone: its object with handles, no rows
+      {2, 1, "Rf", 9},   // backward
+      {3, 4, "Rp", 8},   // the inline picture alone
+      {0, 5, "Ofr", 0},  // text around both: the floating object's frame besides the row
+      {0, 1, "r", 0},    // text only
+      {2, 3, "r", 0},    // one character that is no object
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Start << ".." << c.End);
+    Builder->Invalidate();
+    Selection().SetInterval(c.Start, c.End);
+    Builder->Update();
+    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+    EXPECT_EQ(Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones().size(), c.HotZones);
+  }
+}
+
+TEST_F(SelectionLayoutObjectsTest, WithoutAViewObjectsAreSelectedAsText) {
+  TdxSelectionLayoutBuilder builder(Printed->Layout.get(), Model.get());
+  Selection().SetInterval(3, 4);
+  builder.Update();
+  std::unique_ptr<TdxSelectionLayoutItemList> items = builder.GetPageSelection(Page());
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->Count(), 1);
+  EXPECT_NE(dynamic_cast<TdxRowSelectionLayout*>(items->GetItem(0).get()), nullptr);
+}
+
+// "Before", a table of two rows of two cells ("one", "two"; "three", "four"), "After".
+class SelectionLayoutCellsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::EnsureGuiApplication();
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
+
+  void SetUp() override {
+    Load(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Before\\par"
+        "\\trowd\\cellx3000\\cellx6000\\intbl one\\cell two\\cell\\row"
+        "\\trowd\\cellx3000\\cellx6000\\intbl three\\cell four\\cell\\row\\pard After\\par}");
+  }
+
+  void Load(const std::string& ARtf) {
+    Model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*Model);
+    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    Printed = printer.TakeDocumentLayout();
+    ASSERT_NE(Printed, nullptr);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get());
+    TdxSimplePieceTable& table = *Model->MainPieceTable();
+    Text = platform::ToUtf8(table.GetPlainText(0, table.DocumentEndLogPosition()));
+  }
+
+  // Where the word starts in the text.
+  int32_t At(const char* AWord) {
+    const size_t found = Text.find(AWord);
+    EXPECT_NE(found, std::string::npos) << AWord;
+    return static_cast<int32_t>(found);
+  }
+  // 'C' a cell, 'c' a nested table's cell, 'r' a row part, 'E' an entire row, over every page.
+  std::string Kinds() {
+    std::string kinds;
+    for (int32_t p = 0; p < Printed->Layout->Pages().Count(); ++p) {
+      std::unique_ptr<TdxSelectionLayoutItemList> items =
+          Builder->GetPageSelection(*Printed->Layout->Pages()[p]);
+      for (int32_t i = 0; items && i < items->Count(); ++i) {
+        IdxSelectionLayoutItem* item = items->GetItem(i).get();
+        if (auto* cell = dynamic_cast<TdxTableCellSelectionLayout*>(item)) {
+          kinds += cell->Cell()->Cell()->Table()->ParentCell() ? 'c' : 'C';
+          continue;
+        }
+        kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+                 : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                  : '?';
+      }
+    }
+    return kinds;
+  }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+  std::string Text;
+};
+
+TEST_F(SelectionLayoutCellsTest, WhollySelectedCellsGiveCellItems) {
+  struct Case {
+    const char* From;
+    int32_t FromOffset;
+    const char* To;
+    int32_t ToOffset;
+    const char* Kinds;
+  };
+  // Offsets from the start of a word; a cell's text and its mark make the whole cell.
+  const Case cases[] = {
+      {"one", 0, "one", 4, "C"},      // the cell with its mark
+      {"one", 0, "one", 3, "r"},      // its text only
+      {"one", 1, "two", 4, "rC"},     // a cell in part, the next whole
+      {"one", 0, "two", 4, "CC"},     // the first row
+      {"one", 0, "four", 5, "CCCC"},  // the whole table
+      {"Before", 2, "one", 2, "rr"},  // into the table: the rest of a paragraph, part of a cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << "+" << c.FromOffset << " .. " << c.To << "+" << c.ToOffset);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())
+        ->SetInterval(At(c.From) + c.FromOffset, At(c.To) + c.ToOffset);
+    Builder->Update();
+    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+  }
+}
+
+// The first cell of the outer table holds a table of two cells ("n1", "n2") and then "outer".
+TEST_F(SelectionLayoutCellsTest, ANestedTableInAWhollySelectedCellShowsAsThatCell) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 "
+      "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000"
+      "\\nestrow}\\pard\\intbl outer\\cell\\trowd\\cellx4000\\cellx8000 second\\cell\\row After\\par}");
+  struct Case {
+    const char* From;
+    int32_t FromOffset;
+    const char* To;
+    int32_t ToOffset;
+    const char* Kinds;
+  };
+  const Case cases[] = {
+      {"n1", 0, "outer", 6, "C"},    // the outer cell whole: its nested table is in it
+      {"n1", 0, "second", 7, "CC"},  // both outer cells
+      {"n1", 0, "n1", 3, "c"},       // one nested cell, not the outer cell it begins
+      {"n1", 0, "n2", 3, "cc"},      // the nested table, not its outer cell
+      {"n2", 1, "outer", 6, "rr"},   // the outer cell in part: its text row by row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << "+" << c.FromOffset << " .. " << c.To << "+" << c.ToOffset);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())
+        ->SetInterval(At(c.From) + c.FromOffset, At(c.To) + c.ToOffset);
+    Builder->Update();
+    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+  }
+}
+
+}  // namespace

@@ -16,19 +16,11 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
-class TdxControlDouble : public IdxRichEditControl {
- public:
-  IdxInnerControl* GetInnerControl() const override { return nullptr; }
-  TdxDocumentModel* DocumentModel() const override { return nullptr; }
-  bool ReadOnly() const override { return false; }
-  void SetReadOnly(bool) override {}
-  float DpiX() const override { return 96; }
-  float DpiY() const override { return 96; }
-  bool IsDestroying() const override { return false; }
-};
+using TdxControlDouble = TdxRichEditControlDouble;
 
 class TdxViewDouble : public TdxPageBasedRichEditView {
  public:

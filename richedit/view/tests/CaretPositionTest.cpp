@@ -22,46 +22,25 @@
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
-class CaretControlDouble : public IdxRichEditControl {
- public:
-  IdxInnerControl* GetInnerControl() const override { return nullptr; }
-  TdxDocumentModel* DocumentModel() const override { return Model; }
-  bool ReadOnly() const override { return false; }
-  void SetReadOnly(bool) override {}
-  float DpiX() const override { return 96; }
-  float DpiY() const override { return 96; }
-  bool IsDestroying() const override { return false; }
-  TdxDocumentModel* Model = nullptr;
-};
+using CaretControlDouble = TdxRichEditControlDouble;
 
 // "Hello" in 24 points, then "World" in 10 points, then a paragraph long enough to wrap; laid out
 // by the document printer in 1/300 inch and shown by a print layout view.
-class CaretPositionTest : public ::testing::Test {
+class CaretPositionTest : public TdxRtfDocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   void SetUp() override {
     std::string rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0"
         "\\pard\\fs48 Hello\\fs20 World\\par\\pard\\fs24 ";
     for (int i = 0; i < 40; ++i) rtf += "wrapping words ";
     rtf += "\\par}";
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxBrickDocumentPrinter printer(Model.get());
-    printer.Format();
-    Printed = printer.TakeDocumentLayout();
+    Model = LoadRtf(rtf);
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
     ASSERT_NE(Printed, nullptr);
     Control.Model = Model.get();
     View = std::make_unique<TdxPrintLayoutView>(&Control);

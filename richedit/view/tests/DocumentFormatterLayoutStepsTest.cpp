@@ -19,6 +19,7 @@
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
@@ -116,15 +117,10 @@ TEST_F(TdxDocumentFormatterLayoutStepsTest, AMeasurerFailingOnTheWorkerLeavesThe
 }
 
 // The control and a print-layout view, as far as a hit test of laid-out pages needs them.
-class TdxHitTestControlDouble : public IdxRichEditControl {
+// Read-only: nothing here edits through the control.
+class TdxHitTestControlDouble : public TdxRichEditControlDouble {
  public:
-  IdxInnerControl* GetInnerControl() const override { return nullptr; }
-  TdxDocumentModel* DocumentModel() const override { return nullptr; }
-  bool ReadOnly() const override { return true; }
-  void SetReadOnly(bool) override {}
-  float DpiX() const override { return 96; }
-  float DpiY() const override { return 96; }
-  bool IsDestroying() const override { return false; }
+  TdxHitTestControlDouble() { IsReadOnly = true; }
 };
 
 class TdxHitTestViewDouble : public TdxPageBasedRichEditView {

@@ -18,6 +18,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/DraftViewControllers.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
@@ -33,25 +34,13 @@ class DraftLayoutPrinter : public TdxBrickDocumentPrinter {
   }
 };
 
-class DraftViewControllersTest : public ::testing::Test {
+class DraftViewControllersTest : public TdxRtfDocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   template <typename TPrinter>
   std::unique_ptr<TdxPrintedDocumentLayout> Layout(const std::string& ARtf) {
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
-    EXPECT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TPrinter printer(Model.get());
-    printer.Format();
-    return printer.TakeDocumentLayout();
+    Model = LoadRtf(ARtf);
+    if (Model == nullptr) return nullptr;
+    return PrintLayout<TPrinter>(*Model);
   }
 
   std::unique_ptr<TdxDocumentModel> Model;

@@ -22,6 +22,7 @@
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/MouseCursorCalculator.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
@@ -99,15 +100,8 @@ TEST(HotZoneTest, AResizeCursorTurnsWithARotatedObject) {
 }
 
 // "plain ", "italic" in italics, " a", a floating picture's anchor, "b".
-class MouseCursorCalculatorTest : public ::testing::Test, public IdxLayoutView {
+class MouseCursorCalculatorTest : public TdxRtfDocumentTest, public IdxLayoutView {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   static constexpr int32_t Italic = 8;  // inside "italic"
   static constexpr int32_t Anchor = 14;
 
@@ -129,14 +123,9 @@ class MouseCursorCalculatorTest : public ::testing::Test, public IdxLayoutView {
         "{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright4000\\shpbottom2000"
         "\\shpwr3\\shpbxpage\\shpbypage{\\sp{\\sn pib}{\\sv " +
         PngPict() + "}}}}b\\par}";
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxBrickDocumentPrinter printer(Model.get());
-    printer.Format();
-    Printed = printer.TakeDocumentLayout();
+    Model = LoadRtf(rtf);
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
     ASSERT_NE(Printed, nullptr);
     Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
     Calculator = std::make_unique<TdxMouseCursorCalculator>(*Builder, 1.0f, 96.0f);

@@ -11,20 +11,15 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
 // The editor control as the view sees it, without a window.
-class ControlDouble : public IdxRichEditControl {
+// Read-only: nothing here edits through the control.
+class ControlDouble : public TdxRichEditControlDouble {
  public:
-  IdxInnerControl* GetInnerControl() const override { return nullptr; }
-  TdxDocumentModel* DocumentModel() const override { return nullptr; }
-  bool ReadOnly() const override { return true; }
-  void SetReadOnly(bool) override {}
-  float DpiX() const override { return 96; }
-  float DpiY() const override { return 96; }
-  bool IsDestroying() const override { return Destroying; }
-  bool Destroying = false;
+  ControlDouble() { IsReadOnly = true; }
 };
 
 class ViewDouble : public TdxPageBasedRichEditView {

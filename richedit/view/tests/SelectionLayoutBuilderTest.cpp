@@ -29,31 +29,20 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
 // "Short first" (11 characters, its mark at 11), then a paragraph that wraps over several rows.
-class SelectionLayoutBuilderTest : public ::testing::Test {
+class SelectionLayoutBuilderTest : public TdxRtfDocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   void SetUp() override {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Short first\\par ";
     for (int i = 0; i < 40; ++i) rtf += "wrapping words ";
     rtf += "\\par}";
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxBrickDocumentPrinter printer(Model.get());
-    printer.Format();
-    Printed = printer.TakeDocumentLayout();
+    Model = LoadRtf(rtf);
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
     ASSERT_NE(Printed, nullptr);
     Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get());
   }
@@ -164,15 +153,8 @@ TEST_F(SelectionLayoutBuilderTest, UnformattedPagesLeaveTheLayoutToBeBuiltAgain)
 
 // A floating picture anchored after "a" (its anchor at 1) and an inline picture after "b" (at 3):
 // "a", anchor, "b", picture, "c".
-class SelectionLayoutObjectsTest : public ::testing::Test, public IdxLayoutView {
+class SelectionLayoutObjectsTest : public TdxRtfDocumentTest, public IdxLayoutView {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   static std::string PngPict(const char* AKeywords) {
     platform::Bitmap bitmap = platform::Bitmap::Filled(40, 20, 0xFF3366CCu);
     bitmap.DpiX = bitmap.DpiY = 96;
@@ -191,14 +173,9 @@ class SelectionLayoutObjectsTest : public ::testing::Test, public IdxLayoutView 
         "{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright4000\\shpbottom2000"
         "\\shpwr3\\shpbxpage\\shpbypage{\\sp{\\sn pib}{\\sv " +
         PngPict("") + "}}}}b" + PngPict("\\picwgoal600\\pichgoal300") + "c\\par}";
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxBrickDocumentPrinter printer(Model.get());
-    printer.Format();
-    Printed = printer.TakeDocumentLayout();
+    Model = LoadRtf(rtf);
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
     ASSERT_NE(Printed, nullptr);
     Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
   }
@@ -279,15 +256,8 @@ TEST_F(SelectionLayoutObjectsTest, WithoutAViewObjectsAreSelectedAsText) {
 }
 
 // "Before", a table of two rows of two cells ("one", "two"; "three", "four"), "After".
-class SelectionLayoutCellsTest : public ::testing::Test {
+class SelectionLayoutCellsTest : public TdxRtfDocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   void SetUp() override {
     Load(
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Before\\par"
@@ -296,14 +266,9 @@ class SelectionLayoutCellsTest : public ::testing::Test {
   }
 
   void Load(const std::string& ARtf) {
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxBrickDocumentPrinter printer(Model.get());
-    printer.Format();
-    Printed = printer.TakeDocumentLayout();
+    Model = LoadRtf(ARtf);
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
     ASSERT_NE(Printed, nullptr);
     Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get());
     TdxSimplePieceTable& table = *Model->MainPieceTable();

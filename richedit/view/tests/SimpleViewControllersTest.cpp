@@ -21,6 +21,7 @@
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/SimpleViewControllers.h"
 #include "richedit/view/ViewPageViewInfoGenerators.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
@@ -62,21 +63,11 @@ class SimpleLayoutPrinter : public TdxBrickDocumentPrinter {
   TdxSimpleViewDocumentFormattingController* FController = nullptr;
 };
 
-class SimpleViewControllersTest : public ::testing::Test {
+class SimpleViewControllersTest : public TdxRtfDocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   void Load(const std::string& ARtf) {
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    Model = LoadRtf(ARtf);
+    ASSERT_NE(Model, nullptr);
   }
 
   std::unique_ptr<TdxPrintedDocumentLayout> Layout(SimpleLayoutPrinter& APrinter) {

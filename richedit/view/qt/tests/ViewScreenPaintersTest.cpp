@@ -24,20 +24,11 @@
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/qt/ViewScreenPainters.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
-class PaintControlDouble : public IdxRichEditControl {
- public:
-  IdxInnerControl* GetInnerControl() const override { return nullptr; }
-  TdxDocumentModel* DocumentModel() const override { return Model; }
-  bool ReadOnly() const override { return false; }
-  void SetReadOnly(bool) override {}
-  float DpiX() const override { return 96; }
-  float DpiY() const override { return 96; }
-  bool IsDestroying() const override { return false; }
-  TdxDocumentModel* Model = nullptr;
-};
+using PaintControlDouble = TdxRichEditControlDouble;
 
 // A selected rectangle of a page, in page layout units.
 class FixedSelectionItem : public TdxRowSelectionLayoutBase {
@@ -61,25 +52,12 @@ const char* const kOneSectionRtf =
     "\\sectd\\pgwsxn8391\\pghsxn11906{\\header\\pard Only header\\par}"
     "\\pard Body text of the only section\\par\\page Second page\\par}";
 
-class ViewScreenPaintersTest : public ::testing::Test {
+class ViewScreenPaintersTest : public TdxRtfDocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    platform::EnsureGuiApplication();
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
-
   void Load(const char* ARtf) {
-    Model = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*Model);
-    const std::string rtf(ARtf);
-    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
-    Model->SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxBrickDocumentPrinter printer(Model.get());
-    printer.Format();
-    Printed = printer.TakeDocumentLayout();
+    Model = LoadRtf(ARtf);
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
     ASSERT_NE(Printed, nullptr);
     Control.Model = Model.get();
     View = std::make_unique<TdxPrintLayoutView>(&Control);

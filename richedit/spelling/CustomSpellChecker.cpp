@@ -219,16 +219,32 @@ std::unique_ptr<TdxSpellCheckerSuggestionList> TdxCustomSpellChecker::GetSuggest
   // No dictionary word is that long: a longer text gets no suggestions rather than millions of
   // candidate edits.
   if (AWord.empty() || AWord.size() > MaxSuggestedWordLength || HasWordInDictionaries(AWord)) return list;
-  if (!FSuggestionCache.GetSuggestions(AWord, *list)) {
+  bool cached = false;
+  {
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
+    cached = FSuggestionCache.GetSuggestions(AWord, *list);
+  }
+  if (!cached) {
     for (const auto& dictionary : FDictionaryItems) {
       if (!dictionary->Active()) continue;
       dictionary->CreateSuggestionBuilder()->CollectSuggestions(AWord, list.get());
     }
     list->RemoveDuplicates();
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
     FSuggestionCache.Add(AWord, *list);
   }
   if (OnGetSuggestions) OnGetSuggestions(*this, AWord, *list);
   return list;
+}
+
+bool TdxCustomSpellChecker::GetCachedSuggestions(const String& AWord, std::vector<String>& ASuggestions) {
+  TdxSpellCheckerSuggestionList list;
+  {
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
+    if (!FSuggestionCache.GetSuggestions(AWord, list)) return false;
+  }
+  ASuggestions = list.Words();
+  return true;
 }
 
 std::vector<String> TdxCustomSpellChecker::GetSuggestions(const String& AWord) {
@@ -312,7 +328,10 @@ void TdxCustomSpellChecker::SpellingChanged(TdxChangeType) {
 
 void TdxCustomSpellChecker::DictionaryChanged(TdxCustomSpellCheckerDictionary*) {
   if (FCheckMode != nullptr) FCheckMode->DictionaryChanged();
-  FSuggestionCache.Reset();
+  {
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
+    FSuggestionCache.Reset();
+  }
   SpellingChanged(TdxChangeType::ctHard);
 }
 

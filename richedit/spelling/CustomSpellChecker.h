@@ -205,6 +205,9 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
                   const TdxSpellCheckerPositionPtr& AStart, const TdxSpellCheckerPositionPtr& AFinish,
                   const String& APrevWord, const TErrorCallback& ACallback) override;
   std::vector<String> GetSuggestions(const String& AWord) override;
+  // The suggestions a former request left in the cache, without a search; false when none did.
+  // Typing asks this, so that a key press never waits for a suggestion search.
+  bool GetCachedSuggestions(const String& AWord, std::vector<String>& ASuggestions);
   bool IsDialogCheckMode() const override { return FCheckMode != nullptr; }
   void AddWordToUserDictionary(const String& AWord) override;
   bool HasEnabledUserDictionary() const override { return FindFirstEnabledUserDictionary() != nullptr; }
@@ -262,6 +265,8 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   mutable std::atomic<int32_t> FUiWaiting{0};
   IdxSpellCheckerCheckModeHelper* FCheckModeHelper = nullptr;  // not owned
   TdxSpellCheckerRules FRules;
+  // The check-as-you-type worker fills the cache while the UI thread reads it.
+  std::mutex FSuggestionCacheLock;
   TdxSpellCheckerSuggestionCache FSuggestionCache{256};
   TdxStringSimilarityCalculator FSimilarity;
   TdxSpellCheckerAbstractCheckMode* FCheckMode = nullptr;  // the running dialog session's, not owned

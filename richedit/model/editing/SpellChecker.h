@@ -12,6 +12,7 @@
 
 #include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Set.h"
 #include "platform/core/String.h"
 
@@ -326,11 +327,6 @@ struct TdxSpellCheckerAutoCorrectWordRange {
 // The interfaces below are declared here, where the editing control, the adapters and the
 // spelling engine meet; their operations are fixed by the spelling engine and the controls
 // that implement and call them.
-class IdxSpellCheckerAutoCorrectRule {
- public:
-  virtual ~IdxSpellCheckerAutoCorrectRule() = default;
-};
-
 // What the spelling rules see of the text around the word they judge.
 class IdxSpellCheckerCheckModeHelper {
  public:
@@ -365,8 +361,11 @@ class IdxSpellCheckerMeaningfulCharacters {
 class IdxSpellCheckerAutoCorrectCustomRule {
  public:
   virtual ~IdxSpellCheckerAutoCorrectCustomRule() = default;
+  // The correction of this rule reached the text.
+  virtual void AfterCorrect() {}
   // The user took a correction of this rule back (a rule may then learn the word as an exception).
-  virtual void CorrectionUndone() {}
+  virtual void Undo() {}
+  virtual void CorrectionUndone() { Undo(); }
 };
 
 struct TdxSpellCheckerAutoCorrectWordInfo {
@@ -385,6 +384,18 @@ struct TdxSpellCheckerAutoCorrectWordInfo {
   // Everything but the rule back to its start.
   void Reset();
   TdxSpellCheckerAutoCorrectWordRange ToWordRange() const;
+};
+
+// One rule of the auto-correct engine.
+class IdxSpellCheckerAutoCorrectRule : public IdxSpellCheckerAutoCorrectCustomRule {
+ public:
+  virtual bool GetActive() const = 0;
+  // True when the rule changes the word; it may change AInfo.
+  virtual bool IsCheckWord(IdxSpellCheckTextController& AController,
+                           TdxSpellCheckerAutoCorrectWordInfo& AInfo) = 0;
+  // No later rule runs after this one applied.
+  virtual bool IsTerminating() const = 0;
+  virtual bool IsWordDelimiter(Char AChar) const = 0;
 };
 
 // --- registries ---------------------------------------------------------------------------------
@@ -494,15 +505,31 @@ class IdxSpellCheckerAdapter {
   virtual void UpdateController(IdxSpellCheckTextController& /*AController*/) {}
 };
 
-// The adapter parts through which the spell checker corrects and checks one edit control.
-class IdxSpellCheckerAutoCorrectAdapter {
+// The adapter parts through which the spell checker corrects and checks one edit control. They
+// extend the adapter virtually, so that one adapter object can offer both.
+class IdxSpellCheckerAutoCorrectAdapter : public virtual IdxSpellCheckerAdapter {
  public:
-  virtual ~IdxSpellCheckerAutoCorrectAdapter() = default;
+  virtual void GetCaretPosition(TdxSpellCheckerPositionPtr& APosition) = 0;
+  // The control has already inserted the line break when it reports Enter.
+  virtual bool IgnoreCaretReturn() = 0;
+  // Replaces the word's range by its word and puts the caret at its cursor position, after the
+  // key being processed has reached the control.
+  virtual void ApplyAutoCorrect(const TdxSpellCheckerAutoCorrectWordInfo& AWordInfo) = 0;
 };
 
-class IdxSpellCheckerCheckAsYouTypeAdapter {
+class IdxSpellCheckerCheckAsYouTypeAdapter : public virtual IdxSpellCheckerAdapter {
  public:
-  virtual ~IdxSpellCheckerCheckAsYouTypeAdapter() = default;
+  // The screen boxes of AStart..AFinish, one per line piece, in the control's coordinates. Called
+  // on the thread that owns the control.
+  virtual void CalculateWordBounds(const TdxSpellCheckerPositionPtr& AStart,
+                                   const TdxSpellCheckerPositionPtr& AFinish, std::vector<TRect>& ABoxes) = 0;
+  // The control wants straight underlines (it shows one line only); set by UpdateLineDrawStyle.
+  virtual bool IsLineDrawStyleNeeded() = 0;
+  virtual bool IsMultiLine() = 0;
+  virtual bool ReadOnly() { return IsReadOnly(); }
+  // The first and last character offsets the control shows.
+  virtual void GetVisibleBounds(TdxSpellCheckerPositionPtr& AStart, TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual bool UpdateLineDrawStyle() = 0;
 };
 
 // A control that can say whether it supports spelling at all.

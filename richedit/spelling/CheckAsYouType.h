@@ -19,11 +19,25 @@
 #include "platform/core/String.h"
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/model/editing/SpellChecker.h"
+#include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerRules.h"
 
 class TdxCustomSpellChecker;
 class TdxSpellCheckerAutoCorrectOptions;
 class IdxSpellCheckerDialogs;
+
+// The component's check-as-you-type options; switching Active on or off is announced to the
+// manager that follows the focused editor.
+class TdxSpellCheckerCheckAsYouTypeOptions : public TdxSpellCheckerCustomCheckAsYouTypeOptions {
+ public:
+  using TdxSpellCheckerCustomCheckAsYouTypeOptions::TdxSpellCheckerCustomCheckAsYouTypeOptions;
+  platform::MulticastEvent<TdxSpellCheckerCheckAsYouTypeOptions*> OnActiveChanged;
+
+ protected:
+  void ActiveChanged() override {
+    if (!OnActiveChanged.Empty()) OnActiveChanged.Invoke(this);
+  }
+};
 
 class TdxSpellCheckerSpelledWord {
  public:

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/SpellCheckerTextController.h"
+#include "richedit/spelling/qt/SpellCheckerEditBinding.h"
+
+namespace {
+
+class SpellingWidgetsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "spelling";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) Application = new QApplication(argc, argv);
+  }
+  static void TearDownTestSuite() {
+    delete Application;
+    Application = nullptr;
+  }
+
+  void SetUp() override {
+    Checker = std::make_unique<TdxCustomSpellChecker>(nullptr, &Queue);
+    auto& words = Checker->AddDictionary<TdxUserSpellCheckerDictionary>();
+    words.SetOptions({});
+    words.Load(TdxSpellCheckerDictionaryLoadMode::dlmDirectLoad);
+    for (const char16_t* word : {u"hello", u"world", u"the", u"cat", u"sat", u"one", u"two", u"three"})
+      words.AddWord(word);
+    CheckOptions.SetActive(true);
+  }
+  void TearDown() override {
+    Checker.reset();
+    Queue.Drain();
+  }
+
+  TdxSpellCheckerEditBinding::TSettings Settings() {
+    TdxSpellCheckerEditBinding::TSettings settings;
+    settings.CheckAsYouType = &CheckOptions;
+    settings.ManualCheckCount = &ManualChecks;
+    settings.Queue = &Queue;
+    settings.Clock = [this] { return Now; };
+    return settings;
+  }
+  // Lets the delay run out and the worker answer.
+  void Settle(TdxSpellCheckerEditBinding& ABinding) {
+    Now += 250;
+    ABinding.Mode()->TimerTick();
+    ASSERT_TRUE(ABinding.Mode()->WaitUntilIdle(10000));
+    Queue.Drain();
+  }
+
+  static QApplication* Application;
+  platform::UiThreadQueue Queue;
+  std::unique_ptr<TdxCustomSpellChecker> Checker;
+  TdxSpellCheckerCheckAsYouTypeOptions CheckOptions{nullptr};
+  std::atomic<int32_t> ManualChecks{0};
+  int64_t Now = 1000;
+};
+
+QApplication* SpellingWidgetsTest::Application = nullptr;
+
+// Key presses as the window system delivers them, through the application's event filters.
+void SendKey(QWidget* AWidget, int AKey, const QString& AText,
+             Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
+  QApplication::sendEvent(AWidget, &press);
+  QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers, AText);
+  QApplication::sendEvent(AWidget, &release);
+}
+
+void TypeText(QWidget* AWidget, const QString& AText) {
+  for (const QChar c : AText) {
+    const int key =
+        c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.toLower().unicode() - 'a');
+    SendKey(AWidget, key, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+}
+
+bool IsRed(QRgb APixel) { return qRed(APixel) > 200 && qGreen(APixel) < 80 && qBlue(APixel) < 80; }
+
+int32_t RedPixelsInRow(const QImage& AImage, int32_t AY, int32_t ALeft, int32_t ARight) {
+  int32_t count = 0;
+  for (int32_t x = std::max(ALeft, 0); x < std::min(ARight, AImage.width()); ++x)
+    if (IsRed(AImage.pixel(x, AY))) ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST_F(SpellingWidgetsTest, AdaptersReplaceAndKeepTheCheckedRange) {
+  QPlainTextEdit memo;
+  memo.setPlainText(QStringLiteral("the cat sat"));
+  const auto adapter = CreateSpellCheckerEditAdapter(&memo);
+  ASSERT_NE(adapter, nullptr);
+  struct Case {
+    int32_t SpellingStart;
+    int32_t SpellingFinish;
+    int32_t ExpectedStart;
+    int32_t ExpectedFinish;
+  };
+  // "cat" (4..7) becomes "tiger": a range around it grows at its end, a range after it moves.
+  for (const Case& c : {Case{0, 11, 0, 13}, Case{8, 11, 10, 13}}) {
+    memo.setPlainText(QStringLiteral("the cat sat"));
+    TdxSpellCheckerPositionPtr start = TdxSpellCheckerIntegerPosition::Create(4);
+    TdxSpellCheckerPositionPtr finish = TdxSpellCheckerIntegerPosition::Create(7);
+    TdxSpellCheckerPositionPtr spellingStart = TdxSpellCheckerIntegerPosition::Create(c.SpellingStart);
+    TdxSpellCheckerPositionPtr spellingFinish = TdxSpellCheckerIntegerPosition::Create(c.SpellingFinish);
+    adapter->Replace(start, finish, u"tiger", spellingStart, spellingFinish);
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("the tiger sat"));
+    EXPECT_EQ(finish->ToInteger(), 9);
+    EXPECT_EQ(spellingStart->ToInteger(), c.ExpectedStart);
+    EXPECT_EQ(spellingFinish->ToInteger(), c.ExpectedFinish);
+  }
+  // One undo step takes the replacement back.
+  memo.undo();
+  EXPECT_EQ(memo.toPlainText(), QStringLiteral("the cat sat"));
+}
+
+TEST_F(SpellingWidgetsTest, RichEditOffsetsAgreeWithItsCursor) {
+  QTextEdit rich;
+  rich.setPlainText(QStringLiteral("one\ntwo\nthree"));
+  const auto adapter =
+      std::dynamic_pointer_cast<TdxSpellCheckerCxRichEditAdapter>(CreateSpellCheckerEditAdapter(&rich));
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_EQ(adapter->Text(), u"one\rtwo\rthree");
+  const auto controller = adapter->CreateController();
+  TdxSpellCheckerPositionPtr start = controller->MakePosition(4);
+  TdxSpellCheckerPositionPtr finish = controller->MakePosition(13);
+  controller->SetSpellingArea(controller->MakePosition(0), controller->MakePosition(13));
+  std::vector<std::pair<String, int32_t>> words;
+  TdxSpellCheckerPositionPtr at = controller->MakePosition(0);
+  for (int32_t i = 0; i < 3; ++i) {
+    TdxSpellCheckerPositionPtr end = controller->MakePosition(13);
+    ASSERT_TRUE(controller->GetNextWord(at, end));
+    words.emplace_back(controller->GetWord(at, end), at->ToInteger());
+    adapter->SetSelection(at, end);
+    EXPECT_EQ(
+        rich.textCursor().selectedText(),
+        QString::fromUtf16(words.back().first.data(), static_cast<qsizetype>(words.back().first.size())));
+    at = end;
+  }
+  EXPECT_EQ(words, (std::vector<std::pair<String, int32_t>>{{u"one", 0}, {u"two", 4}, {u"three", 8}}));
+  (void)start;
+  (void)finish;
+  // The rich editor and the others: no break is in the text yet when Enter is reported.
+  EXPECT_FALSE(adapter->IgnoreCaretReturn());
+}
+
+TEST_F(SpellingWidgetsTest, RegistryPicksTheAdapterOfTheNearestClass) {
+  QLineEdit line;
+  QPlainTextEdit memo;
+  QTextEdit rich;
+  QWidget plain;
+  EXPECT_NE(std::dynamic_pointer_cast<TdxSpellCheckerCxTextEditAdapter>(CreateSpellCheckerEditAdapter(&line)),
+            nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<TdxSpellCheckerCxRichEditAdapter>(CreateSpellCheckerEditAdapter(&memo)),
+            nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<TdxSpellCheckerCxRichEditAdapter>(CreateSpellCheckerEditAdapter(&rich)),
+            nullptr);
+  EXPECT_EQ(CreateSpellCheckerEditAdapter(&plain), nullptr);
+}
+
+TEST_F(SpellingWidgetsTest, MemoGetsAWavyBandUnderAMisspelledWord) {
+  QPlainTextEdit memo;
+  memo.resize(300, 120);
+  memo.setPlainText(QStringLiteral("hello wrold"));
+  memo.show();
+  TdxSpellCheckerEditBinding binding(*Checker, &memo, Settings());
+  ASSERT_TRUE(binding.Active());
+  Settle(binding);
+  const auto& words = binding.Mode()->MisspelledWords();
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0]->Word(), u"wrold");
+  ASSERT_EQ(words[0]->UnderlineRectCount(), 1);
+  EXPECT_FALSE(binding.Adapter()->IsLineDrawStyleNeeded());
+  const TRect box = words[0]->Bounds()[0];
+  const TRect band = words[0]->GetUnderlineRect(0);
+  EXPECT_EQ(band.Top, box.Bottom - 2);
+  EXPECT_EQ(band.Bottom, box.Bottom + 1);
+  EXPECT_EQ(TdxSpellCheckerPainter::WavyLinePoints(band).size(), static_cast<size_t>(band.Width() / 2 + 2));
+  const QImage image = memo.viewport()->grab().toImage();
+  // The wave touches the band's top and its bottom row, and nothing red lies above the band.
+  EXPECT_GT(RedPixelsInRow(image, band.Top, band.Left, band.Right), 0);
+  EXPECT_GT(RedPixelsInRow(image, band.Bottom - 1, band.Left, band.Right), 0);
+  for (int32_t y = box.Top; y < band.Top; ++y) EXPECT_EQ(RedPixelsInRow(image, y, 0, image.width()), 0) << y;
+  // "hello" is not underlined.
+  EXPECT_EQ(RedPixelsInRow(image, band.Top, 0, band.Left - 8), 0);
+}
+
+TEST_F(SpellingWidgetsTest, OneLineEditGetsAStraightLine) {
+  QLineEdit line;
+  line.resize(200, line.sizeHint().height());
+  line.setText(QStringLiteral("wrold"));
+  line.show();
+  TdxSpellCheckerEditBinding binding(*Checker, &line, Settings());
+  Settle(binding);
+  ASSERT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+  EXPECT_TRUE(binding.Adapter()->IsLineDrawStyleNeeded());
+  const TRect band = binding.Mode()->MisspelledWords()[0]->GetUnderlineRect(0);
+  const int32_t y = (band.Top + band.Bottom - 1) / 2;
+  const QImage image = line.grab().toImage();
+  EXPECT_EQ(RedPixelsInRow(image, y, band.Left, band.Right), band.Width());
+  for (int32_t row = band.Top; row < band.Bottom; ++row)
+    if (row != y) {
+      EXPECT_EQ(RedPixelsInRow(image, row, 0, image.width()), 0) << row;
+    }
+}
+
+TEST_F(SpellingWidgetsTest, AWordBeingTypedIsUnderlinedOnceTheCursorLeavesIt) {
+  QPlainTextEdit memo;
+  memo.resize(300, 120);
+  memo.show();
+  memo.setFocus();
+  TdxSpellCheckerEditBinding binding(*Checker, &memo, Settings());
+  Settle(binding);
+  TypeText(&memo, QStringLiteral("hello wrold"));
+  ASSERT_TRUE(binding.Mode()->WaitUntilIdle(10000));
+  Queue.Drain();
+  ASSERT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+  EXPECT_FALSE(binding.Mode()->MisspelledWords()[0]->ShowSquiggle());
+  SendKey(&memo, Qt::Key_Home, QString());
+  ASSERT_TRUE(binding.Mode()->WaitUntilIdle(10000));
+  Queue.Drain();
+  EXPECT_FALSE(binding.Mode()->MisspelledWords()[0]->ShowSquiggle());  // not before 200 ms
+  Now += 150;
+  binding.Mode()->TimerTick();
+  EXPECT_TRUE(binding.Mode()->DelayedStartPending());
+  Settle(binding);
+  ASSERT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+  EXPECT_TRUE(binding.Mode()->MisspelledWords()[0]->ShowSquiggle());
+}
+
+TEST_F(SpellingWidgetsTest, NothingIsUnderlinedDuringADialogCheckOrWithoutDictionaries) {
+  QPlainTextEdit memo;
+  memo.resize(300, 120);
+  memo.setPlainText(QStringLiteral("wrold"));
+  memo.show();
+  TdxSpellCheckerEditBinding binding(*Checker, &memo, Settings());
+  Settle(binding);
+  ASSERT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+  ManualChecks = 1;
+  binding.Mode()->Restart(true);
+  Settle(binding);
+  EXPECT_TRUE(binding.Mode()->MisspelledWords().empty());
+  const QImage image = memo.viewport()->grab().toImage();
+  for (int32_t y = 0; y < image.height(); ++y) ASSERT_EQ(RedPixelsInRow(image, y, 0, image.width()), 0);
+  ManualChecks = 0;
+  binding.Mode()->Restart(true);
+  Settle(binding);
+  EXPECT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+  Checker->GetDictionary(0).SetEnabled(false);
+  binding.Mode()->Refresh(TdxChangeType::ctHard);
+  Settle(binding);
+  EXPECT_TRUE(binding.Mode()->MisspelledWords().empty());
+}
+
+TEST_F(SpellingWidgetsTest, TypingIsAutoCorrectedInTheEditor) {
+  TdxSpellCheckerAutoCorrectOptions options(Checker.get());
+  options.SetActive(true);
+  options.Replacements().Add(u"teh", u"the");
+  auto capsLock = std::make_shared<TdxSpellCheckerTypedCapsLockState>();
+  SpellCheckerCapsLock::SetState(capsLock);
+  for (const bool memoEditor : {false, true}) {
+    SCOPED_TRACE(memoEditor);
+    std::unique_ptr<QWidget> edit;
+    if (memoEditor)
+      edit = std::make_unique<QPlainTextEdit>();
+    else
+      edit = std::make_unique<QLineEdit>();
+    edit->show();
+    edit->setFocus();
+    TdxSpellCheckerEditBinding::TSettings settings = Settings();
+    settings.CheckAsYouType = nullptr;
+    settings.AutoCorrect = &options;
+    settings.CapsLock = capsLock;
+    TdxSpellCheckerEditBinding binding(*Checker, edit.get(), settings);
+    TypeText(edit.get(), QStringLiteral("teh "));
+    QApplication::processEvents();
+    const auto* line = qobject_cast<QLineEdit*>(edit.get());
+    const auto* memo = qobject_cast<QPlainTextEdit*>(edit.get());
+    const auto text = [&] { return line != nullptr ? line->text() : memo->toPlainText(); };
+    EXPECT_EQ(text(), QStringLiteral("The "));
+    const int32_t caret = line != nullptr ? line->cursorPosition() : memo->textCursor().position();
+    EXPECT_EQ(caret, 4);
+    // Caps Lock on: a small letter typed with Shift, then capitals without it.
+    SendKey(edit.get(), Qt::Key_H, QStringLiteral("h"), Qt::ShiftModifier);
+    for (const char* letter : {"E", "L", "L", "O"})
+      SendKey(edit.get(), Qt::Key_A + (letter[0] - 'A'), QString::fromLatin1(letter));
+    EXPECT_TRUE(capsLock->IsCapsLockToggled());
+    SendKey(edit.get(), Qt::Key_Space, QStringLiteral(" "));
+    QApplication::processEvents();
+    EXPECT_EQ(text(), QStringLiteral("The Hello "));
+  }
+  SpellCheckerCapsLock::SetState(nullptr);
+}

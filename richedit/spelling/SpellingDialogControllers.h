@@ -1,0 +1,182 @@
+#pragma once
+
+// What the spelling and auto-correct dialogs show and do, without the toolkit: each controller
+// holds the state of its form (captions, enabled buttons, lists) and carries out its buttons; the
+// forms in qt/ only mirror that state into widgets.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/spelling/AutoCorrectEngine.h"
+#include "richedit/spelling/SpellCheckerCheckMode.h"
+
+class IdxSpellCheckerDialogs;
+
+// The Word-style spelling dialog: the sentence of the reported word, its suggestions, and the
+// buttons on it.
+class TdxSpellCheckerWordFormController {
+ public:
+  TdxSpellCheckerWordFormController(TdxSpellCheckerWordCheckMode& AMode, IdxSpellCheckerDialogs* ADialogs);
+
+  // --- what the form shows
+  String MisspelledLabel() const;
+  const std::vector<String>& Suggestions() const { return FSuggestions; }
+  bool HasSuggestions() const { return FHasSuggestions; }
+  bool SuggestionsEnabled() const { return !FEditing; }
+  int32_t SelectedSuggestion() const { return FSelected; }
+  void SelectSuggestion(int32_t AIndex);
+  // With U+FFFC shown as U+0008; the word at WordPositionInText, WordLength characters long.
+  const String& SentenceText() const { return FSentenceText; }
+  int32_t WordPositionInText() const { return FWordPosition; }
+  int32_t WordLength() const { return static_cast<int32_t>(FWord.size()); }
+  const String& Word() const { return FWord; }
+  bool Editing() const { return FEditing; }
+  bool Repeated() const;
+  String ChangeCaption() const;
+  String ChangeAllCaption() const;
+  bool ChangeEnabled() const;
+  bool ChangeAllEnabled() const;
+  bool IgnoreAllEnabled() const;
+  bool AddEnabled() const;
+  bool UndoEnabled() const { return FMode.CanUndo(); }
+  // Change is the default button when there are suggestions, else Ignore.
+  bool ChangeIsDefault() const { return FChangeIsDefault; }
+  // The session has no more words: the dialog closes with OK.
+  bool Finished() const { return FFinished; }
+
+  // --- what the user does
+  // Shows the first reported word; false when there is none.
+  bool Initialize();
+  void SentenceEdited(const String& AText);
+  void UndoEdit();
+  // Change and Change All; false when the dialog stays on the word (a refusal, or No to the
+  // question about an unknown word). AMessage receives a refusal to show.
+  bool Change(bool AChangeAll);
+  void Ignore();
+  void IgnoreAll();
+  void Add();
+  void Undo();
+
+ private:
+  void ShowWord();
+  void NextWord();
+
+  TdxSpellCheckerWordCheckMode& FMode;
+  IdxSpellCheckerDialogs* FDialogs;  // not owned
+  std::vector<String> FSuggestions;
+  bool FHasSuggestions = false;
+  int32_t FSelected = -1;
+  String FWord;
+  String FSentence;  // as the text has it
+  String FSentenceText;
+  String FEditedText;
+  int32_t FWordPosition = 0;
+  bool FEditing = false;
+  bool FChangeIsDefault = false;
+  bool FFinished = false;
+};
+
+// One list of auto-correct exceptions with its candidate editor.
+class TdxSpellCheckerExceptionsFrameController {
+ public:
+  // A validate handler gets the candidate and may refuse it; an exists handler may change the
+  // candidate and decides whether it exists when no row equals it.
+  using TValidateEvent = std::function<void(const String& ACandidate, bool& AValid)>;
+  using TExistEvent = std::function<void(String& ACandidate, bool& AExists)>;
+
+  // ALocalizeIndex 0 and 1 give the two frames of one dialog different access keys.
+  TdxSpellCheckerExceptionsFrameController(TdxSpellCheckerAutoCorrectExceptions& AExceptions,
+                                           int32_t ALocalizeIndex);
+
+  TValidateEvent OnCandidateValidate;
+  TExistEvent OnCandidateExist;
+
+  const std::vector<String>& Rows() const { return FRows; }
+  int32_t SelectedRow() const { return FSelectedRow; }
+  const String& Candidate() const { return FCandidate; }
+  void SetCandidate(const String& AValue);
+  void ClickRow(int32_t AIndex);
+  bool AddEnabled() const { return FAddEnabled; }
+  bool DeleteEnabled() const { return FDeleteEnabled; }
+  bool AutoInclude() const { return FAutoInclude; }
+  void SetAutoInclude(bool AValue) { FAutoInclude = AValue; }
+  String AddCaption() const;
+  String DeleteCaption() const;
+  String AutoIncludeCaption() const;
+
+  void Add();
+  void Delete();
+  // Enter in the candidate editor: Add when it can, else Delete when it can.
+  void Enter();
+  // The AutoInclude check box, written to the list when the dialog closes with OK.
+  void ApplyChanges() { FExceptions.SetAutoInclude(FAutoInclude); }
+  // Whether the candidate exists, after the exists handler (which may change ACandidate).
+  bool Exists(String& ACandidate) const;
+  bool Valid(const String& ACandidate) const;
+
+ private:
+  void FillList();
+  void UpdateButtons();
+
+  TdxSpellCheckerAutoCorrectExceptions& FExceptions;
+  int32_t FLocalizeIndex;
+  std::vector<String> FRows;
+  int32_t FSelectedRow = -1;
+  String FCandidate;
+  bool FAddEnabled = false;
+  bool FDeleteEnabled = false;
+  bool FAutoInclude;
+};
+
+// The candidate rules of the exceptions dialog: a first-letter exception is letters with an
+// optional final full stop and is found with its stop added; an initial-caps exception is at
+// least three letters.
+void ConnectFirstLetterExceptionsFrame(TdxSpellCheckerExceptionsFrameController& AFrame,
+                                       TdxSpellCheckerAutoCorrectExceptions& AExceptions);
+void ConnectInitialCapsExceptionsFrame(TdxSpellCheckerExceptionsFrameController& AFrame);
+
+// The auto-correct options dialog: six switches written with OK, the replacement list edited at
+// once.
+class TdxSpellCheckerAutoCorrectOptionsFormController {
+ public:
+  explicit TdxSpellCheckerAutoCorrectOptionsFormController(TdxSpellCheckerAutoCorrectOptions& AOptions);
+
+  struct TSwitches {
+    bool CorrectSentenceCaps = false;
+    bool CorrectCapsLock = false;
+    bool CorrectInitialCaps = false;
+    bool DisableCapsLock = false;
+    bool ReplaceTextAsYouType = false;
+    bool AutomaticallyUseSuggestions = false;
+  };
+  TSwitches Switches;
+
+  // Rows of (text, replacement), sorted by text.
+  const std::vector<std::pair<String, String>>& Rows() const { return FRows; }
+  int32_t SelectedRow() const { return FSelectedRow; }
+  const String& ReplaceText() const { return FReplace; }
+  const String& WithText() const { return FWith; }
+  void SetReplaceText(const String& AValue);
+  void SetWithText(const String& AValue);
+  void ClickRow(int32_t AIndex);
+  bool DeleteEnabled() const;
+  bool OperationEnabled() const;
+  String OperationCaption() const;
+
+  void Operation();
+  void Delete();
+  void ApplyChanges();
+
+ private:
+  void FillList();
+  void Typed();
+  TdxSpellCheckerReplacement* Entry() const;
+
+  TdxSpellCheckerAutoCorrectOptions& FOptions;
+  std::vector<std::pair<String, String>> FRows;
+  int32_t FSelectedRow = -1;
+  String FReplace;
+  String FWith;
+};

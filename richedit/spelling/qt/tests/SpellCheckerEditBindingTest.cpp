@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "platform/core/Localizer.h"
 #include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/SpellCheckerTextAdapter.h"
 #include "richedit/spelling/SpellCheckerTextController.h"
 #include "richedit/spelling/qt/SpellCheckerEditBinding.h"
+#include "richedit/spelling/qt/SpellingForms.h"
 
 namespace {
 
@@ -300,4 +305,43 @@ TEST_F(SpellingWidgetsTest, TypingIsAutoCorrectedInTheEditor) {
     EXPECT_EQ(text(), QStringLiteral("The Hello "));
   }
   SpellCheckerCapsLock::SetState(nullptr);
+}
+
+TEST_F(SpellingWidgetsTest, WordFormShowsARepeatedWordInRussian) {
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  platform::Localizer::Instance().SetLocale(1049);
+  TdxSpellCheckerTextAdapter adapter(u"the the cat");
+  TdxSpellCheckerWordCheckMode mode(*Checker, adapter);
+  mode.Initialize();
+  {
+    TfmSpellCheckerWordForm form(mode, nullptr);
+    ASSERT_TRUE(form.Initialize());
+    EXPECT_TRUE(TfmSpellCheckerBaseForm::IsSpellCheckingDisabled(form.MisspelledText()));
+    EXPECT_EQ(form.MisspelledLabel()->text(), QStringLiteral("Повторяющееся слово:"));
+    EXPECT_EQ(form.ChangeButton()->text(), QStringLiteral("Удалить"));
+    EXPECT_FALSE(form.IgnoreAllButton()->isEnabled());
+    EXPECT_FALSE(form.AddButton()->isEnabled());
+    form.ChangeButton()->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(adapter.Text(), u"the cat");
+  TdxSpellCheckerAutoCorrectOptions options(nullptr);
+  options.FirstLetterExceptions().Add(u"etc.");
+  {
+    TfmSpellCheckerAutoCorrectExceptionsForm form(options);
+    TfrmSpellCheckerExceptions* firstLetter = form.FirstLetterExceptionsFrame();
+    firstLetter->Candidate()->setText(QStringLiteral("etc"));
+    Q_EMIT firstLetter->Candidate()->textEdited(QStringLiteral("etc"));
+    EXPECT_TRUE(firstLetter->DeleteButton()->isEnabled());
+    EXPECT_FALSE(firstLetter->AddButton()->isEnabled());
+    TfrmSpellCheckerExceptions* initialCaps = form.InitialCapsExceptionsFrame();
+    initialCaps->Candidate()->setText(QStringLiteral("CD"));
+    Q_EMIT initialCaps->Candidate()->textEdited(QStringLiteral("CD"));
+    EXPECT_FALSE(initialCaps->AddButton()->isEnabled());
+  }
+  {
+    TfmSpellCheckerAutoCorrectOptionsForm form(options);
+    EXPECT_EQ(form.ExceptionsButton()->text(), QStringLiteral("Исключения"));
+  }
+  platform::Localizer::Instance().SetLocale(previous);
 }

@@ -1,0 +1,146 @@
+#pragma once
+
+// The forms of the spelling session and of the auto-correct settings. Each mirrors its controller
+// (SpellingDialogControllers.h) into widgets and hands its buttons to it. Check as you type never
+// runs inside them: they carry the "spellCheckingDisabled" property that the focus manager looks
+// for.
+
+#include <QDialog>
+#include <memory>
+
+#include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/SpellingDialogControllers.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+class QTreeWidget;
+
+// The common base: the marker that keeps check as you type out, and the localised caption.
+class TfmSpellCheckerBaseForm : public QDialog {
+ public:
+  explicit TfmSpellCheckerBaseForm(QWidget* AParent = nullptr);
+  // Whether AWidget sits in a window that check as you type must leave alone.
+  static bool IsSpellCheckingDisabled(const QWidget* AWidget);
+};
+
+class TfmSpellCheckerWordForm : public TfmSpellCheckerBaseForm {
+ public:
+  TfmSpellCheckerWordForm(TdxSpellCheckerWordCheckMode& AMode, IdxSpellCheckerDialogs* ADialogs,
+                          QWidget* AParent = nullptr);
+  ~TfmSpellCheckerWordForm() override;
+
+  TdxSpellCheckerWordFormController& Controller() { return FController; }
+  QLabel* MisspelledLabel() const { return FMisspelledLabel; }
+  QTextEdit* MisspelledText() const { return FMisspelledText; }
+  QListWidget* Suggestions() const { return FSuggestions; }
+  QPushButton* ChangeButton() const { return FChange; }
+  QPushButton* ChangeAllButton() const { return FChangeAll; }
+  QPushButton* IgnoreButton() const { return FIgnore; }
+  QPushButton* IgnoreAllButton() const { return FIgnoreAll; }
+  QPushButton* AddButton() const { return FAdd; }
+  QPushButton* UndoButton() const { return FUndo; }
+  QPushButton* UndoEditButton() const { return FUndoEdit; }
+
+  // Shows the first word; false when there is none (the form is then not to be shown).
+  bool Initialize();
+
+ private:
+  void ShowState();
+  void AfterCommand();
+
+  TdxSpellCheckerWordFormController FController;
+  QLabel* FMisspelledLabel;
+  QTextEdit* FMisspelledText;
+  QListWidget* FSuggestions;
+  QPushButton* FIgnore;
+  QPushButton* FUndoEdit;
+  QPushButton* FIgnoreAll;
+  QPushButton* FAdd;
+  QPushButton* FChange;
+  QPushButton* FChangeAll;
+  QPushButton* FUndo;
+  QPushButton* FCancel;
+  bool FShowing = false;
+};
+
+// One exceptions list with its candidate editor, list and buttons.
+class TfrmSpellCheckerExceptions : public QWidget {
+ public:
+  TfrmSpellCheckerExceptions(TdxSpellCheckerAutoCorrectExceptions& AExceptions, int32_t ALocalizeIndex,
+                             QWidget* AParent = nullptr);
+  TdxSpellCheckerExceptionsFrameController& Controller() { return FController; }
+  QLineEdit* Candidate() const { return FCandidate; }
+  QPushButton* AddButton() const { return FAdd; }
+  QPushButton* DeleteButton() const { return FDelete; }
+  QListWidget* List() const { return FList; }
+  QCheckBox* AutoInclude() const { return FAutoInclude; }
+  void ShowState();
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  TdxSpellCheckerExceptionsFrameController FController;
+  QLineEdit* FCandidate;
+  QListWidget* FList;
+  QPushButton* FAdd;
+  QPushButton* FDelete;
+  QCheckBox* FAutoInclude;
+};
+
+class TfmSpellCheckerAutoCorrectExceptionsForm : public TfmSpellCheckerBaseForm {
+ public:
+  explicit TfmSpellCheckerAutoCorrectExceptionsForm(TdxSpellCheckerAutoCorrectOptions& AOptions,
+                                                    QWidget* AParent = nullptr);
+  TfrmSpellCheckerExceptions* FirstLetterExceptionsFrame() const { return FFirstLetterExceptionsFrame; }
+  TfrmSpellCheckerExceptions* InitialCapsExceptionsFrame() const { return FInitialCapsExceptionsFrame; }
+  void done(int AResult) override;
+
+ private:
+  TfrmSpellCheckerExceptions* FFirstLetterExceptionsFrame;
+  TfrmSpellCheckerExceptions* FInitialCapsExceptionsFrame;
+};
+
+class TfmSpellCheckerAutoCorrectOptionsForm : public TfmSpellCheckerBaseForm {
+ public:
+  explicit TfmSpellCheckerAutoCorrectOptionsForm(TdxSpellCheckerAutoCorrectOptions& AOptions,
+                                                 QWidget* AParent = nullptr);
+  TdxSpellCheckerAutoCorrectOptionsFormController& Controller() { return FController; }
+  QPushButton* ExceptionsButton() const { return FExceptions; }
+  QPushButton* OperationButton() const { return FOperation; }
+  QPushButton* DeleteButton() const { return FDelete; }
+  QLineEdit* ReplaceEdit() const { return FReplace; }
+  QLineEdit* WithEdit() const { return FWith; }
+  void done(int AResult) override;
+
+ private:
+  void ShowState();
+
+  TdxSpellCheckerAutoCorrectOptions& FOptions;
+  TdxSpellCheckerAutoCorrectOptionsFormController FController;
+  QCheckBox* FCorrectSentenceCaps;
+  QCheckBox* FCorrectInitialCaps;
+  QCheckBox* FCorrectCapsLock;
+  QCheckBox* FDisableCapsLock;
+  QCheckBox* FReplaceTextAsYouType;
+  QCheckBox* FAutomaticallyUseSuggestions;
+  QLineEdit* FReplace;
+  QLineEdit* FWith;
+  QTreeWidget* FReplacements;
+  QPushButton* FOperation;
+  QPushButton* FDelete;
+  QPushButton* FExceptions;
+  bool FShowing = false;
+};
+
+// The dialogs of the spell checker on the toolkit: the Word-style spelling form and message boxes.
+class TdxSpellCheckerQtDialogs : public IdxSpellCheckerDialogs {
+ public:
+  int32_t ShowSpellingDialog(TdxSpellCheckerDialogCheckMode& ACheckMode) override;
+  void ShowMessage(const String& AText) override;
+  bool AskYesNo(const String& AText) override;
+};

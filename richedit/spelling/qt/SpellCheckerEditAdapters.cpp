@@ -45,13 +45,19 @@ String DocumentText(const QTextDocument& ADocument) {
 
 TdxSpellCheckerCustomEditAdapter::TdxSpellCheckerCustomEditAdapter(QWidget* AEdit) : FEdit(AEdit) {}
 
-String TdxSpellCheckerCustomEditAdapter::Text() {
-  if (!FEdit.isNull()) FText = ReadText();
+const String& TdxSpellCheckerCustomEditAdapter::Text() {
+  if (FEdit.isNull()) return FText;
+  // A memo of many pages is read once per change, not once per question about it.
+  const int32_t revision = TextRevision();
+  if (revision < 0 || revision != FTextRevision) {
+    FText = ReadText();
+    FTextRevision = revision;
+  }
   return FText;
 }
 
 String TdxSpellCheckerCustomEditAdapter::SelText() {
-  const String text = Text();
+  const String& text = Text();
   const size_t start = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
   return text.substr(start, static_cast<size_t>(std::max(SelLength(), 0)));
 }
@@ -117,7 +123,12 @@ void TdxSpellCheckerCustomEditAdapter::UpdateController(IdxSpellCheckTextControl
 // --- text and memo editors ----------------------------------------------------------------------
 
 TdxSpellCheckerCxTextEditAdapter::TdxSpellCheckerCxTextEditAdapter(QWidget* AEdit)
-    : TdxSpellCheckerCustomEditAdapter(AEdit) {}
+    : TdxSpellCheckerCustomEditAdapter(AEdit) {
+  if (QTextDocument* document = Document()) {
+    std::shared_ptr<int32_t> changes = FChanges;
+    QObject::connect(document, &QTextDocument::contentsChanged, FEdit.data(), [changes] { ++*changes; });
+  }
+}
 
 QLineEdit* TdxSpellCheckerCxTextEditAdapter::LineEdit() const {
   return qobject_cast<QLineEdit*>(FEdit.data());
@@ -143,6 +154,11 @@ void TdxSpellCheckerCxTextEditAdapter::SetTextCursor(const QTextCursor& ACursor)
 QWidget* TdxSpellCheckerCxTextEditAdapter::PaintTarget() const {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(FEdit.data())) return area->viewport();
   return FEdit.data();
+}
+
+int32_t TdxSpellCheckerCxTextEditAdapter::TextRevision() const {
+  // Every change of a memo's document is counted; a line edit is short and read each time.
+  return Document() != nullptr ? *FChanges : -1;
 }
 
 String TdxSpellCheckerCxTextEditAdapter::ReadText() {

@@ -21,7 +21,7 @@ class TdxSpellCheckerCustomEditAdapter : public virtual IdxSpellCheckerAdapter {
 
   QWidget* EditWidget() const { return FEdit.data(); }
   // The editor's text; every position of the adapter is an offset into it.
-  virtual String Text();
+  virtual const String& Text();
   virtual int32_t SelStart() = 0;
   virtual int32_t SelLength() = 0;
   virtual String SelText();
@@ -47,9 +47,14 @@ class TdxSpellCheckerCustomEditAdapter : public virtual IdxSpellCheckerAdapter {
  protected:
   virtual String ReadText() = 0;
 
+  // The revision of the editor's text that FText holds; -1 when none is known, so the text is
+  // read again every time.
+  virtual int32_t TextRevision() const { return -1; }
+
   QPointer<QWidget> FEdit;
   bool FHideSelection = true;
   String FText;  // the text last read
+  int32_t FTextRevision = -1;
 };
 
 // The text and memo editors.
@@ -84,7 +89,9 @@ class TdxSpellCheckerCxTextEditAdapter : public TdxSpellCheckerCustomEditAdapter
 
  protected:
   String ReadText() override;
+  int32_t TextRevision() const override;
   QLineEdit* LineEdit() const;
+  std::shared_ptr<int32_t> FChanges = std::make_shared<int32_t>(0);  // counted by the document's signal
   QTextDocument* Document() const;
   QTextCursor TextCursor() const;
   void SetTextCursor(const QTextCursor& ACursor);

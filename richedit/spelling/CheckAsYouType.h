@@ -26,19 +26,6 @@ class TdxCustomSpellChecker;
 class TdxSpellCheckerAutoCorrectOptions;
 class IdxSpellCheckerDialogs;
 
-// The component's check-as-you-type options; switching Active on or off is announced to the
-// manager that follows the focused editor.
-class TdxSpellCheckerCheckAsYouTypeOptions : public TdxSpellCheckerCustomCheckAsYouTypeOptions {
- public:
-  using TdxSpellCheckerCustomCheckAsYouTypeOptions::TdxSpellCheckerCustomCheckAsYouTypeOptions;
-  platform::MulticastEvent<TdxSpellCheckerCheckAsYouTypeOptions*> OnActiveChanged;
-
- protected:
-  void ActiveChanged() override {
-    if (!OnActiveChanged.Empty()) OnActiveChanged.Invoke(this);
-  }
-};
-
 class TdxSpellCheckerSpelledWord {
  public:
   TdxSpellCheckerSpelledWord() = default;

@@ -400,13 +400,29 @@ class IdxSpellCheckerAutoCorrectRule : public IdxSpellCheckerAutoCorrectCustomRu
 
 // --- registries ---------------------------------------------------------------------------------
 
+// What edit controls tell the spell checker as the user works in them; it passes each to its
+// check-as-you-type and auto-correct managers. A control is an opaque key, as below.
 class IdxSpellChecker {
  public:
   virtual ~IdxSpellChecker() = default;
+  virtual void CheckFinish() {}
+  virtual void CheckStart(void* /*AControl*/) {}
+  virtual void DrawMisspellings(void* /*AControl*/) {}
+  // Check as you type is on and a dialog check runs.
+  virtual bool IsCheckingManually() const { return false; }
+  virtual void KeyPress(Char /*AKey*/) {}
+  virtual void LayoutChanged(void* /*AControl*/) {}
+  // Shows the menu of the misspelled word at APoint ((-1, -1): at the caret); false when there is none.
+  virtual bool QueryPopup(void* /*AControl*/, const TPoint& /*APoint*/) { return false; }
+  virtual void SelectionChanged(void* /*AControl*/) {}
+  virtual void TextChanged(void* /*AControl*/) {}
+  virtual void UndoLastRule() {}
 };
 class IdxSpellChecker2 {
  public:
   virtual ~IdxSpellChecker2() = default;
+  virtual void KeyDown(void* /*AControl*/, uint16_t /*AKey*/, uint32_t /*AShift*/) {}
+  virtual void KeyUp(void* /*AControl*/, uint16_t /*AKey*/, uint32_t /*AShift*/) {}
 };
 // What the editing control asks of the spell checker. A control is an opaque key (never
 // dereferenced by the spell checker). The defaults answer as a spell checker without
@@ -420,6 +436,13 @@ class IdxSpellChecker3 {
   virtual ~IdxSpellChecker3() = default;
   // How misspelled words are underlined while typing; none: the painters' default red wave.
   virtual const TdxSpellCheckerCustomCheckAsYouTypeOptions* CheckAsYouTypeOptions() const { return nullptr; }
+  virtual const TdxSpellCheckerCustomAutoCorrectOptions* AutoCorrectOptions() const { return nullptr; }
+  // Runs the auto-correct rules over AInfo, the word before a typed blank; true when one applied
+  // (AInfo then holds the changed word and the rule).
+  virtual bool AutoCorrect(void* /*AControl*/, IdxSpellCheckTextController& /*AController*/,
+                           TdxSpellCheckerAutoCorrectWordInfo& /*AInfo*/) {
+    return false;
+  }
   // Reports every error of the range AStart..AFinish to ACallback, which answers whether to go on;
   // true when the range was checked to its end. APrevWord is the word before the range.
   virtual bool CheckRange(void* /*AControl*/, IdxSpellCheckTextController& /*AController*/,

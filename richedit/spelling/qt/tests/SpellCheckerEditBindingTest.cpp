@@ -15,6 +15,7 @@
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
 #include "richedit/spelling/SpellCheckerTextController.h"
 #include "richedit/spelling/qt/SpellCheckerEditBinding.h"
+#include "richedit/spelling/qt/SpellCheckerEditorsManager.h"
 #include "richedit/spelling/qt/SpellingForms.h"
 
 namespace {
@@ -344,4 +345,35 @@ TEST_F(SpellingWidgetsTest, WordFormShowsARepeatedWordInRussian) {
     EXPECT_EQ(form.ExceptionsButton()->text(), QStringLiteral("Исключения"));
   }
   platform::Localizer::Instance().SetLocale(previous);
+}
+
+TEST_F(SpellingWidgetsTest, EditorsManagerFollowsTheFocusButNotIntoSpellingForms) {
+  Checker->CheckAsYouTypeOptionsObject().SetActive(true);
+  Checker->AutoCorrectOptionsObject().SetActive(true);
+  TdxSpellCheckerQtEditorsManager manager(*Checker, &Queue);
+  QWidget window;
+  auto* memo = new QPlainTextEdit(&window);
+  auto* line = new QLineEdit(&window);
+  window.show();
+  manager.CheckStart(memo);
+  EXPECT_EQ(manager.Edit(), memo);
+  ASSERT_NE(manager.Binding(), nullptr);
+  EXPECT_NE(manager.Binding()->Mode(), nullptr);
+  manager.CheckStart(line);
+  EXPECT_EQ(manager.Edit(), line);
+  TfmSpellCheckerBaseForm form;
+  auto* inForm = new QLineEdit(&form);
+  manager.CheckStart(inForm);
+  EXPECT_EQ(manager.Binding(), nullptr);
+  manager.CheckStart(memo);
+  ASSERT_NE(manager.Binding(), nullptr);
+  // A dialog check unbinds; its end binds the editor again.
+  Checker->BeginManualCheck();
+  manager.CheckStart(memo);
+  Checker->EndManualCheck();
+  Queue.Drain();
+  EXPECT_EQ(manager.Edit(), memo);
+  Checker->CheckAsYouTypeOptionsObject().SetActive(false);
+  Checker->AutoCorrectOptionsObject().SetActive(false);
+  EXPECT_EQ(manager.Binding(), nullptr);
 }

@@ -204,3 +204,21 @@ TEST(TdxCustomSpellChecker, AutoCorrectsForTheEditingControl) {
     EXPECT_EQ(info.Word, c.Word);
   }
 }
+
+TEST(TdxSpellCheckerTextAdapter, BoundsEndOneBeforeTheLengthAndTheLastWordIsStillChecked) {
+  TdxSpellCheckerTextAdapter adapter(u"0123456789");
+  TdxSpellCheckerPositionPtr start, finish;
+  adapter.GetSpellingBounds(start, finish);
+  EXPECT_EQ(start->ToInteger(), 0);
+  EXPECT_EQ(finish->ToInteger(), 9);
+  adapter.GetSelection(start, finish);
+  EXPECT_EQ(start->ToInteger(), 0);
+  EXPECT_EQ(finish->ToInteger(), 0);
+  for (const char16_t* text : {u"the cat z", u"the cat zq", u"z"}) {
+    ComponentSetup setup;
+    String checked = text;
+    setup.Checker.Check(checked);
+    ASSERT_EQ(setup.Dialogs.Checked.size(), 1u) << static_cast<int>(text[0]);
+    EXPECT_EQ(setup.Dialogs.Checked[0], String(text).substr(String(text).rfind(u' ') + 1));
+  }
+}

@@ -222,14 +222,13 @@ void TdxSpellCheckerCheckAsYouTypeMode::StartCheckNow() {
   // Everything the worker needs is read here, on the UI thread.
   TRequest request;
   request.Version = version;
-  const auto controller = FAdapter->CreateController();
-  if (auto* text = dynamic_cast<TdxSpellCheckCustomSimpleTextController*>(controller.get()))
-    request.Text = text->Text();
+  request.Snapshot = FAdapter->CreateController();
+  const auto* snapshot = dynamic_cast<const TdxSpellCheckCustomSimpleTextController*>(request.Snapshot.get());
+  const int32_t length = snapshot != nullptr ? static_cast<int32_t>(snapshot->Text().size()) : 0;
   TdxSpellCheckerPositionPtr start, finish;
   FAdapter->GetVisibleBounds(start, finish);
-  request.VisibleStart = std::clamp(PositionOffset(start), 0, static_cast<int32_t>(request.Text.size()));
-  request.VisibleFinish =
-      std::clamp(PositionOffset(finish), request.VisibleStart, static_cast<int32_t>(request.Text.size()));
+  request.VisibleStart = std::clamp(PositionOffset(start), 0, length);
+  request.VisibleFinish = std::clamp(PositionOffset(finish), request.VisibleStart, length);
   request.Meaningful = FSpellChecker.GetMeaningfulCharacters();
   request.ClearCorrectWords = FClearCorrectWords;
   FClearCorrectWords = false;
@@ -331,8 +330,10 @@ void TdxSpellCheckerCheckAsYouTypeMode::WorkerLoop() {
     bool complete = false;
     try {
       const auto aborted = [this, &request] { return FLatestVersion.load() != request.Version; };
-      CheckAsYouTypeWalker walker(FSpellChecker, request.Text, request.Meaningful, correct, confirmed,
-                                  aborted);
+      const auto* snapshot =
+          dynamic_cast<const TdxSpellCheckCustomSimpleTextController*>(request.Snapshot.get());
+      CheckAsYouTypeWalker walker(FSpellChecker, snapshot != nullptr ? snapshot->Text() : String(),
+                                  request.Meaningful, correct, confirmed, aborted);
       walker.SetIgnoreOnceList(FIgnoreOnceList);
       walker.Start(request.VisibleStart, request.VisibleFinish);
       while (walker.GetNextMisspelledWord()) {

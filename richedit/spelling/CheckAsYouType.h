@@ -161,7 +161,8 @@ class TdxSpellCheckerCheckAsYouTypeMode {
 
  private:
   struct TRequest {
-    String Text;
+    // The text as the adapter's controller holds it; the worker reads it from there.
+    std::shared_ptr<IdxSpellCheckTextController> Snapshot;
     String Meaningful;
     int32_t VisibleStart = 0;
     int32_t VisibleFinish = 0;

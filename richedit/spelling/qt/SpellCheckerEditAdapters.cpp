@@ -32,11 +32,13 @@ int32_t PositionValue(const TdxSpellCheckerPositionPtr& APosition) {
 
 // The document's text with one character per cursor position: a paragraph end is one line feed,
 // as QTextCursor counts it.
-String DocumentText(const QTextDocument& ADocument) {
-  String text = FromQString(ADocument.toRawText());
-  for (Char& c : text)
-    if (c == 0x2029 || c == 0x2028) c = u'\n';
-  return text;
+// One character per cursor position: a paragraph end or a line break within one reads as
+// ALineBreak, as QTextCursor counts each as one position.
+String DocumentText(const QString& ARaw, Char ALineBreak) {
+  QString raw = ARaw;
+  raw.replace(QChar(0x2029), QChar(ALineBreak));
+  raw.replace(QChar(0x2028), QChar(ALineBreak));
+  return FromQString(raw);
 }
 
 }  // namespace
@@ -46,13 +48,7 @@ String DocumentText(const QTextDocument& ADocument) {
 TdxSpellCheckerCustomEditAdapter::TdxSpellCheckerCustomEditAdapter(QWidget* AEdit) : FEdit(AEdit) {}
 
 const String& TdxSpellCheckerCustomEditAdapter::Text() {
-  if (FEdit.isNull()) return FText;
-  // A memo of many pages is read once per change, not once per question about it.
-  const int32_t revision = TextRevision();
-  if (revision < 0 || revision != FTextRevision) {
-    FText = ReadText();
-    FTextRevision = revision;
-  }
+  if (!FEdit.isNull()) FText = ReadText();
   return FText;
 }
 
@@ -124,10 +120,38 @@ void TdxSpellCheckerCustomEditAdapter::UpdateController(IdxSpellCheckTextControl
 
 TdxSpellCheckerCxTextEditAdapter::TdxSpellCheckerCxTextEditAdapter(QWidget* AEdit)
     : TdxSpellCheckerCustomEditAdapter(AEdit) {
-  if (QTextDocument* document = Document()) {
-    std::shared_ptr<int32_t> changes = FChanges;
-    QObject::connect(document, &QTextDocument::contentsChanged, FEdit.data(), [changes] { ++*changes; });
+  QTextDocument* document = Document();
+  if (document == nullptr) return;
+  std::shared_ptr<TDocumentMirror> mirror = FMirror;
+  QPointer<QTextDocument> source = document;
+  const Char lineBreak = qobject_cast<QTextEdit*>(AEdit) != nullptr ? u'\r' : u'\n';
+  QObject::connect(document, &QTextDocument::contentsChange, FEdit.data(),
+                   [mirror, source, lineBreak](int APosition, int ARemoved, int AAdded) {
+                     if (!mirror->Valid || source.isNull()) return;
+                     const auto size = static_cast<int>(mirror->Text.size());
+                     if (APosition < 0 || ARemoved < 0 || AAdded < 0 || APosition + ARemoved > size) {
+                       mirror->Valid = false;
+                       return;
+                     }
+                     QTextCursor cursor(source.data());
+                     cursor.setPosition(APosition);
+                     cursor.setPosition(APosition + AAdded, QTextCursor::KeepAnchor);
+                     mirror->Text.replace(static_cast<size_t>(APosition), static_cast<size_t>(ARemoved),
+                                          DocumentText(cursor.selectedText(), lineBreak));
+                     // Anything the change did not account for is read again from the document.
+                     if (static_cast<int>(mirror->Text.size()) != source->characterCount() - 1)
+                       mirror->Valid = false;
+                   });
+}
+
+const String& TdxSpellCheckerCxTextEditAdapter::Text() {
+  QTextDocument* document = Document();
+  if (document == nullptr) return TdxSpellCheckerCustomEditAdapter::Text();
+  if (!FMirror->Valid) {
+    FMirror->Text = DocumentText(document->toRawText(), LineBreak());
+    FMirror->Valid = true;
   }
+  return FMirror->Text;
 }
 
 QLineEdit* TdxSpellCheckerCxTextEditAdapter::LineEdit() const {
@@ -156,14 +180,9 @@ QWidget* TdxSpellCheckerCxTextEditAdapter::PaintTarget() const {
   return FEdit.data();
 }
 
-int32_t TdxSpellCheckerCxTextEditAdapter::TextRevision() const {
-  // Every change of a memo's document is counted; a line edit is short and read each time.
-  return Document() != nullptr ? *FChanges : -1;
-}
-
 String TdxSpellCheckerCxTextEditAdapter::ReadText() {
   if (QLineEdit* line = LineEdit()) return FromQString(line->text());
-  if (QTextDocument* document = Document()) return DocumentText(*document);
+  if (QTextDocument* document = Document()) return DocumentText(document->toRawText(), LineBreak());
   return String();
 }
 
@@ -345,12 +364,6 @@ void TdxSpellCheckerCxTextEditAdapter::ApplyAutoCorrect(const TdxSpellCheckerAut
         Select(std::clamp(newCaret, 0, static_cast<int32_t>(Text().size())), 0);
       },
       Qt::QueuedConnection);
-}
-
-String TdxSpellCheckerCxRichEditAdapter::ReadText() {
-  String text = TdxSpellCheckerCxTextEditAdapter::ReadText();
-  std::replace(text.begin(), text.end(), u'\n', u'\r');
-  return text;
 }
 
 // --- registry -----------------------------------------------------------------------------------

@@ -47,14 +47,9 @@ class TdxSpellCheckerCustomEditAdapter : public virtual IdxSpellCheckerAdapter {
  protected:
   virtual String ReadText() = 0;
 
-  // The revision of the editor's text that FText holds; -1 when none is known, so the text is
-  // read again every time.
-  virtual int32_t TextRevision() const { return -1; }
-
   QPointer<QWidget> FEdit;
   bool FHideSelection = true;
   String FText;  // the text last read
-  int32_t FTextRevision = -1;
 };
 
 // The text and memo editors.
@@ -63,6 +58,10 @@ class TdxSpellCheckerCxTextEditAdapter : public TdxSpellCheckerCustomEditAdapter
                                          public IdxSpellCheckerAutoCorrectAdapter {
  public:
   explicit TdxSpellCheckerCxTextEditAdapter(QWidget* AEdit);
+
+  // A memo's text is kept in step with its document change by change, so that a keystroke in a
+  // long text does not read all of it again.
+  const String& Text() override;
 
   int32_t SelStart() override;
   int32_t SelLength() override;
@@ -89,9 +88,14 @@ class TdxSpellCheckerCxTextEditAdapter : public TdxSpellCheckerCustomEditAdapter
 
  protected:
   String ReadText() override;
-  int32_t TextRevision() const override;
+  // What a line break reads as.
+  virtual Char LineBreak() const { return u'\n'; }
   QLineEdit* LineEdit() const;
-  std::shared_ptr<int32_t> FChanges = std::make_shared<int32_t>(0);  // counted by the document's signal
+  struct TDocumentMirror {
+    String Text;
+    bool Valid = false;
+  };
+  std::shared_ptr<TDocumentMirror> FMirror = std::make_shared<TDocumentMirror>();
   QTextDocument* Document() const;
   QTextCursor TextCursor() const;
   void SetTextCursor(const QTextCursor& ACursor);
@@ -109,7 +113,7 @@ class TdxSpellCheckerCxRichEditAdapter : public TdxSpellCheckerCxTextEditAdapter
   using TdxSpellCheckerCxTextEditAdapter::TdxSpellCheckerCxTextEditAdapter;
 
  protected:
-  String ReadText() override;
+  Char LineBreak() const override { return u'\r'; }
 };
 
 // What the adapter registry knows of a widget: its class chain, from the toolkit's meta objects.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <random>
 
 #include "platform/core/Localizer.h"
 #include "richedit/spelling/CustomSpellChecker.h"
@@ -376,4 +377,56 @@ TEST_F(SpellingWidgetsTest, EditorsManagerFollowsTheFocusButNotIntoSpellingForms
   Checker->CheckAsYouTypeOptionsObject().SetActive(false);
   Checker->AutoCorrectOptionsObject().SetActive(false);
   EXPECT_EQ(manager.Binding(), nullptr);
+}
+
+TEST_F(SpellingWidgetsTest, MemoTextFollowsEveryKindOfEdit) {
+  // The adapter keeps the text in step with the document change by change; after each edit it
+  // must read as a fresh reading of the document would.
+  for (const bool rich : {false, true}) {
+    SCOPED_TRACE(rich);
+    std::unique_ptr<QWidget> edit;
+    if (rich)
+      edit = std::make_unique<QTextEdit>();
+    else
+      edit = std::make_unique<QPlainTextEdit>();
+    QTextDocument* document = rich ? static_cast<QTextEdit*>(edit.get())->document()
+                                   : static_cast<QPlainTextEdit*>(edit.get())->document();
+    const auto adapter = std::dynamic_pointer_cast<TdxSpellCheckerCxTextEditAdapter>(
+        CreateSpellCheckerEditAdapter(edit.get()));
+    ASSERT_NE(adapter, nullptr);
+    const auto fresh = [&] {
+      QString raw = document->toRawText();
+      raw.replace(QChar(0x2029), rich ? QChar(u'\r') : QChar(u'\n'));
+      raw.replace(QChar(0x2028), rich ? QChar(u'\r') : QChar(u'\n'));
+      return String(reinterpret_cast<const Char*>(raw.utf16()), raw.size());
+    };
+    document->setPlainText(QStringLiteral("one two\nthree"));
+    EXPECT_EQ(adapter->Text(), fresh());
+    std::mt19937 random(7);
+    for (int step = 0; step < 200; ++step) {
+      QTextCursor cursor(document);
+      const int length = document->characterCount() - 1;
+      const int at = length > 0 ? static_cast<int>(random() % static_cast<unsigned>(length + 1)) : 0;
+      cursor.setPosition(at);
+      switch (random() % 5) {
+        case 0:
+          cursor.insertText(QStringLiteral("ab"));
+          break;
+        case 1:
+          cursor.insertBlock();
+          break;
+        case 2:
+          cursor.setPosition(std::min(length, at + static_cast<int>(random() % 4)), QTextCursor::KeepAnchor);
+          cursor.removeSelectedText();
+          break;
+        case 3:
+          cursor.insertText(QString(QChar(0x2028)));
+          break;
+        default:
+          if (document->isUndoAvailable()) document->undo();
+          break;
+      }
+      ASSERT_EQ(adapter->Text(), fresh()) << step;
+    }
+  }
 }

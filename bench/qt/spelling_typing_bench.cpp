@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -86,6 +88,9 @@ void BM_TypingIntoLargeMemo(benchmark::State& AState) {
   }
   binding.Mode()->WaitUntilIdle(10000);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (std::getenv("SPELLING_TYPING_TRACE") != nullptr)
+    for (size_t i = 0; i < times.size(); ++i)
+      if (times[i] > 20) std::fprintf(stderr, "keystroke %zu: %.1f ms\n", i, times[i]);
   std::sort(times.begin(), times.end());
   AState.counters["worst_ms"] = times.empty() ? 0 : times.back();
   AState.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
@@ -93,6 +98,30 @@ void BM_TypingIntoLargeMemo(benchmark::State& AState) {
   AState.counters["keystrokes"] = static_cast<double>(times.size());
 }
 BENCHMARK(BM_TypingIntoLargeMemo)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same typing without spelling: what the editor itself costs per keystroke.
+void BM_TypingIntoLargeMemoWithoutSpelling(benchmark::State& AState) {
+  QPlainTextEdit memo;
+  memo.resize(800, 600);
+  memo.setPlainText(LargeText(50000));
+  memo.show();
+  memo.moveCursor(QTextCursor::End);
+  const QString typed = QStringLiteral("teh lazy dog jumps over teh wrold and the quick fox ");
+  std::vector<double> times;
+  for (auto _ : AState) {
+    for (const QChar c : typed) {
+      const auto before = std::chrono::steady_clock::now();
+      TypeKey(&memo, c);
+      QApplication::processEvents();
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    }
+  }
+  std::sort(times.begin(), times.end());
+  AState.counters["worst_ms"] = times.empty() ? 0 : times.back();
+  AState.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+}
+BENCHMARK(BM_TypingIntoLargeMemoWithoutSpelling)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -536,6 +536,31 @@ void TdxOpenOfficeDictionary::GrammarLoaded(TdxCustomAffixDecompressor& ADecompr
   FSubstitutions.SortByText();
 }
 
+std::unique_ptr<TdxSpellCheckerSuggestionBuilder> TdxOpenOfficeDictionary::CreateSuggestionBuilder() {
+  return std::make_unique<TdxOpenOfficeSuggestionBuilder>(this);
+}
+
+TdxOpenOfficeSuggestionBuilder::TdxOpenOfficeSuggestionBuilder(TdxOpenOfficeDictionary* ADictionary)
+    : TdxNearMissStrategy(ADictionary), FOpenOfficeDictionary(ADictionary) {}
+
+void TdxOpenOfficeSuggestionBuilder::BuildSuggestions() {
+  const String& word = Word();
+  const TdxSpellCheckerReplacementList& substitutions = FOpenOfficeDictionary->Substitutions();
+  for (int32_t i = 0; i < substitutions.Count(); ++i) {
+    const TdxSpellCheckerReplacement& substitution = substitutions.GetItem(i);
+    const String& text = substitution.Text();
+    if (text.empty()) continue;
+    // Every occurrence, left to right; occurrences may overlap.
+    for (size_t at = word.find(text); at != String::npos; at = word.find(text, at + 1)) {
+      String candidate = word;
+      candidate.replace(at, text.size(), substitution.Replacement());
+      if (IsDictionaryWord(candidate))
+        Suggestions()->Add(ApplyCapitalization(TdxCapitalizationType::ctLower, candidate), Dictionary(), 1);
+    }
+  }
+  TdxNearMissStrategy::BuildSuggestions();
+}
+
 bool TdxOpenOfficeDictionary::DoUnload() {
   FSubstitutions.Clear();
   return TdxAffixCompressionDictionary::DoUnload();

@@ -12,6 +12,7 @@
 #include "richedit/model/editing/AutoCorrectLists.h"
 #include "richedit/spelling/SpellCheckerDictionary.h"
 #include "richedit/spelling/SpellCheckerStrings.h"
+#include "richedit/spelling/SpellCheckerSuggestions.h"
 
 class TdxCustomAffixElement;
 class TdxCustomAffixDecompressor;
@@ -283,12 +284,27 @@ class TdxISpellDictionary : public TdxAffixCompressionDictionary {
   }
 };
 
+class TdxOpenOfficeDictionary;
+
+// The replacement table first (each hit a dictionary word, distance 1), then every near miss.
+class TdxOpenOfficeSuggestionBuilder : public TdxNearMissStrategy {
+ public:
+  explicit TdxOpenOfficeSuggestionBuilder(TdxOpenOfficeDictionary* ADictionary);
+
+ protected:
+  void BuildSuggestions() override;
+
+ private:
+  TdxOpenOfficeDictionary* FOpenOfficeDictionary;  // not owned
+};
+
 class TdxOpenOfficeDictionary : public TdxAffixCompressionDictionary {
  public:
   explicit TdxOpenOfficeDictionary(TdxCustomSpellChecker* ASpellChecker);
   String GetDisplayName() override;
   // The replacement table of the affix file (text -> replacement), sorted by text once loaded.
   TdxSpellCheckerReplacementList& Substitutions() { return FSubstitutions; }
+  std::unique_ptr<TdxSpellCheckerSuggestionBuilder> CreateSuggestionBuilder() override;
 
  protected:
   std::unique_ptr<TdxCustomAffixDecompressor> CreateDecompressor() override {

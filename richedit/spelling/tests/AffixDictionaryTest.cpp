@@ -133,6 +133,32 @@ TEST(TdxOpenOfficeDictionary, ReplacementTableCountsItsLines) {
   EXPECT_EQ(dictionary.Substitutions().GetItem(2).Replacement(), u"x");
 }
 
+TEST(TdxOpenOfficeDictionary, SuggestsReplacementTableHitsBeforeNearMisses) {
+  TdxCustomSpellChecker checker;
+  AffixFiles files("REP 2\nREP f ph\nREP aa b\n", "5\nphone\nbone\nba\nab\nfine\n");
+  auto& dictionary = LoadAffixDictionary<TdxOpenOfficeDictionary>(checker, files);
+  const struct {
+    const char16_t* Word;
+    std::vector<std::pair<String, uint32_t>> Expected;
+  } cases[] = {
+      // The table's hit at distance 1, in lower case, then the near misses at distance 2.
+      {u"Fone", {{u"phone", 1}, {u"Bone", 2}, {u"Fine", 2}}},
+      // Overlapping occurrences each give a candidate, left to right.
+      {u"aaa", {{u"ba", 1}, {u"ab", 1}}},
+      // Nothing in the table applies: only the near misses.
+      {u"bome", {{u"bone", 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Word));
+    TdxSpellCheckerSuggestionList list;
+    dictionary.CreateSuggestionBuilder()->CollectSuggestions(c.Word, &list);
+    std::vector<std::pair<String, uint32_t>> got;
+    for (int32_t i = 0; i < list.Count(); ++i)
+      got.emplace_back(list.Items(i).Word(), list.Items(i).Distance());
+    EXPECT_EQ(got, c.Expected);
+  }
+}
+
 TEST(TdxISpellDictionary, ExpandsWithFlagSectionsOnly) {
   const std::string affix =
       "# ISpell affixes\n"

@@ -30,6 +30,25 @@ void TdxSpellCheckerTypedCapsLockState::Observe(const QKeyEvent& AEvent) {
   FCapsLockOn = text[0].isUpper() != shift;
 }
 
+platform::XkbKeyboard* TdxSpellCheckerTypedCapsLockState::Keyboard() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  // The display the DISPLAY environment variable names, which is the one the toolkit opens too.
+  static platform::XkbKeyboard keyboard;
+  return keyboard.Connected() ? &keyboard : nullptr;
+}
+
+bool TdxSpellCheckerTypedCapsLockState::IsCapsLockToggled() const {
+  if (platform::XkbKeyboard* keyboard = Keyboard(); keyboard != nullptr)
+    if (const std::optional<bool> on = keyboard->CapsLockOn(); on.has_value()) return *on;
+  return FCapsLockOn.load();
+}
+
+void TdxSpellCheckerTypedCapsLockState::ToggleCapsLock() {
+  const bool next = !IsCapsLockToggled();
+  if (platform::XkbKeyboard* keyboard = Keyboard(); keyboard != nullptr) keyboard->SetCapsLock(next);
+  FCapsLockOn = next;
+}
+
 void TdxQtSpellCheckerPainter::FillRect(const TRect& ARect) {
   FPainter.fillRect(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()), UnderlineColor(LineColor()));
 }

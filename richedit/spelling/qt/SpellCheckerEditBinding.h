@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/core/UiThreadQueue.h"
+#include "platform/system/XkbKeyboard.h"
 #include "richedit/spelling/AutoCorrectEngine.h"
 #include "richedit/spelling/CheckAsYouType.h"
 #include "richedit/spelling/qt/SpellCheckerEditAdapters.h"
@@ -22,17 +23,21 @@ class QMenu;
 class QPainter;
 class TdxCustomSpellChecker;
 
-// Caps Lock as the typed letters show it: a capital typed without Shift, or a small letter typed
-// with it, means Caps Lock is on. It is the one answer every platform of the toolkit can give.
+// Caps Lock: on X11 the keyboard's lock through XKB; elsewhere (and when the display does not
+// answer) as the typed letters show it: a capital typed without Shift, or a small letter typed
+// with it, means Caps Lock is on.
 class TdxSpellCheckerTypedCapsLockState : public IdxSpellCheckerCapsLockState {
  public:
   void Observe(const QKeyEvent& AEvent);
-  bool IsCapsLockToggled() const override { return FCapsLockOn.load(); }
-  // The keyboard cannot be switched from here; what is believed of it is.
-  void ToggleCapsLock() override { FCapsLockOn = !FCapsLockOn.load(); }
+  // On X11 the keyboard's own lock, through XKB; elsewhere what the typed letters tell.
+  bool IsCapsLockToggled() const override;
+  // On X11 the keyboard's lock is switched; elsewhere only what is believed of it.
+  void ToggleCapsLock() override;
   void SetCapsLockOn(bool AValue) { FCapsLockOn = AValue; }
 
  private:
+  // The X11 keyboard when the toolkit runs on X11 and the display answers; none otherwise.
+  static platform::XkbKeyboard* Keyboard();
   std::atomic<bool> FCapsLockOn{false};
 };
 

@@ -309,6 +309,24 @@ TEST_F(SpellingWidgetsTest, TypingIsAutoCorrectedInTheEditor) {
   SpellCheckerCapsLock::SetState(nullptr);
 }
 
+TEST_F(SpellingWidgetsTest, CapsLockIsTheX11KeyboardsOnX11) {
+  // Runs when the toolkit runs on X11 (for example under a virtual X server).
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on X11";
+  platform::XkbKeyboard keyboard;
+  ASSERT_TRUE(keyboard.Connected());
+  TdxSpellCheckerTypedCapsLockState state;
+  for (const bool on : {true, false}) {
+    ASSERT_TRUE(keyboard.SetCapsLock(on));
+    // What is typed does not outweigh the keyboard.
+    state.SetCapsLockOn(!on);
+    EXPECT_EQ(state.IsCapsLockToggled(), on);
+  }
+  state.ToggleCapsLock();
+  EXPECT_EQ(keyboard.CapsLockOn(), true);
+  state.ToggleCapsLock();
+  EXPECT_EQ(keyboard.CapsLockOn(), false);
+}
+
 TEST_F(SpellingWidgetsTest, WordFormShowsARepeatedWordInRussian) {
   const uint32_t previous = platform::Localizer::Instance().Locale();
   platform::Localizer::Instance().SetLocale(1049);

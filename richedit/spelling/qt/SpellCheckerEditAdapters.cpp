@@ -282,6 +282,27 @@ void TdxSpellCheckerCxTextEditAdapter::CalculateWordBounds(const TdxSpellChecker
   CalculateRangeBounds(PositionValue(AStart), PositionValue(AFinish), ABoxes);
 }
 
+int32_t TdxSpellCheckerCxTextEditAdapter::LineScroll() const {
+  QLineEdit* line = LineEdit();
+  if (line == nullptr) return 0;
+  // Where the field reports its caret, against where the caret stands in the unscrolled text; the
+  // field reports the caret's rectangle five pixels to the left of the caret, from the left of
+  // its contents plus its margin of two.
+  QStyleOptionFrame option;
+  option.initFrom(line);
+  option.rect = line->rect();
+  option.lineWidth =
+      line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+  QRect contents = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line);
+  contents.adjust(line->textMargins().left(), 0, 0, 0);
+  const QString text = line->displayText();
+  const int32_t caret = std::clamp(line->cursorPosition(), 0, static_cast<int32_t>(text.size()));
+  const QRect caretRect = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  if (!caretRect.isValid()) return 0;
+  return contents.x() + 2 + QFontMetrics(line->font()).horizontalAdvance(text.left(caret)) - 5 -
+         caretRect.x();
+}
+
 void TdxSpellCheckerCxTextEditAdapter::CalculateRangeBounds(int32_t AStart, int32_t AFinish,
                                                             std::vector<TRect>& ABoxes) {
   if (FEdit.isNull() || AFinish <= AStart) return;
@@ -300,9 +321,16 @@ void TdxSpellCheckerCxTextEditAdapter::CalculateRangeBounds(int32_t AStart, int3
     const QFontMetrics metrics(line->font());
     const QString text = line->displayText();
     const int32_t top = contents.y() + (contents.height() - metrics.height() + 1) / 2;
-    const int32_t left = contents.x() + 2 + metrics.horizontalAdvance(text.left(AStart));
-    const int32_t width = metrics.horizontalAdvance(text.mid(AStart, AFinish - AStart));
-    ABoxes.push_back(TRect{left, top, left + width, top + FLineHeight});
+    const int32_t textLeft = contents.x() + 2;
+    const int32_t scroll = LineScroll();
+    FMeasuredLineScroll = scroll;
+    const int32_t left = textLeft + metrics.horizontalAdvance(text.left(AStart)) - scroll;
+    const int32_t right = left + metrics.horizontalAdvance(text.mid(AStart, AFinish - AStart));
+    // Only what the field shows.
+    const int32_t visibleLeft = std::max(left, contents.left());
+    const int32_t visibleRight = std::min(right, contents.right() + 1);
+    if (visibleRight > visibleLeft)
+      ABoxes.push_back(TRect{visibleLeft, top, visibleRight, top + FLineHeight});
     return;
   }
   QTextDocument* document = Document();

@@ -80,6 +80,12 @@ class TdxSpellCheckerCxTextEditAdapter : public TdxSpellCheckerCustomEditAdapter
   void CalculateRangeBounds(int32_t AStart, int32_t AFinish, std::vector<TRect>& ABoxes);
   // Where the editor paints its text: the widget itself or the viewport of a scroll area.
   QWidget* PaintTarget() const;
+  // How far a one-line field has scrolled (or aligned) its text, as it last painted; 0 for the
+  // other editors.
+  int32_t LineScroll() const;
+  // The scroll the last boxes were measured with; the binding notes a newer one when it sees it.
+  int32_t MeasuredLineScroll() const { return FMeasuredLineScroll; }
+  void SetMeasuredLineScroll(int32_t AValue) { FMeasuredLineScroll = AValue; }
 
   // --- auto-correct
   void GetCaretPosition(TdxSpellCheckerPositionPtr& APosition) override;
@@ -105,6 +111,7 @@ class TdxSpellCheckerCxTextEditAdapter : public TdxSpellCheckerCustomEditAdapter
 
   int32_t FLineHeight = 0;
   bool FIsLineDrawStyleNeeded = false;
+  int32_t FMeasuredLineScroll = 0;
 };
 
 // The rich editor: its line breaks count as one carriage return each.

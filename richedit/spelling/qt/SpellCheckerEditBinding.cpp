@@ -204,6 +204,12 @@ bool TdxSpellCheckerEditBinding::eventFilter(QObject* AWatched, QEvent* AEvent) 
       FInPaint = true;
       QApplication::sendEvent(target, AEvent);
       FInPaint = false;
+      // A one-line field scrolls its text as it paints, to keep the caret in view; boxes measured
+      // before are stale and are measured again.
+      if (const int32_t scroll = FAdapter->LineScroll(); scroll != FAdapter->MeasuredLineScroll()) {
+        FAdapter->SetMeasuredLineScroll(scroll);
+        FMode->LayoutChanged();
+      }
       Paint();
       return true;
     case QEvent::ContextMenu: {

@@ -221,6 +221,52 @@ TEST_F(SpellingWidgetsTest, OneLineEditGetsAStraightLine) {
     }
 }
 
+TEST_F(SpellingWidgetsTest, OneLineEditUnderlinesWhereItHasScrolledItsText) {
+  // Text wider than the field, the caret at its end: the field shows the end of the text.
+  const struct {
+    const char* Text;
+    bool Shown;  // whether the misspelled word is in view
+  } cases[] = {
+      {"hello world the cat sat one two three hello world wrold one", true},
+      {"wrold hello world the cat sat one two three hello world", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    QLineEdit line;
+    line.resize(120, line.sizeHint().height());
+    line.setText(QString::fromLatin1(c.Text));
+    line.show();
+    line.setCursorPosition(static_cast<int>(line.text().size()));
+    QApplication::processEvents();
+    TdxSpellCheckerEditBinding binding(*Checker, &line, Settings());
+    Settle(binding);
+    ASSERT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+    const auto& word = binding.Mode()->MisspelledWords()[0];
+    const QImage image = line.grab().toImage();
+    if (!c.Shown) {
+      EXPECT_EQ(word->UnderlineRectCount(), 0);
+      for (int32_t row = 0; row < image.height(); ++row)
+        EXPECT_EQ(RedPixelsInRow(image, row, 0, image.width()), 0);
+      continue;
+    }
+    ASSERT_EQ(word->UnderlineRectCount(), 1);
+    const TRect band = word->GetUnderlineRect(0);
+    EXPECT_GE(band.Left, 0);
+    EXPECT_LE(band.Right, line.width());
+    // The word ends where " one" before the caret begins.
+    const int32_t caretX = line.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() + 5;
+    EXPECT_NEAR(band.Right, caretX - QFontMetrics(line.font()).horizontalAdvance(QStringLiteral(" one")), 2);
+    const int32_t y = (band.Top + band.Bottom - 1) / 2;
+    EXPECT_EQ(RedPixelsInRow(image, y, band.Left, band.Right), band.Width());
+    // The caret to the start scrolls the word out of view: its underline goes after a new pass.
+    line.setCursorPosition(0);
+    line.repaint();
+    Settle(binding);
+    ASSERT_EQ(binding.Mode()->MisspelledWords().size(), 1u);
+    EXPECT_EQ(binding.Mode()->MisspelledWords()[0]->UnderlineRectCount(), 0);
+  }
+}
+
 TEST_F(SpellingWidgetsTest, AWordBeingTypedIsUnderlinedOnceTheCursorLeavesIt) {
   QPlainTextEdit memo;
   memo.resize(300, 120);

@@ -398,3 +398,142 @@ void TdxSpellCheckerAutoCorrectOptionsFormController::ApplyChanges() {
   FOptions.SetReplaceTextAsYouType(Switches.ReplaceTextAsYouType);
   FOptions.SetAutomaticallyUseSuggestions(Switches.AutomaticallyUseSuggestions);
 }
+
+// --- spelling options dialog ----------------------------------------------------------------------
+
+namespace {
+
+uint32_t SpellingOptionsLanguageOf(const TdxCustomSpellCheckerDictionary& ADictionary) {
+  return ADictionary.Language() != 0 ? ADictionary.Language() : SpellCheckerDefaultLanguage;
+}
+
+bool SpellingOptionsIsUserDictionary(const TdxCustomSpellCheckerDictionary& ADictionary) {
+  return dynamic_cast<const TdxUserSpellCheckerDictionary*>(&ADictionary) != nullptr;
+}
+
+}  // namespace
+
+TdxSpellCheckerSpellingOptionsFormController::TdxSpellCheckerSpellingOptionsFormController(
+    TdxCustomSpellChecker& ASpellChecker)
+    : FSpellChecker(ASpellChecker) {}
+
+void TdxSpellCheckerSpellingOptionsFormController::Initialize() {
+  std::vector<std::pair<String, uint32_t>> languages;
+  FSpellChecker.PopulateLanguages(languages);
+  FLanguages.clear();
+  for (const auto& [description, language] : languages)
+    FLanguages.push_back(TLanguage{description, language, false});
+  LoadOptions();
+  FModified = false;
+}
+
+void TdxSpellCheckerSpellingOptionsFormController::LoadOptions() {
+  const TdxSpellCheckerSpellingOptions& options = FSpellChecker.SpellingOptions();
+  FOptions[static_cast<size_t>(TOption::IgnoreUpperCaseWords)] = options.IgnoreUpperCaseWords();
+  FOptions[static_cast<size_t>(TOption::IgnoreMixedCaseWords)] = options.IgnoreMixedCaseWords();
+  FOptions[static_cast<size_t>(TOption::IgnoreWordsWithNumbers)] = options.IgnoreWordsWithNumbers();
+  FOptions[static_cast<size_t>(TOption::IgnoreRepeatedWords)] = options.IgnoreRepeatedWords();
+  FOptions[static_cast<size_t>(TOption::IgnoreEmails)] = options.IgnoreEmails();
+  FOptions[static_cast<size_t>(TOption::IgnoreUrls)] = options.IgnoreUrls();
+  for (TLanguage& language : FLanguages) {
+    language.Checked = false;
+    for (int32_t i = 0; i < FSpellChecker.DictionaryCount(); ++i) {
+      const TdxCustomSpellCheckerDictionary& dictionary = FSpellChecker.GetDictionary(i);
+      if (dictionary.Enabled() && !SpellingOptionsIsUserDictionary(dictionary) &&
+          SpellingOptionsLanguageOf(dictionary) == language.Language)
+        language.Checked = true;
+    }
+  }
+}
+
+void TdxSpellCheckerSpellingOptionsFormController::SaveOptions() {
+  TdxSpellCheckerSpellingOptions& options = FSpellChecker.SpellingOptions();
+  options.SetIgnoreUpperCaseWords(Option(TOption::IgnoreUpperCaseWords));
+  options.SetIgnoreMixedCaseWords(Option(TOption::IgnoreMixedCaseWords));
+  options.SetIgnoreWordsWithNumbers(Option(TOption::IgnoreWordsWithNumbers));
+  options.SetIgnoreRepeatedWords(Option(TOption::IgnoreRepeatedWords));
+  options.SetIgnoreEmails(Option(TOption::IgnoreEmails));
+  options.SetIgnoreUrls(Option(TOption::IgnoreUrls));
+  for (const TLanguage& language : FLanguages)
+    for (int32_t i = 0; i < FSpellChecker.DictionaryCount(); ++i) {
+      TdxCustomSpellCheckerDictionary& dictionary = FSpellChecker.GetDictionary(i);
+      if (!SpellingOptionsIsUserDictionary(dictionary) &&
+          SpellingOptionsLanguageOf(dictionary) == language.Language)
+        dictionary.SetEnabled(language.Checked);
+    }
+  FSpellChecker.LoadDictionaries();
+}
+
+void TdxSpellCheckerSpellingOptionsFormController::Apply() {
+  SaveOptions();
+  FModified = false;
+}
+
+void TdxSpellCheckerSpellingOptionsFormController::SetOption(TOption AOption, bool AValue) {
+  FOptions[static_cast<size_t>(AOption)] = AValue;
+  FModified = true;
+}
+
+String TdxSpellCheckerSpellingOptionsFormController::OptionCaption(TOption AOption) {
+  switch (AOption) {
+    case TOption::IgnoreUpperCaseWords:
+      return SpellingText(sdxSpellCheckerIgnoreUpperCaseWords);
+    case TOption::IgnoreMixedCaseWords:
+      return SpellingText(sdxSpellCheckerIgnoreMixedCaseWords);
+    case TOption::IgnoreWordsWithNumbers:
+      return SpellingText(sdxSpellCheckerIgnoreWordsWithNumbers);
+    case TOption::IgnoreRepeatedWords:
+      return SpellingText(sdxSpellCheckerIgnoreRepeatedWords);
+    case TOption::IgnoreEmails:
+      return SpellingText(sdxSpellCheckerIgnoreEmails);
+    case TOption::IgnoreUrls:
+      return SpellingText(sdxSpellCheckerIgnoreUrls);
+  }
+  return String();
+}
+
+void TdxSpellCheckerSpellingOptionsFormController::SetLanguageChecked(int32_t AIndex, bool AValue) {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FLanguages.size())) return;
+  FLanguages[static_cast<size_t>(AIndex)].Checked = AValue;
+  FModified = true;
+}
+
+bool TdxSpellCheckerSpellingOptionsFormController::EditEnabled() const {
+  return CustomDictionary() != nullptr;
+}
+
+TdxUserSpellCheckerDictionary* TdxSpellCheckerSpellingOptionsFormController::CustomDictionary() const {
+  return FSpellChecker.FindFirstEnabledUserDictionary();
+}
+
+// --- custom dictionary dialog ---------------------------------------------------------------------
+
+TdxCustomDictionaryFormController::TdxCustomDictionaryFormController(
+    TdxUserSpellCheckerDictionary& ADictionary)
+    : FDictionary(ADictionary) {
+  std::vector<String> words;
+  FDictionary.SaveToStrings(words);
+  for (const String& word : words) {
+    if (!FText.empty()) FText += u'\n';
+    FText += word;
+  }
+}
+
+void TdxCustomDictionaryFormController::SetText(const String& AValue) {
+  FText = AValue;
+  FOkEnabled = true;
+}
+
+void TdxCustomDictionaryFormController::ApplyChanges() {
+  std::vector<String> lines;
+  size_t start = 0;
+  while (start <= FText.size()) {
+    size_t end = FText.find(u'\n', start);
+    if (end == String::npos) end = FText.size();
+    String line = FText.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  FDictionary.LoadFromStrings(lines);
+}

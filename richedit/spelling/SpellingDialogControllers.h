@@ -180,3 +180,70 @@ class TdxSpellCheckerAutoCorrectOptionsFormController {
   String FReplace;
   String FWith;
 };
+
+class TdxCustomSpellChecker;
+class TdxUserSpellCheckerDictionary;
+
+// The spelling options dialog: six switches and the languages of the main dictionaries, written
+// with OK or Apply.
+class TdxSpellCheckerSpellingOptionsFormController {
+ public:
+  enum class TOption : uint8_t {
+    IgnoreUpperCaseWords,
+    IgnoreMixedCaseWords,
+    IgnoreWordsWithNumbers,
+    IgnoreRepeatedWords,
+    IgnoreEmails,
+    IgnoreUrls
+  };
+  static constexpr int32_t OptionCount = 6;
+  struct TLanguage {
+    String Description;
+    uint32_t Language = 0;
+    bool Checked = false;
+  };
+
+  explicit TdxSpellCheckerSpellingOptionsFormController(TdxCustomSpellChecker& ASpellChecker);
+
+  // Fills the languages from the component, then LoadOptions; nothing is modified yet.
+  void Initialize();
+  void LoadOptions();
+  void SaveOptions();
+  // OK and Apply: SaveOptions, and nothing is modified any more.
+  void Apply();
+
+  bool Option(TOption AOption) const { return FOptions[static_cast<size_t>(AOption)]; }
+  void SetOption(TOption AOption, bool AValue);
+  static String OptionCaption(TOption AOption);
+  const std::vector<TLanguage>& Languages() const { return FLanguages; }
+  void SetLanguageChecked(int32_t AIndex, bool AValue);
+  bool Modified() const { return FModified; }
+  bool ApplyEnabled() const { return FModified; }
+  bool EditEnabled() const;
+  // What Edit opens: the first enabled user dictionary; none when there is none.
+  TdxUserSpellCheckerDictionary* CustomDictionary() const;
+
+ private:
+  TdxCustomSpellChecker& FSpellChecker;
+  bool FOptions[OptionCount] = {};
+  std::vector<TLanguage> FLanguages;
+  bool FModified = false;
+};
+
+// The custom dictionary dialog: the words of a user dictionary, one per line, stored with OK.
+class TdxCustomDictionaryFormController {
+ public:
+  explicit TdxCustomDictionaryFormController(TdxUserSpellCheckerDictionary& ADictionary);
+
+  const String& Text() const { return FText; }
+  // A change of the memo; OK is enabled from then on.
+  void SetText(const String& AValue);
+  bool OkEnabled() const { return FOkEnabled; }
+  // OK: the memo's lines become the dictionary's words.
+  void ApplyChanges();
+
+ private:
+  TdxUserSpellCheckerDictionary& FDictionary;
+  String FText;
+  bool FOkEnabled = false;
+};

@@ -5,6 +5,7 @@
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
 #include "richedit/spelling/SpellingDialogControllers.h"
+#include "richedit/spelling/SpellingTexts.h"
 
 namespace {
 
@@ -260,3 +261,97 @@ TEST(SpellCheckerPopupMenu, DeleteTakesTheBlankBefore) {
   EXPECT_TRUE(ExecuteSpellCheckerMenuItem(context, repeated, 2));
   EXPECT_EQ(setup.Adapter.Text(), u"the cat");
 }
+
+namespace {
+
+TEST(TdxSpellCheckerSpellingOptionsFormController, LoadsAndWritesOptionsAndLanguages) {
+  TdxCustomSpellChecker checker;
+  auto& english = checker.AddDictionary<TdxSpellCheckerDictionary>();
+  english.SetLanguage(1033);
+  auto& unset = checker.AddDictionary<TdxSpellCheckerDictionary>();  // language 0: the default one
+  unset.SetLanguage(0);
+  auto& russian = checker.AddDictionary<TdxSpellCheckerDictionary>();
+  russian.SetLanguage(1049);
+  russian.SetEnabled(false);
+  auto& user = checker.AddDictionary<TdxUserSpellCheckerDictionary>();
+  user.SetOptions({});
+  checker.SpellingOptions().SetIgnoreEmails(false);
+
+  using TOption = TdxSpellCheckerSpellingOptionsFormController::TOption;
+  TdxSpellCheckerSpellingOptionsFormController form(checker);
+  form.Initialize();
+  // One row per language of the main dictionaries; checked when an enabled one has it.
+  ASSERT_EQ(form.Languages().size(), 2u);
+  EXPECT_EQ(form.Languages()[0].Language, 1033u);
+  EXPECT_TRUE(form.Languages()[0].Checked);
+  EXPECT_EQ(form.Languages()[1].Language, 1049u);
+  EXPECT_FALSE(form.Languages()[1].Checked);
+  const struct {
+    TOption Option;
+    bool Expected;
+  } loaded[] = {
+      {TOption::IgnoreUpperCaseWords, true},   {TOption::IgnoreMixedCaseWords, true},
+      {TOption::IgnoreWordsWithNumbers, true}, {TOption::IgnoreRepeatedWords, false},
+      {TOption::IgnoreEmails, false},          {TOption::IgnoreUrls, true},
+  };
+  for (const auto& c : loaded) EXPECT_EQ(form.Option(c.Option), c.Expected) << static_cast<int>(c.Option);
+  EXPECT_FALSE(form.Modified());
+  EXPECT_FALSE(form.ApplyEnabled());
+  EXPECT_TRUE(form.EditEnabled());
+  EXPECT_EQ(form.CustomDictionary(), &user);
+
+  form.SetOption(TOption::IgnoreRepeatedWords, true);
+  EXPECT_TRUE(form.ApplyEnabled());
+  form.SetLanguageChecked(0, false);
+  form.SetLanguageChecked(1, true);
+  form.Apply();
+  EXPECT_FALSE(form.ApplyEnabled());
+  EXPECT_TRUE(checker.SpellingOptions().IgnoreRepeatedWords());
+  EXPECT_FALSE(checker.SpellingOptions().IgnoreEmails());
+  // Both dictionaries of the default language follow its row; the user dictionary is left alone.
+  EXPECT_FALSE(english.Enabled());
+  EXPECT_FALSE(unset.Enabled());
+  EXPECT_TRUE(russian.Enabled());
+  EXPECT_TRUE(user.Enabled());
+
+  // Without an enabled user dictionary there is nothing to edit.
+  user.SetEnabled(false);
+  EXPECT_FALSE(form.EditEnabled());
+}
+
+TEST(TdxCustomDictionaryFormController, ShowsTheWordsAndStoresTheEditedLines) {
+  TdxCustomSpellChecker checker;
+  auto& user = checker.AddDictionary<TdxUserSpellCheckerDictionary>();
+  user.SetOptions({});
+  user.Load(TdxSpellCheckerDictionaryLoadMode::dlmDirectLoad);
+  user.AddWord(u"alpha");
+  {
+    TdxCustomDictionaryFormController form(user);
+    EXPECT_EQ(form.Text(), u"alpha");
+    EXPECT_FALSE(form.OkEnabled());
+    form.SetText(u"beta\r\n\ngamma\n");
+    EXPECT_TRUE(form.OkEnabled());
+    // Cancel: nothing is stored.
+  }
+  EXPECT_TRUE(user.HasWord(u"alpha"));
+  EXPECT_FALSE(user.HasWord(u"beta"));
+  TdxCustomDictionaryFormController form(user);
+  form.SetText(u"beta\r\n\ngamma\n");
+  form.ApplyChanges();
+  EXPECT_FALSE(user.HasWord(u"alpha"));
+  EXPECT_TRUE(user.HasWord(u"beta"));
+  EXPECT_TRUE(user.HasWord(u"gamma"));
+  EXPECT_EQ(user.WordCount(), 2);
+}
+
+TEST(TdxSpellCheckerSpellingOptionsFormController, SpeaksRussian) {
+  RussianLocaleScope russian;
+  using TOption = TdxSpellCheckerSpellingOptionsFormController::TOption;
+  EXPECT_EQ(TdxSpellCheckerSpellingOptionsFormController::OptionCaption(TOption::IgnoreMixedCaseWords),
+            u"Пропускать слова с буквами в РаЗнЫХ РегИсТрАх");
+  EXPECT_EQ(SpellingText(sdxSpellCheckerSpellingOptionsFormCaption), u"Параметры проверки орфографии");
+  EXPECT_EQ(SpellingText(sdxSpellCheckerCustomDictionaryFormCaption), u"Пользовательский словарь");
+  EXPECT_EQ(SpellingText(sdxSpellCheckerApplylButton), u"&Применить");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -419,4 +420,137 @@ void TdxSpellCheckerQtDialogs::ShowMessage(const String& AText) {
 bool TdxSpellCheckerQtDialogs::AskYesNo(const String& AText) {
   return QMessageBox::question(nullptr, FormText(sdxSpellCheckerSpellingFormCaption), FormText(AText),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// --- custom dictionary form ------------------------------------------------------------------------
+
+TfmCustomDictionaryForm::TfmCustomDictionaryForm(TdxUserSpellCheckerDictionary& ADictionary, QWidget* AParent)
+    : TfmSpellCheckerBaseForm(AParent), FController(ADictionary) {
+  setWindowTitle(FormText(sdxSpellCheckerCustomDictionaryFormCaption));
+  auto* layout = new QVBoxLayout(this);
+  FMemo = new QPlainTextEdit(this);
+  FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FMemo->setPlainText(FormText(FController.Text()));
+  layout->addWidget(FMemo);
+  auto* buttons = new QHBoxLayout();
+  FOk = new QPushButton(FormText(sdxSpellCheckerOkButton), this);
+  auto* cancel = new QPushButton(FormText(sdxSpellCheckerCancelButton), this);
+  FOk->setDefault(true);
+  FOk->setEnabled(FController.OkEnabled());
+  buttons->addStretch();
+  buttons->addWidget(FOk);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
+    FController.SetText(FromFormText(FMemo->toPlainText()));
+    FOk->setEnabled(FController.OkEnabled());
+  });
+  connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmCustomDictionaryForm::done(int AResult) {
+  if (AResult == QDialog::Accepted) FController.ApplyChanges();
+  TfmSpellCheckerBaseForm::done(AResult);
+}
+
+// --- spelling options form -------------------------------------------------------------------------
+
+TfmSpellCheckerSpellingOptionsForm::TfmSpellCheckerSpellingOptionsForm(TdxCustomSpellChecker& ASpellChecker,
+                                                                       QWidget* AParent)
+    : TfmSpellCheckerBaseForm(AParent), FController(ASpellChecker) {
+  using TOption = TdxSpellCheckerSpellingOptionsFormController::TOption;
+  setWindowTitle(FormText(sdxSpellCheckerSpellingOptionsFormCaption));
+  auto* layout = new QVBoxLayout(this);
+  auto* general = new QGroupBox(FormText(sdxSpellCheckerSpellingOptionsGeneralOptionsGroupBox), this);
+  auto* generalLayout = new QVBoxLayout(general);
+  for (int32_t i = 0; i < TdxSpellCheckerSpellingOptionsFormController::OptionCount; ++i) {
+    const auto option = static_cast<TOption>(i);
+    FOptions[i] =
+        new QCheckBox(FormText(TdxSpellCheckerSpellingOptionsFormController::OptionCaption(option)), general);
+    generalLayout->addWidget(FOptions[i]);
+    connect(FOptions[i], &QCheckBox::toggled, this, [this, option](bool AChecked) {
+      if (FShowing) return;
+      FController.SetOption(option, AChecked);
+      ShowState();
+    });
+  }
+  layout->addWidget(general);
+  auto* international =
+      new QGroupBox(FormText(sdxSpellCheckerSpellingOptionsInternationalDictionariesGroupBox), this);
+  auto* internationalLayout = new QVBoxLayout(international);
+  auto* internationalText =
+      new QLabel(FormText(sdxSpellCheckerSpellingOptionsInternationalDictionariesText), international);
+  internationalText->setWordWrap(true);
+  internationalLayout->addWidget(internationalText);
+  internationalLayout->addWidget(new QLabel(FormText(sdxSpellCheckerSpellingLanguage), international));
+  FLanguages = new QListWidget(international);
+  internationalLayout->addWidget(FLanguages);
+  layout->addWidget(international);
+  auto* custom = new QGroupBox(FormText(sdxSpellCheckerSpellingOptionsEditCustomDictionaryGroupBox), this);
+  auto* customLayout = new QHBoxLayout(custom);
+  auto* customText = new QLabel(FormText(sdxSpellCheckerSpellingOptionsEditCustomDictionaryText), custom);
+  customText->setWordWrap(true);
+  FEdit = new QPushButton(FormText(sdxSpellCheckerEditButton), custom);
+  customLayout->addWidget(customText, 1);
+  customLayout->addWidget(FEdit);
+  layout->addWidget(custom);
+  auto* buttons = new QHBoxLayout();
+  auto* ok = new QPushButton(FormText(sdxSpellCheckerOkButton), this);
+  auto* cancel = new QPushButton(FormText(sdxSpellCheckerCancelButton), this);
+  FApply = new QPushButton(FormText(sdxSpellCheckerApplylButton), this);
+  ok->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(FApply);
+  layout->addLayout(buttons);
+
+  FController.Initialize();
+  FShowing = true;
+  for (const auto& language : FController.Languages()) {
+    auto* item = new QListWidgetItem(FormText(language.Description), FLanguages);
+    item->setData(Qt::UserRole, static_cast<uint>(language.Language));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  }
+  FShowing = false;
+  ShowState();
+
+  connect(FLanguages, &QListWidget::itemChanged, this, [this](QListWidgetItem* AItem) {
+    if (FShowing) return;
+    FController.SetLanguageChecked(FLanguages->row(AItem), AItem->checkState() == Qt::Checked);
+    ShowState();
+  });
+  connect(FApply, &QPushButton::clicked, this, [this] {
+    FController.Apply();
+    ShowState();
+  });
+  connect(FEdit, &QPushButton::clicked, this, [this] {
+    if (TdxUserSpellCheckerDictionary* dictionary = FController.CustomDictionary()) {
+      TfmCustomDictionaryForm form(*dictionary, this);
+      form.exec();
+    }
+  });
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmSpellCheckerSpellingOptionsForm::ShowState() {
+  FShowing = true;
+  for (int32_t i = 0; i < TdxSpellCheckerSpellingOptionsFormController::OptionCount; ++i)
+    FOptions[i]->setChecked(
+        FController.Option(static_cast<TdxSpellCheckerSpellingOptionsFormController::TOption>(i)));
+  const auto& languages = FController.Languages();
+  for (int32_t i = 0; i < FLanguages->count() && i < static_cast<int32_t>(languages.size()); ++i)
+    FLanguages->item(i)->setCheckState(languages[static_cast<size_t>(i)].Checked ? Qt::Checked
+                                                                                 : Qt::Unchecked);
+  FApply->setEnabled(FController.ApplyEnabled());
+  FEdit->setEnabled(FController.EditEnabled());
+  FShowing = false;
+}
+
+void TfmSpellCheckerSpellingOptionsForm::done(int AResult) {
+  if (AResult == QDialog::Accepted) FController.Apply();
+  TfmSpellCheckerBaseForm::done(AResult);
 }

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QTreeWidget;
@@ -134,6 +135,47 @@ class TfmSpellCheckerAutoCorrectOptionsForm : public TfmSpellCheckerBaseForm {
   QPushButton* FOperation;
   QPushButton* FDelete;
   QPushButton* FExceptions;
+  bool FShowing = false;
+};
+
+// The words of a user dictionary in a memo, one per line, stored with OK.
+class TfmCustomDictionaryForm : public TfmSpellCheckerBaseForm {
+ public:
+  explicit TfmCustomDictionaryForm(TdxUserSpellCheckerDictionary& ADictionary, QWidget* AParent = nullptr);
+  TdxCustomDictionaryFormController& Controller() { return FController; }
+  QPlainTextEdit* Memo() const { return FMemo; }
+  QPushButton* OkButton() const { return FOk; }
+  void done(int AResult) override;
+
+ private:
+  TdxCustomDictionaryFormController FController;
+  QPlainTextEdit* FMemo;
+  QPushButton* FOk;
+};
+
+// The spelling options: six switches, the languages of the main dictionaries and the custom
+// dictionary's Edit button.
+class TfmSpellCheckerSpellingOptionsForm : public TfmSpellCheckerBaseForm {
+ public:
+  explicit TfmSpellCheckerSpellingOptionsForm(TdxCustomSpellChecker& ASpellChecker,
+                                              QWidget* AParent = nullptr);
+  TdxSpellCheckerSpellingOptionsFormController& Controller() { return FController; }
+  QCheckBox* OptionBox(TdxSpellCheckerSpellingOptionsFormController::TOption AOption) const {
+    return FOptions[static_cast<size_t>(AOption)];
+  }
+  QListWidget* Languages() const { return FLanguages; }
+  QPushButton* ApplyButton() const { return FApply; }
+  QPushButton* EditButton() const { return FEdit; }
+  void done(int AResult) override;
+
+ private:
+  void ShowState();
+
+  TdxSpellCheckerSpellingOptionsFormController FController;
+  QCheckBox* FOptions[TdxSpellCheckerSpellingOptionsFormController::OptionCount] = {};
+  QListWidget* FLanguages;
+  QPushButton* FEdit;
+  QPushButton* FApply;
   bool FShowing = false;
 };
 

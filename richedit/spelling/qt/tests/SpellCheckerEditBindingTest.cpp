@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -494,3 +496,54 @@ TEST_F(SpellingWidgetsTest, MemoTextFollowsEveryKindOfEdit) {
     }
   }
 }
+
+namespace {
+
+TEST_F(SpellingWidgetsTest, SpellingOptionsFormWritesWithApplyAndSpeaksRussian) {
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  platform::Localizer::Instance().SetLocale(1049);
+  auto& russian = Checker->AddDictionary<TdxSpellCheckerDictionary>();
+  russian.SetLanguage(1049);
+  using TOption = TdxSpellCheckerSpellingOptionsFormController::TOption;
+  {
+    TfmSpellCheckerSpellingOptionsForm form(*Checker);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Параметры проверки орфографии"));
+    EXPECT_EQ(form.OptionBox(TOption::IgnoreUrls)->text(),
+              QStringLiteral("Пропускать адреса Интернет-страниц"));
+    EXPECT_EQ(form.ApplyButton()->text(), QStringLiteral("&Применить"));
+    EXPECT_EQ(form.EditButton()->text(), QStringLiteral("Изменить..."));
+    ASSERT_EQ(form.Languages()->count(), 1);
+    EXPECT_EQ(form.Languages()->item(0)->text(), QStringLiteral("Русский"));
+    EXPECT_EQ(form.Languages()->item(0)->checkState(), Qt::Checked);
+    EXPECT_FALSE(form.ApplyButton()->isEnabled());
+    EXPECT_TRUE(form.EditButton()->isEnabled());  // the fixture's user dictionary
+    form.OptionBox(TOption::IgnoreRepeatedWords)->setChecked(true);
+    EXPECT_TRUE(form.ApplyButton()->isEnabled());
+    form.Languages()->item(0)->setCheckState(Qt::Unchecked);
+    form.ApplyButton()->click();
+    EXPECT_FALSE(form.ApplyButton()->isEnabled());
+    EXPECT_TRUE(Checker->SpellingOptions().IgnoreRepeatedWords());
+    EXPECT_FALSE(russian.Enabled());
+    // Cancel after Apply keeps what was applied; a change after it is dropped.
+    form.OptionBox(TOption::IgnoreEmails)->setChecked(false);
+    form.reject();
+    EXPECT_TRUE(Checker->SpellingOptions().IgnoreEmails());
+  }
+  platform::Localizer::Instance().SetLocale(previous);
+}
+
+TEST_F(SpellingWidgetsTest, CustomDictionaryFormStoresTheMemoWithOk) {
+  auto& words = static_cast<TdxUserSpellCheckerDictionary&>(Checker->GetDictionary(0));
+  TfmCustomDictionaryForm form(words);
+  EXPECT_EQ(form.Memo()->toPlainText().split(QLatin1Char('\n')).size(), 8);
+  EXPECT_FALSE(form.OkButton()->isEnabled());
+  form.Memo()->setPlainText(QStringLiteral("hello\nplanet"));
+  EXPECT_TRUE(form.OkButton()->isEnabled());
+  form.OkButton()->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(words.HasWord(u"planet"));
+  EXPECT_FALSE(words.HasWord(u"world"));
+  EXPECT_EQ(words.WordCount(), 2);
+}
+
+}  // namespace

@@ -537,3 +537,137 @@ void TdxCustomDictionaryFormController::ApplyChanges() {
   }
   FDictionary.LoadFromStrings(lines);
 }
+
+// --- Outlook-style spelling dialog ----------------------------------------------------------------
+
+namespace {
+
+bool OutlookFormIsBlank(const String& AText) {
+  return std::all_of(AText.begin(), AText.end(), [](Char c) { return c == u' ' || c == u'\t'; });
+}
+
+}  // namespace
+
+TdxSpellCheckerOutlookFormController::TdxSpellCheckerOutlookFormController(
+    TdxSpellCheckerDialogCheckMode& AMode, IdxSpellCheckerDialogs* ADialogs)
+    : FMode(AMode), FDialogs(ADialogs) {}
+
+bool TdxSpellCheckerOutlookFormController::Repeated() const {
+  return FMode.LastCode() == TdxSpellCheckerSpellingCode::scRepeatedWords;
+}
+
+String TdxSpellCheckerOutlookFormController::MisspelledLabel() const {
+  return SpellingText(Repeated() ? sdxSpellCheckerRepeatedWord : sdxSpellCheckerNotInDictionary);
+}
+
+bool TdxSpellCheckerOutlookFormController::AddEnabled() const {
+  return !Repeated() && FMode.SpellChecker().HasEnabledUserDictionary() && !OutlookFormIsBlank(FChangeTo);
+}
+
+bool TdxSpellCheckerOutlookFormController::IgnoreAllEnabled() const { return !Repeated(); }
+
+String TdxSpellCheckerOutlookFormController::ChangeCaption() const {
+  return SpellingText(FChangeTo.empty() ? sdxSpellCheckerDeleteButton : sdxSpellCheckerChangeButton);
+}
+
+String TdxSpellCheckerOutlookFormController::ChangeAllCaption() const {
+  return SpellingText(FChangeTo.empty() ? sdxSpellCheckerDeleteAllButton : sdxSpellCheckerChangeAllButton);
+}
+
+bool TdxSpellCheckerOutlookFormController::Initialize() {
+  FFinished = false;
+  if (FMode.MisspelledWord().empty() && !FMode.GetNextMisspelledWord()) {
+    FFinished = true;
+    return false;
+  }
+  ShowWord();
+  return true;
+}
+
+void TdxSpellCheckerOutlookFormController::FillSuggestions(const String& AWord) {
+  const auto suggestions = FMode.GetSuggestions(AWord);
+  FSuggestions = suggestions != nullptr ? suggestions->Words() : std::vector<String>();
+  FHasSuggestions = !FSuggestions.empty();
+  if (!FHasSuggestions) FSuggestions = {SpellingText(sdxSpellCheckerNoSuggestions)};
+  FSelected = FHasSuggestions ? 0 : -1;
+  FChangeIsDefault = FHasSuggestions;
+  if (FHasSuggestions) FChangeTo = FSuggestions.front();
+  FSuggestEnabled = false;
+}
+
+void TdxSpellCheckerOutlookFormController::ShowWord() {
+  FWord = FMode.MisspelledWord();
+  FChangeTo = FWord;
+  FillSuggestions(FWord);
+  if (Repeated()) FChangeTo.clear();
+}
+
+void TdxSpellCheckerOutlookFormController::NextWord() {
+  if (FMode.GetNextMisspelledWord())
+    ShowWord();
+  else
+    FFinished = true;
+}
+
+void TdxSpellCheckerOutlookFormController::EditChangeTo(const String& AText) {
+  FChangeTo = AText;
+  FSuggestEnabled = true;
+}
+
+void TdxSpellCheckerOutlookFormController::ClickSuggestion(int32_t AIndex) {
+  if (!FHasSuggestions || AIndex < 0 || AIndex >= static_cast<int32_t>(FSuggestions.size())) return;
+  FSelected = AIndex;
+  FChangeTo = FSuggestions[static_cast<size_t>(AIndex)];
+  FChangeIsDefault = true;
+  FSuggestEnabled = false;
+}
+
+void TdxSpellCheckerOutlookFormController::Suggest() {
+  if (!FSuggestEnabled) return;
+  const String typed = FChangeTo;
+  FillSuggestions(typed);
+  if (!FHasSuggestions) FChangeTo = typed;
+}
+
+bool TdxSpellCheckerOutlookFormController::Change(bool AChangeAll) {
+  if (FChangeTo.empty()) {
+    if (AChangeAll)
+      FMode.DeleteAll();
+    else
+      FMode.Delete();
+    NextWord();
+    return true;
+  }
+  if (!FSuggestEnabled && !FHasSuggestions) {
+    if (FDialogs == nullptr || !FDialogs->AskYesNo(SpellingText(sdxSpellCheckerConfirmUseUnknownWord)))
+      return false;
+  }
+  if (AChangeAll)
+    FMode.ChangeAll(FChangeTo);
+  else
+    FMode.Change(FChangeTo);
+  NextWord();
+  return true;
+}
+
+void TdxSpellCheckerOutlookFormController::Ignore() {
+  FMode.Ignore();
+  NextWord();
+}
+
+void TdxSpellCheckerOutlookFormController::IgnoreAll() {
+  if (!IgnoreAllEnabled()) return;
+  FMode.IgnoreAll();
+  NextWord();
+}
+
+void TdxSpellCheckerOutlookFormController::Add() {
+  if (!AddEnabled()) return;
+  FMode.Add();
+  NextWord();
+}
+
+void TdxSpellCheckerOutlookFormController::UndoLast() {
+  if (!FMode.CanUndo()) return;
+  FMode.UndoLast();
+}

@@ -247,3 +247,61 @@ class TdxCustomDictionaryFormController {
   String FText;
   bool FOkEnabled = false;
 };
+
+// The Outlook-style spelling dialog: the reported word, a "Change to" editor and the suggestions.
+class TdxSpellCheckerOutlookFormController {
+ public:
+  TdxSpellCheckerOutlookFormController(TdxSpellCheckerDialogCheckMode& AMode,
+                                       IdxSpellCheckerDialogs* ADialogs);
+
+  // --- what the form shows
+  String MisspelledLabel() const;
+  const String& Word() const { return FWord; }
+  const String& ChangeTo() const { return FChangeTo; }
+  const std::vector<String>& Suggestions() const { return FSuggestions; }
+  bool HasSuggestions() const { return FHasSuggestions; }
+  bool SuggestionsEnabled() const { return FHasSuggestions; }
+  int32_t SelectedSuggestion() const { return FSelected; }
+  // Enabled once the user has typed into "Change to"; Suggest then looks that text up.
+  bool SuggestEnabled() const { return FSuggestEnabled; }
+  bool AddEnabled() const;
+  bool UndoLastEnabled() const { return FMode.CanUndo(); }
+  bool IgnoreAllEnabled() const;
+  // With an empty "Change to": Delete and Delete All.
+  String ChangeCaption() const;
+  String ChangeAllCaption() const;
+  bool ChangeIsDefault() const { return FChangeIsDefault; }
+  bool Finished() const { return FFinished; }
+
+  // --- what the user does
+  // Shows the first reported word; false when there is none.
+  bool Initialize();
+  void EditChangeTo(const String& AText);
+  void ClickSuggestion(int32_t AIndex);
+  void Suggest();
+  // Change and Change All; false when the dialog stays on the word (No to the question about an
+  // unknown word).
+  bool Change(bool AChangeAll);
+  void Ignore();
+  void IgnoreAll();
+  void Add();
+  // Undoes the last change; the dialog stays on the current word.
+  void UndoLast();
+
+ private:
+  void ShowWord();
+  void NextWord();
+  void FillSuggestions(const String& AWord);
+  bool Repeated() const;
+
+  TdxSpellCheckerDialogCheckMode& FMode;
+  IdxSpellCheckerDialogs* FDialogs;  // not owned
+  String FWord;
+  String FChangeTo;
+  std::vector<String> FSuggestions;
+  bool FHasSuggestions = false;
+  int32_t FSelected = -1;
+  bool FSuggestEnabled = false;
+  bool FChangeIsDefault = false;
+  bool FFinished = false;
+};

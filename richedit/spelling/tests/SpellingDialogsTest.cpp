@@ -355,3 +355,96 @@ TEST(TdxSpellCheckerSpellingOptionsFormController, SpeaksRussian) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TdxSpellCheckerOutlookFormController, RepeatedWordEmptiesChangeToAndDeletes) {
+  RussianLocaleScope russian;
+  DialogSetup setup(u"the the cat");
+  TdxSpellCheckerOutlookCheckMode mode(setup.Checker, setup.Adapter);
+  mode.Initialize();
+  TdxSpellCheckerOutlookFormController form(mode, &setup.Dialogs);
+  ASSERT_TRUE(form.Initialize());
+  EXPECT_EQ(form.MisspelledLabel(), u"Повторяющееся слово:");
+  EXPECT_EQ(form.Word(), u"the");
+  EXPECT_EQ(form.ChangeTo(), u"");
+  EXPECT_EQ(form.ChangeCaption(), u"Удалить");
+  EXPECT_EQ(form.ChangeAllCaption(), u"Удалить все");
+  EXPECT_FALSE(form.IgnoreAllEnabled());
+  EXPECT_FALSE(form.AddEnabled());
+  EXPECT_TRUE(form.Change(false));
+  EXPECT_EQ(setup.Adapter.Text(), u"the cat");
+  EXPECT_TRUE(form.Finished());
+}
+
+TEST(TdxSpellCheckerOutlookFormController, ChangeToTakesTheFirstSuggestionOrWhatIsTyped) {
+  RussianLocaleScope russian;
+  {
+    DialogSetup setup(u"the cot sat. cot");
+    TdxSpellCheckerOutlookCheckMode mode(setup.Checker, setup.Adapter);
+    mode.Initialize();
+    TdxSpellCheckerOutlookFormController form(mode, &setup.Dialogs);
+    ASSERT_TRUE(form.Initialize());
+    EXPECT_EQ(form.MisspelledLabel(), u"Нет в словаре:");
+    ASSERT_TRUE(form.HasSuggestions());
+    EXPECT_EQ(form.ChangeTo(), form.Suggestions()[0]);
+    EXPECT_EQ(form.ChangeCaption(), u"&Заменить");
+    EXPECT_FALSE(form.SuggestEnabled());
+    EXPECT_TRUE(form.AddEnabled());
+    EXPECT_TRUE(form.Change(true));
+    EXPECT_EQ(setup.Adapter.Text(), u"the cat sat. cat");
+    EXPECT_TRUE(form.Finished());
+    EXPECT_TRUE(setup.Dialogs.Questions.empty());
+  }
+  {
+    // No suggestions: "Change to" holds the word itself, and changing to it asks first.
+    DialogSetup setup(u"the qqqq cat");
+    TdxSpellCheckerOutlookCheckMode mode(setup.Checker, setup.Adapter);
+    mode.Initialize();
+    TdxSpellCheckerOutlookFormController form(mode, &setup.Dialogs);
+    ASSERT_TRUE(form.Initialize());
+    EXPECT_FALSE(form.HasSuggestions());
+    EXPECT_FALSE(form.SuggestionsEnabled());
+    EXPECT_EQ(form.Suggestions(), std::vector<String>{u"(Нет вариантов)"});
+    EXPECT_EQ(form.ChangeTo(), u"qqqq");
+    EXPECT_FALSE(form.Change(false));
+    EXPECT_EQ(setup.Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(setup.Adapter.Text(), u"the qqqq cat");
+    // Typed by the user: Suggest looks the text up and fills the list.
+    form.EditChangeTo(u"wrld");
+    EXPECT_TRUE(form.SuggestEnabled());
+    EXPECT_EQ(form.ChangeCaption(), u"&Заменить");
+    form.Suggest();
+    ASSERT_TRUE(form.HasSuggestions());
+    EXPECT_EQ(form.ChangeTo(), u"world");
+    EXPECT_FALSE(form.SuggestEnabled());
+    // Typed again: taken without a question.
+    form.EditChangeTo(u"hat");
+    EXPECT_TRUE(form.Change(false));
+    EXPECT_EQ(setup.Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(setup.Adapter.Text(), u"the hat cat");
+  }
+}
+
+TEST(TdxSpellCheckerOutlookFormController, UndoLastStaysOnTheWord) {
+  DialogSetup setup(u"cot and dgo");
+  TdxSpellCheckerOutlookCheckMode mode(setup.Checker, setup.Adapter);
+  mode.Initialize();
+  TdxSpellCheckerOutlookFormController form(mode, &setup.Dialogs);
+  ASSERT_TRUE(form.Initialize());
+  EXPECT_EQ(form.Word(), u"cot");
+  EXPECT_FALSE(form.UndoLastEnabled());
+  form.EditChangeTo(u"cat");
+  ASSERT_TRUE(form.Change(false));
+  EXPECT_EQ(setup.Adapter.Text(), u"cat and dgo");
+  const String shown = form.Word();
+  EXPECT_NE(shown, u"cot");
+  EXPECT_TRUE(form.UndoLastEnabled());
+  form.UndoLast();
+  EXPECT_EQ(setup.Adapter.Text(), u"cot and dgo");
+  EXPECT_EQ(form.Word(), shown);
+  EXPECT_FALSE(form.UndoLastEnabled());
+  EXPECT_FALSE(form.Finished());
+}
+
+}  // namespace

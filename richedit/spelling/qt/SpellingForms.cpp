@@ -406,9 +406,12 @@ void TfmSpellCheckerAutoCorrectOptionsForm::done(int AResult) {
 // --- dialogs ------------------------------------------------------------------------------------
 
 int32_t TdxSpellCheckerQtDialogs::ShowSpellingDialog(TdxSpellCheckerDialogCheckMode& ACheckMode) {
-  auto* wordMode = dynamic_cast<TdxSpellCheckerWordCheckMode*>(&ACheckMode);
-  if (wordMode == nullptr) return 2;
-  TfmSpellCheckerWordForm form(*wordMode, this);
+  if (auto* wordMode = dynamic_cast<TdxSpellCheckerWordCheckMode*>(&ACheckMode)) {
+    TfmSpellCheckerWordForm form(*wordMode, this);
+    if (!form.Initialize()) return 1;
+    return form.exec() == QDialog::Accepted ? 1 : 2;
+  }
+  TfmSpellCheckerOutlookForm form(ACheckMode, this);
   if (!form.Initialize()) return 1;
   return form.exec() == QDialog::Accepted ? 1 : 2;
 }
@@ -553,4 +556,124 @@ void TfmSpellCheckerSpellingOptionsForm::ShowState() {
 void TfmSpellCheckerSpellingOptionsForm::done(int AResult) {
   if (AResult == QDialog::Accepted) FController.Apply();
   TfmSpellCheckerBaseForm::done(AResult);
+}
+
+// --- Outlook-style spelling form ---------------------------------------------------------------------
+
+TfmSpellCheckerOutlookForm::TfmSpellCheckerOutlookForm(TdxSpellCheckerDialogCheckMode& AMode,
+                                                       IdxSpellCheckerDialogs* ADialogs, QWidget* AParent)
+    : TfmSpellCheckerBaseForm(AParent), FController(AMode, ADialogs) {
+  setWindowTitle(FormText(sdxSpellCheckerSpellingFormCaption));
+  FMisspelledLabel = new QLabel(this);
+  FMisspelledWord = new QLineEdit(this);
+  FMisspelledWord->setReadOnly(true);
+  FChangeTo = new QLineEdit(this);
+  FSuggestions = new QListWidget(this);
+  FIgnore = new QPushButton(FormText(sdxSpellCheckerIgnoreButton), this);
+  FIgnoreAll = new QPushButton(FormText(sdxSpellCheckerIgnoreAllButton), this);
+  FChange = new QPushButton(this);
+  FChangeAll = new QPushButton(this);
+  FAdd = new QPushButton(FormText(sdxSpellCheckerAddButton), this);
+  FSuggest = new QPushButton(FormText(sdxSpellCheckerSuggestButton), this);
+  FUndoLast = new QPushButton(FormText(sdxSpellCheckerUndoLastButton), this);
+  FCancel = new QPushButton(FormText(sdxSpellCheckerCancelButton), this);
+  auto* changeToLabel = new QLabel(FormText(sdxSpellCheckerChangeTo), this);
+  changeToLabel->setBuddy(FChangeTo);
+  auto* suggestionsLabel = new QLabel(FormText(sdxSpellCheckerSuggestions), this);
+  suggestionsLabel->setBuddy(FSuggestions);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(FMisspelledLabel, 0, 0);
+  grid->addWidget(FMisspelledWord, 0, 1);
+  grid->addWidget(FIgnore, 0, 2);
+  grid->addWidget(FIgnoreAll, 0, 3);
+  grid->addWidget(changeToLabel, 1, 0);
+  grid->addWidget(FChangeTo, 1, 1);
+  grid->addWidget(FChange, 1, 2);
+  grid->addWidget(FChangeAll, 1, 3);
+  grid->addWidget(suggestionsLabel, 2, 0);
+  grid->addWidget(FSuggestions, 2, 1, 3, 1);
+  grid->addWidget(FAdd, 2, 2);
+  grid->addWidget(FSuggest, 2, 3);
+  grid->addWidget(FUndoLast, 3, 2, 1, 2);
+  grid->addWidget(FCancel, 4, 3);
+
+  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(FIgnore, &QPushButton::clicked, this, [this] {
+    FController.Ignore();
+    AfterCommand();
+  });
+  connect(FIgnoreAll, &QPushButton::clicked, this, [this] {
+    FController.IgnoreAll();
+    AfterCommand();
+  });
+  connect(FAdd, &QPushButton::clicked, this, [this] {
+    FController.Add();
+    AfterCommand();
+  });
+  connect(FUndoLast, &QPushButton::clicked, this, [this] {
+    FController.UndoLast();
+    AfterCommand();
+  });
+  connect(FSuggest, &QPushButton::clicked, this, [this] {
+    FController.Suggest();
+    ShowState();
+  });
+  connect(FChange, &QPushButton::clicked, this, [this] {
+    if (!FController.Change(false)) FChangeTo->setFocus();
+    AfterCommand();
+  });
+  connect(FChangeAll, &QPushButton::clicked, this, [this] {
+    if (!FController.Change(true)) FChangeTo->setFocus();
+    AfterCommand();
+  });
+  connect(FChangeTo, &QLineEdit::textEdited, this, [this](const QString& AText) {
+    if (FShowing) return;
+    FController.EditChangeTo(FromFormText(AText));
+    ShowState();
+  });
+  connect(FSuggestions, &QListWidget::currentRowChanged, this, [this](int ARow) {
+    if (FShowing) return;
+    FController.ClickSuggestion(ARow);
+    ShowState();
+  });
+  connect(FSuggestions, &QListWidget::itemDoubleClicked, this, [this] { FChange->click(); });
+}
+
+bool TfmSpellCheckerOutlookForm::Initialize() {
+  if (!FController.Initialize()) return false;
+  ShowState();
+  return true;
+}
+
+void TfmSpellCheckerOutlookForm::AfterCommand() {
+  if (FController.Finished()) {
+    accept();
+    return;
+  }
+  ShowState();
+}
+
+void TfmSpellCheckerOutlookForm::ShowState() {
+  FShowing = true;
+  FMisspelledLabel->setText(FormText(FController.MisspelledLabel()));
+  FMisspelledWord->setText(FormText(FController.Word()));
+  const QString changeTo = FormText(FController.ChangeTo());
+  if (FChangeTo->text() != changeTo) {
+    FChangeTo->setText(changeTo);
+    FChangeTo->selectAll();
+  }
+  FSuggestions->clear();
+  for (const String& suggestion : FController.Suggestions()) FSuggestions->addItem(FormText(suggestion));
+  if (FController.HasSuggestions()) FSuggestions->setCurrentRow(FController.SelectedSuggestion());
+  FSuggestions->setEnabled(FController.SuggestionsEnabled());
+  FChange->setText(FormText(FController.ChangeCaption()));
+  FChangeAll->setText(FormText(FController.ChangeAllCaption()));
+  FChange->setDefault(FController.ChangeIsDefault());
+  FIgnore->setDefault(!FController.ChangeIsDefault());
+  FIgnoreAll->setEnabled(FController.IgnoreAllEnabled());
+  FAdd->setEnabled(FController.AddEnabled());
+  FSuggest->setEnabled(FController.SuggestEnabled());
+  FUndoLast->setEnabled(FController.UndoLastEnabled());
+  FShowing = false;
 }

@@ -68,6 +68,47 @@ class TfmSpellCheckerWordForm : public TfmSpellCheckerBaseForm {
   bool FShowing = false;
 };
 
+class TfmSpellCheckerOutlookForm : public TfmSpellCheckerBaseForm {
+ public:
+  TfmSpellCheckerOutlookForm(TdxSpellCheckerDialogCheckMode& AMode, IdxSpellCheckerDialogs* ADialogs,
+                             QWidget* AParent = nullptr);
+
+  TdxSpellCheckerOutlookFormController& Controller() { return FController; }
+  QLabel* MisspelledLabel() const { return FMisspelledLabel; }
+  QLineEdit* MisspelledWord() const { return FMisspelledWord; }
+  QLineEdit* ChangeTo() const { return FChangeTo; }
+  QListWidget* Suggestions() const { return FSuggestions; }
+  QPushButton* ChangeButton() const { return FChange; }
+  QPushButton* ChangeAllButton() const { return FChangeAll; }
+  QPushButton* IgnoreButton() const { return FIgnore; }
+  QPushButton* IgnoreAllButton() const { return FIgnoreAll; }
+  QPushButton* AddButton() const { return FAdd; }
+  QPushButton* SuggestButton() const { return FSuggest; }
+  QPushButton* UndoLastButton() const { return FUndoLast; }
+
+  // Shows the first word; false when there is none (the form is then not to be shown).
+  bool Initialize();
+
+ private:
+  void ShowState();
+  void AfterCommand();
+
+  TdxSpellCheckerOutlookFormController FController;
+  QLabel* FMisspelledLabel;
+  QLineEdit* FMisspelledWord;
+  QLineEdit* FChangeTo;
+  QListWidget* FSuggestions;
+  QPushButton* FIgnore;
+  QPushButton* FIgnoreAll;
+  QPushButton* FChange;
+  QPushButton* FChangeAll;
+  QPushButton* FAdd;
+  QPushButton* FSuggest;
+  QPushButton* FUndoLast;
+  QPushButton* FCancel;
+  bool FShowing = false;
+};
+
 // One exceptions list with its candidate editor, list and buttons.
 class TfrmSpellCheckerExceptions : public QWidget {
  public:
@@ -179,7 +220,8 @@ class TfmSpellCheckerSpellingOptionsForm : public TfmSpellCheckerBaseForm {
   bool FShowing = false;
 };
 
-// The dialogs of the spell checker on the toolkit: the Word-style spelling form and message boxes.
+// The dialogs of the spell checker on the toolkit: the Word-style or Outlook-style spelling form
+// (by the kind of check mode) and message boxes.
 class TdxSpellCheckerQtDialogs : public IdxSpellCheckerDialogs {
  public:
   int32_t ShowSpellingDialog(TdxSpellCheckerDialogCheckMode& ACheckMode) override;

@@ -547,3 +547,40 @@ TEST_F(SpellingWidgetsTest, CustomDictionaryFormStoresTheMemoWithOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpellingWidgetsTest, OutlookFormChangesToWhatIsTypedInRussian) {
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  platform::Localizer::Instance().SetLocale(1049);
+  {
+    TdxSpellCheckerTextAdapter adapter(u"the the cat wrold");
+    TdxSpellCheckerOutlookCheckMode mode(*Checker, adapter);
+    mode.Initialize();
+    TfmSpellCheckerOutlookForm form(mode, nullptr);
+    ASSERT_TRUE(form.Initialize());
+    EXPECT_EQ(form.MisspelledLabel()->text(), QStringLiteral("Повторяющееся слово:"));
+    EXPECT_EQ(form.ChangeTo()->text(), QString());
+    EXPECT_EQ(form.ChangeButton()->text(), QStringLiteral("Удалить"));
+    EXPECT_EQ(form.SuggestButton()->text(), QStringLiteral("Вариант"));
+    EXPECT_EQ(form.UndoLastButton()->text(), QStringLiteral("Откат последнего изменения"));
+    EXPECT_FALSE(form.IgnoreAllButton()->isEnabled());
+    form.ChangeButton()->click();
+    EXPECT_EQ(adapter.Text(), u"the cat wrold");
+    // The next word, its first suggestion in "Change to".
+    EXPECT_EQ(form.MisspelledWord()->text(), QStringLiteral("wrold"));
+    EXPECT_EQ(form.ChangeTo()->text(), QStringLiteral("world"));
+    EXPECT_EQ(form.ChangeButton()->text(), QStringLiteral("&Заменить"));
+    EXPECT_FALSE(form.SuggestButton()->isEnabled());
+    // Typing enables Suggest; a change to the typed text ends the session.
+    form.ChangeTo()->setText(QStringLiteral("cat"));
+    Q_EMIT form.ChangeTo()->textEdited(QStringLiteral("cat"));
+    EXPECT_TRUE(form.SuggestButton()->isEnabled());
+    form.ChangeButton()->click();
+    EXPECT_EQ(adapter.Text(), u"the cat cat");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  platform::Localizer::Instance().SetLocale(previous);
+}
+
+}  // namespace

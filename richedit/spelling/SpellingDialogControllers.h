@@ -58,6 +58,10 @@ class TdxSpellCheckerWordFormController {
   void IgnoreAll();
   void Add();
   void Undo();
+  // After the spelling options dialog: the words are looked for again from the current one, which
+  // stays when it is still reported.
+  void OptionsChanged() { NextWord(); }
+  TdxCustomSpellChecker& SpellChecker() const { return FMode.SpellChecker(); }
 
  private:
   void ShowWord();
@@ -287,6 +291,9 @@ class TdxSpellCheckerOutlookFormController {
   void Add();
   // Undoes the last change; the dialog stays on the current word.
   void UndoLast();
+  // After the spelling options dialog: the words are looked for again from the current one.
+  void OptionsChanged() { NextWord(); }
+  TdxCustomSpellChecker& SpellChecker() const { return FMode.SpellChecker(); }
 
  private:
   void ShowWord();

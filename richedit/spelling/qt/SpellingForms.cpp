@@ -63,6 +63,7 @@ TfmSpellCheckerWordForm::TfmSpellCheckerWordForm(TdxSpellCheckerWordCheckMode& A
   FChangeAll = new QPushButton(this);
   FUndo = new QPushButton(FormText(sdxSpellCheckerUndoButton), this);
   FCancel = new QPushButton(FormText(sdxSpellCheckerCancelButton), this);
+  FOptions = new QPushButton(FormText(sdxSpellCheckerOptionsButton), this);
   auto* suggestionsLabel = new QLabel(FormText(sdxSpellCheckerSuggestions), this);
   suggestionsLabel->setBuddy(FSuggestions);
 
@@ -78,11 +79,21 @@ TfmSpellCheckerWordForm::TfmSpellCheckerWordForm(TdxSpellCheckerWordCheckMode& A
   grid->addWidget(FChange, 5, 1);
   grid->addWidget(FChangeAll, 6, 1);
   auto* bottom = new QHBoxLayout();
+  bottom->addWidget(FOptions);
   bottom->addStretch();
   bottom->addWidget(FUndo);
   bottom->addWidget(FCancel);
   grid->addLayout(bottom, 7, 0, 1, 2);
 
+  ShowSpellingOptions = [this] {
+    TfmSpellCheckerSpellingOptionsForm options(FController.SpellChecker(), this);
+    options.exec();
+  };
+  connect(FOptions, &QPushButton::clicked, this, [this] {
+    if (ShowSpellingOptions) ShowSpellingOptions();
+    FController.OptionsChanged();
+    AfterCommand();
+  });
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FIgnore, &QPushButton::clicked, this, [this] {
     FController.Ignore();
@@ -577,6 +588,7 @@ TfmSpellCheckerOutlookForm::TfmSpellCheckerOutlookForm(TdxSpellCheckerDialogChec
   FSuggest = new QPushButton(FormText(sdxSpellCheckerSuggestButton), this);
   FUndoLast = new QPushButton(FormText(sdxSpellCheckerUndoLastButton), this);
   FCancel = new QPushButton(FormText(sdxSpellCheckerCancelButton), this);
+  FOptions = new QPushButton(FormText(sdxSpellCheckerOptionsButton), this);
   auto* changeToLabel = new QLabel(FormText(sdxSpellCheckerChangeTo), this);
   changeToLabel->setBuddy(FChangeTo);
   auto* suggestionsLabel = new QLabel(FormText(sdxSpellCheckerSuggestions), this);
@@ -596,8 +608,18 @@ TfmSpellCheckerOutlookForm::TfmSpellCheckerOutlookForm(TdxSpellCheckerDialogChec
   grid->addWidget(FAdd, 2, 2);
   grid->addWidget(FSuggest, 2, 3);
   grid->addWidget(FUndoLast, 3, 2, 1, 2);
+  grid->addWidget(FOptions, 4, 2);
   grid->addWidget(FCancel, 4, 3);
 
+  ShowSpellingOptions = [this] {
+    TfmSpellCheckerSpellingOptionsForm options(FController.SpellChecker(), this);
+    options.exec();
+  };
+  connect(FOptions, &QPushButton::clicked, this, [this] {
+    if (ShowSpellingOptions) ShowSpellingOptions();
+    FController.OptionsChanged();
+    AfterCommand();
+  });
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FIgnore, &QPushButton::clicked, this, [this] {
     FController.Ignore();

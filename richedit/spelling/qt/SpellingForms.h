@@ -6,6 +6,7 @@
 // for.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "richedit/spelling/CustomSpellChecker.h"
@@ -45,6 +46,9 @@ class TfmSpellCheckerWordForm : public TfmSpellCheckerBaseForm {
   QPushButton* AddButton() const { return FAdd; }
   QPushButton* UndoButton() const { return FUndo; }
   QPushButton* UndoEditButton() const { return FUndoEdit; }
+  QPushButton* OptionsButton() const { return FOptions; }
+  // What Options shows; by default the spelling options form, modally.
+  std::function<void()> ShowSpellingOptions;
 
   // Shows the first word; false when there is none (the form is then not to be shown).
   bool Initialize();
@@ -54,6 +58,7 @@ class TfmSpellCheckerWordForm : public TfmSpellCheckerBaseForm {
   void AfterCommand();
 
   TdxSpellCheckerWordFormController FController;
+  QPushButton* FOptions;
   QLabel* FMisspelledLabel;
   QTextEdit* FMisspelledText;
   QListWidget* FSuggestions;
@@ -85,6 +90,9 @@ class TfmSpellCheckerOutlookForm : public TfmSpellCheckerBaseForm {
   QPushButton* AddButton() const { return FAdd; }
   QPushButton* SuggestButton() const { return FSuggest; }
   QPushButton* UndoLastButton() const { return FUndoLast; }
+  QPushButton* OptionsButton() const { return FOptions; }
+  // What Options shows; by default the spelling options form, modally.
+  std::function<void()> ShowSpellingOptions;
 
   // Shows the first word; false when there is none (the form is then not to be shown).
   bool Initialize();
@@ -94,6 +102,7 @@ class TfmSpellCheckerOutlookForm : public TfmSpellCheckerBaseForm {
   void AfterCommand();
 
   TdxSpellCheckerOutlookFormController FController;
+  QPushButton* FOptions;
   QLabel* FMisspelledLabel;
   QLineEdit* FMisspelledWord;
   QLineEdit* FChangeTo;

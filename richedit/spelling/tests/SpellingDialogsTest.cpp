@@ -448,3 +448,35 @@ TEST(TdxSpellCheckerOutlookFormController, UndoLastStaysOnTheWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TdxSpellCheckerWordFormController, ChangedOptionsLookAgainFromTheCurrentWord) {
+  for (const bool outlook : {false, true}) {
+    SCOPED_TRACE(outlook);
+    DialogSetup setup(u"THEE cot");
+    setup.Checker.SpellingOptions().SetIgnoreUpperCaseWords(false);
+    TdxSpellCheckerWordCheckMode wordMode(setup.Checker, setup.Adapter);
+    TdxSpellCheckerOutlookCheckMode outlookMode(setup.Checker, setup.Adapter);
+    TdxSpellCheckerDialogCheckMode& mode =
+        outlook ? static_cast<TdxSpellCheckerDialogCheckMode&>(outlookMode) : wordMode;
+    mode.Initialize();
+    TdxSpellCheckerWordFormController wordForm(wordMode, &setup.Dialogs);
+    TdxSpellCheckerOutlookFormController outlookForm(outlookMode, &setup.Dialogs);
+    const auto initialize = [&] { return outlook ? outlookForm.Initialize() : wordForm.Initialize(); };
+    const auto optionsChanged = [&] { outlook ? outlookForm.OptionsChanged() : wordForm.OptionsChanged(); };
+    const auto word = [&] { return outlook ? outlookForm.Word() : wordForm.Word(); };
+    ASSERT_TRUE(initialize());
+    EXPECT_EQ(word(), u"THEE");
+    // An option that does not touch the word: it is shown again.
+    setup.Checker.SpellingOptions().SetIgnoreUrls(false);
+    optionsChanged();
+    EXPECT_EQ(word(), u"THEE");
+    // Capitals are now ignored: the next reported word.
+    setup.Checker.SpellingOptions().SetIgnoreUpperCaseWords(true);
+    optionsChanged();
+    EXPECT_EQ(word(), u"cot");
+  }
+}
+
+}  // namespace

@@ -584,3 +584,41 @@ TEST_F(SpellingWidgetsTest, OutlookFormChangesToWhatIsTypedInRussian) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpellingWidgetsTest, OptionsButtonLooksAgainFromTheCurrentWord) {
+  for (const bool outlook : {false, true}) {
+    SCOPED_TRACE(outlook);
+    TdxSpellCheckerTextAdapter adapter(u"THEE wrold");
+    Checker->SpellingOptions().SetIgnoreUpperCaseWords(false);
+    TdxSpellCheckerWordCheckMode wordMode(*Checker, adapter);
+    TdxSpellCheckerOutlookCheckMode outlookMode(*Checker, adapter);
+    std::unique_ptr<QDialog> form;
+    QPushButton* options = nullptr;
+    if (outlook) {
+      outlookMode.Initialize();
+      auto outlookForm = std::make_unique<TfmSpellCheckerOutlookForm>(outlookMode, nullptr);
+      ASSERT_TRUE(outlookForm->Initialize());
+      EXPECT_EQ(outlookForm->MisspelledWord()->text(), QStringLiteral("THEE"));
+      outlookForm->ShowSpellingOptions = [this] { Checker->SpellingOptions().SetIgnoreUpperCaseWords(true); };
+      options = outlookForm->OptionsButton();
+      form = std::move(outlookForm);
+    } else {
+      wordMode.Initialize();
+      auto wordForm = std::make_unique<TfmSpellCheckerWordForm>(wordMode, nullptr);
+      ASSERT_TRUE(wordForm->Initialize());
+      EXPECT_EQ(wordForm->Controller().Word(), u"THEE");
+      wordForm->ShowSpellingOptions = [this] { Checker->SpellingOptions().SetIgnoreUpperCaseWords(true); };
+      options = wordForm->OptionsButton();
+      form = std::move(wordForm);
+    }
+    options->click();
+    if (outlook)
+      EXPECT_EQ(static_cast<TfmSpellCheckerOutlookForm*>(form.get())->Controller().Word(), u"wrold");
+    else
+      EXPECT_EQ(static_cast<TfmSpellCheckerWordForm*>(form.get())->Controller().Word(), u"wrold");
+  }
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/spelling/AffixDictionary.h"
 #include "richedit/spelling/HunspellDictionary.h"
 #include "richedit/spelling/SpellCheckerCheckMode.h"
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
@@ -63,6 +65,12 @@ TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
   FSpellingOptions = std::make_unique<TdxSpellCheckerSpellingOptions>(this);
   FSpellingOptionsToken = FSpellingOptions->AddChangedHandler(
       [this](TdxSpellCheckerCustomOptions*) { SpellingChanged(TdxChangeType::ctHard); });
+  FCheckAsYouTypeOptions = std::make_unique<TdxSpellCheckerCheckAsYouTypeOptions>(this);
+  FCheckAsYouTypeOptionsToken =
+      FCheckAsYouTypeOptions->AddChangedHandler([this](TdxSpellCheckerCustomOptions*) {
+        if (FEditorsManager != nullptr) FEditorsManager->Refresh(TdxChangeType::ctHard);
+      });
+  FAutoCorrectOptions = std::make_unique<TdxSpellCheckerAutoCorrectOptions>(this);
   FChangeList = std::make_unique<TdxSpellCheckerReplacementList>(false);
   FDeleteList = std::make_unique<TdxSpellCheckerWordList>(2048, TdxSpellCheckerWordList::SmallTableSize);
   FIgnoreList = std::make_unique<TdxSpellCheckerWordList>(2048, TdxSpellCheckerWordList::SmallTableSize);
@@ -219,16 +227,32 @@ std::unique_ptr<TdxSpellCheckerSuggestionList> TdxCustomSpellChecker::GetSuggest
   // No dictionary word is that long: a longer text gets no suggestions rather than millions of
   // candidate edits.
   if (AWord.empty() || AWord.size() > MaxSuggestedWordLength || HasWordInDictionaries(AWord)) return list;
-  if (!FSuggestionCache.GetSuggestions(AWord, *list)) {
+  bool cached = false;
+  {
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
+    cached = FSuggestionCache.GetSuggestions(AWord, *list);
+  }
+  if (!cached) {
     for (const auto& dictionary : FDictionaryItems) {
       if (!dictionary->Active()) continue;
       dictionary->CreateSuggestionBuilder()->CollectSuggestions(AWord, list.get());
     }
     list->RemoveDuplicates();
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
     FSuggestionCache.Add(AWord, *list);
   }
   if (OnGetSuggestions) OnGetSuggestions(*this, AWord, *list);
   return list;
+}
+
+bool TdxCustomSpellChecker::GetCachedSuggestions(const String& AWord, std::vector<String>& ASuggestions) {
+  TdxSpellCheckerSuggestionList list;
+  {
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
+    if (!FSuggestionCache.GetSuggestions(AWord, list)) return false;
+  }
+  ASuggestions = list.Words();
+  return true;
 }
 
 std::vector<String> TdxCustomSpellChecker::GetSuggestions(const String& AWord) {
@@ -305,18 +329,23 @@ void TdxCustomSpellChecker::RemoveSpellingOptionsChangedListener(TListenerToken 
 
 // --- notifications ------------------------------------------------------------------------------
 
-void TdxCustomSpellChecker::SpellingChanged(TdxChangeType) {
+void TdxCustomSpellChecker::SpellingChanged(TdxChangeType AChangeType) {
   ReleaseCheckModeHelper(FCheckModeHelper);
   FOnSpellingOptionsChanged.Invoke(this);
+  if (FEditorsManager != nullptr) FEditorsManager->Refresh(AChangeType);
 }
 
 void TdxCustomSpellChecker::DictionaryChanged(TdxCustomSpellCheckerDictionary*) {
   if (FCheckMode != nullptr) FCheckMode->DictionaryChanged();
-  FSuggestionCache.Reset();
+  {
+    const std::lock_guard<std::mutex> lock(FSuggestionCacheLock);
+    FSuggestionCache.Reset();
+  }
   SpellingChanged(TdxChangeType::ctHard);
 }
 
 void TdxCustomSpellChecker::BackgroundLoadCompleted(TdxCustomSpellCheckerDictionary*) {
+  if (FEditorsManager != nullptr) FEditorsManager->Refresh(TdxChangeType::ctHard);
   if (ActiveDictionaryCount() == EnabledDictionaryCount() && OnEnabledDictionariesLoaded)
     OnEnabledDictionariesLoaded(*this);
 }
@@ -394,6 +423,7 @@ void TdxCustomSpellChecker::RunDialogCheck(IdxSpellCheckerAdapter& AAdapter) {
   else
     mode = std::make_unique<TdxSpellCheckerOutlookCheckMode>(*this, AAdapter);
   FCheckMode = mode.get();
+  BeginManualCheck();
   platform::TryFinally(
       [&] {
         DoDialogCheckModeChanged();
@@ -411,6 +441,7 @@ void TdxCustomSpellChecker::RunDialogCheck(IdxSpellCheckerAdapter& AAdapter) {
       [&] {
         FCheckMode = nullptr;
         mode.reset();
+        EndManualCheck();
         DoDialogCheckModeChanged();
       });
 }
@@ -419,4 +450,193 @@ void TdxCustomSpellChecker::Check(String& AText) {
   TdxSpellCheckerTextAdapter adapter(AText);
   CheckWithDialog(adapter);
   AText = adapter.Text();
+}
+
+// --- edit controls, containers, languages --------------------------------------------------------
+
+void TdxCustomSpellChecker::Check(IdxSpellCheckerAdaptable& AEdit) {
+  IdxSpellCheckerAdaptable& edit = AEdit.Container() != nullptr ? *AEdit.Container() : AEdit;
+  if (auto list = GetIgnoreOnceList(&edit)) list->Clear();
+  std::shared_ptr<IdxSpellCheckerAdapter> adapter;
+  if (!TdxSpellCheckerAdapters::CreateAdapter(edit, adapter) || adapter == nullptr) return;
+  CheckWithDialog(*adapter);
+}
+
+void TdxCustomSpellChecker::CheckContainer(const std::vector<IdxSpellCheckerAdaptable*>& AControls) {
+  FCheckingContainer = true;
+  FCheckGroupMode = true;
+  FLastDialogResult = 1;
+  platform::TryFinally(
+      [&] {
+        for (IdxSpellCheckerAdaptable* control : AControls) {
+          if (control == nullptr || !TdxSpellCheckerAdapters::IsSupported(control)) continue;
+          IdxSpellCheckerAdaptable& edit = control->Container() != nullptr ? *control->Container() : *control;
+          bool allow = true;
+          bool goOn = true;
+          if (OnCheckControlInContainer) OnCheckControlInContainer(*this, edit, allow, goOn);
+          if (allow) Check(edit);
+          if (!goOn || FLastDialogResult != 1) {
+            FLastDialogResult = 2;
+            break;
+          }
+        }
+      },
+      [this] {
+        FCheckGroupMode = false;
+        FCheckingContainer = false;
+      });
+  if (FLastDialogResult != 2) SpellingCompleteNotice();
+}
+
+namespace {
+
+String SpellingLanguageName(uint32_t ALanguage) {
+  switch (ALanguage) {
+    case 1049:
+      return SpellingText(sdxSpellCheckerLanguageRussian);
+    case 1033:
+      return SpellingText(sdxSpellCheckerLanguageEnglishUS);
+    default:
+      return platform::Format(SpellingText(sdxSpellCheckerLanguageNumber), {static_cast<int64_t>(ALanguage)});
+  }
+}
+
+}  // namespace
+
+void TdxCustomSpellChecker::PopulateLanguages(std::vector<std::pair<String, uint32_t>>& AList) const {
+  for (const auto& dictionary : FDictionaryItems) {
+    if (dynamic_cast<const TdxUserSpellCheckerDictionary*>(dictionary.get()) != nullptr) continue;
+    const uint32_t language =
+        dictionary->Language() != 0 ? dictionary->Language() : SpellCheckerDefaultLanguage;
+    const String name = SpellingLanguageName(language);
+    const bool held =
+        std::any_of(AList.begin(), AList.end(), [&](const auto& AItem) { return AItem.first == name; });
+    if (!held) AList.emplace_back(name, language);
+  }
+}
+
+TdxCustomSpellCheckerDictionary* TdxCustomSpellChecker::AddDictionary(const String& AClassName) {
+  const TdxSpellCheckerDictionaryClasses::TCreate create = TdxSpellCheckerDictionaryClasses::Find(AClassName);
+  if (!create) return nullptr;
+  std::unique_ptr<TdxCustomSpellCheckerDictionary> dictionary = create(this);
+  if (dictionary == nullptr) return nullptr;
+  FDictionaryItems.push_back(std::move(dictionary));
+  return FDictionaryItems.back().get();
+}
+
+void TdxCustomSpellChecker::BeginManualCheck() {
+  if (FManualCheckCount.fetch_add(1) == 0 && FEditorsManager != nullptr)
+    FEditorsManager->ManualCheckChanged();
+}
+
+void TdxCustomSpellChecker::EndManualCheck() {
+  if (FManualCheckCount.fetch_sub(1) == 1 && FEditorsManager != nullptr)
+    FEditorsManager->ManualCheckChanged();
+}
+
+bool TdxCustomSpellChecker::AutoCorrect(void*, IdxSpellCheckTextController& AController,
+                                        TdxSpellCheckerAutoCorrectWordInfo& AInfo) {
+  if (!FAutoCorrectOptions->Active()) return false;
+  // A fresh engine each time, without a check event: every applying rule is taken, and no rule's
+  // after-correction step runs (the editing control keeps the rule for its undo).
+  TdxSpellCheckerAutoCorrectEngine engine(FAutoCorrectOptions.get(), &AController);
+  return engine.Check(AInfo) && AInfo.Rule != nullptr;
+}
+
+void TdxCustomSpellChecker::CheckFinish() {
+  if (FEditorsManager != nullptr) FEditorsManager->CheckFinish();
+}
+void TdxCustomSpellChecker::CheckStart(void* AControl) {
+  if (FEditorsManager != nullptr) FEditorsManager->CheckStart(AControl);
+}
+void TdxCustomSpellChecker::DrawMisspellings(void* AControl) {
+  if (FEditorsManager != nullptr) FEditorsManager->DrawMisspellings(AControl);
+}
+bool TdxCustomSpellChecker::IsCheckingManually() const {
+  return FCheckAsYouTypeOptions->Active() && FManualCheckCount.load() > 0;
+}
+void TdxCustomSpellChecker::KeyPress(Char AKey) {
+  if (FEditorsManager != nullptr) FEditorsManager->KeyPress(AKey);
+}
+void TdxCustomSpellChecker::LayoutChanged(void* AControl) {
+  if (FEditorsManager != nullptr) FEditorsManager->LayoutChanged(AControl);
+}
+bool TdxCustomSpellChecker::QueryPopup(void* AControl, const TPoint& APoint) {
+  return FEditorsManager != nullptr && FEditorsManager->QueryPopup(AControl, APoint);
+}
+void TdxCustomSpellChecker::SelectionChanged(void* AControl) {
+  if (FEditorsManager != nullptr) FEditorsManager->SelectionChanged(AControl);
+}
+void TdxCustomSpellChecker::TextChanged(void* AControl) {
+  if (FEditorsManager != nullptr) FEditorsManager->TextChanged(AControl);
+}
+void TdxCustomSpellChecker::UndoLastRule() {
+  if (FEditorsManager != nullptr) FEditorsManager->UndoLastRule();
+}
+void TdxCustomSpellChecker::KeyDown(void* AControl, uint16_t AKey, uint32_t AShift) {
+  if (FEditorsManager != nullptr) FEditorsManager->KeyDown(AControl, AKey, AShift);
+}
+void TdxCustomSpellChecker::KeyUp(void* AControl, uint16_t AKey, uint32_t AShift) {
+  if (FEditorsManager != nullptr) FEditorsManager->KeyUp(AControl, AKey, AShift);
+}
+
+// --- dictionary kinds ---------------------------------------------------------------------------
+
+namespace {
+
+struct DictionaryClassRegistry {
+  std::mutex Lock;
+  std::vector<std::pair<String, TdxSpellCheckerDictionaryClasses::TCreate>> Items;
+};
+
+template <typename TDictionary>
+std::unique_ptr<TdxCustomSpellCheckerDictionary> CreateDictionaryOf(TdxCustomSpellChecker* AChecker) {
+  return std::make_unique<TDictionary>(AChecker);
+}
+
+DictionaryClassRegistry& DictionaryClasses() {
+  static DictionaryClassRegistry* registry = [] {
+    auto* created = new DictionaryClassRegistry();
+    created->Items = {{u"Hunspell", CreateDictionaryOf<TdxHunspellDictionary>},
+                      {u"ISpell", CreateDictionaryOf<TdxISpellDictionary>},
+                      {u"OpenOffice", CreateDictionaryOf<TdxOpenOfficeDictionary>},
+                      {u"User", CreateDictionaryOf<TdxUserSpellCheckerDictionary>}};
+    return created;
+  }();
+  return *registry;
+}
+
+}  // namespace
+
+void TdxSpellCheckerDictionaryClasses::Register(const String& AName, TCreate ACreate) {
+  DictionaryClassRegistry& registry = DictionaryClasses();
+  const std::lock_guard<std::mutex> lock(registry.Lock);
+  for (auto& item : registry.Items)
+    if (item.first == AName) {
+      item.second = std::move(ACreate);
+      return;
+    }
+  registry.Items.emplace_back(AName, std::move(ACreate));
+}
+
+void TdxSpellCheckerDictionaryClasses::Unregister(const String& AName) {
+  DictionaryClassRegistry& registry = DictionaryClasses();
+  const std::lock_guard<std::mutex> lock(registry.Lock);
+  std::erase_if(registry.Items, [&](const auto& AItem) { return AItem.first == AName; });
+}
+
+TdxSpellCheckerDictionaryClasses::TCreate TdxSpellCheckerDictionaryClasses::Find(const String& AName) {
+  DictionaryClassRegistry& registry = DictionaryClasses();
+  const std::lock_guard<std::mutex> lock(registry.Lock);
+  for (const auto& item : registry.Items)
+    if (item.first == AName) return item.second;
+  return nullptr;
+}
+
+std::vector<String> TdxSpellCheckerDictionaryClasses::Names() {
+  DictionaryClassRegistry& registry = DictionaryClasses();
+  const std::lock_guard<std::mutex> lock(registry.Lock);
+  std::vector<String> names;
+  for (const auto& item : registry.Items) names.push_back(item.first);
+  return names;
 }

@@ -17,6 +17,7 @@
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/model/editing/AutoCorrectLists.h"
 #include "richedit/model/editing/SpellChecker.h"
+#include "richedit/spelling/AutoCorrectEngine.h"
 #include "richedit/spelling/SpellCheckerDictionary.h"
 #include "richedit/spelling/SpellCheckerRules.h"
 #include "richedit/spelling/SpellCheckerSuggestions.h"
@@ -40,6 +41,53 @@ class IdxSpellCheckerDialogs {
   virtual int32_t ShowSpellingDialog(TdxSpellCheckerDialogCheckMode& ACheckMode) = 0;
   virtual void ShowMessage(const String& AText) = 0;
   virtual bool AskYesNo(const String& AText) = 0;
+};
+
+// The managers that follow the focused edit control with check as you type and auto-correct; the
+// toolkit's side implements them and the component passes the editors' notices on.
+class IdxSpellCheckerEditorsManager {
+ public:
+  virtual ~IdxSpellCheckerEditorsManager() = default;
+  virtual void CheckFinish() = 0;
+  virtual void CheckStart(void* AControl) = 0;
+  virtual void DrawMisspellings(void* AControl) = 0;
+  virtual void KeyPress(Char AKey) = 0;
+  virtual void KeyDown(void* AControl, uint16_t AKey, uint32_t AShift) = 0;
+  virtual void KeyUp(void* AControl, uint16_t AKey, uint32_t AShift) = 0;
+  virtual void LayoutChanged(void* AControl) = 0;
+  virtual bool QueryPopup(void* AControl, const TPoint& APoint) = 0;
+  virtual void SelectionChanged(void* AControl) = 0;
+  virtual void TextChanged(void* AControl) = 0;
+  virtual void UndoLastRule() = 0;
+  // A dialog check began or ended (the component's manual-check count moved between 0 and 1).
+  virtual void ManualCheckChanged() = 0;
+  // Words are to be judged again: ctHard forgets the words known to be correct.
+  virtual void Refresh(TdxChangeType AChangeType) = 0;
+};
+
+// The component's check-as-you-type options; switching Active on or off is announced.
+class TdxSpellCheckerCheckAsYouTypeOptions : public TdxSpellCheckerCustomCheckAsYouTypeOptions {
+ public:
+  using TdxSpellCheckerCustomCheckAsYouTypeOptions::TdxSpellCheckerCustomCheckAsYouTypeOptions;
+  platform::MulticastEvent<TdxSpellCheckerCheckAsYouTypeOptions*> OnActiveChanged;
+
+ protected:
+  void ActiveChanged() override {
+    if (!OnActiveChanged.Empty()) OnActiveChanged.Invoke(this);
+  }
+};
+
+// The kinds of dictionary a dictionary item can be, by name ("Hunspell", "ISpell", "OpenOffice",
+// "User" and any the program adds).
+class TdxSpellCheckerDictionaryClasses {
+ public:
+  using TCreate = std::function<std::unique_ptr<TdxCustomSpellCheckerDictionary>(TdxCustomSpellChecker*)>;
+  // A name registered already is replaced.
+  static void Register(const String& AName, TCreate ACreate);
+  static void Unregister(const String& AName);
+  // None for a name not registered.
+  static TCreate Find(const String& AName);
+  static std::vector<String> Names();
 };
 
 // Where the dictionaries of the word processor are found; the folder holds ru_RU and en_US
@@ -191,6 +239,47 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   void CheckWithDialog(IdxSpellCheckerAdapter& AAdapter);
   // A dialog check of a text of its own; AText receives the corrected text.
   void Check(String& AText);
+  // A dialog check of an edit control through the adapters registry: the inner control of a
+  // container is checked as its container; a control of no registered class is skipped. The
+  // control's ignore-once list is emptied first.
+  void Check(IdxSpellCheckerAdaptable& AEdit);
+  // Checks the controls of a container one after the other until one is cancelled; the
+  // completion notice comes once at the end. AControls are the container's controls in tab order.
+  void CheckContainer(const std::vector<IdxSpellCheckerAdaptable*>& AControls);
+  std::function<void(TdxCustomSpellChecker& ASender, IdxSpellCheckerAdaptable& AControl, bool& AAllow,
+                     bool& AContinue)>
+      OnCheckControlInContainer;
+  // The languages of the dictionaries other than user dictionaries: display name and identifier,
+  // each name once.
+  void PopulateLanguages(std::vector<std::pair<String, uint32_t>>& AList) const;
+  // A dictionary of a registered kind; none for an unknown name.
+  TdxCustomSpellCheckerDictionary* AddDictionary(const String& AClassName);
+
+  // --- check as you type and auto-correct
+  TdxSpellCheckerCheckAsYouTypeOptions& CheckAsYouTypeOptionsObject() const {
+    return *FCheckAsYouTypeOptions;
+  }
+  TdxSpellCheckerAutoCorrectOptions& AutoCorrectOptionsObject() const { return *FAutoCorrectOptions; }
+  void SetEditorsManager(IdxSpellCheckerEditorsManager* AManager) { FEditorsManager = AManager; }
+  IdxSpellCheckerEditorsManager* EditorsManager() const { return FEditorsManager; }
+  // Dialog checks running now; check as you type pauses while it is not 0.
+  const std::atomic<int32_t>& ManualCheckCount() const { return FManualCheckCount; }
+  void BeginManualCheck();
+  void EndManualCheck();
+
+  // --- IdxSpellChecker, IdxSpellChecker2
+  void CheckFinish() override;
+  void CheckStart(void* AControl) override;
+  void DrawMisspellings(void* AControl) override;
+  bool IsCheckingManually() const override;
+  void KeyPress(Char AKey) override;
+  void LayoutChanged(void* AControl) override;
+  bool QueryPopup(void* AControl, const TPoint& APoint) override;
+  void SelectionChanged(void* AControl) override;
+  void TextChanged(void* AControl) override;
+  void UndoLastRule() override;
+  void KeyDown(void* AControl, uint16_t AKey, uint32_t AShift) override;
+  void KeyUp(void* AControl, uint16_t AKey, uint32_t AShift) override;
 
   // --- notifications (UI thread)
   void SpellingChanged(TdxChangeType AChangeType);
@@ -201,10 +290,21 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   void ReportLoadError(std::exception_ptr AError);
 
   // --- IdxSpellChecker3
+  const TdxSpellCheckerCustomCheckAsYouTypeOptions* CheckAsYouTypeOptions() const override {
+    return FCheckAsYouTypeOptions.get();
+  }
+  const TdxSpellCheckerCustomAutoCorrectOptions* AutoCorrectOptions() const override {
+    return FAutoCorrectOptions.get();
+  }
+  bool AutoCorrect(void* AControl, IdxSpellCheckTextController& AController,
+                   TdxSpellCheckerAutoCorrectWordInfo& AInfo) override;
   bool CheckRange(void* AControl, IdxSpellCheckTextController& AController,
                   const TdxSpellCheckerPositionPtr& AStart, const TdxSpellCheckerPositionPtr& AFinish,
                   const String& APrevWord, const TErrorCallback& ACallback) override;
   std::vector<String> GetSuggestions(const String& AWord) override;
+  // The suggestions a former request left in the cache, without a search; false when none did.
+  // Typing asks this, so that a key press never waits for a suggestion search.
+  bool GetCachedSuggestions(const String& AWord, std::vector<String>& ASuggestions);
   bool IsDialogCheckMode() const override { return FCheckMode != nullptr; }
   void AddWordToUserDictionary(const String& AWord) override;
   bool HasEnabledUserDictionary() const override { return FindFirstEnabledUserDictionary() != nullptr; }
@@ -262,6 +362,8 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   mutable std::atomic<int32_t> FUiWaiting{0};
   IdxSpellCheckerCheckModeHelper* FCheckModeHelper = nullptr;  // not owned
   TdxSpellCheckerRules FRules;
+  // The check-as-you-type worker fills the cache while the UI thread reads it.
+  std::mutex FSuggestionCacheLock;
   TdxSpellCheckerSuggestionCache FSuggestionCache{256};
   TdxStringSimilarityCalculator FSimilarity;
   TdxSpellCheckerAbstractCheckMode* FCheckMode = nullptr;  // the running dialog session's, not owned
@@ -270,6 +372,12 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   TdxSpellCheckerSpellingFormType FSpellingFormType = TdxSpellCheckerSpellingFormType::sftOutlook;
   bool FUseThreadedLoad = false;
   bool FCheckGroupMode = false;
+  std::unique_ptr<TdxSpellCheckerCheckAsYouTypeOptions> FCheckAsYouTypeOptions;
+  std::unique_ptr<TdxSpellCheckerAutoCorrectOptions> FAutoCorrectOptions;
+  TdxSpellCheckerCustomOptions::TChangedEvent::Token FCheckAsYouTypeOptionsToken{};
+  IdxSpellCheckerEditorsManager* FEditorsManager = nullptr;  // not owned
+  std::atomic<int32_t> FManualCheckCount{0};
+  bool FCheckingContainer = false;
   platform::MulticastEvent<void*> FOnDialogCheckModeChanged;
   platform::MulticastEvent<void*> FOnSpellingOptionsChanged;
 };

@@ -213,7 +213,26 @@ void TdxCustomSpellCheckerDictionary::PopulateCaseSuggestions(TdxSpellCheckerSug
 TdxSpellCheckerDictionary::TdxSpellCheckerDictionary(TdxCustomSpellChecker* ASpellChecker)
     : TdxCustomSpellCheckerDictionary(ASpellChecker),
       FWords(std::make_unique<TdxSpellCheckerWordList>(Language(),
-                                                       TdxSpellCheckerWordList::DictionaryTableSize)) {}
+                                                       TdxSpellCheckerWordList::DictionaryTableSize)) {
+  UpdateUseDoubleMetaphone();
+}
+
+void TdxSpellCheckerDictionary::UpdateUseDoubleMetaphone() {
+  const int32_t distance = SpellChecker() != nullptr ? SpellChecker()->MetaphoneDistance() : 3;
+  FWords->SetUseDoubleMetaphone(IsEnglish() && distance > 1);
+}
+
+void TdxSpellCheckerDictionary::PopulateMetaphoneSuggestions(TdxSpellCheckerSuggestionBuilder& ABuilder,
+                                                             const String& AWord) {
+  if (ABuilder.Suggestions() == nullptr) return;
+  const int32_t maxDistance = (SpellChecker() != nullptr ? SpellChecker()->MetaphoneDistance() : 3) * 2;
+  FWords->PopulateMetaphoneSuggestions(
+      AWord, maxDistance,
+      [&](const String& AStored, int32_t ADistance) {
+        ABuilder.Suggestions()->Add(AStored, this, static_cast<uint32_t>(ADistance));
+      },
+      [&] { ABuilder.CheckTime(); });
+}
 
 TdxSpellCheckerDictionary::~TdxSpellCheckerDictionary() { StopLoading(); }
 

@@ -75,6 +75,8 @@ class TdxCustomSpellCheckerDictionary {
   virtual void AddWordCharacters(String& AChars);
   virtual void PopulateCaseSuggestions(TdxSpellCheckerSuggestionBuilder& ABuilder, const String& AWord);
   virtual bool CanUseDoubleMetaphone() { return false; }
+  virtual void PopulateMetaphoneSuggestions(TdxSpellCheckerSuggestionBuilder& /*ABuilder*/,
+                                            const String& /*AWord*/) {}
   virtual void UpdateUseDoubleMetaphone() {}
 
   TLoadingEvent OnLoading;
@@ -130,11 +132,19 @@ class TdxSpellCheckerDictionary : public TdxCustomSpellCheckerDictionary {
   bool HasWord(const String& AWord) override;
   void PopulateCaseSuggestions(TdxSpellCheckerSuggestionBuilder& ABuilder, const String& AWord) override;
   virtual bool IsCorrectCapitalization(const String& AWord, const String& ADictionaryWord);
+  // The phonetic index is kept for English lists while the spell checker's metaphone distance
+  // exceeds 1.
+  bool CanUseDoubleMetaphone() override { return FWords->UseDoubleMetaphone(); }
+  void PopulateMetaphoneSuggestions(TdxSpellCheckerSuggestionBuilder& ABuilder, const String& AWord) override;
+  void UpdateUseDoubleMetaphone() override;
 
  protected:
   void Cleanup() override { FWords->Clear(); }
   bool DoUnload() override;
-  void LanguageChanged() override { FWords->SetLangID(Language()); }
+  void LanguageChanged() override {
+    FWords->SetLangID(Language());
+    UpdateUseDoubleMetaphone();
+  }
 
  private:
   bool FCheckCapitalization = false;

@@ -217,9 +217,16 @@ void TdxSpellCheckerSuggestionBuilder::CollectSuggestions(const String& AWord,
   FStartTicks = std::chrono::steady_clock::now();
   try {
     BuildSuggestions();
+    // Sounds-like neighbours only when nothing else was found, by this or an earlier dictionary.
+    if (FSuggestions->Count() == 0 && FDictionary != nullptr && FDictionary->CanUseDoubleMetaphone())
+      AddMetaphoneSuggestions();
   } catch (const TSuggestionTimeOut&) {
     // Out of time: the request ends with what it found.
   }
+}
+
+void TdxSpellCheckerSuggestionBuilder::AddMetaphoneSuggestions() {
+  if (FDictionary != nullptr) FDictionary->PopulateMetaphoneSuggestions(*this, FWord);
 }
 
 void TdxNearMissStrategy::CheckCandidate(const String& ACandidate) {

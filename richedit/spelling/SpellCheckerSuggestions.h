@@ -105,6 +105,8 @@ class TdxSpellCheckerSuggestionBuilder {
   const String& OriginalWord() const { return FOriginalWord; }
   TdxSpellCheckerSuggestionList* Suggestions() const { return FSuggestions; }
   TdxCustomSpellCheckerDictionary* Dictionary() const { return FDictionary; }
+  // Raises the silent end of a request that ran out of time.
+  void CheckTime() const;
 
  protected:
   virtual bool IsDictionaryWord(const String& ACandidate);
@@ -112,8 +114,8 @@ class TdxSpellCheckerSuggestionBuilder {
   virtual bool UseExactAlphabet() const { return false; }
   virtual String PrepareWord(const String& AWord) const;
   bool IsOutOfTime() const;
-  // Raises the silent end of a request that ran out of time.
-  void CheckTime() const;
+  // The dictionary's phonetic neighbours of the word.
+  virtual void AddMetaphoneSuggestions();
   void InitializeAlphabet();
 
  private:

@@ -22,7 +22,7 @@ void TdxSpellCheckerTextAdapter::GetSelection(TdxSpellCheckerPositionPtr& AStart
 void TdxSpellCheckerTextAdapter::GetSpellingBounds(TdxSpellCheckerPositionPtr& AStart,
                                                    TdxSpellCheckerPositionPtr& AFinish) {
   AStart = TdxSpellCheckerIntegerPosition::Create(0);
-  AFinish = TdxSpellCheckerIntegerPosition::Create(static_cast<int32_t>(FText.size()));
+  AFinish = TdxSpellCheckerIntegerPosition::Create(static_cast<int32_t>(FText.size()) - 1);
 }
 
 void TdxSpellCheckerTextAdapter::Replace(TdxSpellCheckerPositionPtr& AStart,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "richedit/spelling/DoubleMetaphone.h"
 #include "richedit/spelling/SpellCheckerRules.h"
+#include "richedit/spelling/SpellCheckerSuggestions.h"
 
 TdxSpellCheckerWordList::TdxSpellCheckerWordList(uint32_t ALangID, int32_t ATableSize)
     : FLangID(ALangID), FTable(static_cast<size_t>(std::max(ATableSize, 1))) {}
@@ -75,6 +77,7 @@ void TdxSpellCheckerWordList::Add(const String& AWord) {
     }
     return;
   }
+  IndexLocked(upper);
   chain.push_back(TWord{AWord, std::move(upper)});
   ++FCount;
 }
@@ -86,6 +89,12 @@ bool TdxSpellCheckerWordList::Remove(const String& AWord) {
   std::vector<TWord>& chain = FTable[ChainOf(upper)];
   for (auto it = chain.begin(); it != chain.end(); ++it) {
     if (it->UpperCase != upper) continue;
+    if (FPhonetic != nullptr) {
+      if (const uint16_t key = PhoneticKeyOf(upper); key != 0) {
+        std::vector<String>& words = (*FPhonetic)[key];
+        words.erase(std::remove(words.begin(), words.end(), upper), words.end());
+      }
+    }
     chain.erase(it);
     --FCount;
     return true;
@@ -98,6 +107,8 @@ void TdxSpellCheckerWordList::Clear() {
   if (FCount == 0) return;
   for (auto& chain : FTable) std::vector<TWord>().swap(chain);
   FCount = 0;
+  if (FPhonetic != nullptr)
+    for (auto& words : *FPhonetic) std::vector<String>().swap(words);
 }
 
 void TdxSpellCheckerWordList::LoadFromStrings(const std::vector<String>& AStrings) {
@@ -111,4 +122,56 @@ void TdxSpellCheckerWordList::SaveToStrings(std::vector<String>& AStrings) const
   AStrings.reserve(static_cast<size_t>(FCount));
   for (const auto& chain : FTable)
     for (const TWord& word : chain) AStrings.push_back(word.Spelling);
+}
+
+uint16_t TdxSpellCheckerWordList::PhoneticKeyOf(StringView AUpperCase) {
+  TdxDoubleMetaphone coder;
+  coder.DoubleMetaphone(AUpperCase.data(), static_cast<int32_t>(std::min<size_t>(
+                                               AUpperCase.size(), TdxDoubleMetaphone::MaxWordLength)));
+  return static_cast<uint16_t>(coder.PrimaryKey() & 0xFFFFu);
+}
+
+void TdxSpellCheckerWordList::IndexLocked(const String& AUpperCase) {
+  if (FPhonetic == nullptr) return;
+  if (const uint16_t key = PhoneticKeyOf(AUpperCase); key != 0) (*FPhonetic)[key].push_back(AUpperCase);
+}
+
+bool TdxSpellCheckerWordList::UseDoubleMetaphone() const {
+  std::shared_lock lock(FLock);
+  return FPhonetic != nullptr;
+}
+
+void TdxSpellCheckerWordList::SetUseDoubleMetaphone(bool AValue) {
+  std::unique_lock lock(FLock);
+  if (AValue == (FPhonetic != nullptr)) return;
+  if (!AValue) {
+    FPhonetic.reset();
+    return;
+  }
+  FPhonetic = std::make_unique<std::vector<std::vector<String>>>(65536);
+  for (const auto& chain : FTable)
+    for (const TWord& word : chain) IndexLocked(word.UpperCase);
+}
+
+void TdxSpellCheckerWordList::PopulateMetaphoneSuggestions(
+    const String& AWord, int32_t AMaxDistance,
+    const std::function<void(const String& AStored, int32_t ADistance)>& AAdd,
+    const std::function<void()>& AStep) const {
+  if (AWord.empty() || Find(AWord)) return;
+  String upper = UpperCaseOf(AWord);
+  if (upper.size() > UpperCaseBufferSize) upper.resize(UpperCaseBufferSize);
+  const uint16_t key = PhoneticKeyOf(upper);
+  if (key == 0) return;
+  const TdxStringSimilarityCalculator similarity;
+  std::shared_lock lock(FLock);
+  if (FPhonetic == nullptr) return;
+  for (const String& stored : (*FPhonetic)[key]) {
+    const auto difference = static_cast<int64_t>(stored.size()) - static_cast<int64_t>(AWord.size());
+    if (difference > AMaxDistance || -difference > AMaxDistance) continue;
+    const StringView candidate = StringView(stored).substr(0, UpperCaseBufferSize);
+    const int32_t distance = similarity.GetDistance(candidate, upper);
+    if (distance <= AMaxDistance)
+      if (const String* spelling = FindLocked(stored); spelling != nullptr) AAdd(*spelling, distance);
+    if (AStep) AStep();
+  }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <shared_mutex>
 #include <vector>
 
@@ -42,6 +44,20 @@ class TdxSpellCheckerWordList {
 
   static uint32_t ElfHash(StringView AUpperCase);
 
+  // The phonetic index: the words by the low 16 bits of the primary Double Metaphone key of their
+  // upper-case form. Setting it builds the index from every stored word; clearing it drops it.
+  bool UseDoubleMetaphone() const;
+  void SetUseDoubleMetaphone(bool AValue);
+  // The phonetic neighbours of AWord, which the list must not hold: every stored word with the
+  // same key whose length differs by at most AMaxDistance and whose distance to AWord (both upper
+  // case) is at most AMaxDistance goes to AAdd, as stored; AStep runs after each such word and may
+  // raise to end the pass.
+  void PopulateMetaphoneSuggestions(const String& AWord, int32_t AMaxDistance,
+                                    const std::function<void(const String& AStored, int32_t ADistance)>& AAdd,
+                                    const std::function<void()>& AStep) const;
+  // The index key of an upper-case word; 0: none.
+  static uint16_t PhoneticKeyOf(StringView AUpperCase);
+
  private:
   size_t ChainOf(const String& AUpperCase) const;
   static String UpperCaseOf(StringView AWord);
@@ -57,4 +73,7 @@ class TdxSpellCheckerWordList {
   };
   std::vector<std::vector<TWord>> FTable;
   int32_t FCount = 0;
+  // Present while the phonetic index is on: the upper-case forms of each key, in indexing order.
+  std::unique_ptr<std::vector<std::vector<String>>> FPhonetic;
+  void IndexLocked(const String& AUpperCase);
 };

@@ -228,6 +228,15 @@ TdxSpellCheckerReplacement* TdxSpellCheckerReplacementList::FindReplacement(cons
   return at->get();
 }
 
+bool TdxSpellCheckerReplacementList::Remove(const String& AText) {
+  TdxSpellCheckerReplacement* found = FindReplacement(AText);
+  if (found == nullptr) return false;
+  const auto at =
+      std::find_if(FItems.begin(), FItems.end(), [&](const auto& AItem) { return AItem.get() == found; });
+  FItems.erase(at);
+  return true;
+}
+
 void TdxSpellCheckerReplacementList::SortByText() {
   std::stable_sort(FItems.begin(), FItems.end(), [](const auto& A, const auto& B) {
     return platform::text::AnsiCompareText(A->Text(), B->Text()) < 0;

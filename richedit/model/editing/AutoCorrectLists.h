@@ -40,6 +40,8 @@ class TdxSpellCheckerReplacementList {
   void Add(const String& AText, const String& AReplacement);
   // Binary search of the sorted list; none when the text is not held.
   TdxSpellCheckerReplacement* FindReplacement(const String& AText) const;
+  // Removes and frees the entry for AText; false when there is none.
+  bool Remove(const String& AText);
   void SortByText();
   void Clear() { FItems.clear(); }
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Set.h"
 #include "platform/core/String.h"
 
@@ -326,11 +327,6 @@ struct TdxSpellCheckerAutoCorrectWordRange {
 // The interfaces below are declared here, where the editing control, the adapters and the
 // spelling engine meet; their operations are fixed by the spelling engine and the controls
 // that implement and call them.
-class IdxSpellCheckerAutoCorrectRule {
- public:
-  virtual ~IdxSpellCheckerAutoCorrectRule() = default;
-};
-
 // What the spelling rules see of the text around the word they judge.
 class IdxSpellCheckerCheckModeHelper {
  public:
@@ -365,8 +361,11 @@ class IdxSpellCheckerMeaningfulCharacters {
 class IdxSpellCheckerAutoCorrectCustomRule {
  public:
   virtual ~IdxSpellCheckerAutoCorrectCustomRule() = default;
+  // The correction of this rule reached the text.
+  virtual void AfterCorrect() {}
   // The user took a correction of this rule back (a rule may then learn the word as an exception).
-  virtual void CorrectionUndone() {}
+  virtual void Undo() {}
+  virtual void CorrectionUndone() { Undo(); }
 };
 
 struct TdxSpellCheckerAutoCorrectWordInfo {
@@ -387,15 +386,43 @@ struct TdxSpellCheckerAutoCorrectWordInfo {
   TdxSpellCheckerAutoCorrectWordRange ToWordRange() const;
 };
 
+// One rule of the auto-correct engine.
+class IdxSpellCheckerAutoCorrectRule : public IdxSpellCheckerAutoCorrectCustomRule {
+ public:
+  virtual bool GetActive() const = 0;
+  // True when the rule changes the word; it may change AInfo.
+  virtual bool IsCheckWord(IdxSpellCheckTextController& AController,
+                           TdxSpellCheckerAutoCorrectWordInfo& AInfo) = 0;
+  // No later rule runs after this one applied.
+  virtual bool IsTerminating() const = 0;
+  virtual bool IsWordDelimiter(Char AChar) const = 0;
+};
+
 // --- registries ---------------------------------------------------------------------------------
 
+// What edit controls tell the spell checker as the user works in them; it passes each to its
+// check-as-you-type and auto-correct managers. A control is an opaque key, as below.
 class IdxSpellChecker {
  public:
   virtual ~IdxSpellChecker() = default;
+  virtual void CheckFinish() {}
+  virtual void CheckStart(void* /*AControl*/) {}
+  virtual void DrawMisspellings(void* /*AControl*/) {}
+  // Check as you type is on and a dialog check runs.
+  virtual bool IsCheckingManually() const { return false; }
+  virtual void KeyPress(Char /*AKey*/) {}
+  virtual void LayoutChanged(void* /*AControl*/) {}
+  // Shows the menu of the misspelled word at APoint ((-1, -1): at the caret); false when there is none.
+  virtual bool QueryPopup(void* /*AControl*/, const TPoint& /*APoint*/) { return false; }
+  virtual void SelectionChanged(void* /*AControl*/) {}
+  virtual void TextChanged(void* /*AControl*/) {}
+  virtual void UndoLastRule() {}
 };
 class IdxSpellChecker2 {
  public:
   virtual ~IdxSpellChecker2() = default;
+  virtual void KeyDown(void* /*AControl*/, uint16_t /*AKey*/, uint32_t /*AShift*/) {}
+  virtual void KeyUp(void* /*AControl*/, uint16_t /*AKey*/, uint32_t /*AShift*/) {}
 };
 // What the editing control asks of the spell checker. A control is an opaque key (never
 // dereferenced by the spell checker). The defaults answer as a spell checker without
@@ -409,6 +436,13 @@ class IdxSpellChecker3 {
   virtual ~IdxSpellChecker3() = default;
   // How misspelled words are underlined while typing; none: the painters' default red wave.
   virtual const TdxSpellCheckerCustomCheckAsYouTypeOptions* CheckAsYouTypeOptions() const { return nullptr; }
+  virtual const TdxSpellCheckerCustomAutoCorrectOptions* AutoCorrectOptions() const { return nullptr; }
+  // Runs the auto-correct rules over AInfo, the word before a typed blank; true when one applied
+  // (AInfo then holds the changed word and the rule).
+  virtual bool AutoCorrect(void* /*AControl*/, IdxSpellCheckTextController& /*AController*/,
+                           TdxSpellCheckerAutoCorrectWordInfo& /*AInfo*/) {
+    return false;
+  }
   // Reports every error of the range AStart..AFinish to ACallback, which answers whether to go on;
   // true when the range was checked to its end. APrevWord is the word before the range.
   virtual bool CheckRange(void* /*AControl*/, IdxSpellCheckTextController& /*AController*/,
@@ -494,15 +528,31 @@ class IdxSpellCheckerAdapter {
   virtual void UpdateController(IdxSpellCheckTextController& /*AController*/) {}
 };
 
-// The adapter parts through which the spell checker corrects and checks one edit control.
-class IdxSpellCheckerAutoCorrectAdapter {
+// The adapter parts through which the spell checker corrects and checks one edit control. They
+// extend the adapter virtually, so that one adapter object can offer both.
+class IdxSpellCheckerAutoCorrectAdapter : public virtual IdxSpellCheckerAdapter {
  public:
-  virtual ~IdxSpellCheckerAutoCorrectAdapter() = default;
+  virtual void GetCaretPosition(TdxSpellCheckerPositionPtr& APosition) = 0;
+  // The control has already inserted the line break when it reports Enter.
+  virtual bool IgnoreCaretReturn() = 0;
+  // Replaces the word's range by its word and puts the caret at its cursor position, after the
+  // key being processed has reached the control.
+  virtual void ApplyAutoCorrect(const TdxSpellCheckerAutoCorrectWordInfo& AWordInfo) = 0;
 };
 
-class IdxSpellCheckerCheckAsYouTypeAdapter {
+class IdxSpellCheckerCheckAsYouTypeAdapter : public virtual IdxSpellCheckerAdapter {
  public:
-  virtual ~IdxSpellCheckerCheckAsYouTypeAdapter() = default;
+  // The screen boxes of AStart..AFinish, one per line piece, in the control's coordinates. Called
+  // on the thread that owns the control.
+  virtual void CalculateWordBounds(const TdxSpellCheckerPositionPtr& AStart,
+                                   const TdxSpellCheckerPositionPtr& AFinish, std::vector<TRect>& ABoxes) = 0;
+  // The control wants straight underlines (it shows one line only); set by UpdateLineDrawStyle.
+  virtual bool IsLineDrawStyleNeeded() = 0;
+  virtual bool IsMultiLine() = 0;
+  virtual bool ReadOnly() { return IsReadOnly(); }
+  // The first and last character offsets the control shows.
+  virtual void GetVisibleBounds(TdxSpellCheckerPositionPtr& AStart, TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual bool UpdateLineDrawStyle() = 0;
 };
 
 // A control that can say whether it supports spelling at all.

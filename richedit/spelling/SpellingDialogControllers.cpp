@@ -27,7 +27,7 @@ bool SameTextIgnoringCase(const String& A, const String& B) {
 
 }  // namespace
 
-// --- Word-style spelling dialog -----------------------------------------------------------------
+// --- sentence spelling dialog -----------------------------------------------------------------
 
 TdxSpellCheckerWordFormController::TdxSpellCheckerWordFormController(TdxSpellCheckerWordCheckMode& AMode,
                                                                      IdxSpellCheckerDialogs* ADialogs)
@@ -538,7 +538,7 @@ void TdxCustomDictionaryFormController::ApplyChanges() {
   FDictionary.LoadFromStrings(lines);
 }
 
-// --- Outlook-style spelling dialog ----------------------------------------------------------------
+// --- change-to spelling dialog ----------------------------------------------------------------
 
 namespace {
 

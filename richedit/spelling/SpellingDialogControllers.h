@@ -14,7 +14,7 @@
 
 class IdxSpellCheckerDialogs;
 
-// The Word-style spelling dialog: the sentence of the reported word, its suggestions, and the
+// The sentence spelling dialog: the sentence of the reported word, its suggestions, and the
 // buttons on it.
 class TdxSpellCheckerWordFormController {
  public:
@@ -252,7 +252,7 @@ class TdxCustomDictionaryFormController {
   bool FOkEnabled = false;
 };
 
-// The Outlook-style spelling dialog: the reported word, a "Change to" editor and the suggestions.
+// The change-to spelling dialog: the reported word, a "Change to" editor and the suggestions.
 class TdxSpellCheckerOutlookFormController {
  public:
   TdxSpellCheckerOutlookFormController(TdxSpellCheckerDialogCheckMode& AMode,

@@ -44,7 +44,7 @@ bool TfmSpellCheckerBaseForm::IsSpellCheckingDisabled(const QWidget* AWidget) {
   return false;
 }
 
-// --- Word-style spelling form -------------------------------------------------------------------
+// --- sentence spelling form -------------------------------------------------------------------
 
 TfmSpellCheckerWordForm::TfmSpellCheckerWordForm(TdxSpellCheckerWordCheckMode& AMode,
                                                  IdxSpellCheckerDialogs* ADialogs, QWidget* AParent)
@@ -569,7 +569,7 @@ void TfmSpellCheckerSpellingOptionsForm::done(int AResult) {
   TfmSpellCheckerBaseForm::done(AResult);
 }
 
-// --- Outlook-style spelling form ---------------------------------------------------------------------
+// --- change-to spelling form ---------------------------------------------------------------------
 
 TfmSpellCheckerOutlookForm::TfmSpellCheckerOutlookForm(TdxSpellCheckerDialogCheckMode& AMode,
                                                        IdxSpellCheckerDialogs* ADialogs, QWidget* AParent)

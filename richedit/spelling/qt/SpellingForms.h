@@ -229,7 +229,7 @@ class TfmSpellCheckerSpellingOptionsForm : public TfmSpellCheckerBaseForm {
   bool FShowing = false;
 };
 
-// The dialogs of the spell checker on the toolkit: the Word-style or Outlook-style spelling form
+// The dialogs of the spell checker on the toolkit: the sentence or change-to spelling form
 // (by the kind of check mode) and message boxes.
 class TdxSpellCheckerQtDialogs : public IdxSpellCheckerDialogs {
  public:

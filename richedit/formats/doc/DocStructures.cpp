@@ -424,6 +424,7 @@ void TdxDocumentFileRecords::Write(TdxDocBinaryWriter& AWriter) const {
   AWriter.WriteInt32(static_cast<int32_t>(ListStyles.size()));
   for (const TListStyle& item : ListStyles) {
     AWriter.WriteInt16(static_cast<int16_t>(item.ListIndex));
-    AWriter.WriteUInt16(static_cast<uint16_t>((item.StyleIndex & 0x0FFF) | (item.StyleDefinition ? 0x1000 : 0)));
+    AWriter.WriteUInt16(
+        static_cast<uint16_t>((item.StyleIndex & 0x0FFF) | (item.StyleDefinition ? 0x1000 : 0)));
   }
 }

@@ -13,6 +13,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -735,6 +736,14 @@ std::vector<uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(
   const std::unique_ptr<TdxTabFormattingInfo> tabs = AParagraph.GetOwnTabs();
   TdxDocParagraphPropertiesActions actions(writer, *properties.Info().Info(), properties.Info().Options(),
                                            tabs.get(), *FDocumentModel.UnitConverter());
+  // The paragraph's own list: its override number is the list's position + 1.
+  const int32_t list = AParagraph.NumberingListIndex();
+  if (list == TdxParagraph::NumberingListIndexNoNumberingList) {
+    actions.NumberingListIndex = -2;
+  } else if (list >= 0 && list < FDocumentModel.NumberingLists()->Count()) {
+    actions.NumberingListIndex = list;
+    actions.ListLevelIndex = std::clamp(AParagraph.GetListLevelIndex(), 0, 8);
+  }
   actions.CreateParagraphPropertyModifiers();
   return stream.Data();
 }

@@ -120,11 +120,12 @@ class TdxDocStylesImportHelper {
   // The run's DOC formatting over its character style's.
   std::unique_ptr<TdxCharacterFormattingInfo> GetCharacterFormattingInfo(
       const TdxDocCharacterFormattingInfo& ADocInfo) const;
+  // The font name of a container's font index, when its character group names one.
+  void ResolveFontName(TdxDocPropertyContainer& AContainer) const;
 
  private:
   std::vector<const TdxStyleDescriptionBase*> OrderedDescriptions() const;
   void AddStyle(const TdxStyleDescriptionBase& ADescription);
-  void ResolveFontName(TdxDocPropertyContainer& AContainer) const;
   const String* MappedName(int32_t AStyleIndex) const;
 
   TdxDocumentModel& FDocumentModel;

@@ -468,7 +468,13 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
         TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
     if (info.Tabs != nullptr && info.Tabs->Count() > 0) paragraphStyle->Tabs()->SetTabs(*info.Tabs);
     if (auto* paragraph = dynamic_cast<TdxParagraphStyle*>(style)) {
-      if (info.ListInfoIndex == 0) paragraph->SetNumberingListIndex(-2);
+      if (info.ListInfoIndex == 0) {
+        paragraph->SetNumberingListIndex(-2);
+      } else if (info.ListInfoIndex > 0 && info.ListInfoIndex <= model.NumberingLists()->Count()) {
+        // Lists are made before styles, so the override number names a list of the document.
+        paragraph->SetNumberingListIndex(info.ListInfoIndex - 1);
+        paragraph->SetNumberingListLevelIndex(std::min<int32_t>(info.ListLevel, 8));
+      }
     }
   } else if (paragraphStyle != nullptr && type == TdxStyleType::ParagraphStyle &&
              ADescription.FStyleIndex >= 1 && ADescription.FStyleIndex <= 9) {
@@ -537,7 +543,13 @@ std::unique_ptr<TdxStyleDescriptionBase> TdxDocStylesExporter::ParagraphDescript
     const std::unique_ptr<TdxTabFormattingInfo> tabs = AStyle.Tabs()->GetTabs();
     TdxDocParagraphPropertiesActions actions(writer, paragraphs->Info(), paragraphs->Options(), tabs.get(),
                                              units);
-    if (AStyle.GetOwnNumberingListIndex() == -2) actions.NumberingListIndex = -2;
+    const int32_t list = AStyle.GetOwnNumberingListIndex();
+    if (list == -2) {
+      actions.NumberingListIndex = -2;
+    } else if (list >= 0 && list < FDocumentModel.NumberingLists()->Count()) {
+      actions.NumberingListIndex = list;
+      actions.ListLevelIndex = std::clamp(AStyle.GetOwnListLevelIndex(), 0, 8);
+    }
     actions.CreateParagraphPropertyModifiers();
     description->FParagraphUPX = stream.Data();
   }

@@ -503,6 +503,30 @@ TEST_F(TdxDocDocumentTest, ListsComeBackEqualAfterASave) {
   EXPECT_EQ(DescribeLists(again), expected);
 }
 
+TEST_F(TdxDocDocumentTest, AParagraphStylesListComesBackWithTheStyle) {
+  TdxDocumentModel source;
+  BuildListDocument(source);
+  auto style =
+      std::make_unique<TdxParagraphStyle>(&source, u"Listed", source.ParagraphStyles()->DefaultItem());
+  style->SetNumberingListIndex(1);
+  style->SetNumberingListLevelIndex(2);
+  source.ParagraphStyles()->Add(style.release());
+  auto quiet =
+      std::make_unique<TdxParagraphStyle>(&source, u"Unlisted", source.ParagraphStyles()->DefaultItem());
+  quiet->SetNumberingListIndex(-2);
+  source.ParagraphStyles()->Add(quiet.release());
+  TdxDocumentModel target;
+  LoadDoc(target, SaveDoc(source));
+  const TdxParagraphStyleCollection& styles = *target.ParagraphStyles();
+  const int32_t listed = styles.GetStyleIndexByName(u"Listed");
+  const int32_t unlisted = styles.GetStyleIndexByName(u"Unlisted");
+  ASSERT_GE(listed, 0);
+  ASSERT_GE(unlisted, 0);
+  EXPECT_EQ(styles.GetItem(listed)->GetOwnNumberingListIndex(), 1);
+  EXPECT_EQ(styles.GetItem(listed)->GetOwnListLevelIndex(), 2);
+  EXPECT_EQ(styles.GetItem(unlisted)->GetOwnNumberingListIndex(), -2);
+}
+
 TEST_F(TdxDocDocumentTest, DefinitionsAreWrittenInTheOrderOfTheirIdentifiers) {
   TdxDocumentModel model;
   LoadRtf(model, "{\\rtf1 a\\par}");

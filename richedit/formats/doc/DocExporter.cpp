@@ -355,6 +355,12 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
     AFib.SetListFormatOverrideInformationOffset(offset());
     AFib.SetListFormatOverrideInformationSize(size());
   }
+  if (!FLists->ListStyleRecords().ListStyles.empty()) {
+    mark();
+    FLists->ListStyleRecords().Write(writer);
+    AFib.SetDocumentFileRecordsOffset(offset());
+    AFib.SetDocumentFileRecordsSize(size());
+  }
   mark();
   DocWriteFontTable(writer, FStyles->Fonts().FontNames());
   AFib.SetFontTableOffset(offset());

@@ -507,6 +507,7 @@ void TdxDocImporter::ImportContent() {
     lists.InitializeLists(FContentBuilder->ListOverrides());
   }
   FStyles->InitializeStyles();
+  FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();

@@ -15,6 +15,7 @@
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
@@ -455,8 +456,18 @@ void TdxDocListsExporter::CreateLists() {
     return abstractLists.GetItem(ALeft)->Id() < abstractLists.GetItem(ARight)->Id();
   });
   int32_t templateCode = 0x4A7B0000;
+  const TdxNumberingListStyleCollection& numberingStyles = *FDocumentModel.NumberingListStyles();
+  const auto styleIndex = [&](int32_t AModelIndex) {
+    if (AModelIndex < 0 || AModelIndex >= numberingStyles.Count()) return -1;
+    return FStyles.GetStyleIndexByName(numberingStyles.GetItem(AModelIndex)->StyleName());
+  };
   for (int32_t index : order) {
     TdxAbstractNumberingList& list = *abstractLists.GetItem(index);
+    const auto position = static_cast<int32_t>(FListInfo.FListData.size());
+    if (const int32_t own = styleIndex(list.StyleLinkIndex()); own >= 0)
+      FRecords.ListStyles.push_back({position, own, true});
+    else if (const int32_t used = styleIndex(list.NumberingStyleReferenceIndex()); used >= 0)
+      FRecords.ListStyles.push_back({position, used, false});
     auto data = std::make_unique<TdxDocListData>();
     data->FListFormatting.FListIdentifier = list.Id();
     // Any value unique to the list within this file.

@@ -8,6 +8,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocStructures.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 
 class TdxDocumentModel;
@@ -160,6 +161,8 @@ class TdxDocListsExporter {
   void NoteListUse(int32_t AListIndex, int32_t ACharacterPosition);
   const TdxDocListFormatInformation& ListInfo() const { return FListInfo; }
   const TdxDocListOverrideFormatInformation& Overrides() const { return FOverrides; }
+  // Which numbering style each definition belongs to or refers to (positions in written order).
+  const TdxDocumentFileRecords& ListStyleRecords() const { return FRecords; }
 
  private:
   std::unique_ptr<TdxDocListLevel> CreateDocListLevel(const TdxListLevel& ALevel, int32_t ALevelIndex);
@@ -168,4 +171,5 @@ class TdxDocListsExporter {
   TdxDocStylesExporter& FStyles;
   TdxDocListFormatInformation FListInfo;
   TdxDocListOverrideFormatInformation FOverrides;
+  TdxDocumentFileRecords FRecords;
 };

@@ -398,7 +398,10 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
   TdxDocumentModel& model = FDocumentModel;
   const TdxStyleType type = ADescription.FStyleType;
   TdxStyleCollectionBase& collection = *StylesOf(model, type);
-  if (type == TdxStyleType::NumberingListStyle) return;  // list styles come with the lists
+  if (type == TdxStyleType::NumberingListStyle) {
+    AddNumberingListStyle(ADescription);
+    return;
+  }
   TdxStyleBase* style = collection.GetStyleByName(ADescription.FStyleName);
   if (style == nullptr) {
     std::unique_ptr<TdxStyleBase> created;
@@ -483,6 +486,46 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
   }
 }
 
+void TdxDocStylesImportHelper::AddNumberingListStyle(const TdxStyleDescriptionBase& ADescription) {
+  TdxDocumentModel& model = FDocumentModel;
+  TdxNumberingListStyleCollection& styles = *model.NumberingListStyles();
+  // The style's list is the override its paragraph group names.
+  const std::unique_ptr<TdxDocPropertyContainer> container =
+      TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(ADescription.FParagraphUPX, FFactory,
+                                                                    FDataStream);
+  int32_t list = TdxNumberingListStyle::NoListIndex;
+  if (container->ParagraphInfo != nullptr && container->ParagraphInfo->ListInfoIndex > 0 &&
+      container->ParagraphInfo->ListInfoIndex <= model.NumberingLists()->Count())
+    list = container->ParagraphInfo->ListInfoIndex - 1;
+  auto* style = static_cast<TdxNumberingListStyle*>(styles.GetStyleByName(ADescription.FStyleName));
+  // The fixed "No List" slot every file carries stands for no style of the document.
+  if (style == nullptr && list == TdxNumberingListStyle::NoListIndex && ADescription.FStyleName == u"No List")
+    return;
+  if (style == nullptr) {
+    style = new TdxNumberingListStyle(&model, list, ADescription.FStyleName);
+    style->SetHidden(ADescription.FHidden);
+    styles.AddNewStyle(style);
+  } else if (list != TdxNumberingListStyle::NoListIndex) {
+    style->SetNumberingListIndex(list);
+  }
+}
+
+void TdxDocStylesImportHelper::LinkNumberingListStyles(const TdxDocumentFileRecords& ARecords) const {
+  TdxDocumentModel& model = FDocumentModel;
+  TdxAbstractNumberingListCollection& lists = *model.AbstractNumberingLists();
+  for (const TdxDocumentFileRecords::TListStyle& item : ARecords.ListStyles) {
+    if (item.ListIndex < 0 || item.ListIndex >= lists.Count()) continue;
+    const String* name = MappedName(item.StyleIndex);
+    if (name == nullptr) continue;
+    const int32_t style = model.NumberingListStyles()->GetStyleIndexByName(*name);
+    if (style < 0) continue;
+    if (item.StyleDefinition)
+      lists.GetItem(item.ListIndex)->SetStyleLinkIndex(style);
+    else
+      lists.GetItem(item.ListIndex)->SetNumberingStyleReferenceIndex(style);
+  }
+}
+
 int32_t TdxDocStylesImportHelper::GetStyleIndex(int32_t AStyleIndex, TdxStyleType AStyleType) const {
   const String* name = MappedName(AStyleIndex);
   if (name == nullptr) return 0;
@@ -509,6 +552,10 @@ int32_t TdxFontsExportHelper::GetFontIndexByName(const String& AFontName) {
 
 String TdxFontsExportHelper::GetFontNameByIndex(int32_t AIndex) const {
   return AIndex >= 0 && AIndex < FontsCount() ? FFontNames[static_cast<size_t>(AIndex)] : String();
+}
+
+std::vector<uint8_t> TdxDocStylesExporter::Bytes16(int32_t AValue) {
+  return {static_cast<uint8_t>(AValue), static_cast<uint8_t>(AValue >> 8)};
 }
 
 int32_t TdxDocStylesExporter::Add(std::unique_ptr<TdxStyleDescriptionBase> ADescription) {
@@ -664,6 +711,23 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     description->FCharacterUPX = stream.Data();
     const int32_t index = Add(std::move(description));
     FStyleSheet->FStyles[static_cast<size_t>(index)]->FNextStyleIndex = index;
+  }
+  // Numbering styles: each names its list by an override number in its paragraph group.
+  TdxNumberingListStyleCollection& numberingStyles = *model.NumberingListStyles();
+  for (int32_t i = 0; i < numberingStyles.Count(); ++i) {
+    TdxNumberingListStyle& style = *numberingStyles.GetItem(i);
+    if (style.Deleted() || FStyleNames.contains(style.StyleName())) continue;
+    auto description = std::make_unique<TdxListStyleDescription>();
+    description->FStyleName = style.StyleName();
+    description->FHidden = style.Hidden();
+    const int32_t list = style.NumberingListIndex();
+    if (list >= 0 && list < model.NumberingLists()->Count()) {
+      description->FParagraphUPX = TdxFormattedDiskPageHelper::BuildSprm(
+          TdxDocCommandFactory::GetOpcodeByType(TdxDocCommandType::ListInfoIndex), Bytes16(list + 1));
+    }
+    const int32_t index = Add(std::move(description));
+    auto& added = static_cast<TdxListStyleDescription&>(*FStyleSheet->FStyles[static_cast<size_t>(index)]);
+    added.FListStyleIndex = index;
   }
   // Links by name, now that every paragraph and character style has its slot.
   for (auto& description : FStyleSheet->FStyles) {

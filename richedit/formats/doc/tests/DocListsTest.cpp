@@ -16,6 +16,7 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -525,6 +526,35 @@ TEST_F(TdxDocDocumentTest, AParagraphStylesListComesBackWithTheStyle) {
   EXPECT_EQ(styles.GetItem(listed)->GetOwnNumberingListIndex(), 1);
   EXPECT_EQ(styles.GetItem(listed)->GetOwnListLevelIndex(), 2);
   EXPECT_EQ(styles.GetItem(unlisted)->GetOwnNumberingListIndex(), -2);
+}
+
+TEST_F(TdxDocDocumentTest, NumberingStylesComeBackTiedToTheirLists) {
+  TdxDocumentModel source;
+  BuildListDocument(source);  // abstract list 0 has Id 7, abstract list 1 Id 3
+  TdxNumberingListStyleCollection& styles = *source.NumberingListStyles();
+  styles.AddNewStyle(new TdxNumberingListStyle(&source, 1, u"Outline Steps"));
+  const int32_t style = styles.GetStyleIndexByName(u"Outline Steps");
+  source.AbstractNumberingLists()->GetItem(0)->SetStyleLinkIndex(style);
+  source.AbstractNumberingLists()->GetItem(1)->SetNumberingStyleReferenceIndex(style);
+  TdxDocumentModel target;
+  LoadDoc(target, SaveDoc(source));
+  const int32_t read = target.NumberingListStyles()->GetStyleIndexByName(u"Outline Steps");
+  ASSERT_GE(read, 0);
+  EXPECT_EQ(target.NumberingListStyles()->Count(), 1) << "the fixed empty slot makes no style";
+  const TdxNumberingListStyle& readStyle = *target.NumberingListStyles()->GetItem(read);
+  ASSERT_GE(readStyle.NumberingListIndex(), 0);
+  EXPECT_EQ(
+      target.NumberingLists()->GetItem(readStyle.NumberingListIndex())->AbstractNumberingList()->GetId(), 7);
+  for (int32_t i = 0; i < target.AbstractNumberingLists()->Count(); ++i) {
+    const TdxAbstractNumberingList& list = *target.AbstractNumberingLists()->GetItem(i);
+    if (list.GetId() == 7) {
+      EXPECT_EQ(list.StyleLinkIndex(), read);
+      EXPECT_LT(list.NumberingStyleReferenceIndex(), 0);
+    } else {
+      EXPECT_EQ(list.NumberingStyleReferenceIndex(), read);
+      EXPECT_LT(list.StyleLinkIndex(), 0);
+    }
+  }
 }
 
 TEST_F(TdxDocDocumentTest, DefinitionsAreWrittenInTheOrderOfTheirIdentifiers) {

@@ -1,7 +1,7 @@
 // Whole DOC documents of 100 and 400 pages: styled Latin and Cyrillic runs, a header and a
-// footer, a footnote and a numbered list a page. Writes the document as DOC and reads the file back into a new
-// document, printing MB/s of file bytes each way and the peak heap per page, which stays flat
-// when the work grows linearly.
+// footer, a footnote and a numbered list a page. Writes the document as DOC and reads the file back into a
+// new document, printing MB/s of file bytes each way and the peak heap per page, which stays flat when the
+// work grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

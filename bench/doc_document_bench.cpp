@@ -1,7 +1,7 @@
 // Whole DOC documents of 100 and 400 pages: styled Latin and Cyrillic runs, a header and a
-// footer, a footnote a page. Writes the document as DOC and reads the file back into a new
-// document, printing MB/s of file bytes each way and the peak heap per page, which stays flat
-// when the work grows linearly.
+// footer, a footnote and a numbered list a page. Writes the document as DOC and reads the file back into a
+// new document, printing MB/s of file bytes each way and the peak heap per page, which stays flat when the
+// work grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +31,10 @@ std::string MakeRtf(int32_t APages) {
       "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32\\sbasedon0\\snext0 Heading 1;}"
       "{\\s2\\i\\li720\\sbasedon0 Quote Block;}{\\*\\cs10 Default Paragraph Font;}"
       "{\\*\\cs11\\b\\cf1\\sbasedon10 Strong Red;}}"
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\li720\\fi-360}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}"
+      "{\\levelnumbers\\'01;}\\li1440\\fi-360}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
       "{\\header\\pard\\plain Running head\\par}{\\footer\\pard\\plain Page foot\\par}";
   for (int32_t page = 0; page < APages; ++page) {
     rtf += "\\pard\\plain\\s1\\b\\fs32 Chapter " + std::to_string(page) + "\\par";
@@ -43,6 +47,8 @@ std::string MakeRtf(int32_t APages) {
       if (p == 5) rtf += "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A note of the page.\\par}}";
       rtf += "\\par";
     }
+    for (int32_t item = 0; item < 3; ++item)
+      rtf += std::string("\\pard\\plain\\ls1\\ilvl") + (item == 1 ? "1" : "0") + " A numbered item\\par";
   }
   return rtf + "}";
 }

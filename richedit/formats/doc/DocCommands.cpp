@@ -575,7 +575,7 @@ void TdxDocCommand::ExecuteParagraph(TdxDocPropertyContainer& AContainer) const 
       info.SetTableDepth(DocInt32At(op, 0));
       break;
     case TableDepthIncrement:
-      info.SetTableDepth(info.TableDepth() + DocInt16At(op, 0));
+      info.SetTableDepth(static_cast<int64_t>(info.TableDepth()) + DocInt16At(op, 0));
       if (info.TableDepth() == 0) info.InTable = false;
       break;
     case PhysicalRightIndent:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -69,9 +70,14 @@ class TdxParagraphInfo {
   static std::unique_ptr<TdxParagraphInfo> CreateDefault(const TdxParagraphFormattingInfo& ADefaultFormatting,
                                                          int32_t ADefaultStyleIndex);
 
+  // Deeper nesting than this is held at it: a file could otherwise ask for a billion tables.
+  static constexpr int32_t MaxTableDepth = 64;
+
   // In a table the depth is at least 1.
   int32_t TableDepth() const { return InTable ? std::max(FTableDepth, 1) : FTableDepth; }
-  void SetTableDepth(int32_t AValue) { FTableDepth = AValue; }
+  void SetTableDepth(int64_t AValue) {
+    FTableDepth = static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, MaxTableDepth));
+  }
 
   std::unique_ptr<TdxParagraphFormattingInfo> FormattingInfo;  // owned
   TdxParagraphFormattingOptions FormattingOptions;

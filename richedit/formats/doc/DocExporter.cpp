@@ -79,6 +79,8 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
   FSectionWriter = std::make_unique<TdxSectionPropertiesWriter>(FSectionsStream);
   FStyles = std::make_unique<TdxDocStylesExporter>(model);
   FStyles->CreateStyleSheet();
+  FLists = std::make_unique<TdxDocListsExporter>(model, *FStyles);
+  FLists->CreateLists();
 
   // Main text.
   BeginStory();
@@ -208,6 +210,7 @@ void TdxDocExporter::ExportSection(TdxSection& ASection) {
 }
 
 int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
+  if (FInMainStory) FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
   FFKPWriter->WriteParagraph(FCurrentPosition,
                              FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()),
                              FStyles->GetParagraphGroupPropertyModifiers(AParagraph));
@@ -342,6 +345,22 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   TdxDocumentVariables::FromVariablesCollection(model).Write(writer);
   AFib.SetDocumentVariablesOffset(offset());
   AFib.SetDocumentVariablesSize(size());
+  if (!FLists->IsEmpty()) {
+    mark();
+    FLists->WriteListFormatInformation(writer);
+    AFib.SetListFormatInformationOffset(offset());
+    AFib.SetListFormatInformationSize(size());
+    mark();
+    FLists->WriteListOverrideFormatInformation(writer);
+    AFib.SetListFormatOverrideInformationOffset(offset());
+    AFib.SetListFormatOverrideInformationSize(size());
+  }
+  if (!FLists->ListStyleRecords().ListStyles.empty()) {
+    mark();
+    FLists->ListStyleRecords().Write(writer);
+    AFib.SetDocumentFileRecordsOffset(offset());
+    AFib.SetDocumentFileRecordsSize(size());
+  }
   mark();
   DocWriteFontTable(writer, FStyles->Fonts().FontNames());
   AFib.SetFontTableOffset(offset());

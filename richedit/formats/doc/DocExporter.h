@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocStyleSheet.h"
@@ -78,6 +79,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::unique_ptr<TdxFKPWriter> FFKPWriter;
   std::unique_ptr<TdxSectionPropertiesWriter> FSectionWriter;
   std::unique_ptr<TdxDocStylesExporter> FStyles;
+  std::unique_ptr<TdxDocListsExporter> FLists;
   TTextStreamBorders FBorders;
   std::unique_ptr<TdxDocHeadersFootersPositions> FHeadersFootersPositions;
   int32_t FCurrentPosition = 0;

@@ -20,6 +20,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -159,6 +160,10 @@ void TdxDocContentBuilder::Initialize() {
                                                         FFib.DocumentVariablesSize());
   FFileRecords = TdxDocumentFileRecords::FromStream(FTableReader, FFib.DocumentFileRecordsOffset(),
                                                     FFib.DocumentFileRecordsSize());
+  FListInfo = TdxDocListFormatInformation::FromStream(FTableReader, FFib.ListFormatInformationOffset(),
+                                                      FFib.ListFormatInformationSize());
+  FListOverrides = TdxDocListOverrideFormatInformation::FromStream(
+      FTableReader, FFib.ListFormatOverrideInformationOffset(), FFib.ListFormatOverrideInformationSize());
 
   // Sections start from the document's defaults with the document-wide note settings.
   TdxSectionInfo& defaults = FFactory->DefaultSectionInfo();
@@ -495,7 +500,14 @@ void TdxDocImporter::SetDocumentDefaults() {
 void TdxDocImporter::ImportContent() {
   TdxDocumentModel& model = *DocumentModel();
   FStyles->SetDocumentDefaults();
+  // Styles and paragraphs refer to numbering lists, so the lists come first.
+  {
+    TdxDocListsImportHelper lists(model, FContentBuilder->Factory(), FContentBuilder->DataStream(), *FStyles);
+    lists.InitializeAbstractLists(FContentBuilder->ListInfo());
+    lists.InitializeLists(FContentBuilder->ListOverrides());
+  }
   FStyles->InitializeStyles();
+  FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();
@@ -695,6 +707,15 @@ void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t 
   paragraph.ParagraphProperties()->CopyFrom(
       TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
   if (info.Tabs != nullptr && info.Tabs->Count() > 0) paragraph.SetOwnTabs(*info.Tabs);
+  // Override numbers are 1-based; 0 takes the paragraph out of its style's list.
+  if (auto* full = dynamic_cast<TdxParagraph*>(&paragraph); full != nullptr) {
+    if (info.ListInfoIndex == 0) {
+      full->SetNumberingListIndex(TdxParagraph::NumberingListIndexNoNumberingList);
+    } else if (info.ListInfoIndex > 0 && info.ListInfoIndex <= DocumentModel()->NumberingLists()->Count()) {
+      APieceTable.AddNumberingListToParagraph(*full, info.ListInfoIndex - 1,
+                                              std::min<int32_t>(info.ListLevel, 8));
+    }
+  }
 }
 
 void TdxDocImporter::InsertSection(TdxPieceTable& APieceTable, TdxInputPosition& APosition,

@@ -12,6 +12,7 @@
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocPieceTable.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
@@ -93,6 +94,8 @@ class TdxDocContentBuilder {
   // The list styles' records, for the lists when they are read.
   const TdxDocumentFileRecords& FileRecords() const { return FFileRecords; }
   TdxDocDataStream* DataStream() { return FHasDataStream ? &FDataStream : nullptr; }
+  const TdxDocListFormatInformation& ListInfo() const { return *FListInfo; }
+  const TdxDocListOverrideFormatInformation& ListOverrides() const { return *FListOverrides; }
   // The font of an index of the file's font table; "Times New Roman" outside it.
   String GetFontName(int32_t AIndex) const;
 
@@ -144,6 +147,8 @@ class TdxDocContentBuilder {
   TdxDocDocumentProperties FDocumentProperties;
   TdxDocumentVariables FDocumentVariables;
   TdxDocumentFileRecords FFileRecords;
+  std::unique_ptr<TdxDocListFormatInformation> FListInfo;
+  std::unique_ptr<TdxDocListOverrideFormatInformation> FListOverrides;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 

@@ -240,8 +240,10 @@ void TdxDocParagraphPropertiesActions::CreateParagraphPropertyModifiers() {
   if (NumberingListIndex == -2) {
     Write(ListInfoIndex, ShortOperand(0));
   } else if (NumberingListIndex >= 0) {
-    Write(ListInfoIndex, ShortOperand(NumberingListIndex + 1));
+    // The level first: readers that apply the list when they meet its number take the level
+    // they already have, and a level after it would be lost to them.
     Write(ListLevel, ByteOperand(static_cast<uint8_t>(ListLevelIndex)));
+    Write(ListInfoIndex, ShortOperand(NumberingListIndex + 1));
   }
   if (FTabs != nullptr && FTabs->Count() > 0)
     Write(ChangeParagraphTabs,

@@ -13,6 +13,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -397,7 +398,10 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
   TdxDocumentModel& model = FDocumentModel;
   const TdxStyleType type = ADescription.FStyleType;
   TdxStyleCollectionBase& collection = *StylesOf(model, type);
-  if (type == TdxStyleType::NumberingListStyle) return;  // list styles come with the lists
+  if (type == TdxStyleType::NumberingListStyle) {
+    AddNumberingListStyle(ADescription);
+    return;
+  }
   TdxStyleBase* style = collection.GetStyleByName(ADescription.FStyleName);
   if (style == nullptr) {
     std::unique_ptr<TdxStyleBase> created;
@@ -467,12 +471,58 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
         TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
     if (info.Tabs != nullptr && info.Tabs->Count() > 0) paragraphStyle->Tabs()->SetTabs(*info.Tabs);
     if (auto* paragraph = dynamic_cast<TdxParagraphStyle*>(style)) {
-      if (info.ListInfoIndex == 0) paragraph->SetNumberingListIndex(-2);
+      if (info.ListInfoIndex == 0) {
+        paragraph->SetNumberingListIndex(-2);
+      } else if (info.ListInfoIndex > 0 && info.ListInfoIndex <= model.NumberingLists()->Count()) {
+        // Lists are made before styles, so the override number names a list of the document.
+        paragraph->SetNumberingListIndex(info.ListInfoIndex - 1);
+        paragraph->SetNumberingListLevelIndex(std::min<int32_t>(info.ListLevel, 8));
+      }
     }
   } else if (paragraphStyle != nullptr && type == TdxStyleType::ParagraphStyle &&
              ADescription.FStyleIndex >= 1 && ADescription.FStyleIndex <= 9) {
     // A heading slot without paragraph properties of its own still gives its outline level.
     paragraphStyle->ParagraphProperties()->SetOutlineLevel(ADescription.FStyleIndex);
+  }
+}
+
+void TdxDocStylesImportHelper::AddNumberingListStyle(const TdxStyleDescriptionBase& ADescription) {
+  TdxDocumentModel& model = FDocumentModel;
+  TdxNumberingListStyleCollection& styles = *model.NumberingListStyles();
+  // The style's list is the override its paragraph group names.
+  const std::unique_ptr<TdxDocPropertyContainer> container =
+      TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(ADescription.FParagraphUPX, FFactory,
+                                                                    FDataStream);
+  int32_t list = TdxNumberingListStyle::NoListIndex;
+  if (container->ParagraphInfo != nullptr && container->ParagraphInfo->ListInfoIndex > 0 &&
+      container->ParagraphInfo->ListInfoIndex <= model.NumberingLists()->Count())
+    list = container->ParagraphInfo->ListInfoIndex - 1;
+  auto* style = static_cast<TdxNumberingListStyle*>(styles.GetStyleByName(ADescription.FStyleName));
+  // The fixed "No List" slot every file carries stands for no style of the document.
+  if (style == nullptr && list == TdxNumberingListStyle::NoListIndex && ADescription.FStyleName == u"No List")
+    return;
+  if (style == nullptr) {
+    style = new TdxNumberingListStyle(&model, list, ADescription.FStyleName);
+    style->SetHidden(ADescription.FHidden);
+    styles.AddNewStyle(style);
+  } else if (list != TdxNumberingListStyle::NoListIndex) {
+    style->SetNumberingListIndex(list);
+  }
+}
+
+void TdxDocStylesImportHelper::LinkNumberingListStyles(const TdxDocumentFileRecords& ARecords) const {
+  TdxDocumentModel& model = FDocumentModel;
+  TdxAbstractNumberingListCollection& lists = *model.AbstractNumberingLists();
+  for (const TdxDocumentFileRecords::TListStyle& item : ARecords.ListStyles) {
+    if (item.ListIndex < 0 || item.ListIndex >= lists.Count()) continue;
+    const String* name = MappedName(item.StyleIndex);
+    if (name == nullptr) continue;
+    const int32_t style = model.NumberingListStyles()->GetStyleIndexByName(*name);
+    if (style < 0) continue;
+    if (item.StyleDefinition)
+      lists.GetItem(item.ListIndex)->SetStyleLinkIndex(style);
+    else
+      lists.GetItem(item.ListIndex)->SetNumberingStyleReferenceIndex(style);
   }
 }
 
@@ -502,6 +552,10 @@ int32_t TdxFontsExportHelper::GetFontIndexByName(const String& AFontName) {
 
 String TdxFontsExportHelper::GetFontNameByIndex(int32_t AIndex) const {
   return AIndex >= 0 && AIndex < FontsCount() ? FFontNames[static_cast<size_t>(AIndex)] : String();
+}
+
+std::vector<uint8_t> TdxDocStylesExporter::Bytes16(int32_t AValue) {
+  return {static_cast<uint8_t>(AValue), static_cast<uint8_t>(AValue >> 8)};
 }
 
 int32_t TdxDocStylesExporter::Add(std::unique_ptr<TdxStyleDescriptionBase> ADescription) {
@@ -536,7 +590,13 @@ std::unique_ptr<TdxStyleDescriptionBase> TdxDocStylesExporter::ParagraphDescript
     const std::unique_ptr<TdxTabFormattingInfo> tabs = AStyle.Tabs()->GetTabs();
     TdxDocParagraphPropertiesActions actions(writer, paragraphs->Info(), paragraphs->Options(), tabs.get(),
                                              units);
-    if (AStyle.GetOwnNumberingListIndex() == -2) actions.NumberingListIndex = -2;
+    const int32_t list = AStyle.GetOwnNumberingListIndex();
+    if (list == -2) {
+      actions.NumberingListIndex = -2;
+    } else if (list >= 0 && list < FDocumentModel.NumberingLists()->Count()) {
+      actions.NumberingListIndex = list;
+      actions.ListLevelIndex = std::clamp(AStyle.GetOwnListLevelIndex(), 0, 8);
+    }
     actions.CreateParagraphPropertyModifiers();
     description->FParagraphUPX = stream.Data();
   }
@@ -652,6 +712,23 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     const int32_t index = Add(std::move(description));
     FStyleSheet->FStyles[static_cast<size_t>(index)]->FNextStyleIndex = index;
   }
+  // Numbering styles: each names its list by an override number in its paragraph group.
+  TdxNumberingListStyleCollection& numberingStyles = *model.NumberingListStyles();
+  for (int32_t i = 0; i < numberingStyles.Count(); ++i) {
+    TdxNumberingListStyle& style = *numberingStyles.GetItem(i);
+    if (style.Deleted() || FStyleNames.contains(style.StyleName())) continue;
+    auto description = std::make_unique<TdxListStyleDescription>();
+    description->FStyleName = style.StyleName();
+    description->FHidden = style.Hidden();
+    const int32_t list = style.NumberingListIndex();
+    if (list >= 0 && list < model.NumberingLists()->Count()) {
+      description->FParagraphUPX = TdxFormattedDiskPageHelper::BuildSprm(
+          TdxDocCommandFactory::GetOpcodeByType(TdxDocCommandType::ListInfoIndex), Bytes16(list + 1));
+    }
+    const int32_t index = Add(std::move(description));
+    auto& added = static_cast<TdxListStyleDescription&>(*FStyleSheet->FStyles[static_cast<size_t>(index)]);
+    added.FListStyleIndex = index;
+  }
   // Links by name, now that every paragraph and character style has its slot.
   for (auto& description : FStyleSheet->FStyles) {
     if (description == nullptr) continue;
@@ -735,6 +812,14 @@ std::vector<uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(
   const std::unique_ptr<TdxTabFormattingInfo> tabs = AParagraph.GetOwnTabs();
   TdxDocParagraphPropertiesActions actions(writer, *properties.Info().Info(), properties.Info().Options(),
                                            tabs.get(), *FDocumentModel.UnitConverter());
+  // The paragraph's own list: its override number is the list's position + 1.
+  const int32_t list = AParagraph.NumberingListIndex();
+  if (list == TdxParagraph::NumberingListIndexNoNumberingList) {
+    actions.NumberingListIndex = -2;
+  } else if (list >= 0 && list < FDocumentModel.NumberingLists()->Count()) {
+    actions.NumberingListIndex = list;
+    actions.ListLevelIndex = std::clamp(AParagraph.GetListLevelIndex(), 0, 8);
+  }
   actions.CreateParagraphPropertyModifiers();
   return stream.Data();
 }

@@ -12,6 +12,7 @@
 #include "richedit/formats/doc/DocCommands.h"
 #include "richedit/model/formatting/StyleBase.h"
 
+class TdxDocumentFileRecords;
 class TdxDocumentModel;
 class TdxParagraph;
 class TdxParagraphStyle;
@@ -120,11 +121,15 @@ class TdxDocStylesImportHelper {
   // The run's DOC formatting over its character style's.
   std::unique_ptr<TdxCharacterFormattingInfo> GetCharacterFormattingInfo(
       const TdxDocCharacterFormattingInfo& ADocInfo) const;
+  // The font name of a container's font index, when its character group names one.
+  void ResolveFontName(TdxDocPropertyContainer& AContainer) const;
+  // Ties abstract lists to the numbering styles the list-style records name; after the styles.
+  void LinkNumberingListStyles(const TdxDocumentFileRecords& ARecords) const;
 
  private:
   std::vector<const TdxStyleDescriptionBase*> OrderedDescriptions() const;
   void AddStyle(const TdxStyleDescriptionBase& ADescription);
-  void ResolveFontName(TdxDocPropertyContainer& AContainer) const;
+  void AddNumberingListStyle(const TdxStyleDescriptionBase& ADescription);
   const String* MappedName(int32_t AStyleIndex) const;
 
   TdxDocumentModel& FDocumentModel;
@@ -171,6 +176,7 @@ class TdxDocStylesExporter {
  private:
   std::unique_ptr<TdxStyleDescriptionBase> ParagraphDescription(const TdxParagraphStyle& AStyle);
   int32_t Add(std::unique_ptr<TdxStyleDescriptionBase> ADescription);
+  static std::vector<uint8_t> Bytes16(int32_t AValue);
 
   TdxDocumentModel& FDocumentModel;
   std::unique_ptr<TdxDocStyleSheet> FStyleSheet;

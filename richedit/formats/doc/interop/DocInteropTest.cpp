@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -236,6 +239,97 @@ TEST_F(DocDocumentInterop, LibreOfficeReadsEveryStoryAndSectionOfOurDoc) {
   EXPECT_EQ(second.Columns()->ColumnCount(), 2);
   auto& main = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
   EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"Second part"), String::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A numbered list of two levels, starting again at 4 through an override of its own, and a
+// bulleted list.
+const char* const kListsRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Symbol;}}"
+    "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+    "{\\levelnumbers\\'01;}\\li720\\fi-360}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}"
+    "{\\levelnumbers\\'01;}\\li1440\\fi-360}\\listid7}"
+    "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\li720\\fi-360}\\listid9}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid9\\ls2}}"
+    "\\pard\\plain\\ls1\\ilvl0 First\\par"
+    "\\pard\\plain\\ls1\\ilvl1 Inner\\par"
+    "\\pard\\plain\\ls1\\ilvl0 Second\\par"
+    "\\pard\\plain\\ls2\\ilvl0 Dot\\par"
+    "\\pard\\plain Plain\\par}";
+
+// The numbering of every paragraph by its text, as the list and level formats give it.
+void ExpectListedDocument(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::map<std::string, std::string> numbers;
+  std::map<std::string, TdxRichEditNumberingFormat> formats;
+  for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i) {
+    TdxParagraph& paragraph = *main.Paragraphs()->GetItem(i);
+    const std::string text = platform::ToUtf8(ParagraphText(main, i));
+    if (!paragraph.IsInList()) {
+      numbers[text] = "-";
+      continue;
+    }
+    numbers[text] = platform::ToUtf8(paragraph.GetNumberingListText());
+    formats[text] = AModel.NumberingLists()
+                        ->GetItem(paragraph.GetNumberingListIndex())
+                        ->Levels()
+                        .GetItem(paragraph.GetListLevelIndex())
+                        ->ListLevelProperties()
+                        ->Format();
+  }
+  EXPECT_EQ(numbers["First"], "1.");
+  EXPECT_EQ(numbers["Inner"], "a)");
+  EXPECT_EQ(numbers["Second"], "2.");
+  EXPECT_EQ(numbers["Plain"], "-");
+  EXPECT_EQ(formats["First"], TdxRichEditNumberingFormat::Decimal);
+  EXPECT_EQ(formats["Inner"], TdxRichEditNumberingFormat::LowerLetter);
+  EXPECT_EQ(formats["Dot"], TdxRichEditNumberingFormat::Bullet);
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeListsWithTheirNumbers) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-lists-open");
+  const fs::path source = scratch.Folder / "lists.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << kListsRtf;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "lists.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectListedDocument(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-lists-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kListsRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  ExpectListedDocument(source);
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectListedDocument(reopened);
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ TEST(TdxDocParagraphPropertiesActions, LineSpacingCodes) {
 TEST(TdxDocParagraphPropertiesActions, ListsAndTabs) {
   TdxParagraphFormattingInfo info;
   EXPECT_EQ(ParagraphGrpprl(info, 0, nullptr, -2), Sprm(0x460B, {0, 0}));
-  EXPECT_EQ(Opcodes(ParagraphGrpprl(info, 0, nullptr, 2)), (std::vector<uint16_t>{0x460B, 0x260A}));
+  EXPECT_EQ(Opcodes(ParagraphGrpprl(info, 0, nullptr, 2)), (std::vector<uint16_t>{0x260A, 0x460B}));
   EXPECT_TRUE(ParagraphGrpprl(info, 0).empty());
   // No more than 64 stops in one modifier, so that its length byte counts them all.
   TdxTabFormattingInfo tabs;

@@ -302,3 +302,20 @@ TEST_F(DocModifiers, GroupsInTheDataStream) {
 }
 
 }  // namespace
+
+TEST_F(DocModifiers, TableDepthsAreHeldToTheNestingLimit) {
+  const auto depth = [&](const Bytes& AGrpprl) { return Read(AGrpprl)->ParagraphInfo->TableDepth(); };
+  const auto itap = [](int32_t AValue) {
+    return Sprm(0x6649, {static_cast<uint8_t>(AValue), static_cast<uint8_t>(AValue >> 8),
+                         static_cast<uint8_t>(AValue >> 16), static_cast<uint8_t>(AValue >> 24)});
+  };
+  EXPECT_EQ(depth(itap(2)), 2);
+  EXPECT_EQ(depth(itap(2000000000)), TdxParagraphInfo::MaxTableDepth);
+  EXPECT_EQ(depth(itap(-7)), 0);
+  // Increments stop at the limit too, and below 0 there is no table.
+  EXPECT_EQ(
+      depth(Join({itap(TdxParagraphInfo::MaxTableDepth), Sprm(0x664A, Join({Short(30000), Short(0)}))})),
+      TdxParagraphInfo::MaxTableDepth);
+  EXPECT_EQ(depth(Join({itap(3), Sprm(0x664A, Join({Short(-1), Short(-1)}))})), 2);
+  EXPECT_EQ(depth(Join({itap(1), Sprm(0x664A, Join({Short(-30000), Short(-1)}))})), 0);
+}

@@ -120,6 +120,7 @@ class TdxDeferredEditShiftTwinRun {
     MainOf(Direct).Bookmarks()->SetEditShiftsDeferrable(false);
     MainOf(Direct).RangePermissions()->SetEditShiftsDeferrable(false);
     MainOf(Direct).SetFieldRemovalsDeferrable(false);
+    MainOf(Direct).Fields().SetRunShiftsDeferrable(false);
   }
 
   void Run(int32_t ASteps) {

@@ -223,13 +223,39 @@ const char* NoteNumberFormatEnding(TdxRichEditNumberingFormat AFormat, bool AEnd
 
 }  // namespace
 
+void TdxRtfDocumentExporterCompatibilityOptions::CopyFrom(
+    const TdxRtfDocumentExporterCompatibilityOptions& ASource) {
+  InUpdate([&] {
+    SetBackColorExportMode(ASource.FBackColorExportMode);
+    SetDuplicateObjectAsMetafile(ASource.FDuplicateObjectAsMetafile);
+    FKerning = ASource.FKerning;
+  });
+}
+
+void TdxRtfDocumentExporterCompatibilityOptions::DoReset() {
+  SetBackColorExportMode(TdxRtfRunBackColorExportMode::Chcbpat);
+  SetDuplicateObjectAsMetafile(false);
+  FKerning = false;
+}
+
 void TdxRtfDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
-  TdxDocumentExporterOptions::CopyFrom(ASource);
-  if (const auto* source = dynamic_cast<const TdxRtfDocumentExporterOptions*>(&ASource)) {
-    FBackColorExportMode = source->FBackColorExportMode;
-    FExportFinalParagraphMark = source->FExportFinalParagraphMark;
-    FWrapContentInGroup = source->FWrapContentInGroup;
-  }
+  InUpdate([&] {
+    TdxDocumentExporterOptions::CopyFrom(ASource);
+    if (const auto* source = dynamic_cast<const TdxRtfDocumentExporterOptions*>(&ASource)) {
+      SetWrapContentInGroup(source->FWrapContentInGroup);
+      SetListExportFormat(source->FListExportFormat);
+      FCompatibility.CopyFrom(source->FCompatibility);
+      SetExportFinalParagraphMark(source->FExportFinalParagraphMark);
+    }
+  });
+}
+
+void TdxRtfDocumentExporterOptions::DoReset() {
+  TdxDocumentExporterOptions::DoReset();
+  SetWrapContentInGroup(false);
+  SetListExportFormat(TdxRtfNumberingListExportFormat::RtfFormat);
+  SetExportFinalParagraphMark(TdxExportFinalParagraphMark::Always);
+  FCompatibility.Reset();
 }
 
 // --- export helper --------------------------------------------------------------------------
@@ -1010,7 +1036,7 @@ void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo&
   if (foreIndex != 0 || !ANoAutoForeColor) FContent.WriteCommand("\\cf", foreIndex);
   if (!IsNoColor(AInfo.BackColor())) {
     const int32_t index = FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.BackColor()));
-    const TdxRtfRunBackColorExportMode mode = FOptions->BackColorExportMode();
+    const TdxRtfRunBackColorExportMode mode = FOptions->Compatibility().BackColorExportMode();
     if (mode != TdxRtfRunBackColorExportMode::Chcbpat) FContent.WriteCommand("\\highlight", index);
     if (mode != TdxRtfRunBackColorExportMode::Highlight) FContent.WriteCommand("\\chcbpat", index);
   }

@@ -4,9 +4,11 @@
 // The document holds one field per paragraph of ten words; the sizes show how the cost of a
 // word typed at the start (every field behind it moves), a word typed inside the last field
 // (nothing after it moves) and a new field grow with the number of fields. The second argument
-// of the typing figures is 1 when the collection notes the shifts of the fields behind an edit
-// (each field takes them when read) and 0 when every field moves at once, as it did before:
-// with the notes the cost per word should stay flat from 1,000 to 100,000 fields.
+// of the typing figures (mode) is 1 when the collection notes the shifts of the fields behind an
+// edit (each field takes them when read), 0 when every field moves at once, as it did before, and
+// 2 for the same text without fields: what is left of mode 1 above mode 2 is the fields' part,
+// which should stay flat from 1,000 to 100,000 fields (mode 2 grows by itself: the run list moves
+// its entries behind the new run).
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +22,9 @@
 
 namespace {
 
-TdxDocumentModel& DocumentWithFields(int64_t AFields, int64_t ADeferred = 1) {
+TdxDocumentModel& DocumentWithFields(int64_t AFields, int64_t AMode = 1) {
   static std::map<std::pair<int64_t, int64_t>, std::unique_ptr<TdxDocumentModel>> documents;
-  auto& slot = documents[{AFields, ADeferred}];
+  auto& slot = documents[{AFields, AMode}];
   if (slot) return *slot;
   slot = std::make_unique<TdxDocumentModel>();
   TdxSimplePieceTable& main = *slot->MainPieceTable();
@@ -30,11 +32,11 @@ TdxDocumentModel& DocumentWithFields(int64_t AFields, int64_t ADeferred = 1) {
   for (int64_t i = 0; i < AFields; ++i) {
     const int32_t start = main.DocumentEndLogPosition();
     main.InsertText(start, words);
-    main.CreateField(start + 4, 3);  // "two" becomes the code
+    if (AMode != 2) main.CreateField(start + 4, 3);  // "two" becomes the code
     main.InsertParagraph(main.DocumentEndLogPosition());
     slot->ResetMerging();
   }
-  main.Fields().SetRunShiftsDeferrable(ADeferred != 0);
+  main.Fields().SetRunShiftsDeferrable(AMode != 0);
   slot->History()->Clear();
   return *slot;
 }
@@ -49,8 +51,8 @@ void BM_WordBeforeAllFields(benchmark::State& AState) {
   AState.counters["fields"] = main.Fields().Count();
 }
 BENCHMARK(BM_WordBeforeAllFields)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"fields", "deferred"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
+    ->ArgNames({"paragraphs", "mode"})
     ->Iterations(1000);
 
 void BM_WordInTheLastField(benchmark::State& AState) {
@@ -64,7 +66,7 @@ void BM_WordInTheLastField(benchmark::State& AState) {
 }
 BENCHMARK(BM_WordInTheLastField)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"fields", "deferred"})
+    ->ArgNames({"fields", "mode"})
     ->Iterations(1000);
 
 void BM_FieldAtTheStart(benchmark::State& AState) {

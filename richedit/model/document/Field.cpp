@@ -238,9 +238,21 @@ void TdxFieldCollectionBase::SetRunShiftsDeferrable(bool AValue) {
 
 void TdxFieldCollectionBase::SettleRunShifts() {
   if (FShiftTreeSize == 0) return;
+  // The tree goes: push every node's shift down to the leaves once (each leaf then holds the
+  // whole shift noted for its field) instead of summing each field's way to the root.
+  for (size_t node = 1; node < static_cast<size_t>(FShiftTreeSize); ++node) {
+    FShiftAdd[2 * node] += FShiftAdd[node];
+    FShiftAdd[2 * node + 1] += FShiftAdd[node];
+  }
   for (int32_t i = 0; i < FShiftTreeCount; ++i) {
     TdxField* field = FInnerList.Get(i);
-    field->SettleRunIndices();
+    const auto delta =
+        static_cast<int32_t>(FShiftAdd[static_cast<size_t>(FShiftTreeSize + i)] - field->FAppliedShift);
+    for (TdxFieldRunInterval* interval : {&field->FCode, &field->FResult}) {
+      interval->FStart += delta;
+      interval->FEnd += delta;
+    }
+    field->FSettledGeneration = FShiftGeneration;
     field->FShiftSlot = -1;
     field->FAppliedShift = 0;
   }

@@ -759,9 +759,20 @@ void TdxRtfExporter::RestoreParagraphAfterFieldGroup(const TdxTextRunBase& ARun)
   ExportParagraphStart(*paragraph);
 }
 
+bool TdxRtfExporter::ListsAsPlainText() const {
+  return FOptions->ListExportFormat() == TdxRtfNumberingListExportFormat::PlainTextFormat;
+}
+
 int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
   ExportParagraphStart(AParagraph);
+  if (ListsAsPlainText() && AParagraph.IsInList()) {
+    // The number as the document shows it, with the level's separator, in the paragraph's text;
+    // the counters advance for every numbered paragraph in document order.
+    const TdxNumberingListCounters counters = GetNumberingListCounters(AParagraph);
+    if (!counters.empty())
+      FContent.WriteText(AParagraph.GetNumberingListText(counters) + AParagraph.GetListLevelSeparator());
+  }
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();

@@ -137,6 +137,8 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   friend class TdxRtfNoteExporter;
 
  public:
+  // Lists go out as their numbers written into the paragraphs' text (no list tables).
+  bool ListsAsPlainText() const;
   // Options of another class raise the invalid-cast error; none means the defaults.
   TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
 

@@ -353,7 +353,7 @@ void TdxFieldCollectionBase::CollectStartsBelow(int32_t ANode, int32_t ALow, int
 bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta) {
   bool codeHeldRun = false;
   if (AFrom < 0 || AFrom >= Count()) return false;
-  if (!FRunShiftsDeferrable) {
+  if (!FRunShiftsDeferrable || (FShiftTreeSize == 0 && Count() - AFrom <= FFewestFieldsToDefer)) {
     for (int32_t i = AFrom; i < Count(); ++i) {
       TdxField* field = FInnerList.Get(i);
       if (field->Code().Start() < ARunIndex && ARunIndex <= field->Code().End()) {

@@ -188,6 +188,12 @@ class TdxFieldCollectionBase {
   // on twin documents).
   bool RunShiftsDeferrable() const { return FRunShiftsDeferrable; }
   void SetRunShiftsDeferrable(bool AValue);
+  // While no shift is noted, an edit with at most this many fields behind it moves them at once:
+  // making the tree costs a walk of every field, which edits near the end (a reader filling a
+  // document, a paste near its end) would otherwise pay after every new field. Tests set 0 so
+  // that every edit notes its shift.
+  int32_t FewestFieldsToDefer() const { return FFewestFieldsToDefer; }
+  void SetFewestFieldsToDefer(int32_t AValue) { FFewestFieldsToDefer = AValue < 0 ? 0 : AValue; }
   // Brings every field up to date and forgets the tree.
   void SettleRunShifts();
   // Whether shifts are noted for some fields (the tree stands).
@@ -211,6 +217,7 @@ class TdxFieldCollectionBase {
 
   platform::OwningPtrList<TdxField> FInnerList;
   bool FRunShiftsDeferrable = true;
+  int32_t FFewestFieldsToDefer = 64;
   uint64_t FShiftGeneration = 1;  // grows with every noted shift
   // A tree over the collection's order, leaves from FShiftTreeSize on: each node holds the shift
   // noted for all of its range (FShiftAdd) and the least code start in its range (FLeastStart,

@@ -30,6 +30,9 @@ class TdxFieldsRandomEditRun {
  public:
   explicit TdxFieldsRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
     FTwin.MainPieceTable()->Fields().SetRunShiftsDeferrable(false);
+    // Odd seeds note every shift; even ones move the fields at once while few lie behind an edit
+    // and no shift is noted, so that both ways meet in one document.
+    FModel.MainPieceTable()->Fields().SetFewestFieldsToDefer(ASeed % 2 ? 0 : 3);
     FSnapshots.push_back(Snapshot());
   }
 

@@ -387,6 +387,7 @@ TEST(TdxHyperlinkInstructionBuilder, WritesAddressAndSwitches) {
 TEST_F(TdxFieldsTest, HeldBackRunShiftsAreTakenByEveryRouteThatReadsAField) {
   TdxDocumentModel twin;
   twin.MainPieceTable()->Fields().SetRunShiftsDeferrable(false);
+  Fields().SetFewestFieldsToDefer(0);
   std::vector<TdxField*> held;
   for (TdxDocumentModel* model : {&Model, &twin}) {
     TdxSimplePieceTable& main = *model->MainPieceTable();

@@ -121,6 +121,7 @@ class TdxDeferredEditShiftTwinRun {
     MainOf(Direct).RangePermissions()->SetEditShiftsDeferrable(false);
     MainOf(Direct).SetFieldRemovalsDeferrable(false);
     MainOf(Direct).Fields().SetRunShiftsDeferrable(false);
+    MainOf(Deferred).Fields().SetFewestFieldsToDefer(0);
   }
 
   void Run(int32_t ASteps) {

@@ -2,23 +2,29 @@
 // the fields after it, and a new field is checked against the fields it could cut.
 //
 // The document holds one field per paragraph of ten words; the sizes show how the cost of a
-// word typed at the start (every field moves), a word typed inside the last field (nothing
-// after it moves) and a new field grow with the number of fields.
+// word typed at the start (every field behind it moves), a word typed inside the last field
+// (nothing after it moves) and a new field grow with the number of fields. The second argument
+// of the typing figures (mode) is 1 when the collection notes the shifts of the fields behind an
+// edit (each field takes them when read), 0 when every field moves at once, as it did before, and
+// 2 for the same text without fields: what is left of mode 1 above mode 2 is the fields' part,
+// which should stay flat from 1,000 to 100,000 fields (mode 2 grows by itself: the run list moves
+// its entries behind the new run).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 
 namespace {
 
-TdxDocumentModel& DocumentWithFields(int64_t AFields) {
-  static std::map<int64_t, std::unique_ptr<TdxDocumentModel>> documents;
-  auto& slot = documents[AFields];
+TdxDocumentModel& DocumentWithFields(int64_t AFields, int64_t AMode = 1) {
+  static std::map<std::pair<int64_t, int64_t>, std::unique_ptr<TdxDocumentModel>> documents;
+  auto& slot = documents[{AFields, AMode}];
   if (slot) return *slot;
   slot = std::make_unique<TdxDocumentModel>();
   TdxSimplePieceTable& main = *slot->MainPieceTable();
@@ -26,15 +32,17 @@ TdxDocumentModel& DocumentWithFields(int64_t AFields) {
   for (int64_t i = 0; i < AFields; ++i) {
     const int32_t start = main.DocumentEndLogPosition();
     main.InsertText(start, words);
-    main.CreateField(start + 4, 3);  // "two" becomes the code
+    if (AMode != 2) main.CreateField(start + 4, 3);  // "two" becomes the code
     main.InsertParagraph(main.DocumentEndLogPosition());
     slot->ResetMerging();
   }
+  main.Fields().SetRunShiftsDeferrable(AMode != 0);
+  slot->History()->Clear();
   return *slot;
 }
 
 void BM_WordBeforeAllFields(benchmark::State& AState) {
-  TdxDocumentModel& model = DocumentWithFields(AState.range(0));
+  TdxDocumentModel& model = DocumentWithFields(AState.range(0), AState.range(1));
   TdxSimplePieceTable& main = *model.MainPieceTable();
   for (auto _ : AState) {
     main.InsertText(0, u"word ");
@@ -42,10 +50,13 @@ void BM_WordBeforeAllFields(benchmark::State& AState) {
   }
   AState.counters["fields"] = main.Fields().Count();
 }
-BENCHMARK(BM_WordBeforeAllFields)->Arg(1000)->Arg(10000)->Iterations(1000);
+BENCHMARK(BM_WordBeforeAllFields)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
+    ->ArgNames({"paragraphs", "mode"})
+    ->Iterations(1000);
 
 void BM_WordInTheLastField(benchmark::State& AState) {
-  TdxDocumentModel& model = DocumentWithFields(AState.range(0));
+  TdxDocumentModel& model = DocumentWithFields(AState.range(0), AState.range(1));
   TdxSimplePieceTable& main = *model.MainPieceTable();
   const TdxField& last = *main.Fields().Last();
   for (auto _ : AState) {
@@ -53,7 +64,10 @@ void BM_WordInTheLastField(benchmark::State& AState) {
     model.ResetMerging();
   }
 }
-BENCHMARK(BM_WordInTheLastField)->Arg(1000)->Arg(10000)->Iterations(1000);
+BENCHMARK(BM_WordInTheLastField)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"fields", "mode"})
+    ->Iterations(1000);
 
 void BM_FieldAtTheStart(benchmark::State& AState) {
   TdxDocumentModel& model = DocumentWithFields(AState.range(0));

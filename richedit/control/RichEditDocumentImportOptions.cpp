@@ -60,11 +60,11 @@ TOptions* ListedGroup(const TContainer& AContainer, F AFormat) {
 // document's.
 template <typename TContainer>
 void ResetListedGroups(const TContainer& AContainer) {
-  AContainer.Rtf() = std::remove_reference_t<decltype(AContainer.Rtf())>();
-  AContainer.PlainText() = std::remove_reference_t<decltype(AContainer.PlainText())>();
-  AContainer.Html() = std::remove_reference_t<decltype(AContainer.Html())>();
-  AContainer.OpenXml() = std::remove_reference_t<decltype(AContainer.OpenXml())>();
-  AContainer.Doc() = std::remove_reference_t<decltype(AContainer.Doc())>();
+  AContainer.Rtf().Reset();
+  AContainer.PlainText().Reset();
+  AContainer.Html().Reset();
+  AContainer.OpenXml().Reset();
+  AContainer.Doc().Reset();
 }
 
 std::shared_ptr<TdxDocumentFormatSettings> SettingsOf(TdxDocumentModel& ADocumentModel) {

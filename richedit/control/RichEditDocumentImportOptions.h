@@ -48,9 +48,9 @@ class TdxWordMLDocumentExporterOptions : public TdxDocumentExporterOptions {
   TdxRichEditDocumentFormat Format() const;
 };
 
-// The reader options of every format, one group per format, for one document. The format groups
-// are plain settings of richedit/formats: a change inside one is not announced; the container
-// announces its own FallbackFormat. The groups of the
+// The reader options of every format, one group per format, for one document. Each format group
+// announces its own changes (the container does not listen to them); the container announces its
+// own FallbackFormat. The groups of the
 // formats that have a reader (Doc, Rtf, PlainText, Html, OpenXml) are the document's own
 // predefined options (TdxDocumentFormatSettings), which every load copies, so a setting made
 // here is what the next load of that format reads; a group missing there (or of another class)

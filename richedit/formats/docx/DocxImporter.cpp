@@ -189,12 +189,21 @@ String TdxOpenXmlRelationCollection::GenerateId() const {
 // --- options ------------------------------------------------------------------------------------
 
 void TdxOpenXmlDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
-  TdxDocumentImporterOptions::CopyFrom(ASource);
-  if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentImporterOptions*>(&ASource)) {
-    FIgnoreParseErrors = source->FIgnoreParseErrors;
-    FIgnoreDeletedText = source->FIgnoreDeletedText;
-    FIgnoreInsertedText = source->FIgnoreInsertedText;
-  }
+  InUpdate([&] {
+    TdxDocumentImporterOptions::CopyFrom(ASource);
+    if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentImporterOptions*>(&ASource)) {
+      SetIgnoreParseErrors(source->FIgnoreParseErrors);
+      SetIgnoreDeletedText(source->FIgnoreDeletedText);
+      SetIgnoreInsertedText(source->FIgnoreInsertedText);
+    }
+  });
+}
+
+void TdxOpenXmlDocumentImporterOptions::DoReset() {
+  TdxDocumentImporterOptions::DoReset();
+  SetIgnoreParseErrors(false);
+  SetIgnoreDeletedText(true);
+  SetIgnoreInsertedText(true);
 }
 
 // --- the package --------------------------------------------------------------------------------

@@ -63,15 +63,24 @@ class TdxOpenXmlDocumentImporterOptions : public TdxDocumentImporterOptions {
  public:
   void CopyFrom(const IdxImporterOptions& ASource) override;
   bool IgnoreParseErrors() const { return FIgnoreParseErrors; }
-  void SetIgnoreParseErrors(bool AValue) { FIgnoreParseErrors = AValue; }
+  void SetIgnoreParseErrors(bool AValue) {
+    SetValue(FIgnoreParseErrors, AValue, TdxRichEditOptionsAction::IgnoreParseErrors);
+  }
   bool IgnoreDeletedText() const { return FIgnoreDeletedText; }
-  void SetIgnoreDeletedText(bool AValue) { FIgnoreDeletedText = AValue; }
+  void SetIgnoreDeletedText(bool AValue) {
+    SetValue(FIgnoreDeletedText, AValue, TdxRichEditOptionsAction::IgnoreDeletedText);
+  }
   bool IgnoreInsertedText() const { return FIgnoreInsertedText; }
-  void SetIgnoreInsertedText(bool AValue) { FIgnoreInsertedText = AValue; }
+  void SetIgnoreInsertedText(bool AValue) {
+    SetValue(FIgnoreInsertedText, AValue, TdxRichEditOptionsAction::IgnoreInsertedText);
+  }
   // The password of an encrypted package given for this load; never copied between loads, so a
   // password typed for one file is not tried on another.
   const String& Password() const { return FPassword; }
   void SetPassword(const String& AValue) { FPassword = AValue; }
+
+ protected:
+  void DoReset() override;
 
  private:
   bool FIgnoreParseErrors = false;

@@ -116,14 +116,25 @@ String TdxPairStringList::GetItems(const String& AKey) const {
 }
 
 void TdxOpenXmlDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
-  TdxDocumentExporterOptions::CopyFrom(ASource);
-  if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentExporterOptions*>(&ASource)) {
-    FAllowAlternateStyleNames = source->FAllowAlternateStyleNames;
-    FAlternateImageFolder = source->FAlternateImageFolder;
-    FLimitBookmarkNameTo40Chars = source->FLimitBookmarkNameTo40Chars;
-    FLimitStyleNameTo253Chars = source->FLimitStyleNameTo253Chars;
-    FLimitFontNameTo31Chars = source->FLimitFontNameTo31Chars;
-  }
+  InUpdate([&] {
+    TdxDocumentExporterOptions::CopyFrom(ASource);
+    if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentExporterOptions*>(&ASource)) {
+      SetAllowAlternateStyleNames(source->FAllowAlternateStyleNames);
+      SetAlternateImageFolder(source->FAlternateImageFolder);
+      SetLimitBookmarkNameTo40Chars(source->FLimitBookmarkNameTo40Chars);
+      SetLimitStyleNameTo253Chars(source->FLimitStyleNameTo253Chars);
+      SetLimitFontNameTo31Chars(source->FLimitFontNameTo31Chars);
+    }
+  });
+}
+
+void TdxOpenXmlDocumentExporterOptions::DoReset() {
+  TdxDocumentExporterOptions::DoReset();
+  SetAllowAlternateStyleNames(true);
+  SetAlternateImageFolder(false);
+  SetLimitBookmarkNameTo40Chars(true);
+  SetLimitStyleNameTo253Chars(true);
+  SetLimitFontNameTo31Chars(true);
 }
 
 // --- exporter -------------------------------------------------------------------------------------

@@ -44,15 +44,28 @@ class TdxOpenXmlDocumentExporterOptions : public TdxDocumentExporterOptions {
   void CopyFrom(const IdxExporterOptions& ASource) override;
 
   bool AllowAlternateStyleNames() const { return FAllowAlternateStyleNames; }
-  void SetAllowAlternateStyleNames(bool AValue) { FAllowAlternateStyleNames = AValue; }
+  void SetAllowAlternateStyleNames(bool AValue) {
+    SetValue(FAllowAlternateStyleNames, AValue, TdxRichEditOptionsAction::AllowAlternateStyleNames);
+  }
   bool AlternateImageFolder() const { return FAlternateImageFolder; }
-  void SetAlternateImageFolder(bool AValue) { FAlternateImageFolder = AValue; }
+  void SetAlternateImageFolder(bool AValue) {
+    SetValue(FAlternateImageFolder, AValue, TdxRichEditOptionsAction::AlternateImageFolder);
+  }
   bool LimitBookmarkNameTo40Chars() const { return FLimitBookmarkNameTo40Chars; }
-  void SetLimitBookmarkNameTo40Chars(bool AValue) { FLimitBookmarkNameTo40Chars = AValue; }
+  void SetLimitBookmarkNameTo40Chars(bool AValue) {
+    SetValue(FLimitBookmarkNameTo40Chars, AValue, TdxRichEditOptionsAction::LimitBookmarkNameTo40Chars);
+  }
   bool LimitStyleNameTo253Chars() const { return FLimitStyleNameTo253Chars; }
-  void SetLimitStyleNameTo253Chars(bool AValue) { FLimitStyleNameTo253Chars = AValue; }
+  void SetLimitStyleNameTo253Chars(bool AValue) {
+    SetValue(FLimitStyleNameTo253Chars, AValue, TdxRichEditOptionsAction::LimitStyleNameTo253Chars);
+  }
   bool LimitFontNameTo31Chars() const { return FLimitFontNameTo31Chars; }
-  void SetLimitFontNameTo31Chars(bool AValue) { FLimitFontNameTo31Chars = AValue; }
+  void SetLimitFontNameTo31Chars(bool AValue) {
+    SetValue(FLimitFontNameTo31Chars, AValue, TdxRichEditOptionsAction::LimitFontNameTo31Chars);
+  }
+
+ protected:
+  void DoReset() override;
 
  private:
   bool FAllowAlternateStyleNames = true;

@@ -223,13 +223,39 @@ const char* NoteNumberFormatEnding(TdxRichEditNumberingFormat AFormat, bool AEnd
 
 }  // namespace
 
+void TdxRtfDocumentExporterCompatibilityOptions::CopyFrom(
+    const TdxRtfDocumentExporterCompatibilityOptions& ASource) {
+  InUpdate([&] {
+    SetBackColorExportMode(ASource.FBackColorExportMode);
+    SetDuplicateObjectAsMetafile(ASource.FDuplicateObjectAsMetafile);
+    FKerning = ASource.FKerning;
+  });
+}
+
+void TdxRtfDocumentExporterCompatibilityOptions::DoReset() {
+  SetBackColorExportMode(TdxRtfRunBackColorExportMode::Chcbpat);
+  SetDuplicateObjectAsMetafile(false);
+  FKerning = false;
+}
+
 void TdxRtfDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
-  TdxDocumentExporterOptions::CopyFrom(ASource);
-  if (const auto* source = dynamic_cast<const TdxRtfDocumentExporterOptions*>(&ASource)) {
-    FBackColorExportMode = source->FBackColorExportMode;
-    FExportFinalParagraphMark = source->FExportFinalParagraphMark;
-    FWrapContentInGroup = source->FWrapContentInGroup;
-  }
+  InUpdate([&] {
+    TdxDocumentExporterOptions::CopyFrom(ASource);
+    if (const auto* source = dynamic_cast<const TdxRtfDocumentExporterOptions*>(&ASource)) {
+      SetWrapContentInGroup(source->FWrapContentInGroup);
+      SetListExportFormat(source->FListExportFormat);
+      FCompatibility.CopyFrom(source->FCompatibility);
+      SetExportFinalParagraphMark(source->FExportFinalParagraphMark);
+    }
+  });
+}
+
+void TdxRtfDocumentExporterOptions::DoReset() {
+  TdxDocumentExporterOptions::DoReset();
+  SetWrapContentInGroup(false);
+  SetListExportFormat(TdxRtfNumberingListExportFormat::RtfFormat);
+  SetExportFinalParagraphMark(TdxExportFinalParagraphMark::Always);
+  FCompatibility.Reset();
 }
 
 // --- export helper --------------------------------------------------------------------------
@@ -733,9 +759,20 @@ void TdxRtfExporter::RestoreParagraphAfterFieldGroup(const TdxTextRunBase& ARun)
   ExportParagraphStart(*paragraph);
 }
 
+bool TdxRtfExporter::ListsAsPlainText() const {
+  return FOptions->ListExportFormat() == TdxRtfNumberingListExportFormat::PlainTextFormat;
+}
+
 int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
   ExportParagraphStart(AParagraph);
+  if (ListsAsPlainText() && AParagraph.IsInList()) {
+    // The number as the document shows it, with the level's separator, in the paragraph's text;
+    // the counters advance for every numbered paragraph in document order.
+    const TdxNumberingListCounters counters = GetNumberingListCounters(AParagraph);
+    if (!counters.empty())
+      FContent.WriteText(AParagraph.GetNumberingListText(counters) + AParagraph.GetListLevelSeparator());
+  }
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
@@ -1010,7 +1047,7 @@ void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo&
   if (foreIndex != 0 || !ANoAutoForeColor) FContent.WriteCommand("\\cf", foreIndex);
   if (!IsNoColor(AInfo.BackColor())) {
     const int32_t index = FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.BackColor()));
-    const TdxRtfRunBackColorExportMode mode = FOptions->BackColorExportMode();
+    const TdxRtfRunBackColorExportMode mode = FOptions->Compatibility().BackColorExportMode();
     if (mode != TdxRtfRunBackColorExportMode::Chcbpat) FContent.WriteCommand("\\highlight", index);
     if (mode != TdxRtfRunBackColorExportMode::Highlight) FContent.WriteCommand("\\chcbpat", index);
   }

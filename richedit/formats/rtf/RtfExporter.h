@@ -34,21 +34,65 @@ class TdxOfficeImageReference;
 struct TSize;
 
 enum class TdxRtfRunBackColorExportMode : uint8_t { Chcbpat, Highlight, Both };
+// Lists as the RTF list tables and numbered paragraphs, or as their numbers written into the text.
+enum class TdxRtfNumberingListExportFormat : uint8_t { PlainTextFormat, RtfFormat };
+
+// What the RTF writer does for readers that know less of the format: how a run's background is
+// written, and whether objects get a picture beside them.
+class TdxRtfDocumentExporterCompatibilityOptions : public TdxRichEditNotificationOptions {
+ public:
+  TdxRtfRunBackColorExportMode BackColorExportMode() const { return FBackColorExportMode; }
+  void SetBackColorExportMode(TdxRtfRunBackColorExportMode AValue) {
+    SetValue(FBackColorExportMode, AValue, TdxRichEditOptionsAction::BackColorExportMode);
+  }
+  bool DuplicateObjectAsMetafile() const { return FDuplicateObjectAsMetafile; }
+  void SetDuplicateObjectAsMetafile(bool AValue) {
+    SetValue(FDuplicateObjectAsMetafile, AValue, TdxRichEditOptionsAction::DuplicateObjectAsMetafile);
+  }
+  // Kerning has no property: it is copied and reset only.
+  bool Kerning() const { return FKerning; }
+  void CopyFrom(const TdxRtfDocumentExporterCompatibilityOptions& ASource);
+
+ protected:
+  void DoReset() override;
+
+ private:
+  TdxRtfRunBackColorExportMode FBackColorExportMode = TdxRtfRunBackColorExportMode::Chcbpat;
+  bool FDuplicateObjectAsMetafile = false;
+  bool FKerning = false;
+};
 
 class TdxRtfDocumentExporterOptions : public TdxDocumentExporterOptions {
  public:
   void CopyFrom(const IdxExporterOptions& ASource) override;
-  TdxRtfRunBackColorExportMode BackColorExportMode() const { return FBackColorExportMode; }
-  void SetBackColorExportMode(TdxRtfRunBackColorExportMode AValue) { FBackColorExportMode = AValue; }
-  TdxExportFinalParagraphMark ExportFinalParagraphMark() const { return FExportFinalParagraphMark; }
-  void SetExportFinalParagraphMark(TdxExportFinalParagraphMark AValue) { FExportFinalParagraphMark = AValue; }
   bool WrapContentInGroup() const { return FWrapContentInGroup; }
-  void SetWrapContentInGroup(bool AValue) { FWrapContentInGroup = AValue; }
+  void SetWrapContentInGroup(bool AValue) {
+    SetValue(FWrapContentInGroup, AValue, TdxRichEditOptionsAction::WrapContentInGroup);
+  }
+  TdxRtfNumberingListExportFormat ListExportFormat() const { return FListExportFormat; }
+  void SetListExportFormat(TdxRtfNumberingListExportFormat AValue) {
+    SetValue(FListExportFormat, AValue, TdxRichEditOptionsAction::ListExportFormat);
+  }
+  TdxExportFinalParagraphMark ExportFinalParagraphMark() const { return FExportFinalParagraphMark; }
+  void SetExportFinalParagraphMark(TdxExportFinalParagraphMark AValue) {
+    SetValue(FExportFinalParagraphMark, AValue, TdxRichEditOptionsAction::ExportFinalParagraphMark);
+  }
+  // Owned; the group does not announce its compatibility group's changes, which that group
+  // announces itself. Assigning copies into it.
+  TdxRtfDocumentExporterCompatibilityOptions& Compatibility() { return FCompatibility; }
+  const TdxRtfDocumentExporterCompatibilityOptions& Compatibility() const { return FCompatibility; }
+  void SetCompatibility(const TdxRtfDocumentExporterCompatibilityOptions& AValue) {
+    FCompatibility.CopyFrom(AValue);
+  }
+
+ protected:
+  void DoReset() override;
 
  private:
-  TdxRtfRunBackColorExportMode FBackColorExportMode = TdxRtfRunBackColorExportMode::Chcbpat;
-  TdxExportFinalParagraphMark FExportFinalParagraphMark = TdxExportFinalParagraphMark::Always;
   bool FWrapContentInGroup = false;
+  TdxRtfNumberingListExportFormat FListExportFormat = TdxRtfNumberingListExportFormat::RtfFormat;
+  TdxExportFinalParagraphMark FExportFinalParagraphMark = TdxExportFinalParagraphMark::Always;
+  TdxRtfDocumentExporterCompatibilityOptions FCompatibility;
 };
 
 // The tables one export fills while the content is written: colours and font names, each with
@@ -93,6 +137,8 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   friend class TdxRtfNoteExporter;
 
  public:
+  // Lists go out as their numbers written into the paragraphs' text (no list tables).
+  bool ListsAsPlainText() const;
   // Options of another class raise the invalid-cast error; none means the defaults.
   TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
 

@@ -17,13 +17,23 @@ std::unique_ptr<TdxFileDialogFilter> GRtfFilter;
 }  // namespace
 
 void TdxRtfDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
-  TdxDocumentImporterOptions::CopyFrom(ASource);
-  if (const auto* source = dynamic_cast<const TdxRtfDocumentImporterOptions*>(&ASource)) {
-    FIgnoreDeletedText = source->FIgnoreDeletedText;
-    FPasteFromIE = source->FPasteFromIE;
-    FSuppressLastParagraphDelete = source->FSuppressLastParagraphDelete;
-    FCopySingleCellAsText = source->FCopySingleCellAsText;
-  }
+  InUpdate([&] {
+    TdxDocumentImporterOptions::CopyFrom(ASource);
+    if (const auto* source = dynamic_cast<const TdxRtfDocumentImporterOptions*>(&ASource)) {
+      SetIgnoreDeletedText(source->FIgnoreDeletedText);
+      FPasteFromIE = source->FPasteFromIE;
+      FSuppressLastParagraphDelete = source->FSuppressLastParagraphDelete;
+      FCopySingleCellAsText = source->FCopySingleCellAsText;
+    }
+  });
+}
+
+void TdxRtfDocumentImporterOptions::DoReset() {
+  TdxDocumentImporterOptions::DoReset();
+  FCopySingleCellAsText = false;
+  FPasteFromIE = false;
+  FSuppressLastParagraphDelete = false;
+  SetIgnoreDeletedText(false);
 }
 
 std::unique_ptr<TdxDocumentModelImporter> TdxImportRtfFormat::GetImporter(

@@ -13,13 +13,18 @@ class TdxRtfDocumentImporterOptions : public TdxDocumentImporterOptions {
  public:
   void CopyFrom(const IdxImporterOptions& ASource) override;
   bool IgnoreDeletedText() const { return FIgnoreDeletedText; }
-  void SetIgnoreDeletedText(bool AValue) { FIgnoreDeletedText = AValue; }
+  void SetIgnoreDeletedText(bool AValue) {
+    SetValue(FIgnoreDeletedText, AValue, TdxRichEditOptionsAction::IgnoreDeletedText);
+  }
   bool PasteFromIE() const { return FPasteFromIE; }
   void SetPasteFromIE(bool AValue) { FPasteFromIE = AValue; }
   bool SuppressLastParagraphDelete() const { return FSuppressLastParagraphDelete; }
   void SetSuppressLastParagraphDelete(bool AValue) { FSuppressLastParagraphDelete = AValue; }
   bool CopySingleCellAsText() const { return FCopySingleCellAsText; }
   void SetCopySingleCellAsText(bool AValue) { FCopySingleCellAsText = AValue; }
+
+ protected:
+  void DoReset() override;
 
  private:
   bool FIgnoreDeletedText = false;

@@ -226,7 +226,7 @@ void TdxRtfStyleExporter::ExportParagraphStyles() {
     FExporter.ExportTabs(*style->GetTabs());
     WriteStyleCharacterProperties(*style);
     const int32_t list = style->GetOwnNumberingListIndex();
-    if (model.NumberingLists()->IsIndexValid(list)) {
+    if (!FExporter.ListsAsPlainText() && model.NumberingLists()->IsIndexValid(list)) {
       builder.WriteCommand("\\ls", model.NumberingLists()->GetItem(list)->Id());
       if (style->GetOwnListLevelIndex() > 0) builder.WriteCommand("\\ilvl", style->GetOwnListLevelIndex());
     }
@@ -519,7 +519,8 @@ void TdxRtfStyleExporter::ExportLists() {
   TdxRtfBuilder& builder = FExporter.FContent;
   const TdxNumberingListCollection& lists = *model.NumberingLists();
   const TdxAbstractNumberingListCollection& abstractLists = *model.AbstractNumberingLists();
-  if (lists.Count() == 0) return;
+  // Lists written as their numbers in the text leave no list for a paragraph to name.
+  if (lists.Count() == 0 || FExporter.ListsAsPlainText()) return;
   std::vector<int32_t> order;
   std::set<int32_t> seen;
   for (int32_t i = 0; i < lists.Count(); ++i) {
@@ -619,7 +620,7 @@ void TdxRtfStyleExporter::WriteParagraphReferences(const TdxSimpleParagraph& APa
     if (number > 0) builder.WriteCommand("\\s", number);
   }
   const int32_t list = AParagraph.NumberingListIndex();
-  if (model.NumberingLists()->IsIndexValid(list)) {
+  if (!FExporter.ListsAsPlainText() && model.NumberingLists()->IsIndexValid(list)) {
     builder.WriteCommand("\\ls", model.NumberingLists()->GetItem(list)->Id());
     builder.WriteCommand("\\ilvl", std::clamp(AParagraph.GetListLevelIndex(), 0, 8));
   }

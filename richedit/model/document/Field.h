@@ -10,24 +10,36 @@
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
+class TdxFieldCollectionBase;
 class TdxSimplePieceTable;
 
 // A closed interval of run indices of one piece table: the code or the result of a field.
+// The code and result of a field in a collection may hold shifts the collection noted for
+// them (see TdxFieldCollectionBase::ShiftRunIndices); every read and change takes them first, and
+// a copy is a plain interval holding the bounds as they are.
 class TdxFieldRunInterval {
  public:
   TdxFieldRunInterval() = default;
   TdxFieldRunInterval(int32_t AStart, int32_t AEnd) : FStart(AStart), FEnd(AEnd) {}
+  TdxFieldRunInterval(const TdxFieldRunInterval& ASource) : FStart(ASource.Start()), FEnd(ASource.End()) {}
+  TdxFieldRunInterval& operator=(const TdxFieldRunInterval& ASource) {
+    if (this != &ASource) CopyFrom(ASource);
+    return *this;
+  }
 
-  int32_t Start() const { return FStart; }
-  int32_t End() const { return FEnd; }
-  void CopyFrom(const TdxFieldRunInterval& ASource) {
-    FStart = ASource.FStart;
-    FEnd = ASource.FEnd;
+  int32_t Start() const {
+    Settle();
+    return FStart;
   }
+  int32_t End() const {
+    Settle();
+    return FEnd;
+  }
+  void CopyFrom(const TdxFieldRunInterval& ASource);
   std::unique_ptr<TdxFieldRunInterval> Clone() const {
-    return std::make_unique<TdxFieldRunInterval>(FStart, FEnd);
+    return std::make_unique<TdxFieldRunInterval>(Start(), End());
   }
-  bool Contains(int32_t ARunIndex) const { return FStart <= ARunIndex && ARunIndex <= FEnd; }
+  bool Contains(int32_t ARunIndex) const { return Start() <= ARunIndex && ARunIndex <= End(); }
   bool Contains(const class TdxField& AField) const;
   // The plain text of the runs of the interval, marks included.
   String GetText(const TdxSimplePieceTable& APieceTable) const;
@@ -39,8 +51,16 @@ class TdxFieldRunInterval {
   void ShiftEndRunIndex(int32_t AOffset);
 
  private:
-  int32_t FStart = -1;
-  int32_t FEnd = -1;
+  friend class TdxField;
+  friend class TdxFieldCollectionBase;
+  inline void Settle() const;
+  // Tells the owning field's collection that the bounds were set directly.
+  void Changed();
+
+  // Mutable: taking noted shifts changes how the bounds are stored, not what they are.
+  mutable int32_t FStart = -1;
+  mutable int32_t FEnd = -1;
+  const class TdxField* FOwner = nullptr;  // the field this is the code or result of; not owned
 };
 
 // A field of a piece table: the code interval runs from the code start mark to the code end
@@ -98,9 +118,20 @@ class TdxField {
         AValue ? static_cast<uint8_t>(FBitProperties | ABit) : static_cast<uint8_t>(FBitProperties & ~ABit);
   }
 
+  friend class TdxFieldRunInterval;
+  friend class TdxFieldCollectionBase;
+  // Takes the shifts its collection noted for it since it last took them.
+  inline void SettleRunIndices() const;
+
   TdxFieldRunInterval FCode;
   TdxFieldRunInterval FResult;
-  TdxCustomPieceTable* FPieceTable;  // not owned
+  TdxCustomPieceTable* FPieceTable;               // not owned
+  TdxFieldCollectionBase* FCollection = nullptr;  // the collection that holds it; not owned
+  // Where the collection's tree of noted shifts holds it, the part of the shifts noted there that
+  // its bounds already hold, and the collection's shift generation they were brought up to.
+  int32_t FShiftSlot = -1;
+  mutable int64_t FAppliedShift = 0;
+  mutable uint64_t FSettledGeneration = 0;
   uint8_t FBitProperties = 0;
   TdxField* FParent = nullptr;  // not owned
   int32_t FIndex;
@@ -143,9 +174,67 @@ class TdxFieldCollectionBase {
   // that last run index equals ARunIndex, the complement of the first such index otherwise.
   int32_t BinarySearch(int32_t ARunIndex) const;
 
+  // Moves the fields from AFrom on (the first field whose last run index is at or after
+  // ARunIndex) for ADelta runs inserted or removed at ARunIndex: a field that starts at or after
+  // the run moves whole; one whose code holds the run keeps its start; one whose result holds it
+  // keeps all but its end. A typed word would otherwise visit every field behind it. Instead the
+  // fields that hold the run (found through a tree of the least start over the collection) are
+  // moved at once, and the shift of all the others is noted in the same tree over the
+  // collection's order; a field takes what is noted for it when its bounds are next read or
+  // changed, so one edit costs a logarithm of the number of fields. Any change of the items
+  // brings every field up to date first. Answers whether a field's code held the run.
+  bool ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta);
+  // Whether shifts are noted at all; with false every field moves at once (tests compare both ways
+  // on twin documents).
+  bool RunShiftsDeferrable() const { return FRunShiftsDeferrable; }
+  void SetRunShiftsDeferrable(bool AValue);
+  // While no shift is noted, an edit with at most this many fields behind it moves them at once:
+  // making the tree costs a walk of every field, which edits near the end (a reader filling a
+  // document, a paste near its end) would otherwise pay after every new field. Tests set 0 so
+  // that every edit notes its shift.
+  int32_t FewestFieldsToDefer() const { return FFewestFieldsToDefer; }
+  void SetFewestFieldsToDefer(int32_t AValue) { FFewestFieldsToDefer = AValue < 0 ? 0 : AValue; }
+  // Brings every field up to date and forgets the tree.
+  void SettleRunShifts();
+  // Whether shifts are noted for some fields (the tree stands).
+  bool HoldsRunShifts() const { return FShiftTreeSize > 0; }
+
  private:
+  friend class TdxField;
+  friend class TdxFieldRunInterval;
+  void SettleField(const TdxField& AField) const;
+  void FieldBoundsChanged(const TdxField& AField);
+  void BuildShiftTree();
+  // The shift noted for slot ASlot: the sum of the additions on its way to the root.
+  int64_t NotedShift(int32_t ASlot) const;
+  void AddShiftFrom(int32_t ANode, int32_t ALow, int32_t AHigh, int32_t AFrom, int64_t ADelta);
+  void CollectStartsBelow(int32_t ANode, int32_t ALow, int32_t AHigh, int32_t AFrom, int64_t AAbove,
+                          int32_t ARunIndex, std::vector<int32_t>& ASlots) const;
+  void UpdateLeastStart(int32_t ASlot);
+  // Takes a field into the collection (no shifts are noted for it) or lets it go up to date.
+  void Adopt(TdxField* AItem);
+  static void Release(TdxField* AItem);
+
   platform::OwningPtrList<TdxField> FInnerList;
+  bool FRunShiftsDeferrable = true;
+  int32_t FFewestFieldsToDefer = 64;
+  uint64_t FShiftGeneration = 1;  // grows with every noted shift
+  // A tree over the collection's order, leaves from FShiftTreeSize on: each node holds the shift
+  // noted for all of its range (FShiftAdd) and the least code start in its range (FLeastStart,
+  // holding its own and its descendants' additions but not its ancestors').
+  int32_t FShiftTreeSize = 0;
+  int32_t FShiftTreeCount = 0;  // the fields the tree was made for
+  std::vector<int64_t> FShiftAdd;
+  std::vector<int64_t> FLeastStart;
 };
+
+void TdxField::SettleRunIndices() const {
+  if (FCollection && FSettledGeneration != FCollection->FShiftGeneration) FCollection->SettleField(*this);
+}
+
+void TdxFieldRunInterval::Settle() const {
+  if (FOwner) FOwner->SettleRunIndices();
+}
 
 // The order of the run-index search of the field collection.
 class TdxFieldRunIndexComparable {

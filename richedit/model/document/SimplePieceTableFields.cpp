@@ -29,6 +29,7 @@ int32_t FirstFieldEndingAtOrAfter(const TdxFieldCollectionBase& AFields, int32_t
 // counters are cleared, since the fields' run indices changed.
 template <typename TMove>
 void MoveFieldIntervals(TdxFieldCollectionBase& AFields, int32_t AFrom, const TMove& AMoved) {
+  AFields.SettleRunShifts();  // every field is set anew below: no noted shift is worth keeping
   for (int32_t i = AFrom; i < AFields.Count(); ++i) {
     TdxField* field = AFields[i];
     const TdxFieldRunInterval code = field->Code();
@@ -145,19 +146,7 @@ void TdxSimplePieceTable::ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta
   if (fields.Count() == 0 || fields.Last()->LastRunIndex() < ARunIndex) return;
   int32_t from = fields.BinarySearch(ARunIndex);
   if (from < 0) from = ~from;
-  for (int32_t i = from; i < fields.Count(); ++i) {
-    TdxField* field = fields[i];
-    if (field->Code().Start() < ARunIndex && ARunIndex <= field->Code().End()) {
-      field->Code().ShiftEndRunIndex(ADelta);
-      field->Result().ShiftRunIndex(ADelta);
-      fields.ClearCounters();
-    } else if (field->Result().Contains(ARunIndex)) {
-      field->Result().ShiftEndRunIndex(ADelta);
-    } else {
-      field->Code().ShiftRunIndex(ADelta);
-      field->Result().ShiftRunIndex(ADelta);
-    }
-  }
+  if (fields.ShiftRunIndices(from, ARunIndex, ADelta)) fields.ClearCounters();
 }
 
 void TdxSimplePieceTable::BeginDeferredFieldRemovals(int32_t AFirstRunIndex, int32_t ALastRunIndex) {

@@ -21,9 +21,20 @@ namespace {
 // After every step the runs and paragraphs must agree, every field must sit on its three marks,
 // fields must be ordered and nested with the right parents, and the state must equal the snapshot
 // of its undo step; at the end everything is undone and redone.
+//
+// A twin document takes the same edits with every field moved at once on every run inserted or
+// removed, where the first notes the shifts of the fields behind an edit and lets each take them
+// when read: after every step both hold the same fields. Some steps type a burst of words at
+// one place, reading no field between them.
 class TdxFieldsRandomEditRun {
  public:
-  explicit TdxFieldsRandomEditRun(uint32_t ASeed) : FRandom(ASeed) { FSnapshots.push_back(Snapshot()); }
+  explicit TdxFieldsRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
+    FTwin.MainPieceTable()->Fields().SetRunShiftsDeferrable(false);
+    // Odd seeds note every shift; even ones move the fields at once while few lie behind an edit
+    // and no shift is noted, so that both ways meet in one document.
+    FModel.MainPieceTable()->Fields().SetFewestFieldsToDefer(ASeed % 2 ? 0 : 3);
+    FSnapshots.push_back(Snapshot());
+  }
 
   void Run(int32_t ASteps) {
     RunRandomEdits(
@@ -32,12 +43,12 @@ class TdxFieldsRandomEditRun {
   }
 
  private:
-  TdxSimplePieceTable& Main() { return *FModel.MainPieceTable(); }
+  TdxSimplePieceTable& Main() { return *FCurrent->MainPieceTable(); }
   TdxFieldCollectionBase& Fields() { return Main().Fields(); }
   int32_t Pick(int32_t AFrom, int32_t ATo) {
-    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
+    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FStepRandom);
   }
-  int32_t Step() const { return FModel.History()->CurrentIndex() + 1; }
+  int32_t Step() const { return FCurrent->History()->CurrentIndex() + 1; }
   int32_t Position() { return Pick(0, Main().DocumentEndLogPosition()); }
   String Letters(int32_t AMax) {
     String result;
@@ -47,17 +58,38 @@ class TdxFieldsRandomEditRun {
   TdxField* AnyField() { return Fields().Count() == 0 ? nullptr : Fields()[Pick(0, Fields().Count() - 1)]; }
 
   void OneStep() {
+    const uint32_t seed = FRandom();
+    // The twin first: the step proper below leaves the main document current.
+    FCurrent = &FTwin;
+    FStepRandom.seed(seed);
+    OneStepOfCurrent();
+    FCurrent = &FModel;
+    FStepRandom.seed(seed);
+    OneStepOfCurrent();
+    ASSERT_EQ(Snapshot(), SnapshotOf(FTwin)) << "the twin that moves every field at once differs";
+  }
+
+  void OneStepOfCurrent() {
     const int32_t kind = Pick(0, 99);
     if (kind < 10) {
-      if (FModel.History()->CanUndo()) FModel.Undo();
-      return ExpectSnapshotOfCurrentStep();
+      if (FCurrent->History()->CanUndo()) FCurrent->Undo();
+      if (FCurrent == &FModel) ExpectSnapshotOfCurrentStep();
+      return;
     }
     if (kind < 16) {
-      if (FModel.History()->CanRedo()) FModel.Redo();
-      return ExpectSnapshotOfCurrentStep();
+      if (FCurrent->History()->CanRedo()) FCurrent->Redo();
+      if (FCurrent == &FModel) ExpectSnapshotOfCurrentStep();
+      return;
     }
     const int32_t before = Step();
     const std::vector<std::string> previous = Snapshot();
+    if (FCurrent == &FTwin) {
+      try {
+        Edit(kind);
+      } catch (const EdxRichEditException&) {
+      }
+      return;
+    }
     try {
       Edit(kind);
     } catch (const EdxRichEditException&) {
@@ -66,16 +98,25 @@ class TdxFieldsRandomEditRun {
       ASSERT_EQ(Snapshot(), previous) << "a refused edit left a change";
       return;
     }
-    const int32_t after = Step();
-    ASSERT_LE(after, before + 1) << "an edit is one undo step";
-    // Typing that lengthens the run typed last joins the current undo step.
-    FSnapshots.resize(static_cast<size_t>(after));
-    FSnapshots.push_back(Snapshot());
+    // Typing that lengthens the run typed last joins the current undo step; an edit that changes
+    // nothing keeps the redo steps and their states.
+    RecordUndoStepState(*FCurrent, FSnapshots, before - 1, Snapshot());
   }
 
   void Edit(int32_t AKind) {
-    if (AKind < 34) {
+    if (AKind < 28) {
       Main().InsertText(Position(), Letters(4));
+    } else if (AKind < 34) {
+      // A burst of words typed at one place, each its own run, as one undo step.
+      int32_t at = Position();
+      FCurrent->RunInUpdate([&] {
+        for (int32_t i = Pick(2, 6); i > 0; --i) {
+          const String word = Letters(3) + u" ";
+          Main().InsertText(at, word);
+          FCurrent->ResetMerging();
+          at += static_cast<int32_t>(word.size());
+        }
+      });
     } else if (AKind < 40) {
       Main().InsertPlainText(Position(), Letters(3) + u"\r" + Letters(2));
     } else if (AKind < 52) {
@@ -119,7 +160,10 @@ class TdxFieldsRandomEditRun {
   }
 
   // The runs, each field with its intervals, parent, flags and hyperlink address.
-  std::vector<std::string> Snapshot() { return {RunTexts(Main()), FieldsSnapshot(Main())}; }
+  std::vector<std::string> Snapshot() { return SnapshotOf(*FCurrent); }
+  static std::vector<std::string> SnapshotOf(TdxDocumentModel& AModel) {
+    return {RunTexts(*AModel.MainPieceTable()), FieldsSnapshot(*AModel.MainPieceTable())};
+  }
 
   void ExpectSnapshotOfCurrentStep() {
     const auto step = static_cast<size_t>(Step());
@@ -128,7 +172,10 @@ class TdxFieldsRandomEditRun {
   }
 
   std::mt19937 FRandom;
+  std::mt19937 FStepRandom;
   TdxDocumentModel FModel;
+  TdxDocumentModel FTwin;
+  TdxDocumentModel* FCurrent = &FModel;
   std::vector<std::vector<std::string>> FSnapshots;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -376,4 +377,77 @@ TEST(TdxHyperlinkInstructionBuilder, WritesAddressAndSwitches) {
   EXPECT_EQ(info.CreateUrl(), u"");
   info.SetNavigateUri(u"http://x");
   EXPECT_EQ(info.CreateUrl(), u"http://x#a");
+}
+
+// Words typed in front of, inside the code of, and inside the result of nested fields: the
+// fields behind an edit take its shift when read, by any route (a field held since before the
+// edits, its first and last run, a copy of its interval, its text form, the collection's search
+// and the piece table's lookup), and read what a twin document whose fields all move at once on
+// every edit reads. New and removed fields bring every field up to date first.
+TEST_F(TdxFieldsTest, HeldBackRunShiftsAreTakenByEveryRouteThatReadsAField) {
+  TdxDocumentModel twin;
+  twin.MainPieceTable()->Fields().SetRunShiftsDeferrable(false);
+  Fields().SetFewestFieldsToDefer(0);
+  std::vector<TdxField*> held;
+  for (TdxDocumentModel* model : {&Model, &twin}) {
+    TdxSimplePieceTable& main = *model->MainPieceTable();
+    main.InsertText(0, u"one two three four five six seven");
+    main.CreateFieldWithResult(8, 12, 5);  // code "three", result " four"
+    main.CreateField(14, 3);               // inside the outer result: "fou"
+    main.CreateFieldWithResult(30, 31, 3);
+    model->ResetMerging();
+  }
+  for (int32_t i = 0; i < Fields().Count(); ++i) held.push_back(Fields()[i]);
+  const auto sameAsTwin = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    TdxSimplePieceTable& other = *twin.MainPieceTable();
+    ASSERT_EQ(RunTexts(Main()), RunTexts(other));
+    ASSERT_EQ(Fields().Count(), other.Fields().Count());
+    for (int32_t i = 0; i < other.Fields().Count(); ++i) {
+      const TdxField& expected = *other.Fields()[i];
+      EXPECT_EQ(Intervals(*Fields()[i]), Intervals(expected)) << "field " << i;
+    }
+  };
+  struct TCase {
+    const char* Name;
+    int32_t LogPosition;
+  };
+  // Each case types three words, one run each, and reads nothing between them.
+  for (const TCase& c :
+       {TCase{"in front of every field", 0}, TCase{"inside the outer code", 11},
+        TCase{"inside the outer result, before the inner field", 17}, TCase{"inside the inner code", 20},
+        TCase{"between the fields", 35}, TCase{"after every field", 50}}) {
+    SCOPED_TRACE(c.Name);
+    for (TdxDocumentModel* model : {&Model, &twin})
+      for (int32_t k = 0; k < 3; ++k) {
+        model->MainPieceTable()->InsertText(
+            std::min(c.LogPosition, model->MainPieceTable()->DocumentEndLogPosition()), u"w ");
+        model->ResetMerging();
+      }
+    const TdxSimplePieceTable& other = *twin.MainPieceTable();
+    for (size_t i = 0; i < held.size(); ++i) {
+      const TdxField& expected = *other.Fields()[static_cast<int32_t>(i)];
+      EXPECT_EQ(held[i]->FirstRunIndex(), expected.FirstRunIndex()) << "field " << i;
+      const TdxFieldRunInterval result = held[i]->Result();
+      EXPECT_EQ(result.End(), expected.LastRunIndex()) << "field " << i;
+      EXPECT_EQ(held[i]->ToString(), expected.ToString()) << "field " << i;
+      EXPECT_EQ(Fields().BinarySearch(expected.LastRunIndex()), static_cast<int32_t>(i));
+      EXPECT_EQ(Main().FindFieldByRunIndex(expected.Code().End()), held[i]);
+    }
+    sameAsTwin("after the words");
+    EXPECT_TRUE(dynamic_cast<TdxFieldCodeEndRun*>(Main().Runs()->GetItem(held[0]->Code().End())));
+  }
+  EXPECT_TRUE(Fields().HoldsRunShifts()) << "typing notes the shifts instead of moving every field";
+  for (TdxDocumentModel* model : {&Model, &twin}) model->MainPieceTable()->CreateField(0, 1);
+  EXPECT_FALSE(Fields().HoldsRunShifts()) << "a new field brings every field up to date";
+  sameAsTwin("after a new field");
+  for (TdxDocumentModel* model : {&Model, &twin}) {
+    model->MainPieceTable()->InsertText(3, u"x");
+    model->ResetMerging();
+    model->Undo();
+    model->Undo();
+    model->Undo();
+  }
+  sameAsTwin("after undoing");
+  ExpectConsistent(Main());
 }

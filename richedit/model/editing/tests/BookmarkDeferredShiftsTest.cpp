@@ -120,6 +120,8 @@ class TdxDeferredEditShiftTwinRun {
     MainOf(Direct).Bookmarks()->SetEditShiftsDeferrable(false);
     MainOf(Direct).RangePermissions()->SetEditShiftsDeferrable(false);
     MainOf(Direct).SetFieldRemovalsDeferrable(false);
+    MainOf(Direct).Fields().SetRunShiftsDeferrable(false);
+    MainOf(Deferred).Fields().SetFewestFieldsToDefer(0);
   }
 
   void Run(int32_t ASteps) {

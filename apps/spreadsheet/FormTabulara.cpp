@@ -14,6 +14,7 @@
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/FileDialogFilter.h"
+#include "apps/common/RecentDocumentController.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -46,7 +47,9 @@ QString ErrorText(const std::exception& AError) {
 
 }  // namespace
 
-TFormTabulara::TFormTabulara() : FSpreadSheet(std::make_unique<TdxSpreadSheet>()) {
+TFormTabulara::TFormTabulara()
+    : FSpreadSheet(std::make_unique<TdxSpreadSheet>()),
+      FRecentDocumentsController(std::make_unique<TdxRibbonRecentDocumentsController>()) {
   RegisterTabularaTexts();
   FSpreadSheet->OptionsBehavior().SetHistory(true);
   FSpreadSheet->OptionsBehavior().IterativeCalculation = true;
@@ -96,6 +99,8 @@ TFormTabulara::TFormTabulara() : FSpreadSheet(std::make_unique<TdxSpreadSheet>()
   resize(1024, 720);
 
   fConfigFolder = dxAppConfigFolder();
+  FRecentDocumentsController->SetMaxCount(19);
+  if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
   FHistoryToken =
       FSpreadSheet->OnHistoryChanged.Subscribe([this](TdxCustomSpreadSheet&) { SetModified(true); });
   FSelectionToken = FSpreadSheet->OnSelectionChanged.Subscribe(
@@ -111,6 +116,7 @@ TFormTabulara::~TFormTabulara() {
   FSpreadSheet->OnHistoryChanged.Unsubscribe(FHistoryToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet->OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
+  if (!fConfigFolder.empty()) FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
   // The widget shows the workbook: it goes first.
   delete FSpreadSheetWidget;
 }
@@ -148,6 +154,8 @@ void TFormTabulara::CreateActions() {
 
   QMenu* file = menuBar()->addMenu(Text(sTabularaMenuFile));
   file->addActions({newAction, openAction, FSaveAction, saveAsAction});
+  QMenu* recent = file->addMenu(Text(sTabularaMenuRecent));
+  connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(*recent); });
   file->addSeparator();
   file->addAction(exitAction);
   QMenu* view = menuBar()->addMenu(Text(sTabularaMenuView));
@@ -155,6 +163,26 @@ void TFormTabulara::CreateActions() {
   QToolBar* bar = addToolBar(Text(sTabularaMenuFile));
   bar->setMovable(false);
   bar->addActions({newAction, openAction, FSaveAction, saveAsAction});
+}
+
+String TFormTabulara::RecentDocumentsFile() const { return fConfigFolder + u"/TRecentDocuments.ini"; }
+
+void TFormTabulara::FillRecentMenu(QMenu& AMenu) {
+  AMenu.clear();
+  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments()) {
+    QAction* action = AMenu.addAction(dxToQString(item.Caption));
+    action->setToolTip(dxToQString(item.Hint));
+    action->setStatusTip(dxToQString(item.Description));
+    const String path = item.Hint;
+    connect(action, &QAction::triggered, this, [this, path] { OpenRecentDocument(path); });
+  }
+}
+
+bool TFormTabulara::OpenRecentDocument(const String& APath) {
+  // Opening another file replaces the workbook: unsaved changes are asked about first.
+  bool continueOpen = true;
+  if (Modified()) QuerySaveChanges(continueOpen);
+  return continueOpen && LoadDocumentFromFile(APath);
 }
 
 void TFormTabulara::SetCurrentFilePath(const String& AValue) {
@@ -216,6 +244,7 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
     return false;
   }
   SetCurrentFilePath(APath);
+  FRecentDocumentsController->Add(dxFromQString(QFileInfo(dxToQString(APath)).absoluteFilePath()));
   SetModified(false);
   UpdateCellReference();
   for (const String& warning : FSpreadSheet->LoadWarnings())

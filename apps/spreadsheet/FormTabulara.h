@@ -10,10 +10,12 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class TdxSpreadSheet;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetWidget;
+class TdxRibbonRecentDocumentsController;
 
 // The spreadsheet program's main window: one workbook shown by the sheet widget, the file
 // commands (new, open, save, save as, close) with their questions, the modified state in the
@@ -54,6 +56,13 @@ class TFormTabulara : public QMainWindow {
   QLabel& CellReferencePanel() const { return *FCellReferencePanel; }
   QLabel& ModifiedPanel() const { return *FModifiedPanel; }
   QAction& SaveAction() const { return *FSaveAction; }
+  // The recent documents and folders (at most 19 each), read from TRecentDocuments.ini in the
+  // settings folder at creation and written back when the window goes.
+  TdxRibbonRecentDocumentsController& RecentDocumentsController() const {
+    return *FRecentDocumentsController;
+  }
+  // Opens a recent document, after asking to save a modified workbook.
+  bool OpenRecentDocument(const String& APath);
 
   // The dialogs of the window, replaceable so that the window can be driven without a user:
   // a question (Yes, No or Cancel), an error or information box, the file chooser (an empty
@@ -68,6 +77,8 @@ class TFormTabulara : public QMainWindow {
 
  private:
   void CreateActions();
+  void FillRecentMenu(QMenu& AMenu);
+  String RecentDocumentsFile() const;
   void UpdateCellReference();
   void RestoreModifications(int32_t AModifications);
   bool SaveTo(const String& APath);
@@ -75,6 +86,7 @@ class TFormTabulara : public QMainWindow {
   void Message(const QString& AText, QMessageBox::Icon AIcon);
 
   std::unique_ptr<TdxSpreadSheet> FSpreadSheet;
+  std::unique_ptr<TdxRibbonRecentDocumentsController> FRecentDocumentsController;
   TdxSpreadSheetWidget* FSpreadSheetWidget;  // the central widget: the window owns it
   QLabel* FCellReferencePanel;               // in the status bar: the window owns it
   QLabel* FModifiedPanel;                    // in the status bar: the window owns it

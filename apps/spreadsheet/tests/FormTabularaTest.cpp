@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/common/AppFolders.h"
+#include "apps/common/RecentDocumentController.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Localizer.h"
@@ -149,7 +150,34 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
     EXPECT_TRUE(Form->Modified());
     EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"Kept");
     EXPECT_EQ(Sheet().GetCell(1, 1)->AsString(), u"edited");
+    // Only files that opened enter the recent list.
+    ASSERT_EQ(Form->RecentDocumentsController().RecentDocuments().size(), 1u);
+    EXPECT_EQ(Form->RecentDocumentsController().RecentDocuments()[0].Hint, good);
   }
+}
+
+TEST_F(TFormTabularaTest, RecentDocumentsOutliveTheWindow) {
+  const String first = WriteBook("first.xlsx", u"1");
+  const String second = WriteBook("second.xlsx", u"2");
+  for (const String& path : {first, second, first}) ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Form.reset();
+  const QString ini = Scratch.filePath(QStringLiteral("config/Stelvane/TRecentDocuments.ini"));
+  ASSERT_TRUE(QFile::exists(ini));
+
+  Form = std::make_unique<TFormTabulara>();
+  Form->OnAsk = [this](const QString& AText, const QString&) {
+    Questions << AText;
+    return QMessageBox::Cancel;
+  };
+  const std::vector<TdxRecentDocumentItem>& recent = Form->RecentDocumentsController().RecentDocuments();
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent[0].Hint, first);
+  EXPECT_EQ(recent[1].Hint, second);
+  // A recent document asks about unsaved changes before it replaces them.
+  Edit(u"unsaved");
+  EXPECT_FALSE(Form->OpenRecentDocument(second));
+  EXPECT_EQ(Questions.size(), 1);
+  EXPECT_EQ(Sheet().GetCell(1, 1)->AsString(), u"unsaved");
 }
 
 TEST_F(TFormTabularaTest, SaveWritesTheFileAndAFailedSaveKeepsModified) {

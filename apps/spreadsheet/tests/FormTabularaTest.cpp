@@ -137,6 +137,11 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
   bad.close();
   const String good = WriteBook("good.xlsx", u"Kept");
   ASSERT_TRUE(Form->LoadDocumentFromFile(good));
+  // The kept workbook's emptied history is no edit: an unmodified workbook stays unmodified.
+  EXPECT_FALSE(Form->LoadDocumentFromFile(Path("bad.xlsx")));
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_TRUE(Form->ModifiedPanel().text().isEmpty());
+  Messages.clear();
   Edit(u"edited");
   for (const String& path : {Path("bad.xlsx"), Path("missing.xlsx")}) {
     SCOPED_TRACE(platform::ToUtf8(path));
@@ -154,6 +159,37 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
     ASSERT_EQ(Form->RecentDocumentsController().RecentDocuments().size(), 1u);
     EXPECT_EQ(Form->RecentDocumentsController().RecentDocuments()[0].Hint, good);
   }
+}
+
+TEST_F(TFormTabularaTest, APasswordOpensAnEncryptedFileAndACancelSaysNothing) {
+  String path;
+  {
+    TdxSpreadSheet book;
+    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"secret");
+    book.SetPassword(u"pw");
+    path = Path("locked.xlsx");
+    book.SaveToFile(path);
+  }
+  int32_t asked = 0;
+  Form->OnAskPassword = [&](QString&) {
+    ++asked;
+    return false;
+  };
+  EXPECT_FALSE(Form->LoadDocumentFromFile(path));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Messages.isEmpty());  // the user cancelled: nothing to report
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Gridora"));
+
+  Form->OnAskPassword = [](QString& APassword) {
+    APassword = QStringLiteral("pw");
+    return true;
+  };
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"secret");
+  EXPECT_EQ(Form->SpreadSheet().Password(), u"pw");
+  // A new workbook must not inherit the password of the file that was open.
+  Form->NewDocument();
+  EXPECT_TRUE(Form->SpreadSheet().Password().empty());
 }
 
 TEST_F(TFormTabularaTest, RecentDocumentsOutliveTheWindow) {

@@ -257,6 +257,13 @@ TEST_F(TTabularaGuiTest, TypesIntoACellAndSavesTheFile) {
   const QRect changed = ChangedArea(before, after, bounds);
   ASSERT_FALSE(changed.isEmpty()) << "typing changed nothing on the screen";
   EXPECT_TRUE(bounds.contains(changed));
+  // Near the sheet's top-left corner only B2's text, the moved selection and the highlighted
+  // headers change (the status bar below changes too): a small area, not a window painted anew.
+  const QRect corner(bounds.topLeft(), QSize(bounds.width() / 2, bounds.height() / 2));
+  const QRect cornerChange = ChangedArea(before, after, corner);
+  ASSERT_FALSE(cornerChange.isEmpty()) << "nothing changed near B2";
+  EXPECT_LT(cornerChange.width(), corner.width() / 2);
+  EXPECT_LT(cornerChange.height(), corner.height() / 2);
 
   Key({QStringLiteral("ctrl+s")});
   TdxSpreadSheet saved;

@@ -13,6 +13,7 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   xvfb poppler-utils
+  xdotool x11-apps
 )
 
 # Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
@@ -102,7 +103,8 @@ run_program() {
   esac
   deps
   configure build/release Release -DOFFICE_TESTS=OFF
-  if ! cmake --build build/release --target help | grep -q "^$target:"; then
+  # Ninja's own list: `cmake --build --target help` names only a few utility targets with Ninja.
+  if ! ninja -C build/release -t targets all | grep -q "^$target:"; then
     echo "$which is not built yet: this tree has no $target program." >&2
     exit 1
   fi

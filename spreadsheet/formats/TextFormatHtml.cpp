@@ -22,6 +22,7 @@ using BS = TdxSpreadSheetCellBorderStyle;
 
 String HtmlText(const platform::ResourceString& AText) {
   RegisterSpreadSheetFormatTexts();
+  RegisterSpreadSheetCoreTexts();
   return platform::GetResourceString(AText);
 }
 

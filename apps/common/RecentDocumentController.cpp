@@ -1,0 +1,107 @@
+#include "apps/common/RecentDocumentController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+#include <algorithm>
+
+#include "apps/common/AppFolders.h"
+
+namespace {
+
+// Files hold as many entries as a list may have; a damaged count reads no further than this.
+constexpr int32_t kRecentListReadLimit = 1000;
+
+TdxRecentDocumentItem MakeRecentItem(const QString& APath) {
+  TdxRecentDocumentItem item;
+  item.Caption = dxFromQString(QFileInfo(APath).fileName());
+  item.Hint = dxFromQString(APath);
+  const QStringList parts = APath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  item.Description = dxFromQString(parts.join(QStringLiteral(" » ")));
+  return item;
+}
+
+const char* SectionName(bool ADocuments) { return ADocuments ? "RecentDocuments" : "RecentPaths"; }
+
+}  // namespace
+
+void TdxRibbonRecentDocumentsController::SetMaxCount(int32_t AValue) {
+  FMaxCount = std::max(AValue, 1);
+  Trim(FRecentDocuments);
+  Trim(FRecentPaths);
+  OnChanged.Invoke(*this);
+}
+
+void TdxRibbonRecentDocumentsController::SetPinned(bool ADocuments, int32_t AIndex, bool AValue) {
+  std::vector<TdxRecentDocumentItem>& list = ADocuments ? FRecentDocuments : FRecentPaths;
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(list.size())) return;
+  list[static_cast<size_t>(AIndex)].Pinned = AValue;
+  OnChanged.Invoke(*this);
+}
+
+void TdxRibbonRecentDocumentsController::Trim(std::vector<TdxRecentDocumentItem>& AList) const {
+  // Pinned entries go too: the limit holds for the whole list.
+  if (AList.size() > static_cast<size_t>(FMaxCount)) AList.resize(static_cast<size_t>(FMaxCount));
+}
+
+void TdxRibbonRecentDocumentsController::AddOrMoveToTop(std::vector<TdxRecentDocumentItem>& AList,
+                                                        const String& APath) {
+  const QString path = dxToQString(APath);
+  auto found = std::find_if(AList.begin(), AList.end(), [&](const TdxRecentDocumentItem& AItem) {
+    return dxToQString(AItem.Hint).compare(path, Qt::CaseInsensitive) == 0;
+  });
+  TdxRecentDocumentItem item = found == AList.end() ? MakeRecentItem(path) : *found;
+  if (found != AList.end()) AList.erase(found);
+  AList.insert(AList.begin(), std::move(item));
+  Trim(AList);
+}
+
+void TdxRibbonRecentDocumentsController::Add(const String& AFileName) {
+  AddOrMoveToTop(FRecentDocuments, AFileName);
+  QString folder = QFileInfo(dxToQString(AFileName)).absolutePath();
+  AddOrMoveToTop(FRecentPaths, dxFromQString(QDir::cleanPath(folder)));
+  OnChanged.Invoke(*this);
+}
+
+void TdxRibbonRecentDocumentsController::LoadFromIniFile(const String& AFileName) {
+  FRecentDocuments.clear();
+  FRecentPaths.clear();
+  const QString fileName = dxToQString(AFileName);
+  if (QFileInfo(fileName).isFile()) {
+    QSettings ini(fileName, QSettings::IniFormat);
+    for (bool documents : {true, false}) {
+      std::vector<TdxRecentDocumentItem>& list = documents ? FRecentDocuments : FRecentPaths;
+      ini.beginGroup(QLatin1String(SectionName(documents)));
+      const int32_t count =
+          std::clamp(ini.value(QStringLiteral("Count"), 0).toInt(), 0, kRecentListReadLimit);
+      // The oldest entry comes first: moving each to the top restores the saved order.
+      for (int32_t i = 0; i < count; ++i) {
+        const QString path = ini.value(QString::number(i)).toString();
+        if (path.isEmpty()) continue;
+        AddOrMoveToTop(list, dxFromQString(path));
+        list.front().Pinned = ini.value(QString::number(i) + QLatin1String("Pinned"), false).toBool();
+      }
+      ini.endGroup();
+    }
+  }
+  OnChanged.Invoke(*this);
+}
+
+bool TdxRibbonRecentDocumentsController::SaveToIniFile(const String& AFileName) const {
+  QSettings ini(dxToQString(AFileName), QSettings::IniFormat);
+  for (bool documents : {true, false}) {
+    const std::vector<TdxRecentDocumentItem>& list = documents ? FRecentDocuments : FRecentPaths;
+    ini.remove(QLatin1String(SectionName(documents)));
+    ini.beginGroup(QLatin1String(SectionName(documents)));
+    ini.setValue(QStringLiteral("Count"), static_cast<int>(list.size()));
+    int32_t index = 0;
+    for (auto item = list.rbegin(); item != list.rend(); ++item, ++index) {
+      ini.setValue(QString::number(index), dxToQString(item->Hint));
+      ini.setValue(QString::number(index) + QLatin1String("Pinned"), item->Pinned ? 1 : 0);
+    }
+    ini.endGroup();
+  }
+  ini.sync();
+  return ini.status() == QSettings::NoError;
+}

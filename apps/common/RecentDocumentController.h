@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "platform/core/String.h"
+
+// One entry of a recent list: the file (or folder) name as its caption, the full path as its hint
+// (the entry's key), the path with its separators shown as " » " as its description.
+struct TdxRecentDocumentItem {
+  String Caption;
+  String Hint;
+  String Description;
+  bool Pinned = false;
+};
+
+// The recently used documents and the folders they came from, newest first, as the backstage
+// view shows them; kept in an ini file of the settings folder (sections "RecentDocuments" and
+// "RecentPaths": "Count", then per entry its index with the path and the index with "Pinned",
+// the oldest entry at index 0).
+class TdxRibbonRecentDocumentsController {
+ public:
+  TdxRibbonRecentDocumentsController() = default;
+  virtual ~TdxRibbonRecentDocumentsController() = default;
+
+  int32_t MaxCount() const { return FMaxCount; }
+  // At least 1; the lists are cut at once.
+  void SetMaxCount(int32_t AValue);
+
+  const std::vector<TdxRecentDocumentItem>& RecentDocuments() const { return FRecentDocuments; }
+  const std::vector<TdxRecentDocumentItem>& RecentPaths() const { return FRecentPaths; }
+  void SetPinned(bool ADocuments, int32_t AIndex, bool AValue);
+
+  // The document to the top of the documents list, its folder to the top of the folders list; an
+  // entry of the same path in any letter case moves instead of being added twice.
+  virtual void Add(const String& AFileName);
+  // A missing or unreadable file gives empty lists.
+  void LoadFromIniFile(const String& AFileName);
+  // False when the file could not be written.
+  bool SaveToIniFile(const String& AFileName) const;
+
+  // The lists changed.
+  platform::MulticastEvent<TdxRibbonRecentDocumentsController&> OnChanged;
+
+ private:
+  void AddOrMoveToTop(std::vector<TdxRecentDocumentItem>& AList, const String& APath);
+  void Trim(std::vector<TdxRecentDocumentItem>& AList) const;
+
+  int32_t FMaxCount = 10;
+  std::vector<TdxRecentDocumentItem> FRecentDocuments;
+  std::vector<TdxRecentDocumentItem> FRecentPaths;
+};

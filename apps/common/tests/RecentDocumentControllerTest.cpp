@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "apps/common/AppFolders.h"
+#include "apps/common/RecentDocumentController.h"
+
+namespace {
+
+std::vector<String> Hints(const std::vector<TdxRecentDocumentItem>& AList) {
+  std::vector<String> result;
+  for (const TdxRecentDocumentItem& item : AList) result.push_back(item.Hint);
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxRibbonRecentDocumentsController, AddsNewestFirstAndMovesAPathInAnyCase) {
+  TdxRibbonRecentDocumentsController controller;
+  controller.SetMaxCount(19);
+  controller.Add(u"/data/Отчёт.xlsx");
+  controller.Add(u"/other/b.xlsx");
+  controller.Add(u"/DATA/отчёт.XLSX");  // the same file in another letter case
+  EXPECT_EQ(Hints(controller.RecentDocuments()),
+            (std::vector<String>{u"/data/Отчёт.xlsx", u"/other/b.xlsx"}));
+  EXPECT_EQ(Hints(controller.RecentPaths()), (std::vector<String>{u"/data", u"/other"}));
+  const TdxRecentDocumentItem& top = controller.RecentDocuments().front();
+  EXPECT_EQ(top.Caption, u"Отчёт.xlsx");
+  EXPECT_EQ(top.Description, u"data » Отчёт.xlsx");
+  EXPECT_EQ(controller.RecentPaths().front().Caption, u"data");
+}
+
+TEST(TdxRibbonRecentDocumentsController, KeepsAtMostMaxCountPinnedOrNot) {
+  TdxRibbonRecentDocumentsController controller;
+  controller.SetMaxCount(19);
+  for (int i = 0; i < 19; ++i) controller.Add(u"/f/" + platform::FromUtf8(std::to_string(i)) + u".xlsx");
+  controller.SetPinned(true, 18, true);  // the oldest
+  controller.Add(u"/f/new.xlsx");
+  ASSERT_EQ(controller.RecentDocuments().size(), 19u);
+  EXPECT_EQ(controller.RecentDocuments().front().Hint, u"/f/new.xlsx");
+  EXPECT_EQ(controller.RecentDocuments().back().Hint, u"/f/1.xlsx");
+}
+
+TEST(TdxRibbonRecentDocumentsController, SavingAndLoadingKeepOrderAndPins) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const String file = dxFromQString(scratch.filePath(QStringLiteral("TRecentDocuments.ini")));
+  TdxRibbonRecentDocumentsController saved;
+  saved.SetMaxCount(19);
+  for (const String& path : {String(u"/a/1.xlsx"), String(u"/b/2.xlsx"), String(u"/a/Книга 3.xlsx")})
+    saved.Add(path);
+  saved.SetPinned(true, 1, true);
+  ASSERT_TRUE(saved.SaveToIniFile(file));
+
+  TdxRibbonRecentDocumentsController loaded;
+  loaded.SetMaxCount(19);
+  loaded.Add(u"/stale.xlsx");  // replaced by what the file holds
+  loaded.LoadFromIniFile(file);
+  EXPECT_EQ(Hints(loaded.RecentDocuments()), Hints(saved.RecentDocuments()));
+  EXPECT_EQ(Hints(loaded.RecentPaths()), (std::vector<String>{u"/a", u"/b"}));
+  ASSERT_EQ(loaded.RecentDocuments().size(), 3u);
+  EXPECT_FALSE(loaded.RecentDocuments()[0].Pinned);
+  EXPECT_TRUE(loaded.RecentDocuments()[1].Pinned);
+
+  // The oldest entry is stored first.
+  QFile ini(dxToQString(file));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  const QByteArray text = ini.readAll();
+  EXPECT_TRUE(text.contains("[RecentDocuments]"));
+  EXPECT_TRUE(text.contains("Count=3"));
+  EXPECT_TRUE(text.contains("0=/a/1.xlsx"));
+
+  for (const char* missing : {"none.ini", "folder"}) {
+    SCOPED_TRACE(missing);
+    QDir(scratch.path()).mkdir(QStringLiteral("folder"));
+    loaded.LoadFromIniFile(dxFromQString(scratch.filePath(QString::fromUtf8(missing))));
+    EXPECT_TRUE(loaded.RecentDocuments().empty());
+    EXPECT_TRUE(loaded.RecentPaths().empty());
+  }
+}
+
+TEST(TdxRibbonRecentDocumentsController, ADamagedFileReadsWhatItCan) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  QFile ini(scratch.filePath(QStringLiteral("bad.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[RecentDocuments]\nCount=2000000000\n1=/x/a.xlsx\n1Pinned=yes-ish\n[RecentPaths]\nCount=-5\n");
+  ini.close();
+  TdxRibbonRecentDocumentsController controller;
+  controller.SetMaxCount(19);
+  controller.LoadFromIniFile(dxFromQString(ini.fileName()));
+  EXPECT_EQ(Hints(controller.RecentDocuments()), (std::vector<String>{u"/x/a.xlsx"}));
+  EXPECT_TRUE(controller.RecentPaths().empty());
+}

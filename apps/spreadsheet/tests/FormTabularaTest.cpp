@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "apps/common/AppFolders.h"
+#include "apps/common/RecentDocumentController.h"
+#include "apps/spreadsheet/FormTabulara.h"
+#include "apps/spreadsheet/TabularaTexts.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+
+namespace {
+
+class TTabularaApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QCoreApplication::instance() == nullptr) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "apps_spreadsheet_tests";
+      static char* argv[] = {name, nullptr};
+      FApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    dxSpreadSheetFormulaEngineInitialize();
+    dxSpreadSheetRegisterXLSXFormats();
+    dxSpreadSheetRegisterTextFormats();
+    RegisterTabularaTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  }
+  void TearDown() override { FApplication.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> FApplication;
+};
+
+const ::testing::Environment* const TabularaApplication =
+    ::testing::AddGlobalTestEnvironment(new TTabularaApplicationEnvironment);
+
+// A window whose dialogs answer from scripts and record what they were asked.
+class TFormTabularaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Scratch.isValid());
+    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
+    Form = std::make_unique<TFormTabulara>();
+    Form->OnAsk = [this](const QString& AText, const QString&) {
+      Questions << AText;
+      return Answer;
+    };
+    Form->OnMessage = [this](const QString& AText, QMessageBox::Icon) { Messages << AText; };
+    Form->OnChooseFile = [this](bool ASave, const QString&, const QString&) {
+      Choices.push_back(ASave);
+      return ChosenFile;
+    };
+  }
+
+  String Path(const char* AName) const { return dxFromQString(Scratch.filePath(QString::fromUtf8(AName))); }
+  TdxSpreadSheetTableView& Sheet() const { return *Form->SpreadSheet().ActiveSheetAsTable(); }
+  // An edit through the model, as a typed value is: it goes into the undo history.
+  void Edit(const String& AValue) {
+    TdxSpreadSheetHistory& history = Form->SpreadSheet().History();
+    history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+    Sheet().CreateCell(1, 1)->SetAsString(AValue);
+    history.EndAction();
+  }
+  // A small workbook file written by our own writer.
+  String WriteBook(const char* AName, const String& AValue) {
+    TdxSpreadSheet book;
+    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(AValue);
+    const String path = Path(AName);
+    book.SaveToFile(path);
+    return path;
+  }
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TFormTabulara> Form;
+  QMessageBox::StandardButton Answer = QMessageBox::Cancel;
+  QString ChosenFile;
+  QStringList Questions, Messages;
+  std::vector<bool> Choices;
+};
+
+TEST_F(TFormTabularaTest, StartsWithANewUnmodifiedWorkbook) {
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Gridora"));
+  EXPECT_EQ(Form->SpreadSheet().SheetCount(), 1);
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_TRUE(Form->ModifiedPanel().text().isEmpty());
+  EXPECT_EQ(Form->CellReferencePanel().text(), QStringLiteral("A1"));
+  EXPECT_TRUE(Form->CurrentFilePath().empty());
+}
+
+TEST_F(TFormTabularaTest, TheStatusBarNamesTheFocusedCell) {
+  struct TCase {
+    int32_t Row, Column;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{0, 0, "A1"}, TCase{99, 27, "AB100"}, TCase{1048575, 16383, "XFD1048576"}}) {
+    SCOPED_TRACE(c.Expected);
+    Sheet().Selection().SetFocused(c.Row, c.Column);
+    EXPECT_EQ(Form->CellReferencePanel().text(), QString::fromUtf8(c.Expected));
+  }
+}
+
+TEST_F(TFormTabularaTest, LoadingNamesTheFileAndClearsModified) {
+  const String path = WriteBook("Отчёт.xlsx", u"Hello");
+  Edit(u"x");
+  ASSERT_TRUE(Form->Modified());
+  Form->SpreadSheet().SetPassword(u"secret");  // left from an earlier encrypted file
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Отчёт.xlsx - Gridora"));
+  EXPECT_EQ(Form->CurrentFilePath(), path);
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"Hello");
+  // The old password must not encrypt this unrelated file when it is saved.
+  EXPECT_TRUE(Form->SpreadSheet().Password().empty());
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
+  QFile bad(Scratch.filePath(QStringLiteral("bad.xlsx")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("PK\x03\x04 this is no package");
+  bad.close();
+  const String good = WriteBook("good.xlsx", u"Kept");
+  ASSERT_TRUE(Form->LoadDocumentFromFile(good));
+  // The kept workbook's emptied history is no edit: an unmodified workbook stays unmodified.
+  EXPECT_FALSE(Form->LoadDocumentFromFile(Path("bad.xlsx")));
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_TRUE(Form->ModifiedPanel().text().isEmpty());
+  Messages.clear();
+  Edit(u"edited");
+  for (const String& path : {Path("bad.xlsx"), Path("missing.xlsx")}) {
+    SCOPED_TRACE(platform::ToUtf8(path));
+    Messages.clear();
+    EXPECT_FALSE(Form->LoadDocumentFromFile(path));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Файл не является документом Gridora\n\n")));
+    EXPECT_GT(Messages[0].size(), QStringLiteral("Файл не является документом Gridora\n\n").size());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("good.xlsx - Gridora"));
+    EXPECT_EQ(Form->CurrentFilePath(), good);
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"Kept");
+    EXPECT_EQ(Sheet().GetCell(1, 1)->AsString(), u"edited");
+    // Only files that opened enter the recent list.
+    ASSERT_EQ(Form->RecentDocumentsController().RecentDocuments().size(), 1u);
+    EXPECT_EQ(Form->RecentDocumentsController().RecentDocuments()[0].Hint, good);
+  }
+}
+
+TEST_F(TFormTabularaTest, APasswordOpensAnEncryptedFileAndACancelSaysNothing) {
+  String path;
+  {
+    TdxSpreadSheet book;
+    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"secret");
+    book.SetPassword(u"pw");
+    path = Path("locked.xlsx");
+    book.SaveToFile(path);
+  }
+  int32_t asked = 0;
+  Form->OnAskPassword = [&](QString&) {
+    ++asked;
+    return false;
+  };
+  EXPECT_FALSE(Form->LoadDocumentFromFile(path));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Messages.isEmpty());  // the user cancelled: nothing to report
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Gridora"));
+
+  Form->OnAskPassword = [](QString& APassword) {
+    APassword = QStringLiteral("pw");
+    return true;
+  };
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"secret");
+  EXPECT_EQ(Form->SpreadSheet().Password(), u"pw");
+  // A new workbook must not inherit the password of the file that was open.
+  Form->NewDocument();
+  EXPECT_TRUE(Form->SpreadSheet().Password().empty());
+}
+
+TEST_F(TFormTabularaTest, RecentDocumentsOutliveTheWindow) {
+  const String first = WriteBook("first.xlsx", u"1");
+  const String second = WriteBook("second.xlsx", u"2");
+  for (const String& path : {first, second, first}) ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Form.reset();
+  const QString ini = Scratch.filePath(QStringLiteral("config/Stelvane/TRecentDocuments.ini"));
+  ASSERT_TRUE(QFile::exists(ini));
+
+  Form = std::make_unique<TFormTabulara>();
+  Form->OnAsk = [this](const QString& AText, const QString&) {
+    Questions << AText;
+    return QMessageBox::Cancel;
+  };
+  const std::vector<TdxRecentDocumentItem>& recent = Form->RecentDocumentsController().RecentDocuments();
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent[0].Hint, first);
+  EXPECT_EQ(recent[1].Hint, second);
+  // A recent document asks about unsaved changes before it replaces them.
+  Edit(u"unsaved");
+  EXPECT_FALSE(Form->OpenRecentDocument(second));
+  EXPECT_EQ(Questions.size(), 1);
+  EXPECT_EQ(Sheet().GetCell(1, 1)->AsString(), u"unsaved");
+}
+
+TEST_F(TFormTabularaTest, SaveWritesTheFileAndAFailedSaveKeepsModified) {
+  const String path = WriteBook("book.xlsx", u"a");
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Edit(u"42");
+  ASSERT_TRUE(Form->SaveDocument());
+  EXPECT_FALSE(Form->Modified());
+  TdxSpreadSheet reread;
+  reread.LoadFromFile(path);
+  EXPECT_EQ(reread.ActiveSheetAsTable()->GetCell(1, 1)->AsString(), u"42");
+
+  // Save As into a folder that does not exist: the error shows, nothing of the window changes.
+  Edit(u"43");
+  ChosenFile = Scratch.filePath(QStringLiteral("no/such/folder/book.xlsx"));
+  EXPECT_FALSE(Form->SaveDocumentAs());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Не удалось сохранить документ.")));
+  EXPECT_TRUE(Form->Modified());
+  EXPECT_EQ(Form->CurrentFilePath(), path);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("book.xlsx - Gridora"));
+}
+
+TEST_F(TFormTabularaTest, OneSheetFormatsWarnAndKeepModified) {
+  Edit(u"1");
+  for (const char* name : {"one.csv", "one.txt", "one.html", "one.xml"}) {
+    SCOPED_TRACE(name);
+    Messages.clear();
+    ChosenFile = Scratch.filePath(QString::fromUtf8(name));
+    EXPECT_TRUE(Form->SaveDocumentAs());
+    EXPECT_TRUE(QFile::exists(ChosenFile));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("В этом формате сохраняется только активный лист.")));
+    EXPECT_TRUE(Form->Modified());
+  }
+}
+
+TEST_F(TFormTabularaTest, NewAsksFirstAndFollowsTheAnswer) {
+  struct TCase {
+    const char* Name;
+    QMessageBox::StandardButton Answer;
+    bool SaveAsChosen;  // Yes on a workbook without a path asks for one
+    bool Cleared;
+  };
+  const TCase cases[] = {
+      {"cancel keeps the edit", QMessageBox::Cancel, false, false},
+      {"no drops the edit", QMessageBox::No, false, true},
+      {"yes with the dialog cancelled keeps the edit", QMessageBox::Yes, false, false},
+      {"yes with a file saves, then clears", QMessageBox::Yes, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->NewDocument();
+    Edit(u"typed");
+    Questions.clear();
+    Choices.clear();
+    Answer = c.Answer;
+    ChosenFile = c.SaveAsChosen ? Scratch.filePath(QStringLiteral("saved.xlsx")) : QString();
+    Form->NewDocument();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_EQ(Questions[0], QStringLiteral("Документ изменен. Хотите сохранить документ?"));
+    EXPECT_EQ(Choices.size(), c.Answer == QMessageBox::Yes ? 1u : 0u);
+    EXPECT_EQ(Sheet().GetCell(1, 1) == nullptr, c.Cleared);
+    EXPECT_EQ(Form->Modified(), !c.Cleared);
+    if (c.Cleared) {
+      EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Gridora"));
+    }
+  }
+  TdxSpreadSheet saved;
+  saved.LoadFromFile(Path("saved.xlsx"));
+  EXPECT_EQ(saved.ActiveSheetAsTable()->GetCell(1, 1)->AsString(), u"typed");
+}
+
+TEST_F(TFormTabularaTest, CloseAsksOnlyWhenModifiedAndStaysOpenWhenTheSaveFails) {
+  Questions.clear();
+  EXPECT_TRUE(Form->close());
+  EXPECT_TRUE(Questions.isEmpty());
+
+  Form->show();
+  Edit(u"typed");
+  Answer = QMessageBox::Yes;
+  ChosenFile = Scratch.filePath(QStringLiteral("no/such/folder/book.xlsx"));
+  EXPECT_FALSE(Form->close());
+  ASSERT_EQ(Questions.size(), 1);
+  EXPECT_EQ(Questions[0], QStringLiteral("Вы хотите сохранить изменения в файле?"));
+  EXPECT_TRUE(Form->Modified());
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Form->close());
+}
+
+}  // namespace

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "richedit/formats/CssPropertyHolders.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 
 class TdxTagBase;
-
-enum class TdxHtmlCssFloat : uint8_t { NotSet = 0, Left = 1, Right = 2, None = 3 };
 
 // An alignment that paragraph tags inherit, with whether anything set it.
 class TdxHtmlParagraphAlignment {

@@ -17,6 +17,7 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/html/HtmlCharacterReferences.h"
 #include "richedit/formats/html/HtmlCorrector.h"
+#include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -268,6 +269,7 @@ void TdxHtmlImporter::SetDocumentDefaults() {
 
 void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FStyleSheetTexts.clear();
+  FCssElements.clear();
   FTagsStack.clear();
   FOpenTagCounts.fill(0);
   // A byte-order mark decides the encoding; without one every byte becomes the character with
@@ -337,6 +339,21 @@ void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextRe
 void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
   if (AText.empty()) return;
   FStyleSheetTexts.push_back(AText);
+  // A sheet that fails to read costs its own rules only; the page goes on.
+  try {
+    TdxCssParser parser(DocumentModel());
+    std::optional<TdxCssElementList> rules = parser.Parse(AText);
+    if (!rules) return;
+    for (std::unique_ptr<TdxCssElement>& rule : *rules) FCssElements.push_back(std::move(rule));
+  } catch (const std::exception&) {
+    return;
+  }
+  std::stable_sort(FCssElements.begin(), FCssElements.end(),
+                   [](const std::unique_ptr<TdxCssElement>& A, const std::unique_ptr<TdxCssElement>& B) {
+                     const int32_t a = A->Selector() ? A->Selector()->Specificity() : 0;
+                     const int32_t b = B->Selector() ? B->Selector()->Specificity() : 0;
+                     return a < b;
+                   });
 }
 
 void TdxHtmlImporter::ProcessElements(TdxHtmlElementList AElements) {

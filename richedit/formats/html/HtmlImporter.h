@@ -9,6 +9,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "richedit/formats/CssParser.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
@@ -73,6 +74,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // The style sheets read so far (style elements and linked sheets), in the order read; their
   // rules reach the tags once the style-sheet parser is in place.
   const std::vector<String>& StyleSheetTexts() const { return FStyleSheetTexts; }
+  // The style rules read so far, by ascending specificity and then in source order.
+  const TdxCssElementList& CssElements() const { return FCssElements; }
 
   void AppendText(const String& AText);
   void AppendText(TdxPieceTable& APieceTable, const String& AText);
@@ -155,6 +158,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   String FAbsoluteBaseUri;
   std::map<String, String> FHtmlNamespaces;
   std::vector<String> FStyleSheetTexts;
+  TdxCssElementList FCssElements;
   struct TBookmarkInfo {
     String Name;
     int32_t Start = 0;

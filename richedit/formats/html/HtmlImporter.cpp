@@ -158,6 +158,8 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
       return MakeTag<TdxHrTag>(AImporter);
     case N::Span:
       return MakeTag<TdxSpanTag>(AImporter);
+    case N::Anchor:
+      return MakeTag<TdxAnchorTag>(AImporter);
     case N::Html:
       return MakeTag<TdxHtmlTag>(AImporter);
     case N::Body:
@@ -270,6 +272,7 @@ void TdxHtmlImporter::SetDocumentDefaults() {
 void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FStyleSheetTexts.clear();
   FCssElements.clear();
+  FHyperlinkStart.reset();
   FTagsStack.clear();
   FOpenTagCounts.fill(0);
   // A byte-order mark decides the encoding; without one every byte becomes the character with
@@ -297,6 +300,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   TdxPieceTable& pieceTable = *PieceTable();
   pieceTable.InsertParagraph(pieceTable.DocumentEndLogPosition());
   ProcessElements(std::move(elements));
+  ProcessHyperlinkEnd();
   RemoveTrailingEmptyParagraphs();
   DocumentModel()->NormalizeZOrder();
 }
@@ -645,6 +649,35 @@ void TdxHtmlImporter::AppendParagraph() {
 void TdxHtmlImporter::SetAppendObjectProperty() {
   SetIsEmptyParagraph(false);
   FIsEmptyLine = false;
+}
+
+void TdxHtmlImporter::ProcessHyperlinkStart(const TdxHyperlinkInfo& AInfo) {
+  ProcessHyperlinkEnd();
+  FHyperlinkStart = FPosition->LogPosition();
+  FHyperlinkInfo = AInfo;
+}
+
+bool TdxHtmlImporter::ProcessHyperlinkEnd() {
+  if (!FHyperlinkStart) return false;
+  const int32_t start = *FHyperlinkStart;
+  FHyperlinkStart.reset();
+  const int32_t end = FPosition->LogPosition();
+  TdxPieceTable& pieceTable = *PieceTable();
+  if (end <= start || start < 0 || end > pieceTable.DocumentEndLogPosition()) return false;
+  if (!DocumentModel()->DocumentCapabilities()->HyperlinksAllowed()) return false;
+  const int32_t before = pieceTable.DocumentEndLogPosition();
+  // A link the model refuses where it stands (across a paragraph or a table cell) keeps its text.
+  try {
+    pieceTable.CreateHyperlink(start, end - start, FHyperlinkInfo);
+  } catch (const std::exception&) {
+    return false;
+  }
+  // The field's code went in at the start: what follows moved by its length.
+  const int32_t inserted = pieceTable.DocumentEndLogPosition() - before;
+  FPosition->SetLogPosition(FPosition->LogPosition() + inserted);
+  for (TBookmarkInfo& bookmark : FProcessBookmarks)
+    if (bookmark.Start > start) bookmark.Start += inserted;
+  return true;
 }
 
 void TdxHtmlImporter::ProcessBookmarkStart(const String& AName) {

@@ -15,6 +15,7 @@
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlParser.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 
 class TdxDocumentModel;
 class TdxPieceTable;
@@ -90,6 +91,12 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void ParseCssElementCollection(const String& AText);
   String DecodeStringContent(const String& AText);
   String ApplyEncoding(const String& AText) const;
+  // A hyperlink runs from its start to ProcessHyperlinkEnd (or the end of the page); one without
+  // text leaves nothing. A link never nests: a new start ends the one in progress.
+  void ProcessHyperlinkStart(const TdxHyperlinkInfo& AInfo);
+  // Whether the ended hyperlink had text and was made.
+  bool ProcessHyperlinkEnd();
+  bool HasHyperlinkInProgress() const { return FHyperlinkStart.has_value(); }
   void ProcessBookmarkStart(const String& AName);
   void ProcessBookmarkEnd();
   static String GetAbsoluteBaseUri(const String& ABaseUri);
@@ -164,6 +171,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
     int32_t Start = 0;
   };
   std::vector<TBookmarkInfo> FProcessBookmarks;
+  std::optional<int32_t> FHyperlinkStart;
+  TdxHyperlinkInfo FHyperlinkInfo;
   std::map<String, bool> FMarkTable;  // mark text, whether a comment made its bookmark
 };
 

@@ -291,3 +291,38 @@ std::unique_ptr<TdxTagBase> Create(TdxHtmlImporter& AImporter, TdxTag& AElement)
 
 // The tag object for the current element of the reader; none for ids without a class.
 std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTagNameID AName);
+
+// a: a hyperlink (href) and a jump target (name or id) at once.
+class TdxAnchorTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override {}
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+  void EmptyTagProcess() override;
+  virtual TdxHyperlinkInfo CreateHyperlinkInfo() const;
+
+  const String& AnchorName() const { return FAnchorName; }
+  const String& Tooltip() const { return FTooltip; }
+  const String& Target() const { return FTarget; }
+  const String& Bookmark() const { return FBookmark; }
+  const String& NavigateUri() const { return FNavigateUri; }
+  bool HasHrefKeyword() const { return FHasHrefKeyword; }
+
+ private:
+  static void HrefKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TitleKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TargetKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void NameKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void IgnoredKeyword(TdxHtmlImporter&, const String&, TdxTagBase&) {}
+
+  String FAnchorName;
+  String FTooltip;
+  String FTarget;
+  String FBookmark;
+  String FNavigateUri;
+  bool FHasHrefKeyword = false;
+  bool FStartsLink = false;
+};

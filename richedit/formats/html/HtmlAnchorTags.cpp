@@ -97,3 +97,21 @@ void TdxAnchorTag::EmptyTagProcess() {
   TdxPieceTable& pieceTable = *FImporter->PieceTable();
   pieceTable.CreateBookmarkCore(FImporter->Position().LogPosition(), 0, false, Id());
 }
+
+const TdxAttributeKeywordTranslatorTable& TdxBaseTag::GetAttributeKeywordTable() const {
+  static const TdxAttributeKeywordTranslatorTable table = [] {
+    TdxAttributeKeywordTranslatorTable result = CreateAttributeTable();
+    result.Add(u"HREF", &HrefKeyword);
+    result.Add(u"TARGET", &TargetKeyword);
+    return result;
+  }();
+  return table;
+}
+
+void TdxBaseTag::HrefKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+  static_cast<TdxBaseTag&>(ATag).FBaseUri = AValue;
+}
+
+void TdxBaseTag::AfterOpenTagProcess() {
+  if (!FBaseUri.empty()) FImporter->SetBaseUri(FBaseUri);
+}

@@ -160,6 +160,8 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
       return MakeTag<TdxSpanTag>(AImporter);
     case N::Anchor:
       return MakeTag<TdxAnchorTag>(AImporter);
+    case N::Base:
+      return MakeTag<TdxBaseTag>(AImporter);
     case N::Html:
       return MakeTag<TdxHtmlTag>(AImporter);
     case N::Body:

@@ -326,3 +326,19 @@ class TdxAnchorTag : public TdxTagBase {
   bool FHasHrefKeyword = false;
   bool FStartsLink = false;
 };
+
+// base: hands its href to the reader as the page's base address. Relative references still
+// resolve against the document's own location, which only the import options set.
+class TdxBaseTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override;
+
+ private:
+  static void HrefKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TargetKeyword(TdxHtmlImporter&, const String&, TdxTagBase&) {}
+
+  String FBaseUri;
+};

@@ -149,3 +149,21 @@ TEST_F(HtmlAnchorTagsTest, LinksAcrossParagraphsAndTruncatedPagesLoad) {
   const std::string page = "<p><a name=n href=\"http://h/#f\" title=t>x<b>y</b></a><a id=i/><a href=#>z</a>";
   for (size_t n = 0; n <= page.size(); ++n) Load(page.substr(0, n));
 }
+
+TEST_F(HtmlAnchorTagsTest, BaseSetsTheReadersBaseAddressOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<base href=\"http://h/a%20b/\"><a href=\"x\">t</a>", "http://h/a b/"},
+      {"<base><p>t", ""},
+      {"<base target=_top><p>t", ""},
+  };
+  for (const auto& [page, base] : cases) {
+    SCOPED_TRACE(page);
+    TdxHtmlDocumentImporterOptions options;
+    std::vector<uint8_t> bytes(page.begin(), page.end());
+    platform::MemoryStream stream(bytes);
+    TdxHtmlImporter importer(FModel.get(), &options);
+    importer.Import(&stream);
+    EXPECT_EQ(platform::ToUtf8(importer.BaseUri()), base);
+    EXPECT_TRUE(importer.AbsoluteBaseUri().empty());
+  }
+}

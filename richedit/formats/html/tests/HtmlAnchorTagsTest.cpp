@@ -14,6 +14,7 @@
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/formatting/CharacterStyle.h"
 
 namespace {
 
@@ -165,5 +166,21 @@ TEST_F(HtmlAnchorTagsTest, BaseSetsTheReadersBaseAddressOnly) {
     importer.Import(&stream);
     EXPECT_EQ(platform::ToUtf8(importer.BaseUri()), base);
     EXPECT_TRUE(importer.AbsoluteBaseUri().empty());
+  }
+}
+
+TEST_F(HtmlAnchorTagsTest, LinkTextTakesTheHyperlinkStyleAndWhatFollowsDoesNot) {
+  Load("<a href=\"http://h\">link</a>plain");
+  TdxPieceTable& main = Main();
+  ASSERT_EQ(main.Fields().Count(), 1);
+  const TdxField& field = *main.Fields()[0];
+  for (int32_t r = field.Result().Start(); r < field.Result().End(); ++r)
+    EXPECT_EQ(main.Runs()->GetItem(r)->CharacterStyleIndex(),
+              TdxCharacterStyleCollection::HyperlinkStyleIndex);
+  const int32_t last = main.Runs()->Count() - 1;
+  for (int32_t r = field.Result().End() + 1; r <= last; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NE(main.Runs()->GetItem(r)->CharacterStyleIndex(),
+              TdxCharacterStyleCollection::HyperlinkStyleIndex);
   }
 }

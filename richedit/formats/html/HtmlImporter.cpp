@@ -350,7 +350,10 @@ void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
     TdxCssParser parser(DocumentModel());
     std::optional<TdxCssElementList> rules = parser.Parse(AText);
     if (!rules) return;
-    for (std::unique_ptr<TdxCssElement>& rule : *rules) FCssElements.push_back(std::move(rule));
+    for (std::unique_ptr<TdxCssElement>& rule : *rules) {
+      if (FCssElements.size() >= MaxCssElements) break;
+      FCssElements.push_back(std::move(rule));
+    }
   } catch (const std::exception&) {
     return;
   }

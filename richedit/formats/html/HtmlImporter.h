@@ -38,6 +38,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // formatting state, so unbounded nesting would let a page claim unbounded memory and time.
   static constexpr int32_t MaxTagNesting = 2000;
   // A linked style sheet larger than this is not read.
+  // Every tag is matched against every rule, so a page's rules beyond this many are dropped.
+  static constexpr size_t MaxCssElements = 10000;
   static constexpr int64_t MaxLinkedStyleSheetBytes = int64_t{4} * 1024 * 1024;
 
   TdxHtmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);

@@ -146,3 +146,12 @@ TEST_F(HtmlStyleApplicationTest, HostileStylesLoadAndKeepTheText) {
       "style='font-size:150%'>b";
   for (size_t n = 0; n <= page.size(); ++n) Load(page.substr(0, n));
 }
+
+TEST_F(HtmlStyleApplicationTest, RulesPastTheCapAreDropped) {
+  std::string sheet = "<style>";
+  for (size_t i = 0; i < TdxHtmlImporter::MaxCssElements; ++i)
+    sheet += ".n" + std::to_string(i) + "{color:red}";
+  Load(sheet + ".last{font-weight:bold}</style><p class=last>x</p><p class=n0>y</p>");
+  EXPECT_FALSE(Run("x").FontBold());
+  EXPECT_EQ(Run("y").ForeColor(), kStyleRed);
+}

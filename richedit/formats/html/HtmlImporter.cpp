@@ -162,6 +162,12 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
       return MakeTag<TdxAnchorTag>(AImporter);
     case N::Base:
       return MakeTag<TdxBaseTag>(AImporter);
+    case N::NumberingList:
+      return std::make_unique<TdxListTag>(&AImporter, true);
+    case N::BulletList:
+      return std::make_unique<TdxListTag>(&AImporter, false);
+    case N::LI:
+      return MakeTag<TdxListItemTag>(AImporter);
     case N::Html:
       return MakeTag<TdxHtmlTag>(AImporter);
     case N::Body:
@@ -275,6 +281,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FStyleSheetTexts.clear();
   FCssElements.clear();
   FHyperlinkStart.reset();
+  FUsedNumberingLists.clear();
   FTagsStack.clear();
   FOpenTagCounts.fill(0);
   // A byte-order mark decides the encoding; without one every byte becomes the character with

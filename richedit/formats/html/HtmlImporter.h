@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -98,6 +99,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void ProcessHyperlinkStart(const TdxHyperlinkInfo& AInfo);
   // Whether the ended hyperlink had text and was made.
   bool ProcessHyperlinkEnd();
+  // The numbering lists that imported paragraphs use.
+  void MarkNumberingListUsed(int32_t AIndex) { FUsedNumberingLists.insert(AIndex); }
+  bool IsNumberingListUsed(int32_t AIndex) const { return FUsedNumberingLists.count(AIndex) != 0; }
   bool HasHyperlinkInProgress() const { return FHyperlinkStart.has_value(); }
   void ProcessBookmarkStart(const String& AName);
   void ProcessBookmarkEnd();
@@ -174,6 +178,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   };
   std::vector<TBookmarkInfo> FProcessBookmarks;
   std::optional<int32_t> FHyperlinkStart;
+  std::set<int32_t> FUsedNumberingLists;
   TdxHyperlinkInfo FHyperlinkInfo;
   std::map<String, bool> FMarkTable;  // mark text, whether a comment made its bookmark
 };

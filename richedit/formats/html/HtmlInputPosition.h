@@ -36,6 +36,8 @@ class TdxHtmlInputPosition : public TdxInputPosition {
   explicit TdxHtmlInputPosition(TdxSimplePieceTable* APieceTable);
 
   TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  // The list settings in force: number format, bullet font and start of the open lists.
+  TdxHtmlListLevelProperties& ListLevelProperties() const { return *FListLevelProperties; }
   int32_t LevelIndex() const { return FLevelIndex; }
   void SetLevelIndex(int32_t AValue) {
     if (AValue < 9) FLevelIndex = AValue;
@@ -60,6 +62,8 @@ class TdxHtmlInputPosition : public TdxInputPosition {
 
  private:
   std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  std::unique_ptr<TdxHtmlListLevelProperties> FListLevelProperties =
+      std::make_unique<TdxHtmlListLevelProperties>();
   int32_t FLevelIndex = -1;
   int32_t FAdditionalIndent = 0;
   TdxHtmlParagraphAlignment FDefaultAlignment;

@@ -51,6 +51,7 @@ void TdxHtmlInputPosition::SetTableCellRowSpan(int32_t AValue) {
 void TdxHtmlInputPosition::CopyFrom(const TdxHtmlInputPosition& AValue) {
   CopyFormattingFrom(AValue);
   FParagraphFormatting->CopyFrom(*AValue.FParagraphFormatting);
+  FListLevelProperties->CopyFrom(*AValue.FListLevelProperties);
   FLevelIndex = AValue.FLevelIndex;
   FAdditionalIndent = AValue.FAdditionalIndent;
   FDefaultAlignment = AValue.FDefaultAlignment;

@@ -342,3 +342,45 @@ class TdxBaseTag : public TdxTagBase {
 
   String FBaseUri;
 };
+
+// ol and ul: each opens a list level one deeper than the enclosing list.
+class TdxListTag : public TdxTagBase {
+ public:
+  TdxListTag(TdxHtmlImporter* AImporter, bool ANumbered) : TdxTagBase(AImporter), FNumbered(ANumbered) {}
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyProperties() override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  void DeleteOldOpenTag() override;
+  const TdxHtmlListLevelProperties& OwnListLevelProperties() const { return FListLevelProperties; }
+
+ private:
+  static void TypeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void StartKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  bool FNumbered;
+  TdxHtmlListLevelProperties FListLevelProperties;
+};
+
+// li: one numbered or bulleted paragraph of the innermost open list.
+class TdxListItemTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyAttributes() override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  void AppendTextContent(const String& AText) override;
+  void DeleteOldOpenTag() override;
+  int32_t GetStartIndexAllowedSearchScope() const override;
+
+ private:
+  static void TypeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void ValueKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  TdxHtmlListLevelProperties FListLevelProperties;
+};

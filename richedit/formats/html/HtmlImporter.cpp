@@ -168,6 +168,11 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
       return std::make_unique<TdxListTag>(&AImporter, false);
     case N::LI:
       return MakeTag<TdxListItemTag>(AImporter);
+    case N::Dl:
+    case N::Dt:
+    case N::Dd:
+      // Definition lists break no paragraphs and indent nothing; only the common attributes apply.
+      return MakeTag<TdxPassThroughTag>(AImporter);
     case N::Html:
       return MakeTag<TdxHtmlTag>(AImporter);
     case N::Body:

@@ -132,3 +132,20 @@ TEST_F(HtmlListTagsTest, DeepAndTruncatedListsLoad) {
   const std::string page = "<ol type=a start=3><li value=7>x<ul><li type=square>y</ul><li>z</ol><li>w";
   for (size_t n = 0; n <= page.size(); ++n) Load(page.substr(0, n));
 }
+
+TEST_F(HtmlListTagsTest, DefinitionListsStayInTheParagraphFlow) {
+  Load("<p>a<dl><dt>t<dd style='font-weight:bold'>d</dl>b</p>");
+  const std::vector<ListItemView> items = Items();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0].Text, "atdb");
+  EXPECT_TRUE(items[0].Number.empty());
+  const TdxSimplePieceTable& table = *FModel->MainPieceTable();
+  for (int32_t r = 0; r < table.Runs()->Count(); ++r) {
+    const String text = table.GetRunText(r);
+    if (text == u"d") {
+      EXPECT_TRUE(table.Runs()->GetItem(r)->FontBold());
+    } else if (text == u"b") {
+      EXPECT_FALSE(table.Runs()->GetItem(r)->FontBold());
+    }
+  }
+}

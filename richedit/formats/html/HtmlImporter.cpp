@@ -17,6 +17,7 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/html/HtmlCharacterReferences.h"
 #include "richedit/formats/html/HtmlCorrector.h"
+#include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -157,6 +158,21 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
       return MakeTag<TdxHrTag>(AImporter);
     case N::Span:
       return MakeTag<TdxSpanTag>(AImporter);
+    case N::Anchor:
+      return MakeTag<TdxAnchorTag>(AImporter);
+    case N::Base:
+      return MakeTag<TdxBaseTag>(AImporter);
+    case N::NumberingList:
+      return std::make_unique<TdxListTag>(&AImporter, true);
+    case N::BulletList:
+      return std::make_unique<TdxListTag>(&AImporter, false);
+    case N::LI:
+      return MakeTag<TdxListItemTag>(AImporter);
+    case N::Dl:
+    case N::Dt:
+    case N::Dd:
+      // Definition lists break no paragraphs and indent nothing; only the common attributes apply.
+      return MakeTag<TdxPassThroughTag>(AImporter);
     case N::Html:
       return MakeTag<TdxHtmlTag>(AImporter);
     case N::Body:
@@ -268,6 +284,9 @@ void TdxHtmlImporter::SetDocumentDefaults() {
 
 void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FStyleSheetTexts.clear();
+  FCssElements.clear();
+  FHyperlinkStart.reset();
+  FUsedNumberingLists.clear();
   FTagsStack.clear();
   FOpenTagCounts.fill(0);
   // A byte-order mark decides the encoding; without one every byte becomes the character with
@@ -295,6 +314,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   TdxPieceTable& pieceTable = *PieceTable();
   pieceTable.InsertParagraph(pieceTable.DocumentEndLogPosition());
   ProcessElements(std::move(elements));
+  ProcessHyperlinkEnd();
   RemoveTrailingEmptyParagraphs();
   DocumentModel()->NormalizeZOrder();
 }
@@ -337,6 +357,24 @@ void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextRe
 void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
   if (AText.empty()) return;
   FStyleSheetTexts.push_back(AText);
+  // A sheet that fails to read costs its own rules only; the page goes on.
+  try {
+    TdxCssParser parser(DocumentModel());
+    std::optional<TdxCssElementList> rules = parser.Parse(AText);
+    if (!rules) return;
+    for (std::unique_ptr<TdxCssElement>& rule : *rules) {
+      if (FCssElements.size() >= MaxCssElements) break;
+      FCssElements.push_back(std::move(rule));
+    }
+  } catch (const std::exception&) {
+    return;
+  }
+  std::stable_sort(FCssElements.begin(), FCssElements.end(),
+                   [](const std::unique_ptr<TdxCssElement>& A, const std::unique_ptr<TdxCssElement>& B) {
+                     const int32_t a = A->Selector() ? A->Selector()->Specificity() : 0;
+                     const int32_t b = B->Selector() ? B->Selector()->Specificity() : 0;
+                     return a < b;
+                   });
 }
 
 void TdxHtmlImporter::ProcessElements(TdxHtmlElementList AElements) {
@@ -628,6 +666,35 @@ void TdxHtmlImporter::AppendParagraph() {
 void TdxHtmlImporter::SetAppendObjectProperty() {
   SetIsEmptyParagraph(false);
   FIsEmptyLine = false;
+}
+
+void TdxHtmlImporter::ProcessHyperlinkStart(const TdxHyperlinkInfo& AInfo) {
+  ProcessHyperlinkEnd();
+  FHyperlinkStart = FPosition->LogPosition();
+  FHyperlinkInfo = AInfo;
+}
+
+bool TdxHtmlImporter::ProcessHyperlinkEnd() {
+  if (!FHyperlinkStart) return false;
+  const int32_t start = *FHyperlinkStart;
+  FHyperlinkStart.reset();
+  const int32_t end = FPosition->LogPosition();
+  TdxPieceTable& pieceTable = *PieceTable();
+  if (end <= start || start < 0 || end > pieceTable.DocumentEndLogPosition()) return false;
+  if (!DocumentModel()->DocumentCapabilities()->HyperlinksAllowed()) return false;
+  const int32_t before = pieceTable.DocumentEndLogPosition();
+  // A link the model refuses where it stands (across a paragraph or a table cell) keeps its text.
+  try {
+    pieceTable.CreateHyperlink(start, end - start, FHyperlinkInfo);
+  } catch (const std::exception&) {
+    return false;
+  }
+  // The field's code went in at the start: what follows moved by its length.
+  const int32_t inserted = pieceTable.DocumentEndLogPosition() - before;
+  FPosition->SetLogPosition(FPosition->LogPosition() + inserted);
+  for (TBookmarkInfo& bookmark : FProcessBookmarks)
+    if (bookmark.Start > start) bookmark.Start += inserted;
+  return true;
 }
 
 void TdxHtmlImporter::ProcessBookmarkStart(const String& AName) {

@@ -5,15 +5,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "richedit/formats/CssParser.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlParser.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 
 class TdxDocumentModel;
 class TdxPieceTable;
@@ -36,6 +39,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // formatting state, so unbounded nesting would let a page claim unbounded memory and time.
   static constexpr int32_t MaxTagNesting = 2000;
   // A linked style sheet larger than this is not read.
+  // Every tag is matched against every rule, so a page's rules beyond this many are dropped.
+  static constexpr size_t MaxCssElements = 10000;
   static constexpr int64_t MaxLinkedStyleSheetBytes = int64_t{4} * 1024 * 1024;
 
   TdxHtmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
@@ -73,6 +78,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // The style sheets read so far (style elements and linked sheets), in the order read; their
   // rules reach the tags once the style-sheet parser is in place.
   const std::vector<String>& StyleSheetTexts() const { return FStyleSheetTexts; }
+  // The style rules read so far, by ascending specificity and then in source order.
+  const TdxCssElementList& CssElements() const { return FCssElements; }
 
   void AppendText(const String& AText);
   void AppendText(TdxPieceTable& APieceTable, const String& AText);
@@ -87,6 +94,15 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void ParseCssElementCollection(const String& AText);
   String DecodeStringContent(const String& AText);
   String ApplyEncoding(const String& AText) const;
+  // A hyperlink runs from its start to ProcessHyperlinkEnd (or the end of the page); one without
+  // text leaves nothing. A link never nests: a new start ends the one in progress.
+  void ProcessHyperlinkStart(const TdxHyperlinkInfo& AInfo);
+  // Whether the ended hyperlink had text and was made.
+  bool ProcessHyperlinkEnd();
+  // The numbering lists that imported paragraphs use.
+  void MarkNumberingListUsed(int32_t AIndex) { FUsedNumberingLists.insert(AIndex); }
+  bool IsNumberingListUsed(int32_t AIndex) const { return FUsedNumberingLists.count(AIndex) != 0; }
+  bool HasHyperlinkInProgress() const { return FHyperlinkStart.has_value(); }
   void ProcessBookmarkStart(const String& AName);
   void ProcessBookmarkEnd();
   static String GetAbsoluteBaseUri(const String& ABaseUri);
@@ -155,11 +171,15 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   String FAbsoluteBaseUri;
   std::map<String, String> FHtmlNamespaces;
   std::vector<String> FStyleSheetTexts;
+  TdxCssElementList FCssElements;
   struct TBookmarkInfo {
     String Name;
     int32_t Start = 0;
   };
   std::vector<TBookmarkInfo> FProcessBookmarks;
+  std::optional<int32_t> FHyperlinkStart;
+  std::set<int32_t> FUsedNumberingLists;
+  TdxHyperlinkInfo FHyperlinkInfo;
   std::map<String, bool> FMarkTable;  // mark text, whether a comment made its bookmark
 };
 

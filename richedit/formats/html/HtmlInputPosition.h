@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "richedit/formats/CssPropertyHolders.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 
 class TdxTagBase;
-
-enum class TdxHtmlCssFloat : uint8_t { NotSet = 0, Left = 1, Right = 2, None = 3 };
 
 // An alignment that paragraph tags inherit, with whether anything set it.
 class TdxHtmlParagraphAlignment {
@@ -37,6 +36,8 @@ class TdxHtmlInputPosition : public TdxInputPosition {
   explicit TdxHtmlInputPosition(TdxSimplePieceTable* APieceTable);
 
   TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  // The list settings in force: number format, bullet font and start of the open lists.
+  TdxHtmlListLevelProperties& ListLevelProperties() const { return *FListLevelProperties; }
   int32_t LevelIndex() const { return FLevelIndex; }
   void SetLevelIndex(int32_t AValue) {
     if (AValue < 9) FLevelIndex = AValue;
@@ -61,6 +62,8 @@ class TdxHtmlInputPosition : public TdxInputPosition {
 
  private:
   std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  std::unique_ptr<TdxHtmlListLevelProperties> FListLevelProperties =
+      std::make_unique<TdxHtmlListLevelProperties>();
   int32_t FLevelIndex = -1;
   int32_t FAdditionalIndent = 0;
   TdxHtmlParagraphAlignment FDefaultAlignment;

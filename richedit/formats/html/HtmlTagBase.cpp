@@ -5,6 +5,8 @@
 #include "platform/core/Format.h"
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
+#include "richedit/formats/html/HtmlCssParser.h"
+#include "richedit/formats/html/HtmlStyleApplication.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -49,6 +51,7 @@ void TdxHtmlInputPosition::SetTableCellRowSpan(int32_t AValue) {
 void TdxHtmlInputPosition::CopyFrom(const TdxHtmlInputPosition& AValue) {
   CopyFormattingFrom(AValue);
   FParagraphFormatting->CopyFrom(*AValue.FParagraphFormatting);
+  FListLevelProperties->CopyFrom(*AValue.FListLevelProperties);
   FLevelIndex = AValue.FLevelIndex;
   FAdditionalIndent = AValue.FAdditionalIndent;
   FDefaultAlignment = AValue.FDefaultAlignment;
@@ -143,6 +146,23 @@ void TdxTagBase::StyleAttributeKeyword(TdxHtmlImporter&, const String& AValue, T
   if (AValue.empty()) return;
   ATag.FStyleAttribute = AValue;
   ATag.FHasStyleAttribute = true;
+  std::optional<TdxCssElementList> rules;
+  // A style that fails to read leaves the tag unstyled; the page goes on.
+  try {
+    TdxCssParser parser(ATag.DocumentModel());
+    rules = parser.ParseAttribute(AValue);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!rules || rules->empty()) return;
+  ATag.FStyleAttributeProperties = std::make_unique<TdxCssProperties>(
+      ATag.DocumentModel()->MainPieceTable(), rules->front()->Properties().CellDocument());
+  ATag.FStyleAttributeProperties->CopyFrom(rules->front()->Properties());
+}
+
+TdxUsedParagraphFormattingOptions TdxTagBase::ApplyCssProperties() {
+  TdxTagBaseHelper helper(*FImporter, *this);
+  return helper.ApplyStyles(FStyleAttributeProperties.get());
 }
 
 void TdxTagBase::ClassAttributeKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
+#include "richedit/formats/CssParser.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
@@ -45,8 +46,9 @@ class TdxTagBase {
   virtual bool CanAppendToTagStack() const { return true; }
   virtual bool ShouldBeIgnored() const { return false; }
   virtual bool ApplyStylesToInnerHtml() const { return true; }
-  // The paragraph properties the style rules set; none until the rules reach the tags.
-  virtual TdxUsedParagraphFormattingOptions ApplyCssProperties() { return 0; }
+  // The page's matching style rules, then the style attribute, merged into the input position;
+  // the paragraph properties they set.
+  virtual TdxUsedParagraphFormattingOptions ApplyCssProperties();
   virtual void ApplyAttributes();
   virtual void ApplyTagProperties() = 0;
   virtual void AfterOpenTagProcess() {}
@@ -77,6 +79,8 @@ class TdxTagBase {
   const std::vector<String>& Classes() const { return FClasses; }
   const String& Id() const { return FId; }
   const String& StyleAttribute() const { return FStyleAttribute; }
+  // The declarations of the style attribute; none when it set nothing.
+  const TdxCssProperties* StyleAttributeProperties() const { return FStyleAttributeProperties.get(); }
   TdxCharacterFormattingBase& CharacterFormatting() const { return *FCharacterFormatting; }
   TdxHtmlImporter& Importer() const { return *FImporter; }
   TdxDocumentModel* DocumentModel() const;
@@ -90,6 +94,7 @@ class TdxTagBase {
   // The style attribute as written; the style-sheet parser turns it into properties.
   String FStyleAttribute;
   bool FHasStyleAttribute = false;
+  std::unique_ptr<TdxCssProperties> FStyleAttributeProperties;
 
  private:
   static void StyleAttributeKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag);

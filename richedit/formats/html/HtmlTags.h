@@ -291,3 +291,96 @@ std::unique_ptr<TdxTagBase> Create(TdxHtmlImporter& AImporter, TdxTag& AElement)
 
 // The tag object for the current element of the reader; none for ids without a class.
 std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTagNameID AName);
+
+// a: a hyperlink (href) and a jump target (name or id) at once.
+class TdxAnchorTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override {}
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+  void EmptyTagProcess() override;
+  virtual TdxHyperlinkInfo CreateHyperlinkInfo() const;
+
+  const String& AnchorName() const { return FAnchorName; }
+  const String& Tooltip() const { return FTooltip; }
+  const String& Target() const { return FTarget; }
+  const String& Bookmark() const { return FBookmark; }
+  const String& NavigateUri() const { return FNavigateUri; }
+  bool HasHrefKeyword() const { return FHasHrefKeyword; }
+
+ private:
+  static void HrefKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TitleKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TargetKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void NameKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void IgnoredKeyword(TdxHtmlImporter&, const String&, TdxTagBase&) {}
+
+  String FAnchorName;
+  String FTooltip;
+  String FTarget;
+  String FBookmark;
+  String FNavigateUri;
+  bool FHasHrefKeyword = false;
+  bool FStartsLink = false;
+};
+
+// base: hands its href to the reader as the page's base address. Relative references still
+// resolve against the document's own location, which only the import options set.
+class TdxBaseTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override;
+
+ private:
+  static void HrefKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void TargetKeyword(TdxHtmlImporter&, const String&, TdxTagBase&) {}
+
+  String FBaseUri;
+};
+
+// ol and ul: each opens a list level one deeper than the enclosing list.
+class TdxListTag : public TdxTagBase {
+ public:
+  TdxListTag(TdxHtmlImporter* AImporter, bool ANumbered) : TdxTagBase(AImporter), FNumbered(ANumbered) {}
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyProperties() override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  void DeleteOldOpenTag() override;
+  const TdxHtmlListLevelProperties& OwnListLevelProperties() const { return FListLevelProperties; }
+
+ private:
+  static void TypeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void StartKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  bool FNumbered;
+  TdxHtmlListLevelProperties FListLevelProperties;
+};
+
+// li: one numbered or bulleted paragraph of the innermost open list.
+class TdxListItemTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyAttributes() override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+  void AppendTextContent(const String& AText) override;
+  void DeleteOldOpenTag() override;
+  int32_t GetStartIndexAllowedSearchScope() const override;
+
+ private:
+  static void TypeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void ValueKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  TdxHtmlListLevelProperties FListLevelProperties;
+};

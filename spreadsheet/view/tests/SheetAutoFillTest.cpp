@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/DateTime.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetAutoFill.h"
+
+namespace {
+
+using AutoFill = TdxSpreadSheetTableViewAutoFillingHelper;
+
+class SheetAutoFillTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Book.OptionsBehavior().SetHistory(true); }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  TdxSpreadSheetCell* Cell(int32_t ARow, int32_t AColumn) { return Sheet().GetCell(ARow, AColumn); }
+  static double Date(int32_t AYear, int32_t AMonth, int32_t ADay) {
+    return static_cast<double>(platform::DaysFromCivil(AYear, AMonth, ADay));
+  }
+  TdxSpreadSheet Book;
+};
+
+TEST_F(SheetAutoFillTest, NumbersAndTextsContinueTheirSeries) {
+  struct TCase {
+    const char* Name;
+    std::vector<const char16_t*> Source;  // typed into column A from row 0
+    int32_t Count;
+    std::vector<const char16_t*> Expected;  // shown texts below the source
+  };
+  const std::vector<TCase> cases = {
+      {"linear", {u"1", u"2"}, 3, {u"3", u"4", u"5"}},
+      {"a lone number copies", {u"5"}, 2, {u"5", u"5"}},
+      {"numbers around a text count on one by one", {u"1", u"a", u"2"}, 3, {u"2", u"a", u"3"}},
+      {"number at a text's end", {u"Item 9"}, 2, {u"Item 10", u"Item 11"}},
+      {"quarters wrap", {u"Qtr 3"}, 3, {u"Qtr 4", u"Qtr 1", u"Qtr 2"}},
+      {"not a quarter beyond 4", {u"Qtr 7"}, 1, {u"Qtr 8"}},
+      {"number at a text's start", {u"5 apples", u"6 apples"}, 1, {u"7 apples"}},
+      {"digits glued to a word copy", {u"5apples"}, 2, {u"5apples", u"5apples"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet().DeleteAllCells();
+    for (size_t i = 0; i < c.Source.size(); ++i)
+      Sheet().CreateCell(static_cast<int32_t>(i), 0)->SetText(c.Source[i]);
+    const int32_t last = static_cast<int32_t>(c.Source.size()) - 1;
+    AutoFill::Fill(&Sheet(), cxRect(0, 0, 0, last), TcxDirection::dirDown, c.Count);
+    for (size_t i = 0; i < c.Expected.size(); ++i) {
+      TdxSpreadSheetCell* cell = Cell(last + 1 + static_cast<int32_t>(i), 0);
+      ASSERT_NE(cell, nullptr) << i;
+      EXPECT_EQ(cell->DisplayText(), String(c.Expected[i])) << i;
+    }
+    EXPECT_EQ(Cell(last + 1 + c.Count, 0), nullptr);
+  }
+}
+
+TEST_F(SheetAutoFillTest, LeastSquaresLineOfUnevenNumbers) {
+  for (int32_t i = 0; i < 3; ++i) Sheet().CreateCell(i, 0)->SetAsFloat(std::vector<double>{1, 2, 4}[i]);
+  AutoFill::Fill(&Sheet(), cxRect(0, 0, 0, 2), TcxDirection::dirDown, 3);
+  EXPECT_NEAR(Cell(3, 0)->AsFloat(), 16.0 / 3, 1e-9);
+  EXPECT_NEAR(Cell(4, 0)->AsFloat(), 41.0 / 6, 1e-9);
+  EXPECT_NEAR(Cell(5, 0)->AsFloat(), 50.0 / 6, 1e-9);
+}
+
+TEST_F(SheetAutoFillTest, DatesKeepTheirStep) {
+  struct TCase {
+    const char* Name;
+    std::vector<double> Source;
+    TcxDirection Direction;
+    std::vector<double> Expected;  // in fill order, moving away from the source
+  };
+  const std::vector<TCase> cases = {
+      {"month ends",
+       {Date(2020, 1, 31), Date(2020, 2, 29)},
+       TcxDirection::dirDown,
+       {Date(2020, 3, 31), Date(2020, 4, 30)}},
+      {"same day of month",
+       {Date(2020, 1, 15), Date(2020, 2, 15)},
+       TcxDirection::dirDown,
+       {Date(2020, 3, 15)}},
+      {"three monthly dates continue monthly",
+       {Date(2020, 1, 15), Date(2020, 2, 15), Date(2020, 3, 15)},
+       TcxDirection::dirDown,
+       {Date(2020, 4, 15), Date(2020, 5, 15)}},
+      {"a lone date counts days",
+       {Date(2021, 6, 1)},
+       TcxDirection::dirDown,
+       {Date(2021, 6, 2), Date(2021, 6, 3)}},
+      {"filled up, ascending dates count backwards",
+       {Date(2020, 5, 10), Date(2020, 5, 12)},
+       TcxDirection::dirUp,
+       {Date(2020, 5, 8), Date(2020, 5, 6)}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet().DeleteAllCells();
+    const int32_t top = 10;
+    for (size_t i = 0; i < c.Source.size(); ++i)
+      Sheet().CreateCell(top + static_cast<int32_t>(i), 0)->SetAsDateTime(c.Source[i]);
+    const int32_t bottom = top + static_cast<int32_t>(c.Source.size()) - 1;
+    AutoFill::Fill(&Sheet(), cxRect(0, top, 0, bottom), c.Direction, static_cast<int32_t>(c.Expected.size()));
+    for (size_t i = 0; i < c.Expected.size(); ++i) {
+      const int32_t row = c.Direction == TcxDirection::dirDown ? bottom + 1 + static_cast<int32_t>(i)
+                                                               : top - 1 - static_cast<int32_t>(i);
+      TdxSpreadSheetCell* cell = Cell(row, 0);
+      ASSERT_NE(cell, nullptr) << i;
+      EXPECT_DOUBLE_EQ(cell->AsDateTime(), c.Expected[i]) << i;
+    }
+  }
+}
+
+TEST_F(SheetAutoFillTest, RightAndLeftFillsAndOneUndoStep) {
+  Sheet().CreateCell(0, 5)->SetAsFloat(10);
+  Sheet().CreateCell(0, 6)->SetAsFloat(20);
+  Book.History().Clear();
+  AutoFill::FillData(&Sheet(), cxRect(5, 0, 6, 0), cxRect(5, 0, 8, 0));  // right to I1
+  EXPECT_DOUBLE_EQ(Cell(0, 7)->AsFloat(), 30);
+  EXPECT_DOUBLE_EQ(Cell(0, 8)->AsFloat(), 40);
+  AutoFill::FillData(&Sheet(), cxRect(5, 0, 6, 0), cxRect(3, 0, 6, 0));  // left to D1
+  EXPECT_DOUBLE_EQ(Cell(0, 4)->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(Cell(0, 3)->AsFloat(), -10);
+  ASSERT_EQ(Book.History().UndoActionCount(), 2);
+  Book.History().Undo();
+  Book.History().Undo();
+  EXPECT_EQ(Cell(0, 8), nullptr);
+  EXPECT_EQ(Cell(0, 3), nullptr);
+  EXPECT_DOUBLE_EQ(Cell(0, 6)->AsFloat(), 20);
+}
+
+TEST_F(SheetAutoFillTest, DirectionFromTwoAreas) {
+  struct TCase {
+    TRect Source;
+    TRect Target;
+    TcxDirection Expected;
+  };
+  const std::vector<TCase> cases = {
+      {cxRect(0, 0, 0, 1), cxRect(0, 0, 0, 4), TcxDirection::dirDown},
+      {cxRect(2, 2, 3, 3), cxRect(2, 2, 6, 3), TcxDirection::dirRight},
+      {cxRect(2, 2, 3, 3), cxRect(0, 2, 3, 3), TcxDirection::dirLeft},
+      {cxRect(2, 2, 3, 3), cxRect(2, 0, 3, 3), TcxDirection::dirUp},
+      {cxRect(2, 2, 3, 3), cxRect(2, 2, 2, 2), TcxDirection::dirNone},
+      {cxRect(2, 2, 3, 3), cxRect(5, 5, 6, 6), TcxDirection::dirNone},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(AutoFill::CalculateDirection(c.Source, c.Target), c.Expected);
+}
+
+TEST_F(SheetAutoFillTest, FillHandleDraggedIntoTheSourceClearsTheRest) {
+  for (int32_t i = 0; i < 3; ++i) Sheet().CreateCell(i, 0)->SetAsFloat(i + 1);
+  AutoFill::FillData(&Sheet(), cxRect(0, 0, 0, 2), cxRect(0, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(Cell(0, 0)->AsFloat(), 1);
+  for (int32_t i = 1; i < 3; ++i) EXPECT_TRUE(Cell(i, 0) == nullptr || Cell(i, 0)->IsEmpty()) << i;
+}
+
+TEST_F(SheetAutoFillTest, BadCountsAndAreasDoNothing) {
+  Sheet().CreateCell(0, 0)->SetAsFloat(1);
+  AutoFill::Fill(&Sheet(), cxRect(0, 0, 0, 0), TcxDirection::dirDown, 0);
+  AutoFill::Fill(&Sheet(), cxRect(0, 0, 0, 0), TcxDirection::dirUp, 5);  // above row 0
+  AutoFill::Fill(&Sheet(), cxRect(-1, 0, 0, 0), TcxDirection::dirDown, 5);
+  AutoFill::Fill(&Sheet(), cxRect(0, 0, 0, 0), TcxDirection::dirNone, 5);
+  EXPECT_EQ(Cell(1, 0), nullptr);
+  EXPECT_EQ(Sheet().Dimensions(), cxRect(0, 0, 0, 0));
+}
+
+}  // namespace

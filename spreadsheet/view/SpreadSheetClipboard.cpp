@@ -583,3 +583,51 @@ void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   clipboard.SetData(CClipboardStampType, {});
   GLastStamp.clear();
 }
+
+bool dxSpreadSheetIsClipboardCommand(TdxSpreadSheetViewCommand ACommand) {
+  using V = TdxSpreadSheetViewCommand;
+  return ACommand == V::vcCopy || ACommand == V::vcCut || ACommand == V::vcPaste ||
+         ACommand == V::vcClearClipboard;
+}
+
+bool dxSpreadSheetCanRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
+  using V = TdxSpreadSheetViewCommand;
+  if (AView == nullptr) return false;
+  switch (ACommand) {
+    case V::vcCopy:
+    case V::vcClearClipboard:
+      return true;
+    case V::vcCut:
+      return AView->SpreadSheet()->OptionsBehavior().Editing;
+    case V::vcPaste:
+      return AView->SpreadSheet()->OptionsBehavior().Editing &&
+             TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
+    default:
+      return false;
+  }
+}
+
+void dxSpreadSheetRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
+  using V = TdxSpreadSheetViewCommand;
+  if (!dxSpreadSheetCanRunClipboardCommand(AView, ACommand)) return;
+  switch (ACommand) {
+    case V::vcCopy:
+      if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)
+        throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidSelection));
+      TdxSpreadSheetTableViewClipboardHelper::Copy(AView);
+      break;
+    case V::vcCut:
+      if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)
+        throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidSelection));
+      TdxSpreadSheetTableViewClipboardHelper::Cut(AView);
+      break;
+    case V::vcPaste:
+      TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(AView);
+      break;
+    case V::vcClearClipboard:
+      TdxSpreadSheetTableViewClipboardHelper::ClearClipboard();
+      break;
+    default:
+      break;
+  }
+}

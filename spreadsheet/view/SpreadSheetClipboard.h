@@ -10,6 +10,7 @@
 #include "platform/core/String.h"
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"
+#include "spreadsheet/view/SpreadSheetViewServices.h"
 
 namespace platform {
 class Clipboard;
@@ -212,3 +213,10 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // Empties the clipboard when it holds this process's own copy.
   static void ClearClipboard();
 };
+
+// The clipboard commands the view can carry out itself (copy, cut, paste, clearing the
+// clipboard); a window offers them when no user-interface layer takes them. Errors of the sheet
+// (selection, protection, arrays) propagate.
+bool dxSpreadSheetIsClipboardCommand(TdxSpreadSheetViewCommand ACommand);
+bool dxSpreadSheetCanRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
+void dxSpreadSheetRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);

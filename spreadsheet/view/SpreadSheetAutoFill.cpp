@@ -14,6 +14,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
@@ -340,6 +341,9 @@ class TFillRanges {
     const int32_t column = wrap(AColumn, FSource.Left, width);
     for (TFillRange& range : FList) {
       if (!dxSpreadSheetContains(range.Area, row, column)) continue;
+      // Assigning a whole cell records nothing by itself: keep its content and style first.
+      dxSpreadSheetRecordCellChange(ATarget);
+      dxSpreadSheetRecordCellStyleChange(ATarget);
       if (TdxSpreadSheetCell* source = FView->GetCell(row, column))
         ATarget->Assign(*source);
       else
@@ -467,9 +471,10 @@ void TdxSpreadSheetTableViewAutoFillingHelper::Fill(TdxSpreadSheetTableView* AVi
               for (int32_t r = target.Top; r <= target.Bottom; ++r) apply(r, column);
             }
           }
+          // Inside the action: the empty cells it frees are part of the same undo step.
+          AView->Pack();
         });
   });
-  AView->Pack();
 }
 
 TcxDirection TdxSpreadSheetTableViewAutoFillingHelper::CalculateDirection(const TRect& ASourceArea,

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/ui/Clipboard.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
 
 namespace {
 
@@ -165,6 +170,67 @@ TEST_F(SheetAutoFillTest, BadCountsAndAreasDoNothing) {
   AutoFill::Fill(&Sheet(), cxRect(0, 0, 0, 0), TcxDirection::dirNone, 5);
   EXPECT_EQ(Cell(1, 0), nullptr);
   EXPECT_EQ(Sheet().Dimensions(), cxRect(0, 0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The sheet's content as texts by cell, to compare states before and after undo and redo.
+std::map<std::pair<int32_t, int32_t>, String> Snapshot(TdxSpreadSheetTableView& ASheet) {
+  std::map<std::pair<int32_t, int32_t>, String> result;
+  ASheet.ForEachCell([&](TdxSpreadSheetCell* ACell) {
+    if (!ACell->IsEmpty()) result[{ACell->RowIndex(), ACell->ColumnIndex()}] = ACell->DisplayText();
+  });
+  return result;
+}
+
+// Random fills and text pastes: each is one undo step that brings the sheet back exactly, and
+// redo gives the same result as the first run.
+TEST(SheetAutoFillRandomTest, EveryFillAndPasteUndoesAndRedoesExactly) {
+  TdxSpreadSheet book;
+  book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  platform::MemoryClipboard clipboard;
+  TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&clipboard);
+  std::mt19937 random(70);
+  const std::vector<String> seeds = {u"1", u"2.5", u"Item 3", u"Qtr 2", u"x", u"=1+1", u"7 days"};
+  for (int32_t r = 0; r < 12; ++r)
+    for (int32_t c = 0; c < 12; ++c)
+      if (random() % 3 == 0) sheet.CreateCell(r, c)->SetText(seeds[random() % seeds.size()], true);
+  sheet.CreateCell(3, 3)->SetAsDateTime(43861);  // 2020-01-31
+  sheet.CreateCell(4, 3)->SetAsDateTime(43890);  // 2020-02-29
+  book.History().Clear();
+  for (int32_t step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    const auto before = Snapshot(sheet);
+    const int32_t left = static_cast<int32_t>(random() % 12);
+    const int32_t top = static_cast<int32_t>(random() % 12);
+    const TRect source = cxRect(left, top, left + static_cast<int32_t>(random() % 3),
+                                top + static_cast<int32_t>(random() % 3));
+    if (step % 4 == 3) {
+      sheet.Selection().Clear();
+      sheet.Selection().Add(source, false);
+      TdxSpreadSheetTableViewClipboardHelper::Copy(&sheet);
+      sheet.Selection().Clear();
+      sheet.Selection().Add(
+          cxRect(static_cast<int32_t>(random() % 14), static_cast<int32_t>(random() % 14),
+                 static_cast<int32_t>(random() % 14) + 14, static_cast<int32_t>(random() % 14) + 14),
+          false);
+      TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(&sheet);
+    } else {
+      const TcxDirection direction = static_cast<TcxDirection>(1 + random() % 4);
+      TdxSpreadSheetTableViewAutoFillingHelper::Fill(&sheet, source, direction,
+                                                     1 + static_cast<int32_t>(random() % 5));
+    }
+    const auto after = Snapshot(sheet);
+    if (after == before) continue;  // nothing changed: nothing recorded either
+    book.History().Undo();
+    ASSERT_EQ(Snapshot(sheet), before);
+    book.History().Redo();
+    ASSERT_EQ(Snapshot(sheet), after);
+  }
+  TdxSpreadSheetTableViewClipboardHelper::SetClipboard(nullptr);
 }
 
 }  // namespace

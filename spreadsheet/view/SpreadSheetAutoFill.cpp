@@ -17,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 
 namespace {
 
@@ -528,4 +529,66 @@ void TdxSpreadSheetTableViewAutoFillingHelper::FillData(TdxSpreadSheetTableView*
     }
   }
   Fill(AView, ASourceArea, direction, static_cast<int32_t>(std::clamp<int64_t>(count, 0, INT32_MAX)));
+}
+
+void TdxSpreadSheetTableViewFillCellsHelper::FillCells(TdxSpreadSheetTableView* AView, bool AToDown) {
+  struct TFill {
+    TRect Source;
+    TRect Target;
+  };
+  std::vector<TFill> fills;
+  const TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  for (int32_t i = 0; i < selection.Count(); ++i) {
+    const TRect a = selection.Items(i);
+    TFill fill{a, a};
+    if (AToDown) {
+      if (a.Top == a.Bottom) {
+        fill.Source.Top = fill.Source.Bottom = a.Top - 1;
+      } else {
+        fill.Source.Bottom = a.Top;
+        fill.Target.Top = a.Top + 1;
+      }
+    } else if (a.Left == a.Right) {
+      fill.Source.Left = fill.Source.Right = a.Left - 1;
+    } else {
+      fill.Source.Right = a.Left;
+      fill.Target.Left = a.Left + 1;
+    }
+    if (!dxSpreadSheetIsValidArea(fill.Source) || !dxSpreadSheetIsValidArea(fill.Target)) continue;
+    // Whole columns or rows are filled only as far as the sheet has content: a million empty
+    // copies would change nothing but the memory.
+    const TRect& used = AView->Dimensions();
+    if (fill.Target.Right >= dxSpreadSheetMaxColumnIndex)
+      fill.Target.Right = std::max(used.Right, fill.Source.Right);
+    if (fill.Target.Bottom >= dxSpreadSheetMaxRowIndex)
+      fill.Target.Bottom = std::max(used.Bottom, fill.Source.Bottom);
+    if (!dxSpreadSheetIsValidArea(fill.Target)) continue;
+    fills.push_back(fill);
+  }
+  // Every target is checked before any cell changes.
+  for (const TFill& fill : fills)
+    AView->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmReplace, fill.Target);
+  if (fills.empty()) return;
+  TdxCustomSpreadSheet& book = *AView->SpreadSheet();
+  using C = TdxSpreadSheetTableViewClearCellsOption;
+  dxSpreadSheetUpdate(book, [&] {
+    dxSpreadSheetHistoryActionBracket(
+        &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryFillCellsAction>, [&] {
+          for (const TFill& fill : fills) {
+            AView->ClearCells(fill.Target, TdxSpreadSheetTableViewClearCellsOptions{
+                                               C::ccoValues, C::ccoHyperlinks, C::ccoComments, C::ccoStyles});
+            for (int32_t r = fill.Target.Top; r <= fill.Target.Bottom; ++r)
+              for (int32_t c = fill.Target.Left; c <= fill.Target.Right; ++c) {
+                TdxSpreadSheetCell* source =
+                    AToDown ? AView->GetCell(fill.Source.Top, c) : AView->GetCell(r, fill.Source.Left);
+                if (source == nullptr) continue;
+                TdxSpreadSheetCell* target = AView->CreateCell(r, c);
+                dxSpreadSheetRecordCellChange(target);
+                dxSpreadSheetRecordCellStyleChange(target);
+                target->Assign(*source);
+              }
+          }
+          AView->Pack();
+        });
+  });
 }

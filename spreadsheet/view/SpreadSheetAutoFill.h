@@ -22,3 +22,12 @@ class TdxSpreadSheetTableViewAutoFillingHelper {
   // outside it.
   static void FillData(TdxSpreadSheetTableView* AView, const TRect& ASourceArea, const TRect& ATargetArea);
 };
+
+// Fill down (AToDown) or right over every selected area: the area's first row (column) goes into
+// the rest of it; a one-row (one-column) area takes the row above (column left of) it. Targets
+// are cleared first and then take everything of the source cells, formulas moved with them; one
+// undo step, the selection kept.
+class TdxSpreadSheetTableViewFillCellsHelper {
+ public:
+  static void FillCells(TdxSpreadSheetTableView* AView, bool AToDown);
+};

@@ -20,6 +20,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
+#include "spreadsheet/view/SpreadSheetAutoFill.h"
 
 namespace {
 
@@ -584,13 +585,13 @@ void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   GLastStamp.clear();
 }
 
-bool dxSpreadSheetIsClipboardCommand(TdxSpreadSheetViewCommand ACommand) {
+bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   return ACommand == V::vcCopy || ACommand == V::vcCut || ACommand == V::vcPaste ||
-         ACommand == V::vcClearClipboard;
+         ACommand == V::vcClearClipboard || ACommand == V::vcFillDown || ACommand == V::vcFillRight;
 }
 
-bool dxSpreadSheetCanRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
+bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   if (AView == nullptr) return false;
   switch (ACommand) {
@@ -599,6 +600,9 @@ bool dxSpreadSheetCanRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpre
       return true;
     case V::vcCut:
       return AView->SpreadSheet()->OptionsBehavior().Editing;
+    case V::vcFillDown:
+    case V::vcFillRight:
+      return AView->SpreadSheet()->OptionsBehavior().Editing && AView->Selection().Count() > 0;
     case V::vcPaste:
       return AView->SpreadSheet()->OptionsBehavior().Editing &&
              TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
@@ -607,9 +611,9 @@ bool dxSpreadSheetCanRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpre
   }
 }
 
-void dxSpreadSheetRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
+void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
-  if (!dxSpreadSheetCanRunClipboardCommand(AView, ACommand)) return;
+  if (!dxSpreadSheetCanRunViewOwnCommand(AView, ACommand)) return;
   switch (ACommand) {
     case V::vcCopy:
       if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)
@@ -626,6 +630,10 @@ void dxSpreadSheetRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadS
       break;
     case V::vcClearClipboard:
       TdxSpreadSheetTableViewClipboardHelper::ClearClipboard();
+      break;
+    case V::vcFillDown:
+    case V::vcFillRight:
+      TdxSpreadSheetTableViewFillCellsHelper::FillCells(AView, ACommand == V::vcFillDown);
       break;
     default:
       break;

@@ -214,9 +214,9 @@ class TdxSpreadSheetTableViewClipboardHelper {
   static void ClearClipboard();
 };
 
-// The clipboard commands the view can carry out itself (copy, cut, paste, clearing the
-// clipboard); a window offers them when no user-interface layer takes them. Errors of the sheet
+// The commands the view can carry out itself (copy, cut, paste, clearing the clipboard, fill
+// down and right); a window offers them when no user-interface layer takes them. Errors of the sheet
 // (selection, protection, arrays) propagate.
-bool dxSpreadSheetIsClipboardCommand(TdxSpreadSheetViewCommand ACommand);
-bool dxSpreadSheetCanRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
-void dxSpreadSheetRunClipboardCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
+bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand);
+bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
+void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);

@@ -282,14 +282,14 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
   }
   bool CanRunCommand(TdxSpreadSheetViewCommand ACommand) const override {
     if (FOwner.OnCanRunCommand) return FOwner.OnCanRunCommand(ACommand);
-    return dxSpreadSheetIsClipboardCommand(ACommand) &&
-           dxSpreadSheetCanRunClipboardCommand(FOwner.Control().ActiveSheetAsTable(), ACommand);
+    return dxSpreadSheetIsViewOwnCommand(ACommand) &&
+           dxSpreadSheetCanRunViewOwnCommand(FOwner.Control().ActiveSheetAsTable(), ACommand);
   }
   void RunCommand(TdxSpreadSheetViewCommand ACommand, int32_t AArgument) override {
     // Without a user-interface layer of the program the window carries out the clipboard
     // commands itself; with one, that layer decides every command.
-    if (!FOwner.OnCanRunCommand && dxSpreadSheetIsClipboardCommand(ACommand)) {
-      dxSpreadSheetRunClipboardCommand(FOwner.Control().ActiveSheetAsTable(), ACommand);
+    if (!FOwner.OnCanRunCommand && dxSpreadSheetIsViewOwnCommand(ACommand)) {
+      dxSpreadSheetRunViewOwnCommand(FOwner.Control().ActiveSheetAsTable(), ACommand);
       FOwner.update();
       return;
     }

@@ -8,9 +8,11 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/ui/Clipboard.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -231,6 +233,76 @@ TEST(SheetAutoFillRandomTest, EveryFillAndPasteUndoesAndRedoesExactly) {
     ASSERT_EQ(Snapshot(sheet), after);
   }
   TdxSpreadSheetTableViewClipboardHelper::SetClipboard(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A copied formula keeps its references relative to its cell, as a fill moves it.
+TEST(SheetAutoFillFormulaTest, FormulasMoveWithTheirCells) {
+  dxSpreadSheetFormulaEngineInitialize();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  sheet.CreateCell(0, 0)->SetAsFloat(1);
+  sheet.CreateCell(1, 0)->SetAsFloat(2);
+  sheet.CreateCell(0, 1)->SetText(u"=A1*10", true);
+  TdxSpreadSheetTableViewAutoFillingHelper::Fill(&sheet, cxRect(1, 0, 1, 0), TcxDirection::dirDown, 2);
+  ASSERT_NE(sheet.GetCell(1, 1), nullptr);
+  ASSERT_NE(sheet.GetCell(1, 1)->AsFormula(), nullptr);
+  EXPECT_EQ(sheet.GetCell(1, 1)->AsFormula()->AsText(), u"=A2*10");
+  EXPECT_EQ(sheet.GetCell(2, 1)->AsFormula()->AsText(), u"=A3*10");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SheetFillCellsTest, FillDownAndRightCopyTheFirstRowOrColumn) {
+  dxSpreadSheetFormulaEngineInitialize();
+  TdxSpreadSheet book;
+  book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  sheet.CreateCell(0, 0)->SetAsFloat(1);
+  sheet.CreateCell(0, 1)->SetText(u"=A1+1", true);
+  sheet.CreateCell(2, 0)->SetAsFloat(99);  // replaced by the fill
+  sheet.Selection().Add(cxRect(0, 0, 1, 3), false);
+  book.History().Clear();
+  TdxSpreadSheetTableViewFillCellsHelper::FillCells(&sheet, true);
+  for (int32_t r = 1; r <= 3; ++r) {
+    ASSERT_NE(sheet.GetCell(r, 0), nullptr) << r;
+    EXPECT_DOUBLE_EQ(sheet.GetCell(r, 0)->AsFloat(), 1) << r;
+    EXPECT_EQ(sheet.GetCell(r, 1)->AsFormula()->AsText(),
+              u"=A" + platform::FromUtf8(std::to_string(r + 1)) + u"+1");
+  }
+  EXPECT_EQ(sheet.Selection().Items(0), cxRect(0, 0, 1, 3));
+  EXPECT_EQ(book.History().UndoActionCount(), 1);
+  book.History().Undo();
+  EXPECT_DOUBLE_EQ(sheet.GetCell(2, 0)->AsFloat(), 99);
+  EXPECT_TRUE(sheet.GetCell(1, 0) == nullptr || sheet.GetCell(1, 0)->IsEmpty());
+
+  // A one-column area takes the column left of it; on column A nothing happens.
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(1, 0, 1, 0), false);
+  sheet.CreateCell(0, 1)->SetAsFloat(5);
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(2, 0, 2, 0), false);
+  TdxSpreadSheetTableViewFillCellsHelper::FillCells(&sheet, false);
+  EXPECT_DOUBLE_EQ(sheet.GetCell(0, 2)->AsFloat(), 5);
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(0, 5, 0, 5), false);
+  TdxSpreadSheetTableViewFillCellsHelper::FillCells(&sheet, false);
+  EXPECT_EQ(sheet.GetCell(5, 0), nullptr);
+
+  // A whole column is filled down as far as the sheet's content reaches.
+  sheet.CreateCell(0, 4)->SetAsFloat(7);
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(4, 0, 4, dxSpreadSheetMaxRowIndex), false);
+  TdxSpreadSheetTableViewFillCellsHelper::FillCells(&sheet, true);
+  const int32_t bottom = sheet.Dimensions().Bottom;
+  EXPECT_EQ(bottom, 2);  // the 99 in A3
+  for (int32_t r = 1; r <= bottom; ++r) EXPECT_DOUBLE_EQ(sheet.GetCell(r, 4)->AsFloat(), 7) << r;
+  EXPECT_EQ(sheet.GetCell(bottom + 1, 4), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -50,6 +52,21 @@ TEST_F(TSpreadSheetWidgetClipboardTest, CopyAndPasteThroughTheToolkitClipboard) 
   EXPECT_EQ(Sheet().GetCell(4, 2)->AsString(), u"x");
   EXPECT_EQ(Sheet().GetCell(4, 3)->AsString(), u"y");
   EXPECT_EQ(Sheet().GetCell(5, 2)->AsString(), u"z");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TSpreadSheetWidgetClipboardTest, CtrlDFillsTheSelectionDown) {
+  Sheet().CreateCell(0, 0)->SetAsFloat(8);
+  Sheet().Selection().Add(cxRect(0, 0, 0, 2), false);
+  std::vector<String> errors;
+  Widget->OnError = [&](const String& AMessage) { errors.push_back(AMessage); };
+  Press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : platform::ToUtf8(errors[0]));
+  ASSERT_NE(Sheet().GetCell(2, 0), nullptr);
+  EXPECT_DOUBLE_EQ(Sheet().GetCell(2, 0)->AsFloat(), 8);
 }
 
 }  // namespace

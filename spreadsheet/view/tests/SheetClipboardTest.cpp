@@ -163,7 +163,14 @@ TEST_F(SheetClipboardTest, CopiesShownTextsTabSeparated) {
         cxRect(0, 0, static_cast<int32_t>(c.Cells[0].size()) - 1, static_cast<int32_t>(c.Cells.size()) - 1));
     Helper::Copy(&Sheet());
     EXPECT_EQ(Clipboard.Text(), String(c.Expected));
-    EXPECT_TRUE(Clipboard.HasFormat("text/html"));
+    // The HTML copy's header counts the bytes that really follow it.
+    const platform::ClipboardBytes html = Clipboard.Data("text/html");
+    const std::string text(html.begin(), html.end());
+    ASSERT_EQ(text.compare(0, 23, "Version:0.9\r\nStartHTML:"), 0);
+    const size_t end = text.find("EndHTML:");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(std::stoull(text.substr(end + 8, 10)), html.size());
+    EXPECT_NE(text.find("<table", 107), std::string::npos);
   }
 }
 

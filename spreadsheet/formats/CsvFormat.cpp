@@ -288,8 +288,11 @@ TdxSpreadSheetCSVReaderCustomParser::CreateFormatSettings() {
 
 void TdxSpreadSheetCSVReaderCustomParser::DoRowBegin() {
   TdxSpreadSheetCSVCustomParser::DoRowBegin();
-  if (FRowIndex <= dxSpreadSheetMaxRowIndex) ++FRowIndex;
-  FColumnIndex = -1;
+  if (FRowIndex < 0)
+    FRowIndex = Origin.Y;
+  else if (FRowIndex <= dxSpreadSheetMaxRowIndex)
+    ++FRowIndex;
+  FColumnIndex = Origin.X - 1;
 }
 
 void TdxSpreadSheetCSVReaderCustomParser::DoRowEnd() {
@@ -311,7 +314,8 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
   if (ValueCut()) FTextsCut = true;
   if (FFormatSettings == nullptr) FFormatSettings = CreateFormatSettings();
   if (FRow == nullptr) FRow = FView->Rows().CreateItem(FRowIndex);
-  TdxSpreadSheetCell* cell = FRow->CreateCell(FColumnIndex);
+  TdxSpreadSheetCell* cell =
+      CreateCellsThroughView ? FView->CreateCell(FRowIndex, FColumnIndex) : FRow->CreateCell(FColumnIndex);
   bool asText = AQuoted && Settings().QuotedValuesAsText();
   if (KeepSourceNumberFormat) {
     TdxSpreadSheetCellStyleHandle* style = cell->StyleHandle();

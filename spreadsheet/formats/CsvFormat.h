@@ -113,6 +113,11 @@ class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser
   ~TdxSpreadSheetCSVReaderCustomParser() override;
 
   bool KeepSourceNumberFormat = false;
+  // The cell of the first value (X column, Y row): a pasted text starts where it is dropped.
+  TPoint Origin{0, 0};
+  // Cells are made through the sheet, so that an undo step of the caller takes them back (a
+  // paste); a file load makes them directly.
+  bool CreateCellsThroughView = false;
   // Set when rows, columns or texts past the sheet's limits were dropped or cut.
   bool RowsDropped() const { return FRowsDropped; }
   bool ColumnsDropped() const { return FColumnsDropped; }

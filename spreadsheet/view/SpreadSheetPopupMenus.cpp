@@ -4,6 +4,7 @@
 
 #include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"

@@ -30,9 +30,11 @@
 #include "platform/core/UiThreadQueue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/QtCanvas.h"
+#include "platform/ui/Clipboard.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -279,9 +281,18 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
     return true;
   }
   bool CanRunCommand(TdxSpreadSheetViewCommand ACommand) const override {
-    return FOwner.OnCanRunCommand && FOwner.OnCanRunCommand(ACommand);
+    if (FOwner.OnCanRunCommand) return FOwner.OnCanRunCommand(ACommand);
+    return dxSpreadSheetIsViewOwnCommand(ACommand) &&
+           dxSpreadSheetCanRunViewOwnCommand(FOwner.Control().ActiveSheetAsTable(), ACommand);
   }
   void RunCommand(TdxSpreadSheetViewCommand ACommand, int32_t AArgument) override {
+    // Without a user-interface layer of the program the window carries out the clipboard
+    // commands itself; with one, that layer decides every command.
+    if (!FOwner.OnCanRunCommand && dxSpreadSheetIsViewOwnCommand(ACommand)) {
+      dxSpreadSheetRunViewOwnCommand(FOwner.Control().ActiveSheetAsTable(), ACommand);
+      FOwner.update();
+      return;
+    }
     if (FOwner.OnRunCommand) FOwner.OnRunCommand(ACommand, AArgument);
   }
 
@@ -324,6 +335,8 @@ TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, Q
       FInplaceEdit(new TdxSpreadSheetInplaceEdit(this)) {
   FControl->TableViewController().EditingController().SetEditor(FInplaceEdit);
   FControl->SetServices(FServices.get());
+  // Copies and pastes go through the window system's clipboard from now on.
+  TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&platform::SystemClipboard());
   OnError = [this](const String& AMessage) {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromStdU16String(AMessage));
   };

@@ -1,0 +1,641 @@
+#include "spreadsheet/view/SpreadSheetClipboard.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
+#include "platform/text/CodePages.h"
+#include "platform/ui/Clipboard.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SheetViewTexts.h"
+#include "spreadsheet/view/SpreadSheetAutoFill.h"
+
+namespace {
+
+// Our own mark beside every copy: the clipboard still holds this process's latest copy only
+// while it carries the stamp written last, so a cut is completed only for that data.
+constexpr const char* CClipboardStampType = "application/x-sheet-copy-stamp";
+
+platform::Clipboard* GClipboard = nullptr;
+platform::ClipboardBytes GLastStamp;
+
+platform::Clipboard& ProcessClipboard() {
+  static platform::MemoryClipboard clipboard;
+  return clipboard;
+}
+
+platform::ClipboardBytes NewStamp() {
+  static std::atomic<uint64_t> counter{0};
+  const std::string text = std::to_string(static_cast<long long>(getpid())) + ":" + std::to_string(++counter);
+  return platform::ClipboardBytes(text.begin(), text.end());
+}
+
+// Closes the clipboard bracket on every way out.
+class TClipboardOpenScope {
+ public:
+  explicit TClipboardOpenScope(platform::Clipboard& AClipboard) : FClipboard(AClipboard) {
+    FClipboard.Open();
+  }
+  ~TClipboardOpenScope() { FClipboard.Close(); }
+  TClipboardOpenScope(const TClipboardOpenScope&) = delete;
+  TClipboardOpenScope& operator=(const TClipboardOpenScope&) = delete;
+
+ private:
+  platform::Clipboard& FClipboard;
+};
+
+// The CSV writer limited to one area of one sheet.
+class TdxSpreadSheetTextClipboardFormatDataWriter : public TdxSpreadSheetCSVWriter {
+ public:
+  TdxSpreadSheetTextClipboardFormatDataWriter(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                                              platform::Stream& AStream)
+      : TdxSpreadSheetCSVWriter(AView->SpreadSheet(), AStream), FArea(AArea), FView(AView) {}
+
+ protected:
+  void WriteContent() override { WriteTableView(FView, FArea); }
+
+ private:
+  TRect FArea;
+  TdxSpreadSheetTableView* FView;
+};
+
+class TdxSpreadSheetHTMLClipboardFormatDataWriter : public TdxSpreadSheetHTMLFormatWriter {
+ public:
+  TdxSpreadSheetHTMLClipboardFormatDataWriter(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                                              platform::Stream& AStream)
+      : TdxSpreadSheetHTMLFormatWriter(AView->SpreadSheet(), AStream), FArea(AArea), FView(AView) {
+    const TRect& used = AView->Dimensions();
+    FArea.Right = std::min(FArea.Right, used.Right);
+    FArea.Bottom = std::min(FArea.Bottom, used.Bottom);
+  }
+
+ protected:
+  void WriteContent() override {
+    if (dxSpreadSheetIsValidArea(FArea)) WriteTableView(FView, FArea);
+  }
+
+ private:
+  TRect FArea;
+  TdxSpreadSheetTableView* FView;
+};
+
+void SetupTextClipboardSettings(TdxSpreadSheetCSVFormatSettings& ASettings) {
+  ASettings.SetEncoding(platform::text::CP_UTF16LE);
+  ASettings.SetValueSeparator(u'\t');
+  ASettings.SetQuote(u'"');
+  ASettings.Export().QuoteStringValues = false;
+  ASettings.Export().UseDisplayValues = true;
+}
+
+// Counts the rows and columns a text fills, so that a protected sheet can be checked before any
+// cell changes.
+class TdxSpreadSheetTextClipboardMeasuringParser : public TdxSpreadSheetCSVCustomParser {
+ public:
+  int32_t Rows = 0;
+  int32_t Columns = 0;
+
+ protected:
+  void DoRowBegin() override {
+    TdxSpreadSheetCSVCustomParser::DoRowBegin();
+    FColumn = 0;
+  }
+  void DoValue(const String& AText, bool /*AQuoted*/) override {
+    if (FColumn < INT32_MAX) ++FColumn;
+    if (AText.empty()) return;
+    Rows = FRow + 1;
+    Columns = std::max(Columns, FColumn);
+  }
+  void DoRowEnd() override {
+    TdxSpreadSheetCSVCustomParser::DoRowEnd();
+    if (FRow < INT32_MAX) ++FRow;
+  }
+
+ private:
+  int32_t FRow = 0;
+  int32_t FColumn = 0;
+};
+
+String BytesToUtf16LE(const std::vector<uint8_t>& ABytes) {
+  String text(ABytes.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<Char>(ABytes[2 * i] | (ABytes[2 * i + 1] << 8));
+  return text;
+}
+
+}  // namespace
+
+TdxSpreadSheetClipboardPasteOptions dxSpreadSheetDefaultPasteOptions() {
+  using O = TdxSpreadSheetClipboardPasteOption;
+  return TdxSpreadSheetClipboardPasteOptions{O::cpoValues, O::cpoFormulas, O::cpoComments,
+                                             O::cpoNumberFormatting, O::cpoStyles};
+}
+
+// Custom format
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetCustomClipboardFormat::Build(
+    const TRect& /*AArea*/, TdxSpreadSheetContainer* /*AContainer*/, TdxSpreadSheetTableView* /*AView*/,
+    TdxSpreadSheetClipboardCopyMode /*AMode*/) const {
+  return nullptr;
+}
+
+bool TdxSpreadSheetCustomClipboardFormat::CanLoadFromClipboard(const platform::MimeSource& AClipboard) const {
+  const std::string id = GetFormatID();
+  return !id.empty() && AClipboard.HasFormat(id);
+}
+
+String TdxSpreadSheetCustomClipboardFormat::GetDescription() const {
+  // The registered name, as long as the window system would report it.
+  std::string id = GetFormatID();
+  if (id.size() > 64) id.resize(64);
+  return platform::FromUtf8(id);
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetCustomClipboardFormat::LoadFromClipboard(
+    const platform::MimeSource& AClipboard) const {
+  if (!CanLoadFromClipboard(AClipboard)) return nullptr;
+  platform::MemoryStream stream(AClipboard.Data(GetFormatID()));
+  return LoadFromStream(stream);
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetCustomClipboardFormat::LoadFromStream(
+    platform::Stream& /*AStream*/) const {
+  return nullptr;
+}
+
+void TdxSpreadSheetCustomClipboardFormat::SaveToClipboard(platform::Clipboard& AClipboard,
+                                                          const IdxSpreadSheetClipboardData& AData) const {
+  platform::MemoryStream stream;
+  SaveToStream(stream, AData);
+  if (stream.Size() == 0) return;
+  AClipboard.SetData(GetFormatID(), std::move(stream.Data()));
+}
+
+void TdxSpreadSheetCustomClipboardFormat::SaveToStream(platform::Stream& /*AStream*/,
+                                                       const IdxSpreadSheetClipboardData& /*AData*/) const {}
+
+// Text
+
+void TdxSpreadSheetTextClipboardFormatData::Copy(const TRect& AArea, TdxSpreadSheetTableView* AView) {
+  platform::MemoryStream stream;
+  TdxSpreadSheetTextClipboardFormatDataWriter writer(AView, AArea, stream);
+  SetupTextClipboardSettings(writer.Settings());
+  writer.SetWriteEncodingPreamble(false);
+  writer.WriteData();
+  FText = BytesToUtf16LE(stream.Data());
+  // Only the final line break goes: leading tabs of an empty first cell keep the columns.
+  if (FText.size() >= 2 && FText.compare(FText.size() - 2, 2, u"\r\n") == 0)
+    FText.resize(FText.size() - 2);
+  else if (!FText.empty() && (FText.back() == u'\n' || FText.back() == u'\r'))
+    FText.pop_back();
+}
+
+void TdxSpreadSheetTextClipboardFormatData::Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
+                                                  const TdxSpreadSheetClipboardPasteOptions& /*AOptions*/) {
+  TPoint dest = ADestPoint;
+  TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  if (selection.IsEntireRowSelected(dest.Y)) dest.X = 0;
+  if (selection.IsEntireColumnSelected(dest.X)) dest.Y = 0;
+  if (AView->IsProtected()) {
+    TdxSpreadSheetTextClipboardMeasuringParser measure;
+    SetupTextClipboardSettings(measure.Settings());
+    measure.Parse(FText);
+    measure.Finish();
+    if (measure.Rows > 0 && measure.Columns > 0) {
+      const int64_t right =
+          std::min<int64_t>(int64_t{dest.X} + measure.Columns - 1, dxSpreadSheetMaxColumnIndex);
+      const int64_t bottom = std::min<int64_t>(int64_t{dest.Y} + measure.Rows - 1, dxSpreadSheetMaxRowIndex);
+      AView->CheckCanModifyArea(
+          TdxSpreadSheetCellsModificationMode::cmmClear,
+          cxRect(dest.X, dest.Y, static_cast<int32_t>(right), static_cast<int32_t>(bottom)));
+    }
+  }
+  TdxSpreadSheetCSVReaderCustomParser reader(AView);
+  SetupTextClipboardSettings(reader.Settings());
+  reader.KeepSourceNumberFormat = true;
+  reader.Origin = dest;
+  reader.CreateCellsThroughView = true;
+  dxSpreadSheetUpdate(*AView->SpreadSheet(), [&] {
+    reader.Parse(FText);
+    reader.Finish();
+  });
+}
+
+const TdxSpreadSheetTextClipboardFormat& TdxSpreadSheetTextClipboardFormat::Instance() {
+  static const TdxSpreadSheetTextClipboardFormat instance;
+  return instance;
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetTextClipboardFormat::Build(
+    const TRect& AArea, TdxSpreadSheetContainer* AContainer, TdxSpreadSheetTableView* AView,
+    TdxSpreadSheetClipboardCopyMode /*AMode*/) const {
+  if (AContainer != nullptr || !dxSpreadSheetIsValidArea(AArea)) return nullptr;
+  auto data = std::make_shared<TdxSpreadSheetTextClipboardFormatData>();
+  data->Copy(AArea, AView);
+  return data;
+}
+
+String TdxSpreadSheetTextClipboardFormat::GetDescription() const {
+  return platform::GetResourceString(sdxClipboardFormatText);
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetTextClipboardFormat::LoadFromClipboard(
+    const platform::MimeSource& AClipboard) const {
+  if (!CanLoadFromClipboard(AClipboard)) return nullptr;
+  return LoadFromString(AClipboard.Text());
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetTextClipboardFormat::LoadFromStream(
+    platform::Stream& AStream) const {
+  uint8_t countBytes[4];
+  AStream.ReadBuffer(countBytes, 4);
+  const uint32_t count = static_cast<uint32_t>(countBytes[0]) | (static_cast<uint32_t>(countBytes[1]) << 8) |
+                         (static_cast<uint32_t>(countBytes[2]) << 16) |
+                         (static_cast<uint32_t>(countBytes[3]) << 24);
+  const int64_t left = AStream.Size() - AStream.Position();
+  if (int64_t{count} * 2 > left)
+    throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorDocumentIsCorrupted));
+  std::vector<uint8_t> bytes(size_t{count} * 2);
+  if (!bytes.empty()) AStream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return LoadFromString(BytesToUtf16LE(bytes));
+}
+
+void TdxSpreadSheetTextClipboardFormat::SaveToClipboard(platform::Clipboard& AClipboard,
+                                                        const IdxSpreadSheetClipboardData& AData) const {
+  const String text = SaveToString(AData);
+  if (!text.empty()) AClipboard.SetText(text);
+}
+
+void TdxSpreadSheetTextClipboardFormat::SaveToStream(platform::Stream& AStream,
+                                                     const IdxSpreadSheetClipboardData& AData) const {
+  const String text = SaveToString(AData);
+  const uint32_t count = static_cast<uint32_t>(text.size());
+  const uint8_t countBytes[4] = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+                                 static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
+  AStream.WriteBuffer(countBytes, 4);
+  std::vector<uint8_t> bytes(text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(text[i]);
+    bytes[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+  }
+  if (!bytes.empty()) AStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetTextClipboardFormat::LoadFromString(const String& AText) const {
+  return std::make_shared<TdxSpreadSheetTextClipboardFormatData>(AText);
+}
+
+String TdxSpreadSheetTextClipboardFormat::SaveToString(const IdxSpreadSheetClipboardData& AData) const {
+  const auto* data = dynamic_cast<const TdxSpreadSheetTextClipboardFormatData*>(&AData);
+  return data != nullptr ? data->Text() : String();
+}
+
+// HTML
+
+void TdxSpreadSheetHTMLClipboardFormatData::Copy(const TRect& AArea, TdxSpreadSheetTableView* AView) {
+  platform::MemoryStream stream;
+  TdxSpreadSheetHTMLClipboardFormatDataWriter writer(AView, AArea, stream);
+  writer.WriteData();
+  FDocument = std::move(stream.Data());
+}
+
+void TdxSpreadSheetHTMLClipboardFormatData::Paste(TdxSpreadSheetTableView* /*AView*/,
+                                                  const TPoint& /*ADestPoint*/,
+                                                  const TdxSpreadSheetClipboardPasteOptions& /*AOptions*/) {
+  throw EdxSpreadSheetError(u"not supported");
+}
+
+const TdxSpreadSheetHTMLClipboardFormat& TdxSpreadSheetHTMLClipboardFormat::Instance() {
+  static const TdxSpreadSheetHTMLClipboardFormat instance;
+  return instance;
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetHTMLClipboardFormat::Build(
+    const TRect& AArea, TdxSpreadSheetContainer* AContainer, TdxSpreadSheetTableView* AView,
+    TdxSpreadSheetClipboardCopyMode /*AMode*/) const {
+  if (AContainer != nullptr || !dxSpreadSheetIsValidArea(AArea)) return nullptr;
+  auto data = std::make_shared<TdxSpreadSheetHTMLClipboardFormatData>();
+  data->Copy(AArea, AView);
+  return data;
+}
+
+String TdxSpreadSheetHTMLClipboardFormat::GetDescription() const {
+  return platform::GetResourceString(sdxClipboardFormatHTML);
+}
+
+void TdxSpreadSheetHTMLClipboardFormat::SaveToStream(platform::Stream& AStream,
+                                                     const IdxSpreadSheetClipboardData& AData) const {
+  const auto* data = dynamic_cast<const TdxSpreadSheetHTMLClipboardFormatData*>(&AData);
+  if (data == nullptr) return;
+  const auto header = [](int64_t AStart, int64_t AEnd) {
+    char buffer[160];
+    const int length =
+        std::snprintf(buffer, sizeof(buffer),
+                      "Version:0.9\r\nStartHTML:%010lld\r\nEndHTML:%010lld\r\nStartFragment:%010lld\r\n"
+                      "EndFragment:%010lld\r\n\r\n",
+                      static_cast<long long>(AStart), static_cast<long long>(AEnd),
+                      static_cast<long long>(AStart), static_cast<long long>(AEnd));
+    return std::string(buffer, static_cast<size_t>(length));
+  };
+  const int64_t headerLength = static_cast<int64_t>(header(0, 0).size());
+  const std::string text = header(headerLength, headerLength + static_cast<int64_t>(data->Document().size()));
+  AStream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+  if (!data->Document().empty())
+    AStream.WriteBuffer(data->Document().data(), static_cast<int64_t>(data->Document().size()));
+}
+
+// Paste selection
+
+void TdxSpreadSheetTableViewPasteSelection::Store(TdxSpreadSheetTableView* AView, const TSize& AMinimumSize) {
+  const TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  FAreas.clear();
+  for (int32_t i = 0; i < selection.Count(); ++i) {
+    TRect r = selection.Items(i);
+    r.Right = static_cast<int32_t>(std::max<int64_t>(r.Right, int64_t{r.Left} + AMinimumSize.cx - 1));
+    r.Bottom = static_cast<int32_t>(std::max<int64_t>(r.Bottom, int64_t{r.Top} + AMinimumSize.cy - 1));
+    FAreas.push_back(r);
+  }
+  FFocusedColumn = selection.FocusedColumn();
+  FFocusedRow = selection.FocusedRow();
+}
+
+void TdxSpreadSheetTableViewPasteSelection::Restore(TdxSpreadSheetTableView* AView) const {
+  TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  selection.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        for (size_t i = 0; i < FAreas.size(); ++i) {
+          const bool last = i + 1 == FAreas.size();
+          selection.Add(FAreas[i], i > 0, last ? FFocusedColumn : -1, last ? FFocusedRow : -1);
+        }
+      },
+      [&] { selection.EndUpdate(); });
+}
+
+// Helper
+
+void TdxSpreadSheetTableViewClipboardHelper::SetClipboard(platform::Clipboard* AClipboard) {
+  GClipboard = AClipboard;
+}
+
+platform::Clipboard& TdxSpreadSheetTableViewClipboardHelper::Clipboard() {
+  return GClipboard != nullptr ? *GClipboard : ProcessClipboard();
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc) {
+  // The native formats come first once they exist; text before pictures and HTML.
+  AProc(TdxSpreadSheetTextClipboardFormat::Instance());
+  AProc(TdxSpreadSheetHTMLClipboardFormat::Instance());
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::EnumFormatsForPaste(
+    const TdxSpreadSheetClipboardFormatEnumProc& AProc, bool AIsPasteSpecial) {
+  EnumFormats([&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+    if (!AIsPasteSpecial || AFormat.IsPasteOptionsSupported()) AProc(AFormat);
+  });
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::Copy(TdxSpreadSheetTableView* AView) {
+  CopyDataToClipboard(AView, TdxSpreadSheetClipboardCopyMode::ccmCopy);
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::Cut(TdxSpreadSheetTableView* AView) {
+  if (TdxSpreadSheetContainer* container = AView->Selection().FocusedContainer()) {
+    CopyDataToClipboard(AView, TdxSpreadSheetClipboardCopyMode::ccmCopy);
+    AView->Containers().Delete(container);
+    return;
+  }
+  CopyDataToClipboard(AView, TdxSpreadSheetClipboardCopyMode::ccmCut);
+}
+
+bool TdxSpreadSheetTableViewClipboardHelper::CanPaste(const TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  bool result = false;
+  const platform::Clipboard& clipboard = Clipboard();
+  EnumFormatsForPaste(
+      [&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+        if (!result && AFormat.CanLoadFromClipboard(clipboard)) result = true;
+      },
+      AOptions != dxSpreadSheetDefaultPasteOptions());
+  return result;
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::Paste(TdxSpreadSheetTableView* AView,
+                                                   const TRect& AClipboardArea,
+                                                   const TdxSpreadSheetClipboardPasteOptions& AOptions,
+                                                   const String& AViewGUID,
+                                                   TdxSpreadSheetClipboardCopyMode ACopyMode) {
+  TdxSpreadSheetClipboardDataRef data;
+  if (ReadDataFromClipboard(AOptions, data))
+    PasteData(AView, *data, AOptions, AViewGUID, ACopyMode, AClipboardArea);
+}
+
+std::vector<TPoint> TdxSpreadSheetTableViewClipboardHelper::CalculatePasteTargets(
+    const TdxSpreadSheetTableViewPasteSelection& ASelection, const TRect& AClipboardArea,
+    TdxSpreadSheetClipboardCopyMode ACopyMode) {
+  std::vector<TPoint> result;
+  const std::vector<TRect>& areas = ASelection.Areas();
+  if (areas.empty()) return result;
+  if (AClipboardArea == cxInvalidRect) {
+    result.push_back(TPoint{areas.back().Left, areas.back().Top});
+    return result;
+  }
+  const int64_t w = int64_t{AClipboardArea.Right} - AClipboardArea.Left + 1;
+  const int64_t h = int64_t{AClipboardArea.Bottom} - AClipboardArea.Top + 1;
+  if (w <= 0 || h <= 0) return result;
+  const bool single = w == 1 && h == 1;
+  for (const TRect& r : areas) {
+    int64_t x = r.Left;
+    int64_t y = r.Top;
+    while (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom) {
+      result.push_back(TPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
+      if (ACopyMode == TdxSpreadSheetClipboardCopyMode::ccmCut) break;
+      const bool fits = x + w - 1 <= r.Right && y + h - 1 <= r.Bottom;
+      if (single || areas.size() == 1 || fits) {
+        if (fits) {
+          x += w;
+          if (x > r.Right) {
+            x = r.Left;
+            y += h;
+          }
+          continue;
+        }
+        result.resize(1);
+        break;
+      }
+      break;
+    }
+  }
+  return result;
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::PasteData(TdxSpreadSheetTableView* AView,
+                                                       IdxSpreadSheetClipboardData& AData,
+                                                       const TdxSpreadSheetClipboardPasteOptions& AOptions,
+                                                       const String& AViewGUID,
+                                                       TdxSpreadSheetClipboardCopyMode ACopyMode,
+                                                       const TRect& AClipboardArea) {
+  int64_t w = 1;
+  int64_t h = 1;
+  if (AClipboardArea != cxInvalidRect) {
+    w = int64_t{AClipboardArea.Right} - AClipboardArea.Left + 1;
+    h = int64_t{AClipboardArea.Bottom} - AClipboardArea.Top + 1;
+  }
+  TdxSpreadSheetTableViewPasteSelection saved;
+  saved.Store(AView, TSize{static_cast<int32_t>(std::clamp<int64_t>(w, 1, INT32_MAX)),
+                           static_cast<int32_t>(std::clamp<int64_t>(h, 1, INT32_MAX))});
+  const std::vector<TPoint> targets = CalculatePasteTargets(saved, AClipboardArea, ACopyMode);
+  TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  selection.Clear();
+  bool stopped = false;
+  TRect lastBlock = cxInvalidRect;
+  for (const TPoint& p : targets) {
+    const TRect block =
+        cxRect(p.X, p.Y, static_cast<int32_t>(std::min<int64_t>(p.X + w - 1, dxSpreadSheetMaxColumnIndex)),
+               static_cast<int32_t>(std::min<int64_t>(p.Y + h - 1, dxSpreadSheetMaxRowIndex)));
+    selection.Add(block, false);
+    if (!AView->CanModifyDataInArrayFormulaArea(block, TdxSpreadSheetCellsModificationMode::cmmClear)) {
+      stopped = true;
+      break;
+    }
+    AData.Paste(AView, TPoint{block.Left, block.Top}, AOptions);
+    lastBlock = block;
+  }
+  if (targets.size() > 1 || stopped) saved.Restore(AView);
+  if (stopped)
+    throw EdxSpreadSheetCannotChangePartOfArrayError(
+        platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+  // Cut data that is not our own latest copy (another program's, or a copy replaced since)
+  // pastes as a copy: clearing its source would lose cells the user did not move.
+  if (ACopyMode == TdxSpreadSheetClipboardCopyMode::ccmCut && OwnsCurrentCopy()) {
+    using C = TdxSpreadSheetTableViewClearCellsOption;
+    const TdxSpreadSheetTableViewClearCellsOptions clear{C::ccoValues, C::ccoHyperlinks, C::ccoComments,
+                                                         C::ccoStyles};
+    if (TdxSpreadSheetTableView* source = AView->SpreadSheet()->GetSheetByGUID(AViewGUID)) {
+      if (source == AView)
+        source->ClearCellsExceptArea(AClipboardArea, lastBlock, clear);
+      else
+        source->ClearCells(AClipboardArea, clear);
+    }
+    ClearClipboard();
+  }
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
+    TdxSpreadSheetTableView* AView, const TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  TdxSpreadSheetClipboardDataRef data;
+  if (!ReadDataFromClipboard(AOptions, data)) return;
+  const TRect area = cxInvalidRect;
+  const TdxSpreadSheetClipboardCopyMode mode = data->GetMode();
+  AView->CheckPasteArea(area, mode);
+  TdxCustomSpreadSheet& book = *AView->SpreadSheet();
+  dxSpreadSheetUpdate(book, [&] {
+    dxSpreadSheetHistoryActionBracket(
+        &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
+        [&] { PasteData(AView, *data, AOptions, data->GetViewID(), mode, area); });
+  });
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetTableView* AView,
+                                                                 TdxSpreadSheetClipboardCopyMode ACopyMode) {
+  platform::Clipboard& clipboard = Clipboard();
+  const TRect area = AView->Selection().Area();
+  TdxSpreadSheetContainer* container = AView->Selection().FocusedContainer();
+  TClipboardOpenScope scope(clipboard);
+  EnumFormats([&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+    if (TdxSpreadSheetClipboardDataRef data = AFormat.Build(area, container, AView, ACopyMode))
+      AFormat.SaveToClipboard(clipboard, *data);
+  });
+  GLastStamp = NewStamp();
+  clipboard.SetData(CClipboardStampType, GLastStamp);
+}
+
+bool TdxSpreadSheetTableViewClipboardHelper::ReadDataFromClipboard(
+    const TdxSpreadSheetClipboardPasteOptions& AOptions, TdxSpreadSheetClipboardDataRef& AData) {
+  AData.reset();
+  const platform::Clipboard& clipboard = Clipboard();
+  EnumFormatsForPaste(
+      [&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+        if (AData == nullptr) AData = AFormat.LoadFromClipboard(clipboard);
+      },
+      AOptions != dxSpreadSheetDefaultPasteOptions());
+  return AData != nullptr;
+}
+
+bool TdxSpreadSheetTableViewClipboardHelper::OwnsCurrentCopy() {
+  return !GLastStamp.empty() && Clipboard().Data(CClipboardStampType) == GLastStamp;
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
+  if (!OwnsCurrentCopy()) return;
+  platform::Clipboard& clipboard = Clipboard();
+  TClipboardOpenScope scope(clipboard);
+  // The first write of a bracket empties the clipboard; an empty stamp then goes as well.
+  clipboard.SetData(CClipboardStampType, {});
+  GLastStamp.clear();
+}
+
+bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
+  using V = TdxSpreadSheetViewCommand;
+  return ACommand == V::vcCopy || ACommand == V::vcCut || ACommand == V::vcPaste ||
+         ACommand == V::vcClearClipboard || ACommand == V::vcFillDown || ACommand == V::vcFillRight;
+}
+
+bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
+  using V = TdxSpreadSheetViewCommand;
+  if (AView == nullptr) return false;
+  switch (ACommand) {
+    case V::vcCopy:
+    case V::vcClearClipboard:
+      return true;
+    case V::vcCut:
+      return AView->SpreadSheet()->OptionsBehavior().Editing;
+    case V::vcFillDown:
+    case V::vcFillRight:
+      return AView->SpreadSheet()->OptionsBehavior().Editing && AView->Selection().Count() > 0;
+    case V::vcPaste:
+      return AView->SpreadSheet()->OptionsBehavior().Editing &&
+             TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
+    default:
+      return false;
+  }
+}
+
+void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
+  using V = TdxSpreadSheetViewCommand;
+  if (!dxSpreadSheetCanRunViewOwnCommand(AView, ACommand)) return;
+  switch (ACommand) {
+    case V::vcCopy:
+      if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)
+        throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidSelection));
+      TdxSpreadSheetTableViewClipboardHelper::Copy(AView);
+      break;
+    case V::vcCut:
+      if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)
+        throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidSelection));
+      TdxSpreadSheetTableViewClipboardHelper::Cut(AView);
+      break;
+    case V::vcPaste:
+      TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(AView);
+      break;
+    case V::vcClearClipboard:
+      TdxSpreadSheetTableViewClipboardHelper::ClearClipboard();
+      break;
+    case V::vcFillDown:
+    case V::vcFillRight:
+      TdxSpreadSheetTableViewFillCellsHelper::FillCells(AView, ACommand == V::vcFillDown);
+      break;
+    default:
+      break;
+  }
+}

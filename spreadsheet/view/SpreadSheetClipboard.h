@@ -1,0 +1,222 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "spreadsheet/model/Rect.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
+#include "spreadsheet/view/SpreadSheetViewServices.h"
+
+namespace platform {
+class Clipboard;
+class MimeSource;
+}  // namespace platform
+
+class TdxSpreadSheetContainer;
+class TdxSpreadSheetTableView;
+
+// What a plain paste takes: values, formulas, comments, number formats and styles.
+TdxSpreadSheetClipboardPasteOptions dxSpreadSheetDefaultPasteOptions();
+
+// One piece of clipboard data, made by a copy or read from the clipboard; shared while a copy, a
+// paste or a fill uses it.
+class IdxSpreadSheetClipboardData {
+ public:
+  virtual ~IdxSpreadSheetClipboardData() = default;
+  virtual TdxSpreadSheetClipboardCopyMode GetMode() const = 0;
+  // The GUID text of the sheet the data was copied from; empty when none is recorded.
+  virtual String GetViewID() const = 0;
+  // ADestPoint is a cell: X the column, Y the row.
+  virtual void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
+                     const TdxSpreadSheetClipboardPasteOptions& AOptions) = 0;
+};
+using TdxSpreadSheetClipboardDataRef = std::shared_ptr<IdxSpreadSheetClipboardData>;
+
+class TdxSpreadSheetCustomClipboardData : public IdxSpreadSheetClipboardData {
+ public:
+  TdxSpreadSheetCustomClipboardData(TdxSpreadSheetClipboardCopyMode AMode, String AViewID)
+      : FMode(AMode), FViewID(std::move(AViewID)) {}
+  TdxSpreadSheetClipboardCopyMode GetMode() const override { return FMode; }
+  String GetViewID() const override { return FViewID; }
+
+ protected:
+  TdxSpreadSheetClipboardCopyMode FMode;
+  String FViewID;
+};
+
+// A clipboard format: how a selection becomes data of one MIME type and back. The formats are
+// stateless; each has one shared instance (Instance()).
+class TdxSpreadSheetCustomClipboardFormat {
+ public:
+  virtual ~TdxSpreadSheetCustomClipboardFormat() = default;
+
+  // New data of AArea of AView (or of AContainer when one is focused); none when the format has
+  // nothing to say about it.
+  virtual TdxSpreadSheetClipboardDataRef Build(const TRect& AArea, TdxSpreadSheetContainer* AContainer,
+                                               TdxSpreadSheetTableView* AView,
+                                               TdxSpreadSheetClipboardCopyMode AMode) const;
+  virtual bool CanLoadFromClipboard(const platform::MimeSource& AClipboard) const;
+  virtual String GetDescription() const;
+  // The MIME type the format travels under.
+  virtual std::string GetFormatID() const { return {}; }
+  virtual bool IsPasteOptionsSupported() const { return false; }
+  virtual TdxSpreadSheetClipboardDataRef LoadFromClipboard(const platform::MimeSource& AClipboard) const;
+  virtual TdxSpreadSheetClipboardDataRef LoadFromStream(platform::Stream& AStream) const;
+  virtual void SaveToClipboard(platform::Clipboard& AClipboard,
+                               const IdxSpreadSheetClipboardData& AData) const;
+  virtual void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const;
+};
+
+// Tab-separated text of the cells as they are shown, for other programs.
+class TdxSpreadSheetTextClipboardFormatData : public TdxSpreadSheetCustomClipboardData {
+ public:
+  explicit TdxSpreadSheetTextClipboardFormatData(String AText = {})
+      : TdxSpreadSheetCustomClipboardData(TdxSpreadSheetClipboardCopyMode::ccmNone, {}),
+        FText(std::move(AText)) {}
+  // The shown texts of AArea of AView: a TAB between values, CR LF between rows. Only one final
+  // line break is dropped, so a block whose first cell is empty keeps its columns.
+  void Copy(const TRect& AArea, TdxSpreadSheetTableView* AView);
+  // The lines from ADestPoint down, the values of each from its column right. Options do not
+  // apply to text. A protected sheet refuses the whole text before any cell changes when a cell
+  // it would fill is locked.
+  void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
+             const TdxSpreadSheetClipboardPasteOptions& AOptions) override;
+  const String& Text() const { return FText; }
+
+ private:
+  String FText;
+};
+
+class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFormat {
+ public:
+  static const TdxSpreadSheetTextClipboardFormat& Instance();
+
+  TdxSpreadSheetClipboardDataRef Build(const TRect& AArea, TdxSpreadSheetContainer* AContainer,
+                                       TdxSpreadSheetTableView* AView,
+                                       TdxSpreadSheetClipboardCopyMode AMode) const override;
+  String GetDescription() const override;
+  std::string GetFormatID() const override { return "text/plain"; }
+  TdxSpreadSheetClipboardDataRef LoadFromClipboard(const platform::MimeSource& AClipboard) const override;
+  // A 32-bit little-endian character count, then the UTF-16 characters; a count beyond the
+  // bytes left raises EdxSpreadSheetReaderError and makes no data.
+  TdxSpreadSheetClipboardDataRef LoadFromStream(platform::Stream& AStream) const override;
+  void SaveToClipboard(platform::Clipboard& AClipboard,
+                       const IdxSpreadSheetClipboardData& AData) const override;
+  void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+  virtual TdxSpreadSheetClipboardDataRef LoadFromString(const String& AText) const;
+  virtual String SaveToString(const IdxSpreadSheetClipboardData& AData) const;
+};
+
+// The cells as an HTML table, for programs that take rich data; written only.
+class TdxSpreadSheetHTMLClipboardFormatData : public TdxSpreadSheetCustomClipboardData {
+ public:
+  TdxSpreadSheetHTMLClipboardFormatData()
+      : TdxSpreadSheetCustomClipboardData(TdxSpreadSheetClipboardCopyMode::ccmNone, {}) {}
+  // The document of AArea of AView, its right and bottom limited to the sheet's used range.
+  void Copy(const TRect& AArea, TdxSpreadSheetTableView* AView);
+  // HTML is never pasted: raises EdxSpreadSheetError.
+  void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
+             const TdxSpreadSheetClipboardPasteOptions& AOptions) override;
+  const std::vector<uint8_t>& Document() const { return FDocument; }
+  void SetDocument(std::vector<uint8_t> AValue) { FDocument = std::move(AValue); }
+
+ private:
+  std::vector<uint8_t> FDocument;  // UTF-8
+};
+
+class TdxSpreadSheetHTMLClipboardFormat : public TdxSpreadSheetCustomClipboardFormat {
+ public:
+  static const TdxSpreadSheetHTMLClipboardFormat& Instance();
+
+  TdxSpreadSheetClipboardDataRef Build(const TRect& AArea, TdxSpreadSheetContainer* AContainer,
+                                       TdxSpreadSheetTableView* AView,
+                                       TdxSpreadSheetClipboardCopyMode AMode) const override;
+  bool CanLoadFromClipboard(const platform::MimeSource& /*AClipboard*/) const override { return false; }
+  String GetDescription() const override;
+  std::string GetFormatID() const override { return "text/html"; }
+  // The description header (its StartHTML / StartFragment the header's own length, EndHTML /
+  // EndFragment that plus the document's, each as ten digits), then the document.
+  void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+};
+
+// The selection kept around a paste or a fill: its areas (each grown to at least the pasted
+// block) and its focused cell.
+class TdxSpreadSheetTableViewPasteSelection {
+ public:
+  void Store(TdxSpreadSheetTableView* AView, const TSize& AMinimumSize);
+  // The first area replaces the selection, the others are added; the focus goes to the last.
+  void Restore(TdxSpreadSheetTableView* AView) const;
+  const std::vector<TRect>& Areas() const { return FAreas; }
+  std::vector<TRect>& Areas() { return FAreas; }
+  int32_t FocusedColumn() const { return FFocusedColumn; }
+  int32_t FocusedRow() const { return FFocusedRow; }
+
+ private:
+  std::vector<TRect> FAreas;
+  int32_t FFocusedColumn = -1;
+  int32_t FFocusedRow = -1;
+};
+
+using TdxSpreadSheetClipboardFormatEnumProc = std::function<void(const TdxSpreadSheetCustomClipboardFormat&)>;
+
+// Copy, cut and paste of a sheet's selection through the clipboard the helper is given (the
+// process's own in-memory one until a window installs the window system's).
+class TdxSpreadSheetTableViewClipboardHelper {
+ public:
+  // The clipboard used from now on; nullptr goes back to the in-memory one. Not owned.
+  static void SetClipboard(platform::Clipboard* AClipboard);
+  static platform::Clipboard& Clipboard();
+
+  // The formats in the one order that decides what a copy writes and what a paste takes.
+  static void EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc);
+  // With AIsPasteSpecial only the formats that take paste options.
+  static void EnumFormatsForPaste(const TdxSpreadSheetClipboardFormatEnumProc& AProc, bool AIsPasteSpecial);
+
+  static void Copy(TdxSpreadSheetTableView* AView);
+  // A focused floating object is copied and leaves the sheet at once; cells are only marked: they
+  // are cleared when the cut is pasted.
+  static void Cut(TdxSpreadSheetTableView* AView);
+  static bool CanPaste(const TdxSpreadSheetClipboardPasteOptions& AOptions);
+  // Reads the clipboard and pastes the first data found.
+  static void Paste(TdxSpreadSheetTableView* AView, const TRect& AClipboardArea,
+                    const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
+                    TdxSpreadSheetClipboardCopyMode ACopyMode);
+  // The paste proper: tiles AData over the selection (see CalculatePasteTargets) and completes
+  // a cut. A cut is completed (its source cleared, the clipboard emptied) only while the
+  // clipboard still holds this program's own latest copy; cut data from elsewhere pastes as a
+  // copy.
+  static void PasteData(TdxSpreadSheetTableView* AView, IdxSpreadSheetClipboardData& AData,
+                        const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
+                        TdxSpreadSheetClipboardCopyMode ACopyMode, const TRect& AClipboardArea);
+  // The top-left cells (X column, Y row) at which a block of AClipboardArea's size is pasted
+  // into ASelection, in order.
+  static std::vector<TPoint> CalculatePasteTargets(const TdxSpreadSheetTableViewPasteSelection& ASelection,
+                                                   const TRect& AClipboardArea,
+                                                   TdxSpreadSheetClipboardCopyMode ACopyMode);
+
+  // The sheet's paste: a check of the target, then the paste inside one update and one undo step.
+  // Without native data the copied area is unknown and the text lands at the last area's top-left.
+  static void PasteFromClipboard(
+      TdxSpreadSheetTableView* AView,
+      const TdxSpreadSheetClipboardPasteOptions& AOptions = dxSpreadSheetDefaultPasteOptions());
+
+  static void CopyDataToClipboard(TdxSpreadSheetTableView* AView, TdxSpreadSheetClipboardCopyMode ACopyMode);
+  static bool ReadDataFromClipboard(const TdxSpreadSheetClipboardPasteOptions& AOptions,
+                                    TdxSpreadSheetClipboardDataRef& AData);
+  // Whether the clipboard holds what this process's last copy wrote, unchanged.
+  static bool OwnsCurrentCopy();
+  // Empties the clipboard when it holds this process's own copy.
+  static void ClearClipboard();
+};
+
+// The commands the view can carry out itself (copy, cut, paste, clearing the clipboard, fill
+// down and right); a window offers them when no user-interface layer takes them. Errors of the sheet
+// (selection, protection, arrays) propagate.
+bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand);
+bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
+void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Clipboard.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
+
+namespace {
+
+using Helper = TdxSpreadSheetTableViewClipboardHelper;
+using Mode = TdxSpreadSheetClipboardCopyMode;
+
+// Data that only records where it was pasted, so the tiling and the cut completion can be seen
+// apart from any format.
+class TRecordingData : public TdxSpreadSheetCustomClipboardData {
+ public:
+  TRecordingData() : TdxSpreadSheetCustomClipboardData(Mode::ccmCopy, {}) {}
+  void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
+             const TdxSpreadSheetClipboardPasteOptions&) override {
+    Points.push_back(ADestPoint);
+    AView->CreateCell(ADestPoint.Y, ADestPoint.X)->SetAsString(u"pasted");
+  }
+  std::vector<TPoint> Points;
+};
+
+class SheetClipboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Helper::SetClipboard(&Clipboard);
+    Book.OptionsBehavior().SetHistory(true);
+  }
+  void TearDown() override { Helper::SetClipboard(nullptr); }
+
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  void Set(int32_t ARow, int32_t AColumn, const String& AText) {
+    Sheet().CreateCell(ARow, AColumn)->SetText(AText);
+  }
+  String Text(int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = Sheet().GetCell(ARow, AColumn);
+    return cell == nullptr ? String(u"<none>") : cell->DisplayText();
+  }
+  void Select(const TRect& AArea) {
+    Sheet().Selection().Clear();
+    Sheet().Selection().Add(AArea, false);
+  }
+
+  platform::MemoryClipboard Clipboard;
+  TdxSpreadSheet Book;
+};
+
+std::vector<TPoint> Targets(const std::vector<TRect>& AAreas, const TRect& AClipboardArea,
+                            Mode AMode = Mode::ccmCopy) {
+  TdxSpreadSheetTableViewPasteSelection selection;
+  selection.Areas() = AAreas;
+  return Helper::CalculatePasteTargets(selection, AClipboardArea, AMode);
+}
+
+TEST(SheetPasteTargetsTest, TilesExactMultiplesAndFallsBackToOnePaste) {
+  struct TCase {
+    const char* Name;
+    std::vector<TRect> Areas;
+    TRect Copied;
+    Mode CopyMode;
+    std::vector<TPoint> Expected;
+  };
+  const TRect block2x2 = cxRect(0, 0, 1, 1);
+  const std::vector<TCase> cases = {
+      {"2x2 into 4 wide, 6 high: six times, row by row",
+       {cxRect(2, 2, 5, 7)},
+       block2x2,
+       Mode::ccmCopy,
+       {{2, 2}, {4, 2}, {2, 4}, {4, 4}, {2, 6}, {4, 6}}},
+      {"2x2 into 3x3: once", {cxRect(2, 2, 4, 4)}, block2x2, Mode::ccmCopy, {{2, 2}}},
+      {"one cell into a 5-cell column",
+       {cxRect(1, 0, 1, 4)},
+       cxRect(7, 7, 7, 7),
+       Mode::ccmCopy,
+       {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}},
+      {"a cut is pasted once", {cxRect(2, 2, 5, 7)}, block2x2, Mode::ccmCut, {{2, 2}}},
+      {"no copied area: top-left of the last area",
+       {cxRect(0, 0, 3, 3), cxRect(5, 6, 9, 9)},
+       cxInvalidRect,
+       Mode::ccmCopy,
+       {{5, 6}}},
+      {"single cell over two areas",
+       {cxRect(0, 0, 0, 1), cxRect(3, 3, 3, 3)},
+       cxRect(0, 0, 0, 0),
+       Mode::ccmCopy,
+       {{0, 0}, {0, 1}, {3, 3}}},
+      {"several areas and a block that does not fit keep what came",
+       {cxRect(0, 0, 1, 1), cxRect(4, 4, 4, 4)},
+       block2x2,
+       Mode::ccmCopy,
+       {{0, 0}, {4, 4}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TPoint> got = Targets(c.Areas, c.Copied, c.CopyMode);
+    ASSERT_EQ(got.size(), c.Expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].X, c.Expected[i].X) << i;
+      EXPECT_EQ(got[i].Y, c.Expected[i].Y) << i;
+    }
+  }
+}
+
+TEST_F(SheetClipboardTest, PasteDataTilesAndRestoresTheSelection) {
+  Select(cxRect(2, 2, 5, 7));
+  TRecordingData data;
+  Helper::PasteData(&Sheet(), data, dxSpreadSheetDefaultPasteOptions(), {}, Mode::ccmCopy,
+                    cxRect(0, 0, 1, 1));
+  EXPECT_EQ(data.Points.size(), 6u);
+  ASSERT_EQ(Sheet().Selection().Count(), 1);
+  EXPECT_EQ(Sheet().Selection().Items(0), cxRect(2, 2, 5, 7));
+
+  // Pasted once, the block stays selected.
+  Select(cxRect(10, 10, 12, 12));
+  TRecordingData once;
+  Helper::PasteData(&Sheet(), once, dxSpreadSheetDefaultPasteOptions(), {}, Mode::ccmCopy,
+                    cxRect(0, 0, 1, 1));
+  ASSERT_EQ(once.Points.size(), 1u);
+  EXPECT_EQ(Sheet().Selection().Area(), cxRect(10, 10, 11, 11));
+}
+
+TEST_F(SheetClipboardTest, PasteIntoPartOfAnArrayStopsWithTheArrayError) {
+  Sheet().AddArrayFormula(u"=2", cxRect(3, 0, 4, 0));  // D1:E1
+  Select(cxRect(0, 0, 5, 1));                          // 2x2 targets at A1, C1 (half of the array) and E1
+  TRecordingData data;
+  EXPECT_THROW(Helper::PasteData(&Sheet(), data, dxSpreadSheetDefaultPasteOptions(), {}, Mode::ccmCopy,
+                                 cxRect(0, 0, 1, 1)),
+               EdxSpreadSheetCannotChangePartOfArrayError);
+  ASSERT_EQ(data.Points.size(), 1u);
+  EXPECT_EQ(Sheet().Selection().Items(0), cxRect(0, 0, 5, 1));
+}
+
+TEST_F(SheetClipboardTest, CopiesShownTextsTabSeparated) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::vector<const char16_t*>> Cells;  // nullptr: no cell
+    const char16_t* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"numbers", {{u"1", u"2"}, {u"3", u"4"}}, u"1\t2\r\n3\t4"},
+      {"empty first cell keeps its column", {{nullptr, u"x"}, {u"y", u"z"}}, u"\tx\r\ny\tz"},
+      {"shown text of a percentage", {{u"50%", u"a b"}}, u"50%\ta b"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet().DeleteAllCells();
+    for (size_t r = 0; r < c.Cells.size(); ++r)
+      for (size_t col = 0; col < c.Cells[r].size(); ++col)
+        if (c.Cells[r][col] != nullptr)
+          Set(static_cast<int32_t>(r), static_cast<int32_t>(col), c.Cells[r][col]);
+    Select(
+        cxRect(0, 0, static_cast<int32_t>(c.Cells[0].size()) - 1, static_cast<int32_t>(c.Cells.size()) - 1));
+    Helper::Copy(&Sheet());
+    EXPECT_EQ(Clipboard.Text(), String(c.Expected));
+    // The HTML copy's header counts the bytes that really follow it.
+    const platform::ClipboardBytes html = Clipboard.Data("text/html");
+    const std::string text(html.begin(), html.end());
+    ASSERT_EQ(text.compare(0, 23, "Version:0.9\r\nStartHTML:"), 0);
+    const size_t end = text.find("EndHTML:");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(std::stoull(text.substr(end + 8, 10)), html.size());
+    EXPECT_NE(text.find("<table", 107), std::string::npos);
+  }
+}
+
+TEST_F(SheetClipboardTest, OtherProgramsTextPastesFromTheLastAreasTopLeft) {
+  Set(1, 1, u"keep");   // B2
+  Set(2, 4, u"keep2");  // E3, beside the text
+  Clipboard.SetText(u"a\t1\r\nb\t2\r\nc\t3");
+  Select(cxRect(2, 2, 8, 8));
+  Book.History().Clear();
+  Helper::PasteFromClipboard(&Sheet());
+  const std::vector<std::vector<String>> expected = {{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}};
+  for (int32_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 2; ++c) EXPECT_EQ(Text(2 + r, 2 + c), expected[r][c]) << r << "," << c;
+  EXPECT_EQ(Sheet().GetCell(2, 3)->AsFloat(), 1.0);
+  EXPECT_EQ(Text(1, 1), u"keep");
+  EXPECT_EQ(Text(2, 4), u"keep2");
+  EXPECT_EQ(Text(5, 2), u"<none>");
+
+  // One undo step takes the whole paste back.
+  ASSERT_EQ(Book.History().UndoActionCount(), 1);
+  Book.History().Undo();
+  EXPECT_EQ(Text(2, 2), u"<none>");
+  EXPECT_EQ(Text(4, 3), u"<none>");
+  EXPECT_EQ(Text(1, 1), u"keep");
+}
+
+TEST_F(SheetClipboardTest, CopyThenPasteRoundTripsValues) {
+  Set(0, 0, u"1");
+  Set(0, 1, u"2");
+  Set(1, 0, u"3");
+  Set(1, 1, u"4");
+  Select(cxRect(0, 0, 1, 1));
+  Helper::Copy(&Sheet());
+  EXPECT_TRUE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions()));
+  Select(cxRect(3, 0, 3, 0));
+  Helper::PasteFromClipboard(&Sheet());
+  EXPECT_EQ(Sheet().GetCell(1, 4)->AsFloat(), 4.0);
+  EXPECT_EQ(Sheet().GetCell(0, 3)->AsFloat(), 1.0);
+}
+
+TEST_F(SheetClipboardTest, ProtectedSheetRefusesTextOverLockedCellsAsAWhole) {
+  Clipboard.SetText(u"a\tb\r\nc\td");
+  Sheet().OptionsProtection().SetProtected(true);
+  Select(cxRect(0, 0, 0, 0));
+  EXPECT_THROW(Helper::PasteFromClipboard(&Sheet()), EdxSpreadSheetError);
+  EXPECT_EQ(Text(0, 0), u"<none>");
+  EXPECT_EQ(Text(1, 1), u"<none>");
+}
+
+TEST_F(SheetClipboardTest, CutIsCompletedOnlyForOurOwnCurrentCopy) {
+  Set(0, 0, u"src");
+  Select(cxRect(0, 0, 0, 0));
+  Helper::Cut(&Sheet());
+  EXPECT_TRUE(Helper::OwnsCurrentCopy());
+  Select(cxRect(5, 5, 5, 5));
+  TRecordingData data;
+  Helper::PasteData(&Sheet(), data, dxSpreadSheetDefaultPasteOptions(), Sheet().GUID(), Mode::ccmCut,
+                    cxRect(0, 0, 0, 0));
+  EXPECT_EQ(Text(0, 0), u"<none>");  // the source went
+  EXPECT_EQ(Text(5, 5), u"pasted");
+  // The clipboard was emptied: a cut is pasted once.
+  EXPECT_FALSE(Helper::OwnsCurrentCopy());
+  EXPECT_FALSE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions()));
+
+  // Cut data left on the clipboard by another program (or replaced since) pastes as a copy.
+  Set(0, 0, u"src");
+  Select(cxRect(0, 0, 0, 0));
+  Helper::Cut(&Sheet());
+  Clipboard.SetText(u"someone else");
+  Select(cxRect(6, 6, 6, 6));
+  TRecordingData foreign;
+  Helper::PasteData(&Sheet(), foreign, dxSpreadSheetDefaultPasteOptions(), Sheet().GUID(), Mode::ccmCut,
+                    cxRect(0, 0, 0, 0));
+  EXPECT_EQ(Text(0, 0), u"src");
+  EXPECT_EQ(Clipboard.Text(), u"someone else");
+}
+
+TEST_F(SheetClipboardTest, CutOverlappingItsSourceKeepsThePastedBlock) {
+  for (int32_t r = 0; r < 2; ++r)
+    for (int32_t c = 0; c < 2; ++c) Set(r, c, u"x");
+  Select(cxRect(0, 0, 1, 1));
+  Helper::Cut(&Sheet());
+  Select(cxRect(1, 1, 1, 1));
+  TRecordingData data;
+  Helper::PasteData(&Sheet(), data, dxSpreadSheetDefaultPasteOptions(), Sheet().GUID(), Mode::ccmCut,
+                    cxRect(0, 0, 1, 1));
+  EXPECT_EQ(Text(0, 0), u"<none>");
+  EXPECT_EQ(Text(0, 1), u"<none>");
+  EXPECT_EQ(Text(1, 0), u"<none>");
+  EXPECT_EQ(Text(1, 1), u"pasted");
+}
+
+TEST(SheetClipboardFormatsTest, HtmlHeaderCountsTenDigitOffsets) {
+  TdxSpreadSheetHTMLClipboardFormatData data;
+  data.SetDocument(std::vector<uint8_t>(1000, 'x'));
+  platform::MemoryStream stream;
+  TdxSpreadSheetHTMLClipboardFormat::Instance().SaveToStream(stream, data);
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_EQ(text.substr(0, 107),
+            "Version:0.9\r\nStartHTML:0000000107\r\nEndHTML:0000001107\r\nStartFragment:0000000107\r\n"
+            "EndFragment:0000001107\r\n\r\n");
+  EXPECT_EQ(text.size(), 1107u);
+  EXPECT_FALSE(
+      TdxSpreadSheetHTMLClipboardFormat::Instance().CanLoadFromClipboard(platform::MemoryClipboard()));
+}
+
+TEST(SheetClipboardFormatsTest, TextStreamRoundTripsAndRefusesCountsPastTheData) {
+  const auto& format = TdxSpreadSheetTextClipboardFormat::Instance();
+  TdxSpreadSheetTextClipboardFormatData data(u"a\tб\r\n");
+  platform::MemoryStream stream;
+  format.SaveToStream(stream, data);
+  stream.SetPosition(0);
+  auto back = format.LoadFromStream(stream);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(format.SaveToString(*back), u"a\tб\r\n");
+
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+  };
+  const std::vector<TCase> bad = {
+      {"count past the bytes", {5, 0, 0, 0, 'a', 0}},
+      {"huge count", {0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const TCase& c : bad) {
+    SCOPED_TRACE(c.Name);
+    platform::MemoryStream s(c.Bytes);
+    EXPECT_THROW(format.LoadFromStream(s), EdxSpreadSheetReaderError);
+  }
+  platform::MemoryStream truncated(std::vector<uint8_t>{1, 0});
+  EXPECT_THROW(format.LoadFromStream(truncated), platform::Exception);
+}
+
+TEST(SheetClipboardFormatsTest, PasteSpecialListsNoTextFormats) {
+  std::vector<std::string> plain;
+  std::vector<std::string> special;
+  Helper::EnumFormatsForPaste(
+      [&](const TdxSpreadSheetCustomClipboardFormat& F) { plain.push_back(F.GetFormatID()); }, false);
+  Helper::EnumFormatsForPaste(
+      [&](const TdxSpreadSheetCustomClipboardFormat& F) { special.push_back(F.GetFormatID()); }, true);
+  EXPECT_EQ(plain, (std::vector<std::string>{"text/plain", "text/html"}));
+  EXPECT_TRUE(special.empty());
+}
+
+}  // namespace

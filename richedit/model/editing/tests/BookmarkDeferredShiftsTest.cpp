@@ -137,6 +137,13 @@ class TdxDeferredEditShiftTwinRun {
       ExpectBoundsAsLookedUp(MainOf(Deferred));
     });
     if (!done) return;
+    // Redoing everything goes to the top of the history, past where the run may have stopped
+    // after an undo (an edit that changes nothing keeps the steps it could redo).
+    while (Deferred.History()->CanRedo()) {
+      Deferred.Redo();
+      Direct.Redo();
+      ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
+    }
     const std::vector<std::pair<int32_t, int32_t>> last = Bounds(MainOf(Deferred));
     while (Deferred.History()->CanUndo()) {
       Deferred.Undo();

@@ -23,23 +23,6 @@ std::unordered_map<const TdxCustomSpreadSheet*, TdxSpreadSheetControl*>& Control
 
 uint32_t Argb(TColor AColor) { return dxSpreadSheetColorToArgb(AColor); }
 
-void FrameSides(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders, uint32_t AColor) {
-  if (ABorders.Contains(TcxBorder::bLeft))
-    ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Left + 1, R.Bottom});
-  if (ABorders.Contains(TcxBorder::bTop)) ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Right, R.Top + 1});
-  if (ABorders.Contains(TcxBorder::bRight))
-    ACanvas.FillRectangle(AColor, {R.Right - 1, R.Top, R.Right, R.Bottom});
-  if (ABorders.Contains(TcxBorder::bBottom))
-    ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
-}
-
-platform::CanvasTextFormat CenteredText() {
-  platform::CanvasTextFormat format;
-  format.AlignX = platform::CanvasTextAlignX::Center;
-  format.AlignY = platform::CanvasTextAlignY::Center;
-  return format;
-}
-
 }  // namespace
 
 // --- TdxSpreadSheetLookAndFeelPainter ------------------------------------------------------------
@@ -66,8 +49,9 @@ void TdxSpreadSheetLookAndFeelPainter::DrawHeader(platform::Canvas& ACanvas, con
   if (ABounds.IsEmpty()) return;
   const TColor background = AState == TcxButtonState::cxbsHot ? 0xD8D8D8 : ABackgroundColor;
   ACanvas.FillRectangle(Argb(background), ABounds);
-  FrameSides(ACanvas, ABounds, ABorders, Argb(HeaderBorderColor()));
-  if (!AText.empty()) ACanvas.DrawText(AText, AFont, CenteredText(), Argb(ATextColor), ABounds);
+  dxSpreadSheetFrameSides(ACanvas, ABounds, ABorders, Argb(HeaderBorderColor()));
+  if (!AText.empty())
+    ACanvas.DrawText(AText, AFont, dxSpreadSheetCenteredTextFormat(), Argb(ATextColor), ABounds);
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds,
@@ -78,8 +62,9 @@ void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& A
                       : AState == TcxButtonState::cxbsHot   ? 0xE8E8E8
                                                             : 0xF4F4F4;
   ACanvas.FillRectangle(Argb(face), ABounds);
-  FrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
-             Argb(GroupLineColor()));
+  dxSpreadSheetFrameSides(ACanvas, ABounds,
+                          {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
+                          Argb(GroupLineColor()));
   if (!AShowGlyph) return;
   // A minus for an expanded group, a plus for a collapsed one.
   const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
@@ -128,12 +113,12 @@ void TdxSpreadSheetLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, co
                              : AState == TcxButtonState::cxbsHot ? 0xE8E8E8
                                                                  : 0xDCDCDC),
                         ABounds);
-  FrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom},
-             Argb(HeaderBorderColor()));
+  dxSpreadSheetFrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom},
+                          Argb(HeaderBorderColor()));
   const TRect content{ABounds.Left + 10, ABounds.Top + 4, ABounds.Right - 10, ABounds.Bottom - 4};
   platform::CanvasFont font = AFont;
   font.Bold = active;
-  ACanvas.DrawText(AText, font, CenteredText(), Argb(ATextColor), content);
+  ACanvas.DrawText(AText, font, dxSpreadSheetCenteredTextFormat(), Argb(ATextColor), content);
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds) {
@@ -342,4 +327,22 @@ void TdxSpreadSheetControl::MouseUp(int32_t AButton, const TShiftState& AShift, 
   if (TdxSpreadSheetCustomHitTest* hitTest = controller->GetHitTest()) hitTest->Calculate({AX, AY});
   controller->MouseUp(static_cast<TdxSpreadSheetMouseButton>(std::clamp(AButton, 0, 2)), AShift, AX, AY);
   FActiveController = nullptr;
+}
+
+void dxSpreadSheetFrameSides(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders,
+                             uint32_t AColor) {
+  if (ABorders.Contains(TcxBorder::bLeft))
+    ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Left + 1, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bTop)) ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Right, R.Top + 1});
+  if (ABorders.Contains(TcxBorder::bRight))
+    ACanvas.FillRectangle(AColor, {R.Right - 1, R.Top, R.Right, R.Bottom});
+  if (ABorders.Contains(TcxBorder::bBottom))
+    ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
+}
+
+platform::CanvasTextFormat dxSpreadSheetCenteredTextFormat() {
+  platform::CanvasTextFormat format;
+  format.AlignX = platform::CanvasTextAlignX::Center;
+  format.AlignY = platform::CanvasTextAlignY::Center;
+  return format;
 }

@@ -79,6 +79,13 @@ class TdxSpreadSheetLookAndFeelPainter {
                                  uint32_t AColor);
 };
 
+// The one-pixel sides of R named in ABorders, filled in AColor: how headers, tabs and buttons
+// draw their edges in every look.
+void dxSpreadSheetFrameSides(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders,
+                             uint32_t AColor);
+// Text centred both ways in its rectangle, as captions of headers, tabs and buttons stand.
+platform::CanvasTextFormat dxSpreadSheetCenteredTextFormat();
+
 // The scroll-bar values the layout hands to the window.
 struct TdxSpreadSheetScrollBarParams {
   int32_t Min = 0;

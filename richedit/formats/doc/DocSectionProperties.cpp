@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "richedit/formats/doc/DocCodeConversions.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -106,37 +107,6 @@ uint8_t StartTypeCode(TdxRichEditSectionStartType AValue) {
       return 1;
   }
   return 2;
-}
-
-uint8_t NoteRestartCode(TdxRichEditLineNumberingRestart AValue) {
-  switch (AValue) {
-    case TdxRichEditLineNumberingRestart::NewPage:
-      return 2;
-    case TdxRichEditLineNumberingRestart::NewSection:
-      return 1;
-    case TdxRichEditLineNumberingRestart::Continuous:
-      return 0;
-  }
-  return 0;
-}
-
-TdxRichEditLineNumberingRestart NoteRestartFromCode(uint8_t ACode) {
-  if (ACode == 1) return TdxRichEditLineNumberingRestart::NewSection;
-  if (ACode == 2) return TdxRichEditLineNumberingRestart::NewPage;
-  return TdxRichEditLineNumberingRestart::Continuous;
-}
-
-TdxFootNotePosition NotePositionFromCode(uint8_t ACode) {
-  switch (ACode) {
-    case 0:
-      return TdxFootNotePosition::EndOfSection;
-    case 2:
-      return TdxFootNotePosition::BelowText;
-    case 3:
-      return TdxFootNotePosition::EndOfDocument;
-    default:
-      return TdxFootNotePosition::BottomOfPage;
-  }
 }
 
 uint8_t ChapterSeparatorCode(Char AValue) {
@@ -371,16 +341,16 @@ void TdxDocCommand::ExecuteSection(TdxDocPropertyContainer& AContainer) const {
       info.SectionLineNumbering.SetStep(DocInt16At(op, 0));
       break;
     case FootNotePosition:
-      info.FootNote.SetPosition(NotePositionFromCode(op[0]));
+      info.FootNote.SetPosition(TdxDocConversions::ReadFootNotePosition(op[0]));
       break;
     case EndNotePosition:
-      info.EndNote.SetPosition(NotePositionFromCode(op[0]));
+      info.EndNote.SetPosition(TdxDocConversions::ReadFootNotePosition(op[0]));
       break;
     case FootNoteNumberingRestartType:
-      info.FootNote.SetNumberingRestartType(NoteRestartFromCode(op[0]));
+      info.FootNote.SetNumberingRestartType(TdxDocConversions::ReadNumberingRestart(op[0]));
       break;
     case EndNoteNumberingRestartType:
-      info.EndNote.SetNumberingRestartType(NoteRestartFromCode(op[0]));
+      info.EndNote.SetNumberingRestartType(TdxDocConversions::ReadNumberingRestart(op[0]));
       break;
     case FootNoteStartingNumber:
       info.FootNote.SetStartingNumber(DocInt16At(op, 0));
@@ -551,7 +521,7 @@ std::vector<uint8_t> TdxDocSectionPropertiesActions::CreateSectionPropertiesModi
     AppendSprm(g, endNote ? S::EndNoteNumberingFormat : S::FootNoteNumberingFormat,
                SectionShort(DocNumberingFormatCode(note.NumberingFormat())));
     AppendSprm(g, endNote ? S::EndNoteNumberingRestartType : S::FootNoteNumberingRestartType,
-               byte(NoteRestartCode(note.NumberingRestartType())));
+               byte(TdxDocConversions::WriteNumberingRestart(note.NumberingRestartType())));
     AppendSprm(g, endNote ? S::EndNoteStartingNumber : S::FootNoteStartingNumber,
                SectionShort(note.StartingNumber()));
   }

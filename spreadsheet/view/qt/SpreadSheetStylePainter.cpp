@@ -22,23 +22,6 @@ QPainter* StylePainter(platform::Canvas& ACanvas) {
   return canvas != nullptr ? &canvas->Graphics().Painter() : nullptr;
 }
 
-void FrameSidesIn(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders, uint32_t AColor) {
-  if (ABorders.Contains(TcxBorder::bLeft))
-    ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Left + 1, R.Bottom});
-  if (ABorders.Contains(TcxBorder::bTop)) ACanvas.FillRectangle(AColor, {R.Left, R.Top, R.Right, R.Top + 1});
-  if (ABorders.Contains(TcxBorder::bRight))
-    ACanvas.FillRectangle(AColor, {R.Right - 1, R.Top, R.Right, R.Bottom});
-  if (ABorders.Contains(TcxBorder::bBottom))
-    ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
-}
-
-platform::CanvasTextFormat CenteredIn() {
-  platform::CanvasTextFormat format;
-  format.AlignX = platform::CanvasTextAlignX::Center;
-  format.AlignY = platform::CanvasTextAlignY::Center;
-  return format;
-}
-
 QStyle::State ButtonStyleState(TcxButtonState AState) {
   QStyle::State state = QStyle::State_None;
   if (AState != TcxButtonState::cxbsDisabled) state |= QStyle::State_Enabled;
@@ -124,10 +107,11 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawHeader(platform::Canvas& ACanvas
   } else {
     ACanvas.FillRectangle(StyleArgb(face), ABounds);
   }
-  FrameSidesIn(ACanvas, ABounds, ABorders, StyleArgb(HeaderBorderColor()));
+  dxSpreadSheetFrameSides(ACanvas, ABounds, ABorders, StyleArgb(HeaderBorderColor()));
   const TColor text =
       ATextColor == clDefault ? dxQColorToColor(Palette().color(QPalette::ButtonText)) : ATextColor;
-  if (!AText.empty()) ACanvas.DrawText(AText, AFont, CenteredIn(), StyleArgb(text), ABounds);
+  if (!AText.empty())
+    ACanvas.DrawText(AText, AFont, dxSpreadSheetCenteredTextFormat(), StyleArgb(text), ABounds);
 }
 
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& ACanvas,
@@ -140,8 +124,9 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawGroupExpandButton(platform::Canv
     Style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, painter, FWidget);
   } else {
     ACanvas.FillRectangle(StyleArgb(HeaderColor()), ABounds);
-    FrameSidesIn(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
-                 StyleArgb(GroupLineColor()));
+    dxSpreadSheetFrameSides(ACanvas, ABounds,
+                            {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
+                            StyleArgb(GroupLineColor()));
   }
   if (!AShowGlyph) return;
   const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
@@ -194,8 +179,8 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanva
     Style()->drawControl(QStyle::CE_TabBarTabShape, &option, painter, FWidget);
   } else {
     ACanvas.FillRectangle(StyleArgb(active ? ActiveTabColor() : HeaderColor()), ABounds);
-    FrameSidesIn(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom},
-                 StyleArgb(HeaderBorderColor()));
+    dxSpreadSheetFrameSides(ACanvas, ABounds, {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bBottom},
+                            StyleArgb(HeaderBorderColor()));
   }
   // The active sheet's tab is marked by a bar along its bottom in the selection colour as well,
   // whatever the style does with a selected tab's face.
@@ -207,7 +192,7 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanva
   font.Bold = active;
   const TColor text =
       ATextColor == clDefault ? dxQColorToColor(palette.color(QPalette::WindowText)) : ATextColor;
-  ACanvas.DrawText(AText, font, CenteredIn(), StyleArgb(text), content);
+  ACanvas.DrawText(AText, font, dxSpreadSheetCenteredTextFormat(), StyleArgb(text), content);
 }
 
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds) {

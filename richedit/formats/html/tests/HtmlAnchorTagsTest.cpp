@@ -9,6 +9,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
@@ -24,25 +25,8 @@ struct AnchorLink {
   std::string Text;
 };
 
-class HtmlAnchorTagsTest : public ::testing::Test {
+class HtmlAnchorTagsTest : public TdxHtmlPageTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeHtmlFormat();
-    FModel = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*FModel);
-  }
-  void TearDown() override {
-    FinalizeHtmlFormat();
-    FinalizeDocumentFormats();
-  }
-
-  void Load(const std::string& APage) {
-    std::vector<uint8_t> bytes(APage.begin(), APage.end());
-    platform::MemoryStream stream(bytes);
-    ASSERT_TRUE(LoadDocument(*FModel, stream, TdxRichEditDocumentFormat::Html));
-  }
-
   TdxPieceTable& Main() const { return static_cast<TdxPieceTable&>(*FModel->MainPieceTable()); }
 
   // Each hyperlink with the text of its result.
@@ -76,8 +60,6 @@ class HtmlAnchorTagsTest : public ::testing::Test {
     if (!text.empty() && text.back() == u'\r') text.pop_back();  // the last paragraph's mark
     return platform::ToUtf8(text);
   }
-
-  std::unique_ptr<TdxDocumentModel> FModel;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -24,25 +25,8 @@ struct ListItemView {
   int32_t Level = -1;
 };
 
-class HtmlListTagsTest : public ::testing::Test {
+class HtmlListTagsTest : public TdxHtmlPageTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeHtmlFormat();
-    FModel = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*FModel);
-  }
-  void TearDown() override {
-    FinalizeHtmlFormat();
-    FinalizeDocumentFormats();
-  }
-
-  void Load(const std::string& APage) {
-    std::vector<uint8_t> bytes(APage.begin(), APage.end());
-    platform::MemoryStream stream(bytes);
-    ASSERT_TRUE(LoadDocument(*FModel, stream, TdxRichEditDocumentFormat::Html));
-  }
-
   std::vector<ListItemView> Items() const {
     std::vector<ListItemView> items;
     auto& table = static_cast<TdxPieceTable&>(*FModel->MainPieceTable());
@@ -63,8 +47,6 @@ class HtmlListTagsTest : public ::testing::Test {
     }
     return items;
   }
-
-  std::unique_ptr<TdxDocumentModel> FModel;
 };
 
 std::vector<std::string> Numbers(const std::vector<ListItemView>& AItems) {

@@ -10,6 +10,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/HtmlStyleApplication.h"
+#include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -18,25 +19,8 @@
 
 namespace {
 
-class HtmlStyleApplicationTest : public ::testing::Test {
+class HtmlStyleApplicationTest : public TdxHtmlPageTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeHtmlFormat();
-    FModel = std::make_unique<TdxDocumentModel>();
-    AddDocumentFormatServices(*FModel);
-  }
-  void TearDown() override {
-    FinalizeHtmlFormat();
-    FinalizeDocumentFormats();
-  }
-
-  void Load(const std::string& APage) {
-    std::vector<uint8_t> bytes(APage.begin(), APage.end());
-    platform::MemoryStream stream(bytes);
-    ASSERT_TRUE(LoadDocument(*FModel, stream, TdxRichEditDocumentFormat::Html));
-  }
-
   // The first run whose text holds AText.
   TdxTextRunBase& Run(const std::string& AText) {
     const TdxSimplePieceTable& table = *FModel->MainPieceTable();
@@ -48,8 +32,6 @@ class HtmlStyleApplicationTest : public ::testing::Test {
   }
 
   TdxSimpleParagraph& ParagraphOf(const std::string& AText) { return *Run(AText).SimpleParagraph(); }
-
-  std::unique_ptr<TdxDocumentModel> FModel;
 };
 
 constexpr TdxAlphaColor kStyleRed = 0xFFFF0000;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -87,29 +88,39 @@ inline std::vector<uint32_t> RandomSeedRange(uint32_t AFirst, uint32_t ALast) {
 }
 
 // ABody(seed) for every seed of RandomRunSeeds(AFixed), each under a trace that names the seed
-// and how to replay it; stops after the first seed that failed, whose replay is what helps.
+// and how to replay it; stops after the first seed that failed, whose replay is what helps. An
+// exception out of a seed is that seed's failure: caught here, where the trace still names it.
 template <typename TBody>
 void ForEachRandomSeed(std::vector<uint32_t> AFixed, TBody&& ABody) {
   for (const uint32_t seed : RandomRunSeeds(std::move(AFixed))) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: OFFICE_RANDOM_SEED=" + std::to_string(seed) +
                  ")");
-    ABody(seed);
+    try {
+      ABody(seed);
+    } catch (const std::exception& AError) {
+      ADD_FAILURE() << "the run threw: " << AError.what();
+    }
     if (::testing::Test::HasFailure()) return;
   }
 }
 
 // AOneStep() or AOneStep(step) for ASteps steps, each under the trace "step n"; stops at the
-// first fatal failure. False when a step failed fatally, so that the caller skips what follows
-// the steps as a failed assertion in a plain loop would have.
+// first fatal failure or exception. False when a step failed fatally or threw, so that the
+// caller skips what follows the steps as a failed assertion in a plain loop would have.
 template <typename TStep>
 bool RunRandomSteps(int32_t ASteps, TStep&& AOneStep) {
   if (::testing::Test::HasFatalFailure()) return false;
   for (int32_t step = 0; step < ASteps; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
-    if constexpr (std::is_invocable_v<TStep, int32_t>)
-      AOneStep(step);
-    else
-      AOneStep();
+    try {
+      if constexpr (std::is_invocable_v<TStep, int32_t>)
+        AOneStep(step);
+      else
+        AOneStep();
+    } catch (const std::exception& AError) {
+      ADD_FAILURE() << "the step threw: " << AError.what();
+      return false;
+    }
     if (::testing::Test::HasFatalFailure()) return false;
   }
   return true;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,11 @@ class TStructureRandomEditRun {
 
  private:
   TdxPieceTable& Main() { return MainOf(Model); }
+  // An empty range is a fault of the run or of the model it drives (a table left without rows,
+  // a row without cells): the distribution would recurse without end on it, so say so here.
   int32_t Pick(int32_t AFrom, int32_t ATo) {
+    if (AFrom > ATo)
+      throw std::logic_error("empty pick range " + std::to_string(AFrom) + ".." + std::to_string(ATo));
     return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
   }
   int32_t End() { return Main().DocumentEndLogPosition(); }
@@ -203,6 +208,7 @@ class TStructureRandomEditRun {
 
   // Over any range: refusals (crossing another field) change nothing.
   void MakeField() {
+    if (End() < 1) return;  // nothing but the final mark to put a code on
     const int32_t start = Pick(0, End() - 1);
     int32_t codeEnd = std::min(End(), start + Pick(1, 12));
     if (FCodesInOneParagraph) {

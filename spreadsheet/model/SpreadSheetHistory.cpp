@@ -316,13 +316,15 @@ void TdxSpreadSheetHistory::Undo(int32_t ACount) {
         // After the undo: the value the last undone action restored, which applying the changes
         // of the undo must not overwrite. After a failure: the value from before.
         const bool modified = undone ? spreadSheet.Modified() : modifiedBefore;
+        // Ending the update can raise the circular-reference warning of what was undone: the
+        // listeners still hear of the history's new state.
         platform::TryFinally([&] { spreadSheet.EndUpdate(); },
                              [&] {
                                spreadSheet.SetModified(modified);
                                FInProcessRefCount = 0;
+                               Changed();
                              });
       });
-  Changed();
 }
 
 void TdxSpreadSheetHistory::Redo(int32_t ACount) {
@@ -344,7 +346,10 @@ void TdxSpreadSheetHistory::Redo(int32_t ACount) {
       },
       [&] {
         --FLockCount;
-        platform::TryFinally([&] { spreadSheet.EndUpdate(); }, [&] { FInProcessRefCount = 0; });
+        platform::TryFinally([&] { spreadSheet.EndUpdate(); },
+                             [&] {
+                               FInProcessRefCount = 0;
+                               Changed();
+                             });
       });
-  Changed();
 }

@@ -15,6 +15,7 @@
 #include "platform/testing/RandomEditRun.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
@@ -263,10 +264,16 @@ class TSheetEditor {
         const std::vector<TdxSortOrder> orders{Next(2) == 0 ? TdxSortOrder::soAscending
                                                             : TdxSortOrder::soDescending};
         const TRect range{left, top, left + width + 1, top + height + 2};
-        if (Next(2) == 0)
-          dxSpreadSheetSortByColumnValues(FData, range, orders, {left + static_cast<int32_t>(Next(2))});
-        else
-          dxSpreadSheetSortByRowValues(FData, range, orders, {});
+        try {
+          if (Next(2) == 0)
+            dxSpreadSheetSortByColumnValues(FData, range, orders, {left + static_cast<int32_t>(Next(2))});
+          else
+            dxSpreadSheetSortByRowValues(FData, range, orders, {});
+        } catch (const EdxSpreadSheetCircularReferencesError&) {
+          // A sorted formula keeps its relative offsets, so one that read a constant of the other
+          // sheet can come to read a formula there that reads it back: the sort stands (it is in
+          // the history like any other) and the sheet warns, as it does for a typed cycle.
+        }
         break;
       }
       case 11:
@@ -479,6 +486,15 @@ void CheckItemLists(TdxSpreadSheetTableView* ASheet) {
 }
 
 // One run of random edits; AKinds limits the edits to the first kinds of the switch above.
+// Undo or redo that may bring back a cycle a sort closed: the history moves all the same and
+// the sheet warns (see the sort edit).
+void MoveHistory(TdxSpreadSheetHistory& AHistory, bool ARedo, int32_t ACount) {
+  try {
+    ARedo ? AHistory.Redo(ACount) : AHistory.Undo(ACount);
+  } catch (const EdxSpreadSheetCircularReferencesError&) {
+  }
+}
+
 void RunSheetEdits(uint32_t ASeed, uint32_t AKinds) {
   TSheetEditBook book;
   TdxSpreadSheetTableView* data = book.Sheet;
@@ -500,10 +516,10 @@ void RunSheetEdits(uint32_t ASeed, uint32_t AKinds) {
     // A step of its own is undone and redone at once, against the states around it.
     if (book.Book.History().UndoActionCount() == actions + 1 && book.Book.History().UndoActionCount() > 0) {
       const TSheetState after = State(book, data);
-      book.Book.History().Undo(1);
+      MoveHistory(book.Book.History(), false, 1);
       ASSERT_EQ(Difference(State(book, data), before), "") << editor.LastEdit();
       CheckItemLists(data);
-      book.Book.History().Redo(1);
+      MoveHistory(book.Book.History(), true, 1);
       ASSERT_EQ(Difference(State(book, data), after), "") << editor.LastEdit();
       CheckObjects(data);
     }
@@ -513,12 +529,12 @@ void RunSheetEdits(uint32_t ASeed, uint32_t AKinds) {
   const TSheetState lastData = State(book, data), lastRefs = State(book, refs);
   TdxSpreadSheetHistory& history = book.Book.History();
   // All at once, as one call: the cells' anchors are refreshed only when the call ends.
-  history.Undo(history.UndoActionCount());
+  MoveHistory(history, false, history.UndoActionCount());
   EXPECT_EQ(Difference(State(book, data), firstData), "");
   EXPECT_EQ(Difference(State(book, refs), firstRefs), "");
   CheckMergedAreas(data);
   CheckObjects(data);
-  history.Redo(history.RedoActionCount());
+  MoveHistory(history, true, history.RedoActionCount());
   EXPECT_EQ(Difference(State(book, data), lastData), "");
   EXPECT_EQ(Difference(State(book, refs), lastRefs), "");
   CheckMergedAreas(data);

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
 
@@ -136,4 +137,27 @@ TEST(TdxSpreadSheetTableViewSortingHelper, TheWorkbookCompareHandlerHasTheLastWo
   dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:A4"), {SO::soDescending}, {0});
   EXPECT_EQ(Column(book, u'A', 4), "B,C,a,b");
   book.Book.OnCompare = nullptr;
+}
+
+TEST(TdxSpreadSheetTableViewSortingHelper, ASortThatClosesACycleWarnsAndItsRedoStillReportsTheHistory) {
+  TSheetEditBook book;
+  book.Set(u"A1", u"2");
+  book.Set(u"B1", u"1");
+  book.Set(u"A2", u"=D2");  // moved one column right it reads E2, which reads B2
+  book.Set(u"E2", u"=B2");
+  book.Book.History().Clear();
+  int32_t historyChanges = 0;
+  book.Book.OnHistoryChanged.Subscribe([&](TdxCustomSpreadSheet&) { ++historyChanges; });
+  EXPECT_THROW(dxSpreadSheetSortByRowValues(book.Sheet, SheetArea(u"A1:B2"), {SO::soAscending}, {}),
+               EdxSpreadSheetCircularReferencesError);
+  EXPECT_EQ(book.Text(u"B2"), "=E2");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"A2"), "=D2");
+  historyChanges = 0;
+  // The redo brings the cycle back and warns again; the buttons that follow the history must
+  // still learn that there is something to undo.
+  EXPECT_THROW(book.Book.History().Redo(1), EdxSpreadSheetCircularReferencesError);
+  EXPECT_EQ(book.Text(u"B2"), "=E2");
+  EXPECT_EQ(historyChanges, 1);
+  EXPECT_EQ(book.Book.History().UndoActionCount(), 1);
 }

@@ -194,6 +194,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   int32_t GetDimensionsBottom() override;
   uint32_t GetDisplayValuesGeneration() override { return FDisplayValuesGeneration; }
   void CellAdded(int32_t ARow, int32_t AColumn) override;
+  // Only marks the used area for measuring: a shift of every row of a large sheet must not walk
+  // the sheet once per row.
+  void CellsShifted() override { FChanges.Include(TdxSpreadSheetChange::sscDimension); }
   int32_t GetMergeCellStylesLockCount() override { return FMergeCellStylesLockCount; }
   // While raised, row and column style edits are not passed on to their cells.
   void BeginMergeCellStylesLock() { ++FMergeCellStylesLockCount; }

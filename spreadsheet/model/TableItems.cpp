@@ -81,6 +81,7 @@ void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADel
     ShiftIndexesCore(AStartIndex, ADelta);
     if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
   });
+  if (moves) sheet.CellsShifted();
 }
 
 void TdxSpreadSheetTableRowCells::ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta) {
@@ -461,6 +462,7 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
     ShiftItemsCore(AStartIndex, ADelta);
     if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
   });
+  if (moves) Sheet().CellsShifted();
 }
 
 void TdxSpreadSheetTableItems::ShiftItemsCore(int32_t AStartIndex, int32_t ADelta) {

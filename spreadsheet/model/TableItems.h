@@ -62,6 +62,9 @@ class IdxSpreadSheetTableItemsView {
   virtual void CellAdded(int32_t /*ARow*/, int32_t /*AColumn*/) {
     AddChanges({TdxSpreadSheetChange::sscDimension});
   }
+  // Cells or rows were shifted along (an insert or delete, or the undo of one): the used area is
+  // measured again when next asked for.
+  virtual void CellsShifted() { AddChanges({TdxSpreadSheetChange::sscDimension}); }
   virtual int32_t GetMergeCellStylesLockCount() = 0;
 
   // Workbook state.

@@ -289,3 +289,39 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, DeletedReferencesCalculateAsTheirText
     EXPECT_EQ(book.Value(u"A1"), book.Value(u"A2"));
   }
 }
+
+// A range that a deletion shrank over a moved value grows back on undo and reads the value at
+// its old place again (the sheet's used area follows the cells the undo shifts back).
+TEST(TdxSpreadSheetFormulaReferenceUpdate, UndoneDeletionRecalculatesTheRangeItShrank) {
+  struct Case {
+    const char* Name;
+    std::function<void(TdxSpreadSheetTableView*)> Delete;
+    const char16_t* Shrunk;
+  };
+  const Case cases[] = {
+      {"columns", [](TdxSpreadSheetTableView* ASheet) { dxSpreadSheetDeleteColumns(ASheet, 2, 2); },
+       u"=SUM(A4:D7)"},
+      {"rows", [](TdxSpreadSheetTableView* ASheet) { dxSpreadSheetDeleteRows(ASheet, 4, 2); },
+       u"=SUM(A4:F5)"},
+  };
+  for (const Case& c : cases)
+    for (const bool valueUndoable : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) +
+                   (valueUndoable ? ", value typed as an action" : ", value typed alone"));
+      TFormulaTestBook book;
+      book.Book.OptionsBehavior().SetHistory(true);
+      book.Set(u"A1", u"=SUM(A4:F7)");
+      if (valueUndoable)
+        book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+      book.Set(u"E7", u"-20");
+      if (valueUndoable) book.Book.History().EndAction(false);
+      EXPECT_DOUBLE_EQ(book.Number(u"A1"), -20);
+      c.Delete(book.Sheet);
+      ASSERT_EQ(Utf8(book.Text(u"A1")), Utf8(c.Shrunk));
+      EXPECT_DOUBLE_EQ(book.Number(u"A1"), -20);
+      book.Book.History().Undo(1);
+      ASSERT_EQ(Utf8(book.Text(u"A1")), "=SUM(A4:F7)");
+      EXPECT_DOUBLE_EQ(book.Number(u"A1"), -20);
+      EXPECT_DOUBLE_EQ(book.Number(u"E7"), -20);
+    }
+}

@@ -982,7 +982,7 @@ void TdxHtmlContentExporter::StartHyperlink(bool AWithProperties,
     href = info.NavigateUri();
   else if (!info.Anchor().empty())
     href = u"#" + info.Anchor();
-  if (!href.empty()) anchor->SetHRef(htmlexport::RemoveXmlForbidden(href));
+  if (!href.empty()) anchor->SetHRef(htmlexport::UrlPathEncode(htmlexport::RemoveXmlForbidden(href)));
   if (!info.Target().empty()) anchor->SetTarget(htmlexport::RemoveXmlForbidden(info.Target()));
   if (!info.ToolTip().empty()) anchor->SetTitle(htmlexport::RemoveXmlForbidden(info.ToolTip()));
   if (AWithProperties && AProperties) {

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/TestSupport.h"
+#include "richedit/formats/html/tests/HtmlExportTestSupport.h"
+#include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/tables/Table.h"
+
+namespace {
+
+size_t Count(const std::string& AText, const std::string& APart) {
+  size_t count = 0;
+  for (size_t at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1)) ++count;
+  return count;
+}
+
+// A folder of its own for one test, removed afterwards.
+struct TScratchFolder {
+  TScratchFolder() {
+    Path = std::filesystem::temp_directory_path() /
+           ("html_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Path);
+    std::filesystem::create_directories(Path);
+  }
+  ~TScratchFolder() { std::filesystem::remove_all(Path); }
+  std::filesystem::path Path;
+};
+
+}  // namespace
+
+class HtmlPageExport : public TdxHtmlExportTest {};
+
+TEST_F(HtmlPageExport, APageWithAPictureBesideIt) {
+  TScratchFolder folder;
+  BuildText({u"text"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  ASSERT_NE(png, nullptr);
+  InsertInlinePicture(&Main(), 4, *png);
+  TdxHtmlDocumentExporterOptions options;
+  options.Reset();
+  options.SetTargetUri(platform::FromUtf8((folder.Path / "d" / "report.html").string()));
+  const std::vector<uint8_t> bytes = Save(options);
+  ASSERT_GT(bytes.size(), 3u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), (std::vector<uint8_t>{0xEF, 0xBB, 0xBF}));
+  const std::string page(bytes.begin() + 3, bytes.end());
+  EXPECT_EQ(page.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n<html xmlns=\""
+                       "http://www.w3.org/1999/xhtml\" xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+                       "xmlns:o=\"urn:schemas-microsoft-com:office:office\">\r\n\t<head>\r\n\t\t<meta "
+                       "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"
+                       "<title>\r\n\t\t</title>\r\n\t\t<style type=\"text/css\">\r\n",
+                       0),
+            0u)
+      << page;
+  EXPECT_NE(page.find("</style>\r\n\t</head>\r\n\t<body>"), std::string::npos) << page;
+  // The provider numbers a folder's pictures from 0.
+  EXPECT_NE(page.find("src=\"report_files/image0.png\""), std::string::npos) << page;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path / "d" / "report_files" / "image0.png"));
+
+  options.SetUseHtml5(true);
+  EXPECT_EQ(Page(&options).rfind("<!DOCTYPE html>\r\n<html>\r\n", 0), 0u);
+}
+
+TEST_F(HtmlPageExport, PlacesOfStylesAndPictures) {
+  BuildText({u"text"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  InsertInlinePicture(&Main(), 0, *png);
+  TdxHtmlDocumentExporterOptions options;
+  // Without a target the picture has nowhere to go but the page.
+  std::string page = Page(&options);
+  EXPECT_NE(page.find("src=\"data:image/png;base64,"), std::string::npos) << page;
+
+  options.SetExportRootTag(TdxExportRootTag::Body);
+  page = Page(&options);
+  EXPECT_EQ(page.rfind("<body>\r\n\t<style type=\"text/css\">", 0), 0u) << page;
+
+  options.SetExportRootTag(TdxExportRootTag::Html);
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  page = Page(&options);
+  EXPECT_EQ(page.find("<style"), std::string::npos);
+  EXPECT_NE(page.find("<span style=\"color:#000000;"), std::string::npos) << page;
+
+  TScratchFolder folder;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Link);
+  options.SetTargetUri(platform::FromUtf8((folder.Path / "page.html").string()));
+  page = Page(&options);
+  EXPECT_NE(page.find("<link rel=\"stylesheet\" type=\"text/css\" href=\"page_files/style0.css\" />"),
+            std::string::npos)
+      << page;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path / "page_files" / "style0.css"));
+}
+
+TEST_F(HtmlPageExport, APictureThatCannotBeWrittenFailsTheSave) {
+  TScratchFolder folder;
+  BuildText({u"x"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  InsertInlinePicture(&Main(), 0, *png);
+  // The companion folder's place is taken by a file.
+  std::ofstream(folder.Path / "page_files") << "in the way";
+  TdxHtmlDocumentExporterOptions options;
+  options.SetTargetUri(platform::FromUtf8((folder.Path / "page.html").string()));
+  EXPECT_THROW(Page(&options), platform::Exception);
+}
+
+class HtmlContentExport : public TdxHtmlExportTest {};
+
+TEST_F(HtmlContentExport, TextIsEscapedAndSpacesKept) {
+  BuildText({u"a  b", u"<&\u00A0'", u"", u" lead\u000Bx\u0001y"});
+  const std::string page = Page();
+  EXPECT_NE(page.find("a<span style='mso-spacerun:yes'>\u00A0\u00A0</span>b"), std::string::npos) << page;
+  EXPECT_NE(page.find("&lt;&amp;&nbsp;&#39;"), std::string::npos) << page;
+  EXPECT_NE(page.find("<o:p>&nbsp;</o:p>"), std::string::npos) << page;
+  // A leading blank keeps its width; a line break is a br; a control XML refuses is dropped.
+  EXPECT_NE(page.find("<span style='mso-spacerun:yes'>\u00A0</span>lead<br/>xy"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, RunsOfEqualFormattingShareOneSpan) {
+  Build({{{u"one "},
+          {u"two"},
+          {u"up",
+           [](TdxCharacterFormattingInfo& F) { F.SetScript(TdxCharacterFormattingScript::Superscript); }},
+          {u"three"}}});
+  const std::string page = Page();
+  EXPECT_NE(page.find(">one two</span>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<sup>up</sup></span><span"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, HeadingsByOutlineLevel) {
+  BuildText({u"h", u"p", u"p7"});
+  ParagraphAt(0).ParagraphProperties()->SetOutlineLevel(2);
+  ParagraphAt(2).ParagraphProperties()->SetOutlineLevel(7);
+  std::string page = Page();
+  EXPECT_NE(page.find("<h2 class="), std::string::npos) << page;
+  EXPECT_EQ(Count(page, "<p class="), 2u) << page;
+  TdxHtmlDocumentExporterOptions options;
+  options.SetIgnoreParagraphOutlineLevel(true);
+  page = Page(&options);
+  EXPECT_EQ(Count(page, "<p class="), 3u) << page;
+}
+
+TEST_F(HtmlContentExport, TheFirstFootNoteLinksBothWays) {
+  BuildText({u"Body"});
+  auto note = std::make_unique<TdxFootNote>(FModel.get());
+  TdxPieceTable& text = *note->PieceTable();
+  FModel->UnsafeEditor()->InsertFirstParagraph(&text);
+  text.InsertText(0, u"Note text");
+  text.InsertFootNoteRun(0, 0, -1);
+  const int32_t index = FModel->FootNotes()->Add(std::move(note));
+  Main().InsertFootNoteRun(0, 4, index);
+  const std::string page = Page();
+  EXPECT_NE(page.find("<a href=\"#_ftn0\" name=\"_ftn_GoBack0\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"#_ftn_GoBack0\" name=\"_ftn0\">"), std::string::npos) << page;
+  EXPECT_EQ(Count(page, ">[1]</"), 2u) << page;
+  EXPECT_LT(page.find("Body"), page.find("Note text"));
+}
+
+TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {
+  BuildText({u"one", u"two", u"three", u"after"});
+  AddLists();
+  for (int32_t i = 0; i < 3; ++i) PutInList(i, 0);
+  std::string page = Page();
+  EXPECT_EQ(Count(page, "<ol style=\"margin-top:0;margin-bottom:0;\">"), 1u) << page;
+  EXPECT_EQ(Count(page, "<li "), 3u) << page;
+  EXPECT_LT(page.find("</ol>"), page.find("after")) << page;
+
+  // A level that starts at 5.
+  FModel->AbstractNumberingLists()->GetItem(0)->Levels().GetItem(0)->ListLevelProperties()->SetStart(5);
+  page = Page();
+  EXPECT_NE(page.find("<ol start=\"5\" style=\"margin-top:0;margin-bottom:0;\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("value=\"5\""), std::string::npos) << page;
+
+  // A deeper item goes into the previous item.
+  PutInList(1, 0, 1);
+  page = Page();
+  const size_t inner = page.find("<ol", page.find("<li"));
+  EXPECT_LT(inner, page.find("</li>")) << page;
+}
+
+TEST_F(HtmlContentExport, TablesWithBordersAndMerges) {
+  BuildText({u"a1", u"b1", u"a2", u"b2", u"a3", u"b3", u"after"});
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 3, 2);
+  ASSERT_NE(table, nullptr);
+  TdxTableCell* first = table->Rows()->Items(0)->FirstCell();
+  first->SetVerticalMerging(TdxMergingState::Restart);
+  table->Rows()->Items(1)->FirstCell()->SetVerticalMerging(TdxMergingState::Continue);
+  table->Rows()->Items(2)->FirstCell()->SetVerticalMerging(TdxMergingState::Continue);
+  TdxTableCell* bordered = table->Rows()->Items(0)->LastCell();
+  bordered->Properties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Double);
+  bordered->Properties()->Borders()->TopBorder()->SetWidth(10);  // half a point
+  bordered->Properties()->Borders()->TopBorder()->SetColor(0xFFFF0000u);
+  const std::string page = Page();
+  EXPECT_EQ(Count(page, "rowspan=\"3\""), 1u) << page;
+  EXPECT_EQ(Count(page, "<td"), 4u) << page;
+  EXPECT_EQ(Count(page, "<tr"), 3u) << page;
+  EXPECT_NE(page.find("border-top:1pt #FF0000 double"), std::string::npos) << page;
+  EXPECT_NE(page.find("border-collapse:collapse"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, HyperlinksAndBookmarks) {
+  BuildText({u"go there and mark"});
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/a b");
+  info.SetAnchor(u"part");
+  info.SetToolTip(u"tip");
+  Main().CreateHyperlink(3, 5, info);
+  Main().CreateBookmark(Main().Paragraphs()->GetItem(0)->EndLogPosition() - 4, 4, u"mark");
+  const std::string page = Page();
+  EXPECT_NE(page.find("href=\"http://example.com/a%20b#part\" title=\"tip\""), std::string::npos) << page;
+  EXPECT_NE(page.find("<a name=\"mark\">"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, ScriptAddressesStayText) {
+  for (const char16_t* uri :
+       {u"javascript:alert(1)", u" JaVa\tScRiPt:x", u"vbscript:x", u"data:text/html,x"}) {
+    SCOPED_TRACE(platform::ToUtf8(uri));
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    BuildText({u"one two three"});
+    TdxHyperlinkInfo info;
+    info.SetNavigateUri(uri);
+    Main().CreateHyperlink(4, 3, info);
+    const std::string page = Page();
+    EXPECT_EQ(page.find("href="), std::string::npos) << page;
+    EXPECT_NE(page.find("two"), std::string::npos) << page;
+  }
+}

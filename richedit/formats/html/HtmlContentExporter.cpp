@@ -21,7 +21,6 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterProperties.h"
-#include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -297,7 +296,15 @@ int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
       const String marker = GetNumberingListText(AParagraph) + AParagraph.GetListLevelSeparator();
       TdxHtmlExporterTextProperties properties = CreateTextProperties(
           *static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.FirstRunIndex())));
-      properties.FontName = AParagraph.GetNumerationFontInfo().Name();
+      if (std::unique_ptr<TdxMergedCharacterProperties> numeration =
+              AParagraph.GetNumerationCharacterProperties()) {
+        const TdxCharacterFormattingInfo& info = numeration->Info();
+        properties.FontName = info.FontName();
+        properties.Bold = info.FontBold();
+        properties.Italic = info.FontItalic();
+        properties.DoubleFontSize = info.DoubleFontSize();
+        if (info.ForeColor() != 0) properties.ForeColor = info.ForeColor();
+      }
       ExportTextCore(properties, htmlexport::HtmlEncode(htmlexport::RemoveXmlForbidden(marker)));
     }
   }

@@ -677,14 +677,19 @@ String TdxStyleWebControl::GetCssClassName(const String& AStyle) {
 }
 
 String TdxStyleWebControl::RegisterCssClass(const String& AStyle) {
+  // Most texts come again exactly as they came before: those skip the case folding.
+  if (auto exact = FExactIndex.find(AStyle); exact != FExactIndex.end()) return FStyles[exact->second].Name;
   const String key = platform::text::AnsiLowerCase(AStyle);
-  auto found = FStyleIndex.find(key);
-  if (found != FStyleIndex.end()) return FStyles[found->second].Name;
+  if (auto found = FStyleIndex.find(key); found != FStyleIndex.end()) {
+    FExactIndex.emplace(AStyle, found->second);
+    return FStyles[found->second].Name;
+  }
   const String base = GetCssClassName(AStyle);
   String name = base;
   for (int32_t suffix = 1; FUsedNames.count(name) != 0; ++suffix)
     name = base + u"_" + platform::IntToStr(suffix);
   FStyleIndex.emplace(key, FStyles.size());
+  FExactIndex.emplace(AStyle, FStyles.size());
   FUsedNames.emplace(name, FStyles.size());
   FStyles.push_back({AStyle, name});
   return name;

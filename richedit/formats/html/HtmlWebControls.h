@@ -425,6 +425,7 @@ class TdxStyleWebControl : public TdxHtmlGenericControl, public IdxScriptContain
   };
   std::vector<TStyle> FStyles, FTagStyles;
   std::unordered_map<String, size_t> FStyleIndex, FTagStyleIndex;  // lower-cased text -> entry
+  std::unordered_map<String, size_t> FExactIndex;                  // text as registered -> entry
   std::unordered_map<String, size_t> FUsedNames;                   // class name -> entry
 };
 

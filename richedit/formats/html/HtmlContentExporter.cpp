@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/formats/html/HtmlCharacterReferences.h"
+#include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
@@ -882,7 +883,8 @@ TdxHtmlGenericControl* TdxHtmlContentExporter::CreateImageControl(TdxOfficeImage
     if (converted) image = converted.get();
   }
   const String uri = FImageRepository ? FImageRepository->GetImageSource(image) : String();
-  if (uri.empty()) throw platform::IOException(u"The picture could not be written beside the page");
+  if (uri.empty())
+    throw platform::IOException(platform::GetResourceString(sdxRichEditExceptionHtmlPictureNotWritten));
   auto* img = Make<TdxWebImageControl>();
   img->SetImageUrl(uri);
   img->SetGenerateEmptyAlternateText(true);

@@ -8,6 +8,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/WebSettings.h"
@@ -39,7 +40,7 @@ class TdxStreamHtmlOutput : public TdxHtmlOutput {
     }
     const std::vector<uint8_t> bytes = platform::text::StringToBytes(FCodePage, FBuffer);
     if (FStream.Write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size()))
-      throw platform::IOException(u"The page could not be written");
+      throw platform::IOException(platform::GetResourceString(sdxRichEditExceptionHtmlPageNotWritten));
     FBuffer = std::move(rest);
   }
 
@@ -125,7 +126,9 @@ void TdxHtmlExporter::AddStyles(TdxWebControlBase& AParent,
       String href;
       if (auto service = DocumentModel()->GetService<TdxUriProviderService>())
         href = service->CreateCssUri(FFilesPath, rules.Text(), FRelativeUri);
-      if (href.empty()) throw platform::IOException(u"The style sheet could not be written beside the page");
+      if (href.empty())
+        throw platform::IOException(
+            platform::GetResourceString(sdxRichEditExceptionHtmlStyleSheetNotWritten));
       auto link = std::make_unique<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Link);
       link->SetAttribute(u"rel", u"stylesheet");
       link->SetAttribute(u"type", u"text/css");

@@ -112,7 +112,8 @@ TEST_F(HtmlPageExport, APictureThatCannotBeWrittenFailsTheSave) {
   std::ofstream(folder.Path / "page_files") << "in the way";
   TdxHtmlDocumentExporterOptions options;
   options.SetTargetUri(platform::FromUtf8((folder.Path / "page.html").string()));
-  EXPECT_THROW(Page(&options), platform::Exception);
+  EXPECT_THROW_MESSAGE(Page(&options), platform::IOException,
+                       u"A picture could not be saved beside the page");
 }
 
 class HtmlContentExport : public TdxHtmlExportTest {};

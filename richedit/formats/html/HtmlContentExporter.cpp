@@ -532,7 +532,9 @@ void TdxHtmlContentExporter::SetTextProperties(TdxHtmlControl& AControl,
   if (!FOptions->DefaultCharacterPropertiesExportToCss() && !AForce) {
     if (!FDefaultCharacterProperties) {
       // The document's defaults as a run without formatting of its own would show them.
-      const TdxCharacterFormattingInfo& defaults = *TdxCharacterFormattingInfo::CreateDefaultItem();
+      const std::unique_ptr<TdxCharacterFormattingInfo> item =
+          TdxCharacterFormattingInfo::CreateDefaultItem();
+      const TdxCharacterFormattingInfo& defaults = *item;
       TdxHtmlExporterTextProperties props;
       props.FontName = defaults.FontName();
       props.Bold = defaults.FontBold();

@@ -238,3 +238,46 @@ TEST_F(HtmlContentExport, ScriptAddressesStayText) {
     EXPECT_NE(page.find("two"), std::string::npos) << page;
   }
 }
+
+TEST_F(HtmlContentExport, LineSpacingAndContextualSpacing) {
+  BuildText({u"exact", u"least", u"small", u"close"});
+  auto& exact = *ParagraphAt(0).ParagraphProperties();
+  exact.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Exactly);
+  exact.SetLineSpacing(360);
+  auto& least = *ParagraphAt(1).ParagraphProperties();
+  least.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast);
+  least.SetLineSpacing(480);
+  // At least less than the font's own size leaves the font's line.
+  auto& small = *ParagraphAt(2).ParagraphProperties();
+  small.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast);
+  small.SetLineSpacing(120);
+  auto& close = *ParagraphAt(3).ParagraphProperties();
+  close.SetSpacingBefore(240);
+  close.SetSpacingAfter(240);
+  close.SetContextualSpacing(true);
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  const std::string page = Page(&options);
+  EXPECT_NE(page.find("line-height:18pt;mso-line-height-rule:exactly;\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find("line-height:24pt;\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find("line-height:1;\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find("margin:0pt 0pt 0pt 0pt;line-height:1.15;\"><span"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, TabsAndDefaultCharacterProperties) {
+  BuildText({u"a\tb"});
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  options.SetTabMarker(u"    ");
+  std::string page = Page(&options);
+  EXPECT_NE(page.find("font-family:Calibri;font-size:11pt;"), std::string::npos) << page;
+  EXPECT_NE(page.find("a<span style='mso-spacerun:yes'>\u00A0\u00A0\u00A0\u00A0</span>b"), std::string::npos)
+      << page;
+  // Text in the document's own defaults carries no character style.
+  options.SetDefaultCharacterPropertiesExportToCss(false);
+  page = Page(&options);
+  EXPECT_NE(page.find("<span>a<span style='mso-spacerun:yes'>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("font-family"), std::string::npos) << page;
+  options.SetFontUnit(TdxHtmlFontUnit::Pixel);
+  EXPECT_THROW_MESSAGE(Page(&options), platform::NotImplementedException, u"Not implemented");
+}

@@ -9,6 +9,7 @@
 
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
@@ -72,6 +73,18 @@ TEST_F(HtmlPageExport, APageWithAPictureBesideIt) {
 
   options.SetUseHtml5(true);
   EXPECT_EQ(Page(&options).rfind("<!DOCTYPE html>\r\n<html>\r\n", 0), 0u);
+}
+
+TEST_F(HtmlPageExport, TheFacadeWritesHtmlWithThisWriter) {
+  BuildText({u"Through the facade"});
+  TdxInternalAPI api(*FModel);
+  TdxHtmlDocumentExporterOptions options;
+  std::unique_ptr<TdxCustomDocumentModelExporter> exporter =
+      api.ExporterFactory()->CreateHtmlExporter(FModel.get(), &options);
+  ASSERT_NE(dynamic_cast<TdxHtmlExporter*>(exporter.get()), nullptr);
+  EXPECT_EQ(platform::ToUtf8(exporter->ExportSaveMemory()), Page(&options));
+  const std::string text = platform::ToUtf8(api.HtmlText());
+  EXPECT_NE(text.find(">Through the facade</span>"), std::string::npos) << text;
 }
 
 TEST_F(HtmlPageExport, PlacesOfStylesAndPictures) {

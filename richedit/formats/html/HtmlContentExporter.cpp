@@ -22,14 +22,18 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/ColorString.h"
 #include "richedit/model/utils/OfficeImage.h"
 
 namespace htmlexport {
@@ -163,6 +167,23 @@ bool IsScriptUri(StringView AUri) {
 namespace {
 
 bool IsTransparentWhite(TdxAlphaColor AColor) { return AColor == 0x00FFFFFF; }
+
+// An opaque colour by its first name in the colour table, any other as "#RRGGBB".
+String NamedCssColor(TdxAlphaColor AColor) {
+  if ((AColor >> 24) == 0xFF) {
+    int32_t count = 0;
+    const TdxColorNameEntry* table = ColorNameTable(count);
+    for (int32_t i = 0; i < count; ++i)
+      if (table[i].Color == AColor) return table[i].Name;
+  }
+  return htmlexport::GetCssColor(AColor);
+}
+
+String Points(int32_t AModelUnits) { return htmlexport::FormatGeneral(AModelUnits / 20.0) + u"pt"; }
+
+String FourPoints(int32_t ATop, int32_t ARight, int32_t ABottom, int32_t ALeft) {
+  return Points(ATop) + u" " + Points(ARight) + u" " + Points(ABottom) + u" " + Points(ALeft);
+}
 
 String MarginText(double ATop, double ARight, double ABottom, double ALeft) {
   return htmlexport::GetHtmlSizeInPoints(ATop) + u" " + htmlexport::GetHtmlSizeInPoints(ARight) + u" " +
@@ -927,11 +948,49 @@ void TdxHtmlContentExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   FLastExportedTextProperties = properties;
 }
 
+void TdxHtmlContentExporter::AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& ARun,
+                                                    TdxHtmlControl& AControl) {
+  auto usable = [](TdxAlphaColor AColor) { return AColor != 0 && !IsTransparentWhite(AColor); };
+  TdxCssStyleCollection& style = AControl.Style();
+  int32_t outline = 0;
+  if (const TdxShape* shape = ARun.Shape()) {
+    if (shape->OutlineWidth() > 0 && usable(shape->OutlineColor())) {
+      outline = shape->OutlineWidth();
+      style.Add(u"border-width", Points(outline));
+      style.Add(u"border-style", u"solid");
+      style.Add(u"border-color", NamedCssColor(shape->OutlineColor()));
+    }
+    if (usable(shape->FillColor())) style.Add(u"background-color", NamedCssColor(shape->FillColor()));
+  }
+  const TdxFloatingObjectProperties& placement = *ARun.FloatingObjectProperties();
+  if (std::max({placement.TopDistance(), placement.RightDistance(), placement.BottomDistance(),
+                placement.LeftDistance()}) >= 1)
+    style.Add(u"margin", FourPoints(placement.TopDistance(), placement.RightDistance(),
+                                    placement.BottomDistance(), placement.LeftDistance()));
+  TSize size = ARun.ActualSize();
+  if (auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content())) {
+    const TdxTextBoxProperties& box = *textBox->TextBoxProperties();
+    if (std::max({box.TopMargin(), box.RightMargin(), box.BottomMargin(), box.LeftMargin()}) >= 1)
+      style.Add(u"padding",
+                FourPoints(box.TopMargin(), box.RightMargin(), box.BottomMargin(), box.LeftMargin()));
+    // The text area: the box less its outline and margins, never below nothing.
+    size.cx = std::max(0, size.cx - 2 * outline - box.LeftMargin() - box.RightMargin());
+    size.cy = std::max(0, size.cy - outline - box.TopMargin() - box.BottomMargin());
+  }
+  style.Add(u"width", Points(size.cx));
+  style.Add(u"height", Points(size.cy));
+  if (placement.TextWrapType() != TdxFloatingObjectTextWrapType::Tight) {
+    if (placement.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::Left)
+      style.Add(u"float", u"left");
+    else if (placement.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::Right)
+      style.Add(u"float", u"right");
+  }
+}
+
 void TdxHtmlContentExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) {
   auto* div = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Div);
   const TSize size = ARun.ActualSize();
-  div->Style().Add(u"width", htmlexport::FormatGeneral(size.cx / 20.0) + u"pt");
-  div->Style().Add(u"height", htmlexport::FormatGeneral(size.cy / 20.0) + u"pt");
+  AddFloatingObjectStyle(ARun, *div);
   AddChildControl(CurrentParent(), div);
   const size_t depth = FControlStack.size();
   PushControl(div);
@@ -941,7 +1000,7 @@ void TdxHtmlContentExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnch
         if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(ARun.Content())) {
           AddChildControl(div, CreateImageControl(picture->Image(), size));
         } else if (auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content())) {
-          if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(textBox->PieceTable()))
+          if (TdxPieceTable* pieceTable = textBox->TextBox()->PieceTable())
             PerformExportPieceTable(*pieceTable, [&] {
               ExportPieceTableContent();
               CloseAllLists();

@@ -119,6 +119,7 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
     AParent->Controls().Add(AChild);
   }
   void PopTo(size_t ADepth);
+  void AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& ARun, TdxHtmlControl& AControl);
 
   TdxHtmlExporterTextProperties CreateTextProperties(TdxTextRunBase& ARun);
   void ExportTextCore(const TdxHtmlExporterTextProperties& AProperties, const String& AText);

@@ -11,12 +11,16 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/tables/Table.h"
 
 namespace {
@@ -293,4 +297,52 @@ TEST_F(HtmlContentExport, TabsAndDefaultCharacterProperties) {
   EXPECT_EQ(page.find("font-family"), std::string::npos) << page;
   options.SetFontUnit(TdxHtmlFontUnit::Pixel);
   EXPECT_THROW_MESSAGE(Page(&options), platform::NotImplementedException, u"Not implemented");
+}
+
+TEST_F(HtmlContentExport, FloatingObjectsCarryTheirFrameAndSide) {
+  BuildText({u"ab"});
+  TdxFloatingObjectAnchorRun* box = Main().InsertFloatingObjectAnchor(1);
+  auto textBox = std::make_unique<TdxTextBoxContentType>(FModel.get());
+  textBox->PieceTable()->InsertText(0, u"inside");
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(box, std::move(textBox));
+  TdxTextBoxProperties& margins = *content->TextBoxProperties();
+  box->SetContent(std::move(content));
+  margins.SetLeftMargin(100);
+  margins.SetRightMargin(60);
+  margins.SetTopMargin(20);
+  margins.SetBottomMargin(40);
+  box->Shape()->SetOutlineWidth(20);
+  box->Shape()->SetOutlineColor(0xFFFF0000);
+  box->Shape()->SetFillColor(0xFF123456);
+  TdxFloatingObjectProperties& placement = *box->FloatingObjectProperties();
+  placement.SetActualSize(TSize{2000, 1000});
+  placement.SetTopDistance(10);
+  placement.SetLeftDistance(30);
+  placement.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::Right);
+  placement.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  ASSERT_NE(png, nullptr);
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(3);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *png));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{300, 300});
+  picture->FloatingObjectProperties()->SetHorizontalPositionAlignment(
+      TdxRichEditShapeHorizontalAlignment::Left);
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
+
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  const std::string page = Page(&options);
+  // The text area is the box less twice the outline and the side margins, less the outline once
+  // and the top and bottom margins.
+  EXPECT_NE(page.find("<div style=\"border-width:1pt;border-style:solid;border-color:red;"
+                      "background-color:#123456;margin:0.5pt 0pt 0pt 1.5pt;padding:1pt 3pt 2pt 5pt;"
+                      "width:90pt;height:46pt;float:right;\">"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(">inside</span>"), std::string::npos) << page;
+  // A picture wrapped tightly does not float.
+  EXPECT_NE(page.find("<div style=\"width:15pt;height:15pt;\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<img width=\"20\" height=\"20\" src=\"data:image/png;base64,"), std::string::npos)
+      << page;
 }

@@ -20,6 +20,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/BoundaryIterator.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
@@ -1131,6 +1132,99 @@ void TdxHtmlContentExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
 }
 
 // Bookmarks
+
+namespace {
+
+// The log position of APosition, or of the nearest place outside every hyperlink field that holds
+// it: after the field when AAfter, else before it. A place just before a field is outside it.
+int32_t OutsideHyperlinks(TdxPieceTable& ATable, TdxDocumentModelPosition APosition, bool AAfter) {
+  for (;;) {
+    const int32_t run = APosition.RunIndex();
+    if (run < 0 || run >= ATable.Runs()->Count()) return APosition.LogPosition();
+    TdxField* link = nullptr;
+    for (TdxField* field = ATable.FindFieldByRunIndex(run); field != nullptr; field = field->Parent())
+      if (ATable.IsHyperlinkField(field) &&
+          !(run == field->FirstRunIndex() && APosition.GetRunOffset() == 0)) {
+        link = field;
+        break;
+      }
+    if (link == nullptr) return APosition.LogPosition();
+    APosition = AAfter ? TdxDocumentModelPosition::FromRunEnd(&ATable, link->LastRunIndex())
+                       : TdxDocumentModelPosition::FromRunStart(&ATable, link->FirstRunIndex());
+  }
+}
+
+// Bookmarks as the page shows them: stand-ins with the same names whose bounds lie outside
+// hyperlinks, inside the document, in order and without overlap; then the range permissions.
+class TdxHtmlBookmarkBoundaryIterator : public TdxVisitableDocumentIntervalBoundaryIterator {
+ public:
+  explicit TdxHtmlBookmarkBoundaryIterator(TdxPieceTable& APieceTable)
+      : TdxVisitableDocumentIntervalBoundaryIterator(&APieceTable, true, TdxDeferBuild{}),
+        FTable(APieceTable) {
+    Build();
+  }
+
+ protected:
+  void Populate() override {
+    struct TBounds {
+      TdxBookmark* Bookmark;
+      int32_t Start;
+      int32_t End;
+    };
+    std::vector<TBounds> bounds;
+    const int32_t documentEnd = FTable.DocumentEndLogPosition();
+    for (TdxBookmarkBase* item : Bookmarks()) {
+      auto* bookmark = dynamic_cast<TdxBookmark*>(item);
+      if (bookmark == nullptr) continue;
+      const TdxRunInfo& interval = bookmark->Interval();
+      const int32_t start = std::min(OutsideHyperlinks(FTable, interval.Start(), true), documentEnd);
+      if (!bounds.empty() && bounds.back().End > start)
+        bounds.back().End = std::max(bounds.back().Start, start);
+      int32_t end = interval.End().LogPosition();
+      if (end > documentEnd)
+        end = documentEnd;
+      else if (end >= start)
+        end = OutsideHyperlinks(FTable, interval.End(), false);
+      bounds.push_back({bookmark, start, std::max(start, end)});
+    }
+    std::vector<TdxBookmarkBase*> standIns;
+    for (const TBounds& item : bounds) {
+      auto standIn = std::make_unique<TdxBookmark>(&FTable, item.Start, item.End);
+      standIn->SetName(item.Bookmark->Name());
+      standIns.push_back(standIn.get());
+      FStandIns.push_back(std::move(standIn));
+    }
+    PopulateFrom(standIns);
+    PopulateFrom(RangePermissions());
+  }
+
+ public:
+  // The writer splits runs at the boundaries after they were found; the stand-ins, which no
+  // collection keeps up to date, take their run positions again from their log positions.
+  void Settle() {
+    if (FSettled) return;
+    for (const std::unique_ptr<TdxBookmark>& standIn : FStandIns) standIn->UpdateInterval();
+    FSettled = true;
+  }
+
+ private:
+  TdxPieceTable& FTable;
+  std::vector<std::unique_ptr<TdxBookmark>> FStandIns;
+  bool FSettled = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TdxVisitableDocumentIntervalBoundaryIterator>
+TdxHtmlContentExporter::CreateIntervalBoundaryIterator() {
+  return std::make_unique<TdxHtmlBookmarkBoundaryIterator>(PieceTable());
+}
+
+void TdxHtmlContentExporter::ExportIntervalBoundariesAt(int32_t ARunIndex, int32_t AOffset) {
+  if (auto* iterator = dynamic_cast<TdxHtmlBookmarkBoundaryIterator*>(IntervalBoundaryIterator()))
+    iterator->Settle();
+  TdxDocumentModelExporter::ExportIntervalBoundariesAt(ARunIndex, AOffset);
+}
 
 void TdxHtmlContentExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
   auto* anchor = Make<TdxHtmlAnchor>();

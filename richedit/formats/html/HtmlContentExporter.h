@@ -95,6 +95,9 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   void ExportEndNoteRun(TdxEndNoteRun& ARun) override;
   void ExportBookmarkStart(TdxBookmark& ABookmark) override;
   void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
+  // Bookmark bounds moved out of hyperlinks, and each bookmark cut at the start of the next.
+  std::unique_ptr<TdxVisitableDocumentIntervalBoundaryIterator> CreateIntervalBoundaryIterator() override;
+  void ExportIntervalBoundariesAt(int32_t ARunIndex, int32_t AOffset) override;
   bool SkipEmptyParagraphAfterNestedTable() const override { return true; }
   bool ShouldExportInlinePicture(TdxInlinePictureRun& ARun) override;
   void ExportFirstPageHeader(TdxSectionHeader&, bool) override {}

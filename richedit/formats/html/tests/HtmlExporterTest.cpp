@@ -346,3 +346,25 @@ TEST_F(HtmlContentExport, FloatingObjectsCarryTheirFrameAndSide) {
   EXPECT_NE(page.find("<img width=\"20\" height=\"20\" src=\"data:image/png;base64,"), std::string::npos)
       << page;
 }
+
+TEST_F(HtmlContentExport, BookmarksStayOutsideHyperlinks) {
+  BuildText({u"one link two three"});
+  Main().CreateBookmark(0, 6, u"out");     // ends inside the link
+  Main().CreateBookmark(5, 4, u"in");      // starts inside the link
+  Main().CreateBookmark(11, 6, u"first");  // overlaps the next
+  Main().CreateBookmark(13, 3, u"second");
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/");
+  Main().CreateHyperlink(4, 4, info);
+  const std::string page = Page();
+  const size_t link = page.find("href=\"http://example.com/\"");
+  ASSERT_NE(link, std::string::npos) << page;
+  const size_t linkEnd = page.find("</a>", link);
+  EXPECT_EQ(page.substr(link, linkEnd - link).find("name="), std::string::npos) << page;
+  // The end inside the link comes before it, the start inside it after it.
+  EXPECT_LT(page.find("<a name=\"out\">"), page.find("one </span></a><a ")) << page;
+  EXPECT_EQ(page.find("<a name=\"in\">"), linkEnd + 4) << page;
+  // A bookmark ends where the next one starts.
+  EXPECT_NE(page.find(">o </span></a><a name=\"second\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find(">thr</span></a>"), std::string::npos) << page;
+}

@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
+#include "platform/graphics/Picture.h"
 #include "richedit/formats/html/HtmlCharacterReferences.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
@@ -891,6 +892,77 @@ void TdxHtmlContentExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& 
 
 // Pictures and floating objects
 
+namespace {
+
+// The picture's pixels sampled into a bitmap of the size; what is transparent becomes transparent
+// white.
+platform::Bitmap ScaledBitmap(const platform::Bitmap& ASource, int32_t AWidth, int32_t AHeight) {
+  platform::Bitmap result = platform::Bitmap::Filled(AWidth, AHeight, 0x00FFFFFF);
+  if (ASource.IsEmpty()) return result;
+  for (int32_t y = 0; y < AHeight; ++y) {
+    const auto sy = static_cast<int32_t>((int64_t{2} * y + 1) * ASource.Height / (int64_t{2} * AHeight));
+    for (int32_t x = 0; x < AWidth; ++x) {
+      const auto sx = static_cast<int32_t>((int64_t{2} * x + 1) * ASource.Width / (int64_t{2} * AWidth));
+      const uint32_t pixel = ASource.Pixel(sx, sy);
+      result.Pixels[static_cast<size_t>(y) * static_cast<size_t>(AWidth) + static_cast<size_t>(x)] =
+          (pixel >> 24) == 0 ? 0x00FFFFFFu : pixel;
+    }
+  }
+  return result;
+}
+
+// The picture drawn over the whole of a new bitmap of the size, stored as PNG with the source's
+// address; none when the picture cannot be drawn at that size.
+std::unique_ptr<TdxOfficeImage> DrawnAt(const TdxOfficeImage& AImage, const TSize& APixels) {
+  try {
+    platform::Bitmap bitmap;
+    if (AImage.IsMetafile()) {
+      const std::vector<uint8_t>& bytes = AImage.StoredBytes();
+      bitmap = platform::RenderMetafile(bytes.data(), bytes.size(), APixels.cx, APixels.cy);
+      for (uint32_t& pixel : bitmap.Pixels)
+        if ((pixel >> 24) == 0) pixel = 0x00FFFFFF;
+    } else {
+      bitmap = ScaledBitmap(AImage.Bitmap(), APixels.cx, APixels.cy);
+    }
+    std::unique_ptr<TdxOfficeImage> result =
+        TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Png));
+    if (result) result->SetUri(AImage.Uri());
+    return result;
+  } catch (const platform::PictureException&) {
+    return nullptr;
+  }
+}
+
+// A copy resized to the size in the picture's own format; none for a format that cannot be
+// written again.
+std::unique_ptr<TdxOfficeImage> ResizedCopy(const TdxOfficeImage& AImage, const TSize& APixels) {
+  platform::PictureKind kind;
+  switch (AImage.RawFormat()) {
+    case TdxOfficeImageFormat::Png:
+      kind = platform::PictureKind::Png;
+      break;
+    case TdxOfficeImageFormat::Jpeg:
+      kind = platform::PictureKind::Jpeg;
+      break;
+    case TdxOfficeImageFormat::Bmp:
+      kind = platform::PictureKind::Bmp;
+      break;
+    default:
+      return nullptr;
+  }
+  try {
+    platform::Bitmap bitmap = ScaledBitmap(AImage.Bitmap(), APixels.cx, APixels.cy);
+    std::unique_ptr<TdxOfficeImage> result =
+        TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, kind));
+    if (result) result->SetUri(AImage.Uri());
+    return result;
+  } catch (const platform::PictureException&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 TdxHtmlGenericControl* TdxHtmlContentExporter::CreateImageControl(TdxOfficeImageReference* AImage,
                                                                   const TSize& AActualSize) {
   auto* span = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Span);
@@ -900,26 +972,30 @@ TdxHtmlGenericControl* TdxHtmlContentExporter::CreateImageControl(TdxOfficeImage
   const bool convert = format == TdxOfficeImageFormat::None || format == TdxOfficeImageFormat::Emf ||
                        format == TdxOfficeImageFormat::Exif || format == TdxOfficeImageFormat::Icon ||
                        format == TdxOfficeImageFormat::MemoryBmp || format == TdxOfficeImageFormat::Wmf;
-  std::unique_ptr<TdxOfficeImage> converted;
-  if (convert && !FOptions->KeepExternalImageSize()) {
-    // Metafiles and memory bitmaps are stored as PNG, drawn at their own pixel size.
-    converted = TdxOfficeImage::CreateImage(image->GetImageBytesSafe(TdxOfficeImageFormat::Png));
-    if (converted) image = converted.get();
+  const bool keepSize = FOptions->KeepExternalImageSize();
+  const double dpi = FOptions->OverrideImageResolution() != 96 ? FOptions->OverrideImageResolution() : 96.0;
+  const TSize display{static_cast<int32_t>(std::lround(AActualSize.cx * dpi / 1440.0)),
+                      static_cast<int32_t>(std::lround(AActualSize.cy * dpi / 1440.0))};
+  // A picture drawn again is drawn at least one pixel each way.
+  const TSize drawn{std::max<int32_t>(1, display.cx), std::max<int32_t>(1, display.cy)};
+  std::unique_ptr<TdxOfficeImage> stored;
+  if (convert && !keepSize) {
+    // Redrawn as PNG at the display size, one pixel narrower; at its own size when it cannot be.
+    stored = DrawnAt(*image, TSize{std::max<int32_t>(1, drawn.cx - 1), drawn.cy});
+    if (!stored) stored = TdxOfficeImage::CreateImage(image->GetImageBytesSafe(TdxOfficeImageFormat::Png));
+  } else if (!convert && FOptions->EmbedImages() && FOptions->ScaleEmbeddedImages()) {
+    stored = ResizedCopy(*image, drawn);
   }
+  if (stored) image = stored.get();
   const String uri = FImageRepository ? FImageRepository->GetImageSource(image) : String();
   if (uri.empty())
     throw platform::IOException(platform::GetResourceString(sdxRichEditExceptionHtmlPictureNotWritten));
   auto* img = Make<TdxWebImageControl>();
   img->SetImageUrl(uri);
   img->SetGenerateEmptyAlternateText(true);
-  const bool writeSize = FOptions->ExportImageSize() == TdxExportImageSize::Always || !convert ||
-                         FOptions->KeepExternalImageSize();
-  if (writeSize) {
-    const double dpi = FOptions->OverrideImageResolution() != 96 ? FOptions->OverrideImageResolution() : 96.0;
-    img->SetAttribute(u"width",
-                      platform::IntToStr(static_cast<int64_t>(std::lround(AActualSize.cx * dpi / 1440.0))));
-    img->SetAttribute(u"height",
-                      platform::IntToStr(static_cast<int64_t>(std::lround(AActualSize.cy * dpi / 1440.0))));
+  if (FOptions->ExportImageSize() == TdxExportImageSize::Always || !convert || keepSize) {
+    img->SetAttribute(u"width", platform::IntToStr(display.cx));
+    img->SetAttribute(u"height", platform::IntToStr(display.cy));
   }
   AddChildControl(span, img);
   return span;

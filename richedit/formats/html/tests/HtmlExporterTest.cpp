@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Base64.h"
+#include "platform/graphics/Picture.h"
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/formats/InternalAPI.h"
@@ -367,4 +369,68 @@ TEST_F(HtmlContentExport, BookmarksStayOutsideHyperlinks) {
   // A bookmark ends where the next one starts.
   EXPECT_NE(page.find(">o </span></a><a name=\"second\"><span"), std::string::npos) << page;
   EXPECT_NE(page.find(">thr</span></a>"), std::string::npos) << page;
+}
+
+namespace {
+
+// The pixels of each embedded PNG of the page, in page order.
+std::vector<platform::Bitmap> EmbeddedPictures(const std::string& APage) {
+  std::vector<platform::Bitmap> result;
+  const std::string lead = "src=\"data:image/png;base64,";
+  for (size_t at = APage.find(lead); at != std::string::npos; at = APage.find(lead, at + 1)) {
+    const size_t from = at + lead.size();
+    const std::string text = APage.substr(from, APage.find('"', from) - from);
+    result.push_back(platform::DecodeBitmap(platform::Base64Decode(platform::FromUtf8(text))));
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST_F(HtmlContentExport, MetafilesAreDrawnAtTheirDisplaySize) {
+  BuildText({u"ab"});
+  const std::unique_ptr<TdxOfficeImage> emf = TdxOfficeImage::CreateImage(platform::EncodeBitmapAsMetafile(
+      platform::Bitmap::Filled(4, 4, 0xFF0000FF), platform::PictureKind::Emf));
+  ASSERT_NE(emf, nullptr);
+  ASSERT_EQ(emf->RawFormat(), TdxOfficeImageFormat::Emf);
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(1);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *emf));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{1500, 750});
+  std::string page = Page();
+  std::vector<platform::Bitmap> pictures = EmbeddedPictures(page);
+  ASSERT_EQ(pictures.size(), 1u) << page;
+  // One pixel narrower than 100 x 50, drawn all over.
+  EXPECT_EQ(pictures[0].Width, 99);
+  EXPECT_EQ(pictures[0].Height, 50);
+  EXPECT_EQ(pictures[0].Pixel(49, 25), 0xFF0000FFu);
+  EXPECT_EQ(page.find("<img width="), std::string::npos) << page;
+  // Kept as it is, the metafile goes out in its own format with its size.
+  TdxHtmlDocumentExporterOptions options;
+  options.SetKeepExternalImageSize(true);
+  page = Page(&options);
+  EXPECT_NE(page.find("<img width=\"100\" height=\"50\" src=\"data:application/x-msmetafile;base64,"),
+            std::string::npos)
+      << page;
+}
+
+TEST_F(HtmlContentExport, EmbeddedPicturesScaleToTheirDisplaySizeOnRequest) {
+  BuildText({u"ab"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  ASSERT_NE(png, nullptr);
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(1);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *png));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{300, 150});
+  TdxHtmlDocumentExporterOptions options;
+  options.SetEmbedImages(true);
+  std::vector<platform::Bitmap> pictures = EmbeddedPictures(Page(&options));
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].Width, 2);
+  options.SetScaleEmbeddedImages(true);
+  const std::string page = Page(&options);
+  pictures = EmbeddedPictures(page);
+  ASSERT_EQ(pictures.size(), 1u) << page;
+  EXPECT_EQ(pictures[0].Width, 20);
+  EXPECT_EQ(pictures[0].Height, 10);
+  EXPECT_EQ(pictures[0].Pixel(19, 9), png->Bitmap().Pixel(1, 1));
+  EXPECT_NE(page.find("<img width=\"20\" height=\"10\" src="), std::string::npos) << page;
 }

@@ -18,6 +18,7 @@
 #include "richedit/formats/html/HtmlCharacterReferences.h"
 #include "richedit/formats/html/HtmlCorrector.h"
 #include "richedit/formats/html/HtmlCssParser.h"
+#include "richedit/formats/html/HtmlExporter.h"
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -809,11 +810,13 @@ void InitializeHtmlFormat() {
       platform::GetResourceString(sdxRichEditFileFilterDescription_HtmlFiles),
       std::vector<String>{u"htm", u"html"});
   TdxImportFileFormats::RegisterFileFormat<TdxImportHtmlFormat>();
+  RegisterHtmlExportFormat();
 }
 
 void FinalizeHtmlFormat() {
   if (!GHtmlFormatInitialized) return;
   GHtmlFormatInitialized = false;
   TdxImportFileFormats::UnRegisterFileFormat<TdxImportHtmlFormat>();
+  UnregisterHtmlExportFormat();
   GHtmlFilter.reset();
 }

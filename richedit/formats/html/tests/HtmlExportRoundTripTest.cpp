@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "richedit/formats/html/tests/HtmlExportTestSupport.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/tables/Table.h"
+
+namespace {
+
+struct TXmlCheck {
+  bool WellFormed = false;
+  std::vector<std::string> Errors;
+  std::vector<std::string> Elements;
+  std::vector<std::pair<std::string, std::string>> Attributes;
+};
+
+void CollectXmlError(void* AContext, xmlError* AError) {
+  // Warnings (entities that the unloaded DTD declares) are not well-formedness errors.
+  if (AError->level >= XML_ERR_ERROR) static_cast<TXmlCheck*>(AContext)->Errors.push_back(AError->message);
+}
+
+void Walk(xmlNode* ANode, TXmlCheck& ACheck) {
+  for (xmlNode* node = ANode; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    ACheck.Elements.push_back(reinterpret_cast<const char*>(node->name));
+    for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+      xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
+      ACheck.Attributes.emplace_back(reinterpret_cast<const char*>(attribute->name),
+                                     value ? reinterpret_cast<const char*>(value) : "");
+      xmlFree(value);
+    }
+    Walk(node->children, ACheck);
+  }
+}
+
+// The page parsed as XML with no DTD and no network.
+TXmlCheck ParseXml(const std::string& APage) {
+  TXmlCheck check;
+  xmlSetStructuredErrorFunc(&check, CollectXmlError);
+  xmlDoc* document = xmlReadMemory(APage.data(), static_cast<int>(APage.size()), "page.html", "UTF-8",
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  check.WellFormed = document != nullptr && check.Errors.empty();
+  if (document) {
+    Walk(xmlDocGetRootElement(document), check);
+    xmlFreeDoc(document);
+  }
+  return check;
+}
+
+bool IsScriptAddress(std::string AValue) {
+  std::string scheme;
+  for (char c : AValue) {
+    if (static_cast<unsigned char>(c) <= 0x20) continue;
+    if (c == ':') break;
+    scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+}
+
+}  // namespace
+
+class HtmlExportRoundTrip : public TdxHtmlExportTest {
+ protected:
+  // The text a reader sees: paragraphs and their runs, field codes and marks left out.
+  std::string Text() {
+    std::set<int32_t> hidden;
+    for (int32_t f = 0; f < Main().Fields().Count(); ++f) {
+      const TdxField& field = *Main().Fields()[f];
+      for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r) hidden.insert(r);
+      hidden.insert(field.Result().End());
+    }
+    std::string text;
+    for (int32_t r = 0; r < Main().Runs()->Count(); ++r)
+      if (hidden.count(r) == 0)
+        text += platform::ToUtf8(
+            static_cast<TdxTextRunBase*>(Main().Runs()->GetItem(r))->GetPlainText(Main().TextBuffer()));
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+  }
+
+  void Reload(const std::string& APage) {
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    Load(APage);
+  }
+
+  // Per paragraph: list membership, alignment, and runs cut where bold, italic, size, font or
+  // colour change; then hyperlinks and bookmarks.
+  std::string Describe() {
+    std::string result;
+    const TdxSimpleParagraphCollection& paragraphs = *Main().Paragraphs();
+    for (int32_t p = 0; p < paragraphs.Count(); ++p) {
+      TdxSimpleParagraph& paragraph = *paragraphs.GetItem(p);
+      result +=
+          std::string(paragraph.IsInList() ? "L" + std::to_string(paragraph.GetListLevelIndex()) : "P") +
+          std::to_string(static_cast<int>(paragraph.Alignment()));
+      std::string last;
+      for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
+        auto& run = *static_cast<TdxTextRunBase*>(Main().Runs()->GetItem(r));
+        const std::string text = platform::ToUtf8(run.GetPlainText(Main().TextBuffer()));
+        if (text.empty()) continue;
+        const std::string signature = std::string(run.FontBold() ? "b" : "") + (run.FontItalic() ? "i" : "") +
+                                      "/" + std::to_string(run.DoubleFontSize()) + "/" +
+                                      platform::ToUtf8(run.FontName()) + "/" +
+                                      std::to_string(run.ForeColor() & 0xFFFFFF);
+        if (signature != last) result += "{" + signature + "}";
+        last = signature;
+        result += text;
+      }
+      result += "\n";
+    }
+    for (int32_t f = 0; f < Main().Fields().Count(); ++f) {
+      const TdxField& field = *Main().Fields()[f];
+      TdxHyperlinkInfo* info = nullptr;
+      if (Main().HyperlinkInfos().TryGetHyperlinkInfo(field.Index(), info))
+        result +=
+            "H " + platform::ToUtf8(info->NavigateUri()) + "#" + platform::ToUtf8(info->Anchor()) + "\n";
+    }
+    for (const TdxBookmark* bookmark : FModel->GetBookmarks(true))
+      result += "B " + platform::ToUtf8(bookmark->Name()) + " " +
+                std::to_string(bookmark->NormalizedStart()) + "-" +
+                std::to_string(bookmark->NormalizedEnd()) + "\n";
+    return result;
+  }
+};
+
+TEST_F(HtmlExportRoundTrip, HostileNamesGiveAWellFormedPageWithoutScript) {
+  const String hostile = u"\"<&</style>javascript:\x01<script>alert(1)</script>";
+  for (auto format :
+       {TdxHtmlNumberingListExportFormat::HtmlFormat, TdxHtmlNumberingListExportFormat::PlainTextFormat}) {
+    for (auto css : {TdxCssPropertiesExportType::Style, TdxCssPropertiesExportType::Inline}) {
+      SCOPED_TRACE(static_cast<int>(format) * 10 + static_cast<int>(css));
+      FModel = std::make_unique<TdxDocumentModel>();
+      AddDocumentFormatServices(*FModel);
+      Build(
+          {{{u"text " + hostile}},
+           {{u"font", [](TdxCharacterFormattingInfo& F) { F.SetFontName(u"Evil\"<&</style>{}\\;\x02 9"); }}},
+           {{u"script link"}},
+           {{u"quoted link"}},
+           {{u"item"}}});
+      AddLists();
+      PutInList(4, 0);
+      FModel->AbstractNumberingLists()
+          ->GetItem(0)
+          ->Levels()
+          .GetItem(0)
+          ->ListLevelProperties()
+          ->SetDisplayFormatString(u"%0:s\"<&</style>\x03.");
+      Main().CreateBookmark(0, 4, u"b\"<&</style>\x04 onload=x");
+      TdxHyperlinkInfo script;
+      script.SetNavigateUri(u" javascript:alert(\"x\")");
+      script.SetToolTip(u"t\"<&\x05 onmouseover=x");
+      const int32_t scriptStart = ParagraphAt(2).LogPosition();
+      Main().CreateHyperlink(scriptStart, 6, script);
+      TdxHyperlinkInfo quoted;
+      quoted.SetNavigateUri(u"http://x/\"><script>alert(1)</script>");
+      quoted.SetTarget(u"_blank\" onclick=\"x");
+      quoted.SetToolTip(u"tip\"<&</style>");
+      const int32_t quotedStart = ParagraphAt(3).LogPosition();
+      Main().CreateHyperlink(quotedStart, 6, quoted);
+      const std::string textBefore = Text();
+
+      TdxHtmlDocumentExporterOptions options;
+      options.SetHtmlNumberingListExportFormat(format);
+      options.SetCssPropertiesExportType(css);
+      const std::string page = Page(&options);
+      const TXmlCheck xml = ParseXml(page);
+      ASSERT_TRUE(xml.WellFormed) << (xml.Errors.empty() ? "" : xml.Errors[0]) << page;
+      for (const std::string& element : xml.Elements) EXPECT_NE(element, "script") << page;
+      for (const auto& [name, value] : xml.Attributes) {
+        EXPECT_NE(name.rfind("on", 0), 0u) << name << page;
+        if (name == "href" || name == "src") {
+          EXPECT_FALSE(IsScriptAddress(value)) << value;
+        }
+      }
+      EXPECT_EQ(page.find('\x01'), std::string::npos);
+      EXPECT_EQ(page.find('\x02'), std::string::npos);
+
+      if (format == TdxHtmlNumberingListExportFormat::PlainTextFormat) continue;
+      Reload(page);
+      std::string expected = textBefore;
+      for (char control : {'\x01', '\x02', '\x03', '\x04', '\x05'}) std::erase(expected, control);
+      EXPECT_EQ(Text(), expected);
+    }
+  }
+}
+
+TEST_F(HtmlExportRoundTrip, ATestBuiltDocumentReadsBackEqual) {
+  Build({{{u"Plain "},
+          {u"bold", [](TdxCharacterFormattingInfo& F) { F.SetFontBold(true); }},
+          {u" italic red",
+           [](TdxCharacterFormattingInfo& F) {
+             F.SetFontItalic(true);
+             F.SetForeColor(0xFFC00000u);
+           }}},
+         {{u"Big Arial",
+           [](TdxCharacterFormattingInfo& F) {
+             F.SetDoubleFontSize(36);
+             F.SetFontName(u"Arial");
+           }}},
+         {{u"first item"}},
+         {{u"second item"}},
+         {{u"a link here"}},
+         {{u"last"}}});
+  ParagraphAt(0).ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Center);
+  ParagraphAt(5).ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Right);
+  AddLists();
+  PutInList(2, 0);
+  PutInList(3, 0);
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/page");
+  Main().CreateHyperlink(ParagraphAt(4).LogPosition() + 2, 4, info);
+  Main().CreateBookmark(6, 4, u"BoldWord");
+  const std::string before = Describe();
+  ASSERT_NE(before.find("H http://example.com/page#"), std::string::npos) << before;
+
+  Reload(Page());
+  // The reader gives each run its own formatting from the page's classes, lists their own
+  // list of the same kind, and the link and bookmark their ranges: nothing is mapped.
+  EXPECT_EQ(Describe(), before);
+}
+
+// What the reader cannot hold yet comes back by these rules: a table as its cells' paragraphs in
+// order, a picture not at all, a note as its reference "[1]" linked to the note's text at the end
+// of the page, which links back.
+TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
+  BuildText({u"before", u"a1", u"b1", u"a2", u"b2", u"after"});
+  TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
+  ASSERT_NE(table, nullptr);
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  InsertInlinePicture(&Main(), 3, *png);
+  auto note = std::make_unique<TdxFootNote>(FModel.get());
+  TdxPieceTable& text = *note->PieceTable();
+  FModel->UnsafeEditor()->InsertFirstParagraph(&text);
+  text.InsertText(0, u"Note text");
+  text.InsertFootNoteRun(0, 0, -1);
+  const int32_t index = FModel->FootNotes()->Add(std::move(note));
+  Main().InsertFootNoteRun(0, 6, index);
+
+  Reload(Page());
+  const std::string described = Describe();
+  // The picture leaves nothing; the reference stands where the note run stood, as a link.
+  EXPECT_EQ(described.rfind(
+                "P0{/22/Calibri/0}befor\x13HYPERLINK \\l \"_ftn0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}e\n"
+                "P0{/22/Calibri/0}a1\nP0{/22/Calibri/0}b1\nP0{/22/Calibri/0}a2\nP0{/22/Calibri/0}b2\n"
+                "P0{/22/Calibri/0}after\n"
+                "P0{/22/Calibri/0}\x13HYPERLINK \\l "
+                "\"_ftn_GoBack0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}Note text\n",
+                0),
+            0u)
+      << described;
+  EXPECT_NE(described.find("H #_ftn0"), std::string::npos) << described;
+  EXPECT_NE(described.find("H #_ftn_GoBack0"), std::string::npos) << described;
+}

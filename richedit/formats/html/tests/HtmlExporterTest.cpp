@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Base64.h"
+#include "platform/graphics/Picture.h"
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/TestSupport.h"
+#include "richedit/formats/InternalAPI.h"
+#include "richedit/formats/html/tests/HtmlExportTestSupport.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
+#include "richedit/model/tables/Table.h"
+
+namespace {
+
+size_t Count(const std::string& AText, const std::string& APart) {
+  size_t count = 0;
+  for (size_t at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1)) ++count;
+  return count;
+}
+
+// A folder of its own for one test, removed afterwards.
+struct TScratchFolder {
+  TScratchFolder() {
+    Path = std::filesystem::temp_directory_path() /
+           ("html_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Path);
+    std::filesystem::create_directories(Path);
+  }
+  ~TScratchFolder() { std::filesystem::remove_all(Path); }
+  std::filesystem::path Path;
+};
+
+}  // namespace
+
+class HtmlPageExport : public TdxHtmlExportTest {};
+
+TEST_F(HtmlPageExport, APageWithAPictureBesideIt) {
+  TScratchFolder folder;
+  BuildText({u"text"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  ASSERT_NE(png, nullptr);
+  InsertInlinePicture(&Main(), 4, *png);
+  TdxHtmlDocumentExporterOptions options;
+  options.Reset();
+  options.SetTargetUri(platform::FromUtf8((folder.Path / "d" / "report.html").string()));
+  const std::vector<uint8_t> bytes = Save(options);
+  ASSERT_GT(bytes.size(), 3u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), (std::vector<uint8_t>{0xEF, 0xBB, 0xBF}));
+  const std::string page(bytes.begin() + 3, bytes.end());
+  EXPECT_EQ(page.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n<html xmlns=\""
+                       "http://www.w3.org/1999/xhtml\" xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+                       "xmlns:o=\"urn:schemas-microsoft-com:office:office\">\r\n\t<head>\r\n\t\t<meta "
+                       "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"
+                       "<title>\r\n\t\t</title>\r\n\t\t<style type=\"text/css\">\r\n",
+                       0),
+            0u)
+      << page;
+  EXPECT_NE(page.find("</style>\r\n\t</head>\r\n\t<body>"), std::string::npos) << page;
+  // The provider numbers a folder's pictures from 0.
+  EXPECT_NE(page.find("src=\"report_files/image0.png\""), std::string::npos) << page;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path / "d" / "report_files" / "image0.png"));
+
+  options.SetUseHtml5(true);
+  EXPECT_EQ(Page(&options).rfind("<!DOCTYPE html>\r\n<html>\r\n", 0), 0u);
+}
+
+TEST_F(HtmlPageExport, TheFacadeWritesHtmlWithThisWriter) {
+  BuildText({u"Through the facade"});
+  TdxInternalAPI api(*FModel);
+  TdxHtmlDocumentExporterOptions options;
+  std::unique_ptr<TdxCustomDocumentModelExporter> exporter =
+      api.ExporterFactory()->CreateHtmlExporter(FModel.get(), &options);
+  ASSERT_NE(dynamic_cast<TdxHtmlExporter*>(exporter.get()), nullptr);
+  EXPECT_EQ(platform::ToUtf8(exporter->ExportSaveMemory()), Page(&options));
+  const std::string text = platform::ToUtf8(api.HtmlText());
+  EXPECT_NE(text.find(">Through the facade</span>"), std::string::npos) << text;
+}
+
+TEST_F(HtmlPageExport, PlacesOfStylesAndPictures) {
+  BuildText({u"text"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  InsertInlinePicture(&Main(), 0, *png);
+  TdxHtmlDocumentExporterOptions options;
+  // Without a target the picture has nowhere to go but the page.
+  std::string page = Page(&options);
+  EXPECT_NE(page.find("src=\"data:image/png;base64,"), std::string::npos) << page;
+
+  options.SetExportRootTag(TdxExportRootTag::Body);
+  page = Page(&options);
+  EXPECT_EQ(page.rfind("<body>\r\n\t<style type=\"text/css\">", 0), 0u) << page;
+
+  options.SetExportRootTag(TdxExportRootTag::Html);
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  page = Page(&options);
+  EXPECT_EQ(page.find("<style"), std::string::npos);
+  EXPECT_NE(page.find("<span style=\"color:#000000;"), std::string::npos) << page;
+
+  TScratchFolder folder;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Link);
+  options.SetTargetUri(platform::FromUtf8((folder.Path / "page.html").string()));
+  page = Page(&options);
+  EXPECT_NE(page.find("<link rel=\"stylesheet\" type=\"text/css\" href=\"page_files/style0.css\" />"),
+            std::string::npos)
+      << page;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path / "page_files" / "style0.css"));
+}
+
+TEST_F(HtmlPageExport, APictureThatCannotBeWrittenFailsTheSave) {
+  TScratchFolder folder;
+  BuildText({u"x"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  InsertInlinePicture(&Main(), 0, *png);
+  // The companion folder's place is taken by a file.
+  std::ofstream(folder.Path / "page_files") << "in the way";
+  TdxHtmlDocumentExporterOptions options;
+  options.SetTargetUri(platform::FromUtf8((folder.Path / "page.html").string()));
+  EXPECT_THROW_MESSAGE(Page(&options), platform::IOException,
+                       u"A picture could not be saved beside the page");
+}
+
+class HtmlContentExport : public TdxHtmlExportTest {};
+
+TEST_F(HtmlContentExport, TextIsEscapedAndSpacesKept) {
+  BuildText({u"a  b", u"<&\u00A0'", u"", u" lead\u000Bx\u0001y"});
+  const std::string page = Page();
+  EXPECT_NE(page.find("a<span style='mso-spacerun:yes'>\u00A0\u00A0</span>b"), std::string::npos) << page;
+  EXPECT_NE(page.find("&lt;&amp;&nbsp;&#39;"), std::string::npos) << page;
+  EXPECT_NE(page.find("<o:p>&nbsp;</o:p>"), std::string::npos) << page;
+  // A leading blank keeps its width; a line break is a br; a control XML refuses is dropped.
+  EXPECT_NE(page.find("<span style='mso-spacerun:yes'>\u00A0</span>lead<br/>xy"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, RunsOfEqualFormattingShareOneSpan) {
+  Build({{{u"one "},
+          {u"two"},
+          {u"up",
+           [](TdxCharacterFormattingInfo& F) { F.SetScript(TdxCharacterFormattingScript::Superscript); }},
+          {u"three"}}});
+  const std::string page = Page();
+  EXPECT_NE(page.find(">one two</span>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<sup>up</sup></span><span"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, HeadingsByOutlineLevel) {
+  BuildText({u"h", u"p", u"p7"});
+  ParagraphAt(0).ParagraphProperties()->SetOutlineLevel(2);
+  ParagraphAt(2).ParagraphProperties()->SetOutlineLevel(7);
+  std::string page = Page();
+  EXPECT_NE(page.find("<h2 class="), std::string::npos) << page;
+  EXPECT_EQ(Count(page, "<p class="), 2u) << page;
+  TdxHtmlDocumentExporterOptions options;
+  options.SetIgnoreParagraphOutlineLevel(true);
+  page = Page(&options);
+  EXPECT_EQ(Count(page, "<p class="), 3u) << page;
+}
+
+TEST_F(HtmlContentExport, TheFirstFootNoteLinksBothWays) {
+  BuildText({u"Body"});
+  auto note = std::make_unique<TdxFootNote>(FModel.get());
+  TdxPieceTable& text = *note->PieceTable();
+  FModel->UnsafeEditor()->InsertFirstParagraph(&text);
+  text.InsertText(0, u"Note text");
+  text.InsertFootNoteRun(0, 0, -1);
+  const int32_t index = FModel->FootNotes()->Add(std::move(note));
+  Main().InsertFootNoteRun(0, 4, index);
+  const std::string page = Page();
+  EXPECT_NE(page.find("<a href=\"#_ftn0\" name=\"_ftn_GoBack0\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"#_ftn_GoBack0\" name=\"_ftn0\">"), std::string::npos) << page;
+  EXPECT_EQ(Count(page, ">[1]</"), 2u) << page;
+  EXPECT_LT(page.find("Body"), page.find("Note text"));
+}
+
+TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {
+  BuildText({u"one", u"two", u"three", u"after"});
+  AddLists();
+  for (int32_t i = 0; i < 3; ++i) PutInList(i, 0);
+  std::string page = Page();
+  EXPECT_EQ(Count(page, "<ol style=\"margin-top:0;margin-bottom:0;\">"), 1u) << page;
+  EXPECT_EQ(Count(page, "<li "), 3u) << page;
+  EXPECT_LT(page.find("</ol>"), page.find("after")) << page;
+
+  // A level that starts at 5.
+  FModel->AbstractNumberingLists()->GetItem(0)->Levels().GetItem(0)->ListLevelProperties()->SetStart(5);
+  page = Page();
+  EXPECT_NE(page.find("<ol start=\"5\" style=\"margin-top:0;margin-bottom:0;\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("value=\"5\""), std::string::npos) << page;
+
+  // A deeper item goes into the previous item.
+  PutInList(1, 0, 1);
+  page = Page();
+  const size_t inner = page.find("<ol", page.find("<li"));
+  EXPECT_LT(inner, page.find("</li>")) << page;
+}
+
+TEST_F(HtmlContentExport, TablesWithBordersAndMerges) {
+  BuildText({u"a1", u"b1", u"a2", u"b2", u"a3", u"b3", u"after"});
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 3, 2);
+  ASSERT_NE(table, nullptr);
+  TdxTableCell* first = table->Rows()->Items(0)->FirstCell();
+  first->SetVerticalMerging(TdxMergingState::Restart);
+  table->Rows()->Items(1)->FirstCell()->SetVerticalMerging(TdxMergingState::Continue);
+  table->Rows()->Items(2)->FirstCell()->SetVerticalMerging(TdxMergingState::Continue);
+  TdxTableCell* bordered = table->Rows()->Items(0)->LastCell();
+  bordered->Properties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Double);
+  bordered->Properties()->Borders()->TopBorder()->SetWidth(10);  // half a point
+  bordered->Properties()->Borders()->TopBorder()->SetColor(0xFFFF0000u);
+  const std::string page = Page();
+  EXPECT_EQ(Count(page, "rowspan=\"3\""), 1u) << page;
+  EXPECT_EQ(Count(page, "<td"), 4u) << page;
+  EXPECT_EQ(Count(page, "<tr"), 3u) << page;
+  EXPECT_NE(page.find("border-top:1pt #FF0000 double"), std::string::npos) << page;
+  EXPECT_NE(page.find("border-collapse:collapse"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, HyperlinksAndBookmarks) {
+  BuildText({u"go there and mark"});
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/a b");
+  info.SetAnchor(u"part");
+  info.SetToolTip(u"tip");
+  Main().CreateHyperlink(3, 5, info);
+  Main().CreateBookmark(Main().Paragraphs()->GetItem(0)->EndLogPosition() - 4, 4, u"mark");
+  const std::string page = Page();
+  EXPECT_NE(page.find("href=\"http://example.com/a%20b#part\" title=\"tip\""), std::string::npos) << page;
+  EXPECT_NE(page.find("<a name=\"mark\">"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, ScriptAddressesStayText) {
+  for (const char16_t* uri :
+       {u"javascript:alert(1)", u" JaVa\tScRiPt:x", u"vbscript:x", u"data:text/html,x"}) {
+    SCOPED_TRACE(platform::ToUtf8(uri));
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    BuildText({u"one two three"});
+    TdxHyperlinkInfo info;
+    info.SetNavigateUri(uri);
+    Main().CreateHyperlink(4, 3, info);
+    const std::string page = Page();
+    EXPECT_EQ(page.find("href="), std::string::npos) << page;
+    EXPECT_NE(page.find("two"), std::string::npos) << page;
+  }
+}
+
+TEST_F(HtmlContentExport, LineSpacingAndContextualSpacing) {
+  BuildText({u"exact", u"least", u"small", u"close"});
+  auto& exact = *ParagraphAt(0).ParagraphProperties();
+  exact.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Exactly);
+  exact.SetLineSpacing(360);
+  auto& least = *ParagraphAt(1).ParagraphProperties();
+  least.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast);
+  least.SetLineSpacing(480);
+  // At least less than the font's own size leaves the font's line.
+  auto& small = *ParagraphAt(2).ParagraphProperties();
+  small.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast);
+  small.SetLineSpacing(120);
+  auto& close = *ParagraphAt(3).ParagraphProperties();
+  close.SetSpacingBefore(240);
+  close.SetSpacingAfter(240);
+  close.SetContextualSpacing(true);
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  const std::string page = Page(&options);
+  EXPECT_NE(page.find("line-height:18pt;mso-line-height-rule:exactly;\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find("line-height:24pt;\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find("line-height:1;\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find("margin:0pt 0pt 0pt 0pt;line-height:1.15;\"><span"), std::string::npos) << page;
+}
+
+TEST_F(HtmlContentExport, TabsAndDefaultCharacterProperties) {
+  BuildText({u"a\tb"});
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  options.SetTabMarker(u"    ");
+  std::string page = Page(&options);
+  EXPECT_NE(page.find("font-family:Calibri;font-size:11pt;"), std::string::npos) << page;
+  EXPECT_NE(page.find("a<span style='mso-spacerun:yes'>\u00A0\u00A0\u00A0\u00A0</span>b"), std::string::npos)
+      << page;
+  // Text in the document's own defaults carries no character style.
+  options.SetDefaultCharacterPropertiesExportToCss(false);
+  page = Page(&options);
+  EXPECT_NE(page.find("<span>a<span style='mso-spacerun:yes'>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("font-family"), std::string::npos) << page;
+  options.SetFontUnit(TdxHtmlFontUnit::Pixel);
+  EXPECT_THROW_MESSAGE(Page(&options), platform::NotImplementedException, u"Not implemented");
+}
+
+TEST_F(HtmlContentExport, FloatingObjectsCarryTheirFrameAndSide) {
+  BuildText({u"ab"});
+  TdxFloatingObjectAnchorRun* box = Main().InsertFloatingObjectAnchor(1);
+  auto textBox = std::make_unique<TdxTextBoxContentType>(FModel.get());
+  textBox->PieceTable()->InsertText(0, u"inside");
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(box, std::move(textBox));
+  TdxTextBoxProperties& margins = *content->TextBoxProperties();
+  box->SetContent(std::move(content));
+  margins.SetLeftMargin(100);
+  margins.SetRightMargin(60);
+  margins.SetTopMargin(20);
+  margins.SetBottomMargin(40);
+  box->Shape()->SetOutlineWidth(20);
+  box->Shape()->SetOutlineColor(0xFFFF0000);
+  box->Shape()->SetFillColor(0xFF123456);
+  TdxFloatingObjectProperties& placement = *box->FloatingObjectProperties();
+  placement.SetActualSize(TSize{2000, 1000});
+  placement.SetTopDistance(10);
+  placement.SetLeftDistance(30);
+  placement.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::Right);
+  placement.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  ASSERT_NE(png, nullptr);
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(3);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *png));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{300, 300});
+  picture->FloatingObjectProperties()->SetHorizontalPositionAlignment(
+      TdxRichEditShapeHorizontalAlignment::Left);
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
+
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  const std::string page = Page(&options);
+  // The text area is the box less twice the outline and the side margins, less the outline once
+  // and the top and bottom margins.
+  EXPECT_NE(page.find("<div style=\"border-width:1pt;border-style:solid;border-color:red;"
+                      "background-color:#123456;margin:0.5pt 0pt 0pt 1.5pt;padding:1pt 3pt 2pt 5pt;"
+                      "width:90pt;height:46pt;float:right;\">"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(">inside</span>"), std::string::npos) << page;
+  // A picture wrapped tightly does not float.
+  EXPECT_NE(page.find("<div style=\"width:15pt;height:15pt;\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<img width=\"20\" height=\"20\" src=\"data:image/png;base64,"), std::string::npos)
+      << page;
+}
+
+TEST_F(HtmlContentExport, BookmarksStayOutsideHyperlinks) {
+  BuildText({u"one link two three"});
+  Main().CreateBookmark(0, 6, u"out");     // ends inside the link
+  Main().CreateBookmark(5, 4, u"in");      // starts inside the link
+  Main().CreateBookmark(11, 6, u"first");  // overlaps the next
+  Main().CreateBookmark(13, 3, u"second");
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/");
+  Main().CreateHyperlink(4, 4, info);
+  const std::string page = Page();
+  const size_t link = page.find("href=\"http://example.com/\"");
+  ASSERT_NE(link, std::string::npos) << page;
+  const size_t linkEnd = page.find("</a>", link);
+  EXPECT_EQ(page.substr(link, linkEnd - link).find("name="), std::string::npos) << page;
+  // The end inside the link comes before it, the start inside it after it.
+  EXPECT_LT(page.find("<a name=\"out\">"), page.find("one </span></a><a ")) << page;
+  EXPECT_EQ(page.find("<a name=\"in\">"), linkEnd + 4) << page;
+  // A bookmark ends where the next one starts.
+  EXPECT_NE(page.find(">o </span></a><a name=\"second\"><span"), std::string::npos) << page;
+  EXPECT_NE(page.find(">thr</span></a>"), std::string::npos) << page;
+}
+
+namespace {
+
+// The pixels of each embedded PNG of the page, in page order.
+std::vector<platform::Bitmap> EmbeddedPictures(const std::string& APage) {
+  std::vector<platform::Bitmap> result;
+  const std::string lead = "src=\"data:image/png;base64,";
+  for (size_t at = APage.find(lead); at != std::string::npos; at = APage.find(lead, at + 1)) {
+    const size_t from = at + lead.size();
+    const std::string text = APage.substr(from, APage.find('"', from) - from);
+    result.push_back(platform::DecodeBitmap(platform::Base64Decode(platform::FromUtf8(text))));
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST_F(HtmlContentExport, MetafilesAreDrawnAtTheirDisplaySize) {
+  BuildText({u"ab"});
+  const std::unique_ptr<TdxOfficeImage> emf = TdxOfficeImage::CreateImage(platform::EncodeBitmapAsMetafile(
+      platform::Bitmap::Filled(4, 4, 0xFF0000FF), platform::PictureKind::Emf));
+  ASSERT_NE(emf, nullptr);
+  ASSERT_EQ(emf->RawFormat(), TdxOfficeImageFormat::Emf);
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(1);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *emf));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{1500, 750});
+  std::string page = Page();
+  std::vector<platform::Bitmap> pictures = EmbeddedPictures(page);
+  ASSERT_EQ(pictures.size(), 1u) << page;
+  // One pixel narrower than 100 x 50, drawn all over.
+  EXPECT_EQ(pictures[0].Width, 99);
+  EXPECT_EQ(pictures[0].Height, 50);
+  EXPECT_EQ(pictures[0].Pixel(49, 25), 0xFF0000FFu);
+  EXPECT_EQ(page.find("<img width="), std::string::npos) << page;
+  // Kept as it is, the metafile goes out in its own format with its size.
+  TdxHtmlDocumentExporterOptions options;
+  options.SetKeepExternalImageSize(true);
+  page = Page(&options);
+  EXPECT_NE(page.find("<img width=\"100\" height=\"50\" src=\"data:application/x-msmetafile;base64,"),
+            std::string::npos)
+      << page;
+}
+
+TEST_F(HtmlContentExport, EmbeddedPicturesScaleToTheirDisplaySizeOnRequest) {
+  BuildText({u"ab"});
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  ASSERT_NE(png, nullptr);
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(1);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *png));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{300, 150});
+  TdxHtmlDocumentExporterOptions options;
+  options.SetEmbedImages(true);
+  std::vector<platform::Bitmap> pictures = EmbeddedPictures(Page(&options));
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].Width, 2);
+  options.SetScaleEmbeddedImages(true);
+  const std::string page = Page(&options);
+  pictures = EmbeddedPictures(page);
+  ASSERT_EQ(pictures.size(), 1u) << page;
+  EXPECT_EQ(pictures[0].Width, 20);
+  EXPECT_EQ(pictures[0].Height, 10);
+  EXPECT_EQ(pictures[0].Pixel(19, 9), png->Bitmap().Pixel(1, 1));
+  EXPECT_NE(page.find("<img width=\"20\" height=\"10\" src="), std::string::npos) << page;
+}

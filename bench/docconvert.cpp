@@ -2,9 +2,10 @@
 //
 //   docconvert [--live] IN OUT
 //
-// IN is any document the word processor reads (DOCX, RTF, plain text); OUT's extension chooses
-// what is written: .pdf exports the document's pages (each with its section's paper) through the
-// window-less document server and the toolkit's printing backend, .docx, .rtf and .txt save it. A file that
+// IN is any document the word processor reads (DOCX, DOC, RTF, HTML, plain text); OUT's extension
+// chooses what is written: .pdf exports the document's pages (each with its section's paper) through
+// the window-less document server and the toolkit's printing backend, .docx, .doc, .rtf, .html (.htm)
+// and .txt save it. A file that
 // does not load reports its reader's message, exits with 1 and writes nothing; every file is written through
 // a safe file writer, so a failure leaves an existing OUT as it was. With DOCCONVERT_TIMES set, the load,
 // print layout and export times go to the standard error. With --live the server keeps a layout of its
@@ -26,7 +27,9 @@
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
@@ -69,8 +72,12 @@ int Convert(const std::string& AInput, const std::string& AOutput, bool ALive) {
     saveFormat = TdxRichEditDocumentFormat::Rtf;
   else if (extension == "txt")
     saveFormat = TdxRichEditDocumentFormat::PlainText;
+  else if (extension == "doc")
+    saveFormat = TdxRichEditDocumentFormat::Doc;
+  else if (extension == "html" || extension == "htm")
+    saveFormat = TdxRichEditDocumentFormat::Html;
   else if (!pdf) {
-    std::fprintf(stderr, "docconvert: %s: the output must end in .pdf, .docx, .rtf or .txt\n",
+    std::fprintf(stderr, "docconvert: %s: the output must end in .pdf, .docx, .doc, .rtf, .html or .txt\n",
                  AOutput.c_str());
     return 2;
   }
@@ -123,7 +130,7 @@ int Convert(const std::string& AInput, const std::string& AOutput, bool ALive) {
 int main(int argc, char** argv) {
   const bool live = argc == 4 && std::string(argv[1]) == "--live";
   if (argc != 3 && !live) {
-    std::fprintf(stderr, "usage: docconvert [--live] IN OUT.pdf|OUT.docx|OUT.rtf|OUT.txt\n");
+    std::fprintf(stderr, "usage: docconvert [--live] IN OUT.pdf|OUT.docx|OUT.doc|OUT.rtf|OUT.html|OUT.txt\n");
     return 2;
   }
   // No display is needed, nor used when there is one.
@@ -132,6 +139,8 @@ int main(int argc, char** argv) {
   InitializeDocumentFormats();
   InitializeRtfFormat();
   InitializeOpenXmlFormat();
+  InitializeDocFormat();
+  InitializeHtmlFormat();
   RegisterScreenMeasurementFactories();
   RegisterQtDocumentPrinting();
   int result = 1;

@@ -266,8 +266,20 @@ std::vector<uint8_t> TdxInternalAPI::GetDocumentDocContent(IdxExporterOptions* A
 
 String TdxInternalAPI::GetDocumentHtmlContent(IdxExporterOptions* AOptions) {
   const std::vector<uint8_t> bytes = GetDocumentBinaryContent(F::Html, AOptions);
-  return platform::text::BytesToString(platform::text::ResolveCodePage(platform::text::CP_ACP),
-                                       std::span<const uint8_t>(bytes));
+  // The page is decoded in the encoding the writer used (UTF-8 unless the options say otherwise),
+  // and a UTF-8 byte-order mark is no part of the text.
+  std::unique_ptr<IdxExporterOptions> defaults;
+  if (AOptions == nullptr) defaults = CreateExporterOptions(F::Html);
+  const auto* options =
+      dynamic_cast<const TdxDocumentExporterOptions*>(AOptions != nullptr ? AOptions : defaults.get());
+  int32_t codePage =
+      platform::text::ResolveCodePage(options != nullptr ? options->Encoding() : platform::text::CP_ACP);
+  std::span<const uint8_t> text(bytes);
+  if (text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) {
+    codePage = platform::text::CP_UTF8;
+    text = text.subspan(3);
+  }
+  return platform::text::BytesToString(codePage, text);
 }
 
 String TdxInternalAPI::Text() {

@@ -93,6 +93,22 @@ TEST_F(HtmlPageExport, TheFacadeWritesHtmlWithThisWriter) {
   EXPECT_NE(text.find(">Through the facade</span>"), std::string::npos) << text;
 }
 
+// The page's text is decoded in the encoding it was written in: no byte-order mark read as three
+// characters, no letter outside ASCII broken into its bytes.
+TEST_F(HtmlPageExport, TheFacadesHtmlTextReadsInThePagesEncoding) {
+  BuildText({u"\u0427\u0435\u0440\u0435\u0437 \u00f1"});
+  TdxInternalAPI api(*FModel);
+  const String text = api.HtmlText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.front(), u'\u00ef');
+  EXPECT_NE(text.front(), u'\ufeff');
+  EXPECT_EQ(text.rfind(u"<!DOCTYPE", 0), 0u) << platform::ToUtf8(text.substr(0, 40));
+  EXPECT_NE(text.find(u"\u0427\u0435\u0440\u0435\u0437 &ntilde;"), String::npos) << platform::ToUtf8(text);
+  TdxHtmlDocumentExporterOptions windows1251;
+  windows1251.SetEncoding(1251);
+  EXPECT_NE(api.GetDocumentHtmlContent(&windows1251).find(u"\u0427\u0435\u0440\u0435\u0437"), String::npos);
+}
+
 TEST_F(HtmlPageExport, PlacesOfStylesAndPictures) {
   BuildText({u"text"});
   const std::unique_ptr<TdxOfficeImage> png = Png();

@@ -63,9 +63,9 @@ const char* const kRtf =
 
 }  // namespace
 
-TEST_F(DocConvertToolTest, ConvertsToPdfDocxRtfAndText) {
+TEST_F(DocConvertToolTest, ConvertsToPdfDocxDocRtfHtmlAndText) {
   const fs::path input = Write("in.rtf", kRtf);
-  for (const char* name : {"out.pdf", "out.docx", "out.rtf", "out.txt"}) {
+  for (const char* name : {"out.pdf", "out.docx", "out.doc", "out.rtf", "out.html", "out.txt"}) {
     SCOPED_TRACE(name);
     const TToolRun run = Run(input, Scratch.Folder / name);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
@@ -75,6 +75,16 @@ TEST_F(DocConvertToolTest, ConvertsToPdfDocxRtfAndText) {
   EXPECT_EQ(Read(Scratch.Folder / "out.docx").substr(0, 2), "PK");
   EXPECT_EQ(Read(Scratch.Folder / "out.rtf").substr(0, 6), "{\\rtf1");
   EXPECT_NE(Read(Scratch.Folder / "out.txt").find("Converted words"), std::string::npos);
+  // The compound file's signature.
+  EXPECT_EQ(Read(Scratch.Folder / "out.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  EXPECT_NE(Read(Scratch.Folder / "out.html").find("Converted words"), std::string::npos);
+  // DOC and HTML read back too.
+  for (const char* name : {"out.doc", "out.html"}) {
+    SCOPED_TRACE(name);
+    const TToolRun back = Run(Scratch.Folder / name, Scratch.Folder / (std::string(name) + ".txt"));
+    ASSERT_EQ(back.ExitCode, 0) << back.Errors;
+    EXPECT_NE(Read(Scratch.Folder / (std::string(name) + ".txt")).find("Converted words"), std::string::npos);
+  }
   // What was saved converts again: DOCX to PDF gives the same words and pages.
   const TToolRun again = Run(Scratch.Folder / "out.docx", Scratch.Folder / "again.pdf");
   ASSERT_EQ(again.ExitCode, 0) << again.Errors;

@@ -4,6 +4,7 @@
 
 #include "platform/core/OLEDocument.h"
 #include "richedit/formats/doc/DocPieceTable.h"
+#include "richedit/formats/doc/DocTableActions.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -15,6 +16,10 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableInfo.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -211,13 +216,56 @@ void TdxDocExporter::ExportSection(TdxSection& ASection) {
 
 int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
   if (FInMainStory) FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
+  std::vector<uint8_t> group = FStyles->GetParagraphGroupPropertyModifiers(AParagraph);
+  const TdxTableCell* cell = PieceTable().TableCellsManager()->GetCell(AParagraph.Index());
+  const int32_t depth = cell == nullptr ? 0 : cell->Table()->NestedLevel() + 1;
+  const bool finalInCell = cell != nullptr && cell->EndParagraphIndex() == AParagraph.Index();
+  const std::vector<uint8_t> table = DocTableCellPropertyModifiers(depth, finalInCell);
+  group.insert(group.end(), table.begin(), table.end());
   FFKPWriter->WriteParagraph(FCurrentPosition,
-                             FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()),
-                             FStyles->GetParagraphGroupPropertyModifiers(AParagraph));
+                             FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()), group);
+  FCellMark = depth == 1 && finalInCell;
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
-void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) { WriteCharacters(u"\r", &ARun, false); }
+void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) {
+  WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
+  FCellMark = false;
+}
+
+int32_t TdxDocExporter::MaxTableWidth() const {
+  const TdxSection* section = CurrentSection() != nullptr ? CurrentSection() : DocumentModel()->GetSection(0);
+  const int64_t width = static_cast<int64_t>(section->Page()->Width()) - section->Margins()->Left() -
+                        section->Margins()->Right();
+  return static_cast<int32_t>(std::clamp<int64_t>(width, 1, INT32_MAX));
+}
+
+int32_t TdxDocExporter::ExportTable(TdxTableInfo& ATableInfo) {
+  FTableGrids.push_back(DocCalculateTableGridWidths(*ATableInfo.Table(), MaxTableWidth()));
+  const int32_t result = TdxDocumentModelExporter::ExportTable(ATableInfo);
+  FTableGrids.pop_back();
+  return result;
+}
+
+// A row ends with its own mark, whose properties hold the row and its table; a top-level row's
+// mark is the cell mark, a nested one's a paragraph mark.
+void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
+  TdxDocumentModelExporter::ExportTableRow(ARow, ATableInfo);
+  TdxTable& table = *ARow.Table();
+  const int32_t depth = table.NestedLevel() + 1;
+  const TdxTableStyle* style = table.TableStyle();
+  const int32_t styleIndex = style == nullptr ? -1 : FStyles->GetStyleIndexByName(style->StyleName());
+  const std::vector<int32_t> noGrid;
+  const std::vector<uint8_t> group = DocTableRowPropertyModifiers(
+      *DocumentModel(), ARow, FTableGrids.empty() ? noGrid : FTableGrids.back(), depth, styleIndex);
+  FFKPWriter->WriteTableProperties(FCurrentPosition, 0, group);
+  TdxTextRunBase* run = nullptr;
+  if (ARow.LastCell() != nullptr) {
+    const TdxParagraph& last = *PieceTable().Paragraphs()->GetItem(ARow.LastCell()->EndParagraphIndex());
+    run = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(last.LastRunIndex()));
+  }
+  WriteCharacters(depth == 1 ? u"\a" : u"\r", run, false);
+}
 
 void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) { WriteCharacters(u"\f", &ARun, false); }
 

@@ -54,7 +54,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
   bool ShouldExportHiddenText() const override { return true; }
-  bool ExportsTablesByParagraph() const override { return true; }
+  int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
 
  private:
   void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial);
@@ -66,6 +67,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void WriteHeadersFooters();
   void WriteSeparatorStory(Char ACharacter);
   bool InFieldCode() const;
+  int32_t MaxTableWidth() const;
   void WriteTableStream(TdxFileInformationBlock& AFib);
   void WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib, bool AEndNotes);
   TdxDocDocumentProperties CreateDocumentProperties() const;
@@ -85,6 +87,10 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   int32_t FCurrentPosition = 0;
   int32_t FStoryStart = 0;
   bool FInMainStory = false;
+  // The grid widths of each table being written, innermost last.
+  std::vector<std::vector<int32_t>> FTableGrids;
+  // The paragraph being written ends a top-level cell: its mark is the cell mark.
+  bool FCellMark = false;
   // Per open field: whether its code is still being written (fields go out as their results).
   std::vector<bool> FFieldCodes;
   std::vector<TdxPieceTable*> FFootNotes;

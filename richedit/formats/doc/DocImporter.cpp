@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/OLEDocument.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/ImportBookkeeping.h"
@@ -575,6 +576,23 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
   TdxImportInputPosition position(&APieceTable);
   const size_t fieldDepth = FFields.size();
   const bool main = &APieceTable == DocumentModel()->MainPieceTable();
+  TdxDocTablesImporter tables(*DocumentModel(), APieceTable);
+  TdxDocTablesImporter* const outerTables = FTables;
+  FTables = &tables;
+  platform::TryFinally([&] { ImportObjects(ACollection, APieceTable, AKind, position, main, fieldDepth); },
+                       [&] { FTables = outerTables; });
+  FFields.resize(fieldDepth);
+  tables.Finish();
+  FixLastParagraph(APieceTable);
+  tables.ApplyHorizontalMerging();
+}
+
+void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
+                                   TNoteKind AKind, TdxImportInputPosition& APosition, bool AMain,
+                                   size_t AFieldDepth) {
+  TdxImportInputPosition& position = APosition;
+  const bool main = AMain;
+  const size_t fieldDepth = AFieldDepth;
   for (const TdxDocObject& object : ACollection) {
     switch (object.DocObjectType) {
       case TdxDocObjectType::TextRun:
@@ -584,8 +602,14 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
         InsertText(APieceTable, position, object);
         break;
       case TdxDocObjectType::Paragraph:
+        InsertParagraph(APieceTable, position, object);
+        break;
       case TdxDocObjectType::TableCell:
         InsertParagraph(APieceTable, position, object);
+        FTables->CellEndReached(object.PropertyContainer);
+        break;
+      case TdxDocObjectType::TableRow:
+        InsertTableRow(object);
         break;
       case TdxDocObjectType::Section:
         if (main)
@@ -627,10 +651,22 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
         if (FFields.size() > fieldDepth) FFields.pop_back();
         break;
       default:
-        break;  // tables rows, pictures, drawings and comments come with their own readers
+        break;  // pictures, drawings and comments come with their own readers
     }
   }
-  FFields.resize(fieldDepth);
+}
+
+void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {
+  TdxDocPropertyContainer* container = AObject.PropertyContainer;
+  if (container != nullptr) {
+    container->Update({TdxChangeActionType::Table});
+    int32_t& style = container->TableInfo->TableStyleIndex;
+    style = style < 0 ? -1 : FStyles->GetStyleIndex(style, TdxStyleType::TableStyle);
+  }
+  FTables->RowEndReached(container);
+}
+
+void TdxDocImporter::FixLastParagraph(TdxPieceTable& APieceTable) {
   if (APieceTable.ShouldFixLastParagraph()) {
     const TdxParagraphCollection& paragraphs = *APieceTable.Paragraphs();
     const int32_t count = paragraphs.Count();
@@ -695,6 +731,7 @@ void TdxDocImporter::InsertParagraph(TdxPieceTable& APieceTable, TdxInputPositio
   APosition.SetLogPosition(APosition.LogPosition() + 1);
   APosition.SetParagraphIndex(index + 1);
   SetParagraphProperties(APieceTable, index, AObject.PropertyContainer);
+  if (FTables != nullptr) FTables->ParagraphAdded(index, AObject.PropertyContainer);
 }
 
 void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
@@ -721,6 +758,7 @@ void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t 
 void TdxDocImporter::InsertSection(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                                    const TdxDocObject& AObject) {
   TdxDocumentModel& model = *DocumentModel();
+  if (FTables != nullptr) FTables->BeforeSectionAdded();
   const int32_t index = APosition.ParagraphIndex();
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
   const int32_t runIndex = APieceTable.InsertSectionParagraphCore(index, APosition.LogPosition());

@@ -17,10 +17,12 @@
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocStyleSheet.h"
+#include "richedit/formats/doc/DocTablesImporter.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 
 class TdxDocumentModel;
+class TdxImportInputPosition;
 class TdxInputPosition;
 class TdxPieceTable;
 
@@ -188,6 +190,10 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   void ImportContent();
   void ImportCollection(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
                         TNoteKind AKind);
+  void ImportObjects(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable, TNoteKind AKind,
+                     TdxImportInputPosition& APosition, bool AMain, size_t AFieldDepth);
+  void InsertTableRow(const TdxDocObject& AObject);
+  void FixLastParagraph(TdxPieceTable& APieceTable);
   void ApplyCharacterFormatting(TdxInputPosition& APosition, const TdxDocPropertyContainer* AContainer);
   void InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
   void InsertParagraph(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
@@ -203,4 +209,5 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   std::unique_ptr<TdxDocStylesImportHelper> FStyles;
   int32_t FCurrentSectionIndex = 0;
   std::vector<TFieldState> FFields;
+  TdxDocTablesImporter* FTables = nullptr;  // the tables of the collection being imported
 };

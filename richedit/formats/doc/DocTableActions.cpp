@@ -254,18 +254,37 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
   if (rowProperties.UseWidthBefore() || tableProperties.UseTableIndent() || tableProperties.UseCellSpacing())
     AddModifier(result, TableDxaLeft, Int16Operand(indent + widthBefore - spacing));
 
+  // The row definition: the cells' boundaries from the grid and their merge flags. Programs that
+  // take a row's cells from its definition alone find them there; the definition replaces the
+  // insert modifiers, which such programs would add to its cells.
   const TdxTableCellCollection& cells = *ARow.Cells();
+  const int32_t definedCells = std::min(cells.Count(), 255);
+  std::vector<uint8_t> definition{static_cast<uint8_t>(definedCells)};
+  int64_t boundary = indent + widthBefore - spacing;
+  DocAppendUInt16(definition,
+                  static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int64_t>(boundary, -31680, 31680))));
   int64_t column = gridBefore;
-  for (int32_t i = 0; i < cells.Count(); ++i) {
+  for (int32_t i = 0; i < definedCells; ++i) {
     const int32_t span = std::max(1, cells[i]->ColumnSpan());
-    TdxInsertOperand insert;
-    insert.StartIndex = static_cast<uint8_t>(std::min(i, 255));
-    insert.Count = 1;
-    insert.WidthInTwips = static_cast<int16_t>(
-        std::min<int64_t>(units.ModelUnitsToTwips(TwipsOf(columns(column, span))), kMaxCellTwips));
-    AddModifier(result, InsertTableCell, insert.GetBytes());
+    boundary += std::min<int64_t>(units.ModelUnitsToTwips(TwipsOf(columns(column, span))), kMaxCellTwips);
+    DocAppendUInt16(definition, static_cast<uint16_t>(
+                                    static_cast<int16_t>(std::clamp<int64_t>(boundary, -31680, 31680))));
     column += span;
   }
+  for (int32_t i = 0; i < definedCells; ++i) {
+    const TdxMergingState merging = cells[i]->VerticalMerging();
+    const uint16_t flags = merging == TdxMergingState::Restart    ? 0x60
+                           : merging == TdxMergingState::Continue ? 0x20
+                                                                  : 0;
+    DocAppendUInt16(definition, flags);
+    DocAppendUInt16(definition, 0);
+    // The borders are the cell's own, written apart: these are left unused.
+    for (int32_t border = 0; border < 4; ++border) DocAppendUInt32(definition, 0);
+  }
+  const uint16_t opcode = TdxDocCommandFactory::GetOpcodeByType(TableDefinition);
+  DocAppendUInt16(result, opcode);
+  DocAppendUInt16(result, static_cast<uint16_t>(definition.size() + 1));
+  result.insert(result.end(), definition.begin(), definition.end());
   AddModifier(result, ChangeTableStyle, Int16Operand(ATableStyleIndex));
   const int32_t writtenCells = std::min(cells.Count(), 255);
   for (int32_t i = 0; i < writtenCells; ++i) {
@@ -312,9 +331,11 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
     }
   }
   // Shading in groups of 22 cells; a group is written when the row reaches its first cell, and
-  // cells past the third group have no entry.
+  // cells past the third group have no entry. Each group goes out twice: programs that read only
+  // the older shading modifiers find the same colours there.
   constexpr TdxDocCommandType groups[] = {DefineTableShadings, DefineTableShadings2nd,
                                           DefineTableShadings3rd};
+  constexpr TdxDocCommandType olderGroups[] = {TableShading, TableShading2, TableShading3};
   for (int32_t g = 0; g < 3; ++g) {
     const int32_t first = 22 * g;
     if (g > 0 && cells.Count() < first) break;
@@ -327,6 +348,7 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
       operand.insert(operand.end(), bytes.begin(), bytes.end());
     }
     AddModifier(result, groups[g], operand);
+    AddModifier(result, olderGroups[g], operand);
   }
   for (int32_t i = 0; i < writtenCells; ++i) {
     const TdxTableCellProperties& properties = *cells[i]->Properties();

@@ -25,6 +25,7 @@
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -330,6 +331,93 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectListedDocument(reopened);
+}
+
+// A table of three rows: a shaded first cell, a vertical merge down the second column, a table
+// nested in the third cell, and a last row whose second cell spans two columns.
+const char* const kTablesRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "\\pard before\\par"
+    "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvmgf\\cellx4000\\cellx6000"
+    "\\pard\\intbl one\\cell two\\cell "
+    "\\pard\\intbl\\itap2 inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+    "\\pard\\intbl three\\cell\\row"
+    "\\trowd\\trgaph108\\cellx2000\\clvmrg\\cellx4000\\cellx6000"
+    "\\pard\\intbl four\\cell\\cell six\\cell\\row"
+    "\\trowd\\trgaph108\\cellx2000\\cellx6000\\pard\\intbl wide\\cell spans\\cell\\row"
+    "\\pard after\\par}";
+
+String CellText(TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+  String result;
+  for (int32_t p = ACell.StartParagraphIndex(); p <= ACell.EndParagraphIndex(); ++p)
+    result += ParagraphText(APieceTable, p);
+  return result;
+}
+
+void ExpectTabledDocument(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  TdxTable* outer = nullptr;
+  TdxTable* inner = nullptr;
+  for (int32_t t = 0; t < main.Tables()->Count(); ++t)
+    (main.Tables()->GetTable(t)->NestedLevel() == 0 ? outer : inner) = main.Tables()->GetTable(t);
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(outer->Rows()->Count(), 3);
+  const TdxTableRow& first = *outer->Rows()->Items(0);
+  ASSERT_EQ(first.Cells()->Count(), 3);
+  EXPECT_EQ(CellText(main, *first.Cells()->Items(0)), String(u"one"));
+  EXPECT_EQ(first.Cells()->Items(0)->BackgroundColor() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(first.Cells()->Items(1)->VerticalMerging(), TdxMergingState::Restart);
+  EXPECT_EQ(outer->Rows()->Items(1)->Cells()->Items(1)->VerticalMerging(), TdxMergingState::Continue);
+  EXPECT_EQ(inner->ParentCell(), first.Cells()->Items(2));
+  EXPECT_EQ(CellText(main, *inner->FirstRow()->FirstCell()), String(u"inner"));
+  const TdxTableRow& last = *outer->Rows()->Items(2);
+  ASSERT_EQ(last.Cells()->Count(), 2);
+  EXPECT_EQ(CellText(main, *last.Cells()->Items(1)), String(u"spans"));
+  EXPECT_EQ(last.Cells()->Items(1)->ColumnSpan(), 2);
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeTablesWithTheirCells) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-tables-open");
+  const fs::path source = scratch.Folder / "tables.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << kTablesRtf;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "tables.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectTabledDocument(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeOpensOurTablesWithTheSameCells) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-tables-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kTablesRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  ExpectTabledDocument(source);
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectTabledDocument(reopened);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "richedit/formats/doc/DocExporter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/OLEDocument.h"
 #include "richedit/formats/doc/DocPieceTable.h"
@@ -8,6 +9,7 @@
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
@@ -71,8 +73,9 @@ void TdxDocExporter::WriteEmptyParagraph() {
 
 void TdxDocExporter::BeginStory() { FStoryStart = FCurrentPosition; }
 
-bool TdxDocExporter::InFieldCode() const {
-  return std::find(FFieldCodes.begin(), FFieldCodes.end(), true) != FFieldCodes.end();
+void TdxDocExporter::FinishFieldTable() {
+  if (FCurrentFieldTable != nullptr) FCurrentFieldTable->Finish(StoryPosition());
+  FCurrentFieldTable = nullptr;
 }
 
 void TdxDocExporter::Export(platform::Stream& AStream) {
@@ -90,9 +93,10 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
   // Main text.
   BeginStory();
   FInMainStory = true;
+  FCurrentFieldTable = &FMainFieldTable;
   Export();
   FInMainStory = false;
-  FFieldCodes.clear();
+  FinishFieldTable();
   FBorders.MainDocumentLength = StoryPosition();
 
   if (!FFootNotes.empty()) WriteFootNotes(false);
@@ -147,14 +151,15 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
 
 void TdxDocExporter::WriteFootNotes(bool AEndNotes) {
   BeginStory();
+  FCurrentFieldTable = AEndNotes ? &FEndNotesFieldTable : &FFootNotesFieldTable;
   std::vector<int32_t>& positions = AEndNotes ? FEndNotePositions : FFootNotePositions;
   FFKPWriter->WriteParagraph(FCurrentPosition, 0);
   for (TdxPieceTable* note : AEndNotes ? FEndNotes : FFootNotes) {
     positions.push_back(StoryPosition());
     PerformExportPieceTable(*note, [this] { ExportPieceTableContent(); });
-    FFieldCodes.clear();
   }
   WriteEmptyParagraph();
+  FinishFieldTable();
   const int32_t length = StoryPosition();
   positions.push_back(length - 1);
   positions.push_back(AEndNotes ? length : FCurrentPosition);
@@ -172,6 +177,7 @@ void TdxDocExporter::WriteSeparatorStory(Char ACharacter) {
 void TdxDocExporter::WriteHeadersFooters() {
   TdxDocumentModel& model = *DocumentModel();
   BeginStory();
+  FCurrentFieldTable = &FHeadersFootersFieldTable;
   FHeadersFootersPositions = std::make_unique<TdxDocHeadersFootersPositions>();
   std::vector<int32_t>& positions = FHeadersFootersPositions->Positions;
   positions.push_back(StoryPosition());
@@ -197,7 +203,6 @@ void TdxDocExporter::WriteHeadersFooters() {
       if (part != nullptr) {
         PerformExportPieceTable(*static_cast<TdxPieceTable*>(part->PieceTable()),
                                 [this] { ExportPieceTableContent(); });
-        FFieldCodes.clear();
         WriteEmptyParagraph();
       }
       positions.push_back(StoryPosition());
@@ -205,6 +210,7 @@ void TdxDocExporter::WriteHeadersFooters() {
   }
   FFKPWriter->WriteParagraph(FCurrentPosition, 0);
   WriteBareParagraphMark();
+  FinishFieldTable();
   FBorders.HeadersFootersLength = StoryPosition();
   positions.push_back(FBorders.HeadersFootersLength + 2);
 }
@@ -270,13 +276,11 @@ void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo)
 void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) { WriteCharacters(u"\f", &ARun, false); }
 
 void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
-  if (InFieldCode()) return;
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
 }
 
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
   TdxDocumentModelExporter::ExportFootNoteRun(ARun);
-  if (InFieldCode()) return;
   if (FInMainStory) {
     TdxFootNoteExportInfo info = CreateFootNoteExportInfo(ARun);
     if (info.Note == nullptr) return;
@@ -288,7 +292,6 @@ void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
 
 void TdxDocExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
   TdxDocumentModelExporter::ExportEndNoteRun(ARun);
-  if (InFieldCode()) return;
   if (FInMainStory) {
     TdxFootNoteExportInfo info = CreateEndNoteExportInfo(ARun);
     if (info.Note == nullptr) return;
@@ -298,20 +301,39 @@ void TdxDocExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
   WriteCharacters(String(1, Char(2)), &ARun, true);
 }
 
-// Fields go out as their results until field tables are written: a field mark without its
-// table entry would be taken for text.
+// Each field mark is a special character with its descriptor in the story's field table.
 void TdxDocExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
-  FFieldCodes.push_back(true);
+  const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
+  TdxDocFieldDescriptorPtr descriptor = TdxDocFieldBeginDescriptor::Default();
+  if (field != nullptr && field->FirstRunIndex() == ARun.GetRunIndex()) {
+    String code;
+    for (int32_t r = field->Code().Start() + 1; r < field->Code().End(); ++r)
+      code += PieceTable().GetRunText(r);
+    descriptor = TdxDocFieldBeginDescriptor::FromCode(code);
+  }
+  WriteFieldMark(19, std::move(descriptor), &ARun);
 }
 
 void TdxDocExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  if (!FFieldCodes.empty()) FFieldCodes.back() = false;
+  WriteFieldMark(20, std::make_shared<TdxDocFieldSeparatorDescriptor>(), &ARun);
 }
 
-void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
-  if (!FFieldCodes.empty()) FFieldCodes.pop_back();
+void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
+  uint8_t flags = TdxDocFieldEndDescriptor::HasSeparator;
+  if (const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex()); field != nullptr) {
+    if (field->Locked()) flags |= TdxDocFieldEndDescriptor::Locked;
+    const TdxField* parent = field->Parent();
+    if (parent != nullptr && parent->Code().Contains(field->FirstRunIndex()))
+      flags |= TdxDocFieldEndDescriptor::Nested;
+  }
+  WriteFieldMark(21, std::make_shared<TdxDocFieldEndDescriptor>(flags), &ARun);
+}
+
+void TdxDocExporter::WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun) {
+  if (FCurrentFieldTable != nullptr) FCurrentFieldTable->AddEntry(StoryPosition(), std::move(ADescriptor));
+  WriteCharacters(String(1, AMark), ARun, true);
 }
 
 TdxDocDocumentProperties TdxDocExporter::CreateDocumentProperties() const {
@@ -385,6 +407,23 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   AFib.SetSectionTableSize(size());
   AFib.SetParagraphHeightsOffset(static_cast<int32_t>(writer.Position()));
   WriteNoteTables(writer, AFib, true);
+  const std::pair<TdxDocFieldTable*, void (TdxFileInformationBlock::*)(int32_t)> fieldTables[] = {
+      {&FMainFieldTable, &TdxFileInformationBlock::SetMainDocumentFieldTableOffset},
+      {&FHeadersFootersFieldTable, &TdxFileInformationBlock::SetHeadersFootersFieldTableOffset},
+      {&FFootNotesFieldTable, &TdxFileInformationBlock::SetFootNotesFieldTableOffset},
+      {&FEndNotesFieldTable, &TdxFileInformationBlock::SetEndNotesFieldTableOffset}};
+  const std::array<void (TdxFileInformationBlock::*)(int32_t), 4> fieldSizes = {
+      &TdxFileInformationBlock::SetMainDocumentFieldTableSize,
+      &TdxFileInformationBlock::SetHeadersFootersFieldTableSize,
+      &TdxFileInformationBlock::SetFootNotesFieldTableSize,
+      &TdxFileInformationBlock::SetEndNotesFieldTableSize};
+  for (size_t i = 0; i < std::size(fieldTables); ++i) {
+    if (fieldTables[i].first->Empty()) continue;
+    mark();
+    fieldTables[i].first->Write(writer);
+    (AFib.*fieldTables[i].second)(offset());
+    (AFib.*fieldSizes[i])(size());
+  }
   mark();
   CreateDocumentProperties().Write(writer);
   AFib.SetDocumentPropertiesOffset(offset());

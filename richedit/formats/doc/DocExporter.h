@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
@@ -66,7 +67,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void WriteFootNotes(bool AEndNotes);
   void WriteHeadersFooters();
   void WriteSeparatorStory(Char ACharacter);
-  bool InFieldCode() const;
+  void WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun);
+  void FinishFieldTable();
   int32_t MaxTableWidth() const;
   void WriteTableStream(TdxFileInformationBlock& AFib);
   void WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib, bool AEndNotes);
@@ -91,8 +93,12 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<std::vector<int32_t>> FTableGrids;
   // The paragraph being written ends a top-level cell: its mark is the cell mark.
   bool FCellMark = false;
-  // Per open field: whether its code is still being written (fields go out as their results).
-  std::vector<bool> FFieldCodes;
+  // The field tables of the stories; marks go to the table of the story being written.
+  TdxDocFieldTable FMainFieldTable;
+  TdxDocFieldTable FHeadersFootersFieldTable;
+  TdxDocFieldTable FFootNotesFieldTable;
+  TdxDocFieldTable FEndNotesFieldTable;
+  TdxDocFieldTable* FCurrentFieldTable = nullptr;
   std::vector<TdxPieceTable*> FFootNotes;
   std::vector<TdxPieceTable*> FEndNotes;
   std::vector<int32_t> FFootNoteReferences;

@@ -1,7 +1,8 @@
 // DOC files between LibreOffice and us: its DOC read through our lowest layers and as a
-// document, and our DOC opened by it with the same text and styles.
+// document, and our DOC opened by it with the same text, styles, lists, tables and fields.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,6 +18,7 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -418,6 +420,83 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurTablesWithTheSameCells) {
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectTabledDocument(reopened);
+}
+
+// Fields: page number and count, and a hyperlink with its target and result.
+const std::string kFieldsRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+    "\\pard Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}} of "
+    "{\\field{\\*\\fldinst  NUMPAGES }{\\fldrslt 1}}\\par"
+    "\\pard See {\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt the site}}.\\par}";
+
+// Each field of the main text as its code's first keyword, its result and its parent's index.
+std::vector<std::string> FieldsOf(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::vector<std::string> result;
+  TdxFieldCollectionBase& fields = main.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField& field = *fields[i];
+    std::string code, value;
+    for (int32_t r = field.Code().Start() + 1; r < field.Code().End(); ++r)
+      code += platform::ToUtf8(main.GetRunText(r));
+    for (int32_t r = field.Result().Start(); r < field.Result().End(); ++r)
+      value += platform::ToUtf8(main.GetRunText(r));
+    const size_t first = code.find_first_not_of(' ');
+    std::string keyword = first == std::string::npos ? "" : code.substr(first, code.find(' ', first) - first);
+    for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (keyword == "HYPERLINK")
+      keyword += code.find("http://example.com/") != std::string::npos ? " target" : "";
+    result.push_back(keyword + " [" + value + "]");
+  }
+  return result;
+}
+
+void ExpectFieldedDocument(TdxDocumentModel& AModel) {
+  EXPECT_EQ(FieldsOf(AModel),
+            (std::vector<std::string>{"PAGE [1]", "NUMPAGES [1]", "HYPERLINK target [the site]"}));
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeFieldsWithTheirCodesAndResults) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-fields-open");
+  const fs::path source = scratch.Folder / "fields.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << kFieldsRtf;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "fields.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectFieldedDocument(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeOpensOurFieldsWithTheSameCodesAndResults) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-fields-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kFieldsRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  ExpectFieldedDocument(source);
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectFieldedDocument(reopened);
 }
 
 }  // namespace

@@ -617,4 +617,25 @@ TEST_F(TdxDocDocumentTest, ADocumentWithoutListsWritesNoListStructures) {
     EXPECT_EQ(Get32(main, 32 + 2 + 28 + 2 + 88 + 2 + 8 * pair + 4), 0u) << pair;
 }
 
+TEST_F(TdxDocDocumentTest, LevelsAnRtfListLeavesOutAreWrittenWithoutAFontSize) {
+  TdxDocumentModel model;
+  LoadRtf(model,
+          "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+          "{\\levelnumbers\\'01;}\\fs28\\li720\\fi-360}\\listid7}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard\\ls1 a\\par}");
+  TdxDocStylesExporter styles(model);
+  styles.CreateStyleSheet();
+  TdxDocListsExporter exporter(model, styles);
+  exporter.CreateLists();
+  const auto& levels = exporter.ListInfo().FListData.at(0)->FLevelsFormatting;
+  auto fontSize = [](const Bytes& AModifiers) {
+    for (size_t at = 0; at + 4 <= AModifiers.size(); ++at)
+      if (AModifiers[at] == 0x43 && AModifiers[at + 1] == 0x4A)
+        return AModifiers[at + 2] | AModifiers[at + 3] << 8;
+    return 0;
+  };
+  EXPECT_EQ(fontSize(levels[0]->FCharacterUPX), 28);
+  for (size_t k = 1; k < levels.size(); ++k) EXPECT_EQ(fontSize(levels[k]->FCharacterUPX), 0) << k;
+}
+
 }  // namespace

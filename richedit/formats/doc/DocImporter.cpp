@@ -556,12 +556,11 @@ void TdxDocImporter::ImportContent() {
   TdxDocumentModel& model = *DocumentModel();
   FStyles->SetDocumentDefaults();
   // Styles and paragraphs refer to numbering lists, so the lists come first.
-  {
-    TdxDocListsImportHelper lists(model, FContentBuilder->Factory(), FContentBuilder->DataStream(), *FStyles);
-    lists.InitializeAbstractLists(FContentBuilder->ListInfo());
-    lists.InitializeLists(FContentBuilder->ListOverrides());
-  }
+  TdxDocListsImportHelper lists(model, FContentBuilder->Factory(), FContentBuilder->DataStream(), *FStyles);
+  lists.InitializeAbstractLists(FContentBuilder->ListInfo());
+  lists.InitializeLists(FContentBuilder->ListOverrides());
   FStyles->InitializeStyles();
+  lists.LinkLevelParagraphStyles(FContentBuilder->ListInfo());
   FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();

@@ -533,6 +533,11 @@ int32_t TdxDocStylesImportHelper::GetStyleIndex(int32_t AStyleIndex, TdxStyleTyp
   return std::max(index, 0);
 }
 
+int32_t TdxDocStylesImportHelper::FindStyleIndex(int32_t AStyleIndex, TdxStyleType AStyleType) const {
+  const String* name = MappedName(AStyleIndex);
+  return name == nullptr ? -1 : StylesOf(FDocumentModel, AStyleType)->GetStyleIndexByName(*name);
+}
+
 std::unique_ptr<TdxCharacterFormattingInfo> TdxDocStylesImportHelper::GetCharacterFormattingInfo(
     const TdxDocCharacterFormattingInfo& ADocInfo) const {
   const int32_t index = GetStyleIndex(ADocInfo.StyleIndex(), TdxStyleType::CharacterStyle);

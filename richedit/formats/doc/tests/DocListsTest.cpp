@@ -16,6 +16,7 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -636,6 +637,43 @@ TEST_F(TdxDocDocumentTest, LevelsAnRtfListLeavesOutAreWrittenWithoutAFontSize) {
   };
   EXPECT_EQ(fontSize(levels[0]->FCharacterUPX), 28);
   for (size_t k = 1; k < levels.size(); ++k) EXPECT_EQ(fontSize(levels[k]->FCharacterUPX), 0) << k;
+}
+
+TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndListsTheirHybridKind) {
+  TdxDocumentModel source;
+  LoadRtf(source, "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b Heading 1;}{\\s2\\i Quote Block;}} a\\par}");
+  TdxAbstractNumberingList& styled = AddAbstract(source, 4);
+  AddAbstract(source, 9);
+  const int32_t heading = source.ParagraphStyles()->GetStyleIndexByName(u"Heading 1");
+  const int32_t quote = source.ParagraphStyles()->GetStyleIndexByName(u"Quote Block");
+  ASSERT_GT(heading, 0);
+  ASSERT_GT(quote, 0);
+  static_cast<TdxListLevel*>(styled.OwnLevels().GetItem(0))->SetParagraphStyleIndex(heading);
+  static_cast<TdxListLevel*>(styled.OwnLevels().GetItem(2))->SetParagraphStyleIndex(quote);
+  TdxNumberingListHelper::SetHybridListType(styled);
+  source.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&source, 0));
+  source.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&source, 1));
+  auto describe = [](TdxDocumentModel& AModel) {
+    std::string result;
+    for (int32_t l = 0; l < AModel.AbstractNumberingLists()->Count(); ++l) {
+      const TdxAbstractNumberingList& list = *AModel.AbstractNumberingLists()->GetItem(l);
+      result += std::to_string(list.GetId()) + ":";
+      for (int32_t k = 0; k < 9; ++k) {
+        const TdxAbstractListLevel& level = *list.OwnLevels().GetItem(k);
+        const int32_t style = level.ParagraphStyleIndex();
+        result += " " + (style < 0 ? std::string("-")
+                                   : Utf8(AModel.ParagraphStyles()->GetItem(style)->StyleName()));
+        result += level.ListLevelProperties()->TemplateCode() != 0 ? "+" : "";
+      }
+      result += "\n";
+    }
+    return result;
+  };
+  const std::string expected = describe(source);
+  ASSERT_NE(expected.find("Heading 1+"), std::string::npos) << expected;
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(describe(read), expected);
 }
 
 }  // namespace

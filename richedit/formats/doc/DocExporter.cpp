@@ -221,7 +221,7 @@ void TdxDocExporter::ExportSection(TdxSection& ASection) {
 }
 
 int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
-  if (FInMainStory) FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
+  FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
   std::vector<uint8_t> group = FStyles->GetParagraphGroupPropertyModifiers(AParagraph);
   const TdxTableCell* cell = PieceTable().TableCellsManager()->GetCell(AParagraph.Index());
   const int32_t depth = cell == nullptr ? 0 : cell->Table()->NestedLevel() + 1;

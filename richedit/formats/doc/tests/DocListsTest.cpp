@@ -676,4 +676,34 @@ TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndListsTheirHybridKind
   EXPECT_EQ(describe(read), expected);
 }
 
+TEST_F(TdxDocDocumentTest, ListsUsedOnlyInAHeaderOrANoteKeepTheirLevelOverrides) {
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1{\\header\\pard head\\par}a{\\super\\chftn{\\footnote\\pard\\plain note\\par}}\\par}");
+  AddAbstract(source, 4);
+  for (int32_t n = 0; n < 3; ++n) {
+    auto list = std::make_unique<TdxNumberingList>(&source, 0);
+    list->OwnLevels().GetItem(1)->SetOverrideStart(true);
+    list->OwnLevels().GetItem(1)->SetNewStart(5 + n);
+    source.AddNumberingListUsingHistory(std::move(list));
+  }
+  auto place = [](TdxPieceTable& ATable, int32_t AList) {
+    ATable.AddNumberingListToParagraph(static_cast<TdxParagraph&>(*ATable.Paragraphs()->GetItem(0)), AList,
+                                       1);
+  };
+  place(*static_cast<TdxPieceTable*>(source.GetSection(0)->InnerOddPageHeader()->PieceTable()), 0);
+  ASSERT_EQ(source.FootNotes()->Count(), 1);
+  place(*source.FootNotes()->GetItem(0)->PieceTable(), 1);
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  ASSERT_EQ(read.NumberingLists()->Count(), 3);
+  std::vector<int32_t> starts;
+  for (int32_t n = 0; n < 3; ++n) {
+    const TdxAbstractListLevel& level = *read.NumberingLists()->GetItem(n)->OwnLevels().GetItem(1);
+    starts.push_back(level.OverrideStart() ? level.NewStart() : -1);
+  }
+  // The third list no paragraph uses.
+  EXPECT_EQ(starts, (std::vector<int32_t>{5, 6, -1}));
+}
+
 }  // namespace

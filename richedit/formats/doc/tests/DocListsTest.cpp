@@ -639,7 +639,7 @@ TEST_F(TdxDocDocumentTest, LevelsAnRtfListLeavesOutAreWrittenWithoutAFontSize) {
   for (size_t k = 1; k < levels.size(); ++k) EXPECT_EQ(fontSize(levels[k]->FCharacterUPX), 0) << k;
 }
 
-TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndListsTheirHybridKind) {
+TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndBulletSizingAndListsTheirHybridKind) {
   TdxDocumentModel source;
   LoadRtf(source, "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b Heading 1;}{\\s2\\i Quote Block;}} a\\par}");
   TdxAbstractNumberingList& styled = AddAbstract(source, 4);
@@ -651,6 +651,7 @@ TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndListsTheirHybridKind
   static_cast<TdxListLevel*>(styled.OwnLevels().GetItem(0))->SetParagraphStyleIndex(heading);
   static_cast<TdxListLevel*>(styled.OwnLevels().GetItem(2))->SetParagraphStyleIndex(quote);
   TdxNumberingListHelper::SetHybridListType(styled);
+  styled.OwnLevels().GetItem(3)->ListLevelProperties()->SetSuppressBulletResize(true);
   source.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&source, 0));
   source.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&source, 1));
   auto describe = [](TdxDocumentModel& AModel) {
@@ -664,6 +665,7 @@ TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndListsTheirHybridKind
         result += " " + (style < 0 ? std::string("-")
                                    : Utf8(AModel.ParagraphStyles()->GetItem(style)->StyleName()));
         result += level.ListLevelProperties()->TemplateCode() != 0 ? "+" : "";
+        result += level.ListLevelProperties()->SuppressBulletResize() ? "!" : "";
       }
       result += "\n";
     }
@@ -671,6 +673,7 @@ TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndListsTheirHybridKind
   };
   const std::string expected = describe(source);
   ASSERT_NE(expected.find("Heading 1+"), std::string::npos) << expected;
+  ASSERT_NE(expected.find("+!"), std::string::npos) << expected;
   TdxDocumentModel read;
   LoadDoc(read, SaveDoc(source));
   EXPECT_EQ(describe(read), expected);

@@ -215,6 +215,13 @@ std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFi
   return result;
 }
 
+std::vector<uint8_t> DocTableStylePropertyModifiers(const TdxTableProperties& AProperties,
+                                                    const TdxDocumentModelUnitConverter& AUnits) {
+  std::vector<uint8_t> result;
+  if (AProperties.UseValue() != 0) AddTableModifiers(result, AProperties, AProperties.TableLayout(), AUnits);
+  return result;
+}
+
 std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentModel, TdxTableRow& ARow,
                                                   const std::vector<int32_t>& AGridWidths,
                                                   int32_t ATableDepth, int32_t ATableStyleIndex) {

@@ -10,6 +10,7 @@
 class TdxDocumentModel;
 class TdxTable;
 class TdxTableGrid;
+class TdxTableProperties;
 class TdxTableRow;
 
 // The grid widths the writer derives a row's cells from: a cell is as wide as its preferred
@@ -32,6 +33,10 @@ std::vector<int32_t> DocCalculateTableGridWidths(TdxTable& ATable, int32_t AMaxT
 // The modifiers a paragraph of a cell carries after its own: in a table, its depth and, for the
 // last paragraph of a nested cell, the inner cell mark.
 std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFinalParagraphInCell);
+
+// The table-wide modifiers of a table style's own table properties.
+std::vector<uint8_t> DocTableStylePropertyModifiers(const TdxTableProperties& AProperties,
+                                                    const TdxDocumentModelUnitConverter& AUnits);
 
 // The whole row and its table, for the row end's properties: the row's depth and trailer marks,
 // its cells' widths, borders, margins, shading, alignment and merging, and the table's settings

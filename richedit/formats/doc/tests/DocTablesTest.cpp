@@ -15,6 +15,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 
 namespace {
 
@@ -328,6 +329,42 @@ TEST_F(TdxDocDocumentTest, TheGridWidthOfACellWithoutWidthIsItsColumnsAtTheDefau
   calculator.CalculateCellContentWidths(&wide, 0, content, false);
   EXPECT_EQ(content.MinWidth(), 336);
   EXPECT_EQ(content.MaxWidth(), 336);
+}
+
+TEST_F(TdxDocDocumentTest, TableStylesComeBackWithTheirTableCharacterAndParagraphProperties) {
+  TdxDocumentModel source;
+  LoadRtf(source, "{\\rtf1\\ansi\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard\\par}");
+  auto* style = new TdxTableStyle(&source, u"Ledger Grid");
+  TdxTableProperties& table = *style->TableProperties();
+  table.SetTableAlignment(TdxRichEditTableRowAlignment::Center);
+  table.CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+  table.CellMargins()->Left()->SetValue(90);
+  table.Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Double);
+  table.Borders()->TopBorder()->SetWidth(30);
+  style->CharacterProperties()->SetFontBold(true);
+  style->ParagraphProperties()->SetSpacingAfter(120);
+  source.TableStyles()->AddNewStyle(style);
+  TdxTable& used = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
+  used.SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Ledger Grid"));
+  auto describe = [](TdxDocumentModel& AModel) {
+    const auto* found = static_cast<TdxTableStyle*>(AModel.TableStyles()->GetStyleByName(u"Ledger Grid"));
+    if (found == nullptr) return std::string("none");
+    const TdxTableProperties& p = *found->TableProperties();
+    const TdxTable& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable())->Tables()->GetTable(0);
+    return std::to_string(static_cast<int>(p.TableAlignment())) + " " +
+           std::to_string(p.CellMargins()->Left()->Value()) + " " +
+           std::to_string(static_cast<int>(p.Borders()->TopBorder()->Style())) + "/" +
+           std::to_string(p.Borders()->TopBorder()->Width()) + " " +
+           std::to_string(found->CharacterProperties()->FontBold()) + " " +
+           std::to_string(found->ParagraphProperties()->SpacingAfter()) + " " +
+           Utf8(AModel.TableStyles()->GetItem(table.StyleIndex())->StyleName());
+  };
+  const std::string expected = describe(source);
+  ASSERT_EQ(expected,
+            "1 90 " + std::to_string(static_cast<int>(TdxBorderLineStyle::Double)) + "/30 1 120 Ledger Grid");
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(describe(read), expected);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModelExporter.h"
 
-// Writes a document as a Word 97-2003 file: the text of every story in one run of character
+// Writes a document as a DOC file: the text of every story in one run of character
 // positions in "WordDocument", its formatting in pages after the text, the tables that index it
 // in "1Table", and "Data" only when something needs it. The compound file is assembled at the
 // very end, so a failure leaves the output stream untouched.

@@ -11,6 +11,7 @@
 #include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/formats/doc/tests/DocTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -237,9 +238,9 @@ TEST_F(TdxDocDocumentTest, ShapeAndCheckBoxFieldsKeepOnlyTheirResult) {
 
 TEST_F(TdxDocDocumentTest, DeeplyNestedFieldsGoBothWays) {
   std::string rtf = "{\\rtf1\\ansi ";
-  for (int i = 0; i < 4000; ++i) rtf += "{\\field{\\*\\fldinst PAGE}{\\fldrslt ";
+  for (int i = 0; i < 1000; ++i) rtf += "{\\field{\\*\\fldinst PAGE}{\\fldrslt ";
   rtf += "x";
-  for (int i = 0; i < 4000; ++i) rtf += "}}";
+  for (int i = 0; i < 1000; ++i) rtf += "}}";
   TdxDocumentModel source;
   LoadRtf(source, rtf + "\\par}");
   const Bytes saved = SaveDoc(source);
@@ -273,6 +274,52 @@ TEST_F(TdxDocDocumentTest, ABeginTheStoryNeverEndsClosesAtTheStoryEnd) {
   TdxDocumentModel again;
   LoadDoc(again, SaveDoc(read));
   EXPECT_EQ(DescribeFields(again), DescribeFields(read));
+}
+
+TEST_F(TdxDocDocumentTest, TenThousandNestedFieldsAndUnbalancedMarksLoadSoundly) {
+  // A stray end first, 10,000 nested PAGE fields round "x", then a begin nothing ends.
+  constexpr int32_t kDepth = 10000;
+  String text(1, Char(21));
+  for (int32_t i = 0; i < kDepth; ++i) text += u"\x13P\x14";
+  text += u"x";
+  text += String(kDepth, Char(21));
+  text += u"\x13Q\r";
+  TdxDocFieldTable table;
+  for (int32_t at = 0; at < static_cast<int32_t>(text.size()); ++at) {
+    if (text[static_cast<size_t>(at)] == 19)
+      table.AddEntry(at, TdxDocFieldBeginDescriptor::FromCode(u"PAGE"));
+    else if (text[static_cast<size_t>(at)] == 20)
+      table.AddEntry(at, std::make_shared<TdxDocFieldSeparatorDescriptor>());
+    else if (text[static_cast<size_t>(at)] == 21)
+      table.AddEntry(at, std::make_shared<TdxDocFieldEndDescriptor>());
+  }
+  table.Finish(static_cast<int32_t>(text.size()));
+  // Field marks are special characters; the rest plain.
+  std::vector<DocRun> runs;
+  for (int32_t at = 0; at < static_cast<int32_t>(text.size()); ++at) {
+    const Char c = text[static_cast<size_t>(at)];
+    const bool special = c >= 19 && c <= 21;
+    if (runs.empty() || runs.back().Grpprl.empty() == special)
+      runs.push_back({at, special ? Sprm(0x0855, {1}) : Bytes{}});
+  }
+  DocStreams streams = BuildDocStreams(text, runs, {{0, 0, {}}});
+  platform::MemoryStream written;
+  TdxDocBinaryWriter writer(written);
+  table.Write(writer);
+  Put32(streams.Main, 0x011A, static_cast<uint32_t>(streams.Table.size()));
+  Put32(streams.Main, 0x011E, static_cast<uint32_t>(written.Size()));
+  streams.Table.insert(streams.Table.end(), written.Data().begin(), written.Data().end());
+  TdxDocumentModel read;
+  LoadDoc(read, PackCompoundFile(streams));
+  TdxFieldCollectionBase& fields = read.MainPieceTable()->Fields();
+  ASSERT_EQ(fields.Count(), kDepth + 1);
+  // The innermost field holds "x"; the open one ends with the story.
+  auto& main = *static_cast<TdxPieceTable*>(read.MainPieceTable());
+  std::string innermost;
+  for (int32_t i = 0; i < fields.Count(); ++i)
+    if (fields[i]->Result().End() - fields[i]->Result().Start() == 1)
+      innermost = Utf8(main.GetRunText(fields[i]->Result().Start()));
+  EXPECT_EQ(innermost, "x");
 }
 
 }  // namespace

@@ -367,4 +367,50 @@ TEST_F(TdxDocDocumentTest, TableStylesComeBackWithTheirTableCharacterAndParagrap
   EXPECT_EQ(describe(read), expected);
 }
 
+// Cells of every width unit, a table width in percent, an indent, and a floating position.
+const std::string kFloatingTable =
+    "{\\rtf1\\ansi\\pard before\\par"
+    "\\trowd\\trgaph108\\trftsWidth2\\trwWidth2500\\tblind300\\tblindtype3"
+    "\\tdfrmtxtLeft180\\tdfrmtxtRight180\\tphmrg\\tposxc\\tpvpara\\tposy400"
+    "\\clftsWidth1\\cellx1500\\clftsWidth2\\clwWidth1250\\cellx3000"
+    "\\clftsWidth3\\clwWidth1600\\cellx4600\\clftsWidth0\\cellx6000"
+    "\\pard\\intbl auto\\cell percent\\cell twips\\cell none\\cell\\row\\pard after\\par}";
+
+std::string DescribeFloatingTable(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  TdxTable& table = *main.Tables()->GetTable(0);
+  const TdxTableProperties& p = *table.TableProperties();
+  const TdxTableFloatingPositionInfo& f = p.FloatingPosition()->Info();
+  std::string result = "width " + std::to_string(static_cast<int>(p.PreferredWidth()->Type())) + ":" +
+                       std::to_string(p.PreferredWidth()->Value()) + " indent " +
+                       std::to_string(static_cast<int>(p.TableIndent()->Type())) + ":" +
+                       std::to_string(p.TableIndent()->Value()) + " float " +
+                       std::to_string(static_cast<int>(f.TextWrapping())) + " h" +
+                       std::to_string(static_cast<int>(f.HorizontalAnchor())) + "/" +
+                       std::to_string(static_cast<int>(f.HorizontalAlign())) + " v" +
+                       std::to_string(static_cast<int>(f.VerticalAnchor())) + "/" +
+                       std::to_string(f.TableVerticalPosition()) + " text " +
+                       std::to_string(f.LeftFromText()) + "," + std::to_string(f.RightFromText()) + "\n";
+  for (const TdxTableCell* cell : *table.FirstRow()->Cells())
+    result += " " + std::to_string(static_cast<int>(cell->PreferredWidth().Type())) + ":" +
+              std::to_string(cell->PreferredWidth().Value());
+  return result;
+}
+
+TEST_F(TdxDocDocumentTest, EveryWidthUnitAndAFloatingPositionComeBack) {
+  TdxDocumentModel source;
+  LoadRtf(source, kFloatingTable);
+  // The reader gives cells without a width unit of their own their position's width: set them.
+  TdxTableRow& row = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0)->FirstRow();
+  row.Cells()->Items(0)->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+  row.Cells()->Items(0)->Properties()->PreferredWidth()->SetValue(0);
+  row.Cells()->Items(3)->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Nil);
+  row.Cells()->Items(3)->Properties()->PreferredWidth()->SetValue(0);
+  const std::string expected = DescribeFloatingTable(source);
+  ASSERT_NE(expected.find(" 1:0 2:1250 3:1600 0:0"), std::string::npos) << expected;
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(DescribeFloatingTable(read), expected);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -28,6 +29,7 @@
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -497,6 +499,54 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurFieldsWithTheSameCodesAndResults) 
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectFieldedDocument(reopened);
+}
+
+// A floating table centred on the margins, 400 twips below its paragraph.
+const std::string kFloatingTableRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard before\\par"
+    "\\trowd\\trgaph108\\tdfrmtxtLeft180\\tdfrmtxtRight180\\tphmrg\\tposxc\\tpvpara\\tposy400"
+    "\\cellx2000\\cellx4000\\pard\\intbl left\\cell right\\cell\\row\\pard after\\par}";
+
+TEST_F(DocDocumentInterop, LibreOfficeKeepsOurFloatingTableWhereWePutIt) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-floating-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kFloatingTableRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  // It keeps the table floating, as a frame holding the table.
+  auto& main = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
+  const TdxFloatingObjectAnchorRun* anchor = nullptr;
+  for (int32_t r = 0; r < main.Runs()->Count(); ++r)
+    if (auto* run = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(r))) anchor = run;
+  ASSERT_NE(anchor, nullptr);
+  const TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+  EXPECT_EQ(p.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Margin);
+  EXPECT_EQ(p.HorizontalPositionAlignment(), TdxRichEditShapeHorizontalAlignment::Center);
+  EXPECT_EQ(p.VerticalPositionType(), TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  EXPECT_EQ(p.Offset().Y, reopened.UnitConverter()->TwipsToModelUnits(400));
+  auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content());
+  ASSERT_NE(box, nullptr);
+  TdxPieceTable& story = *box->TextBox()->PieceTable();
+  ASSERT_EQ(story.Tables()->Count(), 1);
+  const TdxTableRow& row = *story.Tables()->GetTable(0)->FirstRow();
+  ASSERT_EQ(row.Cells()->Count(), 2);
+  EXPECT_EQ(CellText(story, *row.Cells()->Items(1)), String(u"right"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "richedit/formats/doc/DocTablesImporter.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
@@ -411,6 +413,23 @@ TEST_F(TdxDocDocumentTest, EveryWidthUnitAndAFloatingPositionComeBack) {
   TdxDocumentModel read;
   LoadDoc(read, SaveDoc(source));
   EXPECT_EQ(DescribeFloatingTable(read), expected);
+}
+
+TEST_F(TdxDocDocumentTest, AHeaderEndingInATableComesBackWithItsTable) {
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1\\ansi{\\header\\trowd\\cellx2000\\cellx4000\\pard\\intbl left\\cell right\\cell\\row}"
+          "\\pard body\\par}");
+  auto header = [](TdxDocumentModel& AModel) -> TdxPieceTable& {
+    return *static_cast<TdxPieceTable*>(AModel.GetSection(0)->InnerOddPageHeader()->PieceTable());
+  };
+  ASSERT_EQ(header(source).Tables()->Count(), 1);
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  TdxPieceTable& story = header(read);
+  ASSERT_EQ(story.Tables()->Count(), 1);
+  EXPECT_EQ(story.Tables()->GetTable(0)->FirstRow()->Cells()->Count(), 2);
+  EXPECT_EQ(PieceTableText(story), PieceTableText(header(source)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Whole DOC documents of 100 and 400 pages: styled Latin and Cyrillic runs, a header and a
-// footer, a footnote and a numbered list a page. Writes the document as DOC and reads the file back into a
+// footer with a page field, and a page a footnote, a numbered list, a table with merged and
+// shaded cells and a hyperlink. Writes the document as DOC and reads the file back into a
 // new document, printing MB/s of file bytes each way and the peak heap per page, which stays flat when the
 // work grows linearly.
 #include <benchmark/benchmark.h>
@@ -23,7 +24,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr int32_t kParagraphsPerPage = 10;
 
 // The document as RTF: two paragraph styles and a character style, then per page a heading,
-// body paragraphs of bold, italic and coloured runs in Latin and Cyrillic, and one footnote.
+// body paragraphs of bold, italic and coloured runs in Latin and Cyrillic, one footnote, three
+// list items, a two-row table and a hyperlink field.
 std::string MakeRtf(int32_t APages) {
   std::string rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
@@ -35,7 +37,8 @@ std::string MakeRtf(int32_t APages) {
       "{\\levelnumbers\\'01;}\\li720\\fi-360}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}"
       "{\\levelnumbers\\'01;}\\li1440\\fi-360}\\listid7}}"
       "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
-      "{\\header\\pard\\plain Running head\\par}{\\footer\\pard\\plain Page foot\\par}";
+      "{\\header\\pard\\plain Running head\\par}{\\footer\\pard\\plain Page {\\field{\\*\\fldinst "
+      "PAGE}{\\fldrslt 1}}\\par}";
   for (int32_t page = 0; page < APages; ++page) {
     rtf += "\\pard\\plain\\s1\\b\\fs32 Chapter " + std::to_string(page) + "\\par";
     for (int32_t p = 1; p < kParagraphsPerPage; ++p) {
@@ -49,6 +52,13 @@ std::string MakeRtf(int32_t APages) {
     }
     for (int32_t item = 0; item < 3; ++item)
       rtf += std::string("\\pard\\plain\\ls1\\ilvl") + (item == 1 ? "1" : "0") + " A numbered item\\par";
+    rtf +=
+        "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvmgf\\cellx4000\\cellx6000"
+        "\\pard\\plain\\intbl Cell one\\cell Merged\\cell {\\b Cell three}\\cell\\row"
+        "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvmrg\\cellx4000\\cellx6000"
+        "\\pard\\plain\\intbl Cell four\\cell\\cell Cell six\\cell\\row"
+        "\\pard\\plain See {\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt the "
+        "site}}.\\par";
   }
   return rtf + "}";
 }

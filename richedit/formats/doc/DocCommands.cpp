@@ -203,12 +203,6 @@ std::unique_ptr<TdxFrameInfo> TdxFrameInfo::CreateDefault() {
   return result;
 }
 
-std::unique_ptr<TdxDocTableInfo> TdxDocTableInfo::CreateDefault() {
-  auto result = std::make_unique<TdxDocTableInfo>();
-  result->FloatingPosition = std::make_unique<TdxTableFloatingPositionInfo>();
-  return result;
-}
-
 void TdxDocPropertyContainer::Update(const TdxChangeActionTypes& AChangeTypes) {
   Factory->UpdatePropertyContainer(*this, AChangeTypes);
 }
@@ -267,6 +261,10 @@ void TdxDocCommandFactory::UpdatePropertyContainer(TdxDocPropertyContainer& ACon
     AContainer.FrameInfo = TdxFrameInfo::CreateDefault();
   if (AContainer.TableInfo == nullptr && AChangeTypes.Contains(Table))
     AContainer.TableInfo = TdxDocTableInfo::CreateDefault();
+  if (AContainer.TableRowInfo == nullptr && AChangeTypes.Contains(TableRow))
+    AContainer.TableRowInfo = std::make_unique<TdxDocTableRowInfo>();
+  if (AContainer.TableCellInfo == nullptr && AChangeTypes.Contains(TableCell))
+    AContainer.TableCellInfo = std::make_unique<TdxDocTableCellInfo>();
   if (AContainer.SectionInfo == nullptr && AChangeTypes.Contains(Section)) {
     AContainer.SectionInfo = std::make_unique<TdxSectionInfo>();
     AContainer.SectionInfo->CopyFrom(*FDefaultSectionInfo);
@@ -291,8 +289,19 @@ void TdxDocCommand::Execute(TdxDocPropertyContainer& AContainer, TdxDocDataStrea
       if (AContainer.ParagraphInfo != nullptr) ExecuteParagraph(AContainer);
       break;
     case TdxChangeActionType::Frame:
-    case TdxChangeActionType::Table:
       if (AContainer.FrameInfo != nullptr) ExecuteFrame(AContainer);
+      break;
+    case TdxChangeActionType::Table:
+      // The paragraph position code also places the table its paragraph may stand in.
+      if (FType == TdxDocCommandType::FramePosition) {
+        if (AContainer.FrameInfo != nullptr) ExecuteFrame(AContainer);
+      } else {
+        ExecuteTable(AContainer);
+      }
+      break;
+    case TdxChangeActionType::TableRow:
+    case TdxChangeActionType::TableCell:
+      ExecuteTable(AContainer);
       break;
     case TdxChangeActionType::Section:
       if (AContainer.SectionInfo != nullptr) ExecuteSection(AContainer);
@@ -690,6 +699,7 @@ void TdxDocCommand::ExecuteFrame(TdxDocPropertyContainer& AContainer) const {
           : code >= 0x80 && code <= 0xBF ? TdxHorizontalAnchorTypes::Page
                                          : TdxHorizontalAnchorTypes::Column;
       if (AContainer.TableInfo != nullptr) {
+        AContainer.TableInfo->TableProperties.UseFloatingPosition = true;
         TdxTableFloatingPositionInfo& position = *AContainer.TableInfo->FloatingPosition;
         position.SetTextWrapping(TdxTextWrapping::Around);
         position.SetHorizontalAnchor(horizontalAnchor);

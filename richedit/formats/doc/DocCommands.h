@@ -8,6 +8,7 @@
 
 #include "platform/core/Set.h"
 #include "richedit/formats/doc/DocCharacterFormattingInfo.h"
+#include "richedit/formats/doc/DocTables.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -102,15 +103,6 @@ class TdxFrameInfo {
   TdxParagraphFrameFormattingOptions FormattingOptions;
 };
 
-// What the table modifiers collect; so far the style and the floating position.
-class TdxDocTableInfo {
- public:
-  static std::unique_ptr<TdxDocTableInfo> CreateDefault();
-
-  int32_t TableStyleIndex = -1;
-  std::unique_ptr<TdxTableFloatingPositionInfo> FloatingPosition;  // owned
-};
-
 // What the section modifiers collect: every setting of a model section, seeded from the
 // document's defaults (and the document properties' note settings) before a record is executed.
 class TdxSectionInfo {
@@ -145,6 +137,8 @@ class TdxDocPropertyContainer {
   std::unique_ptr<TdxParagraphInfo> ParagraphInfo;
   std::unique_ptr<TdxFrameInfo> FrameInfo;
   std::unique_ptr<TdxDocTableInfo> TableInfo;
+  std::unique_ptr<TdxDocTableRowInfo> TableRowInfo;
+  std::unique_ptr<TdxDocTableCellInfo> TableCellInfo;
   std::unique_ptr<TdxSectionInfo> SectionInfo;
   uint8_t FieldProperties = 0;
 };
@@ -183,6 +177,7 @@ class TdxDocCommand {
   void ExecuteParagraph(TdxDocPropertyContainer& AContainer) const;
   void ExecuteFrame(TdxDocPropertyContainer& AContainer) const;
   void ExecuteSection(TdxDocPropertyContainer& AContainer) const;
+  void ExecuteTable(TdxDocPropertyContainer& AContainer) const;
   void ExecuteDataStream(TdxDocPropertyContainer& AContainer, TdxDocDataStream* ADataStream) const;
 
   TdxDocCommandType FType = TdxDocCommandType::Empty;

@@ -1,12 +1,15 @@
 #include "richedit/formats/doc/DocExporter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/OLEDocument.h"
 #include "richedit/formats/doc/DocPieceTable.h"
+#include "richedit/formats/doc/DocTableActions.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
@@ -15,6 +18,10 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableInfo.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -66,8 +73,9 @@ void TdxDocExporter::WriteEmptyParagraph() {
 
 void TdxDocExporter::BeginStory() { FStoryStart = FCurrentPosition; }
 
-bool TdxDocExporter::InFieldCode() const {
-  return std::find(FFieldCodes.begin(), FFieldCodes.end(), true) != FFieldCodes.end();
+void TdxDocExporter::FinishFieldTable() {
+  if (FCurrentFieldTable != nullptr) FCurrentFieldTable->Finish(StoryPosition());
+  FCurrentFieldTable = nullptr;
 }
 
 void TdxDocExporter::Export(platform::Stream& AStream) {
@@ -85,9 +93,10 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
   // Main text.
   BeginStory();
   FInMainStory = true;
+  FCurrentFieldTable = &FMainFieldTable;
   Export();
   FInMainStory = false;
-  FFieldCodes.clear();
+  FinishFieldTable();
   FBorders.MainDocumentLength = StoryPosition();
 
   if (!FFootNotes.empty()) WriteFootNotes(false);
@@ -142,14 +151,15 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
 
 void TdxDocExporter::WriteFootNotes(bool AEndNotes) {
   BeginStory();
+  FCurrentFieldTable = AEndNotes ? &FEndNotesFieldTable : &FFootNotesFieldTable;
   std::vector<int32_t>& positions = AEndNotes ? FEndNotePositions : FFootNotePositions;
   FFKPWriter->WriteParagraph(FCurrentPosition, 0);
   for (TdxPieceTable* note : AEndNotes ? FEndNotes : FFootNotes) {
     positions.push_back(StoryPosition());
     PerformExportPieceTable(*note, [this] { ExportPieceTableContent(); });
-    FFieldCodes.clear();
   }
   WriteEmptyParagraph();
+  FinishFieldTable();
   const int32_t length = StoryPosition();
   positions.push_back(length - 1);
   positions.push_back(AEndNotes ? length : FCurrentPosition);
@@ -167,6 +177,7 @@ void TdxDocExporter::WriteSeparatorStory(Char ACharacter) {
 void TdxDocExporter::WriteHeadersFooters() {
   TdxDocumentModel& model = *DocumentModel();
   BeginStory();
+  FCurrentFieldTable = &FHeadersFootersFieldTable;
   FHeadersFootersPositions = std::make_unique<TdxDocHeadersFootersPositions>();
   std::vector<int32_t>& positions = FHeadersFootersPositions->Positions;
   positions.push_back(StoryPosition());
@@ -192,7 +203,6 @@ void TdxDocExporter::WriteHeadersFooters() {
       if (part != nullptr) {
         PerformExportPieceTable(*static_cast<TdxPieceTable*>(part->PieceTable()),
                                 [this] { ExportPieceTableContent(); });
-        FFieldCodes.clear();
         WriteEmptyParagraph();
       }
       positions.push_back(StoryPosition());
@@ -200,6 +210,7 @@ void TdxDocExporter::WriteHeadersFooters() {
   }
   FFKPWriter->WriteParagraph(FCurrentPosition, 0);
   WriteBareParagraphMark();
+  FinishFieldTable();
   FBorders.HeadersFootersLength = StoryPosition();
   positions.push_back(FBorders.HeadersFootersLength + 2);
 }
@@ -210,25 +221,66 @@ void TdxDocExporter::ExportSection(TdxSection& ASection) {
 }
 
 int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
-  if (FInMainStory) FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
+  FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
+  std::vector<uint8_t> group = FStyles->GetParagraphGroupPropertyModifiers(AParagraph);
+  const TdxTableCell* cell = PieceTable().TableCellsManager()->GetCell(AParagraph.Index());
+  const int32_t depth = cell == nullptr ? 0 : cell->Table()->NestedLevel() + 1;
+  const bool finalInCell = cell != nullptr && cell->EndParagraphIndex() == AParagraph.Index();
+  const std::vector<uint8_t> table = DocTableCellPropertyModifiers(depth, finalInCell);
+  group.insert(group.end(), table.begin(), table.end());
   FFKPWriter->WriteParagraph(FCurrentPosition,
-                             FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()),
-                             FStyles->GetParagraphGroupPropertyModifiers(AParagraph));
+                             FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()), group);
+  FCellMark = depth == 1 && finalInCell;
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
-void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) { WriteCharacters(u"\r", &ARun, false); }
+void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) {
+  WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
+  FCellMark = false;
+}
+
+int32_t TdxDocExporter::MaxTableWidth() const {
+  const TdxSection* section = CurrentSection() != nullptr ? CurrentSection() : DocumentModel()->GetSection(0);
+  const int64_t width = static_cast<int64_t>(section->Page()->Width()) - section->Margins()->Left() -
+                        section->Margins()->Right();
+  return static_cast<int32_t>(std::clamp<int64_t>(width, 1, INT32_MAX));
+}
+
+int32_t TdxDocExporter::ExportTable(TdxTableInfo& ATableInfo) {
+  FTableGrids.push_back(DocCalculateTableGridWidths(*ATableInfo.Table(), MaxTableWidth()));
+  const int32_t result = TdxDocumentModelExporter::ExportTable(ATableInfo);
+  FTableGrids.pop_back();
+  return result;
+}
+
+// A row ends with its own mark, whose properties hold the row and its table; a top-level row's
+// mark is the cell mark, a nested one's a paragraph mark.
+void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
+  TdxDocumentModelExporter::ExportTableRow(ARow, ATableInfo);
+  TdxTable& table = *ARow.Table();
+  const int32_t depth = table.NestedLevel() + 1;
+  const TdxTableStyle* style = table.TableStyle();
+  const int32_t styleIndex = style == nullptr ? -1 : FStyles->GetStyleIndexByName(style->StyleName());
+  const std::vector<int32_t> noGrid;
+  const std::vector<uint8_t> group = DocTableRowPropertyModifiers(
+      *DocumentModel(), ARow, FTableGrids.empty() ? noGrid : FTableGrids.back(), depth, styleIndex);
+  FFKPWriter->WriteTableProperties(FCurrentPosition, 0, group);
+  TdxTextRunBase* run = nullptr;
+  if (ARow.LastCell() != nullptr) {
+    const TdxParagraph& last = *PieceTable().Paragraphs()->GetItem(ARow.LastCell()->EndParagraphIndex());
+    run = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(last.LastRunIndex()));
+  }
+  WriteCharacters(depth == 1 ? u"\a" : u"\r", run, false);
+}
 
 void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) { WriteCharacters(u"\f", &ARun, false); }
 
 void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
-  if (InFieldCode()) return;
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
 }
 
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
   TdxDocumentModelExporter::ExportFootNoteRun(ARun);
-  if (InFieldCode()) return;
   if (FInMainStory) {
     TdxFootNoteExportInfo info = CreateFootNoteExportInfo(ARun);
     if (info.Note == nullptr) return;
@@ -240,7 +292,6 @@ void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
 
 void TdxDocExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
   TdxDocumentModelExporter::ExportEndNoteRun(ARun);
-  if (InFieldCode()) return;
   if (FInMainStory) {
     TdxFootNoteExportInfo info = CreateEndNoteExportInfo(ARun);
     if (info.Note == nullptr) return;
@@ -250,20 +301,39 @@ void TdxDocExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
   WriteCharacters(String(1, Char(2)), &ARun, true);
 }
 
-// Fields go out as their results until field tables are written: a field mark without its
-// table entry would be taken for text.
+// Each field mark is a special character with its descriptor in the story's field table.
 void TdxDocExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
-  FFieldCodes.push_back(true);
+  const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
+  TdxDocFieldDescriptorPtr descriptor = TdxDocFieldBeginDescriptor::Default();
+  if (field != nullptr && field->FirstRunIndex() == ARun.GetRunIndex()) {
+    String code;
+    for (int32_t r = field->Code().Start() + 1; r < field->Code().End(); ++r)
+      code += PieceTable().GetRunText(r);
+    descriptor = TdxDocFieldBeginDescriptor::FromCode(code);
+  }
+  WriteFieldMark(19, std::move(descriptor), &ARun);
 }
 
 void TdxDocExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  if (!FFieldCodes.empty()) FFieldCodes.back() = false;
+  WriteFieldMark(20, std::make_shared<TdxDocFieldSeparatorDescriptor>(), &ARun);
 }
 
-void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
-  if (!FFieldCodes.empty()) FFieldCodes.pop_back();
+void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
+  uint8_t flags = TdxDocFieldEndDescriptor::HasSeparator;
+  if (const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex()); field != nullptr) {
+    if (field->Locked()) flags |= TdxDocFieldEndDescriptor::Locked;
+    const TdxField* parent = field->Parent();
+    if (parent != nullptr && parent->Code().Contains(field->FirstRunIndex()))
+      flags |= TdxDocFieldEndDescriptor::Nested;
+  }
+  WriteFieldMark(21, std::make_shared<TdxDocFieldEndDescriptor>(flags), &ARun);
+}
+
+void TdxDocExporter::WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun) {
+  if (FCurrentFieldTable != nullptr) FCurrentFieldTable->AddEntry(StoryPosition(), std::move(ADescriptor));
+  WriteCharacters(String(1, AMark), ARun, true);
 }
 
 TdxDocDocumentProperties TdxDocExporter::CreateDocumentProperties() const {
@@ -337,6 +407,23 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   AFib.SetSectionTableSize(size());
   AFib.SetParagraphHeightsOffset(static_cast<int32_t>(writer.Position()));
   WriteNoteTables(writer, AFib, true);
+  const std::pair<TdxDocFieldTable*, void (TdxFileInformationBlock::*)(int32_t)> fieldTables[] = {
+      {&FMainFieldTable, &TdxFileInformationBlock::SetMainDocumentFieldTableOffset},
+      {&FHeadersFootersFieldTable, &TdxFileInformationBlock::SetHeadersFootersFieldTableOffset},
+      {&FFootNotesFieldTable, &TdxFileInformationBlock::SetFootNotesFieldTableOffset},
+      {&FEndNotesFieldTable, &TdxFileInformationBlock::SetEndNotesFieldTableOffset}};
+  const std::array<void (TdxFileInformationBlock::*)(int32_t), 4> fieldSizes = {
+      &TdxFileInformationBlock::SetMainDocumentFieldTableSize,
+      &TdxFileInformationBlock::SetHeadersFootersFieldTableSize,
+      &TdxFileInformationBlock::SetFootNotesFieldTableSize,
+      &TdxFileInformationBlock::SetEndNotesFieldTableSize};
+  for (size_t i = 0; i < std::size(fieldTables); ++i) {
+    if (fieldTables[i].first->Empty()) continue;
+    mark();
+    fieldTables[i].first->Write(writer);
+    (AFib.*fieldTables[i].second)(offset());
+    (AFib.*fieldSizes[i])(size());
+  }
   mark();
   CreateDocumentProperties().Write(writer);
   AFib.SetDocumentPropertiesOffset(offset());

@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
@@ -14,7 +15,7 @@
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModelExporter.h"
 
-// Writes a document as a Word 97-2003 file: the text of every story in one run of character
+// Writes a document as a DOC file: the text of every story in one run of character
 // positions in "WordDocument", its formatting in pages after the text, the tables that index it
 // in "1Table", and "Data" only when something needs it. The compound file is assembled at the
 // very end, so a failure leaves the output stream untouched.
@@ -54,7 +55,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
   bool ShouldExportHiddenText() const override { return true; }
-  bool ExportsTablesByParagraph() const override { return true; }
+  int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
 
  private:
   void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial);
@@ -65,7 +67,9 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void WriteFootNotes(bool AEndNotes);
   void WriteHeadersFooters();
   void WriteSeparatorStory(Char ACharacter);
-  bool InFieldCode() const;
+  void WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun);
+  void FinishFieldTable();
+  int32_t MaxTableWidth() const;
   void WriteTableStream(TdxFileInformationBlock& AFib);
   void WriteNoteTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib, bool AEndNotes);
   TdxDocDocumentProperties CreateDocumentProperties() const;
@@ -85,8 +89,16 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   int32_t FCurrentPosition = 0;
   int32_t FStoryStart = 0;
   bool FInMainStory = false;
-  // Per open field: whether its code is still being written (fields go out as their results).
-  std::vector<bool> FFieldCodes;
+  // The grid widths of each table being written, innermost last.
+  std::vector<std::vector<int32_t>> FTableGrids;
+  // The paragraph being written ends a top-level cell: its mark is the cell mark.
+  bool FCellMark = false;
+  // The field tables of the stories; marks go to the table of the story being written.
+  TdxDocFieldTable FMainFieldTable;
+  TdxDocFieldTable FHeadersFootersFieldTable;
+  TdxDocFieldTable FFootNotesFieldTable;
+  TdxDocFieldTable FEndNotesFieldTable;
+  TdxDocFieldTable* FCurrentFieldTable = nullptr;
   std::vector<TdxPieceTable*> FFootNotes;
   std::vector<TdxPieceTable*> FEndNotes;
   std::vector<int32_t> FFootNoteReferences;

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/OLEDocument.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/ImportBookkeeping.h"
@@ -175,6 +176,13 @@ void TdxDocContentBuilder::Initialize() {
   defaults.EndNote.SetNumberingRestartType(FDocumentProperties.EndNoteNumberingRestartType);
   defaults.EndNote.SetStartingNumber(std::max(FDocumentProperties.EndnoteInitialNumber, 1));
 
+  auto fields = [&](int64_t AOffset, int64_t ASize) {
+    return std::make_unique<TdxDocFieldsIterator>(TdxDocFieldTable::FromStream(FTableReader, AOffset, ASize));
+  };
+  FMainFields = fields(FFib.MainDocumentFieldTableOffset(), FFib.MainDocumentFieldTableSize());
+  FHeadersFootersFields = fields(FFib.HeadersFootersFieldTableOffset(), FFib.HeadersFootersFieldTableSize());
+  FFootNotesFields = fields(FFib.FootNotesFieldTableOffset(), FFib.FootNotesFieldTableSize());
+  FEndNotesFields = fields(FFib.EndNotesFieldTableOffset(), FFib.EndNotesFieldTableSize());
   FFootNoteReferences =
       ReadReferences(FTableReader, FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize());
   FEndNoteReferences =
@@ -185,7 +193,8 @@ void TdxDocContentBuilder::Initialize() {
 void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
                                            int64_t ATextSize, int64_t AReferenceOffset,
                                            int64_t AReferenceSize,
-                                           std::map<int32_t, TdxDocObjectCollection>& ANotes) {
+                                           std::map<int32_t, TdxDocObjectCollection>& ANotes,
+                                           TdxDocFieldsIterator* AFields) {
   const std::vector<int32_t> references = ReadReferences(FTableReader, AReferenceOffset, AReferenceSize);
   const std::vector<int32_t> positions = ReadPositions(FTableReader, ATextOffset, ATextSize);
   for (size_t k = 0; k + 1 < positions.size() && k < references.size(); ++k) {
@@ -193,16 +202,16 @@ void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEn
     const int64_t end = std::clamp<int64_t>(AStoryStart + positions[k + 1], start, AStoryEnd);
     // Two notes at one reference keep the first story.
     auto [item, added] = ANotes.try_emplace(references[k]);
-    FSegments.push_back({start, end, added ? &item->second : nullptr, false});
+    FSegments.push_back({start, end, added ? &item->second : nullptr, false, AFields, AStoryStart});
   }
 }
 
 void TdxDocContentBuilder::BuildSegments() {
   const int64_t mainEnd = FFib.MainDocumentLength();
-  FSegments.push_back({0, mainEnd, &FMainTextDocObjects, true});
+  FSegments.push_back({0, mainEnd, &FMainTextDocObjects, true, FMainFields.get(), 0});
   AddNoteSegments(FFib.FootNotesStart(), FFib.HeadersFootersStart(), FFib.FootNotesTextOffset(),
                   FFib.FootNotesTextSize(), FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize(),
-                  FFootNotes);
+                  FFootNotes, FFootNotesFields.get());
   const TdxDocHeadersFootersPositions stories = TdxDocHeadersFootersPositions::FromStream(
       FTableReader, FFib.HeadersFootersPositionsOffset(), FFib.HeadersFootersPositionsSize());
   const int64_t headersStart = FFib.HeadersFootersStart();
@@ -213,11 +222,11 @@ void TdxDocContentBuilder::BuildSegments() {
   for (size_t k = 0; k < storyCount; ++k) {
     const int64_t start = std::clamp<int64_t>(headersStart + stories.Positions[k], headersStart, headersEnd);
     const int64_t end = std::clamp<int64_t>(headersStart + stories.Positions[k + 1], start, headersEnd);
-    FSegments.push_back({start, end, &FHeadersFooters[k], false});
+    FSegments.push_back({start, end, &FHeadersFooters[k], false, FHeadersFootersFields.get(), headersStart});
   }
   AddNoteSegments(FFib.EndnotesStart(), FFib.MainDocumentTextBoxesStart(), FFib.EndnotesTextOffset(),
                   FFib.EndnotesTextSize(), FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize(),
-                  FEndNotes);
+                  FEndNotes, FEndNotesFields.get());
   std::stable_sort(FSegments.begin(), FSegments.end(),
                    [](const TSegment& A, const TSegment& B) { return A.Start < B.Start; });
 }
@@ -365,7 +374,8 @@ void TdxDocContentBuilder::UpdateSectionProperties(TdxDocPropertyContainer& ACon
 void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
                                          TdxDocPropertyContainer* AContainer) {
   if (AText.empty()) return;
-  TdxDocObjectCollection& destination = *SegmentAt(APosition)->Destination;
+  const TSegment& segment = *SegmentAt(APosition);
+  TdxDocObjectCollection& destination = *segment.Destination;
   const TdxCharacterInfo* info = AContainer->CharacterInfo.get();
   auto note = [&](int64_t AAt) {
     TdxDocObject object;
@@ -391,13 +401,27 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           note(at);
           continue;
         case 19:
-          object.DocObjectType = TdxDocObjectType::FieldBegin;
-          break;
         case 20:
-          object.DocObjectType = TdxDocObjectType::FieldSeparator;
-          break;
-        case 21:
-          object.DocObjectType = TdxDocObjectType::FieldEnd;
+        case 21: {
+          // A field character counts only when the story's field table has it.
+          if (segment.Fields != nullptr &&
+              !segment.Fields->MoveNext(static_cast<int32_t>(at - segment.StoryStart), AText[i],
+                                        &object.FieldProperties))
+            continue;
+          object.DocObjectType = AText[i] == 19   ? TdxDocObjectType::FieldBegin
+                                 : AText[i] == 20 ? TdxDocObjectType::FieldSeparator
+                                                  : TdxDocObjectType::FieldEnd;
+          destination.push_back(std::move(object));
+          if (AText[i] == 21) CheckFieldCompatibility(destination);
+          continue;
+        }
+        case 1:
+          // Inside a hyperlink the picture character holds the link's data, which must be sound.
+          if (!info->BinaryData || segment.Fields == nullptr ||
+              segment.Fields->GetCurrentFieldType() != TdxFieldType::Hyperlink || !FHasDataStream)
+            continue;
+          TdxDocHyperlinkInfo::FromStream(FDataReader, AContainer->DataStreamOffset);
+          object.DocObjectType = TdxDocObjectType::HyperlinkFieldData;
           break;
         case 40:
           if (info->Symbol == 0) continue;
@@ -423,6 +447,37 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
   object.Text = AText;
   object.PropertyContainer = AContainer;
   destination.push_back(std::move(object));
+}
+
+void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination) {
+  // The field's begin: the nearest one back that no later end closes.
+  int32_t depth = 0;
+  size_t begin = ADestination.size() - 1;
+  for (size_t i = ADestination.size(); i-- > 0;) {
+    const TdxDocObjectType type = ADestination[i].DocObjectType;
+    if (type == TdxDocObjectType::FieldEnd) ++depth;
+    if (type == TdxDocObjectType::FieldBegin && --depth == 0) {
+      begin = i;
+      break;
+    }
+    if (i == 0) return;
+  }
+  if (ADestination[begin].DocObjectType != TdxDocObjectType::FieldBegin) return;
+  String code;
+  size_t separator = ADestination.size() - 1;
+  for (size_t i = begin + 1; i + 1 < ADestination.size(); ++i) {
+    if (ADestination[i].DocObjectType == TdxDocObjectType::FieldSeparator) {
+      separator = i;
+      break;
+    }
+    if (ADestination[i].DocObjectType == TdxDocObjectType::TextRun) code += ADestination[i].Text;
+  }
+  if (!DocIsIncompatibleFieldCode(code)) return;
+  TdxDocObjectCollection result;
+  if (separator + 1 < ADestination.size())
+    result.assign(ADestination.begin() + static_cast<std::ptrdiff_t>(separator) + 1, ADestination.end() - 1);
+  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(begin), ADestination.end());
+  ADestination.insert(ADestination.end(), result.begin(), result.end());
 }
 
 const TdxDocObjectCollection* TdxDocContentBuilder::GetHeaderFooterObjects(int32_t AStoryIndex) const {
@@ -501,12 +556,11 @@ void TdxDocImporter::ImportContent() {
   TdxDocumentModel& model = *DocumentModel();
   FStyles->SetDocumentDefaults();
   // Styles and paragraphs refer to numbering lists, so the lists come first.
-  {
-    TdxDocListsImportHelper lists(model, FContentBuilder->Factory(), FContentBuilder->DataStream(), *FStyles);
-    lists.InitializeAbstractLists(FContentBuilder->ListInfo());
-    lists.InitializeLists(FContentBuilder->ListOverrides());
-  }
+  TdxDocListsImportHelper lists(model, FContentBuilder->Factory(), FContentBuilder->DataStream(), *FStyles);
+  lists.InitializeAbstractLists(FContentBuilder->ListInfo());
+  lists.InitializeLists(FContentBuilder->ListOverrides());
   FStyles->InitializeStyles();
+  lists.LinkLevelParagraphStyles(FContentBuilder->ListInfo());
   FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
@@ -573,8 +627,31 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
                                       TNoteKind AKind) {
   if (ACollection.empty()) return;
   TdxImportInputPosition position(&APieceTable);
-  const size_t fieldDepth = FFields.size();
+  const size_t fieldDepth = FFieldInfos.size();
   const bool main = &APieceTable == DocumentModel()->MainPieceTable();
+  TdxDocTablesImporter tables(*DocumentModel(), APieceTable);
+  TdxDocTablesImporter* const outerTables = FTables;
+  FTables = &tables;
+  platform::TryFinally([&] { ImportObjects(ACollection, APieceTable, AKind, position, main, fieldDepth); },
+                       [&] { FTables = outerTables; });
+  // A field the story leaves open ends where the story ends, so that no mark is left without
+  // its field.
+  TdxImportFieldHelper helper(&APieceTable);
+  while (FFieldInfos.size() > fieldDepth) {
+    helper.ProcessFieldEnd(*FFieldInfos.back(), position);
+    FFieldInfos.pop_back();
+  }
+  tables.Finish();
+  FixLastParagraph(APieceTable);
+  tables.ApplyHorizontalMerging();
+}
+
+void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
+                                   TNoteKind AKind, TdxImportInputPosition& APosition, bool AMain,
+                                   size_t AFieldDepth) {
+  TdxImportInputPosition& position = APosition;
+  const bool main = AMain;
+  const size_t fieldDepth = AFieldDepth;
   for (const TdxDocObject& object : ACollection) {
     switch (object.DocObjectType) {
       case TdxDocObjectType::TextRun:
@@ -584,8 +661,14 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
         InsertText(APieceTable, position, object);
         break;
       case TdxDocObjectType::Paragraph:
+        InsertParagraph(APieceTable, position, object);
+        break;
       case TdxDocObjectType::TableCell:
         InsertParagraph(APieceTable, position, object);
+        FTables->CellEndReached(object.PropertyContainer);
+        break;
+      case TdxDocObjectType::TableRow:
+        InsertTableRow(object);
         break;
       case TdxDocObjectType::Section:
         if (main)
@@ -603,7 +686,6 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
         [[fallthrough]];
       case TdxDocObjectType::NoteNumber: {
         if (AKind == TNoteKind::None) break;
-        if (!FFields.empty() && FFields.back().InCode) break;
         ApplyCharacterFormatting(position, object.PropertyContainer);
         TdxFootNoteRunBase* run =
             AKind == TNoteKind::EndNote
@@ -616,21 +698,45 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
         position.SetLogPosition(position.LogPosition() + 1);
         break;
       }
-      // Fields become their results until fields are read: the code is skipped.
-      case TdxDocObjectType::FieldBegin:
-        FFields.push_back(TFieldState());
+      case TdxDocObjectType::FieldBegin: {
+        ApplyCharacterFormatting(position, object.PropertyContainer);
+        auto info = std::make_unique<TdxImportFieldInfo>(&APieceTable);
+        TdxImportFieldHelper(&APieceTable).ProcessFieldBegin(*info, position);
+        FFieldInfos.push_back(std::move(info));
         break;
+      }
       case TdxDocObjectType::FieldSeparator:
-        if (FFields.size() > fieldDepth) FFields.back().InCode = false;
+        if (FFieldInfos.size() > fieldDepth) {
+          ApplyCharacterFormatting(position, object.PropertyContainer);
+          TdxImportFieldHelper(&APieceTable).ProcessFieldSeparator(*FFieldInfos.back(), position);
+        }
         break;
       case TdxDocObjectType::FieldEnd:
-        if (FFields.size() > fieldDepth) FFields.pop_back();
+        // An end with no field open in this story is dropped.
+        if (FFieldInfos.size() > fieldDepth) {
+          ApplyCharacterFormatting(position, object.PropertyContainer);
+          FFieldInfos.back()->Locked = (object.FieldProperties & TdxDocFieldEndDescriptor::Locked) != 0;
+          TdxImportFieldHelper(&APieceTable).ProcessFieldEnd(*FFieldInfos.back(), position);
+          FFieldInfos.pop_back();
+        }
         break;
       default:
-        break;  // tables rows, pictures, drawings and comments come with their own readers
+        break;  // pictures, drawings and comments come with their own readers
     }
   }
-  FFields.resize(fieldDepth);
+}
+
+void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {
+  TdxDocPropertyContainer* container = AObject.PropertyContainer;
+  if (container != nullptr) {
+    container->Update({TdxChangeActionType::Table});
+    int32_t& style = container->TableInfo->TableStyleIndex;
+    style = style < 0 ? -1 : FStyles->GetStyleIndex(style, TdxStyleType::TableStyle);
+  }
+  FTables->RowEndReached(container);
+}
+
+void TdxDocImporter::FixLastParagraph(TdxPieceTable& APieceTable) {
   if (APieceTable.ShouldFixLastParagraph()) {
     const TdxParagraphCollection& paragraphs = *APieceTable.Paragraphs();
     const int32_t count = paragraphs.Count();
@@ -663,7 +769,6 @@ void TdxDocImporter::ApplyCharacterFormatting(TdxInputPosition& APosition,
 
 void TdxDocImporter::InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                                 const TdxDocObject& AObject) {
-  if (!FFields.empty() && FFields.back().InCode) return;
   String text;
   text.reserve(AObject.Text.size());
   const String& source = AObject.Text;
@@ -695,6 +800,7 @@ void TdxDocImporter::InsertParagraph(TdxPieceTable& APieceTable, TdxInputPositio
   APosition.SetLogPosition(APosition.LogPosition() + 1);
   APosition.SetParagraphIndex(index + 1);
   SetParagraphProperties(APieceTable, index, AObject.PropertyContainer);
+  if (FTables != nullptr) FTables->ParagraphAdded(index, AObject.PropertyContainer);
 }
 
 void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
@@ -721,6 +827,7 @@ void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t 
 void TdxDocImporter::InsertSection(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                                    const TdxDocObject& AObject) {
   TdxDocumentModel& model = *DocumentModel();
+  if (FTables != nullptr) FTables->BeforeSectionAdded();
   const int32_t index = APosition.ParagraphIndex();
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
   const int32_t runIndex = APieceTable.InsertSectionParagraphCore(index, APosition.LogPosition());
@@ -750,7 +857,6 @@ void TdxDocImporter::ApplySectionProperties(const TdxDocPropertyContainer* ACont
 
 void TdxDocImporter::InsertNote(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                                 const TdxDocObject& AObject, bool AEndNote) {
-  if (!FFields.empty() && FFields.back().InCode) return;
   TdxDocumentModel& model = *DocumentModel();
   std::unique_ptr<TdxFootNoteBase> note;
   if (AEndNote)

@@ -9,18 +9,22 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocPieceTable.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocStyleSheet.h"
+#include "richedit/formats/doc/DocTablesImporter.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 
 class TdxDocumentModel;
+class TdxImportInputPosition;
 class TdxInputPosition;
 class TdxPieceTable;
 
@@ -70,6 +74,7 @@ struct TdxDocObject {
   int32_t Length = 1;
   String Text;
   TdxDocPropertyContainer* PropertyContainer = nullptr;  // not owned
+  uint8_t FieldProperties = 0;                           // a field end's flags
 };
 using TdxDocObjectCollection = std::vector<TdxDocObject>;
 
@@ -113,13 +118,17 @@ class TdxDocContentBuilder {
     int64_t End = 0;
     TdxDocObjectCollection* Destination = nullptr;  // none: the text is read and dropped
     bool Main = false;
+    TdxDocFieldsIterator* Fields = nullptr;  // the story's; not owned
+    int64_t StoryStart = 0;                  // where the story's field positions count from
   };
 
   void Initialize();
   void BuildSegments();
   void AddNoteSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset, int64_t ATextSize,
                        int64_t AReferenceOffset, int64_t AReferenceSize,
-                       std::map<int32_t, TdxDocObjectCollection>& ANotes);
+                       std::map<int32_t, TdxDocObjectCollection>& ANotes, TdxDocFieldsIterator* AFields);
+  // At a field end: a field the model does not keep leaves only its result.
+  static void CheckFieldCompatibility(TdxDocObjectCollection& ADestination);
   const TSegment* SegmentAt(int64_t ACharacterPosition);
   void ReadTextStream();
   void ProcessStretch(int32_t APieceIndex, const TdxTextRunBorder& ACurrent, const TdxTextRunBorder& ANext,
@@ -149,6 +158,10 @@ class TdxDocContentBuilder {
   TdxDocumentFileRecords FFileRecords;
   std::unique_ptr<TdxDocListFormatInformation> FListInfo;
   std::unique_ptr<TdxDocListOverrideFormatInformation> FListOverrides;
+  std::unique_ptr<TdxDocFieldsIterator> FMainFields;
+  std::unique_ptr<TdxDocFieldsIterator> FHeadersFootersFields;
+  std::unique_ptr<TdxDocFieldsIterator> FFootNotesFields;
+  std::unique_ptr<TdxDocFieldsIterator> FEndNotesFields;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 
@@ -180,14 +193,15 @@ class TdxDocImporter : public TdxDocumentModelImporter {
 
  private:
   enum class TNoteKind : uint8_t { None, FootNote, EndNote };
-  struct TFieldState {
-    bool InCode = true;
-  };
 
   void SetDocumentDefaults();
   void ImportContent();
   void ImportCollection(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable,
                         TNoteKind AKind);
+  void ImportObjects(const TdxDocObjectCollection& ACollection, TdxPieceTable& APieceTable, TNoteKind AKind,
+                     TdxImportInputPosition& APosition, bool AMain, size_t AFieldDepth);
+  void InsertTableRow(const TdxDocObject& AObject);
+  void FixLastParagraph(TdxPieceTable& APieceTable);
   void ApplyCharacterFormatting(TdxInputPosition& APosition, const TdxDocPropertyContainer* AContainer);
   void InsertText(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
   void InsertParagraph(TdxPieceTable& APieceTable, TdxInputPosition& APosition, const TdxDocObject& AObject);
@@ -202,5 +216,6 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   std::unique_ptr<TdxDocContentBuilder> FContentBuilder;
   std::unique_ptr<TdxDocStylesImportHelper> FStyles;
   int32_t FCurrentSectionIndex = 0;
-  std::vector<TFieldState> FFields;
+  TdxImportFieldInfoStack FFieldInfos;      // the fields whose end is not read yet, innermost last
+  TdxDocTablesImporter* FTables = nullptr;  // the tables of the collection being imported
 };

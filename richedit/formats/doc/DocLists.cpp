@@ -222,7 +222,8 @@ void TdxDocListFormatInformation::Write(TdxDocBinaryWriter& AWriter) const {
     AWriter.WriteInt32(f.FListIdentifier);
     AWriter.WriteInt32(f.FTemplateCode);
     for (int16_t style : f.FLevelStyleIdentifiers) AWriter.WriteInt16(style);
-    AWriter.WriteByte(f.FSimpleList ? 1 : 0);
+    AWriter.WriteByte(static_cast<uint8_t>((f.FSimpleList ? 0x01 : 0) | (f.FAutonumbered ? 0x04 : 0) |
+                                           (f.FHybrid ? 0x10 : 0)));
     AWriter.WriteByte(f.FHtmlCompatibilitiesFlags);
   }
   for (const auto& data : FListData)
@@ -365,7 +366,24 @@ void TdxDocListsImportHelper::InitializeAbstractLists(const TdxDocListFormatInfo
     for (size_t i = 0; i < data->FLevelsFormatting.size() && i < kListLevels; ++i)
       InitializeLevel(*static_cast<TdxListLevel*>(list->OwnLevels().GetItem(static_cast<int32_t>(i))),
                       *data->FLevelsFormatting[i], static_cast<int32_t>(i));
+    // A hybrid list keeps a template code on each level.
+    if (data->FListFormatting.FHybrid) TdxNumberingListHelper::SetHybridListType(*list);
     FDocumentModel.AddAbstractNumberingListUsingHistory(std::move(list));
+  }
+}
+
+void TdxDocListsImportHelper::LinkLevelParagraphStyles(const TdxDocListFormatInformation& AInformation) {
+  for (const auto& data : AInformation.FListData) {
+    const auto mapped = FAbstractListMapping.find(data->FListFormatting.FListIdentifier);
+    if (mapped == FAbstractListMapping.end()) continue;
+    TdxAbstractNumberingList& list = *FDocumentModel.AbstractNumberingLists()->GetItem(mapped->second);
+    for (int32_t i = 0; i < kListLevels; ++i) {
+      const int16_t style = data->FListFormatting.FLevelStyleIdentifiers[static_cast<size_t>(i)];
+      const int32_t index =
+          style == kNoLevelStyle ? -1 : FStyles.FindStyleIndex(style, TdxStyleType::ParagraphStyle);
+      auto* level = dynamic_cast<TdxListLevel*>(list.OwnLevels().GetItem(i));
+      if (index >= 0 && level != nullptr) level->SetParagraphStyleIndex(index);
+    }
   }
 }
 
@@ -431,6 +449,11 @@ std::unique_ptr<TdxDocListLevel> TdxDocListsExporter::CreateDocListLevel(const T
     TdxDocListCharacterPropertiesActions actions(writer, font, characters.Info().Info(),
                                                  characters.Info().Options(),
                                                  DocDefaultDoubleFontSize(FDocumentModel));
+    if (source.SuppressBulletResize()) {
+      TdxDocPictureBulletInformation bullet;
+      bullet.SuppressBulletResize = true;
+      actions.PictureBulletInformation = bullet;
+    }
     actions.CreateCharacterPropertiesModifiers(TdxDocStylesExporter::DefaultCharacterStyleIndex, 0, false);
     result->FCharacterUPX = stream.Data();
   }
@@ -472,6 +495,9 @@ void TdxDocListsExporter::CreateLists() {
     data->FListFormatting.FListIdentifier = list.Id();
     // Any value unique to the list within this file.
     data->FListFormatting.FTemplateCode = ++templateCode;
+    for (int32_t i = 0; i < list.OwnLevels().Count(); ++i)
+      data->FListFormatting.FHybrid |=
+          list.OwnLevels().GetItem(i)->ListLevelProperties()->TemplateCode() != 0;
     for (int32_t i = 0; i < kListLevels; ++i) {
       const auto* level = dynamic_cast<const TdxListLevel*>(list.OwnLevels().GetItem(i));
       if (level == nullptr) continue;

@@ -134,6 +134,8 @@ class TdxDocListsImportHelper {
 
   void InitializeAbstractLists(const TdxDocListFormatInformation& AInformation);
   void InitializeLists(const TdxDocListOverrideFormatInformation& AInformation);
+  // Ties each level to the paragraph style its definition names; after the styles.
+  void LinkLevelParagraphStyles(const TdxDocListFormatInformation& AInformation);
 
  private:
   void InitializeLevel(TdxListLevel& ALevel, const TdxDocListLevel& ASource, int32_t ALevelIndex);

@@ -115,10 +115,13 @@ void TdxDocCharacterPropertiesActions::WriteProperties() {
     Write(EastAsianFontName, index);
     Write(NonASCIIFontName, index);
   }
-  if (uses(CharOption::UseDoubleFontSize) || FUseDefaultFontSize) {
-    const int32_t size = uses(CharOption::UseDoubleFontSize) ? info.DoubleFontSize() : FDefaultDoubleFontSize;
+  // A size of 0 is no size: the levels a list leaves out carry it, and readers would show 1.
+  const int32_t size = uses(CharOption::UseDoubleFontSize) ? info.DoubleFontSize()
+                       : FUseDefaultFontSize               ? FDefaultDoubleFontSize
+                                                           : 0;
+  if (size > 0) {
     std::vector<uint8_t> operand;
-    DocAppendUInt16(operand, static_cast<uint16_t>(std::clamp(size, 1, 0xFFFF)));
+    DocAppendUInt16(operand, static_cast<uint16_t>(std::min(size, 0xFFFF)));
     Write(FontSize, operand);
   }
   if (uses(CharOption::UseFontStrikeoutType)) {

@@ -6,6 +6,8 @@
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocPropertyActions.h"
 #include "richedit/formats/doc/DocStructures.h"
+#include "richedit/formats/doc/DocTableActions.h"
+#include "richedit/formats/doc/DocTables.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -18,6 +20,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/StyleLinkManager.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 
 namespace {
@@ -433,9 +436,12 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
   }
   TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(ADescription.FCharacterUPX, *container,
                                                                 FDataStream);
-  if (type == TdxStyleType::TableStyle)
+  if (type == TdxStyleType::TableStyle) {
     TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(ADescription.FParagraphUPX, *container,
                                                                   FDataStream);
+    TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(ADescription.FTableUPX, *container,
+                                                                  FDataStream);
+  }
   ResolveFontName(*container);
 
   TdxCharacterProperties* characters = nullptr;
@@ -450,6 +456,9 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
                : model.CharacterStyles()->DefaultItem()->GetMergedCharacterProperties();
   } else if (auto* table = dynamic_cast<TdxTableStyle*>(style)) {
     characters = table->CharacterProperties();
+    if (container->TableInfo != nullptr && container->TableInfo->TableProperties.AnyUsed())
+      container->TableInfo->TableProperties.ApplyTo(*table->TableProperties(),
+                                                    *container->TableInfo->FloatingPosition);
   }
   if (container->CharacterInfo != nullptr && characters != nullptr) {
     const TdxCharacterFormattingInfo& over =
@@ -531,6 +540,11 @@ int32_t TdxDocStylesImportHelper::GetStyleIndex(int32_t AStyleIndex, TdxStyleTyp
   if (name == nullptr) return 0;
   const int32_t index = StylesOf(FDocumentModel, AStyleType)->GetStyleIndexByName(*name);
   return std::max(index, 0);
+}
+
+int32_t TdxDocStylesImportHelper::FindStyleIndex(int32_t AStyleIndex, TdxStyleType AStyleType) const {
+  const String* name = MappedName(AStyleIndex);
+  return name == nullptr ? -1 : StylesOf(FDocumentModel, AStyleType)->GetStyleIndexByName(*name);
 }
 
 std::unique_ptr<TdxCharacterFormattingInfo> TdxDocStylesImportHelper::GetCharacterFormattingInfo(
@@ -756,6 +770,30 @@ void TdxDocStylesExporter::CreateStyleSheet() {
                                        ? GetStyleIndexByName(style.Parent()->StyleName())
                                        : TdxStyleDescriptionBase::NoStyle;
     if (description->FBaseStyleIndex < 0) description->FBaseStyleIndex = TdxStyleDescriptionBase::NoStyle;
+    const auto& table = static_cast<const TdxTableStyle&>(style);
+    const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+    description->FTableUPX = DocTableStylePropertyModifiers(*table.TableProperties(), units);
+    {
+      platform::MemoryStream stream;
+      TdxDocBinaryWriter writer(stream);
+      const TdxParagraphProperties& paragraphs = *table.ParagraphProperties();
+      const std::unique_ptr<TdxTabFormattingInfo> tabs = table.Tabs()->GetTabs();
+      TdxDocParagraphPropertiesActions actions(writer, *paragraphs.Info().Info(), paragraphs.Info().Options(),
+                                               tabs.get(), units);
+      actions.CreateParagraphPropertyModifiers();
+      description->FParagraphUPX = stream.Data();
+    }
+    {
+      platform::MemoryStream stream;
+      TdxDocBinaryWriter writer(stream);
+      const TdxCharacterProperties& characters = *table.CharacterProperties();
+      const int32_t font = FFonts.GetFontIndexByName(characters.Info().Info()->FontName());
+      TdxDocListCharacterPropertiesActions actions(writer, font, characters.Info().Info(),
+                                                   characters.Info().Options(),
+                                                   DocDefaultDoubleFontSize(FDocumentModel));
+      actions.CreateCharacterPropertiesModifiers(DefaultCharacterStyleIndex, 1, false);
+      description->FCharacterUPX = stream.Data();
+    }
     const int32_t index = Add(std::move(description));
     FStyleSheet->FStyles[static_cast<size_t>(index)]->FNextStyleIndex = index;
   }

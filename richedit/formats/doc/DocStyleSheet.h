@@ -118,6 +118,8 @@ class TdxDocStylesImportHelper {
   void InitializeStyles();
   // The model index of the style a DOC index names: 0 when it names none.
   int32_t GetStyleIndex(int32_t AStyleIndex, TdxStyleType AStyleType) const;
+  // The same, -1 when it names none.
+  int32_t FindStyleIndex(int32_t AStyleIndex, TdxStyleType AStyleType) const;
   // The run's DOC formatting over its character style's.
   std::unique_ptr<TdxCharacterFormattingInfo> GetCharacterFormattingInfo(
       const TdxDocCharacterFormattingInfo& ADocInfo) const;

@@ -1,7 +1,8 @@
 // DOC files between LibreOffice and us: its DOC read through our lowest layers and as a
-// document, and our DOC opened by it with the same text and styles.
+// document, and our DOC opened by it with the same text, styles, lists, tables and fields.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,6 +18,8 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -25,6 +28,8 @@
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -330,6 +335,218 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectListedDocument(reopened);
+}
+
+// A table of three rows: a shaded first cell, a vertical merge down the second column, a table
+// nested in the third cell, and a last row whose second cell spans two columns.
+const char* const kTablesRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "\\pard before\\par"
+    "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvmgf\\cellx4000\\cellx6000"
+    "\\pard\\intbl one\\cell two\\cell "
+    "\\pard\\intbl\\itap2 inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+    "\\pard\\intbl three\\cell\\row"
+    "\\trowd\\trgaph108\\cellx2000\\clvmrg\\cellx4000\\cellx6000"
+    "\\pard\\intbl four\\cell\\cell six\\cell\\row"
+    "\\trowd\\trgaph108\\cellx2000\\cellx6000\\pard\\intbl wide\\cell spans\\cell\\row"
+    "\\pard after\\par}";
+
+String CellText(TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+  String result;
+  for (int32_t p = ACell.StartParagraphIndex(); p <= ACell.EndParagraphIndex(); ++p)
+    result += ParagraphText(APieceTable, p);
+  return result;
+}
+
+void ExpectTabledDocument(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  TdxTable* outer = nullptr;
+  TdxTable* inner = nullptr;
+  for (int32_t t = 0; t < main.Tables()->Count(); ++t)
+    (main.Tables()->GetTable(t)->NestedLevel() == 0 ? outer : inner) = main.Tables()->GetTable(t);
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(outer->Rows()->Count(), 3);
+  const TdxTableRow& first = *outer->Rows()->Items(0);
+  ASSERT_EQ(first.Cells()->Count(), 3);
+  EXPECT_EQ(CellText(main, *first.Cells()->Items(0)), String(u"one"));
+  EXPECT_EQ(first.Cells()->Items(0)->BackgroundColor() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(first.Cells()->Items(1)->VerticalMerging(), TdxMergingState::Restart);
+  EXPECT_EQ(outer->Rows()->Items(1)->Cells()->Items(1)->VerticalMerging(), TdxMergingState::Continue);
+  EXPECT_EQ(inner->ParentCell(), first.Cells()->Items(2));
+  EXPECT_EQ(CellText(main, *inner->FirstRow()->FirstCell()), String(u"inner"));
+  const TdxTableRow& last = *outer->Rows()->Items(2);
+  ASSERT_EQ(last.Cells()->Count(), 2);
+  EXPECT_EQ(CellText(main, *last.Cells()->Items(1)), String(u"spans"));
+  EXPECT_EQ(last.Cells()->Items(1)->ColumnSpan(), 2);
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeTablesWithTheirCells) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-tables-open");
+  const fs::path source = scratch.Folder / "tables.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << kTablesRtf;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "tables.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectTabledDocument(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeOpensOurTablesWithTheSameCells) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-tables-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kTablesRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  ExpectTabledDocument(source);
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectTabledDocument(reopened);
+}
+
+// Fields: page number and count, and a hyperlink with its target and result.
+const std::string kFieldsRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+    "\\pard Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}} of "
+    "{\\field{\\*\\fldinst  NUMPAGES }{\\fldrslt 1}}\\par"
+    "\\pard See {\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt the site}}.\\par}";
+
+// Each field of the main text as its code's first keyword, its result and its parent's index.
+std::vector<std::string> FieldsOf(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::vector<std::string> result;
+  TdxFieldCollectionBase& fields = main.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField& field = *fields[i];
+    std::string code, value;
+    for (int32_t r = field.Code().Start() + 1; r < field.Code().End(); ++r)
+      code += platform::ToUtf8(main.GetRunText(r));
+    for (int32_t r = field.Result().Start(); r < field.Result().End(); ++r)
+      value += platform::ToUtf8(main.GetRunText(r));
+    const size_t first = code.find_first_not_of(' ');
+    std::string keyword = first == std::string::npos ? "" : code.substr(first, code.find(' ', first) - first);
+    for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (keyword == "HYPERLINK")
+      keyword += code.find("http://example.com/") != std::string::npos ? " target" : "";
+    result.push_back(keyword + " [" + value + "]");
+  }
+  return result;
+}
+
+void ExpectFieldedDocument(TdxDocumentModel& AModel) {
+  EXPECT_EQ(FieldsOf(AModel),
+            (std::vector<std::string>{"PAGE [1]", "NUMPAGES [1]", "HYPERLINK target [the site]"}));
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeFieldsWithTheirCodesAndResults) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-fields-open");
+  const fs::path source = scratch.Folder / "fields.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << kFieldsRtf;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "fields.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectFieldedDocument(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeOpensOurFieldsWithTheSameCodesAndResults) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-fields-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kFieldsRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  ExpectFieldedDocument(source);
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectFieldedDocument(reopened);
+}
+
+// A floating table centred on the margins, 400 twips below its paragraph.
+const std::string kFloatingTableRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard before\\par"
+    "\\trowd\\trgaph108\\tdfrmtxtLeft180\\tdfrmtxtRight180\\tphmrg\\tposxc\\tpvpara\\tposy400"
+    "\\cellx2000\\cellx4000\\pard\\intbl left\\cell right\\cell\\row\\pard after\\par}";
+
+TEST_F(DocDocumentInterop, LibreOfficeKeepsOurFloatingTableWhereWePutIt) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-floating-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = kFloatingTableRtf;
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  // It keeps the table floating, as a frame holding the table.
+  auto& main = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
+  const TdxFloatingObjectAnchorRun* anchor = nullptr;
+  for (int32_t r = 0; r < main.Runs()->Count(); ++r)
+    if (auto* run = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(r))) anchor = run;
+  ASSERT_NE(anchor, nullptr);
+  const TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+  EXPECT_EQ(p.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Margin);
+  EXPECT_EQ(p.HorizontalPositionAlignment(), TdxRichEditShapeHorizontalAlignment::Center);
+  EXPECT_EQ(p.VerticalPositionType(), TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  EXPECT_EQ(p.Offset().Y, reopened.UnitConverter()->TwipsToModelUnits(400));
+  auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content());
+  ASSERT_NE(box, nullptr);
+  TdxPieceTable& story = *box->TextBox()->PieceTable();
+  ASSERT_EQ(story.Tables()->Count(), 1);
+  const TdxTableRow& row = *story.Tables()->GetTable(0)->FirstRow();
+  ASSERT_EQ(row.Cells()->Count(), 2);
+  EXPECT_EQ(CellText(story, *row.Cells()->Items(1)), String(u"right"));
 }
 
 }  // namespace

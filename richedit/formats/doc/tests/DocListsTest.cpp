@@ -16,6 +16,7 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -615,6 +616,97 @@ TEST_F(TdxDocDocumentTest, ADocumentWithoutListsWritesNoListStructures) {
   const Bytes& main = streams.at(u"WordDocument");
   for (const uint32_t pair : {73u, 74u})
     EXPECT_EQ(Get32(main, 32 + 2 + 28 + 2 + 88 + 2 + 8 * pair + 4), 0u) << pair;
+}
+
+TEST_F(TdxDocDocumentTest, LevelsAnRtfListLeavesOutAreWrittenWithoutAFontSize) {
+  TdxDocumentModel model;
+  LoadRtf(model,
+          "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+          "{\\levelnumbers\\'01;}\\fs28\\li720\\fi-360}\\listid7}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard\\ls1 a\\par}");
+  TdxDocStylesExporter styles(model);
+  styles.CreateStyleSheet();
+  TdxDocListsExporter exporter(model, styles);
+  exporter.CreateLists();
+  const auto& levels = exporter.ListInfo().FListData.at(0)->FLevelsFormatting;
+  auto fontSize = [](const Bytes& AModifiers) {
+    for (size_t at = 0; at + 4 <= AModifiers.size(); ++at)
+      if (AModifiers[at] == 0x43 && AModifiers[at + 1] == 0x4A)
+        return AModifiers[at + 2] | AModifiers[at + 3] << 8;
+    return 0;
+  };
+  EXPECT_EQ(fontSize(levels[0]->FCharacterUPX), 28);
+  for (size_t k = 1; k < levels.size(); ++k) EXPECT_EQ(fontSize(levels[k]->FCharacterUPX), 0) << k;
+}
+
+TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndBulletSizingAndListsTheirHybridKind) {
+  TdxDocumentModel source;
+  LoadRtf(source, "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b Heading 1;}{\\s2\\i Quote Block;}} a\\par}");
+  TdxAbstractNumberingList& styled = AddAbstract(source, 4);
+  AddAbstract(source, 9);
+  const int32_t heading = source.ParagraphStyles()->GetStyleIndexByName(u"Heading 1");
+  const int32_t quote = source.ParagraphStyles()->GetStyleIndexByName(u"Quote Block");
+  ASSERT_GT(heading, 0);
+  ASSERT_GT(quote, 0);
+  static_cast<TdxListLevel*>(styled.OwnLevels().GetItem(0))->SetParagraphStyleIndex(heading);
+  static_cast<TdxListLevel*>(styled.OwnLevels().GetItem(2))->SetParagraphStyleIndex(quote);
+  TdxNumberingListHelper::SetHybridListType(styled);
+  styled.OwnLevels().GetItem(3)->ListLevelProperties()->SetSuppressBulletResize(true);
+  source.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&source, 0));
+  source.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&source, 1));
+  auto describe = [](TdxDocumentModel& AModel) {
+    std::string result;
+    for (int32_t l = 0; l < AModel.AbstractNumberingLists()->Count(); ++l) {
+      const TdxAbstractNumberingList& list = *AModel.AbstractNumberingLists()->GetItem(l);
+      result += std::to_string(list.GetId()) + ":";
+      for (int32_t k = 0; k < 9; ++k) {
+        const TdxAbstractListLevel& level = *list.OwnLevels().GetItem(k);
+        const int32_t style = level.ParagraphStyleIndex();
+        result += " " + (style < 0 ? std::string("-")
+                                   : Utf8(AModel.ParagraphStyles()->GetItem(style)->StyleName()));
+        result += level.ListLevelProperties()->TemplateCode() != 0 ? "+" : "";
+        result += level.ListLevelProperties()->SuppressBulletResize() ? "!" : "";
+      }
+      result += "\n";
+    }
+    return result;
+  };
+  const std::string expected = describe(source);
+  ASSERT_NE(expected.find("Heading 1+"), std::string::npos) << expected;
+  ASSERT_NE(expected.find("+!"), std::string::npos) << expected;
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(describe(read), expected);
+}
+
+TEST_F(TdxDocDocumentTest, ListsUsedOnlyInAHeaderOrANoteKeepTheirLevelOverrides) {
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1{\\header\\pard head\\par}a{\\super\\chftn{\\footnote\\pard\\plain note\\par}}\\par}");
+  AddAbstract(source, 4);
+  for (int32_t n = 0; n < 3; ++n) {
+    auto list = std::make_unique<TdxNumberingList>(&source, 0);
+    list->OwnLevels().GetItem(1)->SetOverrideStart(true);
+    list->OwnLevels().GetItem(1)->SetNewStart(5 + n);
+    source.AddNumberingListUsingHistory(std::move(list));
+  }
+  auto place = [](TdxPieceTable& ATable, int32_t AList) {
+    ATable.AddNumberingListToParagraph(static_cast<TdxParagraph&>(*ATable.Paragraphs()->GetItem(0)), AList,
+                                       1);
+  };
+  place(*static_cast<TdxPieceTable*>(source.GetSection(0)->InnerOddPageHeader()->PieceTable()), 0);
+  ASSERT_EQ(source.FootNotes()->Count(), 1);
+  place(*source.FootNotes()->GetItem(0)->PieceTable(), 1);
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  ASSERT_EQ(read.NumberingLists()->Count(), 3);
+  std::vector<int32_t> starts;
+  for (int32_t n = 0; n < 3; ++n) {
+    const TdxAbstractListLevel& level = *read.NumberingLists()->GetItem(n)->OwnLevels().GetItem(1);
+    starts.push_back(level.OverrideStart() ? level.NewStart() : -1);
+  }
+  // The third list no paragraph uses.
+  EXPECT_EQ(starts, (std::vector<int32_t>{5, 6, -1}));
 }
 
 }  // namespace

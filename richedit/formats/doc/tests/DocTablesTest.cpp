@@ -1,0 +1,435 @@
+// Tables in DOC files: the row modifiers read into grids, spans and merges, hostile row
+// definitions, what the writer puts in the text and the row ends, and tables read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocTableActions.h"
+#include "richedit/formats/doc/DocTablesImporter.h"
+#include "richedit/formats/doc/FormattedDiskPages.h"
+#include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/tables/TableStyle.h"
+
+namespace {
+
+using namespace docdocument;
+
+// One modifier as a group holds it; the row definition has its 16-bit length.
+Bytes Sprm(uint16_t AOpcode, const Bytes& AOperand) {
+  if (AOpcode == 0xD608) {
+    Bytes result{static_cast<uint8_t>(AOpcode), static_cast<uint8_t>(AOpcode >> 8)};
+    const size_t size = AOperand.size() + 1;
+    result.push_back(static_cast<uint8_t>(size));
+    result.push_back(static_cast<uint8_t>(size >> 8));
+    result.insert(result.end(), AOperand.begin(), AOperand.end());
+    return result;
+  }
+  return TdxFormattedDiskPageHelper::BuildSprm(AOpcode, AOperand);
+}
+
+Bytes Int16(int32_t AValue) { return {static_cast<uint8_t>(AValue), static_cast<uint8_t>(AValue >> 8)}; }
+
+// sprmTDefTable with boundaries and, optionally, the horizontal-merge bits of each cell.
+Bytes Definition(const std::vector<int32_t>& APositions, const std::vector<uint16_t>& AFlags = {}) {
+  Bytes operand{static_cast<uint8_t>(APositions.size() - 1)};
+  for (const int32_t position : APositions) {
+    const Bytes value = Int16(position);
+    operand.insert(operand.end(), value.begin(), value.end());
+  }
+  for (const uint16_t flags : AFlags) {
+    Bytes descriptor(20, 0);
+    descriptor[0] = static_cast<uint8_t>(flags);
+    descriptor[1] = static_cast<uint8_t>(flags >> 8);
+    for (size_t border = 4; border < 20; ++border) descriptor[border] = 0xFF;  // borders not used
+    operand.insert(operand.end(), descriptor.begin(), descriptor.end());
+  }
+  return Sprm(0xD608, operand);
+}
+
+Bytes Join(std::initializer_list<Bytes> AParts) {
+  Bytes result;
+  for (const Bytes& part : AParts) result.insert(result.end(), part.begin(), part.end());
+  return result;
+}
+
+// Drives the tables importer over the paragraphs of a model, as the DOC reader does: marks with
+// their depths and modifier groups.
+class TdxDocTablesImporterTest : public TdxDocDocumentTest {
+ protected:
+  void SetUp() override {
+    TdxDocDocumentTest::SetUp();
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 12; ++i) rtf += "p" + std::to_string(i) + "\\par ";
+    LoadRtf(FModel, rtf + "}");
+    FPieceTable = static_cast<TdxPieceTable*>(FModel.MainPieceTable());
+    FFactory = std::make_unique<TdxDocCommandFactory>(*FModel.UnitConverter());
+    FTables = std::make_unique<TdxDocTablesImporter>(FModel, *FPieceTable);
+  }
+
+  TdxDocPropertyContainer* Container(const Bytes& AGrpprl) {
+    FContainers.push_back(FFactory->CreatePropertyContainer({TdxChangeActionType::Paragraph}));
+    TdxFormattedDiskPageHelper::UpdatePropertyContainerFromGrpprl(AGrpprl, *FContainers.back(), nullptr);
+    return FContainers.back().get();
+  }
+  // A paragraph at a depth, optionally closing a cell.
+  void Paragraph(int32_t ADepth, bool ACellEnd = true) {
+    Bytes depth{static_cast<uint8_t>(ADepth), 0, 0, 0};
+    TdxDocPropertyContainer* container =
+        Container(ADepth > 0 ? Join({Sprm(0x2416, {1}), Sprm(0x6649, depth)}) : Bytes{});
+    FTables->ParagraphAdded(FParagraph++, container);
+    if (ACellEnd && ADepth > 0) FTables->CellEndReached(container);
+  }
+  void RowEnd(const Bytes& AGrpprl, int32_t ADepth = 1) {
+    Bytes depth{static_cast<uint8_t>(ADepth), 0, 0, 0};
+    TdxDocPropertyContainer* container = Container(Join({Sprm(0x2416, {1}), Sprm(0x6649, depth), AGrpprl}));
+    container->Update({TdxChangeActionType::Table});
+    FTables->RowEndReached(container);
+  }
+  TdxTable& Table(int32_t AIndex) { return *FPieceTable->Tables()->GetTable(AIndex); }
+  static std::string Spans(const TdxTableRow& ARow) {
+    std::string result = std::to_string(ARow.GridBefore()) + ":";
+    for (const TdxTableCell* cell : *ARow.Cells()) result += " " + std::to_string(cell->ColumnSpan());
+    return result + " :" + std::to_string(ARow.GridAfter());
+  }
+
+  TdxDocumentModel FModel;
+  TdxPieceTable* FPieceTable = nullptr;
+  std::unique_ptr<TdxDocCommandFactory> FFactory;
+  std::unique_ptr<TdxDocTablesImporter> FTables;
+  std::vector<std::unique_ptr<TdxDocPropertyContainer>> FContainers;
+  int32_t FParagraph = 0;
+};
+
+TEST_F(TdxDocTablesImporterTest, RowBoundariesOfAllRowsMakeTheGrid) {
+  Paragraph(1);
+  Paragraph(1);
+  RowEnd(Join({Sprm(0x9601, Int16(0)), Definition({0, 1000, 3000})}));
+  Paragraph(1);
+  RowEnd(Join({Sprm(0x9601, Int16(500)), Definition({500, 3000})}));
+  Paragraph(0);
+  EXPECT_FALSE(FTables->Finish());
+  ASSERT_EQ(FPieceTable->Tables()->Count(), 1);
+  TdxTable& table = Table(0);
+  ASSERT_EQ(table.Rows()->Count(), 2);
+  EXPECT_EQ(Spans(*table.Rows()->Items(0)), "0: 2 1 :0");
+  EXPECT_EQ(Spans(*table.Rows()->Items(1)), "1: 2 :0");
+  // The cells keep their paragraphs: two in the first row, the third in the second.
+  EXPECT_EQ(table.Rows()->Items(0)->Cells()->Items(1)->StartParagraphIndex(), 1);
+  EXPECT_EQ(table.Rows()->Items(1)->FirstCell()->EndParagraphIndex(), 2);
+  EXPECT_EQ(FPieceTable->TableCellsManager()->GetCell(3), nullptr);
+}
+
+TEST_F(TdxDocTablesImporterTest, TheGapHalfMovesTheRowLeft) {
+  // 100 - 108 = -8: the second row, at 0, starts one grid column in.
+  Paragraph(1);
+  RowEnd(Join({Sprm(0x9601, Int16(100)), Sprm(0x9602, Int16(108)), Definition({100, 1100})}));
+  Paragraph(1);
+  RowEnd(Join({Sprm(0x9601, Int16(0)), Definition({0, 1000})}));
+  Paragraph(0);
+  TdxTable& table = Table(0);
+  EXPECT_EQ(Spans(*table.Rows()->Items(0)), "0: 2 :1");
+  EXPECT_EQ(Spans(*table.Rows()->Items(1)), "1: 2 :0");
+}
+
+TEST_F(TdxDocTablesImporterTest, MergedDescriptorsBecomeOneCellAfterTheTablesAreBuilt) {
+  for (int i = 0; i < 4; ++i) Paragraph(1);
+  // Restart, Continue, Continue, None.
+  RowEnd(Join({Sprm(0x9601, Int16(0)), Definition({0, 1000, 2000, 3000, 4000}, {1, 2, 3, 0})}));
+  for (int i = 0; i < 4; ++i) Paragraph(1);
+  RowEnd(Join({Sprm(0x9601, Int16(0)), Definition({0, 1000, 2000, 3000, 4000})}));
+  Paragraph(0);
+  FTables->Finish();
+  FTables->ApplyHorizontalMerging();
+  const TdxTableRow& row = *Table(0).FirstRow();
+  ASSERT_EQ(row.Cells()->Count(), 2);
+  EXPECT_EQ(row.FirstCell()->ColumnSpan(), 3);
+  // Nothing of the merged cells' text is lost: "p0" to "p2" stand in the merged cell.
+  EXPECT_EQ(PieceTableText(*FPieceTable).substr(0, 11), "p0|p1|p2|p3");
+}
+
+TEST_F(TdxDocTablesImporterTest, NestedTablesOpenInTheirCellAndCloseOneLevelAtATime) {
+  Paragraph(1, false);  // the outer cell's first paragraph
+  Paragraph(2);
+  RowEnd(Definition({0, 500}), 2);
+  Paragraph(1);  // back in the outer cell, which it ends
+  RowEnd(Definition({0, 1000}));
+  Paragraph(2);  // a table nested in nothing opens both levels
+  Paragraph(0);  // closes only the inner one
+  EXPECT_TRUE(FTables->Finish());
+  ASSERT_GE(FPieceTable->Tables()->Count(), 2);
+  TdxTable& outer = Table(0);
+  TdxTable& inner = Table(1);
+  EXPECT_EQ(inner.ParentCell(), outer.FirstRow()->FirstCell());
+  EXPECT_EQ(inner.NestedLevel(), 1);
+  EXPECT_EQ(outer.FirstRow()->FirstCell()->StartParagraphIndex(), 0);
+  EXPECT_EQ(outer.FirstRow()->FirstCell()->EndParagraphIndex(), 2);
+}
+
+TEST_F(TdxDocTablesImporterTest, AnotherStyleStartsAnotherTable) {
+  Paragraph(1);
+  RowEnd(Definition({0, 1000}));
+  Paragraph(1);
+  RowEnd(Definition({0, 1000}));
+  Paragraph(1);
+  RowEnd(Join({Definition({0, 1000}), Sprm(0x563A, Int16(1))}));
+  Paragraph(0);
+  // The container's style index is the model's once the reader has mapped it; here 1 differs
+  // from the table's 0.
+  ASSERT_EQ(FPieceTable->Tables()->Count(), 2);
+  EXPECT_EQ(Table(0).Rows()->Count(), 2);
+  EXPECT_EQ(Table(1).Rows()->Count(), 1);
+}
+
+TEST_F(TdxDocTablesImporterTest, HostileRowDefinitionsAndCellRangesAreHeldToTheRow) {
+  // itcMac 255 in a 10-byte definition, shading and colours for 70 cells, alignment and widths
+  // for cells the row does not have.
+  Bytes shortDefinition{0x08, 0xD6, 11, 0, 255, 0, 0, 0xE8, 0x03, 0xD0, 0x07, 0xB8, 0x0B, 0};
+  Bytes shading(70 * 10, 0);
+  for (size_t i = 0; i < shading.size(); i += 10) shading[i + 4] = 0x80;  // a background colour
+  Paragraph(1);
+  RowEnd(Join({shortDefinition, Sprm(0xD670, Bytes(shading.begin(), shading.begin() + 220)),
+               Sprm(0xD672, Bytes(shading.begin(), shading.begin() + 200)), Sprm(0xD62C, {0, 200, 1}),
+               Sprm(0x7623, {3, 200, 0xE8, 0x03}), Sprm(0x7621, {40, 200, 0xE8, 0x03})}));
+  Paragraph(0);
+  ASSERT_EQ(FPieceTable->Tables()->Count(), 1);
+  const TdxTableRow& row = *Table(0).FirstRow();
+  ASSERT_EQ(row.Cells()->Count(), 1);
+  EXPECT_EQ(row.FirstCell()->VerticalAlignment(), TdxVerticalAlignment::Center);
+  EXPECT_NE(row.FirstCell()->BackgroundColor(), 0u);
+}
+
+TEST_F(TdxDocTablesImporterTest, ASectionBreakInsideAFinishedCellIsRefused) {
+  Paragraph(1);
+  EXPECT_THROW(FTables->BeforeSectionAdded(), platform::Exception);
+}
+
+// --- writing ------------------------------------------------------------------------------------
+
+const std::string kTables =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "\\pard before\\par"
+    "\\trowd\\trgaph108\\trleft200\\trqc\\trrh400\\trbrdrt\\brdrs\\brdrw10\\clvertalc\\clcbpat1\\clbrdrb\\brd"
+    "rs\\brdrw20\\cellx2000"
+    "\\clvmgf\\cellx4000\\cellx6000"
+    "\\pard\\intbl one\\cell two\\cell "
+    "\\pard\\intbl\\itap2 inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\pard\\intbl "
+    "three\\cell"
+    "\\row"
+    "\\trowd\\trgaph108\\trleft200\\trrh-300\\cellx2000\\clvmrg\\cellx4000\\cellx6000"
+    "\\pard\\intbl four\\cell\\cell six\\cell\\row"
+    "\\trowd\\trgaph108\\trleft200\\cellx2000\\cellx6000"
+    "\\pard\\intbl wide\\cell spans\\cell\\row"
+    "\\pard after\\par}";
+
+// Each table of the main text: nesting, rows with their grid, height and cells with their span,
+// merge, colour, bottom border and paragraphs.
+std::string DescribeTables(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::string result;
+  for (int32_t t = 0; t < main.Tables()->Count(); ++t) {
+    TdxTable& table = *main.Tables()->GetTable(t);
+    const TdxTableProperties& properties = *table.TableProperties();
+    result += "T level " + std::to_string(table.NestedLevel()) + " align " +
+              std::to_string(static_cast<int>(table.TableAlignment())) + " margins " +
+              std::to_string(properties.CellMargins()->Left()->Value()) + "," +
+              std::to_string(properties.CellMargins()->Right()->Value()) + " top " +
+              std::to_string(static_cast<int>(properties.Borders()->TopBorder()->Style())) + "/" +
+              std::to_string(properties.Borders()->TopBorder()->Width()) + "\n";
+    for (const TdxTableRow* row : *table.Rows()) {
+      result += " R " + std::to_string(row->GridBefore()) + "/" + std::to_string(row->GridAfter()) + " h" +
+                std::to_string(static_cast<int>(row->Height().Type())) + ":" +
+                std::to_string(row->Height().Value());
+      for (const TdxTableCell* cell : *row->Cells()) {
+        result += " [" + std::to_string(cell->ColumnSpan()) + " w" +
+                  std::to_string(static_cast<int>(cell->PreferredWidth().Type())) + ":" +
+                  std::to_string(cell->PreferredWidth().Value()) + " v" +
+                  std::to_string(static_cast<int>(cell->VerticalAlignment())) + " m" +
+                  std::to_string(static_cast<int>(cell->VerticalMerging())) + " c" +
+                  std::to_string(cell->BackgroundColor() & 0xFFFFFF) + " b" +
+                  std::to_string(static_cast<int>(cell->Properties()->Borders()->BottomBorder()->Style())) +
+                  " " + std::to_string(cell->StartParagraphIndex()) + "-" +
+                  std::to_string(cell->EndParagraphIndex()) + "]";
+      }
+      result += "\n";
+    }
+  }
+  return result + PieceTableText(main);
+}
+
+TEST_F(TdxDocDocumentTest, TablesReadBackWithTheirStructureAndFormatting) {
+  TdxDocumentModel source;
+  LoadRtf(source, kTables);
+  const std::string expected = DescribeTables(source);
+  ASSERT_NE(expected.find("T level 1"), std::string::npos) << expected;
+  const Bytes saved = SaveDoc(source);
+  TdxDocumentModel read;
+  LoadDoc(read, saved);
+  EXPECT_EQ(DescribeTables(read), expected);
+  EXPECT_EQ(SaveDoc(read), saved);
+}
+
+TEST_F(TdxDocDocumentTest, CellAndRowMarksAndTheRowPropertiesAsWritten) {
+  TdxDocumentModel source;
+  LoadRtf(source, kTables);
+  const Bytes saved = SaveDoc(source);
+  const Streams streams = ReadStreams(saved);
+  const Bytes& text = streams.at(u"WordDocument");
+  String main;
+  for (size_t at = 2048; at + 1 < text.size(); at += 2) {
+    const Char c = static_cast<Char>(text[at] | (text[at + 1] << 8));
+    if (c == 0) break;
+    main.push_back(c);
+  }
+  // Top-level cells and rows end with cell marks, the nested cell and row with paragraph marks.
+  EXPECT_NE(Utf8(main).find("one\atwo\ainner\r\rthree\a\a"), std::string::npos) << Utf8(main);
+  // Row properties live in the Data stream.
+  EXPECT_NE(streams.count(u"Data"), 0u);
+}
+
+TEST_F(TdxDocDocumentTest, WideRowsWriteThreeShadingGroupsAndNothingPastThem) {
+  std::string rtf = "{\\rtf1\\ansi\\trowd";
+  for (int i = 1; i <= 70; ++i) rtf += "\\cellx" + std::to_string(i * 100);
+  rtf += "\\pard\\intbl ";
+  for (int i = 0; i < 70; ++i) rtf += "\\cell ";
+  TdxDocumentModel model;
+  LoadRtf(model, rtf + "\\row\\pard\\par}");
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  TdxTableRow& row = *main.Tables()->GetTable(0)->FirstRow();
+  const Bytes group =
+      DocTableRowPropertyModifiers(model, row, DocCalculateTableGridWidths(*row.Table(), 100000), 1, -1);
+  TdxDocCommandFactory factory(*model.UnitConverter());
+  std::map<uint16_t, size_t> shading;
+  for (const TdxDocCommand& command : TdxFormattedDiskPageHelper::ParseGrpprl(group, factory))
+    if (command.Opcode() >= 0xD670 && command.Opcode() <= 0xD672)
+      shading[command.Opcode()] = command.Operand().size();
+  EXPECT_EQ(shading[0xD670], 22u * 10);
+  EXPECT_EQ(shading[0xD671], 22u * 10);
+  EXPECT_EQ(shading[0xD672], 20u * 10);  // cells 44 to 63
+}
+
+TEST_F(TdxDocDocumentTest, TheGridWidthOfACellWithoutWidthIsItsColumnsAtTheDefault) {
+  TdxDocumentModel model;
+  LoadRtf(model,
+          "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+          "\\trowd\\cellx2000\\pard\\intbl c\\cell\\row\\pard\\par}");
+  TdxTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable())->Tables()->GetTable(0);
+  TdxTableCell& wide = *table.Rows()->Items(1)->FirstCell();
+  wide.Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+  wide.SetColumnSpan(2);
+  const TdxDocumentModelTwipsToLayoutTwipsConverter converter;
+  TdxDocTableWidthsCalculator calculator(&converter);
+  TdxWidthsContentInfo content;
+  calculator.CalculateCellContentWidths(&wide, 0, content, false);
+  EXPECT_EQ(content.MinWidth(), 336);
+  EXPECT_EQ(content.MaxWidth(), 336);
+}
+
+TEST_F(TdxDocDocumentTest, TableStylesComeBackWithTheirTableCharacterAndParagraphProperties) {
+  TdxDocumentModel source;
+  LoadRtf(source, "{\\rtf1\\ansi\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard\\par}");
+  auto* style = new TdxTableStyle(&source, u"Ledger Grid");
+  TdxTableProperties& table = *style->TableProperties();
+  table.SetTableAlignment(TdxRichEditTableRowAlignment::Center);
+  table.CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+  table.CellMargins()->Left()->SetValue(90);
+  table.Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Double);
+  table.Borders()->TopBorder()->SetWidth(30);
+  style->CharacterProperties()->SetFontBold(true);
+  style->ParagraphProperties()->SetSpacingAfter(120);
+  source.TableStyles()->AddNewStyle(style);
+  TdxTable& used = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
+  used.SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Ledger Grid"));
+  auto describe = [](TdxDocumentModel& AModel) {
+    const auto* found = static_cast<TdxTableStyle*>(AModel.TableStyles()->GetStyleByName(u"Ledger Grid"));
+    if (found == nullptr) return std::string("none");
+    const TdxTableProperties& p = *found->TableProperties();
+    const TdxTable& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable())->Tables()->GetTable(0);
+    return std::to_string(static_cast<int>(p.TableAlignment())) + " " +
+           std::to_string(p.CellMargins()->Left()->Value()) + " " +
+           std::to_string(static_cast<int>(p.Borders()->TopBorder()->Style())) + "/" +
+           std::to_string(p.Borders()->TopBorder()->Width()) + " " +
+           std::to_string(found->CharacterProperties()->FontBold()) + " " +
+           std::to_string(found->ParagraphProperties()->SpacingAfter()) + " " +
+           Utf8(AModel.TableStyles()->GetItem(table.StyleIndex())->StyleName());
+  };
+  const std::string expected = describe(source);
+  ASSERT_EQ(expected,
+            "1 90 " + std::to_string(static_cast<int>(TdxBorderLineStyle::Double)) + "/30 1 120 Ledger Grid");
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(describe(read), expected);
+}
+
+// Cells of every width unit, a table width in percent, an indent, and a floating position.
+const std::string kFloatingTable =
+    "{\\rtf1\\ansi\\pard before\\par"
+    "\\trowd\\trgaph108\\trftsWidth2\\trwWidth2500\\tblind300\\tblindtype3"
+    "\\tdfrmtxtLeft180\\tdfrmtxtRight180\\tphmrg\\tposxc\\tpvpara\\tposy400"
+    "\\clftsWidth1\\cellx1500\\clftsWidth2\\clwWidth1250\\cellx3000"
+    "\\clftsWidth3\\clwWidth1600\\cellx4600\\clftsWidth0\\cellx6000"
+    "\\pard\\intbl auto\\cell percent\\cell twips\\cell none\\cell\\row\\pard after\\par}";
+
+std::string DescribeFloatingTable(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  TdxTable& table = *main.Tables()->GetTable(0);
+  const TdxTableProperties& p = *table.TableProperties();
+  const TdxTableFloatingPositionInfo& f = p.FloatingPosition()->Info();
+  std::string result = "width " + std::to_string(static_cast<int>(p.PreferredWidth()->Type())) + ":" +
+                       std::to_string(p.PreferredWidth()->Value()) + " indent " +
+                       std::to_string(static_cast<int>(p.TableIndent()->Type())) + ":" +
+                       std::to_string(p.TableIndent()->Value()) + " float " +
+                       std::to_string(static_cast<int>(f.TextWrapping())) + " h" +
+                       std::to_string(static_cast<int>(f.HorizontalAnchor())) + "/" +
+                       std::to_string(static_cast<int>(f.HorizontalAlign())) + " v" +
+                       std::to_string(static_cast<int>(f.VerticalAnchor())) + "/" +
+                       std::to_string(f.TableVerticalPosition()) + " text " +
+                       std::to_string(f.LeftFromText()) + "," + std::to_string(f.RightFromText()) + "\n";
+  for (const TdxTableCell* cell : *table.FirstRow()->Cells())
+    result += " " + std::to_string(static_cast<int>(cell->PreferredWidth().Type())) + ":" +
+              std::to_string(cell->PreferredWidth().Value());
+  return result;
+}
+
+TEST_F(TdxDocDocumentTest, EveryWidthUnitAndAFloatingPositionComeBack) {
+  TdxDocumentModel source;
+  LoadRtf(source, kFloatingTable);
+  // The reader gives cells without a width unit of their own their position's width: set them.
+  TdxTableRow& row = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0)->FirstRow();
+  row.Cells()->Items(0)->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+  row.Cells()->Items(0)->Properties()->PreferredWidth()->SetValue(0);
+  row.Cells()->Items(3)->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Nil);
+  row.Cells()->Items(3)->Properties()->PreferredWidth()->SetValue(0);
+  const std::string expected = DescribeFloatingTable(source);
+  ASSERT_NE(expected.find(" 1:0 2:1250 3:1600 0:0"), std::string::npos) << expected;
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(DescribeFloatingTable(read), expected);
+}
+
+TEST_F(TdxDocDocumentTest, AHeaderEndingInATableComesBackWithItsTable) {
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1\\ansi{\\header\\trowd\\cellx2000\\cellx4000\\pard\\intbl left\\cell right\\cell\\row}"
+          "\\pard body\\par}");
+  auto header = [](TdxDocumentModel& AModel) -> TdxPieceTable& {
+    return *static_cast<TdxPieceTable*>(AModel.GetSection(0)->InnerOddPageHeader()->PieceTable());
+  };
+  ASSERT_EQ(header(source).Tables()->Count(), 1);
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  TdxPieceTable& story = header(read);
+  ASSERT_EQ(story.Tables()->Count(), 1);
+  EXPECT_EQ(story.Tables()->GetTable(0)->FirstRow()->Cells()->Count(), 2);
+  EXPECT_EQ(PieceTableText(story), PieceTableText(header(source)));
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
+#include "spreadsheet/view/SpreadSheetNativeClipboardFormats.h"
 
 namespace {
 
@@ -394,7 +395,8 @@ platform::Clipboard& TdxSpreadSheetTableViewClipboardHelper::Clipboard() {
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc) {
-  // The native formats come first once they exist; text before pictures and HTML.
+  // The program's own data first: it carries styles, formulas and the copied area.
+  AProc(TdxSpreadSheetBinaryClipboardFormat::Instance());
   AProc(TdxSpreadSheetTextClipboardFormat::Instance());
   AProc(TdxSpreadSheetHTMLClipboardFormat::Instance());
 }
@@ -428,6 +430,25 @@ bool TdxSpreadSheetTableViewClipboardHelper::CanPaste(const TdxSpreadSheetClipbo
       },
       AOptions != dxSpreadSheetDefaultPasteOptions());
   return result;
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::GetDataInfoFromClipboard(
+    String& AViewGUID, TdxSpreadSheetClipboardCopyMode& ACopyMode, TRect& AArea) {
+  AViewGUID.clear();
+  ACopyMode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+  AArea = cxInvalidRect;
+  const platform::Clipboard& clipboard = Clipboard();
+  bool done = false;
+  EnumFormats([&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+    const auto* native = dynamic_cast<const TdxSpreadSheetNativeClipboardFormat*>(&AFormat);
+    if (done || native == nullptr || !native->CanLoadFromClipboard(clipboard)) return;
+    done = true;
+    if (!native->GetInfoFromClipboard(clipboard, AViewGUID, ACopyMode, AArea)) {
+      AViewGUID.clear();
+      ACopyMode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+      AArea = cxInvalidRect;
+    }
+  });
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::Paste(TdxSpreadSheetTableView* AView,
@@ -535,14 +556,25 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
     TdxSpreadSheetTableView* AView, const TdxSpreadSheetClipboardPasteOptions& AOptions) {
   TdxSpreadSheetClipboardDataRef data;
   if (!ReadDataFromClipboard(AOptions, data)) return;
-  const TRect area = cxInvalidRect;
-  const TdxSpreadSheetClipboardCopyMode mode = data->GetMode();
+  String guid;
+  TdxSpreadSheetClipboardCopyMode mode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+  TRect area = cxInvalidRect;
+  if (const auto* native = dynamic_cast<const TdxSpreadSheetNativeClipboardFormatData*>(data.get())) {
+    guid = native->GetViewID();
+    mode = native->GetMode();
+    area = native->OriginalArea();
+  }
+  TdxSpreadSheetClipboardPasteOptions options = AOptions;
+  // Whole columns bring their widths with them.
+  if (AOptions == dxSpreadSheetDefaultPasteOptions() && area != cxInvalidRect && area.Top == 0 &&
+      area.Bottom >= dxSpreadSheetMaxRowIndex)
+    options.Include(TdxSpreadSheetClipboardPasteOption::cpoColumnWidths);
   AView->CheckPasteArea(area, mode);
   TdxCustomSpreadSheet& book = *AView->SpreadSheet();
   dxSpreadSheetUpdate(book, [&] {
-    dxSpreadSheetHistoryActionBracket(
-        &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
-        [&] { PasteData(AView, *data, AOptions, data->GetViewID(), mode, area); });
+    dxSpreadSheetHistoryActionBracket(&book.History(),
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
+                                      [&] { PasteData(AView, *data, options, guid, mode, area); });
   });
 }
 

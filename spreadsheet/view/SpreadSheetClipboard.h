@@ -182,6 +182,10 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // are cleared when the cut is pasted.
   static void Cut(TdxSpreadSheetTableView* AView);
   static bool CanPaste(const TdxSpreadSheetClipboardPasteOptions& AOptions);
+  // What the first native format on the clipboard says of its data: the source sheet's GUID text,
+  // the copy mode and the copied area; an empty text, ccmNone and cxInvalidRect without one.
+  static void GetDataInfoFromClipboard(String& AViewGUID, TdxSpreadSheetClipboardCopyMode& ACopyMode,
+                                       TRect& AArea);
   // Reads the clipboard and pastes the first data found.
   static void Paste(TdxSpreadSheetTableView* AView, const TRect& AClipboardArea,
                     const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,

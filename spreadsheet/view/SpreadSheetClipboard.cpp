@@ -617,8 +617,41 @@ void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   GLastStamp.clear();
 }
 
+bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
+                                             TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  using V = TdxSpreadSheetViewCommand;
+  using O = TdxSpreadSheetClipboardPasteOption;
+  switch (ACommand) {
+    case V::vcPasteSpecialValues:
+      AOptions = {O::cpoValues};
+      return true;
+    case V::vcPasteSpecialValuesAndNumberFormats:
+      AOptions = {O::cpoValues, O::cpoNumberFormatting};
+      return true;
+    case V::vcPasteSpecialValuesAndStyles:
+      AOptions = {O::cpoValues, O::cpoComments, O::cpoStyles};
+      return true;
+    case V::vcPasteSpecialFormulas:
+      AOptions = {O::cpoValues, O::cpoFormulas};
+      return true;
+    case V::vcPasteSpecialFormulasAndNumberFormats:
+      AOptions = {O::cpoValues, O::cpoFormulas, O::cpoNumberFormatting};
+      return true;
+    case V::vcPasteSpecialFormulasAndStyles:
+      AOptions = {O::cpoValues, O::cpoFormulas, O::cpoComments, O::cpoStyles};
+      return true;
+    case V::vcPasteSpecialFormulasAndColumnWidths:
+      AOptions = {O::cpoValues, O::cpoFormulas, O::cpoComments, O::cpoStyles, O::cpoColumnWidths};
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
+  TdxSpreadSheetClipboardPasteOptions options;
+  if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options)) return true;
   return ACommand == V::vcCopy || ACommand == V::vcCut || ACommand == V::vcPaste ||
          ACommand == V::vcClearClipboard || ACommand == V::vcFillDown || ACommand == V::vcFillRight;
 }
@@ -626,6 +659,10 @@ bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
 bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   if (AView == nullptr) return false;
+  TdxSpreadSheetClipboardPasteOptions options;
+  if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options))
+    return AView->SpreadSheet()->OptionsBehavior().Editing &&
+           TdxSpreadSheetTableViewClipboardHelper::CanPaste(options);
   switch (ACommand) {
     case V::vcCopy:
     case V::vcClearClipboard:
@@ -646,6 +683,11 @@ bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpread
 void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   if (!dxSpreadSheetCanRunViewOwnCommand(AView, ACommand)) return;
+  TdxSpreadSheetClipboardPasteOptions options;
+  if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options)) {
+    TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(AView, options);
+    return;
+  }
   switch (ACommand) {
     case V::vcCopy:
       if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)

@@ -218,9 +218,12 @@ class TdxSpreadSheetTableViewClipboardHelper {
   static void ClearClipboard();
 };
 
-// The commands the view can carry out itself (copy, cut, paste, clearing the clipboard, fill
-// down and right); a window offers them when no user-interface layer takes them. Errors of the sheet
-// (selection, protection, arrays) propagate.
+// The commands the view can carry out itself (copy, cut, paste, the paste special option sets,
+// clearing the clipboard, fill down and right); a window offers them when no user-interface layer takes them.
+// Errors of the sheet (selection, protection, arrays) propagate.
 bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand);
+// The option set of a paste special command of the popup menu; false for any other command.
+bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
+                                             TdxSpreadSheetClipboardPasteOptions& AOptions);
 bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
 void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);

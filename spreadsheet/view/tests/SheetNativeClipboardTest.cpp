@@ -148,6 +148,38 @@ TEST_F(SheetNativeClipboardTest, FormulasMoveWithTheirCellsAndValuesOnlyGiveThei
   EXPECT_EQ(Text(6, 0), u"<none>");
 }
 
+TEST_F(SheetNativeClipboardTest, PasteSpecialMenuCommandsPasteWithTheirOptionSets) {
+  using V = TdxSpreadSheetViewCommand;
+  Set(0, 0, u"2");
+  Set(0, 1, u"=A1*10");
+  Sheet().GetCell(0, 1)->Style().Font().SetStyle({TFontStyle::fsBold});
+  CopyArea(cxRect(1, 0, 1, 0));
+  struct TCase {
+    V Command;
+    bool Formula;
+    bool Bold;
+  };
+  const TCase cases[] = {{V::vcPasteSpecialValues, false, false},
+                         {V::vcPasteSpecialValuesAndStyles, false, true},
+                         {V::vcPasteSpecialFormulas, true, false},
+                         {V::vcPasteSpecialFormulasAndStyles, true, true}};
+  int32_t row = 2;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Command));
+    ASSERT_TRUE(dxSpreadSheetCanRunViewOwnCommand(&Sheet(), c.Command));
+    Select(cxRect(1, row, 1, row));
+    dxSpreadSheetRunViewOwnCommand(&Sheet(), c.Command);
+    TdxSpreadSheetCell* cell = Sheet().GetCell(row, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->IsFormula(), c.Formula);
+    EXPECT_EQ(cell->Style().Font().Style().Contains(TFontStyle::fsBold), c.Bold);
+    EXPECT_EQ(cell->DisplayText(), c.Formula ? u"0" : u"20");  // the formula reads the empty A column
+    row += 2;
+  }
+  Clipboard.SetText(u"plain");  // text takes no options
+  EXPECT_FALSE(dxSpreadSheetCanRunViewOwnCommand(&Sheet(), V::vcPasteSpecialValues));
+}
+
 TEST_F(SheetNativeClipboardTest, StylesNumberFormatsMergedAreasHyperlinksAndComments) {
   Set(0, 0, u"0.5");
   Sheet().GetCell(0, 0)->Style().DataFormat().SetFormatCode(u"0%");

@@ -397,6 +397,7 @@ platform::Clipboard& TdxSpreadSheetTableViewClipboardHelper::Clipboard() {
 void TdxSpreadSheetTableViewClipboardHelper::EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc) {
   // The program's own data first: it carries styles, formulas and the copied area.
   AProc(TdxSpreadSheetBinaryClipboardFormat::Instance());
+  AProc(TdxSpreadSheetXMLSSClipboardFormat::Instance());
   AProc(TdxSpreadSheetTextClipboardFormat::Instance());
   AProc(TdxSpreadSheetHTMLClipboardFormat::Instance());
 }
@@ -563,6 +564,21 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
     guid = native->GetViewID();
     mode = native->GetMode();
     area = native->OriginalArea();
+  }
+  // Another program's document names its own size: held to what fits the sheet from every
+  // selected area, so that a huge count neither fails the size check nor reaches past the grid.
+  if (dynamic_cast<const TdxSpreadSheetXMLSSClipboardData*>(data.get()) != nullptr && area != cxInvalidRect) {
+    const TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+    int64_t right = area.Right;
+    int64_t bottom = area.Bottom;
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+      right = std::min<int64_t>(right,
+                                int64_t{dxSpreadSheetMaxColumnIndex} - selection.Items(i).Left + area.Left);
+      bottom =
+          std::min<int64_t>(bottom, int64_t{dxSpreadSheetMaxRowIndex} - selection.Items(i).Top + area.Top);
+    }
+    area.Right = static_cast<int32_t>(std::max<int64_t>(right, area.Left));
+    area.Bottom = static_cast<int32_t>(std::max<int64_t>(bottom, area.Top));
   }
   TdxSpreadSheetClipboardPasteOptions options = AOptions;
   // Whole columns bring their widths with them.

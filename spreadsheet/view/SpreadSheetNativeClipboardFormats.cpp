@@ -7,6 +7,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/xml/XmlReader.h"
+#include "spreadsheet/formats/XMLSSFormat.h"
+#include "spreadsheet/formulas/FormulaTokens.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -282,6 +285,88 @@ TCommentRecord ReadCommentRecord(TcxReader& AReader) {
   return result;
 }
 
+// The XML Spreadsheet writer limited to one area of one sheet, without the workbook's names. A
+// formula is written only when every reference of it lies inside the area on the same sheet;
+// otherwise its cell goes as its value, which is what the formula would no longer find.
+class TdxSpreadSheetXMLSSClipboardFormatWriter : public TdxSpreadSheetXMLSSWriter {
+ public:
+  TdxSpreadSheetXMLSSClipboardFormatWriter(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                                           platform::Stream& AStream)
+      : TdxSpreadSheetXMLSSWriter(AView->SpreadSheet(), AStream), FArea(AArea), FView(AView) {}
+
+ protected:
+  bool CanWriteFormula(TdxSpreadSheetFormula* AFormula) override {
+    bool result = true;
+    for (TdxSpreadSheetFormulaToken* token = AFormula->Tokens(); token != nullptr && result;
+         token = token->Next())
+      token->EnumReferences(
+          [&](const TRect& AArea, TdxSpreadSheetCustomView* AView, TdxSpreadSheetFormulaReferenceToken*) {
+            if ((AView != nullptr && AView != FView) || AArea.Left < FArea.Left || AArea.Top < FArea.Top ||
+                AArea.Right > FArea.Right || AArea.Bottom > FArea.Bottom)
+              result = false;
+          },
+          true);
+    return result;
+  }
+  void GetWorksheets(std::vector<std::pair<TdxSpreadSheetTableView*, TRect>>& AList) override {
+    AList.assign(1, {FView, FArea});
+  }
+  void WriteDefinedNames(platform::XmlWriter& /*AWriter*/, TdxSpreadSheetCustomView* /*AScope*/) override {}
+
+ private:
+  TRect FArea;
+  TdxSpreadSheetTableView* FView;  // not owned
+};
+
+// The first table of the document into the target sheet at the anchor; the table's default
+// column width and row height are the other sheet's and stay there.
+class TdxSpreadSheetXMLSSClipboardFormatTableViewReader : public TdxSpreadSheetXMLSSTableViewReader {
+ public:
+  using TdxSpreadSheetXMLSSTableViewReader::TdxSpreadSheetXMLSSTableViewReader;
+
+ protected:
+  void ReadTableProperties(const TdxSpreadSheetXMLSSAttributes& /*AAttributes*/) override {}
+};
+
+class TdxSpreadSheetXMLSSClipboardFormatReader : public TdxSpreadSheetXMLSSReader {
+ public:
+  TdxSpreadSheetXMLSSClipboardFormatReader(TdxSpreadSheetTableView* AView, platform::Stream& AStream,
+                                           const TPoint& AAnchor,
+                                           const TdxSpreadSheetClipboardPasteOptions& AOptions)
+      : TdxSpreadSheetXMLSSReader(AView->SpreadSheet(), AStream),
+        FView(AView),
+        FAnchor(AAnchor),
+        FOptions(AOptions) {}
+
+ protected:
+  // Names belong to the other workbook; only cells are pasted.
+  void ReadNames(platform::XmlReader& AReader, TdxSpreadSheetCustomView* /*AScope*/) override {
+    AReader.SkipElement();
+  }
+  void ReadWorksheet(platform::XmlReader& AReader) override {
+    if (AReader.IsEmptyElement()) return;
+    const int32_t depth = AReader.Depth();
+    while (AReader.Read()) {
+      const platform::XmlNodeType type = AReader.NodeType();
+      if (type == platform::XmlNodeType::EndElement && AReader.Depth() == depth) return;
+      if (type != platform::XmlNodeType::Element || AReader.Depth() != depth + 1) continue;
+      if (dxXMLSSElementKey(AReader) == "ss:Table" && !FTableRead) {
+        FTableRead = true;
+        ExecuteSubTask(std::make_unique<TdxSpreadSheetXMLSSClipboardFormatTableViewReader>(
+            this, FOptions, FAnchor, AReader, FView));
+      } else {
+        AReader.SkipElement();
+      }
+    }
+  }
+
+ private:
+  TdxSpreadSheetTableView* FView;  // not owned
+  TPoint FAnchor;
+  TdxSpreadSheetClipboardPasteOptions FOptions;
+  bool FTableRead = false;
+};
+
 }  // namespace
 
 // Native data
@@ -308,7 +393,7 @@ void TdxSpreadSheetNativeClipboardFormatData::Copy(const TRect& AArea, TdxSpread
 }
 
 TdxSpreadSheetTableViewClearCellsOptions TdxSpreadSheetNativeClipboardFormatData::GetClearCellsOptions(
-    const TdxSpreadSheetClipboardPasteOptions& AOptions) {
+    const TdxSpreadSheetClipboardPasteOptions& AOptions) const {
   using C = TdxSpreadSheetTableViewClearCellsOption;
   TdxSpreadSheetTableViewClearCellsOptions result;
   if (AOptions.Contains(TPasteOption::cpoComments)) result.Include(C::ccoComments);
@@ -832,5 +917,107 @@ TdxSpreadSheetClipboardDataRef TdxSpreadSheetBinaryClipboardFormat::LoadFromStre
 void TdxSpreadSheetBinaryClipboardFormat::SaveToStream(platform::Stream& AStream,
                                                        const IdxSpreadSheetClipboardData& AData) const {
   if (const auto* data = dynamic_cast<const TdxSpreadSheetBinaryClipboardFormatData*>(&AData))
+    data->SaveToStream(AStream);
+}
+
+// XML Spreadsheet data
+
+void TdxSpreadSheetXMLSSClipboardData::StoreData(TdxSpreadSheetTableView* AView) {
+  if (!dxSpreadSheetIsValidArea(FDataArea)) return;
+  platform::MemoryStream stream;
+  TdxSpreadSheetXMLSSClipboardFormatWriter writer(AView, FDataArea, stream);
+  writer.WriteData();
+  FDocument = std::move(stream.Data());
+}
+
+void TdxSpreadSheetXMLSSClipboardData::StoreContainer(TdxSpreadSheetContainer* /*AContainer*/) {
+  throw EdxSpreadSheetError(platform::Format(platform::GetResourceString(sdxErrorInternal), {u"XMLSS"}));
+}
+
+TdxSpreadSheetTableViewClearCellsOptions TdxSpreadSheetXMLSSClipboardData::GetClearCellsOptions(
+    const TdxSpreadSheetClipboardPasteOptions& AOptions) const {
+  TdxSpreadSheetTableViewClearCellsOptions result =
+      TdxSpreadSheetNativeClipboardFormatData::GetClearCellsOptions(AOptions);
+  result.Exclude(TdxSpreadSheetTableViewClearCellsOption::ccoStyles);
+  return result;
+}
+
+void TdxSpreadSheetXMLSSClipboardData::SaveToStream(platform::Stream& AStream) const {
+  if (!FDocument.empty()) AStream.WriteBuffer(FDocument.data(), static_cast<int64_t>(FDocument.size()));
+}
+
+void TdxSpreadSheetXMLSSClipboardData::LoadFromStream(platform::Stream& AStream) {
+  const int64_t size = AStream.Size() - AStream.Position();
+  if (size <= 0 || size > MaxDocumentSize) NativeDataCorrupted();
+  std::vector<uint8_t> document(static_cast<size_t>(size));
+  AStream.ReadBuffer(document.data(), size);
+  int64_t columns = 1;
+  int64_t rows = 1;
+  ReadCheckingDamage([&] {
+    platform::MemoryStream stream(document);
+    platform::XmlReader reader(stream);
+    reader.ProhibitDocumentType = true;
+    // The path Workbook / Worksheet / Table, the first of each.
+    const char* const path[] = {"ss:Workbook", "ss:Worksheet", "ss:Table"};
+    int32_t matched = 0;
+    bool done = false;
+    while (reader.Read()) {
+      if (done || reader.NodeType() != platform::XmlNodeType::Element || reader.Depth() != matched) continue;
+      if (dxXMLSSElementKey(reader) != path[matched]) {
+        if (matched == 0) NativeDataCorrupted();  // the root is no workbook
+        continue;
+      }
+      if (++matched < 3) continue;
+      TdxSpreadSheetXMLSSAttributes attributes;
+      attributes.Read(reader);
+      columns = std::clamp<int64_t>(attributes.Integer("ss:ExpandedColumnCount", 1), 1,
+                                    int64_t{dxSpreadSheetMaxColumnIndex} + 1);
+      rows = std::clamp<int64_t>(attributes.Integer("ss:ExpandedRowCount", 1), 1,
+                                 int64_t{dxSpreadSheetMaxRowIndex} + 1);
+      done = true;
+    }
+    if (matched == 0) NativeDataCorrupted();
+  });
+  FDocument = std::move(document);
+  FMode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+  FViewID.clear();
+  FDataArea = cxRect(0, 0, static_cast<int32_t>(columns - 1), static_cast<int32_t>(rows - 1));
+  FOriginalArea = FDataArea;
+}
+
+void TdxSpreadSheetXMLSSClipboardData::PasteCore(TdxSpreadSheetTableView* AView, const TRect& ADestArea,
+                                                 const TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  if (FDocument.empty() || ADestArea == cxInvalidRect) return;
+  AView->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, ADestArea);
+  platform::MemoryStream stream(FDocument);
+  TdxSpreadSheetXMLSSClipboardFormatReader reader(AView, stream, TPoint{ADestArea.Left, ADestArea.Top},
+                                                  AOptions);
+  reader.ReadData();
+}
+
+const TdxSpreadSheetXMLSSClipboardFormat& TdxSpreadSheetXMLSSClipboardFormat::Instance() {
+  static const TdxSpreadSheetXMLSSClipboardFormat instance;
+  return instance;
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetXMLSSClipboardFormat::Build(
+    const TRect& AArea, TdxSpreadSheetContainer* AContainer, TdxSpreadSheetTableView* AView,
+    TdxSpreadSheetClipboardCopyMode AMode) const {
+  if (AContainer != nullptr || !dxSpreadSheetIsValidArea(AArea)) return nullptr;
+  auto data = std::make_shared<TdxSpreadSheetXMLSSClipboardData>();
+  data->Copy(AArea, nullptr, AView, AMode);
+  return data;
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetXMLSSClipboardFormat::LoadFromStream(
+    platform::Stream& AStream) const {
+  auto data = std::make_shared<TdxSpreadSheetXMLSSClipboardData>();
+  data->LoadFromStream(AStream);
+  return data;
+}
+
+void TdxSpreadSheetXMLSSClipboardFormat::SaveToStream(platform::Stream& AStream,
+                                                      const IdxSpreadSheetClipboardData& AData) const {
+  if (const auto* data = dynamic_cast<const TdxSpreadSheetXMLSSClipboardData*>(&AData))
     data->SaveToStream(AStream);
 }

@@ -32,8 +32,9 @@ class TdxSpreadSheetNativeClipboardFormatData : public TdxSpreadSheetCustomClipb
   // The copied area as selected; cxInvalidRect for a container.
   const TRect& OriginalArea() const { return FOriginalArea; }
 
-  static TdxSpreadSheetTableViewClearCellsOptions GetClearCellsOptions(
-      const TdxSpreadSheetClipboardPasteOptions& AOptions);
+  // What a paste clears of the copied size before it pastes.
+  virtual TdxSpreadSheetTableViewClearCellsOptions GetClearCellsOptions(
+      const TdxSpreadSheetClipboardPasteOptions& AOptions) const;
 
  protected:
   virtual void StoreData(TdxSpreadSheetTableView* AView) = 0;
@@ -119,6 +120,46 @@ class TdxSpreadSheetBinaryClipboardFormat : public TdxSpreadSheetNativeClipboard
                                        TdxSpreadSheetTableView* AView,
                                        TdxSpreadSheetClipboardCopyMode AMode) const override;
   std::string GetFormatID() const override { return "DXSpreadSheet"; }
+  TdxSpreadSheetClipboardDataRef LoadFromStream(platform::Stream& AStream) const override;
+  void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+};
+
+// An XML Spreadsheet 2003 document of the copied cells, as other spreadsheet programs exchange
+// them. A formula travels as a formula only when all it refers to was copied with it.
+class TdxSpreadSheetXMLSSClipboardData : public TdxSpreadSheetNativeClipboardFormatData {
+ public:
+  // The largest document taken, as for files of the vocabulary.
+  static constexpr int64_t MaxDocumentSize = int64_t{255} << 20;
+
+  void SaveToStream(platform::Stream& AStream) const;
+  // Reads the whole document, refusing one that is not well-formed, too large or carries a
+  // document type; the area is the first table's expanded column and row counts, each held to
+  // the grid (1 when absent). Another program's data has no copy mode and no source sheet.
+  void LoadFromStream(platform::Stream& AStream);
+  const std::vector<uint8_t>& Document() const { return FDocument; }
+
+  TdxSpreadSheetTableViewClearCellsOptions GetClearCellsOptions(
+      const TdxSpreadSheetClipboardPasteOptions& AOptions) const override;
+
+ protected:
+  void StoreData(TdxSpreadSheetTableView* AView) override;
+  // Never reached: no data is built for a floating object.
+  void StoreContainer(TdxSpreadSheetContainer* AContainer) override;
+  void PasteCore(TdxSpreadSheetTableView* AView, const TRect& ADestArea,
+                 const TdxSpreadSheetClipboardPasteOptions& AOptions) override;
+
+ private:
+  std::vector<uint8_t> FDocument;  // UTF-8
+};
+
+class TdxSpreadSheetXMLSSClipboardFormat : public TdxSpreadSheetNativeClipboardFormat {
+ public:
+  static const TdxSpreadSheetXMLSSClipboardFormat& Instance();
+
+  TdxSpreadSheetClipboardDataRef Build(const TRect& AArea, TdxSpreadSheetContainer* AContainer,
+                                       TdxSpreadSheetTableView* AView,
+                                       TdxSpreadSheetClipboardCopyMode AMode) const override;
+  std::string GetFormatID() const override { return "XML Spreadsheet"; }
   TdxSpreadSheetClipboardDataRef LoadFromStream(platform::Stream& AStream) const override;
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
 };

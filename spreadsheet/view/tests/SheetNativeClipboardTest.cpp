@@ -340,3 +340,80 @@ TEST_F(SheetNativeClipboardTest, DamagedStreamsAreRefusedBeforeAnyCellChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+class SheetXMLSSClipboardTest : public SheetNativeClipboardTest {
+ protected:
+  // Only the XML Spreadsheet document on the clipboard, as another program would leave it.
+  void OfferDocument(const std::string& ADocument) {
+    Foreign.SetData("XML Spreadsheet", platform::ClipboardBytes(ADocument.begin(), ADocument.end()));
+    Helper::SetClipboard(&Foreign);
+  }
+  platform::MemoryClipboard Foreign;
+};
+
+std::string Workbook(const std::string& ATableAttributes, const std::string& ARows) {
+  return "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet ss:Name=\"S\"><Table " +
+         ATableAttributes + ">" + ARows + "</Table></Worksheet></Workbook>";
+}
+
+TEST_F(SheetXMLSSClipboardTest, FormulasTravelOnlyWhenTheyReferToCopiedCells) {
+  Set(0, 0, u"3");
+  Set(0, 1, u"=A1*2");  // inside the copy
+  Set(1, 0, u"=Z9+7");  // outside it: goes as its value
+  CopyArea(cxRect(0, 0, 1, 1));
+  ASSERT_TRUE(Clipboard.HasFormat("XML Spreadsheet"));
+  const platform::ClipboardBytes bytes = Clipboard.Data("XML Spreadsheet");
+  OfferDocument(std::string(bytes.begin(), bytes.end()));
+  PasteAt(cxRect(3, 3, 3, 3));
+  ASSERT_NE(Sheet().GetCell(3, 4), nullptr);
+  EXPECT_TRUE(Sheet().GetCell(3, 4)->IsFormula());
+  EXPECT_EQ(Sheet().GetCell(3, 4)->AsFormula()->AsText(), u"=D4*2");
+  ASSERT_NE(Sheet().GetCell(4, 3), nullptr);
+  EXPECT_FALSE(Sheet().GetCell(4, 3)->IsFormula());
+  EXPECT_EQ(Text(4, 3), u"7");
+}
+
+TEST_F(SheetXMLSSClipboardTest, AnotherProgramsTablePastesWithItsExpandedSize) {
+  Set(3, 4, u"inside");   // E4, in the three-by-two area from C3
+  Set(4, 5, u"outside");  // F5
+  OfferDocument(Workbook("ss:ExpandedColumnCount=\"3\" ss:ExpandedRowCount=\"2\"",
+                         "<Row><Cell><Data ss:Type=\"Number\">1</Data></Cell></Row>"
+                         "<Row><Cell ss:Index=\"2\"><Data ss:Type=\"String\">b</Data></Cell></Row>"));
+  PasteAt(cxRect(2, 2, 2, 2));
+  EXPECT_EQ(Text(2, 2), u"1");
+  EXPECT_EQ(Text(3, 3), u"b");
+  EXPECT_EQ(Text(3, 4), u"<none>");
+  EXPECT_EQ(Text(4, 5), u"outside");
+  EXPECT_EQ(Sheet().Selection().Area(), cxRect(2, 2, 4, 3));
+}
+
+TEST_F(SheetXMLSSClipboardTest, TheDocumentsAreaIsHeldToTheSheet) {
+  for (const char* counts : {"ss:ExpandedColumnCount=\"2147483647\" ss:ExpandedRowCount=\"99999999999\"",
+                             "ss:ExpandedColumnCount=\"-5\" ss:ExpandedRowCount=\"x\"", ""}) {
+    SCOPED_TRACE(counts);
+    OfferDocument(Workbook(counts, "<Row><Cell><Data ss:Type=\"Number\">5</Data></Cell></Row>"));
+    PasteAt(cxRect(16380, 1048570, 16380, 1048570));
+    EXPECT_EQ(Text(1048570, 16380), u"5");
+    Sheet().DeleteAllCells();
+  }
+}
+
+TEST_F(SheetXMLSSClipboardTest, DamagedDocumentsAreRefusedWhole) {
+  Set(0, 0, u"keep");
+  const std::string before = Describe();
+  for (const std::string& document :
+       {Workbook("", "<Row><Cell><Data ss:Type=\"Number\">1</Data></Cell></Row>").substr(0, 200),
+        std::string("<!DOCTYPE Workbook [<!ENTITY a \"aaaa\">]>") +
+            Workbook("", "<Row><Cell><Data ss:Type=\"String\">&a;</Data></Cell></Row>"),
+        std::string("<Other/>"), std::string()}) {
+    SCOPED_TRACE(document);
+    OfferDocument(document);
+    EXPECT_THROW(PasteAt(cxRect(0, 0, 0, 0)), EdxSpreadSheetReaderError);
+    EXPECT_EQ(Describe(), before);
+  }
+}
+
+}  // namespace

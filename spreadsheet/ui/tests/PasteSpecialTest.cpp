@@ -88,12 +88,14 @@ TEST_F(PasteSpecialTest, TheControlsMakeTheOptionSetAndEnableEachOther) {
   EXPECT_TRUE(state.OkEnabled());
 }
 
-TEST_F(PasteSpecialTest, NativeDataOffersOnlyItsOwnFormatAndTextOffersTheFormatsList) {
+TEST_F(PasteSpecialTest, NativeDataOffersTheNativeFormatsAndTextOffersTheFormatsList) {
   CopyBlock();
   TdxSpreadSheetPasteSpecialDialogState state;
   state.Setup(&Book);
-  ASSERT_EQ(state.Formats().size(), 1u);
+  ASSERT_EQ(state.Formats().size(), 2u);
   EXPECT_EQ(state.Formats()[0].Format->GetFormatID(), "DXSpreadSheet");
+  EXPECT_EQ(state.Formats()[1].Format->GetFormatID(), "XML Spreadsheet");
+  EXPECT_EQ(state.SelectedFormatIndex(), 0);
 
   Clipboard.SetText(u"7\t8");
   state.Setup(&Book);

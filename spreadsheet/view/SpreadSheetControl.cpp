@@ -278,7 +278,7 @@ void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
 }
 
 TdxSpreadSheetCursor TdxSpreadSheetControl::GetCursor(const TPoint& APoint) {
-  if (TdxSpreadSheetResizeTableItemDragAndDropObject* drag = FTableViewController->DragAndDropObject())
+  if (TdxSpreadSheetCustomTableViewDragAndDropObject* drag = FTableViewController->ActiveDragAndDropObject())
     return drag->GetCursor();
   if (dxPointInRect(FPageControl->Bounds(), APoint)) return FPageControl->Controller().GetCursor(APoint);
   return FTableViewController->GetCursor(APoint);

@@ -10,6 +10,7 @@
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
+#include "spreadsheet/view/SpreadSheetSelectionDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
 
@@ -113,6 +114,26 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
       return;
     }
   }
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtSelectionFrame() &&
+      dynamic_cast<TdxSpreadSheetTableViewSelectionFrameViewInfo*>(FHitTest.HitObject()) != nullptr &&
+      sheet->SpreadSheet()->OptionsBehavior().Editing && !EditingController().IsEditing()) {
+    // The frame moves the selection, its fill handle fills from it; both start at once.
+    std::unique_ptr<TdxSpreadSheetTableViewCustomSelectionDragAndDropObject> drag;
+    if (FHitTest.HitObjectData() == 1)
+      drag =
+          std::make_unique<TdxSpreadSheetTableViewAutoFillDragAndDropObject>(FControl, FHitTest.HitPoint());
+    else
+      drag = std::make_unique<TdxSpreadSheetTableViewMoveSelectionDragAndDropObject>(FControl,
+                                                                                     FHitTest.HitPoint());
+    if (drag->Active()) {
+      FCellHintController->Hide();
+      FCanClickOnTheCell = false;
+      drag->BeginDragAndDrop();
+      FDragAndDropObject = std::move(drag);
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
   TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
   const bool acts = sheet != nullptr && viewInfo != nullptr && !FHitTest.HitAtGroupingArea() &&
                     !FHitTest.HitAtResizeArea() &&
@@ -173,7 +194,7 @@ void TdxSpreadSheetTableViewController::SelectByMouse(TdxSpreadSheetMouseButton 
 
 void TdxSpreadSheetTableViewController::CancelDragAndDrop() {
   if (!FDragAndDropObject) return;
-  std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> drag = std::move(FDragAndDropObject);
+  std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> drag = std::move(FDragAndDropObject);
   FScrollingTimer->SetEnabled(false);
   drag->EndDragAndDrop(false);
 }
@@ -231,7 +252,9 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
                                                   const TShiftState& AShift, int32_t AX, int32_t AY) {
   FScrollingTimer->SetEnabled(false);
   if (FDragAndDropObject) {
-    std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> drag = std::move(FDragAndDropObject);
+    std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> drag = std::move(FDragAndDropObject);
+    if (auto* move = dynamic_cast<TdxSpreadSheetTableViewMoveSelectionDragAndDropObject*>(drag.get()))
+      move->SetCopying(AShift.Contains(TShiftStateItem::ssCtrl));
     bool accepted = false;
     drag->DragAndDrop(FHitTest.HitPoint(), accepted);
     drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);

@@ -66,8 +66,12 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   TdxSpreadSheetTableViewHitTest& HitTest() { return FHitTest; }
   TdxSpreadSheetCustomHitTest* GetHitTest() override { return &FHitTest; }
   int32_t GetZoomFactor() const override;
-  // The drag under way, or none.
+  // The header border drag under way, none otherwise.
   TdxSpreadSheetResizeTableItemDragAndDropObject* DragAndDropObject() const {
+    return dynamic_cast<TdxSpreadSheetResizeTableItemDragAndDropObject*>(FDragAndDropObject.get());
+  }
+  // Any drag under way: a header border, the selection, its fill handle.
+  TdxSpreadSheetCustomTableViewDragAndDropObject* ActiveDragAndDropObject() const {
     return FDragAndDropObject.get();
   }
   void CancelDragAndDrop();
@@ -167,6 +171,6 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   TdxSpreadSheetTableViewSelectionMode FForcedSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewSelectionMode FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewHitTest FHitTest;
-  std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> FDragAndDropObject;
+  std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> FDragAndDropObject;
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
 };

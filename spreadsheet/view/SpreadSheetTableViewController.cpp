@@ -10,6 +10,7 @@
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
+#include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetSelectionDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
@@ -101,6 +102,30 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
   CancelDragAndDrop();
   FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && EditingController().IsEditing() &&
+      FHitTest.HitObject() == &EditingController().ReferencesHighlighter()) {
+    // A reference's frame moves it, a corner resizes it; the edit stays open.
+    const uint32_t data = static_cast<uint32_t>(FHitTest.HitObjectData());
+    const int32_t part = static_cast<int32_t>(data >> 16);
+    const int32_t index = static_cast<int32_t>(data & 0xFFFF);
+    TdxSpreadSheetTableViewEditingCellReferenceHighlighter& highlighter =
+        EditingController().ReferencesHighlighter();
+    std::unique_ptr<TdxSpreadSheetTableViewReferenceHighlighterCustomDragAndDropObject> drag;
+    if (part == TdxSpreadSheetTableViewReferenceHighlighter::FrameHit)
+      drag = std::make_unique<TdxSpreadSheetTableViewReferenceHighlighterMoveDragAndDropObject>(
+          highlighter, index, FHitTest.HitPoint());
+    else
+      drag = std::make_unique<TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject>(
+          highlighter, index, part, FHitTest.HitPoint());
+    if (drag->Active()) {
+      FCellHintController->Hide();
+      FCanClickOnTheCell = false;
+      drag->BeginDragAndDrop();
+      FDragAndDropObject = std::move(drag);
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtResizeArea()) {
     // The resize starts at once, without a threshold.
     auto drag =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewController;
+class TdxSpreadSheetTableViewEditingCellReferenceHighlighter;
 class TdxSpreadSheetTableViewInfo;
 
 // One name offered while a formula is typed: a defined name or a worksheet function (with the
@@ -37,8 +39,7 @@ class IdxSpreadSheetInplaceEditor {
 // and undoes and redoes inside the editor.
 class TdxSpreadSheetTableViewEditingController {
  public:
-  explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner)
-      : FOwner(AOwner) {}
+  explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner);
   ~TdxSpreadSheetTableViewEditingController();
   TdxSpreadSheetTableViewEditingController(const TdxSpreadSheetTableViewEditingController&) = delete;
   TdxSpreadSheetTableViewEditingController& operator=(const TdxSpreadSheetTableViewEditingController&) =
@@ -51,6 +52,12 @@ class TdxSpreadSheetTableViewEditingController {
   bool ReplacementMode() const { return FReplacementMode; }
   // The text the editor opened with.
   const String& EditValue() const { return FEditValue; }
+  // The coloured frames around the cells the formula being typed refers to.
+  TdxSpreadSheetTableViewEditingCellReferenceHighlighter& ReferencesHighlighter() const {
+    return *FReferencesHighlighter;
+  }
+  // The editor's text changed: the frames follow the references of a formula.
+  void EditorTextChanged();
 
   // Opens the editor on the focused cell with AText, or with the cell's content when AText is
   // empty. A protected cell or one inside an array formula raises the sheet's error.
@@ -114,6 +121,7 @@ class TdxSpreadSheetTableViewEditingController {
                            const TRect& AArea, const TRect& ABounds) const;
 
   TdxSpreadSheetTableViewController& FOwner;
+  std::unique_ptr<TdxSpreadSheetTableViewEditingCellReferenceHighlighter> FReferencesHighlighter;
   IdxSpreadSheetInplaceEditor* FEditor = nullptr;  // not owned: the widget's
   bool FEditing = false;
   bool FHiding = false;

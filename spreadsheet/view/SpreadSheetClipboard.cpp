@@ -21,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
+#include "spreadsheet/view/SpreadSheetImageClipboardFormat.h"
 #include "spreadsheet/view/SpreadSheetNativeClipboardFormats.h"
 
 namespace {
@@ -399,6 +400,7 @@ void TdxSpreadSheetTableViewClipboardHelper::EnumFormats(const TdxSpreadSheetCli
   AProc(TdxSpreadSheetBinaryClipboardFormat::Instance());
   AProc(TdxSpreadSheetXMLSSClipboardFormat::Instance());
   AProc(TdxSpreadSheetTextClipboardFormat::Instance());
+  AProc(TdxSpreadSheetImageClipboardFormat::Instance());
   AProc(TdxSpreadSheetHTMLClipboardFormat::Instance());
 }
 
@@ -580,13 +582,23 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
     area.Right = static_cast<int32_t>(std::max<int64_t>(right, area.Left));
     area.Bottom = static_cast<int32_t>(std::max<int64_t>(bottom, area.Top));
   }
+  TdxCustomSpreadSheet& book = *AView->SpreadSheet();
+  // A picture goes over the cells, not into them: no cell checks and no tiling.
+  if (dynamic_cast<const TdxSpreadSheetImageClipboardFormatData*>(data.get()) != nullptr) {
+    dxSpreadSheetUpdate(book, [&] {
+      dxSpreadSheetHistoryActionBracket(
+          &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>, [&] {
+            data->Paste(AView, TPoint{0, 0}, AOptions);
+          });
+    });
+    return;
+  }
   TdxSpreadSheetClipboardPasteOptions options = AOptions;
   // Whole columns bring their widths with them.
   if (AOptions == dxSpreadSheetDefaultPasteOptions() && area != cxInvalidRect && area.Top == 0 &&
       area.Bottom >= dxSpreadSheetMaxRowIndex)
     options.Include(TdxSpreadSheetClipboardPasteOption::cpoColumnWidths);
   AView->CheckPasteArea(area, mode);
-  TdxCustomSpreadSheet& book = *AView->SpreadSheet();
   dxSpreadSheetUpdate(book, [&] {
     dxSpreadSheetHistoryActionBracket(&book.History(),
                                       &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,

@@ -840,6 +840,21 @@ void TdxSpreadSheetBinaryClipboardFormatData::PasteComments(TdxSpreadSheetTableV
   }
 }
 
+TPoint dxSpreadSheetContainerPastePosition(TdxSpreadSheetTableView* AView) {
+  // Next to the focused object, so that pasting twice does not hide the first copy.
+  TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  if (TdxSpreadSheetContainer* focused = selection.FocusedContainer()) {
+    const TRect focusedBounds = focused->Calculator().CalculateBounds();
+    return TPoint{focusedBounds.Left + 10, focusedBounds.Top + 10};
+  }
+  if (selection.FocusedRow() >= 0 && selection.FocusedColumn() >= 0) {
+    const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(AView, selection.FocusedRow(),
+                                                                     selection.FocusedColumn());
+    return TPoint{cell.Left, cell.Top};
+  }
+  return TPoint{0, 0};
+}
+
 void TdxSpreadSheetBinaryClipboardFormatData::PasteContainer(TdxSpreadSheetTableView* AView) {
   platform::MemoryStream stream(FContainers);
   TcxReader reader(stream, FVersion);
@@ -855,17 +870,7 @@ void TdxSpreadSheetBinaryClipboardFormatData::PasteContainer(TdxSpreadSheetTable
   try {
     container->LoadFromStream(reader);
     TRect bounds = ReadRect(reader);
-    // Next to the focused object, so that pasting twice does not hide the first copy.
-    TPoint origin{0, 0};
-    TdxSpreadSheetTableViewSelection& selection = AView->Selection();
-    if (TdxSpreadSheetContainer* focused = selection.FocusedContainer()) {
-      const TRect focusedBounds = focused->Calculator().CalculateBounds();
-      origin = TPoint{focusedBounds.Left + 10, focusedBounds.Top + 10};
-    } else if (selection.FocusedRow() >= 0 && selection.FocusedColumn() >= 0) {
-      const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(AView, selection.FocusedRow(),
-                                                                       selection.FocusedColumn());
-      origin = TPoint{cell.Left, cell.Top};
-    }
+    const TPoint origin = dxSpreadSheetContainerPastePosition(AView);
     const int32_t width = bounds.Right - bounds.Left;
     const int32_t height = bounds.Bottom - bounds.Top;
     bounds = cxRect(origin.X, origin.Y, origin.X + width, origin.Y + height);

@@ -163,3 +163,7 @@ class TdxSpreadSheetXMLSSClipboardFormat : public TdxSpreadSheetNativeClipboardF
   TdxSpreadSheetClipboardDataRef LoadFromStream(platform::Stream& AStream) const override;
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
 };
+
+// Where a pasted object goes: 10 pixels right and down of the focused object, else the focused
+// cell's top-left, else the sheet's.
+TPoint dxSpreadSheetContainerPastePosition(TdxSpreadSheetTableView* AView);

@@ -311,7 +311,8 @@ TEST(SheetClipboardFormatsTest, PasteSpecialListsOnlyTheNativeFormats) {
       [&](const TdxSpreadSheetCustomClipboardFormat& F) { plain.push_back(F.GetFormatID()); }, false);
   Helper::EnumFormatsForPaste(
       [&](const TdxSpreadSheetCustomClipboardFormat& F) { special.push_back(F.GetFormatID()); }, true);
-  EXPECT_EQ(plain, (std::vector<std::string>{"DXSpreadSheet", "XML Spreadsheet", "text/plain", "text/html"}));
+  EXPECT_EQ(plain, (std::vector<std::string>{"DXSpreadSheet", "XML Spreadsheet", "text/plain", "image/png",
+                                             "text/html"}));
   EXPECT_EQ(special, (std::vector<std::string>{"DXSpreadSheet", "XML Spreadsheet"}));
 }
 

@@ -21,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetImageClipboardFormat.h"
 #include "spreadsheet/view/SpreadSheetNativeClipboardFormats.h"
 
@@ -50,12 +51,18 @@ class TClipboardOpenScope {
   explicit TClipboardOpenScope(platform::Clipboard& AClipboard) : FClipboard(AClipboard) {
     FClipboard.Open();
   }
-  ~TClipboardOpenScope() { FClipboard.Close(); }
+  ~TClipboardOpenScope() { Close(); }
+  // Publishes what the bracket wrote, before the readers are told.
+  void Close() {
+    if (FOpen) FClipboard.Close();
+    FOpen = false;
+  }
   TClipboardOpenScope(const TClipboardOpenScope&) = delete;
   TClipboardOpenScope& operator=(const TClipboardOpenScope&) = delete;
 
  private:
   platform::Clipboard& FClipboard;
+  bool FOpen = true;
 };
 
 // The CSV writer limited to one area of one sheet.
@@ -618,6 +625,8 @@ void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetT
   });
   GLastStamp = NewStamp();
   clipboard.SetData(CClipboardStampType, GLastStamp);
+  scope.Close();
+  TdxSpreadSheetControl::ClipboardChangedForAll();
 }
 
 bool TdxSpreadSheetTableViewClipboardHelper::ReadDataFromClipboard(
@@ -643,6 +652,8 @@ void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   // The first write of a bracket empties the clipboard; an empty stamp then goes as well.
   clipboard.SetData(CClipboardStampType, {});
   GLastStamp.clear();
+  scope.Close();
+  TdxSpreadSheetControl::ClipboardChangedForAll();
 }
 
 bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,

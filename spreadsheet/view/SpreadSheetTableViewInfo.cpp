@@ -975,6 +975,17 @@ bool TdxSpreadSheetTableViewInfo::CanDrawCellSelection() const {
   return FTableView->FocusedContainer() == nullptr;
 }
 
+void TdxSpreadSheetTableViewInfo::DrawClipboardAreaFrame(platform::Canvas& ACanvas) {
+  TdxSpreadSheetControl* control = Control();
+  if (control == nullptr || control->ActiveViewInfo() != this) return;
+  const TdxSpreadSheetClipboardArea& copied = control->SpreadSheet().ClipboardArea();
+  if (copied.IsEmpty() || copied.View() != FTableView) return;
+  const TColor content = ContentParams().Color;
+  dxSpreadSheetDrawCellFrame(ACanvas, GetAreaBounds(copied.Area()), SelectionParams().Color,
+                             TdxSpreadSheetCellBorderStyle::sscbsMediumDashed,
+                             content != clDefault && content != clNone ? content : dxSpreadSheetWindowColor);
+}
+
 TdxSpreadSheetTableViewEditingCellReferenceHighlighter* TdxSpreadSheetTableViewInfo::ReferencesHighlighter() {
   TdxSpreadSheetControl* control = Control();
   if (control == nullptr || control->ActiveViewInfo() != this) return nullptr;
@@ -1041,6 +1052,7 @@ void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
     FMergedCells.Draw(ACanvas);
     ACanvas.PopClip();
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
+    DrawClipboardAreaFrame(ACanvas);
     if (TdxSpreadSheetTableViewEditingCellReferenceHighlighter* highlighter = ReferencesHighlighter())
       highlighter->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
     FCellsOverlay.Draw(ACanvas);

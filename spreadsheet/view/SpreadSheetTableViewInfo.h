@@ -174,6 +174,8 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   bool CanDrawCellSelection() const;
   // The frames of the formula being typed, when this is the control's own layout of an edit.
   TdxSpreadSheetTableViewEditingCellReferenceHighlighter* ReferencesHighlighter();
+  // The moving frame around the copied cells while they are on the clipboard.
+  void DrawClipboardAreaFrame(platform::Canvas& ACanvas);
 
  protected:
   TRect GetViewBounds() const override;

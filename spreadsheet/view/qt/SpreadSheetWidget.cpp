@@ -1,6 +1,7 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -337,6 +338,9 @@ TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, Q
   FControl->SetServices(FServices.get());
   // Copies and pastes go through the window system's clipboard from now on.
   TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&platform::SystemClipboard());
+  // Another program's copy ends the moving frame around our copied cells.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { Guarded([&] { FControl->ClipboardChanged(); }); });
   OnError = [this](const String& AMessage) {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromStdU16String(AMessage));
   };

@@ -11,6 +11,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -27,7 +28,10 @@ std::vector<uint8_t> FilledPng(int32_t AWidth, int32_t AHeight, uint32_t AColor)
 
 class TSheetImageClipboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { ImageClipboard::SetClipboard(&Clipboard); }
+  void SetUp() override {
+    ImageClipboard::SetClipboard(&Clipboard);
+    Book.OptionsBehavior().SetHistory(true);
+  }
   void TearDown() override { ImageClipboard::SetClipboard(nullptr); }
   TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
   TdxSpreadSheetPictureContainer* AddPicture(const std::vector<uint8_t>& APng, const TRect& ABounds) {
@@ -90,6 +94,12 @@ TEST_F(TSheetImageClipboardTest, AnotherProgramsPngBecomesAFocusedPictureAtTheFo
   const TRect second = Pictures()[1]->Calculator().CalculateBounds();
   EXPECT_EQ(second.Left, bounds.Left + 10);
   EXPECT_EQ(second.Top, bounds.Top + 10);
+
+  // Each paste is one undo step.
+  Book.History().Undo();
+  EXPECT_EQ(Pictures().size(), 1u);
+  Book.History().Undo();
+  EXPECT_TRUE(Pictures().empty());
 }
 
 TEST_F(TSheetImageClipboardTest, NoPictureComesFromBrokenDataOrIntoASheetThatLocksItsObjects) {

@@ -160,4 +160,21 @@ TEST_F(TSheetReferenceHighlighterTest, ACornerResizesTheReferenceOnceThePointerP
   EXPECT_EQ(Editor.Text, u"=A1:B2+A9");
 }
 
+TEST_F(TSheetReferenceHighlighterTest, ADraggedReferenceIsWrittenInTheWorkbooksReferenceStyle) {
+  Book.OptionsView().SetR1C1Reference(true);
+  Sheet().Selection().SetFocused(1, 1, {});
+  Relayout();
+  Editing().ShowEdit(u"=");
+  Editor.Text = u"=R2C2+1";
+  Editing().EditorTextChanged();
+  ASSERT_EQ(Highlighter().References().size(), 1u);
+  EXPECT_EQ(Highlighter().References()[0].Area, cxRect(1, 1, 1, 1));
+  const TRect frame = Bounds(cxRect(1, 1, 1, 1));
+  Press(PartPoint({frame.Left, CellCentre(1, 1).Y}, TdxSpreadSheetTableViewReferenceHighlighter::FrameHit));
+  MoveTo(CellCentre(3, 2));
+  Release(CellCentre(3, 2));
+  // Relative to the edited cell B2, as R1C1 references are.
+  EXPECT_EQ(Editor.Text, u"=R[2]C[1]+1");
+}
+
 }  // namespace

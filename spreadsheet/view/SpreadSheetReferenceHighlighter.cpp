@@ -255,11 +255,10 @@ bool TdxSpreadSheetTableViewReferenceHighlighter::InitHitTest(TdxSpreadSheetCust
   return false;
 }
 
-TdxSpreadSheetCursor TdxSpreadSheetTableViewReferenceHighlighter::GetCursor(
-    TdxSpreadSheetCustomHitTest& AHitTest) {
-  // No diagonal cursors here: the cross stands for every corner.
-  return (static_cast<uint32_t>(AHitTest.HitObjectData()) >> 16) == FrameHit ? TdxSpreadSheetCursor::crSizeAll
-                                                                             : TdxSpreadSheetCursor::crCross;
+TdxSpreadSheetCursor TdxSpreadSheetTableViewReferenceHighlighter::GetCursor(TdxSpreadSheetCustomHitTest& AHitTest) {
+  const uint32_t part = static_cast<uint32_t>(AHitTest.HitObjectData()) >> 16;
+  if (part == FrameHit) return TdxSpreadSheetCursor::crSizeAll;
+  return part == 0 || part == 3 ? TdxSpreadSheetCursor::crSizeNWSE : TdxSpreadSheetCursor::crSizeNESW;
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableViewEditingCellReferenceHighlighter::Cell() const {
@@ -392,4 +391,53 @@ void TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject::DoDragA
   if (area.Bottom < area.Top) FCorner ^= 2;
   FCellsArea = NormalizedArea(area);
   ChangeReference(FCellsArea);
+}
+
+// Adding a reference
+
+TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject::
+    TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject(
+        TdxSpreadSheetTableViewEditingCellReferenceHighlighter& AHighlighter, const TPoint& APoint)
+    : TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject(
+          AHighlighter, InsertReference(AHighlighter, APoint), 3, APoint) {}
+
+int32_t TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject::InsertReference(
+    TdxSpreadSheetTableViewEditingCellReferenceHighlighter& AHighlighter, const TPoint& APoint) {
+  IdxSpreadSheetInplaceEditor* editor = AHighlighter.EditingController().Editor();
+  TdxSpreadSheetControl* control = AHighlighter.Control();
+  TdxSpreadSheetTableView* view = AHighlighter.View();
+  TdxSpreadSheetTableViewInfo* layout = control != nullptr ? control->ActiveViewInfo() : nullptr;
+  if (editor == nullptr || view == nullptr || layout == nullptr) return -1;
+  TdxSpreadSheetTableViewHitTest& hitTest = control->TableViewController().HitTest();
+  if (hitTest.HitPoint() != APoint) hitTest.Calculate(APoint);
+  int32_t row = -1, column = -1;
+  if (!layout->GetCellAtPoint(hitTest.ActualHitPoint(), row, column, false, false) || row < 0 || column < 0)
+    return -1;
+  const TRect merged = view->MergedCells().ExpandArea(column, row);
+  const TRect area = cxRect(merged.Left, merged.Top, merged.Left, merged.Top);
+  // 1-based like the references' positions; inside a reference the new one goes before it.
+  const int32_t caret = editor->CaretPosition();
+  int32_t position = caret + 1;
+  std::vector<TdxSpreadSheetHighlightedReference>& references = AHighlighter.References();
+  size_t index = 0;
+  while (index < references.size() && references[index].PositionInText - 1 < caret) ++index;
+  if (index > 0) {
+    const TdxSpreadSheetHighlightedReference& last = references[index - 1];
+    if (caret < last.PositionInText - 1 + last.Length) position = last.PositionInText;
+  }
+  references.insert(references.begin() + static_cast<std::ptrdiff_t>(index),
+                    TdxSpreadSheetHighlightedReference{area, position, 0, layout->GetAreaBounds(area)});
+  return static_cast<int32_t>(index);
+}
+
+void TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject::BeginDragAndDrop() {
+  TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject::BeginDragAndDrop();
+  // The new reference has no text yet: forced, its old length of 0 makes this an insertion.
+  if (Active()) ChangeReference(FPrevCellArea, true);
+}
+
+void TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject::DoDragAndDrop(
+    int32_t ARow, int32_t AColumn, const TPoint& /*AContentPoint*/) {
+  // The far corner follows the cell under the pointer, without waiting for its middle.
+  ChangeReference(NormalizedArea(cxRect(FPrevCellArea.Left, FPrevCellArea.Top, AColumn, ARow)));
 }

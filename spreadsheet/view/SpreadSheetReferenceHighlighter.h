@@ -141,7 +141,9 @@ class TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject
       : TdxSpreadSheetTableViewReferenceHighlighterCustomDragAndDropObject(AHighlighter, AReferenceIndex,
                                                                            APoint),
         FCorner(ACorner) {}
-  TdxSpreadSheetCursor GetCursor() const override { return TdxSpreadSheetCursor::crCross; }
+  TdxSpreadSheetCursor GetCursor() const override {
+    return FCorner == 0 || FCorner == 3 ? TdxSpreadSheetCursor::crSizeNWSE : TdxSpreadSheetCursor::crSizeNESW;
+  }
   int32_t Corner() const { return FCorner; }
 
  protected:
@@ -151,4 +153,22 @@ class TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject
  private:
   TRect FCellsArea = cxInvalidRect;
   int32_t FCorner = 3;
+};
+
+// A click on a cell while a reference may be inserted: the cell's reference goes into the text at
+// the caret, and dragging on spreads it to an area from that cell to the one under the pointer.
+class TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject
+    : public TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject {
+ public:
+  TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject(
+      TdxSpreadSheetTableViewEditingCellReferenceHighlighter& AHighlighter, const TPoint& APoint);
+  void BeginDragAndDrop() override;
+
+ protected:
+  void DoDragAndDrop(int32_t ARow, int32_t AColumn, const TPoint& AContentPoint) override;
+
+ private:
+  // Inserts the new reference into the highlighter's list; its index, -1 without a cell there.
+  static int32_t InsertReference(TdxSpreadSheetTableViewEditingCellReferenceHighlighter& AHighlighter,
+                                 const TPoint& APoint);
 };

@@ -126,6 +126,20 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
       return;
     }
   }
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft &&
+      EditingController().CanInsertReference() && HitAtCell()) {
+    // A click on a cell while a formula waits for an operand writes the cell's reference.
+    auto drag = std::make_unique<TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject>(
+        EditingController().ReferencesHighlighter(), FHitTest.HitPoint());
+    if (drag->Active()) {
+      FCellHintController->Hide();
+      FCanClickOnTheCell = false;
+      drag->BeginDragAndDrop();
+      FDragAndDropObject = std::move(drag);
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtResizeArea()) {
     // The resize starts at once, without a threshold.
     auto drag =
@@ -174,6 +188,24 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   FClickTimer->SetEnabled(true);
   FCanClickOnTheCell = true;
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+}
+
+bool TdxSpreadSheetTableViewController::HitAtCell() {
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
+  if (viewInfo == nullptr ||
+      dynamic_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FHitTest.HitObject()) != nullptr)
+    return false;
+  int32_t row = -1, column = -1;
+  return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, false, false) && row >= 0 &&
+         column >= 0;
+}
+
+bool TdxSpreadSheetTableViewController::MouseDownKeepsEdit(const TPoint& APoint) {
+  TdxSpreadSheetTableViewEditingController& editing = EditingController();
+  if (!editing.IsEditing()) return false;
+  if (FHitTest.HitPoint() != APoint) FHitTest.Calculate(APoint);
+  if (FHitTest.HitObject() == &editing.ReferencesHighlighter()) return true;
+  return editing.CanInsertReference() && HitAtCell();
 }
 
 void TdxSpreadSheetTableViewController::SelectByMouse(TdxSpreadSheetMouseButton AButton,

@@ -75,6 +75,9 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
     return FDragAndDropObject.get();
   }
   void CancelDragAndDrop();
+  // Whether a press at APoint (control coordinates) leaves an open edit open: on a frame of the
+  // formula's references, or on a cell while a reference may be inserted.
+  bool MouseDownKeepsEdit(const TPoint& APoint);
 
   // Keys: navigation, selection and the sheet's commands. A key the controller used is set to 0.
   void KeyDown(uint16_t& AKey, const TShiftState& AShift);
@@ -156,6 +159,8 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   bool HitCell(int32_t& ARow, int32_t& AColumn);
   // The cell under the hit test's point, also where the selection frame lies over it.
   TdxSpreadSheetTableViewCellViewInfo* CellViewInfoAtHitPoint();
+  // The hit point lies on a cell of the grid (not a header).
+  bool HitAtCell();
   // Tab and Enter on a protected sheet go to the next unlocked cell in scan order.
   bool MoveToUnlockedCell(TdxSpreadSheetTableView& ASheet, int32_t ADirection);
 

@@ -34,6 +34,16 @@ TdxSpreadSheetTableViewEditingController::~TdxSpreadSheetTableViewEditingControl
   platform::UiThreadQueue::Default().RemoveOwner(this);
 }
 
+bool TdxSpreadSheetTableViewEditingController::CanInsertReference() const {
+  if (!FEditing || FHiding || FEditor == nullptr) return false;
+  const String text = FEditor->EditorText();
+  const int32_t caret = FEditor->CaretPosition();
+  if (text.empty() || text[0] != u'=' || caret <= 0 || caret > static_cast<int32_t>(text.size()))
+    return false;
+  const Char before = text[static_cast<size_t>(caret - 1)];
+  return IsFormulaDelimiterChar(before) || before == u'\n';
+}
+
 void TdxSpreadSheetTableViewEditingController::EditorTextChanged() {
   const bool had = !FReferencesHighlighter->References().empty();
   if (FEditing && FEditor != nullptr) {

@@ -32,6 +32,9 @@ class IdxSpreadSheetInplaceEditor {
   // Shows the editor over ABounds (control coordinates) and gives it the focus.
   virtual void ShowEditor(const TRect& ABounds) = 0;
   virtual void HideEditor() = 0;
+  // The caret as a character index (0 before the first); an editor that reports none has it at
+  // the end.
+  virtual int32_t CaretPosition() const { return static_cast<int32_t>(EditorText().size()); }
 };
 
 // The in-place edit of a worksheet's focused cell: opens the editor with the cell's content or a
@@ -58,6 +61,9 @@ class TdxSpreadSheetTableViewEditingController {
   }
   // The editor's text changed: the frames follow the references of a formula.
   void EditorTextChanged();
+  // A click on a cell inserts a reference: a formula is being typed and the character before
+  // the caret is an operator, a separator, an opening bracket or a line break.
+  bool CanInsertReference() const;
 
   // Opens the editor on the focused cell with AText, or with the cell's content when AText is
   // empty. A protected cell or one inside an array formula raises the sheet's error.

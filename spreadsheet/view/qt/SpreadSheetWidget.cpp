@@ -97,6 +97,10 @@ Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
       return Qt::DragMoveCursor;
     case TdxSpreadSheetCursor::crNoDrop:
       return Qt::ForbiddenCursor;
+    case TdxSpreadSheetCursor::crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case TdxSpreadSheetCursor::crSizeNESW:
+      return Qt::SizeBDiagCursor;
     case TdxSpreadSheetCursor::crDefault:
       break;
   }
@@ -543,9 +547,10 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
   const int32_t button = ToControlButton(AEvent->button());
   if (button < 0) return QWidget::mousePressEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
-  // A click on the sheet ends an open edit, keeping its text.
+  // A click on the sheet ends an open edit, keeping its text, unless it drags one of the
+  // formula's references or picks a cell for it.
   TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
-  if (editing.IsEditing()) {
+  if (editing.IsEditing() && !FControl->TableViewController().MouseDownKeepsEdit(p)) {
     bool committed = false;
     Guarded([&] {
       editing.HideEdit(true);

@@ -14,10 +14,15 @@ namespace {
 class TFormulaEditorDouble : public IdxSpreadSheetInplaceEditor {
  public:
   String EditorText() const override { return Text; }
-  void SetEditorText(const String& AText) override { Text = AText; }
+  void SetEditorText(const String& AText) override {
+    Text = AText;
+    Caret = static_cast<int32_t>(AText.size());
+  }
+  int32_t CaretPosition() const override { return Caret < 0 ? static_cast<int32_t>(Text.size()) : Caret; }
   void ShowEditor(const TRect& /*ABounds*/) override {}
   void HideEditor() override {}
   String Text;
+  int32_t Caret = -1;  // at the end
 };
 
 class TSheetReferenceHighlighterTest : public TSheetViewTest {
@@ -42,6 +47,7 @@ class TSheetReferenceHighlighterTest : public TSheetViewTest {
     Relayout();
     if (!Editing().IsEditing()) Editing().ShowEdit(u"=");
     Editor.Text = AText;
+    Editor.Caret = -1;
     Editing().EditorTextChanged();
   }
   TRect Bounds(const TRect& AArea) { return Layout().GetAreaBounds(AArea); }
@@ -175,6 +181,36 @@ TEST_F(TSheetReferenceHighlighterTest, ADraggedReferenceIsWrittenInTheWorkbooksR
   Release(CellCentre(3, 2));
   // Relative to the edited cell B2, as R1C1 references are.
   EXPECT_EQ(Editor.Text, u"=R[2]C[1]+1");
+}
+
+TEST_F(TSheetReferenceHighlighterTest, AClickAfterAnOperatorWritesTheCellsReferenceAndADragSpreadsIt) {
+  Type(u"=1+");
+  EXPECT_TRUE(Editing().CanInsertReference());
+  EXPECT_TRUE(Control->TableViewController().MouseDownKeepsEdit(CellCentre(2, 1)));
+  Press(CellCentre(2, 1));
+  EXPECT_EQ(Editor.Text, u"=1+B3");
+  MoveTo(CellCentre(4, 3));
+  Release(CellCentre(4, 3));
+  EXPECT_EQ(Editor.Text, u"=1+B3:D5");
+  EXPECT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(Highlighter().References().back().Area, cxRect(1, 2, 3, 4));
+
+  // With the caret in the middle the reference goes there and the later one moves along.
+  Type(u"=SUM(,A1)");
+  Editor.Caret = 5;  // right after "("
+  ASSERT_TRUE(Editing().CanInsertReference());
+  Press(CellCentre(9, 2));
+  Release(CellCentre(9, 2));
+  EXPECT_EQ(Editor.Text, u"=SUM(C10,A1)");
+  const TdxSpreadSheetHighlightedReference& later = Highlighter().References()[1];
+  EXPECT_EQ(
+      Editor.Text.substr(static_cast<size_t>(later.PositionInText - 1), static_cast<size_t>(later.Length)),
+      u"A1");
+
+  // After an operand there is nothing to insert: the click ends the edit in the widget.
+  Type(u"=A1");
+  EXPECT_FALSE(Editing().CanInsertReference());
+  EXPECT_FALSE(Control->TableViewController().MouseDownKeepsEdit(CellCentre(6, 6)));
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ void TdxSpreadSheetTableViewCustomSelectionDragAndDropObject::BeginDragAndDrop()
   int32_t row = FOriginalArea.Top, column = FOriginalArea.Left;
   CellAtPoint(FStartPoint, row, column);
   FCapturedCell = ClampToArea(row, column, FOriginalArea);
+  // The moving frame marks the dragged cells while the pointer shows where they go.
+  FView->SpreadSheet()->ClipboardArea().Initialize(FView, FOriginalArea);
+  FControl->Invalidate();
 }
 
 void TdxSpreadSheetTableViewCustomSelectionDragAndDropObject::DragAndDrop(const TPoint& APoint,
@@ -76,16 +79,22 @@ void TdxSpreadSheetTableViewCustomSelectionDragAndDropObject::DragAndDrop(const 
 
 void TdxSpreadSheetTableViewCustomSelectionDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   if (!Active()) return;
+  const auto resetFrame = [&] {
+    FView->SpreadSheet()->ClipboardArea().Reset();
+    FControl->Invalidate();
+  };
   if (AAccepted && FTargetArea != FOriginalArea && dxSpreadSheetIsValidArea(FTargetArea)) {
     try {
       Drop();
     } catch (...) {
       SelectArea(FOriginalArea);
+      resetFrame();
       throw;
     }
   } else {
     SelectArea(FOriginalArea);
   }
+  resetFrame();
 }
 
 void TdxSpreadSheetTableViewCustomSelectionDragAndDropObject::SelectArea(const TRect& AArea) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetSelectionDragAndDrop.h"
@@ -85,8 +86,12 @@ TEST_F(TSheetSelectionDragTest, TheFillHandleSelectsWhileDraggingAndFillsOnRelea
   EXPECT_EQ(Control->GetCursor(CellCentre(1, 0)), TdxSpreadSheetCursor::crCross);
   MoveTo(CellCentre(4, 0));
   EXPECT_EQ(Sheet().Selection().Area(), cxRect(0, 0, 0, 4));
+  // The moving frame marks the source while dragging, and goes with the release.
+  ASSERT_FALSE(Book.ClipboardArea().IsEmpty());
+  EXPECT_EQ(Book.ClipboardArea().Area(), cxRect(0, 0, 0, 1));
   Book.History().Clear();
   Release(CellCentre(4, 0));
+  EXPECT_TRUE(Book.ClipboardArea().IsEmpty());
   for (int32_t r = 2; r <= 4; ++r) EXPECT_EQ(Text(r, 0), String(1, static_cast<Char>(u'1' + r))) << r;
   EXPECT_EQ(Sheet().Selection().Area(), cxRect(0, 0, 0, 4));
   EXPECT_EQ(Book.History().UndoActionCount(), 1);

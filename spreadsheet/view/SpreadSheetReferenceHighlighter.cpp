@@ -255,7 +255,8 @@ bool TdxSpreadSheetTableViewReferenceHighlighter::InitHitTest(TdxSpreadSheetCust
   return false;
 }
 
-TdxSpreadSheetCursor TdxSpreadSheetTableViewReferenceHighlighter::GetCursor(TdxSpreadSheetCustomHitTest& AHitTest) {
+TdxSpreadSheetCursor TdxSpreadSheetTableViewReferenceHighlighter::GetCursor(
+    TdxSpreadSheetCustomHitTest& AHitTest) {
   const uint32_t part = static_cast<uint32_t>(AHitTest.HitObjectData()) >> 16;
   if (part == FrameHit) return TdxSpreadSheetCursor::crSizeAll;
   return part == 0 || part == 3 ? TdxSpreadSheetCursor::crSizeNWSE : TdxSpreadSheetCursor::crSizeNESW;
@@ -335,6 +336,10 @@ void TdxSpreadSheetTableViewReferenceHighlighterCustomDragAndDropObject::ChangeR
   const String changed = FHighlighter.ChangeReference(text, FReferenceIndex, AArea, AForce);
   if (changed == text) return;
   editor->SetEditorText(changed);
+  // Typing goes on right after the reference just written.
+  const TdxSpreadSheetHighlightedReference& reference =
+      FHighlighter.References()[static_cast<size_t>(FReferenceIndex)];
+  editor->SetCaretPosition(reference.PositionInText - 1 + reference.Length);
   FHighlighter.Control()->Invalidate();
 }
 

@@ -35,6 +35,8 @@ class IdxSpreadSheetInplaceEditor {
   // The caret as a character index (0 before the first); an editor that reports none has it at
   // the end.
   virtual int32_t CaretPosition() const { return static_cast<int32_t>(EditorText().size()); }
+  // Moves the caret; an editor that cannot keeps it where SetEditorText put it.
+  virtual void SetCaretPosition(int32_t /*APosition*/) {}
 };
 
 // The in-place edit of a worksheet's focused cell: opens the editor with the cell's content or a

@@ -19,6 +19,7 @@ class TFormulaEditorDouble : public IdxSpreadSheetInplaceEditor {
     Caret = static_cast<int32_t>(AText.size());
   }
   int32_t CaretPosition() const override { return Caret < 0 ? static_cast<int32_t>(Text.size()) : Caret; }
+  void SetCaretPosition(int32_t APosition) override { Caret = APosition; }
   void ShowEditor(const TRect& /*ABounds*/) override {}
   void HideEditor() override {}
   String Text;
@@ -202,6 +203,7 @@ TEST_F(TSheetReferenceHighlighterTest, AClickAfterAnOperatorWritesTheCellsRefere
   Press(CellCentre(9, 2));
   Release(CellCentre(9, 2));
   EXPECT_EQ(Editor.Text, u"=SUM(C10,A1)");
+  EXPECT_EQ(Editor.CaretPosition(), 8);  // right after "C10"
   const TdxSpreadSheetHighlightedReference& later = Highlighter().References()[1];
   EXPECT_EQ(
       Editor.Text.substr(static_cast<size_t>(later.PositionInText - 1), static_cast<size_t>(later.Length)),

@@ -13,9 +13,12 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 
@@ -575,6 +578,28 @@ void TdxSpreadSheetTableViewFillCellsHelper::FillCells(TdxSpreadSheetTableView* 
     dxSpreadSheetHistoryActionBracket(
         &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryFillCellsAction>, [&] {
           for (const TFill& fill : fills) {
+            // The source's merged areas and comments, read before the target is cleared (a
+            // merged area may reach from the source into the target).
+            std::vector<TRect> merged;
+            AView->MergedCells().EnumCells(fill.Source, [&](TdxSpreadSheetMergedCell* ACell) {
+              const TRect& area = ACell->Area();
+              if (area.Left >= fill.Source.Left && area.Right <= fill.Source.Right &&
+                  area.Top >= fill.Source.Top && area.Bottom <= fill.Source.Bottom)
+                merged.push_back(area);
+            });
+            struct TComment {
+              int32_t Row, Column;
+              String Author, Text;
+            };
+            std::vector<TComment> comments;
+            AView->Containers().EnumCommentContainers(
+                fill.Source, [&](TdxSpreadSheetCommentContainer* AComment) {
+                  if (const TdxSpreadSheetCell* cell = AComment->Cell())
+                    comments.push_back(
+                        {cell->RowIndex(), cell->ColumnIndex(), AComment->Author(), AComment->Text()});
+                  return true;
+                });
+            AView->MergedCells().DeleteItemsInArea(fill.Target);
             AView->ClearCells(fill.Target, TdxSpreadSheetTableViewClearCellsOptions{
                                                C::ccoValues, C::ccoHyperlinks, C::ccoComments, C::ccoStyles});
             for (int32_t r = fill.Target.Top; r <= fill.Target.Bottom; ++r)
@@ -587,6 +612,24 @@ void TdxSpreadSheetTableViewFillCellsHelper::FillCells(TdxSpreadSheetTableView* 
                 dxSpreadSheetRecordCellStyleChange(target);
                 target->Assign(*source);
               }
+            // Each target row (or column) repeats the source's merged areas and comments.
+            const int32_t first = AToDown ? fill.Target.Top : fill.Target.Left;
+            const int32_t last = AToDown ? fill.Target.Bottom : fill.Target.Right;
+            for (int32_t line = first; line <= last; ++line) {
+              for (const TRect& area : merged) {
+                const TRect moved = AToDown ? cxRect(area.Left, line, area.Right, line)
+                                            : cxRect(line, area.Top, line, area.Bottom);
+                if (moved.Left != moved.Right || moved.Top != moved.Bottom) AView->MergedCells().Add(moved);
+              }
+              for (const TComment& comment : comments) {
+                TdxSpreadSheetCell* cell =
+                    AToDown ? AView->CreateCell(line, comment.Column) : AView->CreateCell(comment.Row, line);
+                if (TdxSpreadSheetCommentContainer* added = AView->Containers().AddCommentContainer(cell)) {
+                  added->SetAuthor(comment.Author);
+                  added->SetText(comment.Text);
+                }
+              }
+            }
           }
           AView->Pack();
         });

@@ -12,8 +12,11 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
@@ -303,6 +306,33 @@ TEST(SheetFillCellsTest, FillDownAndRightCopyTheFirstRowOrColumn) {
   EXPECT_EQ(bottom, 2);  // the 99 in A3
   for (int32_t r = 1; r <= bottom; ++r) EXPECT_DOUBLE_EQ(sheet.GetCell(r, 4)->AsFloat(), 7) << r;
   EXPECT_EQ(sheet.GetCell(bottom + 1, 4), nullptr);
+}
+
+TEST(SheetFillCellsTest, FillDownRepeatsMergedAreasAndCommentsOfTheSourceRow) {
+  TdxSpreadSheet book;
+  book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  sheet.CreateCell(0, 0)->SetAsString(u"head");
+  sheet.MergedCells().Add(cxRect(0, 0, 1, 0));  // A1:B1
+  sheet.Containers().AddCommentContainer(sheet.CreateCell(0, 2))->SetText(u"see");
+  sheet.MergedCells().Add(cxRect(3, 1, 4, 2));  // D2:E3 lies in the target and goes
+  sheet.Selection().Add(cxRect(0, 0, 4, 3), false);
+  book.History().Clear();
+  TdxSpreadSheetTableViewFillCellsHelper::FillCells(&sheet, true);
+  for (int32_t r = 1; r <= 3; ++r) {
+    TdxSpreadSheetMergedCell* merged = sheet.MergedCells().FindCell(r, 0);
+    ASSERT_NE(merged, nullptr) << r;
+    EXPECT_EQ(merged->Area(), cxRect(0, r, 1, r));
+    TdxSpreadSheetCommentContainer* comment = sheet.Containers().FindCommentContainer(r, 2);
+    ASSERT_NE(comment, nullptr) << r;
+    EXPECT_EQ(comment->Text(), u"see");
+  }
+  EXPECT_EQ(sheet.MergedCells().FindCell(2, 4), nullptr);
+  book.History().Undo();
+  EXPECT_EQ(sheet.MergedCells().FindCell(2, 0), nullptr);
+  EXPECT_EQ(sheet.Containers().FindCommentContainer(2, 2), nullptr);
+  ASSERT_NE(sheet.MergedCells().FindCell(2, 4), nullptr);
+  EXPECT_EQ(sheet.MergedCells().FindCell(2, 4)->Area(), cxRect(3, 1, 4, 2));
 }
 
 }  // namespace

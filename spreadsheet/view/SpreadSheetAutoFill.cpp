@@ -299,7 +299,7 @@ bool IsVertical(TcxDirection D) { return D == TcxDirection::dirUp || D == TcxDir
 class TFillRanges {
  public:
   TFillRanges(TdxSpreadSheetTableView* AView, const TRect& ASource, TcxDirection ADirection)
-      : FView(AView), FSource(ASource), FDirection(ADirection) {
+      : FView(AView), FSource(ASource), FDirection(ADirection), FHasMerged(AView->MergedCells().Count() > 0) {
     const bool vertical = IsVertical(ADirection);
     const int32_t lines = vertical ? ASource.Right - ASource.Left + 1 : ASource.Bottom - ASource.Top + 1;
     for (int32_t line = 0; line < lines; ++line) {
@@ -310,6 +310,8 @@ class TFillRanges {
       for (int32_t k = 0; k < length; ++k) {
         const int32_t row = vertical ? ASource.Top + k : ASource.Top + line;
         const int32_t column = vertical ? ASource.Left + line : ASource.Left + k;
+        // A merged area counts once, at its first cell.
+        if (IsHidden(row, column)) continue;
         const TFillCellInfo info = GetCellInfo(AView->GetCell(row, column));
         const bool breaks = info.DataType == TFillDataType::afdtText ||
                             info.DataType == TFillDataType::afdtFormula ||
@@ -343,6 +345,8 @@ class TFillRanges {
     };
     const int32_t row = wrap(ARow, FSource.Top, height);
     const int32_t column = wrap(AColumn, FSource.Left, width);
+    // The cells a merged area hides stay as they are; its first cell brings the area along.
+    if (IsHidden(row, column)) return;
     for (TFillRange& range : FList) {
       if (!dxSpreadSheetContains(range.Area, row, column)) continue;
       // Assigning a whole cell records nothing by itself: keep its content and style first.
@@ -353,6 +357,7 @@ class TFillRanges {
       else
         ATarget->Clear();
       if (range.Pattern != nullptr) range.Pattern->CalculateValue(ATarget);
+      if (FHasMerged) MergeLikeSource(row, column, ARow, AColumn);
       return;
     }
   }
@@ -362,7 +367,8 @@ class TFillRanges {
     TFillRange range{AArea, nullptr};
     std::vector<TdxSpreadSheetCell*> cells;
     for (int32_t r = AArea.Top; r <= AArea.Bottom; ++r)
-      for (int32_t c = AArea.Left; c <= AArea.Right; ++c) cells.push_back(FView->GetCell(r, c));
+      for (int32_t c = AArea.Left; c <= AArea.Right; ++c)
+        if (!IsHidden(r, c)) cells.push_back(FView->GetCell(r, c));
     if (IsReversed(FDirection)) std::reverse(cells.begin(), cells.end());
     const TFillCellInfo info = GetCellInfo(cells.front());
     const bool reversed = IsReversed(FDirection);
@@ -411,9 +417,26 @@ class TFillRanges {
     }
   }
 
+  bool IsHidden(int32_t ARow, int32_t AColumn) const {
+    if (!FHasMerged) return false;
+    TdxSpreadSheetMergedCell* merged = FView->MergedCells().FindCell(ARow, AColumn);
+    return merged != nullptr && (merged->Area().Left != AColumn || merged->Area().Top != ARow);
+  }
+  void MergeLikeSource(int32_t ASourceRow, int32_t ASourceColumn, int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetMergedCell* merged = FView->MergedCells().FindCell(ASourceRow, ASourceColumn);
+    if (merged == nullptr) return;
+    const TRect& area = merged->Area();
+    const int64_t right = int64_t{AColumn} + area.Right - area.Left;
+    const int64_t bottom = int64_t{ARow} + area.Bottom - area.Top;
+    if (right > dxSpreadSheetMaxColumnIndex || bottom > dxSpreadSheetMaxRowIndex) return;
+    FView->MergedCells().Add(
+        cxRect(AColumn, ARow, static_cast<int32_t>(right), static_cast<int32_t>(bottom)));
+  }
+
   TdxSpreadSheetTableView* FView;
   TRect FSource;
   TcxDirection FDirection;
+  bool FHasMerged;
   std::vector<TFillRange> FList;
 };
 
@@ -422,7 +445,12 @@ class TFillRanges {
 void TdxSpreadSheetTableViewAutoFillingHelper::Fill(TdxSpreadSheetTableView* AView, const TRect& ASourceArea,
                                                     TcxDirection ADirection, int32_t ACount) {
   TRect source = ASourceArea;
-  const TRect& used = AView->Dimensions();
+  TRect used = AView->Dimensions();
+  // A merged area ending in empty cells still belongs to the source.
+  AView->MergedCells().EnumCells(ASourceArea, [&](TdxSpreadSheetMergedCell* ACell) {
+    used.Right = std::max(used.Right, ACell->Area().Right);
+    used.Bottom = std::max(used.Bottom, ACell->Area().Bottom);
+  });
   source.Right = std::min(source.Right, used.Right);
   source.Bottom = std::min(source.Bottom, used.Bottom);
   if (ADirection == TcxDirection::dirNone || ACount <= 0 || !dxSpreadSheetIsValidArea(source)) return;
@@ -458,6 +486,8 @@ void TdxSpreadSheetTableViewAutoFillingHelper::Fill(TdxSpreadSheetTableView* AVi
   dxSpreadSheetUpdate(book, [&] {
     dxSpreadSheetHistoryActionBracket(
         &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryAutoFillAction>, [&] {
+          // The source's merged areas are repeated, so none of the target's may stay in the way.
+          AView->MergedCells().DeleteItemsInArea(target);
           TFillRanges ranges(AView, source, ADirection);
           const auto apply = [&](int32_t ARow, int32_t AColumn) {
             ranges.ApplyTo(AView->CreateCell(ARow, AColumn), ARow, AColumn);

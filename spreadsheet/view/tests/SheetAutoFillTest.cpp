@@ -335,4 +335,27 @@ TEST(SheetFillCellsTest, FillDownRepeatsMergedAreasAndCommentsOfTheSourceRow) {
   EXPECT_EQ(sheet.MergedCells().FindCell(2, 4)->Area(), cxRect(3, 1, 4, 2));
 }
 
+TEST(SheetFillCellsTest, AutoFillCountsAMergedAreaOnceAndMergesItsCopies) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  // A1:A2 holds 1 and A3:A4 holds 2, each merged; B1:B4 is the loose neighbour, merged there.
+  sheet.CreateCell(0, 0)->SetAsFloat(1);
+  sheet.CreateCell(2, 0)->SetAsFloat(2);
+  sheet.MergedCells().Add(cxRect(0, 0, 0, 1));
+  sheet.MergedCells().Add(cxRect(0, 2, 0, 3));
+  sheet.MergedCells().Add(cxRect(1, 5, 1, 6));  // B6:B7 lies in the target and goes
+  TdxSpreadSheetTableViewAutoFillingHelper::Fill(&sheet, cxRect(0, 0, 0, 3), TcxDirection::dirDown, 4);
+  ASSERT_NE(sheet.GetCell(4, 0), nullptr);
+  EXPECT_DOUBLE_EQ(sheet.GetCell(4, 0)->AsFloat(), 3);
+  ASSERT_NE(sheet.GetCell(6, 0), nullptr);
+  EXPECT_DOUBLE_EQ(sheet.GetCell(6, 0)->AsFloat(), 4);
+  EXPECT_TRUE(sheet.GetCell(5, 0) == nullptr || sheet.GetCell(5, 0)->IsEmpty());
+  for (int32_t top : {4, 6}) {
+    TdxSpreadSheetMergedCell* merged = sheet.MergedCells().FindCell(top, 0);
+    ASSERT_NE(merged, nullptr) << top;
+    EXPECT_EQ(merged->Area(), cxRect(0, top, 0, top + 1));
+  }
+  EXPECT_NE(sheet.MergedCells().FindCell(5, 1), nullptr);  // outside the target: kept
+}
+
 }  // namespace

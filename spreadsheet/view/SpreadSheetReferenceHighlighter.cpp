@@ -11,6 +11,7 @@
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -153,10 +154,21 @@ void TdxSpreadSheetTableViewReferenceHighlighter::Calculate(const String& AFormu
   if (FColorPalette.empty()) PrepareColorPalette();
   FReferences.clear();
   FReferenceColors.clear();
+  TdxSpreadSheetTableView* view = View();
+  const bool existed = view != nullptr && view->GetCell(view->Selection().FocusedRow(),
+                                                        view->Selection().FocusedColumn()) != nullptr;
   TdxSpreadSheetCell* cell = Cell();
   if (cell == nullptr) return;
   TdxSpreadSheetFormulaReferences found;
   found.Initialize(cell, AFormulaText);
+  // A cell made only to read the references against goes again: an edit cancelled in an empty
+  // cell leaves no cell behind.
+  if (!existed && dynamic_cast<TdxSpreadSheetTableViewEditingCellReferenceHighlighter*>(this) != nullptr &&
+      cell->IsEmpty()) {
+    TdxSpreadSheetTableRow* row = cell->Row();
+    const int32_t column = cell->ColumnIndex();
+    dxSpreadSheetHistoryLocked(view->SpreadSheet()->History(), [&] { row->RowCells().Delete(column); });
+  }
   for (int32_t i = 0; i < found.Count(); ++i) {
     const TdxSpreadSheetFormulaReferenceInfo& info = found.GetItem(i);
     const TRect area = NormalizedArea(info.Area);

@@ -94,6 +94,9 @@ TEST_F(TSheetReferenceHighlighterTest, EachDistinctAreaTakesTheNextColourAndTheE
   EXPECT_EQ(Highlighter().ReferenceColor(cxRect(2, 7, 2, 7)),
             Highlighter().ReferenceColor(cxRect(2, 0, 2, 0)));
 
+  // Reading the references makes no cell where the edit has none yet.
+  EXPECT_EQ(Sheet().GetCell(0, 0), nullptr);
+
   // Plain text has no frames, and neither has the sheet once the edit ends.
   Type(u"=C1");
   EXPECT_FALSE(Highlighter().References().empty());

@@ -1,8 +1,9 @@
 // Sheet clipboard and auto fill at growing sizes, to show that both stay linear.
 //
 // Printed per case, in processor time of the thread, with the process's peak resident size:
-// - copy_text / paste_text: N rows of 10 numbers copied as tab-separated text (and HTML) to the
-//   in-memory clipboard, then pasted into a fresh workbook;
+// - native / text: N rows of 10 cells (numbers, a text, a formula) copied in the program's own
+//   chunked format, or as tab-separated text, alone to the in-memory clipboard, then pasted into a
+//   fresh workbook;
 // - fill: a series of two numbers filled down over N cells.
 
 #include <benchmark/benchmark.h>
@@ -10,15 +11,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "PeakResidentSize.h"
 #include "platform/ui/Clipboard.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/SpreadSheetNativeClipboardFormats.h"
 
 namespace {
 
@@ -28,27 +32,53 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_CopyPasteText(benchmark::State& AState) {
+// Copies N rows of 10 cells (numbers, texts and formulas) in one format alone to a fresh
+// in-memory clipboard and pastes them into a fresh workbook.
+void CopyPasteInFormat(benchmark::State& AState, const TdxSpreadSheetCustomClipboardFormat& AFormat,
+                       const char* AName) {
   const int32_t rows = static_cast<int32_t>(AState.range(0));
-  platform::MemoryClipboard clipboard;
-  TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&clipboard);
+  dxSpreadSheetFormulaEngineInitialize();
   for (auto _ : AState) {
+    platform::MemoryClipboard clipboard;
+    TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&clipboard);
     TdxSpreadSheet source;
     TdxSpreadSheetTableView& sheet = *source.ActiveSheetAsTable();
     for (int32_t r = 0; r < rows; ++r)
-      for (int32_t c = 0; c < 10; ++c) sheet.CreateCell(r, c)->SetAsFloat(r * 10.0 + c);
-    sheet.Selection().Add(cxRect(0, 0, 9, rows - 1), false);
+      for (int32_t c = 0; c < 10; ++c) {
+        TdxSpreadSheetCell* cell = sheet.CreateCell(r, c);
+        if (c == 9)
+          cell->SetText(u"=A" + platform::FromUtf8(std::to_string(r + 1)) + u"*2", true);
+        else if (c == 8)
+          cell->SetAsString(u"item");
+        else
+          cell->SetAsFloat(r * 10.0 + c);
+      }
+    const TRect area = cxRect(0, 0, 9, rows - 1);
+    sheet.Selection().Add(area, false);
     const double t0 = ThreadSeconds();
-    TdxSpreadSheetTableViewClipboardHelper::Copy(&sheet);
+    clipboard.Open();
+    if (TdxSpreadSheetClipboardDataRef data =
+            AFormat.Build(area, nullptr, &sheet, TdxSpreadSheetClipboardCopyMode::ccmCopy))
+      AFormat.SaveToClipboard(clipboard, *data);
+    clipboard.Close();
     const double t1 = ThreadSeconds();
     TdxSpreadSheet target;
     target.ActiveSheetAsTable()->Selection().Add(cxRect(0, 0, 0, 0), false);
     TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(target.ActiveSheetAsTable());
     const double t2 = ThreadSeconds();
-    std::printf("rows %d x 10: copy_text %.3f s, paste_text %.3f s, peak %.0f MB\n", rows, t1 - t0, t2 - t1,
+    std::printf("%s rows %d x 10: copy %.3f s, paste %.3f s, peak %.0f MB\n", AName, rows, t1 - t0, t2 - t1,
                 PeakRssMB());
+    TdxSpreadSheetTableViewClipboardHelper::SetClipboard(nullptr);
   }
-  TdxSpreadSheetTableViewClipboardHelper::SetClipboard(nullptr);
+}
+
+void BM_CopyPasteNative(benchmark::State& AState) {
+  CopyPasteInFormat(AState, TdxSpreadSheetBinaryClipboardFormat::Instance(), "native");
+}
+BENCHMARK(BM_CopyPasteNative)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_CopyPasteText(benchmark::State& AState) {
+  CopyPasteInFormat(AState, TdxSpreadSheetTextClipboardFormat::Instance(), "text");
 }
 BENCHMARK(BM_CopyPasteText)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 

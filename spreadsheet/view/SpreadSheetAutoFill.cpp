@@ -13,9 +13,12 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 
@@ -296,7 +299,7 @@ bool IsVertical(TcxDirection D) { return D == TcxDirection::dirUp || D == TcxDir
 class TFillRanges {
  public:
   TFillRanges(TdxSpreadSheetTableView* AView, const TRect& ASource, TcxDirection ADirection)
-      : FView(AView), FSource(ASource), FDirection(ADirection) {
+      : FView(AView), FSource(ASource), FDirection(ADirection), FHasMerged(AView->MergedCells().Count() > 0) {
     const bool vertical = IsVertical(ADirection);
     const int32_t lines = vertical ? ASource.Right - ASource.Left + 1 : ASource.Bottom - ASource.Top + 1;
     for (int32_t line = 0; line < lines; ++line) {
@@ -307,6 +310,8 @@ class TFillRanges {
       for (int32_t k = 0; k < length; ++k) {
         const int32_t row = vertical ? ASource.Top + k : ASource.Top + line;
         const int32_t column = vertical ? ASource.Left + line : ASource.Left + k;
+        // A merged area counts once, at its first cell.
+        if (IsHidden(row, column)) continue;
         const TFillCellInfo info = GetCellInfo(AView->GetCell(row, column));
         const bool breaks = info.DataType == TFillDataType::afdtText ||
                             info.DataType == TFillDataType::afdtFormula ||
@@ -340,6 +345,8 @@ class TFillRanges {
     };
     const int32_t row = wrap(ARow, FSource.Top, height);
     const int32_t column = wrap(AColumn, FSource.Left, width);
+    // The cells a merged area hides stay as they are; its first cell brings the area along.
+    if (IsHidden(row, column)) return;
     for (TFillRange& range : FList) {
       if (!dxSpreadSheetContains(range.Area, row, column)) continue;
       // Assigning a whole cell records nothing by itself: keep its content and style first.
@@ -350,6 +357,7 @@ class TFillRanges {
       else
         ATarget->Clear();
       if (range.Pattern != nullptr) range.Pattern->CalculateValue(ATarget);
+      if (FHasMerged) MergeLikeSource(row, column, ARow, AColumn);
       return;
     }
   }
@@ -359,7 +367,8 @@ class TFillRanges {
     TFillRange range{AArea, nullptr};
     std::vector<TdxSpreadSheetCell*> cells;
     for (int32_t r = AArea.Top; r <= AArea.Bottom; ++r)
-      for (int32_t c = AArea.Left; c <= AArea.Right; ++c) cells.push_back(FView->GetCell(r, c));
+      for (int32_t c = AArea.Left; c <= AArea.Right; ++c)
+        if (!IsHidden(r, c)) cells.push_back(FView->GetCell(r, c));
     if (IsReversed(FDirection)) std::reverse(cells.begin(), cells.end());
     const TFillCellInfo info = GetCellInfo(cells.front());
     const bool reversed = IsReversed(FDirection);
@@ -408,9 +417,26 @@ class TFillRanges {
     }
   }
 
+  bool IsHidden(int32_t ARow, int32_t AColumn) const {
+    if (!FHasMerged) return false;
+    TdxSpreadSheetMergedCell* merged = FView->MergedCells().FindCell(ARow, AColumn);
+    return merged != nullptr && (merged->Area().Left != AColumn || merged->Area().Top != ARow);
+  }
+  void MergeLikeSource(int32_t ASourceRow, int32_t ASourceColumn, int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetMergedCell* merged = FView->MergedCells().FindCell(ASourceRow, ASourceColumn);
+    if (merged == nullptr) return;
+    const TRect& area = merged->Area();
+    const int64_t right = int64_t{AColumn} + area.Right - area.Left;
+    const int64_t bottom = int64_t{ARow} + area.Bottom - area.Top;
+    if (right > dxSpreadSheetMaxColumnIndex || bottom > dxSpreadSheetMaxRowIndex) return;
+    FView->MergedCells().Add(
+        cxRect(AColumn, ARow, static_cast<int32_t>(right), static_cast<int32_t>(bottom)));
+  }
+
   TdxSpreadSheetTableView* FView;
   TRect FSource;
   TcxDirection FDirection;
+  bool FHasMerged;
   std::vector<TFillRange> FList;
 };
 
@@ -419,7 +445,12 @@ class TFillRanges {
 void TdxSpreadSheetTableViewAutoFillingHelper::Fill(TdxSpreadSheetTableView* AView, const TRect& ASourceArea,
                                                     TcxDirection ADirection, int32_t ACount) {
   TRect source = ASourceArea;
-  const TRect& used = AView->Dimensions();
+  TRect used = AView->Dimensions();
+  // A merged area ending in empty cells still belongs to the source.
+  AView->MergedCells().EnumCells(ASourceArea, [&](TdxSpreadSheetMergedCell* ACell) {
+    used.Right = std::max(used.Right, ACell->Area().Right);
+    used.Bottom = std::max(used.Bottom, ACell->Area().Bottom);
+  });
   source.Right = std::min(source.Right, used.Right);
   source.Bottom = std::min(source.Bottom, used.Bottom);
   if (ADirection == TcxDirection::dirNone || ACount <= 0 || !dxSpreadSheetIsValidArea(source)) return;
@@ -455,6 +486,8 @@ void TdxSpreadSheetTableViewAutoFillingHelper::Fill(TdxSpreadSheetTableView* AVi
   dxSpreadSheetUpdate(book, [&] {
     dxSpreadSheetHistoryActionBracket(
         &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryAutoFillAction>, [&] {
+          // The source's merged areas are repeated, so none of the target's may stay in the way.
+          AView->MergedCells().DeleteItemsInArea(target);
           TFillRanges ranges(AView, source, ADirection);
           const auto apply = [&](int32_t ARow, int32_t AColumn) {
             ranges.ApplyTo(AView->CreateCell(ARow, AColumn), ARow, AColumn);
@@ -575,6 +608,28 @@ void TdxSpreadSheetTableViewFillCellsHelper::FillCells(TdxSpreadSheetTableView* 
     dxSpreadSheetHistoryActionBracket(
         &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryFillCellsAction>, [&] {
           for (const TFill& fill : fills) {
+            // The source's merged areas and comments, read before the target is cleared (a
+            // merged area may reach from the source into the target).
+            std::vector<TRect> merged;
+            AView->MergedCells().EnumCells(fill.Source, [&](TdxSpreadSheetMergedCell* ACell) {
+              const TRect& area = ACell->Area();
+              if (area.Left >= fill.Source.Left && area.Right <= fill.Source.Right &&
+                  area.Top >= fill.Source.Top && area.Bottom <= fill.Source.Bottom)
+                merged.push_back(area);
+            });
+            struct TComment {
+              int32_t Row, Column;
+              String Author, Text;
+            };
+            std::vector<TComment> comments;
+            AView->Containers().EnumCommentContainers(
+                fill.Source, [&](TdxSpreadSheetCommentContainer* AComment) {
+                  if (const TdxSpreadSheetCell* cell = AComment->Cell())
+                    comments.push_back(
+                        {cell->RowIndex(), cell->ColumnIndex(), AComment->Author(), AComment->Text()});
+                  return true;
+                });
+            AView->MergedCells().DeleteItemsInArea(fill.Target);
             AView->ClearCells(fill.Target, TdxSpreadSheetTableViewClearCellsOptions{
                                                C::ccoValues, C::ccoHyperlinks, C::ccoComments, C::ccoStyles});
             for (int32_t r = fill.Target.Top; r <= fill.Target.Bottom; ++r)
@@ -587,6 +642,24 @@ void TdxSpreadSheetTableViewFillCellsHelper::FillCells(TdxSpreadSheetTableView* 
                 dxSpreadSheetRecordCellStyleChange(target);
                 target->Assign(*source);
               }
+            // Each target row (or column) repeats the source's merged areas and comments.
+            const int32_t first = AToDown ? fill.Target.Top : fill.Target.Left;
+            const int32_t last = AToDown ? fill.Target.Bottom : fill.Target.Right;
+            for (int32_t line = first; line <= last; ++line) {
+              for (const TRect& area : merged) {
+                const TRect moved = AToDown ? cxRect(area.Left, line, area.Right, line)
+                                            : cxRect(line, area.Top, line, area.Bottom);
+                if (moved.Left != moved.Right || moved.Top != moved.Bottom) AView->MergedCells().Add(moved);
+              }
+              for (const TComment& comment : comments) {
+                TdxSpreadSheetCell* cell =
+                    AToDown ? AView->CreateCell(line, comment.Column) : AView->CreateCell(comment.Row, line);
+                if (TdxSpreadSheetCommentContainer* added = AView->Containers().AddCommentContainer(cell)) {
+                  added->SetAuthor(comment.Author);
+                  added->SetText(comment.Text);
+                }
+              }
+            }
           }
           AView->Pack();
         });

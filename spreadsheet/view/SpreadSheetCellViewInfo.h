@@ -27,7 +27,9 @@ enum class TdxSpreadSheetCursor : uint8_t {
   crSizeAll,
   crHorizontalSplit,
   crDrag,
-  crNoDrop
+  crNoDrop,
+  crSizeNWSE,
+  crSizeNESW
 };
 
 // The base of every element of a view's layout: drawn in stages, hit-tested, asked for a cursor.

@@ -21,6 +21,9 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetImageClipboardFormat.h"
+#include "spreadsheet/view/SpreadSheetNativeClipboardFormats.h"
 
 namespace {
 
@@ -48,12 +51,18 @@ class TClipboardOpenScope {
   explicit TClipboardOpenScope(platform::Clipboard& AClipboard) : FClipboard(AClipboard) {
     FClipboard.Open();
   }
-  ~TClipboardOpenScope() { FClipboard.Close(); }
+  ~TClipboardOpenScope() { Close(); }
+  // Publishes what the bracket wrote, before the readers are told.
+  void Close() {
+    if (FOpen) FClipboard.Close();
+    FOpen = false;
+  }
   TClipboardOpenScope(const TClipboardOpenScope&) = delete;
   TClipboardOpenScope& operator=(const TClipboardOpenScope&) = delete;
 
  private:
   platform::Clipboard& FClipboard;
+  bool FOpen = true;
 };
 
 // The CSV writer limited to one area of one sheet.
@@ -394,8 +403,11 @@ platform::Clipboard& TdxSpreadSheetTableViewClipboardHelper::Clipboard() {
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc) {
-  // The native formats come first once they exist; text before pictures and HTML.
+  // The program's own data first: it carries styles, formulas and the copied area.
+  AProc(TdxSpreadSheetBinaryClipboardFormat::Instance());
+  AProc(TdxSpreadSheetXMLSSClipboardFormat::Instance());
   AProc(TdxSpreadSheetTextClipboardFormat::Instance());
+  AProc(TdxSpreadSheetImageClipboardFormat::Instance());
   AProc(TdxSpreadSheetHTMLClipboardFormat::Instance());
 }
 
@@ -428,6 +440,25 @@ bool TdxSpreadSheetTableViewClipboardHelper::CanPaste(const TdxSpreadSheetClipbo
       },
       AOptions != dxSpreadSheetDefaultPasteOptions());
   return result;
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::GetDataInfoFromClipboard(
+    String& AViewGUID, TdxSpreadSheetClipboardCopyMode& ACopyMode, TRect& AArea) {
+  AViewGUID.clear();
+  ACopyMode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+  AArea = cxInvalidRect;
+  const platform::Clipboard& clipboard = Clipboard();
+  bool done = false;
+  EnumFormats([&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+    const auto* native = dynamic_cast<const TdxSpreadSheetNativeClipboardFormat*>(&AFormat);
+    if (done || native == nullptr || !native->CanLoadFromClipboard(clipboard)) return;
+    done = true;
+    if (!native->GetInfoFromClipboard(clipboard, AViewGUID, ACopyMode, AArea)) {
+      AViewGUID.clear();
+      ACopyMode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+      AArea = cxInvalidRect;
+    }
+  });
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::Paste(TdxSpreadSheetTableView* AView,
@@ -535,14 +566,50 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
     TdxSpreadSheetTableView* AView, const TdxSpreadSheetClipboardPasteOptions& AOptions) {
   TdxSpreadSheetClipboardDataRef data;
   if (!ReadDataFromClipboard(AOptions, data)) return;
-  const TRect area = cxInvalidRect;
-  const TdxSpreadSheetClipboardCopyMode mode = data->GetMode();
-  AView->CheckPasteArea(area, mode);
+  String guid;
+  TdxSpreadSheetClipboardCopyMode mode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+  TRect area = cxInvalidRect;
+  if (const auto* native = dynamic_cast<const TdxSpreadSheetNativeClipboardFormatData*>(data.get())) {
+    guid = native->GetViewID();
+    mode = native->GetMode();
+    area = native->OriginalArea();
+  }
+  // Another program's document names its own size: held to what fits the sheet from every
+  // selected area, so that a huge count neither fails the size check nor reaches past the grid.
+  if (dynamic_cast<const TdxSpreadSheetXMLSSClipboardData*>(data.get()) != nullptr && area != cxInvalidRect) {
+    const TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+    int64_t right = area.Right;
+    int64_t bottom = area.Bottom;
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+      right = std::min<int64_t>(right,
+                                int64_t{dxSpreadSheetMaxColumnIndex} - selection.Items(i).Left + area.Left);
+      bottom =
+          std::min<int64_t>(bottom, int64_t{dxSpreadSheetMaxRowIndex} - selection.Items(i).Top + area.Top);
+    }
+    area.Right = static_cast<int32_t>(std::max<int64_t>(right, area.Left));
+    area.Bottom = static_cast<int32_t>(std::max<int64_t>(bottom, area.Top));
+  }
   TdxCustomSpreadSheet& book = *AView->SpreadSheet();
+  // A picture goes over the cells, not into them: no cell checks and no tiling.
+  if (dynamic_cast<const TdxSpreadSheetImageClipboardFormatData*>(data.get()) != nullptr) {
+    dxSpreadSheetUpdate(book, [&] {
+      dxSpreadSheetHistoryActionBracket(
+          &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>, [&] {
+            data->Paste(AView, TPoint{0, 0}, AOptions);
+          });
+    });
+    return;
+  }
+  TdxSpreadSheetClipboardPasteOptions options = AOptions;
+  // Whole columns bring their widths with them.
+  if (AOptions == dxSpreadSheetDefaultPasteOptions() && area != cxInvalidRect && area.Top == 0 &&
+      area.Bottom >= dxSpreadSheetMaxRowIndex)
+    options.Include(TdxSpreadSheetClipboardPasteOption::cpoColumnWidths);
+  AView->CheckPasteArea(area, mode);
   dxSpreadSheetUpdate(book, [&] {
-    dxSpreadSheetHistoryActionBracket(
-        &book.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
-        [&] { PasteData(AView, *data, AOptions, data->GetViewID(), mode, area); });
+    dxSpreadSheetHistoryActionBracket(&book.History(),
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
+                                      [&] { PasteData(AView, *data, options, guid, mode, area); });
   });
 }
 
@@ -558,6 +625,8 @@ void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetT
   });
   GLastStamp = NewStamp();
   clipboard.SetData(CClipboardStampType, GLastStamp);
+  scope.Close();
+  TdxSpreadSheetControl::ClipboardChangedForAll();
 }
 
 bool TdxSpreadSheetTableViewClipboardHelper::ReadDataFromClipboard(
@@ -583,10 +652,45 @@ void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   // The first write of a bracket empties the clipboard; an empty stamp then goes as well.
   clipboard.SetData(CClipboardStampType, {});
   GLastStamp.clear();
+  scope.Close();
+  TdxSpreadSheetControl::ClipboardChangedForAll();
+}
+
+bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
+                                             TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  using V = TdxSpreadSheetViewCommand;
+  using O = TdxSpreadSheetClipboardPasteOption;
+  switch (ACommand) {
+    case V::vcPasteSpecialValues:
+      AOptions = {O::cpoValues};
+      return true;
+    case V::vcPasteSpecialValuesAndNumberFormats:
+      AOptions = {O::cpoValues, O::cpoNumberFormatting};
+      return true;
+    case V::vcPasteSpecialValuesAndStyles:
+      AOptions = {O::cpoValues, O::cpoComments, O::cpoStyles};
+      return true;
+    case V::vcPasteSpecialFormulas:
+      AOptions = {O::cpoValues, O::cpoFormulas};
+      return true;
+    case V::vcPasteSpecialFormulasAndNumberFormats:
+      AOptions = {O::cpoValues, O::cpoFormulas, O::cpoNumberFormatting};
+      return true;
+    case V::vcPasteSpecialFormulasAndStyles:
+      AOptions = {O::cpoValues, O::cpoFormulas, O::cpoComments, O::cpoStyles};
+      return true;
+    case V::vcPasteSpecialFormulasAndColumnWidths:
+      AOptions = {O::cpoValues, O::cpoFormulas, O::cpoComments, O::cpoStyles, O::cpoColumnWidths};
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
+  TdxSpreadSheetClipboardPasteOptions options;
+  if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options)) return true;
   return ACommand == V::vcCopy || ACommand == V::vcCut || ACommand == V::vcPaste ||
          ACommand == V::vcClearClipboard || ACommand == V::vcFillDown || ACommand == V::vcFillRight;
 }
@@ -594,6 +698,10 @@ bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
 bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   if (AView == nullptr) return false;
+  TdxSpreadSheetClipboardPasteOptions options;
+  if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options))
+    return AView->SpreadSheet()->OptionsBehavior().Editing &&
+           TdxSpreadSheetTableViewClipboardHelper::CanPaste(options);
   switch (ACommand) {
     case V::vcCopy:
     case V::vcClearClipboard:
@@ -614,6 +722,11 @@ bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpread
 void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   if (!dxSpreadSheetCanRunViewOwnCommand(AView, ACommand)) return;
+  TdxSpreadSheetClipboardPasteOptions options;
+  if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options)) {
+    TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(AView, options);
+    return;
+  }
   switch (ACommand) {
     case V::vcCopy:
       if (AView->Selection().Count() != 1 && AView->Selection().FocusedContainer() == nullptr)

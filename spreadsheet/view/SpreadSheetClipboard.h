@@ -182,6 +182,10 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // are cleared when the cut is pasted.
   static void Cut(TdxSpreadSheetTableView* AView);
   static bool CanPaste(const TdxSpreadSheetClipboardPasteOptions& AOptions);
+  // What the first native format on the clipboard says of its data: the source sheet's GUID text,
+  // the copy mode and the copied area; an empty text, ccmNone and cxInvalidRect without one.
+  static void GetDataInfoFromClipboard(String& AViewGUID, TdxSpreadSheetClipboardCopyMode& ACopyMode,
+                                       TRect& AArea);
   // Reads the clipboard and pastes the first data found.
   static void Paste(TdxSpreadSheetTableView* AView, const TRect& AClipboardArea,
                     const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
@@ -214,9 +218,12 @@ class TdxSpreadSheetTableViewClipboardHelper {
   static void ClearClipboard();
 };
 
-// The commands the view can carry out itself (copy, cut, paste, clearing the clipboard, fill
-// down and right); a window offers them when no user-interface layer takes them. Errors of the sheet
-// (selection, protection, arrays) propagate.
+// The commands the view can carry out itself (copy, cut, paste, the paste special option sets,
+// clearing the clipboard, fill down and right); a window offers them when no user-interface layer takes them.
+// Errors of the sheet (selection, protection, arrays) propagate.
 bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand);
+// The option set of a paste special command of the popup menu; false for any other command.
+bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
+                                             TdxSpreadSheetClipboardPasteOptions& AOptions);
 bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
 void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);

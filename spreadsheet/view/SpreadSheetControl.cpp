@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/graphics/Font.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -137,6 +139,29 @@ void TdxSpreadSheetControl::RegisterViewInfoFactory() {
         if (table == nullptr) return nullptr;
         return std::make_unique<TdxSpreadSheetTableViewInfo>(table);
       });
+}
+
+void TdxSpreadSheetControl::ClipboardChanged() {
+  TdxSpreadSheetClipboardArea& copied = FSpreadSheet.ClipboardArea();
+  const bool wasEmpty = copied.IsEmpty();
+  String guid;
+  TdxSpreadSheetClipboardCopyMode mode = TdxSpreadSheetClipboardCopyMode::ccmNone;
+  TRect area = cxInvalidRect;
+  // Another program's copy, or a copy of ours replaced since, shows no frame.
+  if (TdxSpreadSheetTableViewClipboardHelper::OwnsCurrentCopy())
+    TdxSpreadSheetTableViewClipboardHelper::GetDataInfoFromClipboard(guid, mode, area);
+  TdxSpreadSheetTableView* sheet = guid.empty() ? nullptr : FSpreadSheet.GetSheetByGUID(guid);
+  if (sheet != nullptr && area != cxInvalidRect)
+    copied.Initialize(sheet, area);
+  else
+    copied.Reset();
+  if (!wasEmpty || !copied.IsEmpty()) Invalidate();
+}
+
+void TdxSpreadSheetControl::ClipboardChangedForAll() {
+  std::vector<TdxSpreadSheetControl*> controls;
+  for (const auto& [book, control] : Controls()) controls.push_back(control);
+  for (TdxSpreadSheetControl* control : controls) control->ClipboardChanged();
 }
 
 TdxSpreadSheetControl* TdxSpreadSheetControl::Find(const TdxCustomSpreadSheet* ASpreadSheet) {
@@ -278,7 +303,7 @@ void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
 }
 
 TdxSpreadSheetCursor TdxSpreadSheetControl::GetCursor(const TPoint& APoint) {
-  if (TdxSpreadSheetResizeTableItemDragAndDropObject* drag = FTableViewController->DragAndDropObject())
+  if (TdxSpreadSheetCustomTableViewDragAndDropObject* drag = FTableViewController->ActiveDragAndDropObject())
     return drag->GetCursor();
   if (dxPointInRect(FPageControl->Bounds(), APoint)) return FPageControl->Controller().GetCursor(APoint);
   return FTableViewController->GetCursor(APoint);

@@ -127,6 +127,12 @@ class TdxSpreadSheetControl {
 
   TdxCustomSpreadSheet& SpreadSheet() const { return FSpreadSheet; }
   TdxSpreadSheetTableView* ActiveSheetAsTable() const;
+  // The clipboard changed: the workbook's clipboard area (the copied cells' moving frame) is
+  // set while the clipboard holds this process's own latest copy of one of its sheets, and
+  // reset otherwise.
+  void ClipboardChanged();
+  // ClipboardChanged for every control.
+  static void ClipboardChangedForAll();
   TdxSpreadSheetTableViewInfo* ActiveViewInfo() const;
 
   // The whole control; the client area leaves room for the scroll bars and the tab bar row.

@@ -10,6 +10,8 @@
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
+#include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
+#include "spreadsheet/view/SpreadSheetSelectionDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
 
@@ -100,6 +102,44 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
   CancelDragAndDrop();
   FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && EditingController().IsEditing() &&
+      FHitTest.HitObject() == &EditingController().ReferencesHighlighter()) {
+    // A reference's frame moves it, a corner resizes it; the edit stays open.
+    const uint32_t data = static_cast<uint32_t>(FHitTest.HitObjectData());
+    const int32_t part = static_cast<int32_t>(data >> 16);
+    const int32_t index = static_cast<int32_t>(data & 0xFFFF);
+    TdxSpreadSheetTableViewEditingCellReferenceHighlighter& highlighter =
+        EditingController().ReferencesHighlighter();
+    std::unique_ptr<TdxSpreadSheetTableViewReferenceHighlighterCustomDragAndDropObject> drag;
+    if (part == TdxSpreadSheetTableViewReferenceHighlighter::FrameHit)
+      drag = std::make_unique<TdxSpreadSheetTableViewReferenceHighlighterMoveDragAndDropObject>(
+          highlighter, index, FHitTest.HitPoint());
+    else
+      drag = std::make_unique<TdxSpreadSheetTableViewReferenceHighlighterResizeDragAndDropObject>(
+          highlighter, index, part, FHitTest.HitPoint());
+    if (drag->Active()) {
+      FCellHintController->Hide();
+      FCanClickOnTheCell = false;
+      drag->BeginDragAndDrop();
+      FDragAndDropObject = std::move(drag);
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft &&
+      EditingController().CanInsertReference() && HitAtCell()) {
+    // A click on a cell while a formula waits for an operand writes the cell's reference.
+    auto drag = std::make_unique<TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject>(
+        EditingController().ReferencesHighlighter(), FHitTest.HitPoint());
+    if (drag->Active()) {
+      FCellHintController->Hide();
+      FCanClickOnTheCell = false;
+      drag->BeginDragAndDrop();
+      FDragAndDropObject = std::move(drag);
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtResizeArea()) {
     // The resize starts at once, without a threshold.
     auto drag =
@@ -109,6 +149,26 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
       FCanClickOnTheCell = false;
       FDragAndDropObject = std::move(drag);
       FDragAndDropObject->BeginDragAndDrop();
+      TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+      return;
+    }
+  }
+  if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtSelectionFrame() &&
+      dynamic_cast<TdxSpreadSheetTableViewSelectionFrameViewInfo*>(FHitTest.HitObject()) != nullptr &&
+      sheet->SpreadSheet()->OptionsBehavior().Editing && !EditingController().IsEditing()) {
+    // The frame moves the selection, its fill handle fills from it; both start at once.
+    std::unique_ptr<TdxSpreadSheetTableViewCustomSelectionDragAndDropObject> drag;
+    if (FHitTest.HitObjectData() == 1)
+      drag =
+          std::make_unique<TdxSpreadSheetTableViewAutoFillDragAndDropObject>(FControl, FHitTest.HitPoint());
+    else
+      drag = std::make_unique<TdxSpreadSheetTableViewMoveSelectionDragAndDropObject>(FControl,
+                                                                                     FHitTest.HitPoint());
+    if (drag->Active()) {
+      FCellHintController->Hide();
+      FCanClickOnTheCell = false;
+      drag->BeginDragAndDrop();
+      FDragAndDropObject = std::move(drag);
       TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
       return;
     }
@@ -128,6 +188,24 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   FClickTimer->SetEnabled(true);
   FCanClickOnTheCell = true;
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+}
+
+bool TdxSpreadSheetTableViewController::HitAtCell() {
+  TdxSpreadSheetTableViewInfo* viewInfo = FControl != nullptr ? FControl->ActiveViewInfo() : nullptr;
+  if (viewInfo == nullptr ||
+      dynamic_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FHitTest.HitObject()) != nullptr)
+    return false;
+  int32_t row = -1, column = -1;
+  return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, false, false) && row >= 0 &&
+         column >= 0;
+}
+
+bool TdxSpreadSheetTableViewController::MouseDownKeepsEdit(const TPoint& APoint) {
+  TdxSpreadSheetTableViewEditingController& editing = EditingController();
+  if (!editing.IsEditing()) return false;
+  if (FHitTest.HitPoint() != APoint) FHitTest.Calculate(APoint);
+  if (FHitTest.HitObject() == &editing.ReferencesHighlighter()) return true;
+  return editing.CanInsertReference() && HitAtCell();
 }
 
 void TdxSpreadSheetTableViewController::SelectByMouse(TdxSpreadSheetMouseButton AButton,
@@ -173,7 +251,7 @@ void TdxSpreadSheetTableViewController::SelectByMouse(TdxSpreadSheetMouseButton 
 
 void TdxSpreadSheetTableViewController::CancelDragAndDrop() {
   if (!FDragAndDropObject) return;
-  std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> drag = std::move(FDragAndDropObject);
+  std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> drag = std::move(FDragAndDropObject);
   FScrollingTimer->SetEnabled(false);
   drag->EndDragAndDrop(false);
 }
@@ -231,7 +309,9 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
                                                   const TShiftState& AShift, int32_t AX, int32_t AY) {
   FScrollingTimer->SetEnabled(false);
   if (FDragAndDropObject) {
-    std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> drag = std::move(FDragAndDropObject);
+    std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> drag = std::move(FDragAndDropObject);
+    if (auto* move = dynamic_cast<TdxSpreadSheetTableViewMoveSelectionDragAndDropObject*>(drag.get()))
+      move->SetCopying(AShift.Contains(TShiftStateItem::ssCtrl));
     bool accepted = false;
     drag->DragAndDrop(FHitTest.HitPoint(), accepted);
     drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);

@@ -66,11 +66,18 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   TdxSpreadSheetTableViewHitTest& HitTest() { return FHitTest; }
   TdxSpreadSheetCustomHitTest* GetHitTest() override { return &FHitTest; }
   int32_t GetZoomFactor() const override;
-  // The drag under way, or none.
+  // The header border drag under way, none otherwise.
   TdxSpreadSheetResizeTableItemDragAndDropObject* DragAndDropObject() const {
+    return dynamic_cast<TdxSpreadSheetResizeTableItemDragAndDropObject*>(FDragAndDropObject.get());
+  }
+  // Any drag under way: a header border, the selection, its fill handle.
+  TdxSpreadSheetCustomTableViewDragAndDropObject* ActiveDragAndDropObject() const {
     return FDragAndDropObject.get();
   }
   void CancelDragAndDrop();
+  // Whether a press at APoint (control coordinates) leaves an open edit open: on a frame of the
+  // formula's references, or on a cell while a reference may be inserted.
+  bool MouseDownKeepsEdit(const TPoint& APoint);
 
   // Keys: navigation, selection and the sheet's commands. A key the controller used is set to 0.
   void KeyDown(uint16_t& AKey, const TShiftState& AShift);
@@ -152,6 +159,8 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   bool HitCell(int32_t& ARow, int32_t& AColumn);
   // The cell under the hit test's point, also where the selection frame lies over it.
   TdxSpreadSheetTableViewCellViewInfo* CellViewInfoAtHitPoint();
+  // The hit point lies on a cell of the grid (not a header).
+  bool HitAtCell();
   // Tab and Enter on a protected sheet go to the next unlocked cell in scan order.
   bool MoveToUnlockedCell(TdxSpreadSheetTableView& ASheet, int32_t ADirection);
 
@@ -167,6 +176,6 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   TdxSpreadSheetTableViewSelectionMode FForcedSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewSelectionMode FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
   TdxSpreadSheetTableViewHitTest FHitTest;
-  std::unique_ptr<TdxSpreadSheetResizeTableItemDragAndDropObject> FDragAndDropObject;
+  std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> FDragAndDropObject;
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
 };

@@ -19,12 +19,44 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
+TdxSpreadSheetTableViewEditingController::TdxSpreadSheetTableViewEditingController(
+    TdxSpreadSheetTableViewController& AOwner)
+    : FOwner(AOwner),
+      FReferencesHighlighter(std::make_unique<TdxSpreadSheetTableViewEditingCellReferenceHighlighter>(
+          AOwner.Control(), *this)) {}
+
 TdxSpreadSheetTableViewEditingController::~TdxSpreadSheetTableViewEditingController() {
   platform::UiThreadQueue::Default().RemoveOwner(this);
+}
+
+bool TdxSpreadSheetTableViewEditingController::CanInsertReference() const {
+  if (!FEditing || FHiding || FEditor == nullptr) return false;
+  const String text = FEditor->EditorText();
+  const int32_t caret = FEditor->CaretPosition();
+  if (text.empty() || text[0] != u'=' || caret <= 0 || caret > static_cast<int32_t>(text.size()))
+    return false;
+  const Char before = text[static_cast<size_t>(caret - 1)];
+  return IsFormulaDelimiterChar(before) || before == u'\n';
+}
+
+void TdxSpreadSheetTableViewEditingController::EditorTextChanged() {
+  const bool had = !FReferencesHighlighter->References().empty();
+  if (FEditing && FEditor != nullptr) {
+    const String text = FEditor->EditorText();
+    if (!text.empty() && text[0] == u'=')
+      FReferencesHighlighter->Calculate(text);
+    else
+      FReferencesHighlighter->Clear();
+  } else {
+    FReferencesHighlighter->Clear();
+  }
+  if ((had || !FReferencesHighlighter->References().empty()) && FOwner.Control() != nullptr)
+    FOwner.Control()->Invalidate();
 }
 
 void TdxSpreadSheetTableViewEditingController::EditorFocusLost(bool ASameControl) {
@@ -108,6 +140,7 @@ void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AR
   FEditing = true;
   FEditor->SetEditorText(AText);
   FEditor->ShowEditor(EditorBounds());
+  EditorTextChanged();
 }
 
 TRect TdxSpreadSheetTableViewEditingController::EditorBounds() const {
@@ -285,6 +318,7 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
     FReplacementMode = false;
     FEditValue.clear();
     FRedoValue.reset();
+    EditorTextChanged();
   };
   try {
     if (AAccept && sheet != nullptr) AssignEditorValue(*sheet, FEditor->EditorText());
@@ -308,6 +342,11 @@ void TdxSpreadSheetTableViewEditingController::PostEditorValue(bool AIsArray) {
 
 bool TdxSpreadSheetTableViewEditingController::EditorKeyDown(uint16_t AKey, const TShiftState& AShift) {
   if (!FEditing) return false;
+  // Esc during a drag of a reference's frame puts the reference back and keeps the edit.
+  if (AKey == dxSpreadSheetKey::Escape && FOwner.ActiveDragAndDropObject() != nullptr) {
+    FOwner.CancelDragAndDrop();
+    return true;
+  }
   const bool shift = AShift.Contains(TShiftStateItem::ssShift);
   const bool ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
   const bool alt = AShift.Contains(TShiftStateItem::ssAlt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewController;
+class TdxSpreadSheetTableViewEditingCellReferenceHighlighter;
 class TdxSpreadSheetTableViewInfo;
 
 // One name offered while a formula is typed: a defined name or a worksheet function (with the
@@ -30,6 +32,11 @@ class IdxSpreadSheetInplaceEditor {
   // Shows the editor over ABounds (control coordinates) and gives it the focus.
   virtual void ShowEditor(const TRect& ABounds) = 0;
   virtual void HideEditor() = 0;
+  // The caret as a character index (0 before the first); an editor that reports none has it at
+  // the end.
+  virtual int32_t CaretPosition() const { return static_cast<int32_t>(EditorText().size()); }
+  // Moves the caret; an editor that cannot keeps it where SetEditorText put it.
+  virtual void SetCaretPosition(int32_t /*APosition*/) {}
 };
 
 // The in-place edit of a worksheet's focused cell: opens the editor with the cell's content or a
@@ -37,8 +44,7 @@ class IdxSpreadSheetInplaceEditor {
 // and undoes and redoes inside the editor.
 class TdxSpreadSheetTableViewEditingController {
  public:
-  explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner)
-      : FOwner(AOwner) {}
+  explicit TdxSpreadSheetTableViewEditingController(TdxSpreadSheetTableViewController& AOwner);
   ~TdxSpreadSheetTableViewEditingController();
   TdxSpreadSheetTableViewEditingController(const TdxSpreadSheetTableViewEditingController&) = delete;
   TdxSpreadSheetTableViewEditingController& operator=(const TdxSpreadSheetTableViewEditingController&) =
@@ -51,6 +57,15 @@ class TdxSpreadSheetTableViewEditingController {
   bool ReplacementMode() const { return FReplacementMode; }
   // The text the editor opened with.
   const String& EditValue() const { return FEditValue; }
+  // The coloured frames around the cells the formula being typed refers to.
+  TdxSpreadSheetTableViewEditingCellReferenceHighlighter& ReferencesHighlighter() const {
+    return *FReferencesHighlighter;
+  }
+  // The editor's text changed: the frames follow the references of a formula.
+  void EditorTextChanged();
+  // A click on a cell inserts a reference: a formula is being typed and the character before
+  // the caret is an operator, a separator, an opening bracket or a line break.
+  bool CanInsertReference() const;
 
   // Opens the editor on the focused cell with AText, or with the cell's content when AText is
   // empty. A protected cell or one inside an array formula raises the sheet's error.
@@ -114,6 +129,7 @@ class TdxSpreadSheetTableViewEditingController {
                            const TRect& AArea, const TRect& ABounds) const;
 
   TdxSpreadSheetTableViewController& FOwner;
+  std::unique_ptr<TdxSpreadSheetTableViewEditingCellReferenceHighlighter> FReferencesHighlighter;
   IdxSpreadSheetInplaceEditor* FEditor = nullptr;  // not owned: the widget's
   bool FEditing = false;
   bool FHiding = false;

@@ -15,7 +15,11 @@
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
 #include "spreadsheet/view/SpreadSheetTableViewPrintAreas.h"
 
@@ -786,9 +790,12 @@ void TdxSpreadSheetTableViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitT
   const TPoint point = AHitTest.ActualHitPoint();
   const TPoint origin = HitTestArea(point);
   AHitTest.SetActualHitPoint({point.X + origin.X, point.Y + origin.Y});
-  bool hit = FGroupingAreas.CalculateHitTest(AHitTest) || FSelectionCell->InitHitTest(AHitTest) ||
-             FColumnsHeader.CalculateHitTest(AHitTest) || FRowsHeader.CalculateHitTest(AHitTest) ||
-             FCellsOverlay.CalculateHitTest(AHitTest) || FCells.CalculateHitTest(AHitTest);
+  TdxSpreadSheetTableViewEditingCellReferenceHighlighter* highlighter = ReferencesHighlighter();
+  bool hit = FGroupingAreas.CalculateHitTest(AHitTest) ||
+             (highlighter != nullptr && highlighter->InitHitTest(AHitTest)) ||
+             FSelectionCell->InitHitTest(AHitTest) || FColumnsHeader.CalculateHitTest(AHitTest) ||
+             FRowsHeader.CalculateHitTest(AHitTest) || FCellsOverlay.CalculateHitTest(AHitTest) ||
+             FCells.CalculateHitTest(AHitTest);
   AHitTest.SetActualHitPoint(point);
   if (!hit) hit = FBackgroundCells.CalculateHitTest(AHitTest);
   if (!hit) AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtBackground, true);
@@ -968,6 +975,25 @@ bool TdxSpreadSheetTableViewInfo::CanDrawCellSelection() const {
   return FTableView->FocusedContainer() == nullptr;
 }
 
+void TdxSpreadSheetTableViewInfo::DrawClipboardAreaFrame(platform::Canvas& ACanvas) {
+  TdxSpreadSheetControl* control = Control();
+  if (control == nullptr || control->ActiveViewInfo() != this) return;
+  const TdxSpreadSheetClipboardArea& copied = control->SpreadSheet().ClipboardArea();
+  if (copied.IsEmpty() || copied.View() != FTableView) return;
+  const TColor content = ContentParams().Color;
+  dxSpreadSheetDrawCellFrame(ACanvas, GetAreaBounds(copied.Area()), SelectionParams().Color,
+                             TdxSpreadSheetCellBorderStyle::sscbsMediumDashed,
+                             content != clDefault && content != clNone ? content : dxSpreadSheetWindowColor);
+}
+
+TdxSpreadSheetTableViewEditingCellReferenceHighlighter* TdxSpreadSheetTableViewInfo::ReferencesHighlighter() {
+  TdxSpreadSheetControl* control = Control();
+  if (control == nullptr || control->ActiveViewInfo() != this) return nullptr;
+  TdxSpreadSheetTableViewEditingController& editing = control->TableViewController().EditingController();
+  if (!editing.IsEditing() || editing.ReferencesHighlighter().References().empty()) return nullptr;
+  return &editing.ReferencesHighlighter();
+}
+
 void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
   const int32_t zoom = GetActualZoomFactor();
   const float baseScale = ACanvas.WorldScale();
@@ -1026,6 +1052,9 @@ void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
     FMergedCells.Draw(ACanvas);
     ACanvas.PopClip();
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
+    DrawClipboardAreaFrame(ACanvas);
+    if (TdxSpreadSheetTableViewEditingCellReferenceHighlighter* highlighter = ReferencesHighlighter())
+      highlighter->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
     FCellsOverlay.Draw(ACanvas);
   } catch (...) {
     ACanvas.PopClip();

@@ -10,6 +10,7 @@
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
 
+class TdxSpreadSheetTableViewEditingCellReferenceHighlighter;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableItems;
 class TdxSpreadSheetTableRow;
@@ -171,6 +172,10 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
 
   void Draw(platform::Canvas& ACanvas) override;
   bool CanDrawCellSelection() const;
+  // The frames of the formula being typed, when this is the control's own layout of an edit.
+  TdxSpreadSheetTableViewEditingCellReferenceHighlighter* ReferencesHighlighter();
+  // The moving frame around the copied cells while they are on the clipboard.
+  void DrawClipboardAreaFrame(platform::Canvas& ACanvas);
 
  protected:
   TRect GetViewBounds() const override;

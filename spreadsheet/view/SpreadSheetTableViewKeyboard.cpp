@@ -4,6 +4,7 @@
 #include "platform/core/DateTime.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"

@@ -39,8 +39,12 @@ void TdxSpreadSheetInplaceEdit::setCursorPosition(int APosition) {
 void TdxSpreadSheetInplaceEdit::TextChanged() {
   if (FSettingText || !isVisible()) return;
   // The editor grows over its neighbours as the text does.
-  const TRect r = FOwner->Control().TableViewController().EditingController().EditorBounds();
+  TdxSpreadSheetTableViewEditingController& editing =
+      FOwner->Control().TableViewController().EditingController();
+  const TRect r = editing.EditorBounds();
   setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  // The frames around the cells the formula refers to follow the typing.
+  editing.EditorTextChanged();
   UpdateAutoComplete();
 }
 

@@ -19,6 +19,8 @@ class TdxSpreadSheetInplaceEdit : public QPlainTextEdit, public IdxSpreadSheetIn
   void SetEditorText(const String& AText) override;
   void ShowEditor(const TRect& ABounds) override;
   void HideEditor() override;
+  int32_t CaretPosition() const override { return cursorPosition(); }
+  void SetCaretPosition(int32_t APosition) override { setCursorPosition(APosition); }
 
   // The text and the caret as a line edit reports them (a line break is "\n").
   QString text() const { return toPlainText(); }

@@ -1,6 +1,7 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -96,6 +97,10 @@ Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
       return Qt::DragMoveCursor;
     case TdxSpreadSheetCursor::crNoDrop:
       return Qt::ForbiddenCursor;
+    case TdxSpreadSheetCursor::crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case TdxSpreadSheetCursor::crSizeNESW:
+      return Qt::SizeBDiagCursor;
     case TdxSpreadSheetCursor::crDefault:
       break;
   }
@@ -337,6 +342,9 @@ TdxSpreadSheetWidget::TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, Q
   FControl->SetServices(FServices.get());
   // Copies and pastes go through the window system's clipboard from now on.
   TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&platform::SystemClipboard());
+  // Another program's copy ends the moving frame around our copied cells.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { Guarded([&] { FControl->ClipboardChanged(); }); });
   OnError = [this](const String& AMessage) {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromStdU16String(AMessage));
   };
@@ -539,9 +547,10 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
   const int32_t button = ToControlButton(AEvent->button());
   if (button < 0) return QWidget::mousePressEvent(AEvent);
   const TPoint p = ToPoint(AEvent->position());
-  // A click on the sheet ends an open edit, keeping its text.
+  // A click on the sheet ends an open edit, keeping its text, unless it drags one of the
+  // formula's references or picks a cell for it.
   TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
-  if (editing.IsEditing()) {
+  if (editing.IsEditing() && !FControl->TableViewController().MouseDownKeepsEdit(p)) {
     bool committed = false;
     Guarded([&] {
       editing.HideEdit(true);

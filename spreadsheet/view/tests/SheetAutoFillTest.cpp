@@ -12,8 +12,11 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
@@ -303,6 +306,56 @@ TEST(SheetFillCellsTest, FillDownAndRightCopyTheFirstRowOrColumn) {
   EXPECT_EQ(bottom, 2);  // the 99 in A3
   for (int32_t r = 1; r <= bottom; ++r) EXPECT_DOUBLE_EQ(sheet.GetCell(r, 4)->AsFloat(), 7) << r;
   EXPECT_EQ(sheet.GetCell(bottom + 1, 4), nullptr);
+}
+
+TEST(SheetFillCellsTest, FillDownRepeatsMergedAreasAndCommentsOfTheSourceRow) {
+  TdxSpreadSheet book;
+  book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  sheet.CreateCell(0, 0)->SetAsString(u"head");
+  sheet.MergedCells().Add(cxRect(0, 0, 1, 0));  // A1:B1
+  sheet.Containers().AddCommentContainer(sheet.CreateCell(0, 2))->SetText(u"see");
+  sheet.MergedCells().Add(cxRect(3, 1, 4, 2));  // D2:E3 lies in the target and goes
+  sheet.Selection().Add(cxRect(0, 0, 4, 3), false);
+  book.History().Clear();
+  TdxSpreadSheetTableViewFillCellsHelper::FillCells(&sheet, true);
+  for (int32_t r = 1; r <= 3; ++r) {
+    TdxSpreadSheetMergedCell* merged = sheet.MergedCells().FindCell(r, 0);
+    ASSERT_NE(merged, nullptr) << r;
+    EXPECT_EQ(merged->Area(), cxRect(0, r, 1, r));
+    TdxSpreadSheetCommentContainer* comment = sheet.Containers().FindCommentContainer(r, 2);
+    ASSERT_NE(comment, nullptr) << r;
+    EXPECT_EQ(comment->Text(), u"see");
+  }
+  EXPECT_EQ(sheet.MergedCells().FindCell(2, 4), nullptr);
+  book.History().Undo();
+  EXPECT_EQ(sheet.MergedCells().FindCell(2, 0), nullptr);
+  EXPECT_EQ(sheet.Containers().FindCommentContainer(2, 2), nullptr);
+  ASSERT_NE(sheet.MergedCells().FindCell(2, 4), nullptr);
+  EXPECT_EQ(sheet.MergedCells().FindCell(2, 4)->Area(), cxRect(3, 1, 4, 2));
+}
+
+TEST(SheetFillCellsTest, AutoFillCountsAMergedAreaOnceAndMergesItsCopies) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  // A1:A2 holds 1 and A3:A4 holds 2, each merged; B1:B4 is the loose neighbour, merged there.
+  sheet.CreateCell(0, 0)->SetAsFloat(1);
+  sheet.CreateCell(2, 0)->SetAsFloat(2);
+  sheet.MergedCells().Add(cxRect(0, 0, 0, 1));
+  sheet.MergedCells().Add(cxRect(0, 2, 0, 3));
+  sheet.MergedCells().Add(cxRect(1, 5, 1, 6));  // B6:B7 lies in the target and goes
+  TdxSpreadSheetTableViewAutoFillingHelper::Fill(&sheet, cxRect(0, 0, 0, 3), TcxDirection::dirDown, 4);
+  ASSERT_NE(sheet.GetCell(4, 0), nullptr);
+  EXPECT_DOUBLE_EQ(sheet.GetCell(4, 0)->AsFloat(), 3);
+  ASSERT_NE(sheet.GetCell(6, 0), nullptr);
+  EXPECT_DOUBLE_EQ(sheet.GetCell(6, 0)->AsFloat(), 4);
+  EXPECT_TRUE(sheet.GetCell(5, 0) == nullptr || sheet.GetCell(5, 0)->IsEmpty());
+  for (int32_t top : {4, 6}) {
+    TdxSpreadSheetMergedCell* merged = sheet.MergedCells().FindCell(top, 0);
+    ASSERT_NE(merged, nullptr) << top;
+    EXPECT_EQ(merged->Area(), cxRect(0, top, 0, top + 1));
+  }
+  EXPECT_NE(sheet.MergedCells().FindCell(5, 1), nullptr);  // outside the target: kept
 }
 
 }  // namespace

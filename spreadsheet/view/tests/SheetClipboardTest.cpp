@@ -304,15 +304,16 @@ TEST(SheetClipboardFormatsTest, TextStreamRoundTripsAndRefusesCountsPastTheData)
   EXPECT_THROW(format.LoadFromStream(truncated), platform::Exception);
 }
 
-TEST(SheetClipboardFormatsTest, PasteSpecialListsNoTextFormats) {
+TEST(SheetClipboardFormatsTest, PasteSpecialListsOnlyTheNativeFormats) {
   std::vector<std::string> plain;
   std::vector<std::string> special;
   Helper::EnumFormatsForPaste(
       [&](const TdxSpreadSheetCustomClipboardFormat& F) { plain.push_back(F.GetFormatID()); }, false);
   Helper::EnumFormatsForPaste(
       [&](const TdxSpreadSheetCustomClipboardFormat& F) { special.push_back(F.GetFormatID()); }, true);
-  EXPECT_EQ(plain, (std::vector<std::string>{"text/plain", "text/html"}));
-  EXPECT_TRUE(special.empty());
+  EXPECT_EQ(plain, (std::vector<std::string>{"DXSpreadSheet", "XML Spreadsheet", "text/plain", "image/png",
+                                             "text/html"}));
+  EXPECT_EQ(special, (std::vector<std::string>{"DXSpreadSheet", "XML Spreadsheet"}));
 }
 
 }  // namespace

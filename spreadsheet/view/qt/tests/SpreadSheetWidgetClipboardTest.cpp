@@ -54,6 +54,17 @@ TEST_F(TSpreadSheetWidgetClipboardTest, CopyAndPasteThroughTheToolkitClipboard) 
   EXPECT_EQ(Sheet().GetCell(5, 2)->AsString(), u"z");
 }
 
+TEST_F(TSpreadSheetWidgetClipboardTest, AnotherProgramsCopyEndsTheCopiedAreasFrame) {
+  Sheet().CreateCell(0, 0)->SetAsFloat(1);
+  Sheet().Selection().Add(cxRect(0, 0, 1, 1), false);
+  Press(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_FALSE(Book.ClipboardArea().IsEmpty());
+  EXPECT_EQ(Book.ClipboardArea().Area(), cxRect(0, 0, 1, 1));
+  QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Book.ClipboardArea().IsEmpty());
+}
+
 }  // namespace
 
 namespace {

@@ -426,4 +426,38 @@ TEST_F(TSpreadSheetWidgetEditingTest, DoubleClickingACellPutsTheCaretUnderThePoi
   }
 }
 
+// Typing a formula, a click on a cell after an operator writes its reference and keeps the edit
+// open; the reference's frame then drags it; Enter stores the result.
+TEST_F(TSpreadSheetWidgetEditingTest, ClicksOnTheSheetPickAndMoveTheFormulasReferences) {
+  Sheet().CreateCell(2, 1)->SetAsFloat(5);
+  Sheet().CreateCell(2, 3)->SetAsFloat(7);
+  Type(QStringLiteral("=1+"));
+  ASSERT_TRUE(Editing().IsEditing());
+  TdxSpreadSheetTableViewInfo* layout = Widget->Control().ActiveViewInfo();
+  layout->Validate();
+  const auto click = [&](const QPointF& AAt, QEvent::Type AType, Qt::MouseButtons AButtons) {
+    QMouseEvent event(AType, AAt, Widget->mapToGlobal(AAt), Qt::LeftButton, AButtons, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &event);
+  };
+  const TRect b3 = layout->GetCellBounds(2, 1);
+  const QPointF b3Centre((b3.Left + b3.Right) / 2.0, (b3.Top + b3.Bottom) / 2.0);
+  click(b3Centre, QEvent::MouseButtonPress, Qt::LeftButton);
+  click(b3Centre, QEvent::MouseButtonRelease, Qt::NoButton);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"=1+B3");
+
+  // The frame's left edge, level with the cell's middle, moves it two columns right.
+  const TRect d3 = layout->GetCellBounds(2, 3);
+  const QPointF edge(b3.Left, (b3.Top + b3.Bottom) / 2.0);
+  const QPointF d3Centre((d3.Left + d3.Right) / 2.0, (d3.Top + d3.Bottom) / 2.0);
+  click(edge, QEvent::MouseButtonPress, Qt::LeftButton);
+  click(d3Centre, QEvent::MouseMove, Qt::LeftButton);
+  click(d3Centre, QEvent::MouseButtonRelease, Qt::NoButton);
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(EditorText(), u"=1+D3");
+  Press(Qt::Key_Return);
+  ASSERT_NE(Cell(0, 0), nullptr);
+  EXPECT_EQ(Cell(0, 0)->AsFloat(), 8);
+}
+
 }  // namespace

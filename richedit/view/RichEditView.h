@@ -20,9 +20,6 @@ class TdxPage;
 class TdxRichEditHitTestResult;
 struct TdxRichEditHitTestRequest;
 
-// The kind of redraw a view asks of the control.
-enum class TdxRefreshAction : uint8_t { AllDocument = 0, Zoom = 1, Transforms = 2, Selection = 3 };
-
 // The base of the editor's views: zoom, bounds, the visible pages arranged by the page view info
 // generator, and the mapping of a point to the page under it. The view shows the layout the
 // control hands it; the layout's pages reach the view either all at once (GeneratePages) or one

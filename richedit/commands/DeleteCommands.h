@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "richedit/commands/CaretMovementCommands.h"
 #include "richedit/commands/MultiCommand.h"
 #include "richedit/commands/RichEditSelectionCommand.h"
+#include "richedit/model/editing/DocumentModelCopyOptions.h"
 
 class TdxInputPosition;
 class TdxTable;

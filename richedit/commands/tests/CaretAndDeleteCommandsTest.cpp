@@ -72,7 +72,7 @@ TEST_F(TdxCaretAndDeleteCommandsTest, BackSpaceAtACellsStartChangesNothing) {
       u"{\\rtf1 before\\par\\trowd\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row after\\par}");
   const String before = Control->RtfText();
   const String text = Text();
-  const int32_t cellStart = static_cast<int32_t>(text.find(u"two"));
+  const int32_t cellStart = Body().Paragraphs()->GetItem(2)->LogPosition();
   Select(cellStart, cellStart);
   Run(Id::BackSpaceKey);
   EXPECT_EQ(Text(), text);

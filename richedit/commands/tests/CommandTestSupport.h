@@ -8,7 +8,10 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/rtf/RtfClipboardExport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -43,6 +46,9 @@ class TdxCommandsOwnerDouble : public IdxInnerRichEditControlOwner {
 class TdxCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    InitializeHtmlFormat();
     RegisterRtfPasteImporter();
     RegisterRtfClipboardExporter();
     TdxControlCommandRegistry::Clear();

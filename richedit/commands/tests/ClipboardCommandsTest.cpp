@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/ui/Clipboard.h"
+#include "richedit/commands/ClipboardCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/DocumentHistory.h"
+
+namespace {
+
+using Id = TdxRichEditCommandId;
+
+platform::ClipboardBytes Bytes(const std::string& AText) { return {AText.begin(), AText.end()}; }
+
+class TdxClipboardCommandsTest : public TdxCommandsTest {
+ protected:
+  void SetUp() override {
+    TdxCommandsTest::SetUp();
+    TdxDataObjectFormats::SetClipboard(&Clipboard);
+  }
+  void TearDown() override {
+    TdxDataObjectFormats::SetClipboard(nullptr);
+    TdxCommandsTest::TearDown();
+  }
+
+  void Offer(bool ARtf, bool AHtml, bool ASourceUrl) {
+    Clipboard.Open();
+    Clipboard.SetText(u"plain");
+    if (ARtf) Clipboard.SetData("text/rtf", Bytes("{\\rtf1 fromrtf\\par}"));
+    if (AHtml) Clipboard.SetData("text/html", Bytes("<html><body><p>fromhtml</p></body></html>"));
+    if (ASourceUrl)
+      Clipboard.SetData(TdxDataObjectFormats::MimeType(u"msSourceUrl"), Bytes("https://example.org/"));
+    Clipboard.Close();
+  }
+  String PastedInto(const String& AText) {
+    Control->SetText(AText);
+    Select(0, 0);
+    Run(Id::PasteSelection);
+    return Text();
+  }
+
+  platform::MemoryClipboard Clipboard;
+};
+
+TEST_F(TdxClipboardCommandsTest, RtfIsPreferredUnlessTheDataComesFromABrowserOrASpreadsheet) {
+  Offer(true, true, false);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromrtf"), 0u);
+  Offer(true, true, true);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromhtml"), 0u);
+  Offer(false, true, false);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromhtml"), 0u);
+  Offer(true, false, false);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromrtf"), 0u);
+  Offer(false, false, false);
+  EXPECT_EQ(PastedInto(u"x"), u"plainx");
+}
+
+TEST_F(TdxClipboardCommandsTest, CopyThenPasteRepeatsTheSelection) {
+  Control->SetText(u"abc");
+  Select(0, 2);
+  Run(Id::CopySelection);
+  Select(3, 3);
+  Run(Id::PasteSelection);
+  EXPECT_EQ(Text(), u"abcab");
+  Select(0, 1);
+  Run(Id::CutSelection);
+  EXPECT_EQ(Text(), u"bcab");
+  Select(4, 4);
+  Run(Id::PasteSelection);
+  EXPECT_EQ(Text(), u"bcaba");
+}
+
+TEST_F(TdxClipboardCommandsTest, AMoveDragIsOneUndoStepAndOntoItselfIsDisabled) {
+  Control->SetText(u"one two");
+  Model().History()->Clear();
+  Select(0, 4);
+  const TdxDocumentModelPosition inside = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 2);
+  TdxDragMoveContentCommand ontoItself(&Window, inside);
+  EXPECT_FALSE(ontoItself.CanExecute());
+
+  const TdxDocumentModelPosition end = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 7);
+  TdxDragMoveContentCommand move(&Window, end);
+  ASSERT_TRUE(move.CanExecute());
+  move.Execute();
+  EXPECT_EQ(Text(), u"twoone ");
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0);
+  Run(Id::Undo);
+  EXPECT_EQ(Text(), u"one two");
+  Run(Id::Redo);
+  EXPECT_EQ(Text(), u"twoone ");
+}
+
+TEST(TdxPasteImageScale, APictureFarLargerThanTheColumnKeepsOnePercent) {
+  const TRect column{0, 0, 1000, 1000};
+  EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(500, 500, column), 100);
+  EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(4000, 2000, column), 25);
+  EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(INT32_MAX, INT32_MAX, column), 1);
+}
+
+}  // namespace

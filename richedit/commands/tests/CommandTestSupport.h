@@ -9,6 +9,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/rtf/RtfClipboardExport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -58,6 +59,7 @@ class TdxCommandsTest : public ::testing::Test {
     Control->EndInitialize();
     Window.Inner = Control.get();
     Window.Model = Control->DocumentModel();
+    AddDocumentFormatServices(*Control->DocumentModel());
   }
   void TearDown() override {
     Window.Inner = nullptr;

@@ -342,7 +342,15 @@ void TdxOpenHyperlinkAtCaretPositionCommand::UpdateUIStateCore(IdxCommandUIState
 void TdxOpenHyperlinkAtCaretPositionCommand::ExecuteCore() {
   const TdxField* field = HyperlinkField();
   IdxInnerControl* inner = GetInnerControl();
-  if (field && inner) inner->HandleHyperlinkClick(*field, false);
+  if (!field || (inner && inner->HandleHyperlinkClick(*field, false))) return;
+  // A control that leaves the click to the commands: followed as the hyperlink command does.
+  std::unique_ptr<TdxControlCommand> follow =
+      TdxControlCommandRegistry::CreateRoleCommand(TdxControlCommandRole::FollowHyperlink, RichEditControl());
+  auto* fieldCommand = dynamic_cast<IdxFieldCommand*>(follow.get());
+  if (!fieldCommand) return;
+  fieldCommand->SetField(field);
+  follow->SetCommandSourceType(CommandSourceType());
+  follow->Execute();
 }
 
 void TdxEnterKeyCommand::CreateCommands() {

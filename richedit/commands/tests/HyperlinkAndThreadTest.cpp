@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
+#include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
@@ -59,6 +60,30 @@ TEST_F(TdxHyperlinkCommandTest, WebAndMailAddressesGoToTheDesktopAndNothingElseI
   EXPECT_TRUE(Follow(u"C:\\Windows\\calc.exe").empty());
   ASSERT_EQ(Warnings.Warnings.size(), 2u);
   EXPECT_NE(Warnings.Warnings[0].find(u"file:///etc/passwd"), String::npos);
+}
+
+TEST_F(TdxHyperlinkCommandTest, EnterOnALinkFollowsItLikeTheHyperlinkCommandAndInsertsNothing) {
+  std::vector<String> opened;
+  SetHyperlinkOpener([&opened](const String& AUrl) {
+    opened.push_back(AUrl);
+    return true;
+  });
+  Warnings.Inner = Control.get();
+  Warnings.Model = Control->DocumentModel();
+  Control->SetText(u"link");
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"file:///tmp/run.sh");
+  // Shown with its result, as a loaded document's link is.
+  Body().CreateHyperlinkField(0, 4, info, false)->SetIsCodeView(false);
+  const String all = Body().GetPlainText(0, Body().DocumentEndLogPosition());
+  const int32_t inResult = static_cast<int32_t>(all.rfind(u"link")) + 2;
+  const String before = Text();
+  Select(inResult, inResult);
+  // Made over the window double, which shows the warnings.
+  TdxEnterKeyCommand(&Warnings).Execute();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Text(), before);
+  ASSERT_EQ(Warnings.Warnings.size(), 1u);
 }
 
 TEST(TdxSafeHyperlinkAddress, OnlyWebAndMailSchemesWithAnAddressPass) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/ui/Clipboard.h"
@@ -92,6 +94,57 @@ TEST_F(TdxClipboardCommandsTest, AMoveDragIsOneUndoStepAndOntoItselfIsDisabled) 
   EXPECT_EQ(Text(), u"one two");
   Run(Id::Redo);
   EXPECT_EQ(Text(), u"twoone ");
+}
+
+// Offers one dropped file, as the window system's drop-files block.
+class TdxFileDropSource : public TdxPasteSource {
+ public:
+  explicit TdxFileDropSource(const String& AFileName) {
+    FBlock = {20, 0, 0, 0};
+    FBlock.resize(20, 0);
+    FBlock[16] = 1;  // wide names
+    for (const Char c : AFileName) {
+      FBlock.push_back(static_cast<uint8_t>(c & 0xFF));
+      FBlock.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    FBlock.insert(FBlock.end(), {0, 0, 0, 0});
+  }
+  TdxDataObjectBytes GetData(const String& AFormat, bool = false) const override {
+    return AFormat == u"FileDrop" ? FBlock : TdxDataObjectBytes();
+  }
+  bool ContainsData(const String& AFormat, bool = false) const override { return AFormat == u"FileDrop"; }
+
+ private:
+  TdxDataObjectBytes FBlock;
+};
+
+class TdxMessageWindowDouble : public TdxRichEditControlDouble {
+ public:
+  void ShowWarningMessage(const String& AText) override { Warnings.push_back(AText); }
+  std::vector<String> Warnings;
+};
+
+TEST_F(TdxClipboardCommandsTest, ADroppedDocumentThatFailsToLoadLeavesTheOpenOneWithAMessage) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("dropped-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rtf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "this is no document at all";
+  }
+  Control->SetText(u"keep me");
+  Control->SetModified(false);
+  const String before = Control->RtfText();
+  TdxMessageWindowDouble window;
+  window.Inner = Control.get();
+  window.Model = Control->DocumentModel();
+  TdxPasteLoadDocumentFromFileCommand command(&window);
+  command.SetPasteSource(std::make_shared<TdxFileDropSource>(platform::FromUtf8(path.string())));
+  ASSERT_TRUE(command.CanExecute());
+  command.Execute();
+  std::filesystem::remove(path);
+  EXPECT_EQ(Control->RtfText(), before);
+  EXPECT_EQ(window.Warnings.size(), 1u);
 }
 
 TEST(TdxPasteImageScale, APictureFarLargerThanTheColumnKeepsOnePercent) {

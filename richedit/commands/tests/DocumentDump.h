@@ -13,8 +13,7 @@ inline std::string CanonicalDocumentDump(const TdxInnerRichEditDocumentServer& A
   std::string rtf = platform::ToUtf8(AServer.RtfText());
   static const std::regex neighbours(R"(\{((?:\\[a-z]+-?[0-9]* ?)+)([^{}\\]*)\}\{\1)");
   for (;;) {
-    std::string joined =
-        std::regex_replace(rtf, neighbours, "{$1$2", std::regex_constants::format_first_only);
+    std::string joined = std::regex_replace(rtf, neighbours, "{$1$2");
     if (joined == rtf) return rtf;
     rtf = std::move(joined);
   }

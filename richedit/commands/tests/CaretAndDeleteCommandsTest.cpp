@@ -6,15 +6,20 @@ namespace {
 
 using Id = TdxRichEditCommandId;
 
+constexpr uint16_t KeyRight = 39;
+constexpr uint16_t KeyDelete = 46;
+const TShiftState Shift{TShiftStateItem::ssShift};
+const TShiftState Ctrl{TShiftStateItem::ssCtrl};
+
 class TdxCaretAndDeleteCommandsTest : public TdxCommandsTest {};
 
 TEST_F(TdxCaretAndDeleteCommandsTest, ExtendingRightStopsAtTheFinalParagraphMark) {
   Control->SetText(u"abc");
   Select(0, 0);
-  for (int i = 0; i < 4; ++i) Run(Id::ExtendNextCharacter);
+  for (int i = 0; i < 4; ++i) Press(KeyRight, Shift);
   EXPECT_EQ(SelectionStart(), 0);
   EXPECT_EQ(SelectionEnd(), 4);
-  Run(Id::ExtendNextCharacter);
+  Press(KeyRight, Shift);
   EXPECT_EQ(SelectionStart(), 0);
   EXPECT_EQ(SelectionEnd(), 4);
 }
@@ -22,7 +27,7 @@ TEST_F(TdxCaretAndDeleteCommandsTest, ExtendingRightStopsAtTheFinalParagraphMark
 TEST_F(TdxCaretAndDeleteCommandsTest, CtrlDeleteAfterAWordTakesTheNextWordWithItsSpaces) {
   Control->SetText(u"one two  three");
   Select(7, 7);
-  Run(Id::DeleteWord);
+  Press(KeyDelete, Ctrl);
   EXPECT_EQ(Text(), u"one two");
 }
 

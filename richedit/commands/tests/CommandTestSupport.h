@@ -88,6 +88,17 @@ class TdxCommandsTest : public ::testing::Test {
   void Run(TdxRichEditCommandId AId) {
     if (auto command = Command(AId)) command->Execute();
   }
+  // Runs the command the shortcut tables give a key with modifiers, as the keyboard would.
+  void Press(uint16_t AKey, TShiftState AShift = {}) {
+    for (const TdxKeyboardTableKind table :
+         {TdxKeyboardTableKind::Navigation, TdxKeyboardTableKind::PageBreak, TdxKeyboardTableKind::Main})
+      for (const TdxKeyboardTableRow& row : TdxControlCommandRegistry::KeyboardTable(table))
+        if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
+          Run(row.Class.Id);
+          return;
+        }
+    ADD_FAILURE() << "no shortcut for key " << AKey;
+  }
   bool Enabled(TdxRichEditCommandId AId) {
     auto command = Command(AId);
     if (!command) return false;

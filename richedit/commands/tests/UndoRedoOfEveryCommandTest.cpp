@@ -35,6 +35,8 @@ const char16_t* const PreparedDocument =
     u" picture{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt boxed\\par}}}\\par"
     u"\\sect second section\\par}";
 
+platform::ClipboardBytes OfferedBytes(const std::string& AText) { return {AText.begin(), AText.end()}; }
+
 struct TdxSelectionCase {
   const char* Name;
   int32_t Start;
@@ -71,8 +73,8 @@ class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
     Select(ACase.Start, ACase.End);
     Clipboard.Open();
     Clipboard.SetText(u"pasted");
-    Clipboard.SetData("text/rtf",
-                      {'{', '\\', 'r', 't', 'f', '1', ' ', 'r', 't', 'f', '\\', 'p', 'a', 'r', '}'});
+    Clipboard.SetData("text/rtf", OfferedBytes("{\\rtf1 rtf\\par}"));
+    Clipboard.SetData("text/html", OfferedBytes("<p>html <b>bold</b></p>"));
     Clipboard.Close();
   }
 
@@ -146,6 +148,12 @@ TEST_F(TdxUndoRedoOfEveryCommandTest, EveryCommandOfTheTableUndoesToTheDocumentB
   }
 }
 
+template <typename TCommand>
+std::unique_ptr<TdxCommand> FromClipboard(std::unique_ptr<TCommand> ACommand) {
+  ACommand->SetPasteSource(std::make_shared<TdxClipboardPasteSource>());
+  return ACommand;
+}
+
 TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
   IdxRichEditControl* window = &Window;
   const std::vector<std::pair<std::string, std::function<std::unique_ptr<TdxCommand>()>>> classes = {
@@ -158,9 +166,9 @@ TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
        [=] { return std::make_unique<TdxDeleteNonEmptySelectionCommand>(window); }},
       {"delete keeping the last paragraph",
        [=] { return std::make_unique<TdxDeleteSelectionKeepLastParagraphCommand>(window); }},
-      {"paste RTF", [=] { return std::make_unique<TdxPasteRtfTextCommand>(window); }},
-      {"paste plain text", [=] { return std::make_unique<TdxPastePlainTextCommand>(window); }},
-      {"paste HTML", [=] { return std::make_unique<TdxPasteHtmlTextCommand>(window); }},
+      {"paste RTF", [=] { return FromClipboard(std::make_unique<TdxPasteRtfTextCommand>(window)); }},
+      {"paste plain text", [=] { return FromClipboard(std::make_unique<TdxPastePlainTextCommand>(window)); }},
+      {"paste HTML", [=] { return FromClipboard(std::make_unique<TdxPasteHtmlTextCommand>(window)); }},
       {"open hyperlink at the caret",
        [=] { return std::make_unique<TdxOpenHyperlinkAtCaretPositionCommand>(window); }},
   };

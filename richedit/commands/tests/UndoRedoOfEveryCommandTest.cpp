@@ -112,6 +112,7 @@ class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
         EXPECT_EQ(after, before) << "an edit without an undo step";
         continue;
       }
+      EXPECT_NE(after, before) << "an undo step for an edit of nothing";
       EXPECT_EQ(history.CurrentIndex(), 0) << "more than one undo step";
       history.Undo();
       EXPECT_EQ(CanonicalDocumentDump(*Control), before);

@@ -1,16 +1,20 @@
 #include "richedit/control/InnerRichEditControl.h"
 
 #include "platform/core/TryFinally.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DocumentChangesHandler.h"
+#include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
+#include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/RichEditView.h"
 
@@ -36,37 +40,233 @@ class TdxInnerControlDocumentChangesHandler : public TdxControlDocumentChangesHa
 
 }  // namespace
 
-TdxInnerRichEditControl::TdxInnerRichEditControl(TdxDocumentModel& AModel,
-                                                 TdxBoxMeasurerProviderFactory AMeasurerFactory)
-    : FDocumentModel(AModel), FMeasurerFactory(std::move(AMeasurerFactory)) {
+TdxInnerRichEditControl::TdxInnerRichEditControl(IdxInnerRichEditControlOwner* AOwner,
+                                                 TdxDocumentModel* AExistingDocumentModel)
+    : TdxInnerRichEditDocumentServer(AOwner, AExistingDocumentModel), FOwner(AOwner) {}
+
+TdxInnerRichEditControl::~TdxInnerRichEditControl() {
+  // The worker reads the document and the views: it stops before either goes.
+  DestroyDocumentFormatting();
+  FActiveView = nullptr;
+  FViews.reset();
+  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
+  FModelSubscriptions.clear();
+  FKeyboardController.reset();
+}
+
+void TdxInnerRichEditControl::BeginInitialize() {
+  TdxInnerRichEditDocumentServer::BeginInitialize();
+  RegisterCommands();
+  FKeyboardController = CreateKeyboardController();
   SubscribeDocumentModelEvents();
 }
 
-TdxInnerRichEditControl::~TdxInnerRichEditControl() {
-  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
-  FModelSubscriptions.clear();
-  DestroyDocumentFormatting();
+void TdxInnerRichEditControl::EndInitialize() {
+  if (FFormatter) FFormatter->SuspendWorkThread();
+  platform::TryFinally([&] { TdxInnerRichEditDocumentServer::EndInitialize(); },
+                       [&] {
+                         if (FFormatter) FFormatter->ResumeWorkThread();
+                       });
+  if (FOwner == nullptr) return;
+  FViews = FOwner->CreateViewRepository();
+  if (!FViews || FViews->ViewCount() == 0) return;
+  TdxRichEditView* first =
+      FViews->GetViewByType(FActiveViewTypeBeforeActiveViewCreation.value_or(DefaultViewType()));
+  ActivateView(first ? first : FViews->GetView(0));
 }
+
+std::unique_ptr<TdxCustomKeyboardController> TdxInnerRichEditControl::CreateKeyboardController() {
+  return std::make_unique<TdxCustomKeyboardController>();
+}
+
+// The command table
+
+void TdxInnerRichEditControl::RegisterCommands() {
+  for (const TdxCommandClass& commandClass :
+       TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Base))
+    RegisterCommand(commandClass);
+}
+
+void TdxInnerRichEditControl::RegisterCommand(const TdxCommandClass& AClass) {
+  FCommandTable.AddOrSetValue(AClass.Id, AClass);
+}
+
+void TdxInnerRichEditControl::UnregisterCommand(const TdxCommandClass& AClass) {
+  if (FCommandTable.ContainsKey(AClass.Id)) FCommandTable.Remove(AClass.Id);
+}
+
+std::unique_ptr<TdxControlCommand> TdxInnerRichEditControl::CreateCommand(TdxRichEditCommandId AId) {
+  const TdxCommandClass* commandClass = FCommandTable.TryGetValue(AId);
+  if (commandClass == nullptr || !commandClass->Create || FOwner == nullptr) return nullptr;
+  return commandClass->Create(FOwner->GetRichEditControl());
+}
+
+std::unique_ptr<TdxControlCommand> TdxInnerRichEditControl::CreateRoleCommand(int32_t ARole) {
+  if (FOwner == nullptr) return nullptr;
+  return TdxControlCommandRegistry::CreateRoleCommand(static_cast<TdxControlCommandRole>(ARole),
+                                                      FOwner->GetRichEditControl());
+}
+
+void TdxInnerRichEditControl::ExecuteRoleCommand(int32_t ARole) {
+  if (auto command = CreateRoleCommand(ARole)) command->Execute();
+}
+
+void TdxInnerRichEditControl::Undo() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::Undo));
+}
+void TdxInnerRichEditControl::Redo() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::Redo));
+}
+void TdxInnerRichEditControl::ClearUndo() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::ClearUndo));
+}
+void TdxInnerRichEditControl::Cut() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::CutSelection));
+}
+void TdxInnerRichEditControl::Copy() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::CopySelection));
+}
+void TdxInnerRichEditControl::Paste() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::PasteSelection));
+}
+void TdxInnerRichEditControl::SelectAll() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::SelectAll));
+}
+void TdxInnerRichEditControl::DeselectAll() {
+  ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::DeselectAll));
+}
+
+bool TdxInnerRichEditControl::CanUndo() {
+  auto command = CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::Undo));
+  return command && command->CanExecute();
+}
+
+bool TdxInnerRichEditControl::CanRedo() {
+  auto command = CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::Redo));
+  return command && command->CanExecute();
+}
+
+// State
+
+void TdxInnerRichEditControl::SetReadOnly(bool AValue) {
+  if (FReadOnly == AValue) return;
+  FReadOnly = AValue;
+  OnReadOnlyChanged.Invoke();
+  OnUpdateUI();
+}
+
+void TdxInnerRichEditControl::SetOvertype(bool AValue) {
+  if (FOvertype == AValue) return;
+  FOvertype = AValue;
+  OnOvertypeChanged.Invoke();
+  OnUpdateUI();
+}
+
+bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
+
+void TdxInnerRichEditControl::BeginDocumentRendering() {
+  if (FFormatter) FFormatter->BeginDocumentRendering();
+}
+
+void TdxInnerRichEditControl::EndDocumentRendering() {
+  if (FFormatter) FFormatter->EndDocumentRendering();
+}
+
+bool TdxInnerRichEditControl::SaveDocument() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return false;
+  const TdxDocumentSaveOptions& options = TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions();
+  if (options.CanSaveToCurrentFileName() && !options.CurrentFileName().empty() &&
+      options.CurrentFormat() != TdxRichEditDocumentFormat::Undefined) {
+    TdxInnerRichEditDocumentServer::SaveDocument(options.CurrentFileName(), options.CurrentFormat());
+    return true;
+  }
+  return SaveDocumentAs();
+}
+
+// Views
 
 TdxRichEditViewType TdxInnerRichEditControl::ActiveViewType() const {
-  return FActiveView ? FActiveView->Type() : TdxRichEditViewType::PrintLayout;
+  if (FActiveView) return FActiveView->Type();
+  return FActiveViewTypeBeforeActiveViewCreation.value_or(DefaultViewType());
 }
 
-void TdxInnerRichEditControl::SetActiveView(TdxRichEditView* AView) {
+void TdxInnerRichEditControl::SetActiveViewType(TdxRichEditViewType AValue) {
+  if (!FActiveView || !FViews) {
+    FActiveViewTypeBeforeActiveViewCreation = AValue;
+    return;
+  }
+  if (FActiveView->Type() == AValue) return;
+  if (TdxRichEditView* view = FViews->GetViewByType(AValue)) ActivateView(view);
+  OnUpdateUI();
+}
+
+void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
   if (AView == FActiveView) return;
-  DestroyDocumentFormatting();
-  FActiveView = AView;
-  CreateDocumentFormatting();
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        if (FActiveView) FActiveViewTypeBeforeActiveViewCreation = FActiveView->Type();
+        DestroyDocumentFormatting();
+        FActiveView = AView;
+        if (FOwner) FOwner->UpdateViewPainters(AView);
+        CreateDocumentFormatting();
+        OnActiveViewChanged.Invoke();
+        if (FOwner) FOwner->RedrawAfterResize();
+      },
+      [&] { EndUpdate(); });
+}
+
+// The update bracket
+
+void TdxInnerRichEditControl::BeginBatchUpdate() {
+  FDeferredChanges = std::make_unique<TdxRichEditControlDeferredChanges>();
+  if (FOwner) FOwner->HideCaret();
+}
+
+void TdxInnerRichEditControl::EndBatchUpdate() {
+  const std::unique_ptr<TdxRichEditControlDeferredChanges> changes = std::move(FDeferredChanges);
+  if (!changes) return;
+  if (FOwner) {
+    if (changes->Resize) FOwner->PerformResizeNow();
+    if (changes->Redraw) FOwner->RedrawAfterEndUpdate();
+    FOwner->ShowCaret();
+  }
+  if (changes->RaiseUpdateUI) RaiseUpdateUI();
+}
+
+void TdxInnerRichEditControl::RaiseUpdateUI() { UpdateUI.Invoke(); }
+
+void TdxInnerRichEditControl::OnUpdateUI() {
+  if (FUpdateUIOnIdle)
+    FForceUpdateUIOnIdle = true;
+  else
+    UpdateUIOrDefer();
+}
+
+void TdxInnerRichEditControl::UpdateUIOrDefer() {
+  if (FDeferredChanges)
+    FDeferredChanges->RaiseUpdateUI = true;
+  else
+    RaiseUpdateUI();
+}
+
+void TdxInnerRichEditControl::ApplyChangesOnIdle() {
+  TdxInnerRichEditDocumentServer::ApplyChangesOnIdle();
+  if (FForceUpdateUIOnIdle) {
+    FForceUpdateUIOnIdle = false;
+    UpdateUIOrDefer();
+  }
 }
 
 std::unique_ptr<TdxDocumentFormattingController> TdxInnerRichEditControl::CreateDocumentFormattingController(
     TdxRichEditView&, TdxDocumentLayout& ALayout) {
   return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(
-      &ALayout, static_cast<TdxPieceTable*>(FDocumentModel.MainPieceTable()));
+      &ALayout, static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()));
 }
 
 void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
-  TdxDocumentModel& model = FDocumentModel;
+  TdxDocumentModel& model = *DocumentModel();
   const auto keep = [this](auto& AEvent, auto AToken) {
     FModelSubscriptions.push_back([&AEvent, AToken] { AEvent.Unsubscribe(AToken); });
   };
@@ -101,12 +301,19 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
 }
 
 void TdxInnerRichEditControl::CreateDocumentFormatting() {
-  if (FFormatter || !FActiveView) return;
+  if (FFormatter || !FActiveView || !DocumentModel()) return;
+  TdxDocumentModel& model = *DocumentModel();
   std::shared_ptr<IdxBoxMeasurerProvider> provider;
-  if (FMeasurerFactory) provider = FMeasurerFactory(FDocumentModel);
+  if (FMeasurerFactory)
+    provider = FMeasurerFactory(model);
+  else if (MeasurementAndDrawingStrategy()) {
+    // A measurer of its own: the formatting thread must not share one with the UI thread.
+    if (std::unique_ptr<TdxBoxMeasurer> measurer = MeasurementAndDrawingStrategy()->CreateBoxMeasurer())
+      provider = std::make_shared<TdxExplicitBoxMeasurerProvider>(std::move(measurer));
+  }
   if (!provider || !provider->GetMeasurer()) TdxRichEditExceptions::RaiseInternalError();
   FMeasurerProvider = std::move(provider);
-  FDocumentLayout = std::make_unique<TdxDocumentLayout>(&FDocumentModel, FMeasurerProvider);
+  FDocumentLayout = std::make_unique<TdxDocumentLayout>(&model, FMeasurerProvider);
   FFormattingController = CreateDocumentFormattingController(*FActiveView, *FDocumentLayout);
   FActiveView->SetDocumentLayout(FDocumentLayout.get());
   FActiveView->SetFormattingController(FFormattingController.get());
@@ -123,7 +330,7 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
   FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
   FFormatter = std::make_unique<TdxBackgroundFormatter>(*FLayoutSteps);
   // Made inside a model update (a document loaded): the worker waits for its end.
-  if (FDocumentModel.IsUpdateLocked()) {
+  if (model.IsUpdateLocked()) {
     FFormatter->BeginDocumentUpdate();
     FFormatterHeldForUpdate = true;
   }
@@ -152,6 +359,6 @@ void TdxInnerRichEditControl::ResetDocumentLayout(TdxDocumentModelDeferredChange
     type = TdxDocumentLayoutResetType::AllPrimaryLayout;
   TdxInnerControlDocumentChangesHandler handler(*FFormattingController, *FFormatter, *FActiveView,
                                                 FForwardPages);
-  handler.NotifyDocumentChanged(*static_cast<TdxPieceTable*>(FDocumentModel.MainPieceTable()), AChanges,
+  handler.NotifyDocumentChanged(*static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()), AChanges,
                                 type);
 }

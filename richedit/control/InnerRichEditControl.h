@@ -2,8 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/core/Events.h"
+#include "richedit/control/CommandTable.h"
+#include "richedit/control/InnerRichEditDocumentServer.h"
+#include "richedit/model/document/KeyboardController.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -14,58 +19,186 @@ class TdxDocumentFormattingController;
 class TdxDocumentLayout;
 class TdxDocumentModel;
 class TdxDocumentModelDeferredChanges;
+class TdxInnerRichEditControl;
+class TdxRichEditCustomViewRepository;
 class TdxRichEditView;
+class TdxHyperlinkClickEventArgs;
 
-// The editor's inner control as far as its active view's layout goes: the view's layout and its
-// formatting controller, the background formatter that lays the document out for it, and the
-// model's updates turned into layout resets (through the control's changes handler, which keeps
-// the view's pages in step). The views themselves are the caller's.
+// What the inner control asks of the visual control that made it. Only GetRichEditControl must
+// be given; the rest answer as a control without a window would.
+class IdxInnerRichEditControlOwner : public IdxInnerRichEditDocumentServerOwner {
+ public:
+  virtual bool Enabled() const { return true; }
+  virtual IdxRichEditControl* GetRichEditControl() = 0;
+  virtual int32_t GetCommentPadding() const { return 0; }
+  virtual void UpdateViewPainters(TdxRichEditView*) {}
+  virtual void RedrawAfterResize() {}
+  virtual void RedrawForAction(TdxRefreshAction) {}
+  virtual void PerformResizeNow() {}
+  // The client bounds in layout units.
+  virtual TRect CalculateViewBounds() { return TRect(0, 0, 10, 10); }
+  virtual std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() = 0;
+  virtual void RequestResize() {}
+  virtual bool IsHandleCreated() const { return false; }
+  virtual void UpdateRulersIfNeeded() {}
+  virtual void UpdateHorizontalRuler() {}
+  virtual void UpdateVerticalRuler() {}
+  virtual void BoundsChanged() {}
+  virtual void RedrawContent() {}
+  virtual void RedrawAfterEndUpdate() {}
+  // Redraws when AChanges hold Redraw.
+  virtual void ApplyDeferredRedraw(const TdxDocumentModelChangeActions&) {}
+  virtual void OwnerUpdateHook() {}
+  virtual void RedrawImmediately() {}
+  virtual void UpdateViewBounds(bool) {}
+  virtual void ShowCaret() {}
+  virtual void HideCaret() {}
+};
+
+// What the control collects while its update bracket is held and does once at the outermost end.
+struct TdxRichEditControlDeferredChanges {
+  bool Resize = false;
+  bool Redraw = false;
+  bool RaiseUpdateUI = false;
+};
+
+// The document server grown into the heart of the visual editor: the views and the active view
+// with its layout and background formatter, the command table, the keyboard controller, and the
+// control-side deferred changes of an update.
 //
 // The formatter tells the view of each page it formats on its own thread, holding its baton: code
 // on the user interface thread that reads the view's pages or the layout (painting, hit tests)
-// takes the baton first (the formatter's BeginDocumentRendering / EndDocumentRendering, or a model
-// update).
-class TdxInnerRichEditControl : public IdxInnerControl {
+// takes the baton first (BeginDocumentRendering / EndDocumentRendering, or a model update).
+class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public IdxInnerControl {
  public:
-  // AModel: not owned, outlives the control. AMeasurerFactory gives the measurer the formatting
-  // thread measures with (one of its own: the user interface's is not shared).
-  TdxInnerRichEditControl(TdxDocumentModel& AModel, TdxBoxMeasurerProviderFactory AMeasurerFactory);
+  // AOwner: not owned, outlives the control. AExistingDocumentModel: not owned; none makes a
+  // document of the control's own. Usable after BeginInitialize and EndInitialize.
+  explicit TdxInnerRichEditControl(IdxInnerRichEditControlOwner* AOwner,
+                                   TdxDocumentModel* AExistingDocumentModel = nullptr);
   ~TdxInnerRichEditControl() override;
-  TdxInnerRichEditControl(const TdxInnerRichEditControl&) = delete;
-  TdxInnerRichEditControl& operator=(const TdxInnerRichEditControl&) = delete;
+
+  void BeginInitialize() override;
+  void EndInitialize() override;
+
+  IdxInnerRichEditControlOwner* Owner() const { return FOwner; }
+  // The measurer the formatting thread measures with (one of its own: the user interface's is not
+  // shared). Without one, the layout is measured by a measurer of the control's strategy.
+  void SetMeasurerProviderFactory(TdxBoxMeasurerProviderFactory AFactory) {
+    FMeasurerFactory = std::move(AFactory);
+  }
 
   // IdxInnerControl
-  TdxDocumentModel* DocumentModel() const override { return &FDocumentModel; }
+  TdxDocumentModel* DocumentModel() const override { return TdxInnerRichEditDocumentServer::DocumentModel(); }
   bool ReadOnly() const override { return FReadOnly; }
-  bool IsEditable() const override { return !FReadOnly && FEnabled; }
+  void SetReadOnly(bool AValue) override;
+  bool Enabled() const override { return FOwner == nullptr || FOwner->Enabled(); }
+  bool IsEditable() const override { return !ReadOnly() && Enabled(); }
   TdxRichEditViewType ActiveViewType() const override;
+  void SetActiveViewType(TdxRichEditViewType AValue) override;
+  TdxRichEditView* ActiveView() const override { return FActiveView; }
+  TdxBackgroundFormatter* Formatter() const override { return FFormatter.get(); }
+  TdxBoxMeasurer* Measurer() const override { return TdxInnerRichEditDocumentServer::Measurer(); }
+  TdxRichEditControlOptionsBase* Options() const override {
+    return TdxInnerRichEditDocumentServer::Options();
+  }
+  bool Modified() const override { return TdxInnerRichEditDocumentServer::Modified(); }
+  void SetModified(bool AValue) override { TdxInnerRichEditDocumentServer::SetModified(AValue); }
+  std::unique_ptr<TdxControlCommand> CreateCommand(TdxRichEditCommandId AId) override;
+  void RegisterCommand(const TdxCommandClass& AClass) override;
+  void UnregisterCommand(const TdxCommandClass& AClass) override;
+  bool IsHyperlinkModifierKeysPress() const override;
+  void BeginDocumentRendering() override;
+  void EndDocumentRendering() override;
+  bool CanCloseExistingDocument() override {
+    return TdxInnerRichEditDocumentServer::CanCloseExistingDocument();
+  }
+  void RaiseUpdateUI() override;
+  bool RaiseDocumentClosing() override { return TdxInnerRichEditDocumentServer::RaiseDocumentClosing(); }
+  using TdxInnerRichEditDocumentServer::LoadDocument;
+  using TdxInnerRichEditDocumentServer::SaveDocument;
+  // Loads the file in AFormat (Undefined: chosen by the name).
+  void LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) override {
+    TdxInnerRichEditDocumentServer::LoadDocument(AFileName, AFormat);
+  }
+  // To the current file when the save options allow it and name a file and a format; otherwise
+  // SaveDocumentAs. True when a file was written.
+  bool SaveDocument() override;
+  // Without file dialogs (none in the control's core) nothing is chosen: false.
+  bool SaveDocumentAs() override { return false; }
 
-  void SetReadOnly(bool AValue) { FReadOnly = AValue; }
-  bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool AValue) { FEnabled = AValue; }
+  const TdxRichEditCommandTable& CommandTable() const { return FCommandTable; }
 
-  TdxRichEditView* ActiveView() const { return FActiveView; }
-  // AView: not owned; it must outlive its time as the active view. The previous view lets go of
-  // its layout (its pages are reset) before that layout goes; the new one gets a layout of its
-  // own, formatted from the start. None leaves the control without a layout.
-  void SetActiveView(TdxRichEditView* AView);
+  // The views, made at EndInitialize by the owner's repository.
+  TdxRichEditCustomViewRepository* Views() const { return FViews.get(); }
+  TdxRichEditViewType DefaultViewType() const { return TdxRichEditViewType::PrintLayout; }
+  // Makes AView the active view: the old one lets go of its layout (its pages are reset), the
+  // new one gets a layout of its own formatted from the start. None leaves no layout.
+  void ActivateView(TdxRichEditView* AView);
+  // The same for a view outside the repository (AView not owned; it must outlive its time as
+  // the active view).
+  void SetActiveView(TdxRichEditView* AView) { ActivateView(AView); }
 
   // The active view's, or none without one.
   TdxBackgroundFormatter* BackgroundFormatter() const { return FFormatter.get(); }
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController.get(); }
   TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout.get(); }
 
+  // The update bracket's control-side changes; none outside the bracket.
+  TdxRichEditControlDeferredChanges* ControlDeferredChanges() const { return FDeferredChanges.get(); }
+  bool UpdateUIOnIdle() const { return FUpdateUIOnIdle; }
+  void SetUpdateUIOnIdle(bool AValue) { FUpdateUIOnIdle = AValue; }
+  void ApplyChangesOnIdle();
+  bool Overtype() const { return FOvertype; }
+  void SetOvertype(bool AValue);
+  TdxCustomKeyboardController* KeyboardController() const { return FKeyboardController.get(); }
+
+  // The inner control's own operations, each through the command of its role.
+  void Undo();
+  void Redo();
+  void ClearUndo();
+  void Cut();
+  void Copy();
+  void Paste();
+  void SelectAll();
+  void DeselectAll();
+  bool CanUndo();
+  bool CanRedo();
+
+  platform::MulticastEvent<> OnReadOnlyChanged;
+  platform::MulticastEvent<> OnOvertypeChanged;
+  platform::MulticastEvent<> OnZoomChanged;
+  platform::MulticastEvent<> OnActiveViewChanged;
+  platform::MulticastEvent<> OnVisiblePagesChanged;
+  // The shortcut notification the keyboard controller raises before a shortcut's command runs.
+  platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
+
  protected:
   virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxRichEditView& AView, TdxDocumentLayout& ALayout);
+  // Fills the command table from the registry's classes; a subclass adds its own after.
+  virtual void RegisterCommands();
+  // The owner's subclass makes its own; the default is the plain controller.
+  virtual std::unique_ptr<TdxCustomKeyboardController> CreateKeyboardController();
+
+  void BeginBatchUpdate() override;
+  void EndBatchUpdate() override;
+  void OnUpdateUI() override;
 
  private:
   void SubscribeDocumentModelEvents();
-  void CreateDocumentFormatting();
-  void DestroyDocumentFormatting();
-  void ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges);
+  void CreateDocumentFormatting() override;
+  void DestroyDocumentFormatting() override;
+  void ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges) override;
+  void UpdateUIOrDefer();
+  std::unique_ptr<TdxControlCommand> CreateRoleCommand(int32_t ARole);
+  void ExecuteRoleCommand(int32_t ARole);
 
-  TdxDocumentModel& FDocumentModel;  // not owned
+  IdxInnerRichEditControlOwner* FOwner;  // not owned
+  TdxRichEditCommandTable FCommandTable;
+  std::unique_ptr<TdxCustomKeyboardController> FKeyboardController;
+  std::unique_ptr<TdxRichEditCustomViewRepository> FViews;
+  std::optional<TdxRichEditViewType> FActiveViewTypeBeforeActiveViewCreation;
+  std::unique_ptr<TdxRichEditControlDeferredChanges> FDeferredChanges;
   TdxBoxMeasurerProviderFactory FMeasurerFactory;
   TdxRichEditView* FActiveView = nullptr;  // not owned
   std::shared_ptr<IdxBoxMeasurerProvider> FMeasurerProvider;
@@ -79,5 +212,7 @@ class TdxInnerRichEditControl : public IdxInnerControl {
   // Off while the engine resets from a position: the pages it touches then are arranged after.
   bool FForwardPages = true;
   bool FReadOnly = false;
-  bool FEnabled = true;
+  bool FOvertype = false;
+  bool FUpdateUIOnIdle = false;
+  bool FForceUpdateUIOnIdle = false;
 };

@@ -9,8 +9,11 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/Caret.h"
@@ -178,4 +181,60 @@ TdxExplicitCaretPosition::TdxExplicitCaretPosition(TdxRichEditView* AView, TdxDo
     : TdxCaretPosition(AView, ADocumentModel, APreferredPageIndex) {
   TdxCustomPieceTable* main = ADocumentModel ? ADocumentModel->MainPieceTable() : nullptr;
   FLogPosition = ClampCaretLogPosition(ALogPosition, main ? main->DocumentEndLogPosition() : 0);
+}
+
+// Input positions
+
+std::unique_ptr<TdxInputPosition> TdxCaretPosition::CreateInputPosition(int32_t ALogPosition) const {
+  auto* pieceTable = dynamic_cast<TdxSimplePieceTable*>(ActivePieceTable());
+  if (!pieceTable) return nullptr;
+  const int32_t logPosition = std::clamp(ALogPosition, 0, pieceTable->DocumentEndLogPosition());
+  const TdxDocumentModelPosition position =
+      TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, logPosition);
+  int32_t runIndex = position.RunIndex();
+  // Text typed at a run's start continues the character before it, within the paragraph.
+  const TdxSimpleParagraph* paragraph = pieceTable->Paragraphs()->GetItem(position.ParagraphIndex());
+  if (runIndex > paragraph->FirstRunIndex() && position.LogPosition() == position.RunStartLogPosition())
+    --runIndex;
+  const TdxTextRunCollection& runs = *pieceTable->Runs();
+  if (dynamic_cast<const TdxFieldResultEndRun*>(runs.GetItem(runIndex)))
+    if (const TdxField* field = pieceTable->FindFieldByRunIndex(runIndex)) runIndex = field->FirstRunIndex();
+  if (const TdxVisibleTextFilterBase* filter = pieceTable->VisibleTextFilter();
+      filter && !filter->IsRunVisible(runIndex)) {
+    int32_t candidate = -1;
+    for (int32_t i = runIndex - 1; i >= 0 && candidate < 0; --i)
+      if (filter->IsRunVisible(i)) candidate = i;
+    if (candidate < 0 || !dynamic_cast<const TdxTextRun*>(runs.GetItem(candidate))) {
+      candidate = -1;
+      for (int32_t i = runIndex + 1; i < runs.Count() && candidate < 0; ++i)
+        if (filter->IsRunVisible(i)) candidate = i;
+    }
+    if (candidate >= 0) runIndex = candidate;
+  }
+  TdxTextRunBase* run = runs.GetItem(runIndex);
+  auto result = std::make_unique<TdxInputPosition>(pieceTable);
+  result->SetLogPosition(logPosition);
+  result->SetParagraphIndex(position.ParagraphIndex());
+  result->CharacterFormatting().CopyFrom(run->CharacterProperties()->Info());
+  result->MergedCharacterFormatting().CopyFrom(run->MergedCharacterFormatting());
+  result->SetCharacterStyleIndex(run->CharacterStyleIndex());
+  return result;
+}
+
+TdxInputPosition* TdxCaretPosition::TryGetInputPosition() {
+  const TdxCustomPieceTable* pieceTable = ActivePieceTable();
+  if (!FInputPosition || pieceTable != FInputPositionPieceTable ||
+      LogPosition() != FInputPositionLogPosition ||
+      !FInputPosition->IsValidLogPosition(FInputPosition->LogPosition()) ||
+      !FInputPosition->IsValidParagraphIndex(FInputPosition->ParagraphIndex()))
+    return nullptr;
+  return FInputPosition.get();
+}
+
+TdxInputPosition* TdxCaretPosition::GetInputPosition() {
+  if (TdxInputPosition* current = TryGetInputPosition()) return current;
+  FInputPosition = CreateInputPosition(LogPosition());
+  FInputPositionPieceTable = ActivePieceTable();
+  FInputPositionLogPosition = LogPosition();
+  return FInputPosition.get();
 }

@@ -10,6 +10,7 @@
 class TdxCustomPieceTable;
 class TdxDocumentLayoutPosition;
 class TdxDocumentModel;
+class TdxInputPosition;
 class TdxRichEditView;
 class TdxSelection;
 
@@ -55,6 +56,16 @@ class TdxCaretPosition {
   // A caret position fixed at ALogPosition, clamped into the text.
   virtual std::unique_ptr<TdxCaretPosition> CreateExplicitCaretPosition(int32_t ALogPosition) const;
 
+  // The formatting text typed at ALogPosition of the active piece table takes: that of the
+  // character before it (the first run of a field whose result ends there; a hidden run gives
+  // way to the previous visible text run, else the next visible one).
+  std::unique_ptr<TdxInputPosition> CreateInputPosition(int32_t ALogPosition) const;
+  // The caret's own input position, made at the caret when it has none or the caret has moved
+  // since; formatting set on it (a toggled bold with nothing selected) lasts until the caret moves.
+  TdxInputPosition* GetInputPosition();
+  // The caret's input position when it has a current one; none otherwise.
+  TdxInputPosition* TryGetInputPosition();
+
   void Invalidate();
   void InvalidatePageViewInfo() { FPageViewInfo.reset(); }
 
@@ -78,6 +89,10 @@ class TdxCaretPosition {
   int32_t FX = 0;
   int32_t FTableCellTopAnchorIndex = -1;
   int32_t FPreferredPageIndex = 0;
+  std::unique_ptr<TdxInputPosition> FInputPosition;
+  // Where the input position was made: the piece table and the caret's place.
+  const TdxCustomPieceTable* FInputPositionPieceTable = nullptr;
+  int32_t FInputPositionLogPosition = -1;
 };
 
 // The caret at a fixed log position, as commands ask where it would stand.

@@ -8,6 +8,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -120,6 +121,11 @@ TdxPieceTable* TdxRichEditCommand::GetActivePieceTable() const {
 TdxRichEditViewType TdxRichEditCommand::GetActiveViewType() const {
   IdxInnerControl* inner = GetInnerControl();
   return inner ? inner->ActiveViewType() : TdxRichEditViewType::PrintLayout;
+}
+
+void TdxRichEditCommand::CheckExecutedAtUIThread() const {
+  IdxInnerControl* inner = GetInnerControl();
+  if (TdxRichEditView* view = inner ? inner->ActiveView() : nullptr) view->CheckExecutedAtUIThread();
 }
 
 // TdxRichEditCommand: enabling rules

@@ -114,8 +114,9 @@ class TdxRichEditCommand : public TdxControlCommand {
   TdxPieceTable* GetActivePieceTable() const;
   TdxRichEditViewType GetActiveViewType() const;
 
-  // Commands run on the UI thread by rule; this is where a command names it. No test is made.
-  void CheckExecutedAtUIThread() const {}
+  // Commands run on the thread that owns the document: a call from any other thread is refused
+  // by the active view (with no view there is nothing to check against).
+  void CheckExecutedAtUIThread() const;
   bool IsContentEditable() const;
   virtual bool CanEditSelection() const;
   bool CanEditTable(const TdxTable& ATable) const;

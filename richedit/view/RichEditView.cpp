@@ -7,6 +7,9 @@
 #include "platform/core/Format.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/view/CaretPosition.h"
 
 namespace {
 
@@ -22,6 +25,28 @@ TdxRichEditView::TdxRichEditView(IdxRichEditControl* AControl) : FControl(AContr
 }
 
 TdxRichEditView::~TdxRichEditView() = default;
+
+TdxCaretPosition* TdxRichEditView::CaretPosition() {
+  TdxDocumentModel* model = FControl ? FControl->DocumentModel() : nullptr;
+  if (!model) return nullptr;
+  if (!FCaretPosition || FCaretPosition->DocumentModel() != model)
+    FCaretPosition = std::make_unique<TdxCaretPosition>(this, model);
+  return FCaretPosition.get();
+}
+
+void TdxRichEditView::EnforceFormattingCompleteForVisibleArea() {
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  TdxDocumentModel* model = FControl ? FControl->DocumentModel() : nullptr;
+  if (!inner || !model || model->IsUpdateLocked()) return;
+  inner->BeginDocumentRendering();
+  inner->EndDocumentRendering();
+}
+
+void TdxRichEditView::CheckExecutedAtUIThread() const {
+  if (std::this_thread::get_id() != FUIThreadId)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionThrowInternalException));
+}
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxRichEditView::CreatePageViewInfoGenerator() {
   return std::make_unique<TdxPageViewInfoGenerator>(FPageViewInfos,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/core/AlphaColor.h"
@@ -12,6 +13,7 @@
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
+class TdxCaretPosition;
 class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentFormattingController;
@@ -19,9 +21,6 @@ class TdxFloatingObjectBox;
 class TdxPage;
 class TdxRichEditHitTestResult;
 struct TdxRichEditHitTestRequest;
-
-// The kind of redraw a view asks of the control.
-enum class TdxRefreshAction : uint8_t { AllDocument = 0, Zoom = 1, Transforms = 2, Selection = 3 };
 
 // The base of the editor's views: zoom, bounds, the visible pages arranged by the page view info
 // generator, and the mapping of a point to the page under it. The view shows the layout the
@@ -147,6 +146,15 @@ class TdxRichEditView {
   // The view asks the control to redraw.
   platform::MulticastEvent<TdxRichEditView*, TdxRefreshAction> OnRefreshRequested;
 
+  // The caret of the control's document in this view, made at first use (and again when the
+  // control's document is another one); none while the control has no document.
+  TdxCaretPosition* CaretPosition();
+  // Lays the visible area out now, unless the document is inside an update (its end does).
+  void EnforceFormattingCompleteForVisibleArea();
+  // The document belongs to the thread that made the view: any other thread is refused with
+  // an invalid-operation error.
+  void CheckExecutedAtUIThread() const;
+
  protected:
   virtual std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator();
   // For the generators of the concrete views, which fill this collection.
@@ -157,7 +165,9 @@ class TdxRichEditView {
  private:
   int32_t IndexOfLayoutPage(const TdxPage& APage) const;
 
-  IdxRichEditControl* FControl;                                      // not owned
+  IdxRichEditControl* FControl;  // not owned
+  std::unique_ptr<TdxCaretPosition> FCaretPosition;
+  std::thread::id FUIThreadId = std::this_thread::get_id();
   TdxDocumentLayout* FDocumentLayout = nullptr;                      // not owned
   TdxDocumentFormattingController* FFormattingController = nullptr;  // not owned
   TdxAlphaColor FBackColor = 0;

@@ -6,10 +6,12 @@
 
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
@@ -21,6 +23,31 @@
 namespace {
 
 using TdxControlDouble = TdxRichEditControlDouble;
+
+// The visual control as the inner control sees it: no window, no views of its own.
+class TdxInnerControlOwnerDouble : public IdxInnerRichEditControlOwner {
+ public:
+  explicit TdxInnerControlOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
+  IdxRichEditControl* GetRichEditControl() override { return FControl; }
+  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override { return nullptr; }
+  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
+      TdxDocumentModel&) override {
+    return nullptr;
+  }
+  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
+      TdxInnerRichEditDocumentServer& AServer) override {
+    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
+  }
+  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
+                           const TdxDocumentModelChangeActions& AActions) override {
+    AServer.RaiseDeferredEventsCore(AActions);
+  }
+  bool Enabled() const override { return IsEnabled; }
+  bool IsEnabled = true;
+
+ private:
+  IdxRichEditControl* FControl;
+};
 
 class TdxViewDouble : public TdxPageBasedRichEditView {
  public:
@@ -39,10 +66,13 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
   void SetUp() override {
     TdxTwipLayoutFixture::SetUp();
     SetPage(1000, 1000);
-    Control = std::make_unique<TdxInnerRichEditControl>(Model, [this](TdxDocumentModel& AModel) {
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
       return std::make_shared<TdxExplicitBoxMeasurerProvider>(
           std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
     });
+    Control->BeginInitialize();
+    Control->EndInitialize();
     View.SetBounds(TRect(0, 0, 400, 300));
   }
   void TearDown() override { Control.reset(); }
@@ -75,6 +105,7 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
   }
 
   TdxControlDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
   TdxViewDouble View{&Window};
   std::unique_ptr<TdxInnerRichEditControl> Control;
 };
@@ -176,7 +207,7 @@ TEST_F(TdxInnerRichEditControlTest, OnlyAnEnabledWritableControlIsEditable) {
   for (const TCase& c : {TCase{false, true, true}, TCase{true, true, false}, TCase{false, false, false},
                          TCase{true, false, false}}) {
     Control->SetReadOnly(c.ReadOnly);
-    Control->SetEnabled(c.Enabled);
+    Owner.IsEnabled = c.Enabled;
     EXPECT_EQ(Control->IsEditable(), c.Editable) << c.ReadOnly << c.Enabled;
     EXPECT_EQ(Control->ReadOnly(), c.ReadOnly);
   }

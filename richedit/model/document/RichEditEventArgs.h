@@ -57,8 +57,13 @@ class TdxRichEditUnhandledExceptionEventArgs : public TdxEventArgs {
 
 class TdxOptionChangedEventArgs : public TdxEventArgs {};
 
-// The identifier of an editing command; the commands name its members.
-enum class TdxRichEditCommandId : uint16_t;
+// The identifier of an editing command: keyboard tables, ribbon actions and the control's
+// command table name commands by it.
+enum class TdxRichEditCommandId : uint16_t {
+#define OFFICE_COMMAND_ID(AName, AValue) AName = AValue,
+#include "richedit/model/document/RichEditCommandIds.def"
+#undef OFFICE_COMMAND_ID
+};
 
 // A page of the layout was formatted.
 class TdxPageFormattedEventArgs : public TdxEventArgs {

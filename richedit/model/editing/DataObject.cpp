@@ -453,9 +453,12 @@ bool TdxClipboardPasteSource::ContainsData(const String& AFormat, bool) const {
 
 String TdxClipboardPasteSource::GetDataAsText(const String& AFormat, bool AutoConvert) const {
   if (!IsClipboardPasteTextFormat(AFormat)) return TdxPasteSource::GetDataAsText(AFormat, AutoConvert);
-  // The HTML paste reads its format through its own path.
-  if (AFormat == kDataObjectHtml) return String();
   platform::Clipboard& clipboard = TdxDataObjectFormats::Clipboard();
+  // HTML travels as UTF-8 under its MIME type.
+  if (AFormat == kDataObjectHtml) {
+    const TdxDataObjectBytes bytes = clipboard.Data(TdxDataObjectFormats::MimeType(AFormat));
+    return DataObjectUntilZero(platform::FromUtf8(std::string(bytes.begin(), bytes.end())));
+  }
   if (AFormat == kDataObjectText || AFormat == kDataObjectUnicodeText)
     return DataObjectUntilZero(clipboard.Text());
   TdxDataObjectBytes bytes = clipboard.Data(TdxDataObjectFormats::MimeType(AFormat));

@@ -55,6 +55,7 @@ TEST_F(DataObjectTest, TablesHoldTheNamedFormatsAndRegisteredIdentifiers) {
   }
   FClipboard.SetData("text/html", DataObjectTestBytes("<b>x</b>"));
   EXPECT_TRUE(TdxDataObjectFormats::HasDataFormat(u"HTML Format"));
+  EXPECT_EQ(TdxClipboardPasteSource().GetDataAsText(u"HTML Format"), u"<b>x</b>");
   FClipboard.SetData("text/plain", DataObjectTestBytes("x"));
   EXPECT_FALSE(TdxDataObjectFormats::HasDataFormat(u"HTML Format"));
   EXPECT_EQ(TdxClipboardPasteSource().GetDataAsText(u"HTML Format"), u"");

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/ui/Clipboard.h"
+#include "richedit/commands/ClipboardCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/DocumentHistory.h"
+
+namespace {
+
+using Id = TdxRichEditCommandId;
+
+platform::ClipboardBytes Bytes(const std::string& AText) { return {AText.begin(), AText.end()}; }
+
+class TdxClipboardCommandsTest : public TdxCommandsTest {
+ protected:
+  void SetUp() override {
+    TdxCommandsTest::SetUp();
+    TdxDataObjectFormats::SetClipboard(&Clipboard);
+  }
+  void TearDown() override {
+    TdxDataObjectFormats::SetClipboard(nullptr);
+    TdxCommandsTest::TearDown();
+  }
+
+  void Offer(bool ARtf, bool AHtml, bool ASourceUrl) {
+    Clipboard.Open();
+    Clipboard.SetText(u"plain");
+    if (ARtf) Clipboard.SetData("text/rtf", Bytes("{\\rtf1 fromrtf\\par}"));
+    if (AHtml) Clipboard.SetData("text/html", Bytes("<html><body><p>fromhtml</p></body></html>"));
+    if (ASourceUrl)
+      Clipboard.SetData(TdxDataObjectFormats::MimeType(u"msSourceUrl"), Bytes("https://example.org/"));
+    Clipboard.Close();
+  }
+  String PastedInto(const String& AText) {
+    Control->SetText(AText);
+    Select(0, 0);
+    Run(Id::PasteSelection);
+    return Text();
+  }
+
+  platform::MemoryClipboard Clipboard;
+};
+
+TEST_F(TdxClipboardCommandsTest, RtfIsPreferredUnlessTheDataComesFromABrowserOrASpreadsheet) {
+  Offer(true, true, false);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromrtf"), 0u);
+  Offer(true, true, true);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromhtml"), 0u);
+  Offer(false, true, false);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromhtml"), 0u);
+  Offer(true, false, false);
+  EXPECT_EQ(PastedInto(u"x").find(u"fromrtf"), 0u);
+  Offer(false, false, false);
+  EXPECT_EQ(PastedInto(u"x"), u"plainx");
+}
+
+TEST_F(TdxClipboardCommandsTest, CopyThenPasteRepeatsTheSelection) {
+  Control->SetText(u"abc");
+  Select(0, 2);
+  Run(Id::CopySelection);
+  Select(3, 3);
+  Run(Id::PasteSelection);
+  EXPECT_EQ(Text(), u"abcab");
+  Select(0, 1);
+  Run(Id::CutSelection);
+  EXPECT_EQ(Text(), u"bcab");
+  Select(4, 4);
+  Run(Id::PasteSelection);
+  EXPECT_EQ(Text(), u"bcaba");
+}
+
+TEST_F(TdxClipboardCommandsTest, AMoveDragIsOneUndoStepAndOntoItselfIsDisabled) {
+  Control->SetText(u"one two");
+  Model().History()->Clear();
+  Select(0, 4);
+  const TdxDocumentModelPosition inside = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 2);
+  TdxDragMoveContentCommand ontoItself(&Window, inside);
+  EXPECT_FALSE(ontoItself.CanExecute());
+
+  const TdxDocumentModelPosition end = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 7);
+  TdxDragMoveContentCommand move(&Window, end);
+  ASSERT_TRUE(move.CanExecute());
+  move.Execute();
+  EXPECT_EQ(Text(), u"twoone ");
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0);
+  Run(Id::Undo);
+  EXPECT_EQ(Text(), u"one two");
+  Run(Id::Redo);
+  EXPECT_EQ(Text(), u"twoone ");
+}
+
+// Offers one dropped file, as the window system's drop-files block.
+class TdxFileDropSource : public TdxPasteSource {
+ public:
+  explicit TdxFileDropSource(const String& AFileName) {
+    FBlock = {20, 0, 0, 0};
+    FBlock.resize(20, 0);
+    FBlock[16] = 1;  // wide names
+    for (const Char c : AFileName) {
+      FBlock.push_back(static_cast<uint8_t>(c & 0xFF));
+      FBlock.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    FBlock.insert(FBlock.end(), {0, 0, 0, 0});
+  }
+  TdxDataObjectBytes GetData(const String& AFormat, bool = false) const override {
+    return AFormat == u"FileDrop" ? FBlock : TdxDataObjectBytes();
+  }
+  bool ContainsData(const String& AFormat, bool = false) const override { return AFormat == u"FileDrop"; }
+
+ private:
+  TdxDataObjectBytes FBlock;
+};
+
+class TdxMessageWindowDouble : public TdxRichEditControlDouble {
+ public:
+  void ShowWarningMessage(const String& AText) override { Warnings.push_back(AText); }
+  std::vector<String> Warnings;
+};
+
+TEST_F(TdxClipboardCommandsTest, ADroppedDocumentThatFailsToLoadLeavesTheOpenOneWithAMessage) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("dropped-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rtf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "this is no document at all";
+  }
+  Control->SetText(u"keep me");
+  Control->SetModified(false);
+  const String before = Control->RtfText();
+  TdxMessageWindowDouble window;
+  window.Inner = Control.get();
+  window.Model = Control->DocumentModel();
+  TdxPasteLoadDocumentFromFileCommand command(&window);
+  command.SetPasteSource(std::make_shared<TdxFileDropSource>(platform::FromUtf8(path.string())));
+  ASSERT_TRUE(command.CanExecute());
+  command.Execute();
+  std::filesystem::remove(path);
+  EXPECT_EQ(Control->RtfText(), before);
+  EXPECT_EQ(window.Warnings.size(), 1u);
+}
+
+TEST(TdxPasteImageScale, APictureFarLargerThanTheColumnKeepsOnePercent) {
+  const TRect column{0, 0, 1000, 1000};
+  EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(500, 500, column), 100);
+  EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(4000, 2000, column), 25);
+  EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(INT32_MAX, INT32_MAX, column), 1);
+}
+
+}  // namespace

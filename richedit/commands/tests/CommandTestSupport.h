@@ -1,0 +1,113 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "richedit/commands/CommandRegistration.h"
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/ControlOptions.h"
+#include "richedit/control/InnerRichEditControl.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/rtf/RtfClipboardExport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/RichEditView.h"
+#include "richedit/view/tests/ViewTestSupport.h"
+
+// The owner of a window-less inner control: no views, the server's own options.
+class TdxCommandsOwnerDouble : public IdxInnerRichEditControlOwner {
+ public:
+  explicit TdxCommandsOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
+  IdxRichEditControl* GetRichEditControl() override { return FControl; }
+  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override { return nullptr; }
+  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
+      TdxDocumentModel&) override {
+    return nullptr;
+  }
+  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
+      TdxInnerRichEditDocumentServer& AServer) override {
+    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
+  }
+  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
+                           const TdxDocumentModelChangeActions& AActions) override {
+    AServer.RaiseDeferredEventsCore(AActions);
+  }
+
+ private:
+  IdxRichEditControl* FControl;
+};
+
+// A real inner control with the editing commands registered, its document set from text or RTF.
+class TdxCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    InitializeHtmlFormat();
+    RegisterRtfPasteImporter();
+    RegisterRtfClipboardExporter();
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = Control->DocumentModel();
+    AddDocumentFormatServices(*Control->DocumentModel());
+  }
+  void TearDown() override {
+    Window.Inner = nullptr;
+    Window.Model = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+
+  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
+  TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
+  TdxSelection& Selection() const { return *static_cast<TdxSelection*>(Model().Selection()); }
+  String Text() const { return Control->Text(); }
+
+  void Select(int32_t AStart, int32_t AEnd) {
+    Selection().SetStart(AStart);
+    Selection().SetEnd(AEnd);
+  }
+  int32_t SelectionStart() const { return Selection().NormalizedStart(); }
+  int32_t SelectionEnd() const { return Selection().NormalizedEnd(); }
+
+  std::unique_ptr<TdxControlCommand> Command(TdxRichEditCommandId AId) {
+    std::unique_ptr<TdxControlCommand> command = Control->CreateCommand(AId);
+    EXPECT_NE(command, nullptr);
+    return command;
+  }
+  void Run(TdxRichEditCommandId AId) {
+    if (auto command = Command(AId)) command->Execute();
+  }
+  // Runs the command the shortcut tables give a key with modifiers, as the keyboard would.
+  void Press(uint16_t AKey, TShiftState AShift = {}) {
+    for (const TdxKeyboardTableKind table :
+         {TdxKeyboardTableKind::Navigation, TdxKeyboardTableKind::PageBreak, TdxKeyboardTableKind::Main})
+      for (const TdxKeyboardTableRow& row : TdxControlCommandRegistry::KeyboardTable(table))
+        if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
+          Run(row.Class.Id);
+          return;
+        }
+    ADD_FAILURE() << "no shortcut for key " << AKey;
+  }
+  bool Enabled(TdxRichEditCommandId AId) {
+    auto command = Command(AId);
+    if (!command) return false;
+    const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+    command->UpdateUIState(*state);
+    return state->Enabled();
+  }
+
+  TdxRichEditControlDouble Window;
+  TdxCommandsOwnerDouble Owner{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/ShiftState.h"
+#include "platform/core/String.h"
+#include "richedit/view/Command.h"
+
+class TdxField;
+
+// The identifiers the keyboard handler and the inner control name themselves: typed text is
+// inserted through the command table's class for InsertText, or OvertypeText in overtype mode.
+inline constexpr TdxRichEditCommandId TdxInsertTextCommandId = static_cast<TdxRichEditCommandId>(324);
+inline constexpr TdxRichEditCommandId TdxOvertypeTextCommandId = static_cast<TdxRichEditCommandId>(325);
+
+// What the control hands to a command it made without knowing its class. A command class takes
+// the parameters it needs by deriving from these as well.
+class IdxTextCommand {
+ public:
+  virtual ~IdxTextCommand() = default;
+  virtual void SetText(const String& AValue) = 0;
+};
+
+class IdxPhysicalPointCommand {
+ public:
+  virtual ~IdxPhysicalPointCommand() = default;
+  virtual void SetPhysicalPoint(TPoint AValue) = 0;
+};
+
+class IdxRelativeCaretPositionCommand {
+ public:
+  virtual ~IdxRelativeCaretPositionCommand() = default;
+  // The caret's wanted place in the view's height, 0 (top) to 1 (bottom); negative: anywhere.
+  virtual void SetRelativeCaretPosition(float AValue) = 0;
+};
+
+class IdxPhysicalOffsetCommand {
+ public:
+  virtual ~IdxPhysicalOffsetCommand() = default;
+  virtual void SetPhysicalOffset(int64_t AValue) = 0;
+};
+
+class IdxFieldCommand {
+ public:
+  virtual ~IdxFieldCommand() = default;
+  // AField: not owned; it outlives the command.
+  virtual void SetField(const TdxField* AField) = 0;
+};
+
+// The commands the control and its input states make by role rather than by identifier: the
+// inner control's own operations, and the commands of mouse gestures and rulers. Add members at
+// the end; their values are not stored anywhere.
+enum class TdxControlCommandRole : uint8_t {
+  Undo,
+  Redo,
+  ClearUndo,
+  CutSelection,
+  CopySelection,
+  PasteSelection,
+  SelectAll,
+  DeselectAll,
+  EnsureCaretVisibleVertically,  // IdxRelativeCaretPositionCommand
+  EnsureCaretVisibleHorizontally,
+  ScrollVerticallyByPhysicalOffsetEnsurePageGeneration,  // IdxPhysicalOffsetCommand
+  FollowHyperlink,                                       // IdxFieldCommand
+  PlaceCaretToPhysicalPoint,  // IdxPhysicalPointCommand, as the gesture roles below
+  PlaceCaretToPhysicalPoint2,
+  ExtendSelectionToPhysicalPoint,
+  SelectLine,
+  ExtendSelectionByCharacters,
+  ExtendSelectionByWords,
+  ExtendSelectionByParagraphs,
+  ExtendSelectionByLines,
+  ScrollVerticallyByPhysicalOffset,    // IdxPhysicalOffsetCommand
+  ScrollHorizontallyByPhysicalOffset,  // IdxPhysicalOffsetCommand
+  ZoomIn,
+  ZoomOut,
+  Count
+};
+
+// The keyboard handlers' shortcut tables, filled in the order the default handler registers
+// them: navigation, the control's own commands (only the published control's handler), the page
+// break, then the main table.
+enum class TdxKeyboardTableKind : uint8_t { Navigation = 0, Control = 1, PageBreak = 2, Main = 3 };
+
+// One shortcut: a key with modifiers, or (AByChar) the key of a character.
+struct TdxKeyboardTableRow {
+  uint16_t Key = 0;
+  Char Character = 0;
+  bool ByChar = false;
+  TShiftState Shift;
+  TdxCommandClass Class;
+};
+
+// Which batch of the command table a class belongs to: every inner control's, or the one that
+// the published control's inner control adds after it (its dialog commands).
+enum class TdxCommandTableKind : uint8_t { Base = 0, Control = 1 };
+
+// Where the editing commands enter the control, which names no concrete command: the library of
+// the commands fills this registry once (before the first control is made), and each inner
+// control and keyboard handler copies from it when it is made. Registering again replaces the
+// earlier entry of a role; command table and shortcut rows are appended in call order.
+class TdxControlCommandRegistry {
+ public:
+  static void RegisterCommandTableClass(TdxCommandTableKind AKind, const TdxCommandClass& AClass);
+  static const std::vector<TdxCommandClass>& CommandTableClasses(TdxCommandTableKind AKind);
+
+  static void RegisterKeyCommand(TdxKeyboardTableKind ATable, uint16_t AKey, TShiftState AShift,
+                                 const TdxCommandClass& AClass);
+  static void RegisterKeyCharCommand(TdxKeyboardTableKind ATable, Char AChar, TShiftState AShift,
+                                     const TdxCommandClass& AClass);
+  static const std::vector<TdxKeyboardTableRow>& KeyboardTable(TdxKeyboardTableKind ATable);
+
+  static void RegisterRoleCommand(TdxControlCommandRole ARole, const TdxCommandClass& AClass);
+  // None when nothing is registered for the role.
+  static const TdxCommandClass* RoleCommand(TdxControlCommandRole ARole);
+  // A new command of the role's class over AControl, or none.
+  static std::unique_ptr<TdxControlCommand> CreateRoleCommand(TdxControlCommandRole ARole,
+                                                              IdxRichEditControl* AControl);
+
+  // Empties every table and role (tests that register doubles start from here).
+  static void Clear();
+};

@@ -230,7 +230,7 @@ TEST_F(WordProcessorInterop, LibreOfficesFilesAndOursGiveTheSamePagesAndText) {
   ASSERT_TRUE(Convert(scratch, ours, "txt:Text (encoded):UTF8", scratch.Folder / "txt"));
   ExpectPiecesInOrder(ReadFile(scratch.Folder / "txt" / "ours.txt"));
   ASSERT_TRUE(Convert(scratch, ours, "rtf", scratch.Folder / "lo"));
-  ASSERT_TRUE(Convert(scratch, ours, "docx:MS Word 2007 XML", scratch.Folder / "lo"));
+  ASSERT_TRUE(Convert(scratch, ours, "docx", scratch.Folder / "lo"));
   for (const bool docx : {false, true}) {
     SCOPED_TRACE(docx ? "docx" : "rtf");
     const std::string theirs = ReadFile(scratch.Folder / "lo" / (docx ? "ours.docx" : "ours.rtf"));

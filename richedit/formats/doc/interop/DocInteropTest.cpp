@@ -151,7 +151,7 @@ TEST_F(DocDocumentInterop, WeOpenLibreOfficeDocWithItsTextAndStyles) {
     std::ofstream out(source, std::ios::binary);
     out << kStyledRtf;
   }
-  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
   const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "styled.doc");
   ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
@@ -177,7 +177,7 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurDocWithTheSameTextAndStyles) {
     out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
   }
   // Back as DOCX, which our reader then opens.
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
@@ -210,7 +210,7 @@ TEST_F(DocDocumentInterop, LibreOfficeReadsEveryStoryAndSectionOfOurDoc) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "stories.docx");
   ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
@@ -302,7 +302,7 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeListsWithTheirNumbers) {
     std::ofstream out(source, std::ios::binary);
     out << kListsRtf;
   }
-  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
   const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "lists.doc");
   ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
@@ -328,7 +328,7 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
@@ -389,7 +389,7 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeTablesWithTheirCells) {
     std::ofstream out(source, std::ios::binary);
     out << kTablesRtf;
   }
-  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
   const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "tables.doc");
   ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
@@ -415,7 +415,7 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurTablesWithTheSameCells) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
@@ -466,7 +466,7 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeFieldsWithTheirCodesAndResults) {
     std::ofstream out(source, std::ios::binary);
     out << kFieldsRtf;
   }
-  ASSERT_TRUE(Convert(scratch, source, "doc:MS Word 97", scratch.Folder / "out"));
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
   const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "fields.doc");
   ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
@@ -492,7 +492,7 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurFieldsWithTheSameCodesAndResults) 
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
@@ -523,7 +523,7 @@ TEST_F(DocDocumentInterop, LibreOfficeKeepsOurFloatingTableWhereWePutIt) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;

@@ -129,7 +129,7 @@ TEST(DocxInterop, HeadersAndFootersComeBackFromLibreOfficesDocx) {
     out.write(reinterpret_cast<const char*>(stream.Data().data()),
               static_cast<std::streamsize>(stream.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(saved.empty());
   platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
@@ -170,7 +170,7 @@ TEST(DocxInterop, PicturesAndTextBoxesComeBackFromLibreOfficesDocx) {
     out.write(reinterpret_cast<const char*>(stream.Data().data()),
               static_cast<std::streamsize>(stream.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "drawings.docx");
   ASSERT_FALSE(saved.empty());
   platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
@@ -218,7 +218,7 @@ TEST(DocxInterop, NotesComeBackFromLibreOfficesDocx) {
     out.write(reinterpret_cast<const char*>(stream.Data().data()),
               static_cast<std::streamsize>(stream.Size()));
   }
-  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "notes.docx");
   ASSERT_FALSE(saved.empty());
   platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));

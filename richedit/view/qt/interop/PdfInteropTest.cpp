@@ -80,7 +80,7 @@ TEST_F(PdfInterop, LibreOfficesFilesPrintWithItsPagesAndWords) {
     const char* Filter;
     const char* Saved;
   };
-  for (const TCase& c : {TCase{"docx:MS Word 2007 XML", "source.docx"}, TCase{"rtf", "source.rtf"}}) {
+  for (const TCase& c : {TCase{"docx", "source.docx"}, TCase{"rtf", "source.rtf"}}) {
     SCOPED_TRACE(c.Saved);
     const fs::path folder = scratch.Folder / (std::string("saved-") + c.Saved);
     ASSERT_TRUE(officeinterop::Convert(scratch, source, c.Filter, folder));

@@ -106,7 +106,7 @@ TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
   TdxSpreadSheet book;
   FillWorkbook(book);
   TdxSpreadSheet theirs;
-  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xls"), "xls:MS Excel 97", "xls", theirs));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xls"), "xls", "xls", theirs));
   auto* a = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
   auto* b = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(b, nullptr);
@@ -164,7 +164,7 @@ TEST(TdxSpreadSheetXLSInterop, ConditionalFormatsSurviveLibreOfficesSave) {
   formula->Style().Font().SetColor(0x00FF00);
 
   TdxSpreadSheet theirs;
-  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xls"), "xls:MS Excel 97", "xls", theirs));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xls"), "xls", "xls", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->ConditionalFormatting().RuleCount(), 2);

@@ -25,7 +25,7 @@ class TActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Book.OptionsBehavior().SetHistory(true);
-    Book.AddSheet(u"Sheet1");
+    ASSERT_EQ(Book.SheetCount(), 1);  // a new workbook holds Sheet1
   }
   TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
   void Select(const TRect& AArea, int32_t AFocusColumn = -1, int32_t AFocusRow = -1) {

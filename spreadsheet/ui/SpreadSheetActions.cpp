@@ -1,14 +1,17 @@
 #include "spreadsheet/ui/SpreadSheetActions.h"
 
 #include "platform/core/Localizer.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewEnumCellStylesHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 TdxSpreadSheetDialogHooks& dxSpreadSheetDialogHooks() {
   static TdxSpreadSheetDialogHooks hooks;
@@ -23,6 +26,30 @@ void ShowFindAndReplaceDialog(TdxCustomSpreadSheet& ASpreadSheet, int32_t APage)
 void ShowUnhideSheetDialog(TdxCustomSpreadSheet& ASpreadSheet) {
   if (dxSpreadSheetDialogHooks().ShowUnhideSheetDialog)
     dxSpreadSheetDialogHooks().ShowUnhideSheetDialog(ASpreadSheet);
+}
+
+bool ShowCellsModificationDialog(TdxSpreadSheetCellsModification& AModification, int32_t AMode,
+                                 TdxCustomSpreadSheet* ASpreadSheet) {
+  return dxSpreadSheetDialogHooks().ShowCellsModificationDialog &&
+         dxSpreadSheetDialogHooks().ShowCellsModificationDialog(AModification, AMode, ASpreadSheet);
+}
+
+void dxSpreadSheetModifyCellsWithPrompt(TdxSpreadSheetTableView& ASheet, bool AInsert) {
+  const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  if (selection.Count() != 1)
+    throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidSelection));
+  const TRect area = selection.Items(0);
+  TdxSpreadSheetCellsModification modification;
+  if (area.Top == 0 && area.Bottom >= dxSpreadSheetMaxRowIndex)
+    modification = TdxSpreadSheetCellsModification::cmShiftColumns;
+  else if (area.Left == 0 && area.Right >= dxSpreadSheetMaxColumnIndex)
+    modification = TdxSpreadSheetCellsModification::cmShiftRows;
+  else if (!ShowCellsModificationDialog(modification, AInsert ? 0 : 1, ASheet.SpreadSheet()))
+    return;
+  if (AInsert)
+    dxSpreadSheetInsertCells(&ASheet, area, modification);
+  else
+    dxSpreadSheetDeleteCells(&ASheet, area, modification);
 }
 
 TdxSpreadSheetAction::TdxSpreadSheetAction() = default;

@@ -10,6 +10,7 @@ class TdxCustomSpreadSheet;
 class TdxSpreadSheetCellStyle;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewSelection;
+enum class TdxSpreadSheetCellsModification : uint8_t;
 struct TRect;
 
 // The spreadsheet control as the actions see it: the workbook, and what only the window knows
@@ -38,10 +39,20 @@ class TdxSpreadSheetActionTarget : public TdxActionTarget {
 struct TdxSpreadSheetDialogHooks {
   std::function<void(TdxCustomSpreadSheet&, int32_t APage)> ShowFindAndReplaceDialog;
   std::function<void(TdxCustomSpreadSheet&)> ShowUnhideSheetDialog;
+  // AMode 0 inserts, 1 deletes; false when the user cancelled.
+  std::function<bool(TdxSpreadSheetCellsModification&, int32_t AMode, TdxCustomSpreadSheet*)>
+      ShowCellsModificationDialog;
 };
 TdxSpreadSheetDialogHooks& dxSpreadSheetDialogHooks();
 void ShowFindAndReplaceDialog(TdxCustomSpreadSheet& ASpreadSheet, int32_t APage);
 void ShowUnhideSheetDialog(TdxCustomSpreadSheet& ASpreadSheet);
+bool ShowCellsModificationDialog(TdxSpreadSheetCellsModification& AModification, int32_t AMode,
+                                 TdxCustomSpreadSheet* ASpreadSheet);
+
+// The sheet's question before inserting (AInsert) or deleting cells in its one selected area:
+// whole columns shift columns and whole rows shift rows without a question; any other area asks
+// the dialog. Several areas raise the invalid-selection error; a cancel changes nothing.
+void dxSpreadSheetModifyCellsWithPrompt(TdxSpreadSheetTableView& ASheet, bool AInsert);
 
 // The base of every spreadsheet ribbon action: it binds to the spreadsheet it is updated or run
 // for, caches the active worksheet and its selection at each refresh, and is enabled when its

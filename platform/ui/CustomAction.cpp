@@ -3,7 +3,7 @@
 TdxActionTarget::~TdxActionTarget() { OnDestroying.Invoke(*this); }
 
 TdxBasicAction::TdxBasicAction() = default;
-TdxBasicAction::~TdxBasicAction() = default;
+TdxBasicAction::~TdxBasicAction() { OnDestroying.Invoke(*this); }
 
 String TdxBasicAction::Caption() const {
   if (FCaptionAssigned || FDefaultCaptionResString == nullptr) return FCaption;

@@ -70,6 +70,8 @@ class TdxBasicAction {
   // A handler of the program: when set it runs in place of the action's own command.
   std::function<void(TdxBasicAction&)> OnExecute;
   platform::MulticastEvent<TdxBasicAction&> OnChange;
+  // Raised as the action is destroyed, so that items bound to it let go of it.
+  platform::MulticastEvent<TdxBasicAction&> OnDestroying;
 
   // The state refresh the action list asks for when the program is idle.
   virtual void Update(TdxActionTarget* ATarget);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -154,6 +156,12 @@ TFormTabulara::TFormTabulara()
                : QString();
   };
   dxSpreadSheetDialogOwner() = this;
+  OnReadCapsLock = [this]() -> std::optional<bool> {
+    // Only an X11 display is asked; its connection is made on first use.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
+    return FKeyboard->CapsLockOn();
+  };
 
   auto* client = new QWidget(this);
   auto* layout = new QVBoxLayout(client);
@@ -778,8 +786,21 @@ void TFormTabulara::CloseSplashScreen() {
   FSplashScreen = nullptr;
 }
 
+void TFormTabulara::ReadLockKeys() {
+  const std::optional<bool> capsLock = OnReadCapsLock ? OnReadCapsLock() : std::nullopt;
+  if (!capsLock) return;
+  TdxStatusBarKeyboardStatePanel& panel = *FKeyboardStatePanel;
+  panel.SetStates(*capsLock, panel.NumLock(), panel.ScrollLock(), panel.Overwrite());
+}
+
+void TFormTabulara::changeEvent(QEvent* AEvent) {
+  QMainWindow::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) ReadLockKeys();
+}
+
 void TFormTabulara::showEvent(QShowEvent* AEvent) {
   QMainWindow::showEvent(AEvent);
+  ReadLockKeys();
   if (fPrepared) return;
   // Showing the window fades the splash screen out; clicks in the backstage galleries count
   // from now on.

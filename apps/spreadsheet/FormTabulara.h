@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
@@ -26,6 +27,9 @@ class TdxSpreadSheetWidget;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TUpdater;
+namespace platform {
+class XkbKeyboard;
+}
 
 // The spreadsheet program's main window: the ribbon with its backstage view, one workbook shown
 // by the sheet widget, the status bar, and the actions the ribbon items run. It owns the file
@@ -108,10 +112,14 @@ class TFormTabulara : public QMainWindow {
   std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
   std::function<QString(bool ASave, const QString& AFilter, const QString& AInitialFolder)> OnChooseFile;
   std::function<bool(QString& APassword)> OnAskPassword;
+  // The Caps Lock state as the window system reports it (none where it cannot tell), read when
+  // the window is shown or activated; the keyboard panel follows the presses it sees in between.
+  std::function<std::optional<bool>()> OnReadCapsLock;
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
@@ -130,6 +138,7 @@ class TFormTabulara : public QMainWindow {
   bool SaveTo(const String& APath);
   void ScheduleActionUpdate();
   void CloseSplashScreen();
+  void ReadLockKeys();
   QMessageBox::StandardButton Ask(const QString& AText, const QString& ACaption);
   void Message(const QString& AText, QMessageBox::Icon AIcon);
 
@@ -153,6 +162,7 @@ class TFormTabulara : public QMainWindow {
   QLabel* FCellReferencePanel = nullptr;
   QLabel* FModifiedPanel = nullptr;
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
+  std::unique_ptr<platform::XkbKeyboard> FKeyboard;
   QTimer* FActionUpdateTimer = nullptr;
   TdxBasicAction* FSaveAction = nullptr;  // in the action list
   TdxBasicAction* FSaveAsAction = nullptr;

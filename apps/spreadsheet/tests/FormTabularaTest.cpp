@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "apps/common/AboutPage.h"
@@ -439,6 +440,18 @@ TEST_F(TFormTabularaTest, TheBackstageOpensRecentDocumentsAndSavesOnlyToFolders)
   EXPECT_EQ(Form->CurrentFilePath(), path);
   EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"from the list");
   EXPECT_FALSE(Form->BackstageView().IsShown());
+}
+
+TEST_F(TFormTabularaTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
+  Form->OnReadCapsLock = [] { return std::optional<bool>(true); };
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
+  EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QStringLiteral("CAPS"));
+  // A system that cannot tell leaves the state the panel holds.
+  Form->OnReadCapsLock = [] { return std::optional<bool>(); };
+  Form->hide();
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
 }
 
 }  // namespace

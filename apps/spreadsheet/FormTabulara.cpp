@@ -1,31 +1,63 @@
 #include "apps/spreadsheet/FormTabulara.h"
 
-#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QToolBar>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
 
+#include "apps/common/AboutPage.h"
+#include "apps/common/AppCommonTexts.h"
 #include "apps/common/AppFolders.h"
 #include "apps/common/FileDialogFilter.h"
 #include "apps/common/RecentDocumentController.h"
+#include "apps/common/SplashScreen.h"
+#include "apps/common/UpdateOfferDialog.h"
+#include "apps/common/Updater.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/system/XkbKeyboard.h"
+#include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonGallery.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
+#include "spreadsheet/ui/qt/PasswordDialog.h"
+#include "spreadsheet/ui/qt/ProtectDialogs.h"
+#include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/ui/qt/UnhideSheetDialog.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
+
+// The spreadsheet's product number for the update check.
+constexpr int32_t kTabularaProductNumber = 105;
 
 QString Text(const platform::ResourceString& AText) {
   return dxToQString(platform::GetResourceString(AText));
@@ -45,14 +77,52 @@ QString ErrorText(const std::exception& AError) {
   return QString::fromLocal8Bit(AError.what());
 }
 
+// The sheet widget as the actions see it: its focus, and the cell editor it may have open.
+class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
+ public:
+  TTabularaActionTarget(TdxSpreadSheet& ASpreadSheet, TdxSpreadSheetWidget& AWidget)
+      : TdxSpreadSheetActionTarget(ASpreadSheet), FWidget(AWidget) {}
+
+  bool Focused() const override {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == &FWidget || FWidget.isAncestorOf(focus));
+  }
+  bool CanFocus() const override {
+    return FWidget.isEnabled() && !FWidget.isHidden() && FWidget.window()->isEnabled();
+  }
+  bool IsEditing() const override {
+    return FWidget.Control().TableViewController().EditingController().IsEditing();
+  }
+  void EditorCopyToClipboard() override { FWidget.InplaceEdit().copy(); }
+  void EditorCutToClipboard() override { FWidget.InplaceEdit().cut(); }
+  void EditorPasteFromClipboard() override { FWidget.InplaceEdit().paste(); }
+
+ private:
+  TdxSpreadSheetWidget& FWidget;
+};
+
+// A command of the window itself: its texts are the window's.
+class TTabularaAction : public TdxBasicAction {
+ public:
+  TTabularaAction(const platform::ResourceString& ACaption, const platform::ResourceString* AHint,
+                  const char16_t* AImageName = u"") {
+    FDefaultCaptionResString = &ACaption;
+    FDefaultHintResString = AHint != nullptr ? AHint : &ACaption;
+    FDefaultImageNameInIconLibrary = AImageName;
+  }
+};
+
 }  // namespace
 
 TFormTabulara::TFormTabulara()
     : FSpreadSheet(std::make_unique<TdxSpreadSheet>()),
-      FRecentDocumentsController(std::make_unique<TdxRibbonRecentDocumentsController>()) {
+      FRecentDocumentsController(std::make_unique<TdxRibbonRecentDocumentsController>()),
+      FActionList(std::make_unique<TdxActionList>()) {
   RegisterTabularaTexts();
+  dxSpreadSheetRegisterDialogs();
   FSpreadSheet->OptionsBehavior().SetHistory(true);
   FSpreadSheet->OptionsBehavior().IterativeCalculation = true;
+  // Encrypted files and protection with a password ask through the same dialog.
   FSpreadSheet->OnGetPassword = [this](TdxCustomSpreadSheet&, String& APassword) {
     QString password;
     if (!(OnAskPassword ? OnAskPassword(password) : false)) return false;
@@ -60,10 +130,10 @@ TFormTabulara::TFormTabulara()
     return true;
   };
   OnAskPassword = [this](QString& APassword) {
-    bool accepted = false;
-    APassword = QInputDialog::getText(this, Text(sTabularaPasswordCaption), Text(sTabularaPasswordPrompt),
-                                      QLineEdit::Password, QString(), &accepted);
-    return accepted;
+    String password;
+    if (!ShowPasswordDialog(this, TdxPasswordDialogFormMode::pdmQuery, password)) return false;
+    APassword = dxToQString(password);
+    return true;
   };
   OnAsk = [this](const QString& AText, const QString& ACaption) {
     QMessageBox box(QMessageBox::Question, ACaption, AText,
@@ -85,101 +155,486 @@ TFormTabulara::TFormTabulara()
                ? dialog.selectedFiles().first()
                : QString();
   };
+  dxSpreadSheetDialogOwner() = this;
+  OnReadCapsLock = [this]() -> std::optional<bool> {
+    // Only an X11 display is asked; its connection is made on first use.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
+    return FKeyboard->CapsLockOn();
+  };
 
-  FSpreadSheetWidget = new TdxSpreadSheetWidget(*FSpreadSheet, this);
-  setCentralWidget(FSpreadSheetWidget);
-  FCellReferencePanel = new QLabel(this);
-  FCellReferencePanel->setAlignment(Qt::AlignCenter);
-  FCellReferencePanel->setMinimumWidth(50);
-  FModifiedPanel = new QLabel(this);
-  statusBar()->addWidget(FCellReferencePanel);
-  statusBar()->addWidget(FModifiedPanel);
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FSpreadSheetWidget = new TdxSpreadSheetWidget(*FSpreadSheet, client);
+  FActionTarget = std::make_unique<TTabularaActionTarget>(*FSpreadSheet, *FSpreadSheetWidget);
   CreateActions();
+  FRibbon = new TdxRibbon([this](TdxBasicAction& AAction) { RunAction(AAction); }, client);
+  layout->addWidget(FRibbon);
+  layout->addWidget(FSpreadSheetWidget, 1);
+  setCentralWidget(client);
+  CreateRibbon();
+  CreateBackstageView();
+  CreateStatusBar();
+  InstallSheetCommands();
   setMinimumSize(640, 480);
   resize(1024, 720);
 
   fConfigFolder = dxAppConfigFolder();
+  FUpdater = std::make_unique<TUpdater>(
+      kTabularaProductNumber, ConfigFile(),
+      dxParseVersionText(dxFromQString(QApplication::applicationVersion())).value_or(0));
+  FUpdater->OnAskToConnect = [this](const String& AHost) {
+    return Ask(dxToQString(platform::Format(platform::GetResourceString(sdxUpdateAskToConnect), {AHost})),
+               Text(sTabularaProductName)) == QMessageBox::Yes;
+  };
+  FUpdater->OnShowOffer = [this](const TdxUpdateInfo& AInfo, const String&, bool& ASkip) {
+    TdxUpdateOfferDialog dialog(AInfo, this);
+    const bool download = dialog.exec() == QDialog::Accepted;
+    ASkip = dialog.SkipVersion().isChecked();
+    return download;
+  };
+  FUpdater->OnMessage = [this](const String& AText, bool AError) {
+    Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::NoIcon);
+  };
+  FUpdater->OnOpenDownloadPage = [](const String& AUrl) { OpenUrlInShell(dxToQString(AUrl)); };
   FRecentDocumentsController->SetMaxCount(19);
   if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
-  FHistoryToken =
-      FSpreadSheet->OnHistoryChanged.Subscribe([this](TdxCustomSpreadSheet&) { SetModified(true); });
-  FSelectionToken = FSpreadSheet->OnSelectionChanged.Subscribe(
-      [this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView&) { UpdateCellReference(); });
-  FActiveSheetToken =
-      FSpreadSheet->OnActiveSheetChanged.Subscribe([this](TdxCustomSpreadSheet&) { UpdateCellReference(); });
+  LoadConfig();
+  FillRecentGalleries();
+  FRecentDocumentsController->OnChanged.Subscribe(
+      [this](TdxRibbonRecentDocumentsController&) { FillRecentGalleries(); });
+
+  FHistoryToken = FSpreadSheet->OnHistoryChanged.Subscribe([this](TdxCustomSpreadSheet&) {
+    SetModified(true);
+    ScheduleActionUpdate();
+  });
+  FSelectionToken =
+      FSpreadSheet->OnSelectionChanged.Subscribe([this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView&) {
+        UpdateCellReference();
+        ScheduleActionUpdate();
+      });
+  FActiveSheetToken = FSpreadSheet->OnActiveSheetChanged.Subscribe([this](TdxCustomSpreadSheet&) {
+    UpdateCellReference();
+    ScheduleActionUpdate();
+  });
+  // What no event reports (zoom, protection, the cell editor) is caught by an idle refresh.
+  FActionUpdateTimer = new QTimer(this);
+  FActionUpdateTimer->setInterval(250);
+  connect(FActionUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+  FActionUpdateTimer->start();
 
   SetCurrentFilePath(String());
   NewDocument();
+  FAboutBrowser->ShowPage({Text(sTabularaProductName), Text(sTabularaAboutDescription),
+                           Text(sTabularaAboutTerms), QString(), QString()});
 }
 
 TFormTabulara::~TFormTabulara() {
   FSpreadSheet->OnHistoryChanged.Unsubscribe(FHistoryToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet->OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
-  if (!fConfigFolder.empty()) FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
-  // The widget shows the workbook: it goes first.
-  delete FSpreadSheetWidget;
+  if (!fConfigFolder.empty()) {
+    FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
+    SaveConfig();
+  }
+  dxSpreadSheetFindAndReplaceDialogRelease(*FSpreadSheet);
+  if (dxSpreadSheetDialogOwner() == this) dxSpreadSheetDialogOwner() = nullptr;
+  // The widgets show the workbook and run the actions: they go first.
+  delete centralWidget();
+  FSpreadSheetWidget = nullptr;
 }
 
 void TFormTabulara::CreateActions() {
-  auto makeAction = [this](const platform::ResourceString& ACaption, const platform::ResourceString* AHint,
-                           const QKeySequence& AShortcut, auto AHandler) {
-    auto* action = new QAction(Text(ACaption), this);
-    if (AHint != nullptr) action->setStatusTip(Text(*AHint));
-    if (!AShortcut.isEmpty()) action->setShortcut(AShortcut);
-    connect(action, &QAction::triggered, this, AHandler);
-    return action;
+  TdxActionList& list = *FActionList;
+  list.Add<TdxSpreadSheetNewDocument>().OnExecute = [this](TdxBasicAction&) { NewDocument(); };
+  FOpenAction = &list.Add<TdxSpreadSheetOpenDocument>();
+  FOpenAction->OnExecute = [this](TdxBasicAction&) { OpenDocumentWithDialog({}); };
+  FSaveAction = &list.Add<TTabularaAction>(sTabularaActionSave, &sTabularaActionSaveHint, u"Save\\Save.png");
+  FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
+  FSaveAsAction = &list.Add<TdxSpreadSheetSaveDocumentAs>();
+  FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
+  TdxBasicAction& headers = list.Add<TTabularaAction>(sTabularaActionHeaders, nullptr);
+  headers.SetAutoCheck(true);
+  headers.SetChecked(true);
+  headers.OnExecute = [this](TdxBasicAction& AAction) {
+    FSpreadSheet->OptionsView().SetHeaders(AAction.Checked());
   };
-  QAction* newAction =
-      makeAction(sTabularaActionNew, &sTabularaActionNewHint, QKeySequence::New, [this] { NewDocument(); });
-  QAction* openAction = makeAction(sTabularaActionOpen, &sTabularaActionOpenHint, QKeySequence::Open,
-                                   [this] { OpenDocumentWithDialog({}); });
-  FSaveAction = makeAction(sTabularaActionSave, &sTabularaActionSaveHint, QKeySequence::Save,
-                           [this] { SaveDocument(); });
-  QAction* saveAsAction = makeAction(sTabularaActionSaveAs, &sTabularaActionSaveAsHint, QKeySequence(),
-                                     [this] { SaveDocumentAs(); });
-  QAction* exitAction = makeAction(sTabularaActionExit, nullptr, QKeySequence(), [this] { close(); });
-  QAction* headersAction = makeAction(sTabularaActionHeaders, nullptr, QKeySequence(), [this](bool AChecked) {
-    FSpreadSheet->OptionsView().SetHeaders(AChecked);
-  });
-  QAction* gridLinesAction =
-      makeAction(sTabularaActionGridLines, nullptr, QKeySequence(),
-                 [this](bool AChecked) { FSpreadSheet->OptionsView().SetGridLines(AChecked); });
-  for (QAction* action : {headersAction, gridLinesAction}) {
-    action->setCheckable(true);
-    action->setChecked(true);
-  }
-  // The shortcuts reach the window even while the sheet's editor has the focus.
-  for (QAction* action : {newAction, openAction, FSaveAction}) action->setShortcutContext(Qt::WindowShortcut);
+  TdxBasicAction& grids = list.Add<TTabularaAction>(sTabularaActionGridLines, nullptr);
+  grids.SetAutoCheck(true);
+  grids.SetChecked(true);
+  grids.OnExecute = [this](TdxBasicAction& AAction) {
+    FSpreadSheet->OptionsView().SetGridLines(AAction.Checked());
+  };
+  list.Add<TTabularaAction>(sTabularaActionExit, nullptr).OnExecute = [this](TdxBasicAction&) { close(); };
 
-  QMenu* file = menuBar()->addMenu(Text(sTabularaMenuFile));
-  file->addActions({newAction, openAction, FSaveAction, saveAsAction});
-  QMenu* recent = file->addMenu(Text(sTabularaMenuRecent));
-  connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(*recent); });
-  file->addSeparator();
-  file->addAction(exitAction);
-  QMenu* view = menuBar()->addMenu(Text(sTabularaMenuView));
-  view->addActions({headersAction, gridLinesAction});
-  QToolBar* bar = addToolBar(Text(sTabularaMenuFile));
-  bar->setMovable(false);
-  bar->addActions({newAction, openAction, FSaveAction, saveAsAction});
+  // The shortcuts of the file commands reach the window even while the sheet's editor has the
+  // focus; the sheet's own keys run the clipboard, history and find commands.
+  auto shortcut = [this](const QKeySequence& AKeys, TdxBasicAction& AAction) {
+    auto* keys = new QShortcut(AKeys, this);
+    keys->setContext(Qt::WindowShortcut);
+    connect(keys, &QShortcut::activated, this, [this, &AAction] { RunAction(AAction); });
+  };
+  shortcut(QKeySequence::New, *list.Actions()[0]);
+  shortcut(QKeySequence::Open, *FOpenAction);
+  shortcut(QKeySequence::Save, *FSaveAction);
+}
+
+namespace {
+
+template <typename TAction>
+TAction& Find(const TdxActionList& AList) {
+  for (const auto& action : AList.Actions())
+    if (auto* found = dynamic_cast<TAction*>(action.get())) return *found;
+  std::terminate();  // every action the ribbon names is made with the window
+}
+
+template <typename TAction>
+TdxBasicAction& Make(TdxActionList& AList) {
+  for (const auto& action : AList.Actions())
+    if (auto* found = dynamic_cast<TAction*>(action.get())) return *found;
+  return AList.Add<TAction>();
+}
+
+}  // namespace
+
+void TFormTabulara::CreateRibbon() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
+  ribbon.ApplicationButton().setText(Text(sTabularaApplicationButton));
+  ribbon.OnApplicationButtonClick = [this] { FBackstageView->Popup(); };
+
+  TdxRibbonTab& file = ribbon.AddTab(Text(sTabularaTabFile), false);
+  TdxRibbonGroup& common = file.AddGroup(Text(sTabularaGroupCommon));
+  common.AddLargeButton(Make<TdxSpreadSheetNewDocument>(list));
+  common.AddLargeButton(*FOpenAction);
+  common.AddLargeButton(*FSaveAction);
+  common.AddLargeButton(*FSaveAsAction);
+  file.AddGroup(Text(sTabularaGroupPrint));
+
+  TdxRibbonTab& home = ribbon.AddTab(Text(sTabularaTabHome));
+  TdxRibbonGroup& undo = home.AddGroup(Text(sTabularaGroupUndo));
+  undo.AddSmallButton(Make<TdxSpreadSheetUndo>(list));
+  undo.AddSmallButton(Make<TdxSpreadSheetRedo>(list));
+  TdxRibbonGroup& clipboard = home.AddGroup(Text(sTabularaGroupClipboard));
+  clipboard.AddLargeButton(Make<TdxSpreadSheetPasteSelection>(list));
+  clipboard.AddSmallButton(Make<TdxSpreadSheetCutSelection>(list));
+  clipboard.AddSmallButton(Make<TdxSpreadSheetCopySelection>(list));
+  home.AddGroup(Text(sTabularaGroupFont));
+  home.AddGroup(Text(sTabularaGroupAlignment));
+  TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
+  QMenu& insert = *cells.AddDropDown(Text(sTabularaMenuInsert), true).menu();
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
+  QMenu& remove = *cells.AddDropDown(Text(sTabularaMenuDelete), true).menu();
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
+  QMenu& format = *cells.AddDropDown(Text(sTabularaMenuFormat), true).menu();
+  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
+  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
+  QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideRows>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideColumns>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideSheet>(list));
+  visibility.addSeparator();
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideRows>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
+  TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
+  QMenu& clear = *editing.AddDropDown(Text(sTabularaMenuClear), false).menu();
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
+  editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
+  home.AddGroup(Text(sTabularaGroupTables));
+
+  TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
+  insertTab.AddGroup(Text(sTabularaGroupIllustrations));
+  insertTab.AddGroup(Text(sTabularaGroupLinks));
+  ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
+  ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary));
+
+  TdxRibbonTab& data = ribbon.AddTab(Text(sTabularaTabData));
+  TdxRibbonGroup& sort = data.AddGroup(Text(sTabularaGroupSortAndFilter));
+  sort.AddLargeButton(Make<TdxSpreadSheetSortAscending>(list));
+  sort.AddLargeButton(Make<TdxSpreadSheetSortDescending>(list));
+  TdxRibbonGroup& outline = data.AddGroup(Text(sTabularaGroupOutline));
+  QMenu& group = *outline.AddDropDown(Text(sTabularaMenuGroup), true).menu();
+  outline.AddMenuItem(group, Make<TdxSpreadSheetGroupColumns>(list));
+  outline.AddMenuItem(group, Make<TdxSpreadSheetGroupRows>(list));
+  QMenu& ungroup = *outline.AddDropDown(Text(sTabularaMenuUngroup), true).menu();
+  outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupColumns>(list));
+  outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupRows>(list));
+
+  TdxRibbonTab& review = ribbon.AddTab(Text(sTabularaTabReview));
+  review.AddGroup(Text(sTabularaGroupComments));
+  review.AddGroup(Text(sTabularaGroupProtection));
+
+  TdxRibbonTab& view = ribbon.AddTab(Text(sTabularaTabView));
+  TdxRibbonGroup& zoom = view.AddGroup(Text(sTabularaGroupZoom));
+  zoom.AddLargeButton(Make<TdxSpreadSheetZoomOut>(list));
+  zoom.AddLargeButton(Make<TdxSpreadSheetZoomIn>(list));
+  zoom.AddLargeButton(Make<TdxSpreadSheetZoomDefault>(list));
+  TdxRibbonGroup& window = view.AddGroup(Text(sTabularaGroupWindow));
+  QMenu& freeze = *window.AddDropDown(Text(sTabularaMenuFreezePanes), true).menu();
+  window.AddMenuItem(freeze, Make<TdxSpreadSheetFreezePanes>(list));
+  window.AddMenuItem(freeze, Make<TdxSpreadSheetUnfreezePanes>(list));
+  window.AddMenuItem(freeze, Make<TdxSpreadSheetFreezeTopRow>(list));
+  window.AddMenuItem(freeze, Make<TdxSpreadSheetFreezeFirstColumn>(list));
+  TdxRibbonGroup& show = view.AddGroup(Text(sTabularaGroupShow));
+  for (const auto& action : list.Actions()) {
+    const String caption = action->Caption();
+    if (caption == platform::GetResourceString(sTabularaActionHeaders) ||
+        caption == platform::GetResourceString(sTabularaActionGridLines))
+      show.AddSmallButton(*action);
+  }
+  ribbon.SetActiveTab(1);
+
+  ribbon.AddQuickAccessItem(Make<TdxSpreadSheetNewDocument>(list));
+  ribbon.AddQuickAccessItem(*FOpenAction);
+  ribbon.AddQuickAccessItem(*FSaveAction);
+  ribbon.AddQuickAccessItem(Make<TdxSpreadSheetUndo>(list));
+  ribbon.AddQuickAccessItem(Make<TdxSpreadSheetRedo>(list));
+  ribbon.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&ribbon, &QWidget::customContextMenuRequested, this, [this](const QPoint& APoint) {
+    QMenu menu;
+    QAction* minimize = menu.addAction(Text(sTabularaMinimizeRibbon));
+    minimize->setCheckable(true);
+    minimize->setChecked(FRibbon->Minimized());
+    if (menu.exec(FRibbon->mapToGlobal(APoint)) == minimize) FRibbon->SetMinimized(!FRibbon->Minimized());
+  });
+}
+
+void TFormTabulara::CreateBackstageView() {
+  FBackstageView =
+      new TdxRibbonBackstageView([this](TdxBasicAction& AAction) { RunAction(AAction); }, centralWidget());
+  TdxRibbonBackstageView& backstage = *FBackstageView;
+  backstage.AddButton(Find<TdxSpreadSheetNewDocument>(*FActionList));
+  backstage.AddButton(*FSaveAction);
+  QWidget& open = backstage.AddTab(Text(sTabularaBackstageOpen));
+  QWidget& saveAs = backstage.AddTab(Text(sTabularaBackstageSaveAs));
+  QWidget& about = backstage.AddTab(Text(sTabularaBackstageAbout));
+  // Printing arrives with its own commands; until then its buttons are there but off.
+  for (const platform::ResourceString* caption :
+       {&sTabularaBackstagePrint, &sTabularaBackstagePrintPreview, &sTabularaBackstagePageSetup})
+    backstage.AddPlainButton(Text(*caption), false, nullptr);
+  backstage.AddGroupBreak();
+  backstage.AddPlainButton(QString(), false, nullptr);
+  backstage.AddPlainButton(Text(sTabularaBackstageClose), true, [this] {
+    FBackstageView->HideView();
+    close();
+  });
+
+  // The locations panel moves between the Open and Save As tabs (ArrangeBackstageTab).
+  FLocationsPanel = new QWidget(&open);
+  auto* panel = new QHBoxLayout(FLocationsPanel);
+  panel->setContentsMargins(0, 0, 0, 0);
+  FLocationsGallery = new TdxRibbonGalleryGroup(FLocationsPanel);
+  FLocationsGallery->SetItems(
+      {{platform::GetResourceString(sTabularaLocationRecent), String(), String(), true},
+       {platform::GetResourceString(sTabularaLocationComputer), String(), String(), false}});
+  FLocationsGallery->setMaximumWidth(200);
+  panel->addWidget(FLocationsGallery);
+  FRecentDocumentsPane = new QWidget(FLocationsPanel);
+  auto* documents = new QVBoxLayout(FRecentDocumentsPane);
+  documents->addWidget(new QLabel(Text(sTabularaRecentDocumentsPane), FRecentDocumentsPane));
+  FRecentDocumentsGallery = new TdxRibbonGalleryGroup(FRecentDocumentsPane);
+  documents->addWidget(FRecentDocumentsGallery);
+  panel->addWidget(FRecentDocumentsPane, 1);
+  FRecentFoldersPane = new QWidget(FLocationsPanel);
+  auto* folders = new QVBoxLayout(FRecentFoldersPane);
+  folders->addWidget(new QLabel(Text(sTabularaLocationComputer), FRecentFoldersPane));
+  folders->addWidget(new QLabel(Text(sTabularaRecentFoldersPane), FRecentFoldersPane));
+  FRecentFoldersGallery = new TdxRibbonGalleryGroup(FRecentFoldersPane);
+  folders->addWidget(FRecentFoldersGallery);
+  auto* browse = new QPushButton(Text(sTabularaBrowse), FRecentFoldersPane);
+  folders->addWidget(browse);
+  panel->addWidget(FRecentFoldersPane, 1);
+  FRecentFoldersPane->setVisible(false);
+  for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
+  open.layout()->addWidget(FLocationsPanel);
+
+  FLocationsGallery->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
+    if (!fPrepared) return;
+    FLocationsGallery->SetCheckedIndex(AIndex);
+    FRecentDocumentsPane->setVisible(AIndex == 0);
+    FRecentFoldersPane->setVisible(AIndex == 1);
+  };
+  FRecentDocumentsGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+    if (!fPrepared) return;
+    // The file replaces the workbook: unsaved changes are asked about first.
+    OpenRecentDocument(AItem.Hint);
+    FBackstageView->HideView();
+  };
+  FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+    if (!fPrepared) return;
+    if (FBackstageView->ActiveTab() == 1) {
+      RunAction(*FSaveAsAction);
+      FBackstageView->HideView();
+    } else if (OpenDocumentWithDialog(AItem.Hint)) {
+      FBackstageView->HideView();
+    }
+  };
+  connect(browse, &QPushButton::clicked, this, [this] {
+    RunAction(FBackstageView->ActiveTab() == 1 ? *FSaveAsAction : *FOpenAction);
+    FBackstageView->HideView();
+  });
+  backstage.OnPopup = [this] { ArrangeBackstageTab(); };
+  backstage.OnTabChanged = [this] { ArrangeBackstageTab(); };
+
+  auto* aboutLayout = new QVBoxLayout(&about);
+  FAboutBrowser = new TdxAboutBrowser(&about);
+  FAboutBrowser->OnUpdateCheck = [this] { FUpdater->StartManual(); };
+  aboutLayout->addWidget(FAboutBrowser);
+}
+
+void TFormTabulara::ArrangeBackstageTab() {
+  const int tab = FBackstageView->ActiveTab();
+  if (tab != 0 && tab != 1) return;
+  const bool openTab = tab == 0;
+  // The recent documents are a place to open from, never to save to.
+  FLocationsGallery->item(0)->setHidden(!openTab);
+  if (openTab && FLocationsGallery->CheckedIndex() != 1)
+    FLocationsGallery->SetCheckedIndex(0);
+  else
+    FLocationsGallery->SetCheckedIndex(1);
+  const int checked = FLocationsGallery->CheckedIndex();
+  FRecentDocumentsPane->setVisible(checked == 0);
+  FRecentFoldersPane->setVisible(checked == 1);
+  QWidget& page = FBackstageView->TabPage(tab);
+  if (FLocationsPanel->parentWidget() != &page) {
+    FLocationsPanel->setParent(&page);
+    page.layout()->addWidget(FLocationsPanel);
+    FLocationsPanel->show();
+  }
+}
+
+void TFormTabulara::CreateStatusBar() {
+  FStatusBar = new TdxRibbonStatusBar(this);
+  setStatusBar(FStatusBar);
+  FCellReferencePanel = &FStatusBar->AddTextPanel(50);
+  FModifiedPanel = &FStatusBar->AddStateIndicatorPanel();
+  FStatusBar->AddToolbarPanel(*new QWidget(FStatusBar), true);
+  auto* zoom = new QWidget(FStatusBar);
+  auto* zoomLayout = new QHBoxLayout(zoom);
+  zoomLayout->setContentsMargins(0, 0, 0, 0);
+  const TdxActionRunner run = [this](TdxBasicAction& AAction) { RunAction(AAction); };
+  for (TdxBasicAction* action : std::initializer_list<TdxBasicAction*>{
+           &Find<TdxSpreadSheetZoomOut>(*FActionList), &Find<TdxSpreadSheetZoomIn>(*FActionList),
+           &Find<TdxSpreadSheetZoomDefault>(*FActionList)}) {
+    auto* button = new QToolButton(zoom);
+    button->setAutoRaise(true);
+    dxBindActionToButton(*button, *action, run);
+    zoomLayout->addWidget(button);
+  }
+  FStatusBar->AddToolbarPanel(*zoom, false);
+  FKeyboardStatePanel = &FStatusBar->AddKeyboardStatePanel();
+}
+
+void TFormTabulara::InstallSheetCommands() {
+  using VC = TdxSpreadSheetViewCommand;
+  // The sheet's keys and menus reach the dialogs and commands of the program here.
+  FSpreadSheetWidget->OnCanRunCommand = [this](VC ACommand) {
+    TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
+    if (dxSpreadSheetIsViewOwnCommand(ACommand)) return dxSpreadSheetCanRunViewOwnCommand(sheet, ACommand);
+    switch (ACommand) {
+      case VC::vcFindDialog:
+      case VC::vcReplaceDialog:
+        return true;
+      case VC::vcInsertCells:
+      case VC::vcDeleteCells:
+      case VC::vcProtectSheetDialog:
+      case VC::vcUnhideSheetDialog:
+        return sheet != nullptr;
+      default:
+        return false;
+    }
+  };
+  FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t) {
+    TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
+    try {
+      if (dxSpreadSheetIsViewOwnCommand(ACommand)) {
+        dxSpreadSheetRunViewOwnCommand(sheet, ACommand);
+      } else if (ACommand == VC::vcFindDialog || ACommand == VC::vcReplaceDialog) {
+        ShowFindAndReplaceDialog(*FSpreadSheet, ACommand == VC::vcReplaceDialog ? 1 : 0, this);
+      } else if (sheet != nullptr && (ACommand == VC::vcInsertCells || ACommand == VC::vcDeleteCells)) {
+        dxSpreadSheetModifyCellsWithPrompt(*sheet, ACommand == VC::vcInsertCells);
+      } else if (sheet != nullptr && ACommand == VC::vcProtectSheetDialog) {
+        if (sheet->OptionsProtection().Protected())
+          sheet->Unprotect();
+        else
+          ShowProtectSheetDialog(*sheet, this);
+      } else if (ACommand == VC::vcUnhideSheetDialog) {
+        ShowUnhideSheetDialog(*FSpreadSheet, this);
+      }
+    } catch (const std::exception& AError) {
+      Message(ErrorText(AError), QMessageBox::Critical);
+    }
+    FSpreadSheetWidget->update();
+    ScheduleActionUpdate();
+  };
 }
 
 String TFormTabulara::RecentDocumentsFile() const { return fConfigFolder + u"/TRecentDocuments.ini"; }
+String TFormTabulara::ConfigFile() const {
+  return fConfigFolder.empty() ? String() : fConfigFolder + u"/TConfig.ini";
+}
 
-void TFormTabulara::FillRecentMenu(QMenu& AMenu) {
-  AMenu.clear();
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments()) {
-    QAction* action = AMenu.addAction(dxToQString(item.Caption));
-    action->setToolTip(dxToQString(item.Hint));
-    action->setStatusTip(dxToQString(item.Description));
-    const String path = item.Hint;
-    connect(action, &QAction::triggered, this, [this, path] { OpenRecentDocument(path); });
+void TFormTabulara::LoadConfig() {
+  if (fConfigFolder.empty()) return;
+  // A missing file is the designed layout.
+  const QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
+  FRibbon->SetActiveTab(settings.value(QStringLiteral("Ribbon/ActiveTab"), 1).toInt());
+  FRibbon->SetMinimized(settings.value(QStringLiteral("Ribbon/Minimized"), false).toBool());
+}
+
+void TFormTabulara::SaveConfig() const {
+  QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("Ribbon/ActiveTab"), FRibbon->ActiveTab());
+  settings.setValue(QStringLiteral("Ribbon/Minimized"), FRibbon->Minimized());
+  // The update check stays as the user set it; written out so that it can be found and changed.
+  settings.setValue(QStringLiteral("Updates/Automatic"), FUpdater->AutomaticCheck());
+  settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
+}
+
+void TFormTabulara::FillRecentGalleries() {
+  std::vector<TdxRibbonGalleryItem> documents;
+  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments())
+    documents.push_back({item.Caption, item.Description, item.Hint});
+  FRecentDocumentsGallery->SetItems(documents);
+  std::vector<TdxRibbonGalleryItem> folders;
+  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentPaths())
+    folders.push_back({item.Caption, item.Description, item.Hint});
+  FRecentFoldersGallery->SetItems(folders);
+}
+
+void TFormTabulara::UpdateActions() {
+  FActionUpdatePending = false;
+  FActionList->UpdateActions(FActionTarget.get());
+}
+
+void TFormTabulara::ScheduleActionUpdate() {
+  if (FActionUpdatePending) return;
+  FActionUpdatePending = true;
+  QTimer::singleShot(0, this, [this] { UpdateActions(); });
+}
+
+void TFormTabulara::RunAction(TdxBasicAction& AAction) {
+  try {
+    AAction.Execute(FActionTarget.get());
+  } catch (const platform::AbortException&) {
+    // A cancelled prompt: nothing to report.
+  } catch (const std::exception& AError) {
+    Message(ErrorText(AError), QMessageBox::Critical);
   }
+  if (FSpreadSheetWidget != nullptr) FSpreadSheetWidget->update();
+  UpdateActions();
 }
 
 bool TFormTabulara::OpenRecentDocument(const String& APath) {
-  // Opening another file replaces the workbook: unsaved changes are asked about first.
   bool continueOpen = true;
   if (Modified()) QuerySaveChanges(continueOpen);
   return continueOpen && LoadDocumentFromFile(APath);
@@ -195,9 +650,7 @@ void TFormTabulara::SetModified(bool AValue) {
     ++fDocumentModifications;
   else
     fDocumentModifications = 0;
-  FModifiedPanel->setText(AValue ? Text(sTabularaModifiedIndicator) : QString());
-  FModifiedPanel->setStyleSheet(
-      AValue ? QStringLiteral("QLabel { color: white; background: #c00000; padding: 0 6px; }") : QString());
+  TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, AValue);
 }
 
 void TFormTabulara::RestoreModifications(int32_t AModifications) {
@@ -222,6 +675,8 @@ QMessageBox::StandardButton TFormTabulara::Ask(const QString& AText, const QStri
 }
 
 void TFormTabulara::Message(const QString& AText, QMessageBox::Icon AIcon) {
+  // The splash screen stays on top: it must not hide a message shown before the window.
+  CloseSplashScreen();
   if (OnMessage) OnMessage(AText, AIcon);
 }
 
@@ -249,6 +704,7 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
   UpdateCellReference();
   for (const String& warning : FSpreadSheet->LoadWarnings())
     Message(dxToQString(warning), QMessageBox::Warning);
+  ScheduleActionUpdate();
   return true;
 }
 
@@ -276,6 +732,7 @@ void TFormTabulara::NewDocument() {
   FSpreadSheet->SetModified(false);
   SetModified(false);
   UpdateCellReference();
+  ScheduleActionUpdate();
 }
 
 bool TFormTabulara::SaveTo(const String& APath) {
@@ -321,6 +778,41 @@ void TFormTabulara::QuerySaveChanges(bool& AContinue) {
       AContinue = false;
       break;
   }
+}
+
+void TFormTabulara::CloseSplashScreen() {
+  if (FSplashScreen == nullptr) return;
+  FSplashScreen->close();
+  FSplashScreen = nullptr;
+}
+
+void TFormTabulara::ReadLockKeys() {
+  const std::optional<bool> capsLock = OnReadCapsLock ? OnReadCapsLock() : std::nullopt;
+  if (!capsLock) return;
+  TdxStatusBarKeyboardStatePanel& panel = *FKeyboardStatePanel;
+  panel.SetStates(*capsLock, panel.NumLock(), panel.ScrollLock(), panel.Overwrite());
+}
+
+void TFormTabulara::changeEvent(QEvent* AEvent) {
+  QMainWindow::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) ReadLockKeys();
+}
+
+void TFormTabulara::showEvent(QShowEvent* AEvent) {
+  QMainWindow::showEvent(AEvent);
+  ReadLockKeys();
+  if (fPrepared) return;
+  // Showing the window fades the splash screen out; clicks in the backstage galleries count
+  // from now on.
+  CloseSplashScreen();
+  fPrepared = true;
+  UpdateActions();
+}
+
+void TFormTabulara::resizeEvent(QResizeEvent* AEvent) {
+  QMainWindow::resizeEvent(AEvent);
+  if (FBackstageView != nullptr && FBackstageView->IsShown())
+    FBackstageView->setGeometry(centralWidget()->rect());
 }
 
 void TFormTabulara::closeEvent(QCloseEvent* AEvent) {

@@ -4,22 +4,38 @@
 #include <QMessageBox>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 
-class QAction;
 class QLabel;
-class QMenu;
-class TdxSpreadSheet;
+class QTimer;
+class TdxActionList;
+class TdxAboutBrowser;
+class TdxBasicAction;
 class TdxCustomSpreadSheet;
+class TdxRibbon;
+class TdxRibbonBackstageView;
+class TdxRibbonGalleryGroup;
+class TdxRibbonRecentDocumentsController;
+class TdxRibbonStatusBar;
+class TdxSpreadSheet;
+class TdxSpreadSheetActionTarget;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetWidget;
-class TdxRibbonRecentDocumentsController;
+class TdxStatusBarKeyboardStatePanel;
+class TfrmSplashScreen;
+class TUpdater;
+namespace platform {
+class XkbKeyboard;
+}
 
-// The spreadsheet program's main window: one workbook shown by the sheet widget, the file
-// commands (new, open, save, save as, close) with their questions, the modified state in the
-// status bar and the caption that names the file. The window owns the workbook.
+// The spreadsheet program's main window: the ribbon with its backstage view, one workbook shown
+// by the sheet widget, the status bar, and the actions the ribbon items run. It owns the file
+// commands (new, open, save, save as, close) with their questions, the modified state and the
+// caption that names the file, the settings files (TRecentDocuments.ini and TConfig.ini in the
+// settings folder), the recent lists of the backstage view and the about page.
 class TFormTabulara : public QMainWindow {
  public:
   TFormTabulara();
@@ -51,18 +67,43 @@ class TFormTabulara : public QMainWindow {
   bool SaveDocumentAs();
   // Asks whether to save a modified workbook; AContinue becomes false on Cancel or a failed save.
   void QuerySaveChanges(bool& AContinue);
+  // Opens a recent document, after asking to save a modified workbook.
+  bool OpenRecentDocument(const String& APath);
 
-  // The status bar's texts: the focused cell's reference and the modified indicator.
+  // The status bar: the focused cell's reference, the modified indicator, the keyboard state.
   QLabel& CellReferencePanel() const { return *FCellReferencePanel; }
   QLabel& ModifiedPanel() const { return *FModifiedPanel; }
-  QAction& SaveAction() const { return *FSaveAction; }
+  TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
+  TdxRibbonStatusBar& StatusBar() const { return *FStatusBar; }
   // The recent documents and folders (at most 19 each), read from TRecentDocuments.ini in the
   // settings folder at creation and written back when the window goes.
   TdxRibbonRecentDocumentsController& RecentDocumentsController() const {
     return *FRecentDocumentsController;
   }
-  // Opens a recent document, after asking to save a modified workbook.
-  bool OpenRecentDocument(const String& APath);
+
+  // The ribbon, its backstage view and galleries, and the actions their items run.
+  TdxRibbon& Ribbon() const { return *FRibbon; }
+  TdxRibbonBackstageView& BackstageView() const { return *FBackstageView; }
+  TdxRibbonGalleryGroup& LocationsGallery() const { return *FLocationsGallery; }
+  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FRecentDocumentsGallery; }
+  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FRecentFoldersGallery; }
+  QWidget& RecentDocumentsPane() const { return *FRecentDocumentsPane; }
+  QWidget& RecentFoldersPane() const { return *FRecentFoldersPane; }
+  TdxAboutBrowser& AboutBrowser() const { return *FAboutBrowser; }
+  TdxActionList& ActionList() const { return *FActionList; }
+  TdxSpreadSheetActionTarget& ActionTarget() const { return *FActionTarget; }
+  TdxBasicAction& SaveAction() const { return *FSaveAction; }
+  // The idle refresh of every action's state; the window runs it after commands and changes.
+  void UpdateActions();
+  // Runs an action the way a ribbon item does: errors are shown, never thrown on.
+  void RunAction(TdxBasicAction& AAction);
+
+  // The backstage view's arrangement of the Open and Save As tabs.
+  void ArrangeBackstageTab();
+  // The update check the about page starts (off by default; it asks before connecting).
+  TUpdater& Updater() const { return *FUpdater; }
+  // The splash screen that showing the window closes; not owned (it frees itself).
+  void SetSplashScreen(TfrmSplashScreen* AValue) { FSplashScreen = AValue; }
 
   // The dialogs of the window, replaceable so that the window can be driven without a user:
   // a question (Yes, No or Cancel), an error or information box, the file chooser (an empty
@@ -71,26 +112,64 @@ class TFormTabulara : public QMainWindow {
   std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
   std::function<QString(bool ASave, const QString& AFilter, const QString& AInitialFolder)> OnChooseFile;
   std::function<bool(QString& APassword)> OnAskPassword;
+  // The Caps Lock state as the window system reports it (none where it cannot tell), read when
+  // the window is shown or activated; the keyboard panel follows the presses it sees in between.
+  std::function<std::optional<bool>()> OnReadCapsLock;
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
   void CreateActions();
-  void FillRecentMenu(QMenu& AMenu);
+  void CreateRibbon();
+  void CreateBackstageView();
+  void CreateStatusBar();
+  void InstallSheetCommands();
+  void FillRecentGalleries();
+  void LoadConfig();
+  void SaveConfig() const;
   String RecentDocumentsFile() const;
+  String ConfigFile() const;
   void UpdateCellReference();
   void RestoreModifications(int32_t AModifications);
   bool SaveTo(const String& APath);
+  void ScheduleActionUpdate();
+  void CloseSplashScreen();
+  void ReadLockKeys();
   QMessageBox::StandardButton Ask(const QString& AText, const QString& ACaption);
   void Message(const QString& AText, QMessageBox::Icon AIcon);
 
   std::unique_ptr<TdxSpreadSheet> FSpreadSheet;
   std::unique_ptr<TdxRibbonRecentDocumentsController> FRecentDocumentsController;
-  TdxSpreadSheetWidget* FSpreadSheetWidget;  // the central widget: the window owns it
-  QLabel* FCellReferencePanel;               // in the status bar: the window owns it
-  QLabel* FModifiedPanel;                    // in the status bar: the window owns it
-  QAction* FSaveAction = nullptr;            // owned by the window
+  std::unique_ptr<TdxSpreadSheetActionTarget> FActionTarget;
+  std::unique_ptr<TdxActionList> FActionList;
+  std::unique_ptr<TUpdater> FUpdater;
+  // Widgets: children of the window, which owns them.
+  TdxSpreadSheetWidget* FSpreadSheetWidget;
+  TdxRibbon* FRibbon = nullptr;
+  TdxRibbonBackstageView* FBackstageView = nullptr;
+  TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
+  TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
+  TdxRibbonGalleryGroup* FRecentFoldersGallery = nullptr;
+  QWidget* FLocationsPanel = nullptr;
+  QWidget* FRecentDocumentsPane = nullptr;
+  QWidget* FRecentFoldersPane = nullptr;
+  TdxAboutBrowser* FAboutBrowser = nullptr;
+  TdxRibbonStatusBar* FStatusBar = nullptr;
+  QLabel* FCellReferencePanel = nullptr;
+  QLabel* FModifiedPanel = nullptr;
+  TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
+  std::unique_ptr<platform::XkbKeyboard> FKeyboard;
+  QTimer* FActionUpdateTimer = nullptr;
+  TdxBasicAction* FSaveAction = nullptr;  // in the action list
+  TdxBasicAction* FSaveAsAction = nullptr;
+  TdxBasicAction* FOpenAction = nullptr;
+  TfrmSplashScreen* FSplashScreen = nullptr;
+  bool fPrepared = false;
+  bool FActionUpdatePending = false;
   String fCurrentFilePath;
   int32_t fDocumentModifications = 0;
   String fConfigFolder;

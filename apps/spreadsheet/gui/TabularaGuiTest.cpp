@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,16 @@ QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRect& AWit
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
       if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  return changed;
+}
+
+// How many pixels inside a rectangle differ between two screenshots.
+int64_t ChangedPixels(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {
+  int64_t changed = 0;
+  const QRect area = AWithin.intersected(ABefore.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) ++changed;
   return changed;
 }
 
@@ -257,13 +268,13 @@ TEST_F(TTabularaGuiTest, TypesIntoACellAndSavesTheFile) {
   const QRect changed = ChangedArea(before, after, bounds);
   ASSERT_FALSE(changed.isEmpty()) << "typing changed nothing on the screen";
   EXPECT_TRUE(bounds.contains(changed));
-  // Near the sheet's top-left corner only B2's text, the moved selection and the highlighted
-  // headers change (the status bar below changes too): a small area, not a window painted anew.
+  // Near the window's top-left corner only B2's text, the moved selection, the highlighted
+  // headers and the ribbon's Undo buttons, which the edit turns on, change (the status bar below
+  // changes too): a few pixels, not a window painted anew.
   const QRect corner(bounds.topLeft(), QSize(bounds.width() / 2, bounds.height() / 2));
-  const QRect cornerChange = ChangedArea(before, after, corner);
-  ASSERT_FALSE(cornerChange.isEmpty()) << "nothing changed near B2";
-  EXPECT_LT(cornerChange.width(), corner.width() / 2);
-  EXPECT_LT(cornerChange.height(), corner.height() / 2);
+  ASSERT_FALSE(ChangedArea(before, after, corner).isEmpty()) << "nothing changed near B2";
+  EXPECT_LT(ChangedPixels(before, after, corner) * 10,
+            static_cast<int64_t>(corner.width()) * corner.height());
 
   Key({QStringLiteral("ctrl+s")});
   TdxSpreadSheet saved;

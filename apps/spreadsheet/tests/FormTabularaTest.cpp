@@ -4,16 +4,26 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "apps/common/AboutPage.h"
 #include "apps/common/AppFolders.h"
 #include "apps/common/RecentDocumentController.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/ui/qt/ActionBinding.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonGallery.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -22,6 +32,7 @@
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
 
 namespace {
 
@@ -86,6 +97,23 @@ class TFormTabularaTest : public ::testing::Test {
     return path;
   }
 
+  // The window's action of a kind, and the ribbon, menu or status bar entries that show it.
+  template <typename TAction>
+  TdxBasicAction& Action() const {
+    for (const auto& action : Form->ActionList().Actions())
+      if (auto* found = dynamic_cast<TAction*>(action.get())) return *found;
+    ADD_FAILURE() << "no such action";
+    return *Form->ActionList().Actions().front();
+  }
+  template <typename TEntry>
+  QList<TEntry*> EntriesOf(const QWidget& AArea, const TdxBasicAction& AAction) const {
+    QList<TEntry*> result;
+    for (TEntry* entry : AArea.findChildren<TEntry*>())
+      if (entry->text() == dxActionCaption(AAction.Caption())) result << entry;
+    return result;
+  }
+  QString ConfigIni() const { return Scratch.filePath(QStringLiteral("config/Stelvane/TConfig.ini")); }
+
   QTemporaryDir Scratch;
   std::unique_ptr<TFormTabulara> Form;
   QMessageBox::StandardButton Answer = QMessageBox::Cancel;
@@ -98,7 +126,7 @@ TEST_F(TFormTabularaTest, StartsWithANewUnmodifiedWorkbook) {
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Gridora"));
   EXPECT_EQ(Form->SpreadSheet().SheetCount(), 1);
   EXPECT_FALSE(Form->Modified());
-  EXPECT_TRUE(Form->ModifiedPanel().text().isEmpty());
+  EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
   EXPECT_EQ(Form->CellReferencePanel().text(), QStringLiteral("A1"));
   EXPECT_TRUE(Form->CurrentFilePath().empty());
 }
@@ -140,7 +168,7 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
   // The kept workbook's emptied history is no edit: an unmodified workbook stays unmodified.
   EXPECT_FALSE(Form->LoadDocumentFromFile(Path("bad.xlsx")));
   EXPECT_FALSE(Form->Modified());
-  EXPECT_TRUE(Form->ModifiedPanel().text().isEmpty());
+  EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
   Messages.clear();
   Edit(u"edited");
   for (const String& path : {Path("bad.xlsx"), Path("missing.xlsx")}) {
@@ -302,6 +330,128 @@ TEST_F(TFormTabularaTest, CloseAsksOnlyWhenModifiedAndStaysOpenWhenTheSaveFails)
   EXPECT_TRUE(Form->Modified());
   Answer = QMessageBox::No;
   EXPECT_TRUE(Form->close());
+}
+
+TEST_F(TFormTabularaTest, TheRibbonHasItsTabsWithFileHiddenAndHomeActive) {
+  QStringList shown;
+  for (const TdxRibbonTab* tab : Form->Ribbon().Tabs())
+    if (tab->IsVisibleTab()) shown << tab->Caption();
+  EXPECT_EQ(shown,
+            (QStringList{QStringLiteral("Главная"), QStringLiteral("Вставка"),
+                         QStringLiteral("Разметка страницы"), QStringLiteral("Формулы"),
+                         QStringLiteral("Данные"), QStringLiteral("Рецензирование"), QStringLiteral("Вид")}));
+  const TdxRibbonTab* file = Form->Ribbon().Tabs().front();
+  EXPECT_FALSE(file->IsVisibleTab());
+  EXPECT_EQ(Form->Ribbon().Tabs()[static_cast<size_t>(Form->Ribbon().ActiveTab())]->Caption(),
+            QStringLiteral("Главная"));
+}
+
+TEST_F(TFormTabularaTest, RibbonMenusAndTheQuickAccessBarRunTheSheetCommands) {
+  Form->UpdateActions();
+  TdxBasicAction& insertRows = Action<TdxSpreadSheetInsertRows>();
+  const QList<QAction*> items = EntriesOf<QAction>(Form->Ribbon(), insertRows);
+  ASSERT_FALSE(items.isEmpty());
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({1, 2, 3, 4}, {}, 2, 3);  // B3:D5 focused on C4: three rows at row 4
+  Sheet().CreateCell(3, 0)->SetAsString(u"moved");
+  Form->UpdateActions();
+  items.front()->trigger();
+  ASSERT_NE(Sheet().GetCell(6, 0), nullptr);
+  EXPECT_EQ(Sheet().GetCell(6, 0)->AsString(), u"moved");
+  EXPECT_TRUE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+
+  // The quick-access bar's Undo takes the insertion back.
+  TdxBasicAction& undo = Action<TdxSpreadSheetUndo>();
+  QToolButton* undoButton = nullptr;
+  for (QToolButton* button : Form->Ribbon().QuickAccessItems())
+    if (button->text() == dxActionCaption(undo.Caption())) undoButton = button;
+  ASSERT_NE(undoButton, nullptr);
+  Form->UpdateActions();
+  ASSERT_TRUE(undoButton->isEnabled());
+  undoButton->click();
+  ASSERT_NE(Sheet().GetCell(3, 0), nullptr);
+  EXPECT_EQ(Sheet().GetCell(3, 0)->AsString(), u"moved");
+}
+
+TEST_F(TFormTabularaTest, TheStatusBarZoomButtonsStopAtTheLimits) {
+  const QList<QToolButton*> zoomOut =
+      EntriesOf<QToolButton>(Form->StatusBar(), Action<TdxSpreadSheetZoomOut>());
+  ASSERT_FALSE(zoomOut.isEmpty());
+  Sheet().Options().SetZoomFactor(55);
+  Form->UpdateActions();
+  zoomOut.front()->click();
+  EXPECT_EQ(Sheet().Options().ZoomFactor(), 45);
+  // At the smallest zoom the button is off.
+  EXPECT_FALSE(zoomOut.front()->isEnabled());
+}
+
+TEST_F(TFormTabularaTest, TheSettingsFileKeepsTheRibbonAndWritesTheUpdateCheckOff) {
+  Form->Ribbon().SetActiveTab(5);
+  Form->Ribbon().SetMinimized(true);
+  Form.reset();
+  {
+    const QSettings settings(ConfigIni(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Updates/Automatic")).toString(), QStringLiteral("false"));
+    EXPECT_TRUE(settings.value(QStringLiteral("Updates/Host")).toString().isEmpty());
+  }
+  Form = std::make_unique<TFormTabulara>();
+  EXPECT_EQ(Form->Ribbon().ActiveTab(), 5);
+  EXPECT_TRUE(Form->Ribbon().Minimized());
+}
+
+TEST_F(TFormTabularaTest, TheAboutPageAsksBeforeTheUpdateCheckConnects) {
+  Form.reset();
+  {
+    QSettings settings(ConfigIni(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Updates/Host"), QStringLiteral("https://updates.example.invalid"));
+  }
+  Form = std::make_unique<TFormTabulara>();
+  Form->OnAsk = [this](const QString& AText, const QString&) {
+    Questions << AText;
+    return QMessageBox::No;
+  };
+  emit Form->AboutBrowser().anchorClicked(QUrl(QStringLiteral("#updates")));
+  ASSERT_EQ(Questions.size(), 1);
+  EXPECT_TRUE(Questions[0].contains(QStringLiteral("updates.example.invalid")));
+  // No connection was made: no answer, no error.
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(TFormTabularaTest, TheBackstageOpensRecentDocumentsAndSavesOnlyToFolders) {
+  const String path = WriteBook("recent.xlsx", u"from the list");
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Form->NewDocument();
+  Form->show();
+  Form->BackstageView().Popup();
+  Form->BackstageView().SetActiveTab(0);
+  EXPECT_FALSE(Form->LocationsGallery().item(0)->isHidden());
+  EXPECT_FALSE(Form->RecentDocumentsPane().isHidden());
+  Form->BackstageView().SetActiveTab(1);
+  // Save As offers the folders only.
+  EXPECT_TRUE(Form->LocationsGallery().item(0)->isHidden());
+  EXPECT_EQ(Form->LocationsGallery().CheckedIndex(), 1);
+  EXPECT_TRUE(Form->RecentDocumentsPane().isHidden());
+  EXPECT_FALSE(Form->RecentFoldersPane().isHidden());
+  ASSERT_GT(Form->RecentFoldersGallery().ItemCount(), 0);
+
+  Form->BackstageView().SetActiveTab(0);
+  ASSERT_GT(Form->RecentDocumentsGallery().ItemCount(), 0);
+  Form->RecentDocumentsGallery().ClickItem(0);
+  EXPECT_EQ(Form->CurrentFilePath(), path);
+  EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"from the list");
+  EXPECT_FALSE(Form->BackstageView().IsShown());
+}
+
+TEST_F(TFormTabularaTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
+  Form->OnReadCapsLock = [] { return std::optional<bool>(true); };
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
+  EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QStringLiteral("CAPS"));
+  // A system that cannot tell leaves the state the panel holds.
+  Form->OnReadCapsLock = [] { return std::optional<bool>(); };
+  Form->hide();
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
 }
 
 }  // namespace

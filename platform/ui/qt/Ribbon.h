@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/qt/ActionBinding.h"
+
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QVBoxLayout;
+
+// A group of a ribbon tab: its items in columns (a large item fills a column, small ones stack
+// three high) over its caption.
+class TdxRibbonGroup : public QFrame {
+ public:
+  TdxRibbonGroup(const QString& ACaption, const TdxActionRunner& ARunner, QWidget* AParent);
+
+  QString Caption() const;
+  QToolButton& AddLargeButton(TdxBasicAction& AAction);
+  QToolButton& AddSmallButton(TdxBasicAction& AAction);
+  // A button that opens a menu; fill the menu with AddMenuItem (and sub-menus with addMenu).
+  QToolButton& AddDropDown(const QString& ACaption, bool ALarge);
+  void AddMenuItem(QMenu& AMenu, TdxBasicAction& AAction);
+  // Any other widget (a gallery, a combo box), as a small item.
+  void AddWidget(QWidget& AWidget);
+  // The buttons and drop-downs of the group in order.
+  const std::vector<QToolButton*>& Items() const { return FItems; }
+
+ private:
+  QToolButton& NewButton(bool ALarge);
+  void Place(QWidget& AWidget, bool ALarge);
+
+  TdxActionRunner FRunner;
+  QLabel* FCaption;
+  QHBoxLayout* FColumns;
+  QVBoxLayout* FOpenColumn = nullptr;  // the column small items still fit in
+  int FOpenColumnCount = 0;
+  std::vector<QToolButton*> FItems;
+};
+
+// One page of the ribbon.
+class TdxRibbonTab : public QWidget {
+ public:
+  TdxRibbonTab(const QString& ACaption, const TdxActionRunner& ARunner, QWidget* AParent);
+
+  const QString& Caption() const { return FCaption; }
+  bool IsVisibleTab() const { return FVisibleTab; }
+  void SetVisibleTab(bool AValue) { FVisibleTab = AValue; }
+  TdxRibbonGroup& AddGroup(const QString& ACaption);
+  const std::vector<TdxRibbonGroup*>& Groups() const { return FGroups; }
+  TdxRibbonGroup* FindGroup(const QString& ACaption) const;
+
+ private:
+  QString FCaption;
+  bool FVisibleTab = true;
+  TdxActionRunner FRunner;
+  QHBoxLayout* FLayout;
+  std::vector<TdxRibbonGroup*> FGroups;
+};
+
+// The ribbon: the application button (it opens the backstage view), the quick-access toolbar,
+// the tab row and the active tab's groups. A tab made hidden keeps its groups but has no place
+// in the tab row. Minimised, only the tab row shows.
+class TdxRibbon : public QWidget {
+ public:
+  TdxRibbon(const TdxActionRunner& ARunner, QWidget* AParent);
+
+  TdxRibbonTab& AddTab(const QString& ACaption, bool AVisible = true);
+  const std::vector<TdxRibbonTab*>& Tabs() const { return FTabs; }
+  TdxRibbonTab* FindTab(const QString& ACaption) const;
+  // The active tab's index among all tabs (hidden ones count); -1 without tabs.
+  int ActiveTab() const;
+  void SetActiveTab(int AIndex);
+  bool Minimized() const { return FMinimized; }
+  void SetMinimized(bool AValue);
+
+  QToolButton& ApplicationButton() const { return *FApplicationButton; }
+  QToolButton& AddQuickAccessItem(TdxBasicAction& AAction);
+  const std::vector<QToolButton*>& QuickAccessItems() const { return FQuickAccess; }
+  std::function<void()> OnApplicationButtonClick;
+
+ private:
+  void RebuildTabBar();
+
+  TdxActionRunner FRunner;
+  QToolButton* FApplicationButton;
+  QHBoxLayout* FQuickAccessLayout;
+  QTabBar* FTabBar;
+  QStackedWidget* FPages;
+  std::vector<TdxRibbonTab*> FTabs;
+  std::vector<int> FTabBarToTab;  // tab-bar position -> index in FTabs
+  std::vector<QToolButton*> FQuickAccess;
+  bool FMinimized = false;
+};

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWindow>
+#include <memory>
+
+#include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonGallery.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
+
+namespace {
+
+class TRibbonApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QCoreApplication::instance() == nullptr) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "platform_ui_qt_tests";
+      static char* argv[] = {name, nullptr};
+      FApplication = std::make_unique<QApplication>(argc, argv);
+    }
+  }
+  void TearDown() override { FApplication.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> FApplication;
+};
+
+const ::testing::Environment* const RibbonApplication =
+    ::testing::AddGlobalTestEnvironment(new TRibbonApplicationEnvironment);
+
+// An action that counts its runs and can be switched off.
+class TCountingAction : public TdxBasicAction {
+ public:
+  explicit TCountingAction(const String& ACaption) { SetCaption(ACaption); }
+  int Runs = 0;
+
+ protected:
+  void ExecuteTarget(TdxActionTarget*) override { ++Runs; }
+};
+
+class TRibbonTest : public ::testing::Test {
+ protected:
+  TdxActionTarget Target;
+  TdxActionRunner Run = [this](TdxBasicAction& AAction) { AAction.Execute(&Target); };
+};
+
+TEST_F(TRibbonTest, AButtonFollowsItsActionAndRunsIt) {
+  TCountingAction action(u"&Copy");
+  TdxRibbon ribbon(Run, nullptr);
+  TdxRibbonGroup& group = ribbon.AddTab(QStringLiteral("Home")).AddGroup(QStringLiteral("Clipboard"));
+  QToolButton& button = group.AddSmallButton(action);
+  EXPECT_EQ(button.text(), QStringLiteral("&Copy"));
+  button.click();
+  EXPECT_EQ(action.Runs, 1);
+  action.SetEnabled(false);
+  EXPECT_FALSE(button.isEnabled());
+  action.SetCaption(u"Copy all");
+  EXPECT_EQ(button.text(), QStringLiteral("Copy all"));
+  action.SetChecked(true);
+  EXPECT_TRUE(button.isChecked());
+  // A menu entry follows the same action.
+  QToolButton& dropDown = group.AddDropDown(QStringLiteral("More"), false);
+  group.AddMenuItem(*dropDown.menu(), action);
+  ASSERT_EQ(dropDown.menu()->actions().size(), 1);
+  EXPECT_FALSE(dropDown.menu()->actions()[0]->isEnabled());
+  action.SetEnabled(true);
+  dropDown.menu()->actions()[0]->trigger();
+  EXPECT_EQ(action.Runs, 2);
+}
+
+TEST_F(TRibbonTest, AButtonOutlivingItsActionDoesNothing) {
+  TdxRibbon ribbon(Run, nullptr);
+  TdxRibbonGroup& group = ribbon.AddTab(QStringLiteral("Home")).AddGroup(QStringLiteral("Clipboard"));
+  auto action = std::make_unique<TCountingAction>(u"Go");
+  QToolButton& button = group.AddSmallButton(*action);
+  action.reset();
+  button.click();  // must not touch the freed action
+  SUCCEED();
+}
+
+TEST_F(TRibbonTest, AHiddenTabHasNoPlaceInTheTabRow) {
+  TdxRibbon ribbon(Run, nullptr);
+  ribbon.AddTab(QStringLiteral("File"), false);
+  ribbon.AddTab(QStringLiteral("Home"));
+  ribbon.AddTab(QStringLiteral("View"));
+  const QTabBar* bar = ribbon.findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->count(), 2);
+  EXPECT_EQ(bar->tabText(0), QStringLiteral("Home"));
+  EXPECT_EQ(ribbon.ActiveTab(), 1);
+  ribbon.SetActiveTab(2);
+  EXPECT_EQ(ribbon.ActiveTab(), 2);
+  EXPECT_EQ(bar->currentIndex(), 1);
+  ribbon.SetActiveTab(0);  // the hidden tab: the first shown one stands in
+  EXPECT_EQ(ribbon.ActiveTab(), 1);
+  ribbon.SetMinimized(true);
+  EXPECT_TRUE(ribbon.Minimized());
+}
+
+TEST_F(TRibbonTest, TheBackstageCaptionFollowsTheActiveTab) {
+  QWidget window;
+  window.resize(800, 600);
+  TdxRibbonBackstageView backstage(Run, &window);
+  backstage.AddTab(QStringLiteral("&Open"));
+  backstage.AddTab(QStringLiteral("About"));
+  int changes = 0;
+  backstage.OnTabChanged = [&] { ++changes; };
+  EXPECT_EQ(backstage.ActiveTab(), 0);
+  EXPECT_EQ(backstage.CaptionPanel().text(), QStringLiteral("Open"));
+  backstage.TabButton(1).click();
+  EXPECT_EQ(backstage.ActiveTab(), 1);
+  EXPECT_EQ(backstage.CaptionPanel().text(), QStringLiteral("About"));
+  EXPECT_EQ(changes, 1);
+  TCountingAction action(u"New");
+  QPushButton& newButton = backstage.AddButton(action);
+  window.show();
+  backstage.Popup();
+  EXPECT_TRUE(backstage.IsShown());
+  EXPECT_EQ(backstage.geometry(), window.rect());
+  newButton.click();
+  EXPECT_EQ(action.Runs, 1);
+  EXPECT_FALSE(backstage.IsShown());  // a command closes the view
+}
+
+TEST_F(TRibbonTest, AGalleryReportsTheClickedItemsHint) {
+  TdxRibbonGalleryGroup gallery;
+  gallery.SetItems(
+      {{u"a.xlsx", u"home » a.xlsx", u"/home/a.xlsx"}, {u"b.xlsx", u"b.xlsx", u"/b.xlsx", true}});
+  EXPECT_EQ(gallery.CheckedIndex(), 1);
+  String clicked;
+  gallery.OnItemClick = [&](int, const TdxRibbonGalleryItem& AItem) { clicked = AItem.Hint; };
+  gallery.ClickItem(0);
+  EXPECT_EQ(clicked, u"/home/a.xlsx");
+  gallery.ClickItem(7);  // no such item
+  EXPECT_EQ(clicked, u"/home/a.xlsx");
+  gallery.SetCheckedIndex(0);
+  EXPECT_EQ(gallery.CheckedIndex(), 0);
+}
+
+TEST_F(TRibbonTest, TheKeyboardPanelFollowsTheLockKeys) {
+  QWidget window;
+  TdxRibbonStatusBar bar(&window);
+  TdxStatusBarKeyboardStatePanel& panel = bar.AddKeyboardStatePanel();
+  QLabel& indicator = bar.AddStateIndicatorPanel();
+  EXPECT_EQ(panel.Texts(), (QStringList{QString(), QString(), QString(), QStringLiteral("INS")}));
+  window.show();
+  auto press = [&window](Qt::Key AKey) {
+    QKeyEvent event(QEvent::KeyPress, AKey, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &event);
+  };
+  press(Qt::Key_CapsLock);
+  press(Qt::Key_Insert);
+  EXPECT_EQ(panel.Texts(),
+            (QStringList{QStringLiteral("CAPS"), QString(), QString(), QStringLiteral("OVR")}));
+  press(Qt::Key_CapsLock);
+  EXPECT_FALSE(panel.CapsLock());
+  TdxRibbonStatusBar::SetIndicatorState(indicator, true);
+  EXPECT_TRUE(TdxRibbonStatusBar::IndicatorState(indicator));
+}
+
+}  // namespace

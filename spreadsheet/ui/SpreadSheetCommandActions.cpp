@@ -1,0 +1,596 @@
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
+
+#include "platform/core/TryFinally.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetFormats.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
+
+// Every action's constructor names its two texts and its glyph the same way.
+#define DX_ACTION_TEXTS(AKey, AGlyph)                              \
+  FDefaultCaptionResString = &sdxSpreadSheetAction##AKey##Caption; \
+  FDefaultHintResString = &sdxSpreadSheetAction##AKey##Hint;       \
+  FDefaultImageNameInIconLibrary = AGlyph;                         \
+  dxSpreadSheetRegisterUiTexts()
+
+namespace {
+
+using VC = TdxSpreadSheetViewCommand;
+
+// The commands that take one rectangle refuse several areas, as the sheet's own menus do.
+void CheckSingleArea(const TdxSpreadSheetTableViewSelection& ASelection) {
+  if (ASelection.Count() != 1)
+    throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidSelection));
+}
+
+int32_t AreaHeight(const TRect& AArea) { return AArea.Bottom - AArea.Top + 1; }
+int32_t AreaWidth(const TRect& AArea) { return AArea.Right - AArea.Left + 1; }
+
+bool StructureChangeAllowed(TdxCustomSpreadSheet& ASpreadSheet) {
+  return ASpreadSheet.OptionsProtection().ActualAllowChangeStructure();
+}
+
+bool HasHiddenSheet(TdxCustomSpreadSheet& ASpreadSheet) {
+  for (int32_t i = 0; i < ASpreadSheet.SheetCount(); ++i)
+    if (!ASpreadSheet.GetSheet(i)->Visible()) return true;
+  return false;
+}
+
+// Runs ABody inside one undo step of class TAction and one update of the sheet.
+template <typename TAction, typename TBody>
+void InHistoryAction(TdxSpreadSheetTableView& ASheet, TBody&& ABody) {
+  dxSpreadSheetHistoryActionBracket(&ASheet.SpreadSheet()->History(), &dxHistoryActionFactory<TAction>, [&] {
+    ASheet.BeginUpdate();
+    platform::TryFinally(ABody, [&] { ASheet.EndUpdate(); });
+  });
+}
+
+// The sheet keeps its frozen panes outside the history; this command puts them back on undo.
+class TFrozenPanesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TFrozenPanesCommand(TdxSpreadSheetTableView& ASheet, TPoint AOld)
+      : FSheet(ASheet), FOld(AOld), FNew{ASheet.FrozenColumn(), ASheet.FrozenRow()} {}
+  void Undo() override { FSheet.FreezePanes(FOld.Y, FOld.X); }
+  void Redo() override { FSheet.FreezePanes(FNew.Y, FNew.X); }
+
+ private:
+  TdxSpreadSheetTableView& FSheet;  // not owned: the command goes with the sheet's workbook
+  TPoint FOld;
+  TPoint FNew;
+};
+
+// Freezes through AFreeze inside one undo step that restores the previous panes.
+template <typename TFreeze>
+void ChangeFrozenPanes(TdxSpreadSheetTableView& ASheet, TFreeze&& AFreeze) {
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(ASheet, [&] {
+    const TPoint old{ASheet.FrozenColumn(), ASheet.FrozenRow()};
+    AFreeze();
+    TdxSpreadSheetHistory& history = ASheet.SpreadSheet()->History();
+    if (history.CanAddCommand() && (old.X != ASheet.FrozenColumn() || old.Y != ASheet.FrozenRow()))
+      history.AddCommand(std::make_unique<TFrozenPanesCommand>(ASheet, old));
+  });
+}
+
+}  // namespace
+
+std::function<String(bool, const String&)>& dxSpreadSheetActionFileChooser() {
+  static std::function<String(bool, const String&)> chooser;
+  return chooser;
+}
+
+// Clipboard and history.
+
+TdxSpreadSheetCopySelection::TdxSpreadSheetCopySelection() {
+  DX_ACTION_TEXTS(CopySelection, u"Edit\\Copy.png");
+  FIsContainerSelectionSupported = true;
+}
+bool TdxSpreadSheetCopySelection::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() &&
+         (IsEditing() || dxSpreadSheetCanRunViewOwnCommand(FActiveTable, VC::vcCopy));
+}
+void TdxSpreadSheetCopySelection::DoExecute() {
+  if (IsEditing())
+    SpreadSheetTarget()->EditorCopyToClipboard();
+  else
+    dxSpreadSheetRunViewOwnCommand(FActiveTable, VC::vcCopy);
+}
+
+TdxSpreadSheetCutSelection::TdxSpreadSheetCutSelection() {
+  DX_ACTION_TEXTS(CutSelection, u"Edit\\Cut.png");
+  FIsContainerSelectionSupported = true;
+}
+bool TdxSpreadSheetCutSelection::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() &&
+         (IsEditing() || dxSpreadSheetCanRunViewOwnCommand(FActiveTable, VC::vcCut));
+}
+void TdxSpreadSheetCutSelection::DoExecute() {
+  if (IsEditing())
+    SpreadSheetTarget()->EditorCutToClipboard();
+  else
+    dxSpreadSheetRunViewOwnCommand(FActiveTable, VC::vcCut);
+}
+
+TdxSpreadSheetPasteSelection::TdxSpreadSheetPasteSelection() {
+  DX_ACTION_TEXTS(PasteSelection, u"Edit\\Paste.png");
+  FIsContainerSelectionSupported = true;
+}
+bool TdxSpreadSheetPasteSelection::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() &&
+         (IsEditing() || dxSpreadSheetCanRunViewOwnCommand(FActiveTable, VC::vcPaste));
+}
+void TdxSpreadSheetPasteSelection::DoExecute() {
+  if (IsEditing())
+    SpreadSheetTarget()->EditorPasteFromClipboard();
+  else
+    dxSpreadSheetRunViewOwnCommand(FActiveTable, VC::vcPaste);
+}
+
+TdxSpreadSheetUndo::TdxSpreadSheetUndo() {
+  DX_ACTION_TEXTS(Undo, u"History\\Undo.png");
+  FIsContainerSelectionSupported = true;
+}
+bool TdxSpreadSheetUndo::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditAction::IsSelectionSuitable() &&
+         SpreadSheet()->History().UndoActionCount() > 0;
+}
+void TdxSpreadSheetUndo::DoExecute() { SpreadSheet()->History().Undo(1); }
+
+TdxSpreadSheetRedo::TdxSpreadSheetRedo() {
+  DX_ACTION_TEXTS(Redo, u"History\\Redo.png");
+  FIsContainerSelectionSupported = true;
+}
+bool TdxSpreadSheetRedo::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditAction::IsSelectionSuitable() &&
+         SpreadSheet()->History().RedoActionCount() > 0;
+}
+void TdxSpreadSheetRedo::DoExecute() { SpreadSheet()->History().Redo(1); }
+
+// Files and find.
+
+TdxSpreadSheetNewDocument::TdxSpreadSheetNewDocument() {
+  DX_ACTION_TEXTS(NewDocument, u"Actions\\New.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetNewDocument::IsSelectionSuitable() { return true; }
+void TdxSpreadSheetNewDocument::DoExecute() {
+  TdxCustomSpreadSheet& spreadSheet = *SpreadSheet();
+  dxSpreadSheetUpdate(spreadSheet, [&] {
+    spreadSheet.ClearAll();
+    spreadSheet.AddSheet();
+  });
+}
+
+TdxSpreadSheetOpenDocument::TdxSpreadSheetOpenDocument() {
+  DX_ACTION_TEXTS(OpenDocument, u"Actions\\Open.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetOpenDocument::IsSelectionSuitable() { return true; }
+void TdxSpreadSheetOpenDocument::DoExecute() {
+  if (!dxSpreadSheetActionFileChooser()) return;
+  const String fileName =
+      dxSpreadSheetActionFileChooser()(false, dxSpreadSheetFormatsRepository().GetOpenDialogFilter());
+  if (!fileName.empty()) SpreadSheet()->LoadFromFile(fileName);
+}
+
+TdxSpreadSheetSaveDocumentAs::TdxSpreadSheetSaveDocumentAs() {
+  DX_ACTION_TEXTS(SaveDocumentAs, u"Save\\SaveAs.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetSaveDocumentAs::IsSelectionSuitable() { return true; }
+void TdxSpreadSheetSaveDocumentAs::DoExecute() {
+  if (!dxSpreadSheetActionFileChooser()) return;
+  const String fileName =
+      dxSpreadSheetActionFileChooser()(true, dxSpreadSheetFormatsRepository().GetSaveDialogFilter());
+  if (!fileName.empty()) SpreadSheet()->SaveToFile(fileName);
+}
+
+TdxSpreadSheetFindAndReplace::TdxSpreadSheetFindAndReplace() {
+  DX_ACTION_TEXTS(FindAndReplace, u"Find\\Find.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetFindAndReplace::IsSelectionSuitable() { return true; }
+void TdxSpreadSheetFindAndReplace::DoExecute() { ShowFindAndReplaceDialog(*SpreadSheet(), 0); }
+
+// Rows, columns and sheets.
+
+TdxSpreadSheetInsertRows::TdxSpreadSheetInsertRows() {
+  DX_ACTION_TEXTS(InsertRows, u"Spreadsheet\\InsertRows.png");
+}
+bool TdxSpreadSheetInsertRows::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditAction::IsSelectionSuitable() &&
+         FActiveTable->CanInsert(TdxSpreadSheetCellsModification::cmShiftRows);
+}
+void TdxSpreadSheetInsertRows::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  CheckSingleArea(*FActiveSelection);
+  dxSpreadSheetInsertRows(FActiveTable, FActiveSelection->FocusedRow(), AreaHeight(FActiveSelection->Area()));
+}
+
+TdxSpreadSheetInsertColumns::TdxSpreadSheetInsertColumns() {
+  DX_ACTION_TEXTS(InsertColumns, u"Spreadsheet\\InsertColumns.png");
+}
+bool TdxSpreadSheetInsertColumns::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditAction::IsSelectionSuitable() &&
+         FActiveTable->CanInsert(TdxSpreadSheetCellsModification::cmShiftColumns);
+}
+void TdxSpreadSheetInsertColumns::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  CheckSingleArea(*FActiveSelection);
+  dxSpreadSheetInsertColumns(FActiveTable, FActiveSelection->FocusedColumn(),
+                             AreaWidth(FActiveSelection->Area()));
+}
+
+TdxSpreadSheetInsertSheet::TdxSpreadSheetInsertSheet() {
+  DX_ACTION_TEXTS(InsertSheet, u"Spreadsheet\\InsertSheet.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetInsertSheet::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && SpreadSheet()->OptionsBehavior().Editing &&
+         StructureChangeAllowed(*SpreadSheet());
+}
+void TdxSpreadSheetInsertSheet::DoExecute() {
+  TdxCustomSpreadSheet& spreadSheet = *SpreadSheet();
+  TdxSpreadSheetCustomView* active = spreadSheet.ActiveSheetAsTable();
+  const int32_t index = active != nullptr ? active->Index() : -1;
+  TdxSpreadSheetCustomView* sheet = spreadSheet.AddSheet();
+  // The new sheet stands before the one that was active.
+  if (sheet != nullptr && index >= 0) sheet->SetIndex(index);
+}
+
+// Deleting and hiding also need editing rights: a read-only workbook must not lose rows,
+// columns or sheets through the ribbon.
+TdxSpreadSheetDeleteRows::TdxSpreadSheetDeleteRows() {
+  DX_ACTION_TEXTS(DeleteRows, u"Spreadsheet\\DeleteSheetRows.png");
+}
+bool TdxSpreadSheetDeleteRows::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && SpreadSheet()->OptionsBehavior().Editing &&
+         FActiveTable->CanDelete(TdxSpreadSheetCellsModification::cmShiftRows);
+}
+void TdxSpreadSheetDeleteRows::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  CheckSingleArea(*FActiveSelection);
+  const TRect area = FActiveSelection->Area();
+  dxSpreadSheetDeleteRows(FActiveTable, area.Top, AreaHeight(area));
+}
+
+TdxSpreadSheetDeleteColumns::TdxSpreadSheetDeleteColumns() {
+  DX_ACTION_TEXTS(DeleteColumns, u"Spreadsheet\\DeleteSheetColumns.png");
+}
+bool TdxSpreadSheetDeleteColumns::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && SpreadSheet()->OptionsBehavior().Editing &&
+         FActiveTable->CanDelete(TdxSpreadSheetCellsModification::cmShiftColumns);
+}
+void TdxSpreadSheetDeleteColumns::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  CheckSingleArea(*FActiveSelection);
+  const TRect area = FActiveSelection->Area();
+  dxSpreadSheetDeleteColumns(FActiveTable, area.Left, AreaWidth(area));
+}
+
+TdxSpreadSheetDeleteSheet::TdxSpreadSheetDeleteSheet() {
+  DX_ACTION_TEXTS(DeleteSheet, u"Spreadsheet\\DeleteSheet.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetDeleteSheet::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && SpreadSheet()->OptionsBehavior().Editing &&
+         SpreadSheet()->VisibleSheetCount() > 1 && StructureChangeAllowed(*SpreadSheet());
+}
+void TdxSpreadSheetDeleteSheet::DoExecute() {
+  if (TdxSpreadSheetCustomView* sheet = SpreadSheet()->ActiveSheet()) SpreadSheet()->DeleteSheet(sheet);
+}
+
+TdxSpreadSheetAutoFitRowHeight::TdxSpreadSheetAutoFitRowHeight() { DX_ACTION_TEXTS(AutoFitRowHeight, u""); }
+bool TdxSpreadSheetAutoFitRowHeight::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditAction::IsSelectionSuitable() &&
+         FActiveTable->OptionsProtection().ActualAllowResizeRows();
+}
+void TdxSpreadSheetAutoFitRowHeight::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  TdxSpreadSheetTableItems& rows = FActiveTable->Rows();
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(*FActiveTable, [&] {
+    // Only existing rows: the others have the default height and nothing of their own to fit.
+    for (TdxSpreadSheetTableItem* row = rows.FindNearest(area.Top, true);
+         row != nullptr && row->Index() <= area.Bottom; row = rows.Next(row))
+      row->ApplyBestFit();
+  });
+}
+
+TdxSpreadSheetAutoFitColumnWidth::TdxSpreadSheetAutoFitColumnWidth() {
+  DX_ACTION_TEXTS(AutoFitColumnWidth, u"");
+}
+bool TdxSpreadSheetAutoFitColumnWidth::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditAction::IsSelectionSuitable() &&
+         FActiveTable->OptionsProtection().ActualAllowResizeColumns();
+}
+void TdxSpreadSheetAutoFitColumnWidth::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  TdxSpreadSheetTableItems& columns = FActiveTable->Columns();
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(*FActiveTable, [&] {
+    for (TdxSpreadSheetTableItem* column = columns.FindNearest(area.Left, true);
+         column != nullptr && column->Index() <= area.Right; column = columns.Next(column))
+      column->ApplyBestFit();
+  });
+}
+
+void TdxSpreadSheetCustomChangeTableItemsVisibilityAction::ChangeCellsVisibility(
+    TdxSpreadSheetTableItems& AItems, int32_t AFirstIndex, bool AUnhide, int32_t ALastIndex) {
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(*FActiveTable, [&] {
+    if (AUnhide) {
+      for (TdxSpreadSheetTableItem* item = AItems.FindNearest(AFirstIndex, true);
+           item != nullptr && item->Index() <= ALastIndex; item = AItems.Next(item))
+        item->SetVisible(true);
+    } else {
+      for (int32_t i = AFirstIndex; i <= ALastIndex; ++i) AItems.CreateItem(i)->SetVisible(false);
+    }
+  });
+}
+
+TdxSpreadSheetHideRows::TdxSpreadSheetHideRows() { DX_ACTION_TEXTS(HideRows, u""); }
+bool TdxSpreadSheetHideRows::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() &&
+         FActiveTable->OptionsProtection().ActualAllowResizeRows();
+}
+void TdxSpreadSheetHideRows::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  ChangeCellsVisibility(FActiveTable->Rows(), area.Top, false, area.Bottom);
+}
+
+TdxSpreadSheetUnhideRows::TdxSpreadSheetUnhideRows() { DX_ACTION_TEXTS(UnhideRows, u""); }
+void TdxSpreadSheetUnhideRows::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  ChangeCellsVisibility(FActiveTable->Rows(), area.Top, true, area.Bottom);
+}
+
+TdxSpreadSheetHideColumns::TdxSpreadSheetHideColumns() { DX_ACTION_TEXTS(HideColumns, u""); }
+bool TdxSpreadSheetHideColumns::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() &&
+         FActiveTable->OptionsProtection().ActualAllowResizeColumns();
+}
+void TdxSpreadSheetHideColumns::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  ChangeCellsVisibility(FActiveTable->Columns(), area.Left, false, area.Right);
+}
+
+TdxSpreadSheetUnhideColumns::TdxSpreadSheetUnhideColumns() { DX_ACTION_TEXTS(UnhideColumns, u""); }
+void TdxSpreadSheetUnhideColumns::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  ChangeCellsVisibility(FActiveTable->Columns(), area.Left, true, area.Right);
+}
+
+TdxSpreadSheetHideSheet::TdxSpreadSheetHideSheet() {
+  DX_ACTION_TEXTS(HideSheet, u"");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetHideSheet::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && SpreadSheet()->OptionsBehavior().Editing &&
+         SpreadSheet()->VisibleSheetCount() > 1 && StructureChangeAllowed(*SpreadSheet());
+}
+void TdxSpreadSheetHideSheet::DoExecute() {
+  TdxCustomSpreadSheet& spreadSheet = *SpreadSheet();
+  TdxSpreadSheetCustomView* sheet = spreadSheet.ActiveSheet();
+  if (sheet == nullptr || spreadSheet.VisibleSheetCount() < 2) return;
+  const int32_t index = sheet->Index();
+  sheet->SetVisible(false);
+  // The first visible sheet to the right takes over, else the nearest one to the left.
+  for (int32_t i = index + 1; i < spreadSheet.SheetCount(); ++i)
+    if (spreadSheet.GetSheet(i)->Visible()) return spreadSheet.SetActiveSheetIndex(i);
+  for (int32_t i = index - 1; i >= 0; --i)
+    if (spreadSheet.GetSheet(i)->Visible()) return spreadSheet.SetActiveSheetIndex(i);
+}
+
+TdxSpreadSheetUnhideSheet::TdxSpreadSheetUnhideSheet() {
+  DX_ACTION_TEXTS(UnhideSheet, u"");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetUnhideSheet::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && StructureChangeAllowed(*SpreadSheet()) &&
+         HasHiddenSheet(*SpreadSheet());
+}
+void TdxSpreadSheetUnhideSheet::DoExecute() { ShowUnhideSheetDialog(*SpreadSheet()); }
+
+// Clearing, sorting and the outline.
+
+TdxSpreadSheetClearAll::TdxSpreadSheetClearAll() { DX_ACTION_TEXTS(ClearAll, u"Actions\\Clear.png"); }
+bool TdxSpreadSheetClearAll::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditCellsAction::IsSelectionSuitable();
+}
+void TdxSpreadSheetClearAll::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  TdxSpreadSheetTableView& sheet = *FActiveTable;
+  InHistoryAction<TdxSpreadSheetHistoryClearCellsAction>(sheet, [&] {
+    for (int32_t i = 0; i < FActiveSelection->Count(); ++i)
+      sheet.ClearCells(FActiveSelection->Items(i), true, true);
+  });
+}
+
+TdxSpreadSheetClearContents::TdxSpreadSheetClearContents() { DX_ACTION_TEXTS(ClearContents, u""); }
+bool TdxSpreadSheetClearContents::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditCellsAction::IsSelectionSuitable() && FActiveTable->CanClearCells();
+}
+void TdxSpreadSheetClearContents::DoExecute() {
+  if (FActiveTable != nullptr) FActiveTable->ClearCellValues();
+}
+
+TdxSpreadSheetClearFormats::TdxSpreadSheetClearFormats() {
+  DX_ACTION_TEXTS(ClearFormats, u"Actions\\ClearFormatting.png");
+}
+bool TdxSpreadSheetClearFormats::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomFormatCellsAction::IsSelectionSuitable();
+}
+void TdxSpreadSheetClearFormats::DoExecute() {
+  TdxSpreadSheetTableView* sheet = FActiveTable;
+  if (sheet == nullptr) return;
+  TdxSpreadSheetCellStyleHandle* defaultStyle = SpreadSheet()->DefaultCellStyle().Handle();
+  ProcessSelectionStyles([&](TdxSpreadSheetCellStyle&, int32_t ARow, int32_t AColumn, const TRect&) {
+    // Whole rows and columns keep their styles; only cells are reset.
+    if (ARow < 0 || AColumn < 0) return;
+    if (TdxSpreadSheetCell* cell = sheet->GetCell(ARow, AColumn)) cell->SetStyleHandle(defaultStyle);
+  });
+}
+
+bool TdxSpreadSheetCustomSortAction::IsSelectionSuitable() {
+  return TdxSpreadSheetCustomEditCellsAction::IsSelectionSuitable() && FActiveTable->CanSort();
+}
+void TdxSpreadSheetCustomSortAction::Sort(bool AAscending) {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  dxSpreadSheetSortByColumnValues(
+      FActiveTable, area, {AAscending ? TdxSortOrder::soAscending : TdxSortOrder::soDescending}, {area.Left});
+}
+
+TdxSpreadSheetSortAscending::TdxSpreadSheetSortAscending() {
+  DX_ACTION_TEXTS(SortAscending, u"Data\\SortAsc.png");
+}
+TdxSpreadSheetSortDescending::TdxSpreadSheetSortDescending() {
+  DX_ACTION_TEXTS(SortDescending, u"Data\\SortDesc.png");
+}
+
+TdxSpreadSheetGroupColumns::TdxSpreadSheetGroupColumns() {
+  DX_ACTION_TEXTS(GroupColumns, u"Spreadsheet\\GroupRows.png");
+}
+bool TdxSpreadSheetGroupColumns::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && SpreadSheet()->OptionsBehavior().Editing &&
+         !FActiveTable->OptionsProtection().Protected();
+}
+void TdxSpreadSheetGroupColumns::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  FActiveTable->Columns().Groups().Add(area.Left, area.Right);
+}
+
+TdxSpreadSheetGroupRows::TdxSpreadSheetGroupRows() {
+  DX_ACTION_TEXTS(GroupRows, u"Spreadsheet\\GroupRows.png");
+}
+void TdxSpreadSheetGroupRows::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  FActiveTable->Rows().Groups().Add(area.Top, area.Bottom);
+}
+
+TdxSpreadSheetUngroupColumns::TdxSpreadSheetUngroupColumns() {
+  DX_ACTION_TEXTS(UngroupColumns, u"Spreadsheet\\UngroupRows.png");
+}
+void TdxSpreadSheetUngroupColumns::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  FActiveTable->Columns().Groups().Delete(area.Left, area.Right);
+}
+
+TdxSpreadSheetUngroupRows::TdxSpreadSheetUngroupRows() {
+  DX_ACTION_TEXTS(UngroupRows, u"Spreadsheet\\UngroupRows.png");
+}
+void TdxSpreadSheetUngroupRows::DoExecute() {
+  if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
+  const TRect area = FActiveSelection->Area();
+  FActiveTable->Rows().Groups().Delete(area.Top, area.Bottom);
+}
+
+// Zoom and frozen panes.
+
+TdxSpreadSheetZoomOut::TdxSpreadSheetZoomOut() {
+  DX_ACTION_TEXTS(ZoomOut, u"Zoom\\ZoomOut.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetZoomOut::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && FActiveTable != nullptr &&
+         FActiveTable->Options().ZoomFactor() > 45;
+}
+void TdxSpreadSheetZoomOut::DoExecute() {
+  if (FActiveTable != nullptr)
+    FActiveTable->Options().SetZoomFactor(FActiveTable->Options().ZoomFactor() - 10);
+}
+
+TdxSpreadSheetZoomIn::TdxSpreadSheetZoomIn() {
+  DX_ACTION_TEXTS(ZoomIn, u"Zoom\\ZoomIn.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetZoomIn::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && FActiveTable != nullptr &&
+         FActiveTable->Options().ZoomFactor() < 400;
+}
+void TdxSpreadSheetZoomIn::DoExecute() {
+  if (FActiveTable != nullptr)
+    FActiveTable->Options().SetZoomFactor(FActiveTable->Options().ZoomFactor() + 10);
+}
+
+TdxSpreadSheetZoomDefault::TdxSpreadSheetZoomDefault() {
+  DX_ACTION_TEXTS(ZoomDefault, u"Zoom\\Zoom100.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetZoomDefault::IsSelectionSuitable() { return TdxSpreadSheetAction::IsSelectionSuitable(); }
+void TdxSpreadSheetZoomDefault::DoExecute() {
+  if (FActiveTable != nullptr) FActiveTable->Options().SetZoomFactor(100);
+}
+
+TdxSpreadSheetFreezePanes::TdxSpreadSheetFreezePanes() {
+  DX_ACTION_TEXTS(FreezePanes, u"Spreadsheet\\FreezePanes.png");
+}
+bool TdxSpreadSheetFreezePanes::IsSelectionSuitable() { return TdxSpreadSheetAction::IsSelectionSuitable(); }
+void TdxSpreadSheetFreezePanes::DoExecute() {
+  TdxSpreadSheetTableView* sheet = FActiveTable;
+  if (sheet == nullptr) return;
+  const int32_t row = FActiveSelection->FocusedRow();
+  const int32_t column = FActiveSelection->FocusedColumn();
+  ChangeFrozenPanes(*sheet, [&] {
+    if (row != 0 || column != 0)
+      sheet->FreezePanes(row - 1, column - 1);
+    else
+      // From the first cell the panes freeze at the middle of what is in view.
+      sheet->FreezePanes((sheet->TopRow() + sheet->BottomRow()) / 2,
+                         (sheet->LeftColumn() + sheet->RightColumn()) / 2);
+  });
+}
+
+TdxSpreadSheetUnfreezePanes::TdxSpreadSheetUnfreezePanes() {
+  DX_ACTION_TEXTS(UnfreezePanes, u"Spreadsheet\\UnfreezePanes.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetUnfreezePanes::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && FActiveTable != nullptr &&
+         (FActiveTable->FrozenRow() >= 0 || FActiveTable->FrozenColumn() >= 0);
+}
+void TdxSpreadSheetUnfreezePanes::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  ChangeFrozenPanes(*FActiveTable, [&] { FActiveTable->UnfreezePanes(); });
+}
+
+TdxSpreadSheetFreezeTopRow::TdxSpreadSheetFreezeTopRow() {
+  DX_ACTION_TEXTS(FreezeTopRow, u"Spreadsheet\\FreezeTopRow.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetFreezeTopRow::IsSelectionSuitable() { return TdxSpreadSheetAction::IsSelectionSuitable(); }
+void TdxSpreadSheetFreezeTopRow::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  ChangeFrozenPanes(*FActiveTable, [&] { FActiveTable->FreezeRows(FActiveTable->TopRow()); });
+}
+
+TdxSpreadSheetFreezeFirstColumn::TdxSpreadSheetFreezeFirstColumn() {
+  DX_ACTION_TEXTS(FreezeFirstColumn, u"Spreadsheet\\FreezeFirstColumn.png");
+  FIsSelectionNeeded = false;
+}
+bool TdxSpreadSheetFreezeFirstColumn::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable();
+}
+void TdxSpreadSheetFreezeFirstColumn::DoExecute() {
+  if (FActiveTable == nullptr) return;
+  ChangeFrozenPanes(*FActiveTable, [&] { FActiveTable->FreezeColumns(FActiveTable->LeftColumn()); });
+}

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
+
+namespace {
+
+class TActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Book.OptionsBehavior().SetHistory(true);
+    ASSERT_EQ(Book.SheetCount(), 1);  // a new workbook holds Sheet1
+  }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  void Select(const TRect& AArea, int32_t AFocusColumn = -1, int32_t AFocusRow = -1) {
+    Sheet().Selection().Clear();
+    Sheet().Selection().Add(AArea, {}, AFocusColumn, AFocusRow);
+  }
+  String Text(int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = Sheet().GetCell(ARow, AColumn);
+    return cell != nullptr ? cell->AsString() : String();
+  }
+  void Put(int32_t ARow, int32_t AColumn, const String& AText) {
+    Sheet().CreateCell(ARow, AColumn)->SetText(AText);
+  }
+  bool EnabledFor(TdxBasicAction& AAction) {
+    AAction.Update(&Target);
+    return AAction.Enabled();
+  }
+
+  TdxSpreadSheet Book;
+  TdxSpreadSheetActionTarget Target{Book};
+};
+
+TEST_F(TActionsTest, WithoutAControlEveryActionIsEnabledAndUnchecked) {
+  TdxActionList list;
+  list.Add<TdxSpreadSheetCopySelection>();
+  list.Add<TdxSpreadSheetDeleteRows>();
+  list.Add<TdxSpreadSheetZoomIn>();
+  list.Add<TdxSpreadSheetGroupRows>();
+  for (const auto& action : list.Actions()) {
+    action->SetEnabled(false);
+    action->SetChecked(true);
+  }
+  list.UpdateActions(nullptr);
+  for (const auto& action : list.Actions()) {
+    EXPECT_TRUE(action->Enabled());
+    EXPECT_FALSE(action->Checked());
+  }
+}
+
+TEST_F(TActionsTest, InsertRowsAtTheFocusedRowAndDeleteTheAreaRows) {
+  // B3:D5 with C4 focused: three rows go in at row 4, not at row 3.
+  Put(2, 1, u"row3");
+  Put(3, 2, u"row4");
+  Put(5, 1, u"row6");
+  Select({1, 2, 3, 4}, 2, 3);
+  TdxSpreadSheetInsertRows insert;
+  ASSERT_TRUE(insert.Execute(&Target));
+  EXPECT_EQ(Text(2, 1), u"row3");
+  EXPECT_EQ(Text(6, 2), u"row4");
+  EXPECT_EQ(Text(8, 1), u"row6");
+
+  Select({1, 2, 3, 4}, 2, 3);
+  TdxSpreadSheetDeleteRows remove;
+  ASSERT_TRUE(remove.Execute(&Target));
+  // Rows 3 to 5 went: what stood in row 6 (old row 4's text) is now row 3.
+  EXPECT_EQ(Text(2, 1), String());
+  EXPECT_EQ(Text(3, 2), u"row4");
+  EXPECT_EQ(Text(5, 1), u"row6");
+}
+
+TEST_F(TActionsTest, InsertWithSeveralAreasRaisesAndChangesNothing) {
+  Put(3, 0, u"x");
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 0, 0});
+  Sheet().Selection().Add({2, 2, 2, 2}, {TShiftStateItem::ssCtrl});
+  TdxSpreadSheetInsertRows insert;
+  EXPECT_THROW(insert.Execute(&Target), EdxSpreadSheetError);
+  EXPECT_EQ(Text(3, 0), u"x");
+}
+
+TEST_F(TActionsTest, ZoomStepsByTenWithinItsLimits) {
+  TdxSpreadSheetZoomOut zoomOut;
+  TdxSpreadSheetZoomIn zoomIn;
+  struct Case {
+    int32_t From;
+    TdxBasicAction* Action;
+    int32_t To;
+  };
+  for (const Case& c :
+       {Case{50, &zoomOut, 45}, Case{100, &zoomOut, 90}, Case{45, &zoomIn, 55}, Case{395, &zoomIn, 400}}) {
+    SCOPED_TRACE(c.From);
+    Sheet().Options().SetZoomFactor(c.From);
+    ASSERT_TRUE(c.Action->Execute(&Target));
+    EXPECT_EQ(Sheet().Options().ZoomFactor(), c.To);
+  }
+  Sheet().Options().SetZoomFactor(45);
+  EXPECT_FALSE(EnabledFor(zoomOut));
+  EXPECT_TRUE(EnabledFor(zoomIn));
+  Sheet().Options().SetZoomFactor(400);
+  EXPECT_FALSE(EnabledFor(zoomIn));
+  TdxSpreadSheetZoomDefault zoomDefault;
+  zoomDefault.Execute(&Target);
+  EXPECT_EQ(Sheet().Options().ZoomFactor(), 100);
+  EXPECT_EQ(Book.History().UndoActionCount(), 0);  // zooming is no edit
+}
+
+TEST_F(TActionsTest, FreezePanesKeepsTheRowsAboveAndColumnsLeftAndUndoes) {
+  Select({2, 4, 2, 4}, 2, 4);  // C5
+  TdxSpreadSheetUnfreezePanes unfreeze;
+  EXPECT_FALSE(EnabledFor(unfreeze));
+  TdxSpreadSheetFreezePanes freeze;
+  ASSERT_TRUE(freeze.Execute(&Target));
+  EXPECT_EQ(Sheet().FrozenRow(), 3);     // rows 1 to 4
+  EXPECT_EQ(Sheet().FrozenColumn(), 1);  // columns A and B
+  EXPECT_TRUE(EnabledFor(unfreeze));
+  Book.History().Undo(1);
+  EXPECT_EQ(Sheet().FrozenRow(), -1);
+  EXPECT_EQ(Sheet().FrozenColumn(), -1);
+}
+
+TEST_F(TActionsTest, WithoutEditingRightsEditCommandsAreOffAndViewCommandsOn) {
+  Book.AddSheet(u"Sheet2");
+  Select({1, 1, 2, 2});
+  Book.OptionsBehavior().Editing = false;
+  TdxSpreadSheetDeleteRows deleteRows;
+  TdxSpreadSheetDeleteColumns deleteColumns;
+  TdxSpreadSheetDeleteSheet deleteSheet;
+  TdxSpreadSheetHideSheet hideSheet;
+  TdxSpreadSheetGroupRows groupRows;
+  TdxSpreadSheetUngroupColumns ungroupColumns;
+  TdxSpreadSheetInsertRows insertRows;
+  TdxSpreadSheetUndo undo;
+  for (TdxBasicAction* action :
+       std::initializer_list<TdxBasicAction*>{&deleteRows, &deleteColumns, &deleteSheet, &hideSheet,
+                                              &groupRows, &ungroupColumns, &insertRows, &undo}) {
+    SCOPED_TRACE(platform::ToUtf8(action->Caption()));
+    EXPECT_FALSE(EnabledFor(*action));
+  }
+  TdxSpreadSheetZoomIn zoomIn;
+  TdxSpreadSheetFreezePanes freeze;
+  TdxSpreadSheetCopySelection copy;
+  for (TdxBasicAction* action : std::initializer_list<TdxBasicAction*>{&zoomIn, &freeze, &copy}) {
+    SCOPED_TRACE(platform::ToUtf8(action->Caption()));
+    EXPECT_TRUE(EnabledFor(*action));
+  }
+}
+
+TEST_F(TActionsTest, ALockedCellOnAProtectedSheetDisablesClearingAndSorting) {
+  for (int32_t row = 0; row < 3; ++row) Sheet().CreateCell(row, 0)->Style().SetLocked(false);
+  Sheet().CreateCell(0, 1);  // locked, as every cell starts
+  Sheet().OptionsProtection().SetAllowFormatCells(true);
+  Sheet().OptionsProtection().SetAllowSort(true);
+  Sheet().OptionsProtection().SetProtected(true);
+  TdxSpreadSheetClearAll clearAll;
+  TdxSpreadSheetClearFormats clearFormats;
+  TdxSpreadSheetSortAscending sort;
+  TdxSpreadSheetGroupRows group;
+  Select({0, 0, 1, 2});
+  for (TdxBasicAction* action : std::initializer_list<TdxBasicAction*>{&clearAll, &clearFormats, &sort})
+    EXPECT_FALSE(EnabledFor(*action));
+  Select({0, 0, 0, 2});
+  EXPECT_TRUE(EnabledFor(clearAll));
+  EXPECT_TRUE(EnabledFor(clearFormats));
+  // Grouping is refused on any protected sheet, whatever it allows.
+  EXPECT_FALSE(EnabledFor(group));
+}
+
+TEST_F(TActionsTest, SheetVisibilityFollowsTheVisibleSheets) {
+  TdxSpreadSheetDeleteSheet deleteSheet;
+  TdxSpreadSheetHideSheet hideSheet;
+  TdxSpreadSheetUnhideSheet unhideSheet;
+  EXPECT_FALSE(EnabledFor(deleteSheet));
+  EXPECT_FALSE(EnabledFor(hideSheet));
+  EXPECT_FALSE(EnabledFor(unhideSheet));
+
+  Book.AddSheet(u"Sheet2");
+  Book.AddSheet(u"Sheet3");
+  Book.SetActiveSheetIndex(2);
+  ASSERT_TRUE(hideSheet.Execute(&Target));
+  EXPECT_EQ(Book.ActiveSheetIndex(), 1);  // the last hidden: the one before takes over
+  EXPECT_TRUE(EnabledFor(unhideSheet));
+  Book.GetSheet(2)->SetVisible(true);
+  Book.SetActiveSheetIndex(0);
+  ASSERT_TRUE(hideSheet.Execute(&Target));
+  EXPECT_EQ(Book.ActiveSheetIndex(), 1);  // the first hidden: the second takes over
+
+  Book.OptionsProtection().SetAllowChangeStructure(false);
+  Book.OptionsProtection().SetProtected(true);
+  TdxSpreadSheetInsertSheet insertSheet;
+  for (TdxBasicAction* action :
+       std::initializer_list<TdxBasicAction*>{&insertSheet, &deleteSheet, &hideSheet, &unhideSheet})
+    EXPECT_FALSE(EnabledFor(*action));
+}
+
+TEST_F(TActionsTest, InsertSheetStandsBeforeTheActiveSheet) {
+  Book.AddSheet(u"Sheet2");
+  Book.SetActiveSheetIndex(1);
+  TdxSpreadSheetInsertSheet insertSheet;
+  ASSERT_TRUE(insertSheet.Execute(&Target));
+  ASSERT_EQ(Book.SheetCount(), 3);
+  EXPECT_EQ(Book.GetSheet(0)->Caption(), u"Sheet1");
+  EXPECT_EQ(Book.GetSheet(2)->Caption(), u"Sheet2");
+}
+
+TEST_F(TActionsTest, UnhideRowsShowsOnlyTheRowsInTheSelection) {
+  for (int32_t row : {1, 3, 8}) Sheet().Rows().CreateItem(row)->SetVisible(false);
+  Select({0, 0, 0, 5});
+  TdxSpreadSheetUnhideRows unhide;
+  ASSERT_TRUE(unhide.Execute(&Target));
+  EXPECT_TRUE(Sheet().Rows().Items(1)->Visible());
+  EXPECT_TRUE(Sheet().Rows().Items(3)->Visible());
+  EXPECT_FALSE(Sheet().Rows().Items(8)->Visible());
+
+  Select({0, 4, 0, 6});
+  TdxSpreadSheetHideRows hide;
+  ASSERT_TRUE(hide.Execute(&Target));
+  for (int32_t row : {4, 5, 6}) EXPECT_FALSE(Sheet().Rows().IsItemVisible(row));
+  Book.History().Undo(1);
+  for (int32_t row : {4, 5, 6}) EXPECT_TRUE(Sheet().Rows().IsItemVisible(row));
+}
+
+TEST_F(TActionsTest, ClearingKeepsWhatEachCommandLeaves) {
+  auto fill = [this](int32_t ARow) {
+    Put(ARow, 0, u"v");
+    Sheet().GetCell(ARow, 0)->Style().Brush().SetBackgroundColor(0x0000FF);
+  };
+  fill(0);
+  fill(1);
+  Select({0, 0, 0, 0});
+  TdxSpreadSheetClearContents clearContents;
+  ASSERT_TRUE(clearContents.Execute(&Target));
+  EXPECT_EQ(Text(0, 0), String());
+  ASSERT_NE(Sheet().GetCell(0, 0), nullptr);
+  EXPECT_EQ(Sheet().GetCell(0, 0)->Style().Brush().BackgroundColor(), static_cast<TColor>(0x0000FF));
+
+  Select({0, 1, 0, 1});
+  TdxSpreadSheetClearAll clearAll;
+  ASSERT_TRUE(clearAll.Execute(&Target));
+  TdxSpreadSheetCell* cell = Sheet().GetCell(1, 0);
+  EXPECT_TRUE(cell == nullptr ||
+              (cell->IsEmpty() && cell->StyleHandle() == Book.DefaultCellStyle().Handle()));
+}
+
+TEST_F(TActionsTest, ClearFormatsGivesEveryCellOfTheAreaTheDefaultStyle) {
+  Put(1, 1, u"a");
+  Sheet().GetCell(1, 1)->Style().Brush().SetBackgroundColor(0x00FF00);
+  Sheet().CreateCell(2, 2)->Style().Brush().SetBackgroundColor(0x00FF00);
+  Select({1, 1, 2, 2});  // B2:C3
+  const int32_t undoCount = Book.History().UndoActionCount();
+  TdxSpreadSheetClearFormats clearFormats;
+  ASSERT_TRUE(clearFormats.Execute(&Target));
+  for (int32_t row : {1, 2}) {
+    for (int32_t column : {1, 2}) {
+      TdxSpreadSheetCell* cell = Sheet().GetCell(row, column);
+      if (cell != nullptr) {
+        EXPECT_EQ(cell->StyleHandle(), Book.DefaultCellStyle().Handle());
+      }
+    }
+  }
+  EXPECT_EQ(Text(1, 1), u"a");
+  EXPECT_EQ(Book.History().UndoActionCount(), undoCount + 1);  // one undo step
+}
+
+TEST_F(TActionsTest, SortOrdersTheAreaRowsByItsFirstColumn) {
+  const char16_t* keys[] = {u"d", u"b", u"c", u"a"};
+  for (int32_t i = 0; i < 4; ++i) {
+    Put(1 + i, 1, keys[i]);
+    Put(1 + i, 2, String(keys[i]) + u"2");
+    Put(1 + i, 0, u"out");
+  }
+  Put(0, 1, u"head");
+  Select({1, 1, 3, 4});  // B2:D5
+  TdxSpreadSheetSortAscending sort;
+  ASSERT_TRUE(sort.Execute(&Target));
+  const char16_t* sorted[] = {u"a", u"b", u"c", u"d"};
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Text(1 + i, 1), sorted[i]);
+    EXPECT_EQ(Text(1 + i, 2), String(sorted[i]) + u"2");
+    EXPECT_EQ(Text(1 + i, 0), u"out");
+  }
+  EXPECT_EQ(Text(0, 1), u"head");
+}
+
+TEST_F(TActionsTest, GroupAndUngroupTheAreaRows) {
+  Select({0, 2, 0, 5});
+  TdxSpreadSheetGroupRows group;
+  ASSERT_TRUE(group.Execute(&Target));
+  ASSERT_EQ(Sheet().Rows().Groups().Count(), 1);
+  EXPECT_EQ(Sheet().Rows().Groups().Items(0)->StartIndex(), 2);
+  EXPECT_EQ(Sheet().Rows().Groups().Items(0)->FinishIndex(), 5);
+  EXPECT_EQ(Sheet().Columns().Groups().Count(), 0);
+  TdxSpreadSheetUngroupRows ungroup;
+  ASSERT_TRUE(ungroup.Execute(&Target));
+  EXPECT_EQ(Sheet().Rows().Groups().Count(), 0);
+}
+
+TEST_F(TActionsTest, UndoIsOffAfterNewAndRedoFollowsTheHistory) {
+  TdxSpreadSheetUndo undo;
+  TdxSpreadSheetRedo redo;
+  TdxSpreadSheetNewDocument newDocument;
+  Select({0, 0, 0, 0});
+  Put(0, 0, u"x");
+  Select({0, 0, 0, 0});
+  TdxSpreadSheetClearAll().Execute(&Target);
+  EXPECT_TRUE(EnabledFor(undo));
+  ASSERT_TRUE(undo.Execute(&Target));
+  EXPECT_EQ(Text(0, 0), u"x");
+  EXPECT_TRUE(EnabledFor(redo));
+  ASSERT_TRUE(newDocument.Execute(&Target));
+  EXPECT_EQ(Book.SheetCount(), 1);
+  EXPECT_FALSE(EnabledFor(undo));
+  EXPECT_FALSE(EnabledFor(redo));
+}
+
+TEST_F(TActionsTest, TheProgramsHandlerReplacesTheCommand) {
+  TdxSpreadSheetNewDocument newDocument;
+  int32_t runs = 0;
+  newDocument.OnExecute = [&](TdxBasicAction&) { ++runs; };
+  Book.AddSheet(u"Sheet2");
+  ASSERT_TRUE(newDocument.Execute(&Target));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Book.SheetCount(), 2);
+}
+
+TEST_F(TActionsTest, AShortcutNeedsTheFocusedControl) {
+  class TUnfocused : public TdxSpreadSheetActionTarget {
+   public:
+    using TdxSpreadSheetActionTarget::TdxSpreadSheetActionTarget;
+    bool Focused() const override { return false; }
+  };
+  TUnfocused unfocused(Book);
+  TdxSpreadSheetZoomDefault zoom;
+  Sheet().Options().SetZoomFactor(200);
+  EXPECT_FALSE(zoom.ExecuteFromShortCut(&unfocused));
+  EXPECT_EQ(Sheet().Options().ZoomFactor(), 200);
+  EXPECT_TRUE(zoom.ExecuteFromShortCut(&Target));
+  EXPECT_EQ(Sheet().Options().ZoomFactor(), 100);
+}
+
+TEST_F(TActionsTest, AnActionLetsGoOfADestroyedControl) {
+  TdxSpreadSheetZoomIn zoom;
+  {
+    TdxSpreadSheetActionTarget target(Book);
+    zoom.Update(&target);
+    EXPECT_EQ(zoom.Control(), &target);
+  }
+  EXPECT_EQ(zoom.Control(), nullptr);
+  zoom.Update(nullptr);
+  EXPECT_TRUE(zoom.Enabled());
+}
+
+TEST_F(TActionsTest, CaptionsAreRussianAtLocale1049) {
+  TdxSpreadSheetCopySelection copy;
+  TdxSpreadSheetUngroupRows ungroup;
+  TdxSpreadSheetFindAndReplace find;
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  EXPECT_EQ(copy.Hint(), u"Копировать выделенное в буфер обмена");
+  EXPECT_EQ(ungroup.Caption(), u"Разгруппировать строки");
+  EXPECT_EQ(find.Caption(), u"Найти и заменить");
+  platform::Localizer::Instance().SetLocale(0);
+  EXPECT_EQ(find.Caption(), u"Find && Replace");
+}
+
+}  // namespace

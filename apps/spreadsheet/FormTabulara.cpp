@@ -45,6 +45,7 @@
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
+#include "spreadsheet/ui/qt/PasteSpecialDialog.h"
 #include "spreadsheet/ui/qt/ProtectDialogs.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
@@ -544,6 +545,8 @@ void TFormTabulara::InstallSheetCommands() {
       case VC::vcFindDialog:
       case VC::vcReplaceDialog:
         return true;
+      case VC::vcPasteSpecialDialog:
+        return dxSpreadSheetCanRunViewOwnCommand(sheet, VC::vcPaste);
       case VC::vcInsertCells:
       case VC::vcDeleteCells:
       case VC::vcProtectSheetDialog:
@@ -569,6 +572,8 @@ void TFormTabulara::InstallSheetCommands() {
           ShowProtectSheetDialog(*sheet, this);
       } else if (ACommand == VC::vcUnhideSheetDialog) {
         ShowUnhideSheetDialog(*FSpreadSheet, this);
+      } else if (ACommand == VC::vcPasteSpecialDialog) {
+        ShowPasteSpecialDialog(&*FSpreadSheet, this);
       }
     } catch (const std::exception& AError) {
       Message(ErrorText(AError), QMessageBox::Critical);

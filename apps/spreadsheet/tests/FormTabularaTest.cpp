@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <optional>
@@ -33,6 +35,9 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/qt/PasteSpecialDialog.h"
+#include "spreadsheet/view/SpreadSheetViewServices.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
 
@@ -455,3 +460,26 @@ TEST_F(TFormTabularaTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
 }
 
 }  // namespace
+
+TEST_F(TFormTabularaTest, ThePopupMenusPasteSpecialOpensTheDialogAndPastesOnOk) {
+  using VC = TdxSpreadSheetViewCommand;
+  TdxSpreadSheetWidget& widget = Form->SpreadSheetWidget();
+  Sheet().CreateCell(0, 0)->SetText(u"=2*21", true);
+  Sheet().Selection().SetFocused(0, 0);
+  widget.OnRunCommand(VC::vcCopy, 0);
+  ASSERT_TRUE(widget.OnCanRunCommand(VC::vcPasteSpecialDialog));
+  Sheet().Selection().SetFocused(2, 1);
+  // The dialog opens modally: its values-only set is chosen and OK pressed once it shows.
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TdxSpreadSheetPasteSpecialDialogForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->cbFormulas->setChecked(false);
+    form->cbComments->setChecked(false);
+    form->cbStyles->setChecked(false);
+    form->accept();
+  });
+  widget.OnRunCommand(VC::vcPasteSpecialDialog, 0);
+  ASSERT_NE(Sheet().GetCell(2, 1), nullptr);
+  EXPECT_FALSE(Sheet().GetCell(2, 1)->IsFormula());
+  EXPECT_DOUBLE_EQ(Sheet().GetCell(2, 1)->AsFloat(), 42);
+}

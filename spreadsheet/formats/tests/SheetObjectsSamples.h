@@ -116,7 +116,7 @@ inline void BuildObjectsSample(TdxSpreadSheet& ABook) {
   box->TextBox().Font().SetName(u"Liberation Serif");
   box->TextBox().Font().SetSize(14);
   box->TextBox().Font().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic});
-  box->TextBox().Font().SetColor(0x0000C0);
+  box->TextBox().Font().SetColor(0x800000);  // in the standard palette, so every format keeps it
   box->TextBox().SetAlignHorz(TAlignment::taCenter);
   box->TextBox().SetAlignVert(TVerticalAlignment::taAlignBottom);
   box->TextBox().SetContentOffsets(TRect{4, 3, 2, 1});

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Format.h"
@@ -7,6 +8,7 @@
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/XLSXHelper.h"
+#include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/XLSXWriter.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"

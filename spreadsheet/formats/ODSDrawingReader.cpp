@@ -553,13 +553,17 @@ void TdxSpreadSheetODSReaderDrawingObjects::Add(const TdxSpreadSheetODSDrawingEl
   const bool comment = AElement.Kind == TKind::Comment;
   if (comment) {
     if (ABaseCell == nullptr) return;  // a comment belongs to a cell
+    // Placed by its own attributes below, so not first where a new comment goes.
+    auto* note = containers.Add<TdxSpreadSheetCommentContainer>();
     try {
-      shape = containers.AddCommentContainer(ABaseCell);
+      note->SetCell(ABaseCell);
     } catch (const EdxSpreadSheetError& e) {
       // A second comment on a cell: the first one stays.
+      containers.Delete(note);
       FReader.DoError(e.Message(), MT::ssmtWarning);
       return;
     }
+    shape = note;
   } else if (AElement.Kind == TKind::Picture) {
     shape = containers.Add<TdxSpreadSheetPictureContainer>();
   } else if (AElement.Kind == TKind::TextBox) {

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/graphics/Picture.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
@@ -777,6 +778,7 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
       : TXLSXObjectsReader(AReader, AView, AVMLPart) {}
 
   void ReadComments(const String& ACommentsPart) {
+    FGrid.emplace(FView);
     std::unique_ptr<TdxSpreadSheetXMLDocument> document = FReader.ReadXML(ACommentsPart);
     if (!document || !document->Root()) return;
     const Node& root = *document->Root();
@@ -842,7 +844,7 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
                                {platform::FromUtf8(ref)}));
       return;
     }
-    TdxSpreadSheetCommentContainer* comment = FView->Containers().AddCommentContainer(cell);
+    TdxSpreadSheetCommentContainer* comment = FGrid->AddComment(cell);
     comment->BeginUpdate();
     const int64_t author = ANode.AttrAsInteger("authorId", -1);
     comment->SetAuthor(author >= 0 && author < static_cast<int64_t>(AAuthors.size())
@@ -988,14 +990,14 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
     // Client data: anchor, anchoring mode, alignment, visibility.
     if (const Node* data = AShape.FindChildNs("ClientData", kX)) {
       // The box's bounds from its anchor, without making cells the box will not be tied to.
-      TRect bounds = AComment.Calculator().CalculateBounds();
+      TRect bounds = FGrid->CalculateBounds(AComment);
       if (const Node* anchor = data->FindChildNs("Anchor", kX)) {
         int32_t values[8];
         if (dxXLSX::ParseVMLAnchor(anchor->Text(), values) && values[0] <= dxSpreadSheetMaxColumnIndex &&
             values[4] <= dxSpreadSheetMaxColumnIndex && values[2] <= dxSpreadSheetMaxRowIndex &&
             values[6] <= dxSpreadSheetMaxRowIndex) {
-          const TRect from = TdxSpreadSheetContainerCalculator::CellBounds(FView, values[2], values[0]);
-          const TRect to = TdxSpreadSheetContainerCalculator::CellBounds(FView, values[6], values[4]);
+          const TRect from = FGrid->CellBounds(values[2], values[0]);
+          const TRect to = FGrid->CellBounds(values[6], values[4]);
           bounds =
               TRect{from.Left + values[1], from.Top + values[3], to.Left + values[5], to.Top + values[7]};
         } else {
@@ -1005,7 +1007,7 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
       const bool moves = ReadBooleanChild(*data, "MoveWithCells"),
                  sizes = ReadBooleanChild(*data, "SizeWithCells");
       AComment.SetAnchorType(moves && sizes ? AT::catTwoCell : moves ? AT::catOneCell : AT::catAbsolute);
-      AComment.Calculator().UpdateAnchors(bounds);
+      FGrid->UpdateAnchors(AComment, bounds);
       const std::string horz =
           ChildOf(data, "TextHAlign", kX) ? data->FindChildNs("TextHAlign", kX)->Text() : "";
       const std::string vert =
@@ -1080,6 +1082,8 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
         ABrush.AddGradientPoint(1 - it->Offset, it->Color);
     }
   }
+
+  std::optional<TdxSpreadSheetGrid> FGrid;  // the sheet's geometry, once its cells are read
 };
 
 }  // namespace

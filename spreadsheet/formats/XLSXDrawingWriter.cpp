@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "platform/xml/XmlWriter.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
@@ -63,21 +65,34 @@ std::string Fixed2(double AValue) {
   return text;
 }
 
-// The cell a pixel of the sheet lies in, with the pixel's offset from the cell's top-left corner.
-void CellUnderPoint(TdxSpreadSheetTableView* AView, const TPoint& APoint, int32_t& AColumn, int32_t& ARow,
-                    TPoint& AOffset) {
-  AColumn = std::max(0, TdxSpreadSheetContainerCalculator::IndexAt(AView, true, APoint.X));
-  ARow = std::max(0, TdxSpreadSheetContainerCalculator::IndexAt(AView, false, APoint.Y));
-  const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(AView, ARow, AColumn);
-  AOffset = {APoint.X - cell.Left, APoint.Y - cell.Top};
-}
+// What the writers of one sheet's objects share: the grid's geometry and each object's place in
+// the sheet's list, both found once for all the objects.
+struct TSheetObjects {
+  explicit TSheetObjects(TdxSpreadSheetTableView* AView) : Grid(AView) {
+    for (int32_t i = 0; i < AView->Containers().Count(); ++i)
+      Indexes.emplace(AView->Containers().Items(i), i);
+  }
+  int32_t IndexOf(const TdxSpreadSheetContainer& AContainer) const { return Indexes.at(&AContainer); }
+
+  // The cell a pixel of the sheet lies in, with the pixel's offset from the cell's top-left corner.
+  void CellUnderPoint(const TPoint& APoint, int32_t& AColumn, int32_t& ARow, TPoint& AOffset) const {
+    AColumn = std::max(0, Grid.IndexAt(true, APoint.X));
+    ARow = std::max(0, Grid.IndexAt(false, APoint.Y));
+    const TRect cell = Grid.CellBounds(ARow, AColumn);
+    AOffset = {APoint.X - cell.Left, APoint.Y - cell.Top};
+  }
+
+  TdxSpreadSheetGrid Grid;
+  std::unordered_map<const TdxSpreadSheetContainer*, int32_t> Indexes;
+};
 
 // --- the drawing part -----------------------------------------------------------------------
 
 class TXLSXDrawingPartWriter {
  public:
-  TXLSXDrawingPartWriter(TdxSpreadSheetXLSXWriter& AWriter, TdxSpreadSheetTableView* AView)
-      : FWriter(AWriter), FView(AView) {}
+  TXLSXDrawingPartWriter(TdxSpreadSheetXLSXWriter& AWriter, TdxSpreadSheetTableView* AView,
+                         const TSheetObjects& AObjects)
+      : FWriter(AWriter), FView(AView), FObjects(AObjects) {}
 
   void Execute(const std::vector<TdxSpreadSheetContainer*>& AContainers, const String& APartName,
                TdxSpreadSheetXLSXWriterRels& ASheetRels) {
@@ -164,7 +179,7 @@ class TXLSXDrawingPartWriter {
 
   void WriteNonVisualDrawingProperties(XmlWriter& w, TdxSpreadSheetContainer& AContainer) {
     w.StartElement("xdr:cNvPr");
-    Attr(w, "id", int64_t{AContainer.Index()} + 1);
+    Attr(w, "id", int64_t{FObjects.IndexOf(AContainer)} + 1);
     w.WriteAttribute("name", AContainer.Name());
     if (!AContainer.Description().empty()) w.WriteAttribute("descr", AContainer.Description());
     if (!AContainer.Title().empty()) w.WriteAttribute("title", AContainer.Title());
@@ -284,7 +299,7 @@ class TXLSXDrawingPartWriter {
       Attr(w, "rot", dxXLSX::EncodePositiveFixedAngle(transform.RotationAngle()));
     if (transform.FlipHorizontally()) Attr(w, "flipH", std::string_view("1"));
     if (transform.FlipVertically()) Attr(w, "flipV", std::string_view("1"));
-    const TRect bounds = AContainer.Calculator().CalculateBounds();
+    const TRect bounds = FObjects.Grid.CalculateBounds(AContainer);
     w.StartElement("a:off");
     Attr(w, "x", PixelsToEmu(bounds.Left));
     Attr(w, "y", PixelsToEmu(bounds.Top));
@@ -432,6 +447,7 @@ class TXLSXDrawingPartWriter {
 
   TdxSpreadSheetXLSXWriter& FWriter;
   TdxSpreadSheetTableView* FView;  // not owned
+  const TSheetObjects& FObjects;
   TdxSpreadSheetXLSXWriterRels FRels;
 };
 
@@ -440,8 +456,9 @@ class TXLSXDrawingPartWriter {
 class TXLSXCommentsPartsWriter {
  public:
   TXLSXCommentsPartsWriter(TdxSpreadSheetXLSXWriter& AWriter, TdxSpreadSheetTableView* AView,
-                           const std::vector<TdxSpreadSheetCommentContainer*>& AComments)
-      : FWriter(AWriter), FView(AView), FComments(AComments) {}
+                           const std::vector<TdxSpreadSheetCommentContainer*>& AComments,
+                           const TSheetObjects& AObjects)
+      : FWriter(AWriter), FView(AView), FComments(AComments), FObjects(AObjects) {}
 
   void WriteVML(const String& APartName, TdxSpreadSheetXLSXWriterRels& ASheetRels) {
     TObjectsPartBuffer part;
@@ -525,7 +542,7 @@ class TXLSXCommentsPartsWriter {
   }
 
   void WriteShape(XmlWriter& w, TdxSpreadSheetCommentContainer& AComment) {
-    const TRect bounds = AComment.Calculator().CalculateBounds();
+    const TRect bounds = FObjects.Grid.CalculateBounds(AComment);
     const TdxSpreadSheetShape& shape = AComment.Shape();
     const TdxGPBrush& brush = shape.Brush();
     w.StartElement("v:shape");
@@ -534,7 +551,7 @@ class TXLSXCommentsPartsWriter {
     const std::string style = "position:absolute;margin-left:" + pt(bounds.Left) +
                               "pt;margin-top:" + pt(bounds.Top) + "pt;width:" + pt(bounds.Width()) +
                               "pt;height:" + pt(bounds.Height()) +
-                              "pt;z-index:" + std::to_string(AComment.Index() + 1) +
+                              "pt;z-index:" + std::to_string(FObjects.IndexOf(AComment) + 1) +
                               ";visibility:" + (AComment.Visible() ? "visible" : "hidden") + ";";
     Attr(w, "style", std::string_view(style));
     // Fill colour and stroke on the shape, then its children.
@@ -619,8 +636,8 @@ class TXLSXCommentsPartsWriter {
     }
     int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     TPoint o1, o2;
-    CellUnderPoint(FView, {bounds.Left, bounds.Top}, c1, r1, o1);
-    CellUnderPoint(FView, {bounds.Right, bounds.Bottom}, c2, r2, o2);
+    FObjects.CellUnderPoint({bounds.Left, bounds.Top}, c1, r1, o1);
+    FObjects.CellUnderPoint({bounds.Right, bounds.Bottom}, c2, r2, o2);
     w.StartElement("x:Anchor");
     w.WriteString(platform::ToUtf8(
         platform::Format(u"%d, %d, %d, %d, %d, %d, %d, %d", {c1, o1.X, r1, o1.Y, c2, o2.X, r2, o2.Y})));
@@ -642,6 +659,7 @@ class TXLSXCommentsPartsWriter {
   TdxSpreadSheetXLSXWriter& FWriter;
   TdxSpreadSheetTableView* FView;  // not owned
   const std::vector<TdxSpreadSheetCommentContainer*>& FComments;
+  const TSheetObjects& FObjects;
   TdxSpreadSheetXLSXWriterRels FRels;
 };
 
@@ -661,17 +679,19 @@ void dxXLSXWriteSheetObjects(TdxSpreadSheetXLSXWriter& AWriter, TdxSpreadSheetTa
       containers.push_back(container);
     }
   }
+  if (containers.empty() && comments.empty()) return;
+  const TSheetObjects objects(AView);
   const String number = platform::IntToStr(ASheetNumber);
   if (!containers.empty()) {
     const String part = u"xl/drawings/drawing" + number + u".xml";
-    TXLSXDrawingPartWriter(AWriter, AView).Execute(containers, part, ASheetRels);
+    TXLSXDrawingPartWriter(AWriter, AView, objects).Execute(containers, part, ASheetRels);
     ASheetWriter.StartElement("drawing");
     ASheetWriter.WriteAttribute("r:id", ASheetRels.GetRelationshipId(u"/" + part));
     ASheetWriter.EndElement();
   }
   if (!comments.empty()) {
     const String vml = u"xl/drawings/vmlDrawing" + number + u".vml";
-    TXLSXCommentsPartsWriter writer(AWriter, AView, comments);
+    TXLSXCommentsPartsWriter writer(AWriter, AView, comments, objects);
     writer.WriteVML(vml, ASheetRels);
     writer.WriteComments(u"xl/comments" + number + u".xml", ASheetRels);
     ASheetWriter.StartElement("legacyDrawing");

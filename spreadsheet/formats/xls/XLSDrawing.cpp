@@ -9,6 +9,7 @@
 #include "platform/core/Stream.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/graphics/Picture.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formats/xls/XLSRecords.h"
 #include "spreadsheet/model/Cell.h"
@@ -453,6 +454,16 @@ void TdxSpreadSheetMSODrawingReader::ComplexProperty(uint16_t AId, const uint8_t
   }
 }
 
+TdxSpreadSheetMSODrawingReader::~TdxSpreadSheetMSODrawingReader() = default;
+
+const TdxSpreadSheetGrid& TdxSpreadSheetMSODrawingReader::Grid(TdxSpreadSheetTableView* ASheet) {
+  if (FGrid == nullptr || FGridSheet != ASheet) {
+    FGrid = std::make_unique<TdxSpreadSheetGrid>(ASheet);
+    FGridSheet = ASheet;
+  }
+  return *FGrid;
+}
+
 TdxSpreadSheetContainer* TdxSpreadSheetMSODrawingReader::CreateContainer(int32_t AObjectType,
                                                                          TdxSpreadSheetTableView* ASheet) {
   if (!FHasData) throw platform::InvalidOperationException(u"MSODrawing is not ready");
@@ -468,27 +479,26 @@ TdxSpreadSheetContainer* TdxSpreadSheetMSODrawingReader::CreateContainer(int32_t
   container->BeginUpdate();
   container->SetVisible(!FHidden);
   if (FAnchorAssigned) {
-    auto cellBounds = [&](int32_t ARow, int32_t AColumn) {
-      return TdxSpreadSheetContainerCalculator::CellBounds(ASheet, ARow, AColumn);
-    };
+    const TdxSpreadSheetGrid& grid = Grid(ASheet);
+    auto cellBounds = [&](int32_t ARow, int32_t AColumn) { return grid.CellBounds(ARow, AColumn); };
     const TRect c1 = cellBounds(FAnchor.Row1, FAnchor.Col1), c2 = cellBounds(FAnchor.Row2, FAnchor.Col2);
     auto offset = [](int32_t AValue, int32_t ASize, int32_t AUnits) {
       return static_cast<int32_t>(
           platform::RoundHalfEven(static_cast<double>(std::min<int32_t>(AValue, AUnits)) * ASize / AUnits));
     };
-    container->SetAnchorType(AT::catTwoCell);
-    container->AnchorPoint1().SetCell(TdxSpreadSheetCellHelper::CellAt(FAnchor.Row1, FAnchor.Col1, ASheet));
-    container->AnchorPoint1().SetOffset(
-        {offset(FAnchor.Dx1, c1.Width(), 1024), offset(FAnchor.Dy1, c1.Height(), 256)});
-    container->AnchorPoint2().SetCell(TdxSpreadSheetCellHelper::CellAt(FAnchor.Row2, FAnchor.Col2, ASheet));
-    container->AnchorPoint2().SetOffset(
-        {offset(FAnchor.Dx2, c2.Width(), 1024), offset(FAnchor.Dy2, c2.Height(), 256)});
-    if (FAnchorType != 2) {
-      const TRect bounds = container->Calculator().CalculateBounds();
+    const TPoint offset1{offset(FAnchor.Dx1, c1.Width(), 1024), offset(FAnchor.Dy1, c1.Height(), 256)};
+    const TPoint offset2{offset(FAnchor.Dx2, c2.Width(), 1024), offset(FAnchor.Dy2, c2.Height(), 256)};
+    if (FAnchorType == 2) {
+      container->SetAnchorType(AT::catTwoCell);
+      container->AnchorPoint1().SetCell(TdxSpreadSheetCellHelper::CellAt(FAnchor.Row1, FAnchor.Col1, ASheet));
+      container->AnchorPoint1().SetOffset(offset1);
+      container->AnchorPoint2().SetCell(TdxSpreadSheetCellHelper::CellAt(FAnchor.Row2, FAnchor.Col2, ASheet));
+      container->AnchorPoint2().SetOffset(offset2);
+    } else {
+      // Placed where the cells put it, without making cells it is not tied to.
       container->SetAnchorType(FAnchorType == 1 ? AT::catOneCell : AT::catAbsolute);
-      if (FAnchorType != 1) container->AnchorPoint1().SetCell(nullptr);
-      container->AnchorPoint2().SetCell(nullptr);
-      container->Calculator().UpdateAnchors(bounds);
+      grid.UpdateAnchors(*container, TRect{c1.Left + offset1.X, c1.Top + offset1.Y, c2.Left + offset2.X,
+                                           c2.Top + offset2.Y});
     }
   }
   // Turned once placed: the anchor gives the box before its rotation.
@@ -598,7 +608,7 @@ std::vector<uint8_t> StoredPicture(const std::vector<uint8_t>& AData, bool& AJpe
   }
 }
 
-void CornerOf(TdxSpreadSheetTableView* AView, TdxSpreadSheetContainerAnchorPoint& APoint, bool AUseCell,
+void CornerOf(const TdxSpreadSheetGrid& AGrid, TdxSpreadSheetContainerAnchorPoint& APoint, bool AUseCell,
               const TPoint& ACorner, std::vector<uint8_t>& AData) {
   int32_t column = 0, row = 0;
   TPoint offset = APoint.Offset();
@@ -606,14 +616,14 @@ void CornerOf(TdxSpreadSheetTableView* AView, TdxSpreadSheetContainerAnchorPoint
     column = APoint.Cell()->ColumnIndex();
     row = APoint.Cell()->RowIndex();
   } else {
-    column = std::max(0, TdxSpreadSheetContainerCalculator::IndexAt(AView, true, ACorner.X));
-    row = std::max(0, TdxSpreadSheetContainerCalculator::IndexAt(AView, false, ACorner.Y));
-    const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(AView, row, column);
+    column = std::max(0, AGrid.IndexAt(true, ACorner.X));
+    row = std::max(0, AGrid.IndexAt(false, ACorner.Y));
+    const TRect cell = AGrid.CellBounds(row, column);
     offset = {ACorner.X - cell.Left, ACorner.Y - cell.Top};
   }
   column = std::min(column, 255);
   row = std::min(row, 65535);
-  const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(AView, row, column);
+  const TRect cell = AGrid.CellBounds(row, column);
   auto units = [](int32_t AOffset, int32_t ASize, int32_t AUnits) {
     if (ASize <= 0) return 0;
     return static_cast<int32_t>(std::clamp<int64_t>(
@@ -712,7 +722,8 @@ std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::DrawingGroup() {
   return data;
 }
 
-std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::ContainerData(TdxSpreadSheetContainer& AContainer,
+std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::ContainerData(const TdxSpreadSheetGrid& AGrid,
+                                                                   TdxSpreadSheetContainer& AContainer,
                                                                    bool AFirstOnSheet) {
   std::vector<uint8_t> data;
   const int32_t objectId = ObjectId(&AContainer);
@@ -837,15 +848,14 @@ std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::ContainerData(TdxSpreadShee
   PutHeader(data, 0, 0, 0xF010, 18);
   // The anchor is the rectangle on the grid, turned with the object past 45 degrees, as the
   // reader takes it.
-  TdxSpreadSheetContainerCalculator& calculator = AContainer.Calculator();
-  const TRect bounds = calculator.AdjustBoundsForRotation(calculator.CalculateBounds(), false);
+  const TRect bounds =
+      AContainer.Calculator().AdjustBoundsForRotation(AGrid.CalculateBounds(AContainer), false);
   Put16(data, AContainer.AnchorType() == AT::catAbsolute  ? 3
               : AContainer.AnchorType() == AT::catOneCell ? 2
                                                           : 1);
-  TdxSpreadSheetTableView* view = AContainer.Parent();
-  CornerOf(view, AContainer.AnchorPoint1(), AContainer.AnchorType() != AT::catAbsolute,
+  CornerOf(AGrid, AContainer.AnchorPoint1(), AContainer.AnchorType() != AT::catAbsolute,
            {bounds.Left, bounds.Top}, data);
-  CornerOf(view, AContainer.AnchorPoint2(), AContainer.AnchorType() == AT::catTwoCell,
+  CornerOf(AGrid, AContainer.AnchorPoint2(), AContainer.AnchorType() == AT::catTwoCell,
            {bounds.Right, bounds.Bottom}, data);
   PutHeader(data, 0, 0, 0xF011, 0);
   // The client text box of the text-box family comes in its own MSODRAWING, before TXO.

@@ -16,6 +16,7 @@ class TdxCustomSpreadSheet;
 class TdxSpreadSheetContainer;
 class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetSharedImageHandle;
+class TdxSpreadSheetGrid;
 class TdxSpreadSheetTableView;
 
 // Drawing records that claim more than their BIFF record holds, or property tables that
@@ -33,6 +34,7 @@ class TdxSpreadSheetMSODrawingReader {
 
   TdxSpreadSheetMSODrawingReader(TdxCustomSpreadSheet* ASpreadSheet,
                                  std::function<TColor(int32_t)> APaletteColor);
+  ~TdxSpreadSheetMSODrawingReader();
 
   // Consumes one body. Every length and count is checked against the body first; a record that
   // claims more raises EdxXLSDrawingError and leaves no shape waiting.
@@ -46,6 +48,9 @@ class TdxSpreadSheetMSODrawingReader {
   std::vector<std::pair<String, TdxSpreadSheetHyperlink*>>* Hyperlinks = nullptr;  // not owned
   // The picture entries of the store, in order (an entry that did not decode is empty).
   const std::vector<std::vector<uint8_t>>& Images() const { return FImages; }
+  // The geometry of a sheet, gathered at its first object (its rows and columns are read by then)
+  // and kept while its objects are read.
+  const TdxSpreadSheetGrid& Grid(TdxSpreadSheetTableView* ASheet);
 
  private:
   struct TAnchor {
@@ -68,6 +73,8 @@ class TdxSpreadSheetMSODrawingReader {
   std::vector<std::vector<uint8_t>> FImages;
   int32_t FBlipCount = 0;
   TdxSpreadSheetTableView* FSheet = nullptr;  // not owned: the sheet of the body being read
+  std::unique_ptr<TdxSpreadSheetGrid> FGrid;
+  TdxSpreadSheetTableView* FGridSheet = nullptr;  // not owned
 
   bool FHasData = false;
   bool FHidden = false;
@@ -109,7 +116,9 @@ class TdxSpreadSheetMSODrawingWriter {
   // The body of MSODRAWINGGROUP.
   std::vector<uint8_t> DrawingGroup();
   // The MSODRAWING body of one object; the sheet's first gets the drawing and group headers.
-  std::vector<uint8_t> ContainerData(TdxSpreadSheetContainer& AContainer, bool AFirstOnSheet);
+  // AGrid: the geometry of the object's sheet.
+  std::vector<uint8_t> ContainerData(const TdxSpreadSheetGrid& AGrid, TdxSpreadSheetContainer& AContainer,
+                                     bool AFirstOnSheet);
   // OBJ, and for the text-box family TXO with its CONTINUE bodies: (id, body) records in order.
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> ObjectRecords(TdxSpreadSheetContainer& AContainer);
   int32_t PictureCount() const { return static_cast<int32_t>(FPictures.size()); }

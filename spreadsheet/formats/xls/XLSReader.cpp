@@ -13,6 +13,7 @@
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formats/xls/XLSTexts.h"
@@ -483,7 +484,7 @@ void TdxSpreadSheetXLSReader::ReadNote() {
   comment->BeginUpdate();
   comment->SetVisible((flags & 0x0002) != 0);
   comment->SetAuthor(author);
-  const TRect bounds = comment->Calculator().CalculateBounds();
+  const TRect bounds = FDrawingReader->Grid(FCurrentSheet).CalculateBounds(*comment);
   if (bounds.Width() <= 0 || bounds.Height() <= 0) {
     comment->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
     comment->Calculator().UpdateAnchors(

@@ -11,6 +11,7 @@
 #include "platform/text/Case.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formats/xls/XLSTexts.h"
@@ -834,11 +835,13 @@ void TdxSpreadSheetXLSWriter::WriteSharedStringTable() {
 
 void TdxSpreadSheetXLSWriter::WriteDrawingObjects(TdxSpreadSheetTableView* ASheet) {
   TdxSpreadSheetContainers& list = ASheet->Containers();
+  if (list.Count() == 0) return;
+  const TdxSpreadSheetGrid grid(ASheet);
   int64_t firstRecord = -1, total = 0;
   for (int32_t i = 0; i < list.Count(); ++i) {
     TdxSpreadSheetContainer& container = *list.Items(i);
     if (FDrawingWriter->ObjectId(&container) <= 0) continue;
-    const std::vector<uint8_t> data = FDrawingWriter->ContainerData(container, firstRecord < 0);
+    const std::vector<uint8_t> data = FDrawingWriter->ContainerData(grid, container, firstRecord < 0);
     if (firstRecord < 0) firstRecord = FWorkbookData.Size();
     Record(dxXLS::MSODRAWING, [&] { FWriter.WriteBlock(data.data(), static_cast<int64_t>(data.size())); });
     total += static_cast<int64_t>(data.size()) +

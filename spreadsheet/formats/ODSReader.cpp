@@ -14,6 +14,7 @@
 #include "platform/xml/XmlReader.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/FormatTexts.h"
+#include "spreadsheet/formats/ODSDrawing.h"
 #include "spreadsheet/formats/ODSFormula.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSStyles.h"
@@ -414,6 +415,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
       const std::unique_ptr<TdxSpreadSheetXMLNode> node = TdxSpreadSheetXMLNode::ReadElement(AReader, budget);
       FReader->Styles().ReadStyleElement(*node);
+      FReader->DrawingStyles().ReadStyleElement(*node);
     });
   }
 
@@ -701,6 +703,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
     };
     std::vector<TGroup> RowGroups, ColumnGroups;
+    std::unique_ptr<TdxSpreadSheetODSReaderDrawingObjects> Drawing;  // made with the first object
   };
 
   void ReadSpreadSheet(XmlReader& AReader) {
@@ -851,6 +854,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
       throw;
     }
+    if (table.Drawing != nullptr) table.Drawing->Finish();
     if (!table.Linked) EndTable(table);
   }
 
@@ -950,6 +954,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       ReadColumn(AReader, ATable);
     } else if (name == "table-row") {
       ReadRow(AReader, ATable);
+    } else if (name == "shapes") {
+      ForEachChild(AReader, [&] { ReadDrawingElement(AReader, ATable, -1, -1); });
     } else if (name == "table-column-group" || name == "table-header-columns" || name == "table-columns" ||
                name == "table-row-group" || name == "table-header-rows" || name == "table-rows") {
       if (ANesting >= kMaxGroupNesting) {
@@ -1233,7 +1239,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         hasText = true;
         ReadParagraph(AReader, text);
       } else {
-        AReader.SkipElement();
+        ReadDrawingElement(AReader, ATable, ATable.RowIndex, AColumn);
       }
     });
     TCellData data;
@@ -1284,6 +1290,91 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         data.ColumnSpan <= 1 && data.RowSpan <= 1)
       return;
     FCells.push_back(std::move(data));
+  }
+
+  // A picture, shape, text box or comment of the sheet: anchored to the cell at ARow and AColumn,
+  // or to no cell when ARow is negative. Other elements are passed over. The cell being read
+  // keeps its own text and runs.
+  void ReadDrawingElement(XmlReader& AReader, TTable& ATable, int64_t ARow, int64_t AColumn) {
+    using TKind = TdxSpreadSheetODSDrawingElement::TKind;
+    TdxSpreadSheetODSDrawingElement element;
+    const std::string_view ns = AReader.NamespaceURIUtf8(), name = AReader.LocalNameUtf8();
+    const bool frame = ns == kDrawNamespace && name == "frame";
+    if (frame)
+      element.Kind = TKind::Picture;
+    else if (ns == kDrawNamespace && name == "custom-shape")
+      element.Kind = TKind::Shape;
+    else if (ns == kOfficeNamespace && name == "annotation")
+      element.Kind = TKind::Comment;
+    else
+      return AReader.SkipElement();
+    element.LocalName = name;
+    if (AReader.MoveToFirstAttribute()) {
+      do {
+        const std::string_view prefix = TdxSpreadSheetODSDrawingElement::PrefixOf(AReader.NamespaceURIUtf8());
+        if (!prefix.empty())
+          element.Attributes[std::string(prefix) + ":" + std::string(AReader.LocalNameUtf8())] =
+              AReader.ValueUtf8();
+      } while (AReader.MoveToNextAttribute());
+      AReader.MoveToElement();
+    }
+    std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> cellRuns;
+    std::string cellHyperlink;
+    std::swap(cellRuns, FRuns);
+    std::swap(cellHyperlink, FHyperlink);
+    const int64_t cellTextLength = std::exchange(FTextLength, 0);
+    auto restore = [&] {
+      std::swap(cellRuns, FRuns);
+      std::swap(cellHyperlink, FHyperlink);
+      FTextLength = cellTextLength;
+    };
+    platform::TryFinally(
+        [&] {
+          auto paragraph = [&] {
+            if (element.HasParagraph) {
+              element.Text += "\n";
+              FTextLength += 1;
+            } else {
+              element.HasParagraph = true;
+              ForEachAttribute(AReader, kTextNamespace, [&](std::string_view AName, std::string_view AValue) {
+                if (AName == "style-name") element.ParagraphStyle = AValue;
+              });
+            }
+            ReadParagraph(AReader, element.Text);
+          };
+          ForEachChild(AReader, [&] {
+            if (frame && Is(AReader, "image", kDrawNamespace) && element.ImageEntry.empty()) {
+              ForEachAttribute(AReader, kXLinkNamespace,
+                               [&](std::string_view AName, std::string_view AValue) {
+                                 if (AName == "href") element.ImageEntry = AValue;
+                               });
+              AReader.SkipElement();
+            } else if (frame && Is(AReader, "text-box", kDrawNamespace)) {
+              ForEachChild(AReader, [&] {
+                if (Is(AReader, "p", kTextNamespace))
+                  paragraph();
+                else
+                  AReader.SkipElement();
+              });
+            } else if (!frame && Is(AReader, "p", kTextNamespace)) {
+              paragraph();
+            } else {
+              AReader.SkipElement();
+            }
+          });
+          if (std::any_of(FRuns.begin(), FRuns.end(),
+                          [](const auto& ARun) { return ARun.second != nullptr; }))
+            element.Runs = FRuns;
+        },
+        restore);
+    if (element.HasParagraph && element.Kind != TKind::Comment) element.Kind = TKind::TextBox;
+    TdxSpreadSheetTableView* view = View(ATable);
+    if (view == nullptr) return;
+    TdxSpreadSheetCell* base =
+        ARow >= 0 ? view->CreateCell(static_cast<int32_t>(ARow), static_cast<int32_t>(AColumn)) : nullptr;
+    if (ATable.Drawing == nullptr)
+      ATable.Drawing = std::make_unique<TdxSpreadSheetODSReaderDrawingObjects>(*FReader, *view);
+    ATable.Drawing->Add(element, base);
   }
 
   // The text of one paragraph, spans, links and spacing elements flattened; the walk is flat,
@@ -1438,6 +1529,7 @@ TdxSpreadSheetODSReader::TdxSpreadSheetODSReader(TdxCustomSpreadSheet* ASpreadSh
                                                  platform::Stream& AStream)
     : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream),
       FStyles(std::make_unique<TdxSpreadSheetODSReaderStyles>(*this)),
+      FDrawingStyles(std::make_unique<TdxSpreadSheetODSReaderDrawingStyles>(*this)),
       FFormulas(std::make_unique<TdxSpreadSheetODSFormulaAsTextInfoList>(this, ASpreadSheet)) {
   RegisterSpreadSheetFormatTexts();
 }
@@ -1502,6 +1594,7 @@ void TdxSpreadSheetODSReader::ReadStylesFile() {
     if (node != nullptr)
       for (int32_t i = 0; i < node->Count(); ++i) {
         FStyles->ReadStyleElement(*node->Items(i));
+        FDrawingStyles->ReadStyleElement(*node->Items(i));
         ProgressHelper().NextTask();
       }
     ProgressHelper().EndStage();

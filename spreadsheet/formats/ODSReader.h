@@ -5,6 +5,7 @@
 
 #include "spreadsheet/formats/PackedFormat.h"
 
+class TdxSpreadSheetODSReaderDrawingStyles;
 class TdxSpreadSheetODSReaderStyles;
 class TdxSpreadSheetODSFormulaAsTextInfoList;
 
@@ -26,6 +27,8 @@ class TdxSpreadSheetODSReader : public TdxSpreadSheetCustomPackedReader {
   static int64_t& RepeatedCellLimit();
 
   TdxSpreadSheetODSReaderStyles& Styles() { return *FStyles; }
+  // The graphic styles and drawing resources of the objects.
+  TdxSpreadSheetODSReaderDrawingStyles& DrawingStyles() { return *FDrawingStyles; }
   TdxSpreadSheetODSFormulaAsTextInfoList& Formulas() { return *FFormulas; }
 
  protected:
@@ -36,6 +39,7 @@ class TdxSpreadSheetODSReader : public TdxSpreadSheetCustomPackedReader {
   void ReadSettingsFile();
 
   std::unique_ptr<TdxSpreadSheetODSReaderStyles> FStyles;
+  std::unique_ptr<TdxSpreadSheetODSReaderDrawingStyles> FDrawingStyles;
   std::unique_ptr<TdxSpreadSheetODSFormulaAsTextInfoList> FFormulas;
 };
 

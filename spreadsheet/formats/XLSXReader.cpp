@@ -11,6 +11,7 @@
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -441,6 +442,19 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
  protected:
   TdxSpreadSheetXLSXReader* FReader;  // not owned
 };
+
+namespace {
+// A parser with no part of its own: the rich-text reading of the custom parser for the comments.
+class TdxSpreadSheetXLSXReaderRichTextParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  using TdxSpreadSheetXLSXReaderCustomParser::TdxSpreadSheetXLSXReaderCustomParser;
+  void Execute() override {}
+};
+}  // namespace
+
+TdxSpreadSheetSharedString* dxXLSXParseRichText(TdxSpreadSheetXLSXReader& AReader, const Node& ANode) {
+  return TdxSpreadSheetXLSXReaderRichTextParser(&AReader).ParseString(ANode);
+}
 
 // The twelve scheme colours of the theme.
 class TdxSpreadSheetXLSXReaderThemeParser : public TdxSpreadSheetXLSXReaderCustomParser {
@@ -1132,6 +1146,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     try {
       ReadParts(reader);
       ReadPageSetupProperties();
+      ReadObjects();
       if (!FConditionalFormattingNodes.empty())
         FReader->ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderConditionalFormattingParser>(
             FReader, FView, FConditionalFormattingNodes));
@@ -1164,7 +1179,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
                  dxSameTextUtf8(name, "mergeCells") || dxSameTextUtf8(name, "hyperlinks") ||
                  dxSameTextUtf8(name, "printOptions") || dxSameTextUtf8(name, "pageMargins") ||
                  dxSameTextUtf8(name, "pageSetup") || dxSameTextUtf8(name, "headerFooter") ||
-                 dxSameTextUtf8(name, "rowBreaks") || dxSameTextUtf8(name, "colBreaks")) {
+                 dxSameTextUtf8(name, "rowBreaks") || dxSameTextUtf8(name, "colBreaks") ||
+                 dxSameTextUtf8(name, "drawing") || dxSameTextUtf8(name, "legacyDrawing")) {
         const std::string element(name);
         std::unique_ptr<Node> node = Node::ReadElement(AReader, budget);
         if (dxSameTextUtf8(element, "sheetFormatPr"))
@@ -1193,6 +1209,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           ReadPageBreaks(*node, false);
         else if (dxSameTextUtf8(element, "colBreaks"))
           ReadPageBreaks(*node, true);
+        else if (dxSameTextUtf8(element, "drawing"))
+          FDrawingIds.push_back(ObjectsPartId(*node));
+        else if (dxSameTextUtf8(element, "legacyDrawing"))
+          FLegacyDrawingId = ObjectsPartId(*node);
         else
           CheckDimension(*node);
       } else {
@@ -1253,6 +1273,32 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (ANode.HasAttr("display")) link->SetDisplayText(ANode.AttrAsString("display"));
     if (ANode.HasAttr("tooltip")) link->SetScreenTip(ANode.AttrAsString("tooltip"));
     FReader->FHyperlinks.emplace_back(std::move(target), link);
+  }
+
+  static String ObjectsPartId(const Node& ANode) {
+    const std::string* id = ANode.FindAttrNs("id", dxXLSX::sdxXLSXRelsNamespace);
+    return id != nullptr ? platform::FromUtf8(*id) : String();
+  }
+
+  // Pictures, shapes and text boxes of the drawing parts; comments only with a legacy drawing,
+  // which places their boxes.
+  void ReadObjects() {
+    if (FDrawingIds.empty() && FLegacyDrawingId.empty()) return;
+    if (!FRelsLoaded) {
+      FRels.Load(*FReader, FFileName);
+      FRelsLoaded = true;
+    }
+    for (const String& id : FDrawingIds)
+      if (const TdxSpreadSheetXLSXReaderRels::TItem* item = FRels.Find(id);
+          item != nullptr && !item->External)
+        dxXLSXReadDrawing(*FReader, FView, item->FileName);
+    if (FLegacyDrawingId.empty()) return;
+    const TdxSpreadSheetXLSXReaderRels::TItem* comments =
+        FRels.FindByType(dxXLSX::sdxXLSXCommentsRelationship);
+    if (comments == nullptr || comments->External) return;
+    const TdxSpreadSheetXLSXReaderRels::TItem* vml = FRels.Find(FLegacyDrawingId);
+    dxXLSXReadComments(*FReader, FView, comments->FileName,
+                       vml != nullptr && !vml->External ? vml->FileName : String());
   }
 
   void ReadSheetFormatProperties(const Node& ANode) {
@@ -1799,8 +1845,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
  private:
   String FFileName;
   TdxSpreadSheetTableView* FView;      // not owned
-  TdxSpreadSheetXLSXReaderRels FRels;  // loaded when a hyperlink needs them
+  TdxSpreadSheetXLSXReaderRels FRels;  // loaded when a hyperlink or an object needs them
   bool FRelsLoaded = false;
+  std::vector<String> FDrawingIds;
+  String FLegacyDrawingId;
   int32_t FLastRow = -1;
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1

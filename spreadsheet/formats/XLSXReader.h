@@ -93,6 +93,9 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   // Hyperlinks with the target text they take once every sheet exists, so that a link to a
   // sheet that comes later in the file finds it.
   std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
+  // The pictures of the image parts read so far, so that a part shown many times is read once;
+  // the workbook's picture cache owns them.
+  std::map<String, class TdxSpreadSheetSharedImageHandle*> FImages;
 
   // Formulas, names and link targets in a package are in the file's own syntax (A1 references,
   // "." and ",", the built-in function names), whatever the user's locale and reference style.
@@ -113,6 +116,11 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   std::map<String, std::string> FContentIndex;  // part name (lower case) to content type
   bool FContentIndexLoaded = false;
 };
+
+// A shared string from an "si", "is" or comment "text" element: plain text or rich-text runs
+// (one reference for the caller).
+TdxSpreadSheetSharedString* dxXLSXParseRichText(TdxSpreadSheetXLSXReader& AReader,
+                                                const TdxSpreadSheetXMLNode& ANode);
 
 // Text of a text element: "_xHHHH_" escapes decoded, cut to the cell-text limit.
 String dxXLSXDecodeText(std::string_view ATextUtf8);

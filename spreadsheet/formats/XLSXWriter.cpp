@@ -10,8 +10,10 @@
 #include "platform/core/Math.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
+#include "platform/graphics/Picture.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
@@ -232,7 +234,19 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
                 dxSpreadSheetMaxColumnIndex);
     WriteBreaks(w, "colBreaks", FView->OptionsPrint().Pagination().ColumnPageBreaks(),
                 dxSpreadSheetMaxRowIndex);
+    dxXLSXWriteSheetObjects(*FWriter, FView, SheetNumber(), FRels, w);
     WriteConditionalFormattingExtension(w);
+  }
+
+  // The number of the sheet's part, which its drawing, VML and comments parts share.
+  int32_t SheetNumber() const {
+    const size_t end = FTargetFileName.rfind(u'.');
+    size_t start = end;
+    while (start > 0 && FTargetFileName[start - 1] >= u'0' && FTargetFileName[start - 1] <= u'9') --start;
+    int32_t number = 0;
+    for (size_t i = start; i < end && number < 100000000; ++i)
+      number = number * 10 + (FTargetFileName[i] - u'0');
+    return number;
   }
 
   // --- print settings ---
@@ -1308,6 +1322,14 @@ void TdxSpreadSheetXLSXWriterSharedStringsBuilder::WriteRuns(
         runs.Items(i).FontHandle());
 }
 
+void dxXLSXWriteRunFont(XmlWriter& AWriter, const TdxSpreadSheetFontHandle& AFont) {
+  TdxSpreadSheetXLSXWriterStylesBuilder::WriteFont(AWriter, "rPr", AFont, "rFont");
+}
+
+void dxXLSXWriteTextElement(XmlWriter& AWriter, const String& AText) {
+  TdxSpreadSheetXLSXWriterSharedStringsBuilder::WriteText(AWriter, AText);
+}
+
 class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterCustomBuilder {
  public:
   using TdxSpreadSheetXLSXWriterCustomBuilder::TdxSpreadSheetXLSXWriterCustomBuilder;
@@ -1505,6 +1527,35 @@ void TdxSpreadSheetXLSXWriter::WriteRels(const String& AFileName, const TdxSprea
   WriteFile(AFileName, ARels.Save());
 }
 
+String TdxSpreadSheetXLSXWriter::WriteImage(const std::vector<uint8_t>& AData,
+                                            TdxSpreadSheetXLSXWriterRels& ARels) {
+  const uint32_t hash = TdxHashBuilder().Add(AData.data(), AData.size()).Value();
+  std::vector<std::pair<const std::vector<uint8_t>*, String>>& bucket = FMedia[hash];
+  String part;
+  for (const auto& [data, name] : bucket)
+    if (*data == AData) part = name;
+  if (part.empty()) {
+    const platform::PictureKind kind = platform::DetectPictureKind(AData);
+    using K = platform::PictureKind;
+    const std::string extension = kind == K::Jpeg   ? "jpeg"
+                                  : kind == K::Gif  ? "gif"
+                                  : kind == K::Bmp  ? "bmp"
+                                  : kind == K::Tiff ? "tiff"
+                                  : kind == K::Emf  ? "emf"
+                                  : kind == K::Wmf  ? "wmf"
+                                                    : "png";
+    if (extension != "png" && extension != "jpeg" &&
+        std::find(FMediaExtensions.begin(), FMediaExtensions.end(), extension) == FMediaExtensions.end())
+      FMediaExtensions.push_back(extension);
+    part = u"xl/media/image" + platform::IntToStr(++FMediaCount) + u"." + platform::FromUtf8(extension);
+    WriteFile(part, AData);
+    bucket.emplace_back(&AData, part);
+  }
+  const String target = u"/" + part;
+  String id = ARels.GetRelationshipId(target);
+  return id.empty() ? ARels.AddRelationship(dxXLSX::sdxXLSXImageRelationship, target) : id;
+}
+
 int32_t TdxSpreadSheetXLSXWriter::GetFormatID(TdxSpreadSheetFormatHandle* AFormat) {
   TdxSpreadSheetFormats& formats = SpreadSheet()->CellStyles().Formats();
   if (formats.IsCustom(AFormat) || AFormat->FormatCodeID() < 0) return 164 + FCustomFormats.Add(AFormat);
@@ -1548,6 +1599,14 @@ void TdxSpreadSheetXLSXWriter::WriteData() {
       w.StartElement("Default");
       w.WriteAttribute("Extension", std::string_view(extension));
       w.WriteAttribute("ContentType", type);
+      w.EndElement();
+    }
+    for (const std::string& extension : FMediaExtensions) {
+      w.StartElement("Default");
+      w.WriteAttribute("Extension", std::string_view(extension));
+      w.WriteAttribute("ContentType", std::string_view("image/" + (extension == "emf"   ? std::string("x-emf")
+                                                                   : extension == "wmf" ? std::string("x-wmf")
+                                                                                        : extension)));
       w.EndElement();
     }
     for (const auto& [part, type] : FContentTypeOverrides) {

@@ -81,6 +81,9 @@ class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
   void RegisterFile(const String& AFileName, std::string_view AContentType,
                     std::string_view ARelationshipType, TdxSpreadSheetXLSXWriterRels* AOwnerRels);
   void WriteRels(const String& AFileName, const TdxSpreadSheetXLSXWriterRels& ARels);
+  // The media part of a picture's bytes, written once per save whoever shows it; the image
+  // relationship to it is added to ARels once. Gives that relationship's id.
+  String WriteImage(const std::vector<uint8_t>& AData, TdxSpreadSheetXLSXWriterRels& ARels);
   // 164 and up for custom formats, in the order of first use; the built-in id otherwise.
   int32_t GetFormatID(TdxSpreadSheetFormatHandle* AFormat);
 
@@ -112,6 +115,10 @@ class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
   TdxSpreadSheetBrushHandle* FGray125Brush = nullptr;          // one reference
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   std::vector<std::pair<String, std::string>> FContentTypeOverrides;
+  // Media parts by a hash of their bytes; the bytes stay the model's while the save runs.
+  std::unordered_map<uint32_t, std::vector<std::pair<const std::vector<uint8_t>*, String>>> FMedia;
+  std::vector<std::string> FMediaExtensions;  // beyond the package's defaults
+  int32_t FMediaCount = 0;
   platform::Stream* FTargetStream = nullptr;  // the caller's stream when the package is encrypted
 };
 
@@ -120,6 +127,10 @@ class TdxSpreadSheetXLTXWriter : public TdxSpreadSheetXLSXWriter {
   using TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter;
   std::string_view GetWorkbookContentType() const override;
 };
+
+// A run's font as the "rPr" of rich text, and a text as its "t" element.
+void dxXLSXWriteRunFont(platform::XmlWriter& AWriter, const TdxSpreadSheetFontHandle& AFont);
+void dxXLSXWriteTextElement(platform::XmlWriter& AWriter, const String& AText);
 
 // The shortest text that reads back as the same double, with "." as decimal separator.
 std::string dxXLSXFloatToString(double AValue);

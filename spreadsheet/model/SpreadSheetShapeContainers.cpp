@@ -330,7 +330,8 @@ void TdxSpreadSheetCommentContainer::SetCell(TdxSpreadSheetCell* AValue) {
       throw EdxSpreadSheetError(platform::Format(platform::GetResourceString(sdxErrorCommentAlreadyExists),
                                                  {CellReference(AValue->RowIndex(), AValue->ColumnIndex())}));
   }
-  if (FParent != nullptr) FParent->Containers().RemoveCommentFromIndex(this);
+  // Only a comment with a cell is in the index.
+  if (FParent != nullptr && FCell != nullptr) FParent->Containers().RemoveCommentFromIndex(this);
   FCell = AValue;
   if (FParent != nullptr && FCell != nullptr) FParent->Containers().AddCommentToIndex(this);
   Changed({CC::ccContent});

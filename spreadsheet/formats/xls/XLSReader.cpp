@@ -8,10 +8,12 @@
 #include "platform/core/Math.h"
 #include "platform/core/OLEDocument.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formats/xls/XLSTexts.h"
@@ -23,6 +25,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -219,6 +222,8 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadProtect();
     case R::PASSWORD:
       return ReadPassword();
+    case R::MSODRAWINGGROUP:
+      return ReadDrawing();
     default:
       break;
   }
@@ -308,6 +313,14 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadCF();
     case R::CFEX:
       return ReadCFEx();
+    case R::MSODRAWING:
+      return ReadDrawing();
+    case R::OBJ:
+      return ReadObject();
+    case R::TXO:
+      return ReadTextObject();
+    case R::NOTE:
+      return ReadNote();
     default:
       return;
   }
@@ -325,6 +338,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
   ApplyOutlines();
   FCurrentSheet = nullptr;
   FConditionalFormats.clear();
+  FObjects.clear();
   if (!FSeenBOF) {
     FSeenBOF = true;
     return;  // the globals
@@ -353,6 +367,130 @@ void TdxSpreadSheetXLSReader::ReadEOF() {
   FCurrentSheet = nullptr;
   FSharedFormulas.clear();
   FPendingShared.clear();
+  FObjects.clear();
+}
+
+// --- drawing objects --------------------------------------------------------------------------
+
+void TdxSpreadSheetXLSReader::ReadDrawing() {
+  if (!FDrawingReader) {
+    FDrawingReader = std::make_unique<TdxSpreadSheetMSODrawingReader>(
+        SpreadSheet(), [this](int32_t AIndex) { return GetColor(AIndex); });
+    FDrawingReader->Hyperlinks = &FHyperlinks;
+  }
+  const std::vector<uint8_t>& body = FRecordReader->Body();
+  try {
+    FDrawingReader->Read(body.data(), body.size(), FCurrentSheet);
+  } catch (const EdxXLSDrawingError& e) {
+    DoError(e.Message(), MT::ssmtWarning);  // the object is left out, the rest is read
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadObject() {
+  if (FReader->ReadWord() != 0x0015) return;  // no common object data
+  FReader->ReadWord();
+  const uint16_t type = FReader->ReadWord();
+  const uint16_t id = FReader->ReadWord();
+  static constexpr uint16_t known[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 25, 30};
+  if (std::find(std::begin(known), std::end(known), type) == std::end(known)) return;
+  TdxSpreadSheetContainers& list = FCurrentSheet->Containers();
+  if (FDrawingReader && FDrawingReader->HasData()) {
+    FObjects[id] = FDrawingReader->CreateContainer(type, FCurrentSheet);
+  } else if (list.Count() > 0) {
+    TdxSpreadSheetContainer* last = list.Items(list.Count() - 1);
+    TdxSpreadSheetContainer* copy = list.Add(last->ClassType());
+    copy->Assign(*last);
+    FObjects[id] = copy;
+  }
+}
+
+TdxSpreadSheetContainer* TdxSpreadSheetXLSReader::ReplaceContainer(TdxSpreadSheetContainer* AContainer,
+                                                                   bool AComment) {
+  const bool fits = AComment ? dynamic_cast<TdxSpreadSheetCommentContainer*>(AContainer) != nullptr
+                             : dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(AContainer) != nullptr;
+  if (fits) return AContainer;
+  TdxSpreadSheetContainers& list = FCurrentSheet->Containers();
+  TdxSpreadSheetContainer* replacement =
+      AComment ? static_cast<TdxSpreadSheetContainer*>(list.Add<TdxSpreadSheetCommentContainer>())
+               : list.Add<TdxSpreadSheetTextBoxContainer>();
+  replacement->Assign(*AContainer);
+  for (auto& [id, container] : FObjects)
+    if (container == AContainer) container = replacement;
+  list.Delete(AContainer);
+  return replacement;
+}
+
+void TdxSpreadSheetXLSReader::ReadTextObject() {
+  TdxSpreadSheetContainers& list = FCurrentSheet->Containers();
+  if (list.Count() == 0) return;
+  auto* box = static_cast<TdxSpreadSheetCustomTextBoxContainer*>(
+      ReplaceContainer(list.Items(list.Count() - 1), false));
+  const uint16_t flags = FReader->WordAt(0);
+  const uint16_t length = FReader->WordAt(10);
+  const uint16_t runsSize = FReader->WordAt(12);
+  const int32_t horz = (flags >> 1) & 7, vert = (flags >> 4) & 7;
+  box->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        TdxSpreadSheetCustomTextBox& text = box->TextBox();
+        text.SetAlignHorz(horz == 2   ? TAlignment::taCenter
+                          : horz == 3 ? TAlignment::taRightJustify
+                                      : TAlignment::taLeftJustify);
+        text.SetAlignVert(vert == 2   ? TVerticalAlignment::taVerticalCenter
+                          : vert == 3 ? TVerticalAlignment::taAlignBottom
+                                      : TVerticalAlignment::taAlignTop);
+        if (length == 0) {
+          text.SetTextAsString(String());
+          return;
+        }
+        FReader->SetPosition(18);
+        const uint8_t options = FReader->ReadByte();
+        const String value = FReader->ReadString(options, length);
+        TRawString raw{value, {}};
+        if (runsSize >= 8)
+          for (int32_t i = 0; i < runsSize / 8 && FReader->Left() >= 8; ++i) {
+            const uint16_t index = FReader->ReadWord(), font = FReader->ReadWord();
+            FReader->Skip(4);
+            if (index < value.size()) raw.Runs.emplace_back(index, font);
+          }
+        if (!raw.Runs.empty() && raw.Runs.front().first == 0) {
+          // The box's own font is the first run's; runs that only repeat it add nothing.
+          const TdxXLSFont& first = FFonts[static_cast<size_t>(FontIndex(raw.Runs.front().second))];
+          if (first.Handle != nullptr) text.Font().SetHandle(first.Handle);
+          if (raw.Runs.size() == 1) raw.Runs.clear();
+        }
+        text.SetText(BuildString(raw));
+      },
+      [&] { box->EndUpdate(); });
+}
+
+void TdxSpreadSheetXLSReader::ReadNote() {
+  const uint16_t row = FReader->ReadWord(), column = FReader->ReadWord();
+  const uint16_t flags = FReader->ReadWord(), id = FReader->ReadWord();
+  auto it = FObjects.find(id);
+  if (it == FObjects.end() || it->second == nullptr) return;
+  const String author = FReader->Left() >= 3 ? FReader->ReadUnicodeString() : String();
+  auto* comment = static_cast<TdxSpreadSheetCommentContainer*>(ReplaceContainer(it->second, true));
+  TdxSpreadSheetCell* cell = TdxSpreadSheetCellHelper::CellAt(row, column, FCurrentSheet);
+  try {
+    comment->SetCell(cell);
+  } catch (const EdxSpreadSheetError& e) {
+    // A second comment on a cell: the first one stays.
+    FObjects.erase(it);
+    FCurrentSheet->Containers().Delete(comment);
+    DoError(e.Message(), MT::ssmtWarning);
+    return;
+  }
+  comment->BeginUpdate();
+  comment->SetVisible((flags & 0x0002) != 0);
+  comment->SetAuthor(author);
+  const TRect bounds = FDrawingReader->Grid(FCurrentSheet).CalculateBounds(*comment);
+  if (bounds.Width() <= 0 || bounds.Height() <= 0) {
+    comment->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+    comment->Calculator().UpdateAnchors(
+        TdxSpreadSheetCommentContainer::GetDefaultPosition(FCurrentSheet, cell));
+  }
+  comment->EndUpdate();
 }
 
 void TdxSpreadSheetXLSReader::ReadFilePass() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/xls/XLSDrawing.h"
 #include "spreadsheet/formats/xls/XLSFormula.h"
 #include "spreadsheet/formats/xls/XLSRecords.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
@@ -115,6 +116,13 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadPageHeadersFooters();
   void ApplyPageSetup();
   void ReadHyperlinkTooltip();
+  // Drawing objects: their Office drawing data, OBJ, the text of a text box and comments.
+  void ReadDrawing();
+  void ReadObject();
+  void ReadTextObject();
+  void ReadNote();
+  // The object of an OBJ id as a container of the class (replaced when it is of another).
+  TdxSpreadSheetContainer* ReplaceContainer(TdxSpreadSheetContainer* AContainer, bool AComment);
   void ReadCondFmt();
   void ReadCF();
   void ReadCFEx();
@@ -178,6 +186,8 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
     class TdxSpreadSheetCustomConditionalFormattingRule* Rule = nullptr;  // not owned
   };
   std::vector<TConditionalFormat> FConditionalFormats;
+  std::unique_ptr<TdxSpreadSheetMSODrawingReader> FDrawingReader;
+  std::map<uint16_t, class TdxSpreadSheetContainer*> FObjects;  // by OBJ id, not owned
   // Hyperlinks with the target they take once every sheet exists.
   std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
 };

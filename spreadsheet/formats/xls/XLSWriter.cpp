@@ -11,6 +11,7 @@
 #include "platform/text/Case.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
+#include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formats/xls/XLSTexts.h"
@@ -21,6 +22,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -271,6 +273,15 @@ void TdxSpreadSheetXLSWriter::PrepareData() {
       }
     }
   }
+  // Text boxes and comments name their fonts in the font table; the drawing writer numbers the
+  // objects and collects the pictures, each once.
+  for (TdxSpreadSheetTableView* sheet : FSheets)
+    for (int32_t i = 0; i < sheet->Containers().Count(); ++i)
+      if (auto* text = dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(sheet->Containers().Items(i)))
+        FFontList.Add(text->TextBox().Font().Handle());
+  FDrawingWriter = std::make_unique<TdxSpreadSheetMSODrawingWriter>(
+      [this](TdxSpreadSheetFontHandle* AFont) { return FontIndex(AFont); });
+  FDrawingWriter->Prepare(FSheets);
   // The NAME records of called functions follow the defined names.
   for (size_t i = 0; i < FNameCaptions.size(); ++i) {
     auto it = FFunctionNames.find(UpperName(FNameCaptions[i]));
@@ -350,6 +361,11 @@ void TdxSpreadSheetXLSWriter::WriteData() {
     FWriter.WriteBlock(body, 8);
   });
   WriteSharedStringTable();
+  if (!FDrawingWriter->Empty()) {
+    const std::vector<uint8_t> group = FDrawingWriter->DrawingGroup();
+    Record(dxXLS::MSODRAWINGGROUP,
+           [&] { FWriter.WriteBlock(group.data(), static_cast<int64_t>(group.size())); });
+  }
   Record(dxXLS::EOFRECORD, [] {});
   for (size_t i = 0; i < FSheets.size(); ++i) WriteSheet(FSheets[i], i);
   ProgressHelper().EndStage();
@@ -817,6 +833,50 @@ void TdxSpreadSheetXLSWriter::WriteSharedStringTable() {
 
 // --- sheets ---------------------------------------------------------------------------------
 
+void TdxSpreadSheetXLSWriter::WriteDrawingObjects(TdxSpreadSheetTableView* ASheet) {
+  TdxSpreadSheetContainers& list = ASheet->Containers();
+  if (list.Count() == 0) return;
+  const TdxSpreadSheetGrid grid(ASheet);
+  int64_t firstRecord = -1, total = 0;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TdxSpreadSheetContainer& container = *list.Items(i);
+    if (FDrawingWriter->ObjectId(&container) <= 0) continue;
+    const std::vector<uint8_t> data = FDrawingWriter->ContainerData(grid, container, firstRecord < 0);
+    if (firstRecord < 0) firstRecord = FWorkbookData.Size();
+    Record(dxXLS::MSODRAWING, [&] { FWriter.WriteBlock(data.data(), static_cast<int64_t>(data.size())); });
+    total += static_cast<int64_t>(data.size()) +
+             (dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(&container) != nullptr ? 8 : 0);
+    for (const auto& [id, body] : FDrawingWriter->ObjectRecords(container))
+      Record(id, [&] { FWriter.WriteBlock(body.data(), static_cast<int64_t>(body.size())); });
+  }
+  if (firstRecord >= 0 && total > 32) {
+    // The drawing and group containers of the sheet's first record enclose every object.
+    std::vector<uint8_t>& stream = FWorkbookData.Data();
+    auto set = [&](int64_t AAt, int64_t AValue) {
+      for (int32_t k = 0; k < 4; ++k)
+        stream[static_cast<size_t>(AAt + k)] = static_cast<uint8_t>(static_cast<uint64_t>(AValue) >> (8 * k));
+    };
+    set(firstRecord + 8, total - 8);
+    set(firstRecord + 32, total - 32);
+  }
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(list.Items(i));
+    const int32_t id = comment != nullptr ? FDrawingWriter->ObjectId(comment) : 0;
+    if (id <= 0 || comment->Cell() == nullptr || comment->Cell()->RowIndex() > dxXLS::MaxRow ||
+        comment->Cell()->ColumnIndex() > dxXLS::MaxColumn)
+      continue;
+    Record(dxXLS::NOTE, [&] {
+      FWriter.WriteWord(static_cast<uint16_t>(comment->Cell()->RowIndex()));
+      FWriter.WriteWord(static_cast<uint16_t>(comment->Cell()->ColumnIndex()));
+      FWriter.WriteWord(comment->Visible() ? 0x0002 : 0);
+      FWriter.WriteWord(static_cast<uint16_t>(id));
+      // The author in UTF-16, so that every name comes back as it was.
+      FWriter.WriteSimpleString(comment->Author(), 2);
+      FWriter.WriteByte(0);
+    });
+  }
+}
+
 void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t AIndex) {
   TdxCustomSpreadSheet& book = *SpreadSheet();
   // The sheet's BOUNDSHEET record learns where its substream begins.
@@ -886,6 +946,7 @@ void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t
   WriteColumns(ASheet);
   WriteRows(ASheet);
   WriteCells(ASheet);
+  WriteDrawingObjects(ASheet);
   WritePane(ASheet);
   WriteSelection(ASheet);
   WriteHyperlinks(ASheet);

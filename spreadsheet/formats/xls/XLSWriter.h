@@ -8,6 +8,7 @@
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXWriter.h"
+#include "spreadsheet/formats/xls/XLSDrawing.h"
 #include "spreadsheet/formats/xls/XLSFormula.h"
 #include "spreadsheet/formats/xls/XLSRecords.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -80,6 +81,8 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void WriteFormulaCell(TdxSpreadSheetCell& ACell, uint16_t AXF);
   void WriteFormulaBytes(TdxSpreadSheetCustomFormula& AFormula, int32_t ARow, int32_t AColumn, bool AForCell,
                          bool AAbsolute);
+  // MSODRAWING, OBJ, TXO and CONTINUE records of the sheet's objects, then NOTE of its comments.
+  void WriteDrawingObjects(TdxSpreadSheetTableView* ASheet);
   void WritePane(TdxSpreadSheetTableView* ASheet);
   void WriteSelection(TdxSpreadSheetTableView* ASheet);
   void WriteHyperlinks(TdxSpreadSheetTableView* ASheet);
@@ -125,4 +128,5 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   int64_t FDroppedCells = 0, FDroppedMergedAreas = 0;
   int64_t FReferencesBeyondGrid = 0;  // written as reference errors
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
+  std::unique_ptr<TdxSpreadSheetMSODrawingWriter> FDrawingWriter;
 };

@@ -1,0 +1,94 @@
+// A picture and a comment in workbooks exchanged with LibreOffice: its workbook packages, binary
+// workbooks and OpenDocument files open here with both, and ours go through it and come back.
+// Runs `soffice --headless --convert-to`; without soffice on the PATH the test is skipped.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/interop/WorkbookInterop.h"
+#include "spreadsheet/formats/tests/SheetObjectsSamples.h"
+#include "spreadsheet/formats/xls/XLSFormat.h"
+
+namespace fs = std::filesystem;
+using namespace officeinterop;
+using namespace objectstest;
+
+namespace {
+
+// The picture and the comment: at 100 x 50 pixels on B2, and on A1. AWidthSlack: pixels the width
+// may be off by.
+void ExpectPictureAndComment(TdxSpreadSheet& ABook, int32_t AWidthSlack = 1) {
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+  ASSERT_NE(view, nullptr);
+  TdxSpreadSheetPictureContainer* picture = nullptr;
+  for (int32_t i = 0; i < view->Containers().Count(); ++i)
+    if (auto* found = dynamic_cast<TdxSpreadSheetPictureContainer*>(view->Containers().Items(i)))
+      picture = found;
+  ASSERT_NE(picture, nullptr);
+  const TRect bounds = picture->Calculator().CalculateBounds();
+  EXPECT_NEAR(bounds.Width(), 100, AWidthSlack);
+  EXPECT_NEAR(bounds.Height(), 50, 1);
+  const TRect b2 = TdxSpreadSheetContainerCalculator::CellBounds(view, 1, 1);
+  EXPECT_NEAR(bounds.Left, b2.Left, 1);
+  EXPECT_NEAR(bounds.Top, b2.Top, 1);
+  ASSERT_NE(picture->AnchorPoint1().Cell(), nullptr);
+  EXPECT_EQ(picture->AnchorPoint1().Cell()->RowIndex(), 1);
+  EXPECT_EQ(picture->AnchorPoint1().Cell()->ColumnIndex(), 1);
+  ASSERT_NE(picture->Picture().Image(), nullptr);
+  EXPECT_EQ(picture->Picture().Image()->Width(), 100);
+  TdxSpreadSheetCommentContainer* comment = view->Containers().FindCommentContainer(0, 0);
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(platform::ToUtf8(comment->Text()), "A note");
+}
+
+TEST(TdxSpreadSheetObjectsInterop, APictureAndACommentGoThroughLibreOfficeAndBack) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterXLSFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("objects-interop");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  // The programs measure a column's characters with the digits of different default fonts, so
+  // their pixels of one column differ: the picture stays inside a wide column B, from whose left
+  // edge both measure alike.
+  view->Columns().CreateItem(1)->SetSize(100);
+  view->Columns().CreateItem(1)->SetCustomSize(true);
+  auto* picture = view->Containers().Add<TdxSpreadSheetPictureContainer>();
+  picture->Picture().SetImage(SolidPicture(100, 50, 0xFF2060A0));
+  picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catOneCell);
+  picture->AnchorPoint1().SetCell(CellAt(view, 1, 1));
+  picture->AnchorPoint2().SetOffset({100, 50});
+  view->Containers().AddCommentContainer(CellAt(view, 0, 0))->SetText(u"A note");
+  ExpectPictureAndComment(book);
+
+  for (const std::string ours : {"ours.xlsx", "ours.xls"}) {
+    const fs::path saved = SaveOurs(scratch, book, ours);
+    for (const std::string theirs : {"xlsx", "xls", "ods"}) {
+      SCOPED_TRACE(ours + " through " + theirs);
+      TdxSpreadSheet copy;
+      const fs::path folder = scratch.Folder / ("theirs-" + theirs);
+      ASSERT_TRUE(Convert(scratch, saved, theirs, folder));
+      copy.LoadFromFile(platform::FromUtf8((folder / (saved.stem().string() + "." + theirs)).string()));
+      // A binary workbook places the picture's end as a fraction of its column, other files in
+      // pixels; LibreOffice's pixels of a column are wider than ours, so where it turns one into
+      // the other the width moves by that difference.
+      const bool fractionToPixels =
+          (ours == "ours.xlsx" && theirs == "xls") || (ours == "ours.xls" && theirs == "ods");
+      const int32_t slack = fractionToPixels ? 6 : 1;
+      ExpectPictureAndComment(copy, slack);
+      // Their file saved by us again reads back with both.
+      TdxSpreadSheet again;
+      const fs::path resaved = SaveOurs(scratch, copy, "again" + saved.extension().string());
+      again.LoadFromFile(platform::FromUtf8(resaved.string()));
+      ExpectPictureAndComment(again, slack);
+    }
+  }
+}
+
+}  // namespace

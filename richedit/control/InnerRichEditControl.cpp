@@ -3,8 +3,11 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DocumentChangesHandler.h"
+#include "richedit/control/KeyboardHandler.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
@@ -58,6 +61,8 @@ void TdxInnerRichEditControl::BeginInitialize() {
   TdxInnerRichEditDocumentServer::BeginInitialize();
   RegisterCommands();
   FKeyboardController = CreateKeyboardController();
+  if (auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get()))
+    keyboard->Initialize();
   SubscribeDocumentModelEvents();
 }
 
@@ -76,7 +81,12 @@ void TdxInnerRichEditControl::EndInitialize() {
 }
 
 std::unique_ptr<TdxCustomKeyboardController> TdxInnerRichEditControl::CreateKeyboardController() {
-  return std::make_unique<TdxCustomKeyboardController>();
+  return std::make_unique<TdxRichEditKeyboardController>(this);
+}
+
+void TdxInnerRichEditControl::FlushPendingTextInput() {
+  if (auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get()))
+    if (keyboard->DefaultHandler()) keyboard->DefaultHandler()->FlushPendingTextInput();
 }
 
 // The command table
@@ -235,6 +245,11 @@ void TdxInnerRichEditControl::EndBatchUpdate() {
   if (changes->RaiseUpdateUI) RaiseUpdateUI();
 }
 
+void TdxInnerRichEditControl::ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) {
+  if (FOwner && DocumentModel() && !DocumentModel()->IsUpdateLocked()) FOwner->ApplyDeferredRedraw(AActions);
+  TdxInnerRichEditDocumentServer::ProcessChangeActions(AActions);
+}
+
 void TdxInnerRichEditControl::RaiseUpdateUI() { UpdateUI.Invoke(); }
 
 void TdxInnerRichEditControl::OnUpdateUI() {
@@ -303,6 +318,9 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
 void TdxInnerRichEditControl::CreateDocumentFormatting() {
   if (FFormatter || !FActiveView || !DocumentModel()) return;
   TdxDocumentModel& model = *DocumentModel();
+  // Text is measured at the layout unit's resolution: a document without fonts gets them here.
+  if (model.FontCache() == nullptr)
+    model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
   std::shared_ptr<IdxBoxMeasurerProvider> provider;
   if (FMeasurerFactory)
     provider = FMeasurerFactory(model);
@@ -314,6 +332,7 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
   if (!provider || !provider->GetMeasurer()) TdxRichEditExceptions::RaiseInternalError();
   FMeasurerProvider = std::move(provider);
   FDocumentLayout = std::make_unique<TdxDocumentLayout>(&model, FMeasurerProvider);
+  ++FLayoutGeneration;
   FFormattingController = CreateDocumentFormattingController(*FActiveView, *FDocumentLayout);
   FActiveView->SetDocumentLayout(FDocumentLayout.get());
   FActiveView->SetFormattingController(FFormattingController.get());
@@ -324,8 +343,10 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
       });
   FFormattingController->PageFormattingComplete.Subscribe(
       [this](const TdxPageFormattingCompleteEventArgs& AArgs) {
-        if (FForwardPages && AArgs.Page())
+        if (FForwardPages && AArgs.Page()) {
           FActiveView->OnPageFormattingComplete(*AArgs.Page(), AArgs.DocumentFormattingComplete());
+          OnVisiblePagesChanged.Invoke();
+        }
       });
   FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
   FFormatter = std::make_unique<TdxBackgroundFormatter>(*FLayoutSteps);

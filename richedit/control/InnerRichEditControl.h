@@ -142,6 +142,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   TdxBackgroundFormatter* BackgroundFormatter() const { return FFormatter.get(); }
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController.get(); }
   TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout.get(); }
+  // Counts the layouts made: what holds on to parts of a layout compares it to know it is gone.
+  uint64_t LayoutGeneration() const { return FLayoutGeneration; }
 
   // The update bracket's control-side changes; none outside the bracket.
   TdxRichEditControlDeferredChanges* ControlDeferredChanges() const { return FDeferredChanges.get(); }
@@ -151,6 +153,9 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool Overtype() const { return FOvertype; }
   void SetOvertype(bool AValue);
   TdxCustomKeyboardController* KeyboardController() const { return FKeyboardController.get(); }
+  // Inserts the characters typed and not yet inserted: before any command, a click, a loss of
+  // focus, a save or an export, so that nothing typed is lost or lands after them.
+  void FlushPendingTextInput();
 
   // The inner control's own operations, each through the command of its role.
   void Undo();
@@ -168,6 +173,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;
   platform::MulticastEvent<> OnActiveViewChanged;
+  // Raised on the formatting thread when a page of the active view was laid out: handlers must
+  // not touch the document.
   platform::MulticastEvent<> OnVisiblePagesChanged;
   // The shortcut notification the keyboard controller raises before a shortcut's command runs.
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
@@ -180,6 +187,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // The owner's subclass makes its own; the default is the plain controller.
   virtual std::unique_ptr<TdxCustomKeyboardController> CreateKeyboardController();
 
+  // The owner redraws for the actions of a finished update, then the server raises its events.
+  void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) override;
   void BeginBatchUpdate() override;
   void EndBatchUpdate() override;
   void OnUpdateUI() override;
@@ -207,6 +216,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxDocumentFormatterLayoutSteps> FLayoutSteps;
   std::unique_ptr<TdxBackgroundFormatter> FFormatter;
   std::vector<std::function<void()>> FModelSubscriptions;
+  uint64_t FLayoutGeneration = 0;
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
   // Off while the engine resets from a position: the pages it touches then are arranged after.

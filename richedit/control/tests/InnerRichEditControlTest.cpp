@@ -8,6 +8,8 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/RichEditViewRepository.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -23,31 +25,6 @@
 namespace {
 
 using TdxControlDouble = TdxRichEditControlDouble;
-
-// The visual control as the inner control sees it: no window, no views of its own.
-class TdxInnerControlOwnerDouble : public IdxInnerRichEditControlOwner {
- public:
-  explicit TdxInnerControlOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
-  IdxRichEditControl* GetRichEditControl() override { return FControl; }
-  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override { return nullptr; }
-  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
-      TdxDocumentModel&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
-      TdxInnerRichEditDocumentServer& AServer) override {
-    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
-  }
-  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
-                           const TdxDocumentModelChangeActions& AActions) override {
-    AServer.RaiseDeferredEventsCore(AActions);
-  }
-  bool Enabled() const override { return IsEnabled; }
-  bool IsEnabled = true;
-
- private:
-  IdxRichEditControl* FControl;
-};
 
 class TdxViewDouble : public TdxPageBasedRichEditView {
  public:
@@ -212,6 +189,92 @@ TEST_F(TdxInnerRichEditControlTest, OnlyAnEnabledWritableControlIsEditable) {
     EXPECT_EQ(Control->ReadOnly(), c.ReadOnly);
   }
   EXPECT_EQ(Control->DocumentModel(), &Model);
+}
+
+}  // namespace
+
+namespace {
+
+// A control with the published control's three views, not yet initialised.
+class TdxInnerControlViewsTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    Owner.MakeViews = [this] { return std::make_unique<TdxRichEditViewRepository>(&Window); };
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+  }
+  void TearDown() override { Control.reset(); }
+
+  TdxRichEditControlDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+TEST_F(TdxInnerControlViewsTest, TheViewsArePrintLayoutSimpleAndDraftAndTheFirstIsTheOneAskedBefore) {
+  EXPECT_EQ(Control->ActiveView(), nullptr);
+  EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::PrintLayout);
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::Draft);
+  Control->EndInitialize();
+
+  ASSERT_NE(Control->Views(), nullptr);
+  const TdxRichEditViewType expected[] = {TdxRichEditViewType::PrintLayout, TdxRichEditViewType::Simple,
+                                          TdxRichEditViewType::Draft};
+  ASSERT_EQ(Control->Views()->ViewCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Control->Views()->GetView(i)->Type(), expected[i]) << i;
+  ASSERT_NE(Control->ActiveView(), nullptr);
+  EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(2));
+  EXPECT_NE(Control->DocumentLayout(), nullptr);
+
+  Control->SetActiveViewType(TdxRichEditViewType::Simple);
+  EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(1));
+}
+
+TEST_F(TdxInnerControlViewsTest, WithoutAViewAskedForThePrintLayoutComesFirst) {
+  Control->EndInitialize();
+  ASSERT_NE(Control->ActiveView(), nullptr);
+  EXPECT_EQ(Control->ActiveView()->Type(), TdxRichEditViewType::PrintLayout);
+}
+
+TEST_F(TdxInnerControlViewsTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {
+  Control->EndInitialize();
+  const int32_t before = Owner.RedrawsAfterEndUpdate;
+  EXPECT_EQ(Control->ControlDeferredChanges(), nullptr);
+  Control->BeginUpdate();
+  Control->BeginUpdate();
+  ASSERT_NE(Control->ControlDeferredChanges(), nullptr);
+  Control->ControlDeferredChanges()->Redraw = true;
+  Control->EndUpdate();
+  Control->ControlDeferredChanges()->Redraw = true;
+  EXPECT_EQ(Owner.RedrawsAfterEndUpdate, before);
+  Control->EndUpdate();
+  EXPECT_EQ(Owner.RedrawsAfterEndUpdate, before + 1);
+  EXPECT_EQ(Control->ControlDeferredChanges(), nullptr);
+  // The caret is hidden for the bracket and shown again after it.
+  EXPECT_EQ(Owner.CaretHides, Owner.CaretShows);
+}
+
+TEST_F(TdxInnerControlViewsTest, UIUpdatesWaitForTheBracketOrTheIdlePass) {
+  Control->EndInitialize();
+  int32_t updates = 0;
+  Control->UpdateUI.Subscribe([&] { ++updates; });
+  Control->BeginUpdate();
+  Control->SetOvertype(true);
+  Control->SetReadOnly(true);
+  EXPECT_EQ(updates, 0);
+  Control->EndUpdate();
+  EXPECT_EQ(updates, 1);
+
+  Control->SetUpdateUIOnIdle(true);
+  Control->SetOvertype(false);
+  EXPECT_EQ(updates, 1);
+  Control->ApplyChangesOnIdle();
+  EXPECT_EQ(updates, 2);
 }
 
 }  // namespace

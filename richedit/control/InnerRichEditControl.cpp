@@ -175,7 +175,12 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
 bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
 
 void TdxInnerRichEditControl::BeginDocumentRendering() {
-  if (FFormatter) FFormatter->BeginDocumentRendering();
+  if (!FFormatter) return;
+  // A frame needs the pages the view shows, not the whole document: the primary layout stops
+  // once the view has its visible pages (the view learns of each page on the formatting thread,
+  // which runs this predicate too).
+  FFormatter->BeginDocumentRendering(
+      [this](int32_t) { return FActiveView != nullptr && FActiveView->PageViewInfoGenerationComplete(); });
 }
 
 void TdxInnerRichEditControl::EndDocumentRendering() {

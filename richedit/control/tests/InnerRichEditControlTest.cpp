@@ -131,6 +131,24 @@ TEST_F(TdxInnerRichEditControlTest, EditsAreLaidOutAgainAndTheViewFollows) {
   ExpectLayoutEqualsAFreshOne();
 }
 
+TEST_F(TdxInnerRichEditControlTest, AFrameWaitsForThePagesTheViewShowsAndNotForTheRestOfTheDocument) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(2000, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Control->BeginDocumentRendering();
+    EXPECT_TRUE(View.PageViewInfoGenerationComplete());
+    EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+    ExpectViewShowsLayoutPages();
+    Control->EndDocumentRendering();
+    // An edit on the first page starts the layout over from there.
+    Main().InsertText(0, u"inserted words go here ");
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {
   Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
   PlainParagraphs();

@@ -15,6 +15,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/DocumentPrinter.h"
@@ -54,6 +55,7 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   FViews.reset();
   for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
   FModelSubscriptions.clear();
+  if (FSpellCheckerListener != 0) TdxSpellCheckerInstance::UnregisterListener(FSpellCheckerListener);
   FKeyboardController.reset();
 }
 
@@ -64,6 +66,9 @@ void TdxInnerRichEditControl::BeginInitialize() {
   if (auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get()))
     keyboard->Initialize();
   SubscribeDocumentModelEvents();
+  FSpellCheckerListener =
+      TdxSpellCheckerInstance::RegisterListener([this](void*) { ResetSpellCheckerManagers(); });
+  ResetSpellCheckerManagers();
 }
 
 void TdxInnerRichEditControl::EndInitialize() {
@@ -161,6 +166,7 @@ bool TdxInnerRichEditControl::CanRedo() {
 void TdxInnerRichEditControl::SetReadOnly(bool AValue) {
   if (FReadOnly == AValue) return;
   FReadOnly = AValue;
+  ResetSpellCheckerManagers();
   OnReadOnlyChanged.Invoke();
   OnUpdateUI();
 }
@@ -173,6 +179,34 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
 }
 
 bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
+
+bool TdxInnerRichEditControl::IsSpellCheckingAvailable() const {
+  return TdxSpellCheckerInstance::CurrentSpellChecker() != nullptr && IsEditable();
+}
+
+std::unique_ptr<TdxRichEditSpellCheckerManager> TdxInnerRichEditControl::CreateSpellCheckerManager(
+    TdxPieceTable* APieceTable) const {
+  if (IsSpellCheckingAvailable()) return std::make_unique<TdxRichEditSpellCheckerManager>(APieceTable);
+  return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
+}
+
+void TdxInnerRichEditControl::ResetSpellCheckerManagers() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  // The worker reads the managers while it lays out the spelling marks.
+  if (FFormatter) FFormatter->BeginDocumentUpdate();
+  platform::TryFinally(
+      [&] {
+        for (TdxCustomPieceTable* table : model->GetPieceTables(true)) {
+          auto* pieceTable = static_cast<TdxPieceTable*>(table);
+          pieceTable->SetSpellCheckerManager(CreateSpellCheckerManager(pieceTable));
+          pieceTable->SpellCheckerManager()->Initialize();
+        }
+      },
+      [&] {
+        if (FFormatter) FFormatter->EndDocumentUpdate();
+      });
+}
 
 void TdxInnerRichEditControl::BeginDocumentRendering() {
   if (!FFormatter) return;
@@ -308,6 +342,7 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                  // A document loaded or cleared: its old boxes and pages mean nothing any more.
                  FRecreateDocumentFormatting = false;
                  DestroyDocumentFormatting();
+                 ResetSpellCheckerManagers();
                  CreateDocumentFormatting();
                } else if (AArgs.DeferredChanges) {
                  ResetDocumentLayout(*AArgs.DeferredChanges);

@@ -9,6 +9,7 @@
 #include "richedit/control/CommandTable.h"
 #include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/editing/SpellChecker.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -23,6 +24,8 @@ class TdxInnerRichEditControl;
 class TdxRichEditCustomViewRepository;
 class TdxRichEditView;
 class TdxHyperlinkClickEventArgs;
+class TdxPieceTable;
+class TdxRichEditSpellCheckerManager;
 
 // What the inner control asks of the visual control that made it. Only GetRichEditControl must
 // be given; the rest answer as a control without a window would.
@@ -156,6 +159,16 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // Inserts the characters typed and not yet inserted: before any command, a click, a loss of
   // focus, a save or an export, so that nothing typed is lost or lands after them.
   void FlushPendingTextInput();
+  // A spell checker is set for the process and the document can be edited.
+  virtual bool IsSpellCheckingAvailable() const;
+  // What a piece table checks with: the full manager while spell checking is available, else the
+  // empty one.
+  virtual std::unique_ptr<TdxRichEditSpellCheckerManager> CreateSpellCheckerManager(
+      TdxPieceTable* APieceTable) const;
+  // Every piece table of the document gets a new manager, its whole text unchecked; the worker is
+  // held meanwhile. Done when the process's spell checker or the editability changes and when a
+  // document is loaded.
+  void ResetSpellCheckerManagers();
 
   // The inner control's own operations, each through the command of its role.
   void Undo();
@@ -220,6 +233,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
   // Off while the engine resets from a position: the pages it touches then are arranged after.
+  TdxSpellCheckerInstance::TToken FSpellCheckerListener = 0;
   bool FForwardPages = true;
   bool FReadOnly = false;
   bool FOvertype = false;

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/TryFinally.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/ControlOptions.h"
@@ -18,6 +19,8 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SpellChecker.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
@@ -146,6 +149,35 @@ TEST_F(TdxInnerRichEditControlTest, AFrameWaitsForThePagesTheViewShowsAndNotForT
     // An edit on the first page starts the layout over from there.
     Main().InsertText(0, u"inserted words go here ");
   }
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest, TheTextIsCheckedForSpellingOnlyWithASpellCheckerAndWhileEditable) {
+  struct TdxSpellCheckerDouble : IdxSpellChecker {};
+  Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  const auto checks = [this] {
+    return dynamic_cast<TdxEmptySpellCheckerManager*>(Main().SpellCheckerManager()) == nullptr;
+  };
+  EXPECT_FALSE(checks());
+  TdxSpellCheckerInstance::SetInstance(std::make_shared<TdxSpellCheckerDouble>());
+  platform::TryFinally(
+      [&] {
+        ASSERT_TRUE(checks());
+        // The whole text waits for the checker.
+        const TdxUncheckedIntervalCollection& unchecked = Main().SpellCheckerManager()->UncheckedIntervals();
+        ASSERT_NE(unchecked.Count(), 0);
+        EXPECT_EQ(unchecked[0]->NormalizedStart(), 0);
+        EXPECT_EQ(unchecked[unchecked.Count() - 1]->NormalizedEnd(),
+                  TdxDocumentModelPosition::FromDocumentEnd(&Main()).LogPosition());
+        Control->SetReadOnly(true);
+        EXPECT_FALSE(checks());
+        Control->SetReadOnly(false);
+        EXPECT_TRUE(checks());
+      },
+      [] { TdxSpellCheckerInstance::SetInstance(nullptr); });
+  EXPECT_FALSE(checks());
   ExpectLayoutEqualsAFreshOne();
 }
 

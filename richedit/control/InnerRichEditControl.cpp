@@ -30,15 +30,20 @@ class TdxInnerControlDocumentChangesHandler : public TdxControlDocumentChangesHa
  public:
   TdxInnerControlDocumentChangesHandler(TdxDocumentFormattingController& AFormattingController,
                                         TdxBackgroundFormatter& AFormatter, TdxRichEditView& AView,
-                                        bool& AForwardPages)
+                                        TdxInnerRichEditControl& AControl, bool& AForwardPages)
       : TdxControlDocumentChangesHandler(AFormattingController, AFormatter, AView),
+        FControl(AControl),
         FForwardPages(AForwardPages) {}
 
  protected:
   void SubscribePageFormattingComplete() override { FForwardPages = true; }
   void UnsubscribePageFormattingComplete() override { FForwardPages = false; }
+  void ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions) override {
+    FControl.ProcessSelectionChanges(AActions);
+  }
 
  private:
+  TdxInnerRichEditControl& FControl;
   bool& FForwardPages;
 };
 
@@ -179,6 +184,15 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
 }
 
 bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
+
+void TdxInnerRichEditControl::ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions) {
+  using A = TdxDocumentModelChangeAction;
+  if (AActions.Contains(A::ResetSelectionLayout) || AActions.Contains(A::ResetCaretInputPositionFormatting))
+    SelectionLayoutReset.Invoke();
+  if (AActions.Contains(A::ActivePieceTableChanged)) OnActivePieceTableChanged();
+}
+
+void TdxInnerRichEditControl::OnActivePieceTableChanged() { ActivePieceTableChanged.Invoke(); }
 
 bool TdxInnerRichEditControl::IsSpellCheckingAvailable() const {
   return TdxSpellCheckerInstance::CurrentSpellChecker() != nullptr && IsEditable();
@@ -418,7 +432,7 @@ void TdxInnerRichEditControl::ResetDocumentLayout(TdxDocumentModelDeferredChange
   // The layout is of the main text; a change elsewhere (a header, a text box) may move any page.
   if (type != TdxDocumentLayoutResetType::None && !AChanges.AdditionalChangedPieceTables().empty())
     type = TdxDocumentLayoutResetType::AllPrimaryLayout;
-  TdxInnerControlDocumentChangesHandler handler(*FFormattingController, *FFormatter, *FActiveView,
+  TdxInnerControlDocumentChangesHandler handler(*FFormattingController, *FFormatter, *FActiveView, *this,
                                                 FForwardPages);
   handler.NotifyDocumentChanged(*static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()), AChanges,
                                 type);

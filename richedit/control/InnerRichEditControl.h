@@ -159,6 +159,13 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // Inserts the characters typed and not yet inserted: before any command, a click, a loss of
   // focus, a save or an export, so that nothing typed is lost or lands after them.
   void FlushPendingTextInput();
+  // What one finished model update did to the selection, on the UI thread while the worker is
+  // held: a stale selection layout or caret input formatting raises SelectionLayoutReset, a
+  // switch of the piece table being edited (main text, header, footer, text box) goes to
+  // OnActivePieceTableChanged.
+  virtual void ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions);
+  // Raises ActivePieceTableChanged.
+  virtual void OnActivePieceTableChanged();
   // A spell checker is set for the process and the document can be edited.
   virtual bool IsSpellCheckingAvailable() const;
   // What a piece table checks with: the full manager while spell checking is available, else the
@@ -189,6 +196,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // Raised on the formatting thread when a page of the active view was laid out: handlers must
   // not touch the document.
   platform::MulticastEvent<> OnVisiblePagesChanged;
+  platform::MulticastEvent<> SelectionLayoutReset;
+  platform::MulticastEvent<> ActivePieceTableChanged;
   // The shortcut notification the keyboard controller raises before a shortcut's command runs.
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
 

@@ -181,6 +181,27 @@ TEST_F(TdxInnerRichEditControlTest, TheTextIsCheckedForSpellingOnlyWithASpellChe
   ExpectLayoutEqualsAFreshOne();
 }
 
+TEST_F(TdxInnerRichEditControlTest,
+       TheEndOfAnUpdateTellsOfAStaleSelectionLayoutAndOfAnotherEditedPieceTable) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(20, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  bool selectionReset = false;
+  bool pieceTableChanged = false;
+  Control->SelectionLayoutReset.Subscribe([&] { selectionReset = true; });
+  Control->ActivePieceTableChanged.Subscribe([&] { pieceTableChanged = true; });
+
+  Main().InsertText(3, u"typed ");
+  EXPECT_TRUE(selectionReset);
+  EXPECT_FALSE(pieceTableChanged);
+
+  selectionReset = false;
+  Model.SetActivePieceTable(&Main(), nullptr);
+  EXPECT_TRUE(selectionReset);
+  EXPECT_TRUE(pieceTableChanged);
+  ExpectLayoutEqualsAFreshOne();
+}
+
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {
   Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
   PlainParagraphs();

@@ -185,6 +185,17 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
 
 bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
 
+bool TdxInnerRichEditControl::HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) {
+  if (ACheckModifiers && !IsHyperlinkModifierKeysPress()) return false;
+  std::unique_ptr<TdxControlCommand> command =
+      CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::FollowHyperlink));
+  auto* fieldCommand = dynamic_cast<IdxFieldCommand*>(command.get());
+  if (fieldCommand == nullptr) return false;
+  fieldCommand->SetField(&AField);
+  command->Execute();
+  return true;
+}
+
 void TdxInnerRichEditControl::ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions) {
   using A = TdxDocumentModelChangeAction;
   if (AActions.Contains(A::ResetSelectionLayout) || AActions.Contains(A::ResetCaretInputPositionFormatting))

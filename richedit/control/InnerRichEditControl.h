@@ -110,6 +110,10 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void RegisterCommand(const TdxCommandClass& AClass) override;
   void UnregisterCommand(const TdxCommandClass& AClass) override;
   bool IsHyperlinkModifierKeysPress() const override;
+  // Follows AField's hyperlink through the registry's follow-hyperlink command (which must take
+  // the field, IdxFieldCommand); with ACheckModifiers only while the hyperlink keys are held.
+  // The hyperlink click event is not raised yet.
+  bool HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) override;
   void BeginDocumentRendering() override;
   void EndDocumentRendering() override;
   bool CanCloseExistingDocument() override {

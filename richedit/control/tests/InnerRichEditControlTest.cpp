@@ -3,10 +3,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/TryFinally.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/RichEditViewRepository.h"
@@ -17,6 +19,7 @@
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SpellChecker.h"
@@ -200,6 +203,40 @@ TEST_F(TdxInnerRichEditControlTest,
   EXPECT_TRUE(selectionReset);
   EXPECT_TRUE(pieceTableChanged);
   ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest, AClickedHyperlinkIsFollowedByTheRegisteredCommandWithItsField) {
+  class TdxFollowDouble : public TdxRichEditCommand, public IdxFieldCommand {
+   public:
+    TdxFollowDouble(IdxRichEditControl* AControl, std::vector<const TdxField*>& AFollowed)
+        : TdxRichEditCommand(AControl), FFollowed(AFollowed) {}
+    void SetField(const TdxField* AField) override { FField = AField; }
+    void ForceExecute(IdxCommandUIState&) override { FFollowed.push_back(FField); }
+
+   protected:
+    void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+   private:
+    std::vector<const TdxField*>& FFollowed;
+    const TdxField* FField = nullptr;
+  };
+  TdxField field(&Main());
+  EXPECT_FALSE(Control->HandleHyperlinkClick(field, false));
+  std::vector<const TdxField*> followed;
+  TdxCommandClass follow;
+  follow.Create = [&followed](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+    return std::make_unique<TdxFollowDouble>(AControl, followed);
+  };
+  TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::FollowHyperlink, follow);
+  platform::TryFinally(
+      [&] {
+        // The hyperlink keys are not held.
+        EXPECT_FALSE(Control->HandleHyperlinkClick(field, true));
+        EXPECT_TRUE(followed.empty());
+        EXPECT_TRUE(Control->HandleHyperlinkClick(field, false));
+        EXPECT_EQ(followed, std::vector<const TdxField*>{&field});
+      },
+      [] { TdxControlCommandRegistry::Clear(); });
 }
 
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {

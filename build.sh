@@ -12,7 +12,7 @@ packages=(
   libhunspell-dev hunspell hunspell-ru hunspell-en-us
   libjpeg62-turbo-dev zlib1g-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
-  xvfb poppler-utils
+  xvfb xauth poppler-utils
   xdotool x11-apps
 )
 

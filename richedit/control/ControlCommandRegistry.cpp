@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -9,6 +10,7 @@ struct TdxControlCommandTables {
   std::array<std::vector<TdxCommandClass>, 2> CommandTable;
   std::array<std::vector<TdxKeyboardTableRow>, 4> Keyboard;
   std::array<std::optional<TdxCommandClass>, static_cast<size_t>(TdxControlCommandRole::Count)> Roles;
+  std::set<uint16_t> EditingIds;
 };
 
 TdxControlCommandTables& ControlCommandTables() {
@@ -50,6 +52,14 @@ void TdxControlCommandRegistry::RegisterKeyCharCommand(TdxKeyboardTableKind ATab
 const std::vector<TdxKeyboardTableRow>& TdxControlCommandRegistry::KeyboardTable(
     TdxKeyboardTableKind ATable) {
   return ControlCommandTables().Keyboard[static_cast<size_t>(ATable)];
+}
+
+void TdxControlCommandRegistry::RegisterEditingCommandId(TdxRichEditCommandId AId) {
+  ControlCommandTables().EditingIds.insert(static_cast<uint16_t>(AId));
+}
+
+bool TdxControlCommandRegistry::IsEditingCommandId(TdxRichEditCommandId AId) {
+  return ControlCommandTables().EditingIds.count(static_cast<uint16_t>(AId)) != 0;
 }
 
 void TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole ARole,

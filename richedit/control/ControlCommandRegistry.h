@@ -113,6 +113,10 @@ class TdxControlCommandRegistry {
                                      const TdxCommandClass& AClass);
   static const std::vector<TdxKeyboardTableRow>& KeyboardTable(TdxKeyboardTableKind ATable);
 
+  // The identifiers whose shortcuts change the document (the keyboard's CanKeyDownModifyEdit).
+  static void RegisterEditingCommandId(TdxRichEditCommandId AId);
+  static bool IsEditingCommandId(TdxRichEditCommandId AId);
+
   static void RegisterRoleCommand(TdxControlCommandRole ARole, const TdxCommandClass& AClass);
   // None when nothing is registered for the role.
   static const TdxCommandClass* RoleCommand(TdxControlCommandRole ARole);

@@ -3,8 +3,11 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DocumentChangesHandler.h"
+#include "richedit/control/KeyboardHandler.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
@@ -12,6 +15,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/DocumentPrinter.h"
@@ -26,15 +30,20 @@ class TdxInnerControlDocumentChangesHandler : public TdxControlDocumentChangesHa
  public:
   TdxInnerControlDocumentChangesHandler(TdxDocumentFormattingController& AFormattingController,
                                         TdxBackgroundFormatter& AFormatter, TdxRichEditView& AView,
-                                        bool& AForwardPages)
+                                        TdxInnerRichEditControl& AControl, bool& AForwardPages)
       : TdxControlDocumentChangesHandler(AFormattingController, AFormatter, AView),
+        FControl(AControl),
         FForwardPages(AForwardPages) {}
 
  protected:
   void SubscribePageFormattingComplete() override { FForwardPages = true; }
   void UnsubscribePageFormattingComplete() override { FForwardPages = false; }
+  void ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions) override {
+    FControl.ProcessSelectionChanges(AActions);
+  }
 
  private:
+  TdxInnerRichEditControl& FControl;
   bool& FForwardPages;
 };
 
@@ -51,6 +60,7 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   FViews.reset();
   for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
   FModelSubscriptions.clear();
+  if (FSpellCheckerListener != 0) TdxSpellCheckerInstance::UnregisterListener(FSpellCheckerListener);
   FKeyboardController.reset();
 }
 
@@ -58,7 +68,12 @@ void TdxInnerRichEditControl::BeginInitialize() {
   TdxInnerRichEditDocumentServer::BeginInitialize();
   RegisterCommands();
   FKeyboardController = CreateKeyboardController();
+  if (auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get()))
+    keyboard->Initialize();
   SubscribeDocumentModelEvents();
+  FSpellCheckerListener =
+      TdxSpellCheckerInstance::RegisterListener([this](void*) { ResetSpellCheckerManagers(); });
+  ResetSpellCheckerManagers();
 }
 
 void TdxInnerRichEditControl::EndInitialize() {
@@ -76,7 +91,12 @@ void TdxInnerRichEditControl::EndInitialize() {
 }
 
 std::unique_ptr<TdxCustomKeyboardController> TdxInnerRichEditControl::CreateKeyboardController() {
-  return std::make_unique<TdxCustomKeyboardController>();
+  return std::make_unique<TdxRichEditKeyboardController>(this);
+}
+
+void TdxInnerRichEditControl::FlushPendingTextInput() {
+  if (auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get()))
+    if (keyboard->DefaultHandler()) keyboard->DefaultHandler()->FlushPendingTextInput();
 }
 
 // The command table
@@ -151,6 +171,7 @@ bool TdxInnerRichEditControl::CanRedo() {
 void TdxInnerRichEditControl::SetReadOnly(bool AValue) {
   if (FReadOnly == AValue) return;
   FReadOnly = AValue;
+  ResetSpellCheckerManagers();
   OnReadOnlyChanged.Invoke();
   OnUpdateUI();
 }
@@ -164,8 +185,61 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
 
 bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
 
+bool TdxInnerRichEditControl::HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) {
+  if (ACheckModifiers && !IsHyperlinkModifierKeysPress()) return false;
+  std::unique_ptr<TdxControlCommand> command =
+      CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::FollowHyperlink));
+  auto* fieldCommand = dynamic_cast<IdxFieldCommand*>(command.get());
+  if (fieldCommand == nullptr) return false;
+  fieldCommand->SetField(&AField);
+  command->Execute();
+  return true;
+}
+
+void TdxInnerRichEditControl::ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions) {
+  using A = TdxDocumentModelChangeAction;
+  if (AActions.Contains(A::ResetSelectionLayout) || AActions.Contains(A::ResetCaretInputPositionFormatting))
+    SelectionLayoutReset.Invoke();
+  if (AActions.Contains(A::ActivePieceTableChanged)) OnActivePieceTableChanged();
+}
+
+void TdxInnerRichEditControl::OnActivePieceTableChanged() { ActivePieceTableChanged.Invoke(); }
+
+bool TdxInnerRichEditControl::IsSpellCheckingAvailable() const {
+  return TdxSpellCheckerInstance::CurrentSpellChecker() != nullptr && IsEditable();
+}
+
+std::unique_ptr<TdxRichEditSpellCheckerManager> TdxInnerRichEditControl::CreateSpellCheckerManager(
+    TdxPieceTable* APieceTable) const {
+  if (IsSpellCheckingAvailable()) return std::make_unique<TdxRichEditSpellCheckerManager>(APieceTable);
+  return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
+}
+
+void TdxInnerRichEditControl::ResetSpellCheckerManagers() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  // The worker reads the managers while it lays out the spelling marks.
+  if (FFormatter) FFormatter->BeginDocumentUpdate();
+  platform::TryFinally(
+      [&] {
+        for (TdxCustomPieceTable* table : model->GetPieceTables(true)) {
+          auto* pieceTable = static_cast<TdxPieceTable*>(table);
+          pieceTable->SetSpellCheckerManager(CreateSpellCheckerManager(pieceTable));
+          pieceTable->SpellCheckerManager()->Initialize();
+        }
+      },
+      [&] {
+        if (FFormatter) FFormatter->EndDocumentUpdate();
+      });
+}
+
 void TdxInnerRichEditControl::BeginDocumentRendering() {
-  if (FFormatter) FFormatter->BeginDocumentRendering();
+  if (!FFormatter) return;
+  // A frame needs the pages the view shows, not the whole document: the primary layout stops
+  // once the view has its visible pages (the view learns of each page on the formatting thread,
+  // which runs this predicate too).
+  FFormatter->BeginDocumentRendering(
+      [this](int32_t) { return FActiveView != nullptr && FActiveView->PageViewInfoGenerationComplete(); });
 }
 
 void TdxInnerRichEditControl::EndDocumentRendering() {
@@ -235,6 +309,11 @@ void TdxInnerRichEditControl::EndBatchUpdate() {
   if (changes->RaiseUpdateUI) RaiseUpdateUI();
 }
 
+void TdxInnerRichEditControl::ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) {
+  if (FOwner && DocumentModel() && !DocumentModel()->IsUpdateLocked()) FOwner->ApplyDeferredRedraw(AActions);
+  TdxInnerRichEditDocumentServer::ProcessChangeActions(AActions);
+}
+
 void TdxInnerRichEditControl::RaiseUpdateUI() { UpdateUI.Invoke(); }
 
 void TdxInnerRichEditControl::OnUpdateUI() {
@@ -288,6 +367,7 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                  // A document loaded or cleared: its old boxes and pages mean nothing any more.
                  FRecreateDocumentFormatting = false;
                  DestroyDocumentFormatting();
+                 ResetSpellCheckerManagers();
                  CreateDocumentFormatting();
                } else if (AArgs.DeferredChanges) {
                  ResetDocumentLayout(*AArgs.DeferredChanges);
@@ -303,6 +383,9 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
 void TdxInnerRichEditControl::CreateDocumentFormatting() {
   if (FFormatter || !FActiveView || !DocumentModel()) return;
   TdxDocumentModel& model = *DocumentModel();
+  // Text is measured at the layout unit's resolution: a document without fonts gets them here.
+  if (model.FontCache() == nullptr)
+    model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
   std::shared_ptr<IdxBoxMeasurerProvider> provider;
   if (FMeasurerFactory)
     provider = FMeasurerFactory(model);
@@ -314,6 +397,7 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
   if (!provider || !provider->GetMeasurer()) TdxRichEditExceptions::RaiseInternalError();
   FMeasurerProvider = std::move(provider);
   FDocumentLayout = std::make_unique<TdxDocumentLayout>(&model, FMeasurerProvider);
+  ++FLayoutGeneration;
   FFormattingController = CreateDocumentFormattingController(*FActiveView, *FDocumentLayout);
   FActiveView->SetDocumentLayout(FDocumentLayout.get());
   FActiveView->SetFormattingController(FFormattingController.get());
@@ -324,8 +408,10 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
       });
   FFormattingController->PageFormattingComplete.Subscribe(
       [this](const TdxPageFormattingCompleteEventArgs& AArgs) {
-        if (FForwardPages && AArgs.Page())
+        if (FForwardPages && AArgs.Page()) {
           FActiveView->OnPageFormattingComplete(*AArgs.Page(), AArgs.DocumentFormattingComplete());
+          OnVisiblePagesChanged.Invoke();
+        }
       });
   FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
   FFormatter = std::make_unique<TdxBackgroundFormatter>(*FLayoutSteps);
@@ -357,7 +443,7 @@ void TdxInnerRichEditControl::ResetDocumentLayout(TdxDocumentModelDeferredChange
   // The layout is of the main text; a change elsewhere (a header, a text box) may move any page.
   if (type != TdxDocumentLayoutResetType::None && !AChanges.AdditionalChangedPieceTables().empty())
     type = TdxDocumentLayoutResetType::AllPrimaryLayout;
-  TdxInnerControlDocumentChangesHandler handler(*FFormattingController, *FFormatter, *FActiveView,
+  TdxInnerControlDocumentChangesHandler handler(*FFormattingController, *FFormatter, *FActiveView, *this,
                                                 FForwardPages);
   handler.NotifyDocumentChanged(*static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()), AChanges,
                                 type);

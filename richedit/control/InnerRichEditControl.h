@@ -9,6 +9,7 @@
 #include "richedit/control/CommandTable.h"
 #include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/editing/SpellChecker.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -23,6 +24,8 @@ class TdxInnerRichEditControl;
 class TdxRichEditCustomViewRepository;
 class TdxRichEditView;
 class TdxHyperlinkClickEventArgs;
+class TdxPieceTable;
+class TdxRichEditSpellCheckerManager;
 
 // What the inner control asks of the visual control that made it. Only GetRichEditControl must
 // be given; the rest answer as a control without a window would.
@@ -107,6 +110,10 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void RegisterCommand(const TdxCommandClass& AClass) override;
   void UnregisterCommand(const TdxCommandClass& AClass) override;
   bool IsHyperlinkModifierKeysPress() const override;
+  // Follows AField's hyperlink through the registry's follow-hyperlink command (which must take
+  // the field, IdxFieldCommand); with ACheckModifiers only while the hyperlink keys are held.
+  // The hyperlink click event is not raised yet.
+  bool HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) override;
   void BeginDocumentRendering() override;
   void EndDocumentRendering() override;
   bool CanCloseExistingDocument() override {
@@ -142,6 +149,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   TdxBackgroundFormatter* BackgroundFormatter() const { return FFormatter.get(); }
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController.get(); }
   TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout.get(); }
+  // Counts the layouts made: what holds on to parts of a layout compares it to know it is gone.
+  uint64_t LayoutGeneration() const { return FLayoutGeneration; }
 
   // The update bracket's control-side changes; none outside the bracket.
   TdxRichEditControlDeferredChanges* ControlDeferredChanges() const { return FDeferredChanges.get(); }
@@ -151,6 +160,26 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool Overtype() const { return FOvertype; }
   void SetOvertype(bool AValue);
   TdxCustomKeyboardController* KeyboardController() const { return FKeyboardController.get(); }
+  // Inserts the characters typed and not yet inserted: before any command, a click, a loss of
+  // focus, a save or an export, so that nothing typed is lost or lands after them.
+  void FlushPendingTextInput();
+  // What one finished model update did to the selection, on the UI thread while the worker is
+  // held: a stale selection layout or caret input formatting raises SelectionLayoutReset, a
+  // switch of the piece table being edited (main text, header, footer, text box) goes to
+  // OnActivePieceTableChanged.
+  virtual void ProcessSelectionChanges(const TdxDocumentModelChangeActions& AActions);
+  // Raises ActivePieceTableChanged.
+  virtual void OnActivePieceTableChanged();
+  // A spell checker is set for the process and the document can be edited.
+  virtual bool IsSpellCheckingAvailable() const;
+  // What a piece table checks with: the full manager while spell checking is available, else the
+  // empty one.
+  virtual std::unique_ptr<TdxRichEditSpellCheckerManager> CreateSpellCheckerManager(
+      TdxPieceTable* APieceTable) const;
+  // Every piece table of the document gets a new manager, its whole text unchecked; the worker is
+  // held meanwhile. Done when the process's spell checker or the editability changes and when a
+  // document is loaded.
+  void ResetSpellCheckerManagers();
 
   // The inner control's own operations, each through the command of its role.
   void Undo();
@@ -168,7 +197,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;
   platform::MulticastEvent<> OnActiveViewChanged;
+  // Raised on the formatting thread when a page of the active view was laid out: handlers must
+  // not touch the document.
   platform::MulticastEvent<> OnVisiblePagesChanged;
+  platform::MulticastEvent<> SelectionLayoutReset;
+  platform::MulticastEvent<> ActivePieceTableChanged;
   // The shortcut notification the keyboard controller raises before a shortcut's command runs.
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
 
@@ -180,6 +213,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // The owner's subclass makes its own; the default is the plain controller.
   virtual std::unique_ptr<TdxCustomKeyboardController> CreateKeyboardController();
 
+  // The owner redraws for the actions of a finished update, then the server raises its events.
+  void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) override;
   void BeginBatchUpdate() override;
   void EndBatchUpdate() override;
   void OnUpdateUI() override;
@@ -207,9 +242,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxDocumentFormatterLayoutSteps> FLayoutSteps;
   std::unique_ptr<TdxBackgroundFormatter> FFormatter;
   std::vector<std::function<void()>> FModelSubscriptions;
+  uint64_t FLayoutGeneration = 0;
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
   // Off while the engine resets from a position: the pages it touches then are arranged after.
+  TdxSpellCheckerInstance::TToken FSpellCheckerListener = 0;
   bool FForwardPages = true;
   bool FReadOnly = false;
   bool FOvertype = false;

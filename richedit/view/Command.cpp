@@ -64,6 +64,13 @@ std::unique_ptr<TdxControlCommand> TdxCommandClassRegistry::CreateCommand(TdxRic
   return commandClass->Create(AControl);
 }
 
+// TdxControlCommand
+
+void TdxControlCommand::Execute() {
+  if (FRichEditControl) FRichEditControl->FlushPendingTextInput();
+  TdxCommand::Execute();
+}
+
 // TdxCommand
 
 void TdxCommand::Execute() {

@@ -92,6 +92,9 @@ class TdxCommand {
 class TdxControlCommand : public TdxCommand {
  public:
   explicit TdxControlCommand(IdxRichEditControl* AControl) : FRichEditControl(AControl) {}
+  // Text still waiting in the keyboard's buffer goes in first, whoever runs the command (keys,
+  // ribbon, menu, API), so that the command sees it and nothing typed lands after it.
+  void Execute() override;
   IdxRichEditControl* RichEditControl() const { return FRichEditControl; }  // not owned
   IdxRichEditControl* GetControl() const { return FRichEditControl; }
   String GetImageName() const { return CommandClass().ImageName; }

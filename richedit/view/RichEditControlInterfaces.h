@@ -151,6 +151,8 @@ class IdxRichEditControl : public IdxBatchUpdatable {
   }
   virtual void HideCaret() {}
   virtual void ShowCaret() {}
+  // Inserts the text typed and not yet inserted; every command asks it before it runs.
+  virtual void FlushPendingTextInput() {}
   // Resizes and redraws; inside an update only marks both for its end.
   virtual void ResizeAndRedraw() {}
   virtual void PerformResizeNow() {}

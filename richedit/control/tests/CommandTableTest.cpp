@@ -7,6 +7,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
@@ -37,28 +38,6 @@ TdxCommandClass TaggedClass(TdxRichEditCommandId AId, int32_t ATag) {
   return result;
 }
 
-class TdxCommandOwnerDouble : public IdxInnerRichEditControlOwner {
- public:
-  explicit TdxCommandOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
-  IdxRichEditControl* GetRichEditControl() override { return FControl; }
-  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override { return nullptr; }
-  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
-      TdxDocumentModel&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
-      TdxInnerRichEditDocumentServer& AServer) override {
-    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
-  }
-  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
-                           const TdxDocumentModelChangeActions& AActions) override {
-    AServer.RaiseDeferredEventsCore(AActions);
-  }
-
- private:
-  IdxRichEditControl* FControl;
-};
-
 class TdxCommandTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +62,7 @@ class TdxCommandTableTest : public ::testing::Test {
   }
 
   TdxRichEditControlDouble Window;
-  TdxCommandOwnerDouble Owner{&Window};
+  TdxInnerControlOwnerDouble Owner{&Window};
   std::unique_ptr<TdxInnerRichEditControl> Control;
 };
 

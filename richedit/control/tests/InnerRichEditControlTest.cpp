@@ -3,19 +3,27 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/core/TryFinally.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/RichEditViewRepository.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SpellChecker.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
@@ -23,31 +31,6 @@
 namespace {
 
 using TdxControlDouble = TdxRichEditControlDouble;
-
-// The visual control as the inner control sees it: no window, no views of its own.
-class TdxInnerControlOwnerDouble : public IdxInnerRichEditControlOwner {
- public:
-  explicit TdxInnerControlOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
-  IdxRichEditControl* GetRichEditControl() override { return FControl; }
-  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override { return nullptr; }
-  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
-      TdxDocumentModel&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
-      TdxInnerRichEditDocumentServer& AServer) override {
-    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
-  }
-  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
-                           const TdxDocumentModelChangeActions& AActions) override {
-    AServer.RaiseDeferredEventsCore(AActions);
-  }
-  bool Enabled() const override { return IsEnabled; }
-  bool IsEnabled = true;
-
- private:
-  IdxRichEditControl* FControl;
-};
 
 class TdxViewDouble : public TdxPageBasedRichEditView {
  public:
@@ -154,6 +137,108 @@ TEST_F(TdxInnerRichEditControlTest, EditsAreLaidOutAgainAndTheViewFollows) {
   ExpectLayoutEqualsAFreshOne();
 }
 
+TEST_F(TdxInnerRichEditControlTest, AFrameWaitsForThePagesTheViewShowsAndNotForTheRestOfTheDocument) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(2000, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Control->BeginDocumentRendering();
+    EXPECT_TRUE(View.PageViewInfoGenerationComplete());
+    EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+    ExpectViewShowsLayoutPages();
+    Control->EndDocumentRendering();
+    // An edit on the first page starts the layout over from there.
+    Main().InsertText(0, u"inserted words go here ");
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest, TheTextIsCheckedForSpellingOnlyWithASpellCheckerAndWhileEditable) {
+  struct TdxSpellCheckerDouble : IdxSpellChecker {};
+  Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  const auto checks = [this] {
+    return dynamic_cast<TdxEmptySpellCheckerManager*>(Main().SpellCheckerManager()) == nullptr;
+  };
+  EXPECT_FALSE(checks());
+  TdxSpellCheckerInstance::SetInstance(std::make_shared<TdxSpellCheckerDouble>());
+  platform::TryFinally(
+      [&] {
+        ASSERT_TRUE(checks());
+        // The whole text waits for the checker.
+        const TdxUncheckedIntervalCollection& unchecked = Main().SpellCheckerManager()->UncheckedIntervals();
+        ASSERT_NE(unchecked.Count(), 0);
+        EXPECT_EQ(unchecked[0]->NormalizedStart(), 0);
+        EXPECT_EQ(unchecked[unchecked.Count() - 1]->NormalizedEnd(),
+                  TdxDocumentModelPosition::FromDocumentEnd(&Main()).LogPosition());
+        Control->SetReadOnly(true);
+        EXPECT_FALSE(checks());
+        Control->SetReadOnly(false);
+        EXPECT_TRUE(checks());
+      },
+      [] { TdxSpellCheckerInstance::SetInstance(nullptr); });
+  EXPECT_FALSE(checks());
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest,
+       TheEndOfAnUpdateTellsOfAStaleSelectionLayoutAndOfAnotherEditedPieceTable) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(20, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  bool selectionReset = false;
+  bool pieceTableChanged = false;
+  Control->SelectionLayoutReset.Subscribe([&] { selectionReset = true; });
+  Control->ActivePieceTableChanged.Subscribe([&] { pieceTableChanged = true; });
+
+  Main().InsertText(3, u"typed ");
+  EXPECT_TRUE(selectionReset);
+  EXPECT_FALSE(pieceTableChanged);
+
+  selectionReset = false;
+  Model.SetActivePieceTable(&Main(), nullptr);
+  EXPECT_TRUE(selectionReset);
+  EXPECT_TRUE(pieceTableChanged);
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TEST_F(TdxInnerRichEditControlTest, AClickedHyperlinkIsFollowedByTheRegisteredCommandWithItsField) {
+  class TdxFollowDouble : public TdxRichEditCommand, public IdxFieldCommand {
+   public:
+    TdxFollowDouble(IdxRichEditControl* AControl, std::vector<const TdxField*>& AFollowed)
+        : TdxRichEditCommand(AControl), FFollowed(AFollowed) {}
+    void SetField(const TdxField* AField) override { FField = AField; }
+    void ForceExecute(IdxCommandUIState&) override { FFollowed.push_back(FField); }
+
+   protected:
+    void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+   private:
+    std::vector<const TdxField*>& FFollowed;
+    const TdxField* FField = nullptr;
+  };
+  TdxField field(&Main());
+  EXPECT_FALSE(Control->HandleHyperlinkClick(field, false));
+  std::vector<const TdxField*> followed;
+  TdxCommandClass follow;
+  follow.Create = [&followed](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+    return std::make_unique<TdxFollowDouble>(AControl, followed);
+  };
+  TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::FollowHyperlink, follow);
+  platform::TryFinally(
+      [&] {
+        // The hyperlink keys are not held.
+        EXPECT_FALSE(Control->HandleHyperlinkClick(field, true));
+        EXPECT_TRUE(followed.empty());
+        EXPECT_TRUE(Control->HandleHyperlinkClick(field, false));
+        EXPECT_EQ(followed, std::vector<const TdxField*>{&field});
+      },
+      [] { TdxControlCommandRegistry::Clear(); });
+}
+
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {
   Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
   PlainParagraphs();
@@ -212,6 +297,92 @@ TEST_F(TdxInnerRichEditControlTest, OnlyAnEnabledWritableControlIsEditable) {
     EXPECT_EQ(Control->ReadOnly(), c.ReadOnly);
   }
   EXPECT_EQ(Control->DocumentModel(), &Model);
+}
+
+}  // namespace
+
+namespace {
+
+// A control with the published control's three views, not yet initialised.
+class TdxInnerControlViewsTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    Owner.MakeViews = [this] { return std::make_unique<TdxRichEditViewRepository>(&Window); };
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+  }
+  void TearDown() override { Control.reset(); }
+
+  TdxRichEditControlDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+TEST_F(TdxInnerControlViewsTest, TheViewsArePrintLayoutSimpleAndDraftAndTheFirstIsTheOneAskedBefore) {
+  EXPECT_EQ(Control->ActiveView(), nullptr);
+  EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::PrintLayout);
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::Draft);
+  Control->EndInitialize();
+
+  ASSERT_NE(Control->Views(), nullptr);
+  const TdxRichEditViewType expected[] = {TdxRichEditViewType::PrintLayout, TdxRichEditViewType::Simple,
+                                          TdxRichEditViewType::Draft};
+  ASSERT_EQ(Control->Views()->ViewCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Control->Views()->GetView(i)->Type(), expected[i]) << i;
+  ASSERT_NE(Control->ActiveView(), nullptr);
+  EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(2));
+  EXPECT_NE(Control->DocumentLayout(), nullptr);
+
+  Control->SetActiveViewType(TdxRichEditViewType::Simple);
+  EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(1));
+}
+
+TEST_F(TdxInnerControlViewsTest, WithoutAViewAskedForThePrintLayoutComesFirst) {
+  Control->EndInitialize();
+  ASSERT_NE(Control->ActiveView(), nullptr);
+  EXPECT_EQ(Control->ActiveView()->Type(), TdxRichEditViewType::PrintLayout);
+}
+
+TEST_F(TdxInnerControlViewsTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {
+  Control->EndInitialize();
+  const int32_t before = Owner.RedrawsAfterEndUpdate;
+  EXPECT_EQ(Control->ControlDeferredChanges(), nullptr);
+  Control->BeginUpdate();
+  Control->BeginUpdate();
+  ASSERT_NE(Control->ControlDeferredChanges(), nullptr);
+  Control->ControlDeferredChanges()->Redraw = true;
+  Control->EndUpdate();
+  Control->ControlDeferredChanges()->Redraw = true;
+  EXPECT_EQ(Owner.RedrawsAfterEndUpdate, before);
+  Control->EndUpdate();
+  EXPECT_EQ(Owner.RedrawsAfterEndUpdate, before + 1);
+  EXPECT_EQ(Control->ControlDeferredChanges(), nullptr);
+  // The caret is hidden for the bracket and shown again after it.
+  EXPECT_EQ(Owner.CaretHides, Owner.CaretShows);
+}
+
+TEST_F(TdxInnerControlViewsTest, UIUpdatesWaitForTheBracketOrTheIdlePass) {
+  Control->EndInitialize();
+  int32_t updates = 0;
+  Control->UpdateUI.Subscribe([&] { ++updates; });
+  Control->BeginUpdate();
+  Control->SetOvertype(true);
+  Control->SetReadOnly(true);
+  EXPECT_EQ(updates, 0);
+  Control->EndUpdate();
+  EXPECT_EQ(updates, 1);
+
+  Control->SetUpdateUIOnIdle(true);
+  Control->SetOvertype(false);
+  EXPECT_EQ(updates, 1);
+  Control->ApplyChangesOnIdle();
+  EXPECT_EQ(updates, 2);
 }
 
 }  // namespace

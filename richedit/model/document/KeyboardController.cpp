@@ -110,9 +110,9 @@ void TdxCustomKeyboardController::KeyDown(uint16_t& Key, TShiftState Shift) {
       Dispatch([&](IdxKeyboardHandlerService& AService) { return AService.KeyDown(args); });
 }
 
-void TdxCustomKeyboardController::KeyPress(Char& Key) {
+void TdxCustomKeyboardController::KeyPress(Char& Key, TShiftState AShift) {
   if (FSuppressKeyPressHandling) return;
-  TdxKeyPressEventArgs args(Key, TShiftState());
+  TdxKeyPressEventArgs args(Key, AShift);
   Dispatch([&](IdxKeyboardHandlerService& AService) { return AService.KeyPress(args); });
 }
 

@@ -86,7 +86,8 @@ class TdxCustomKeyboardController {
 
   virtual bool CanKeyDownModifyEdit(uint16_t Key, TShiftState Shift);
   virtual void KeyDown(uint16_t& Key, TShiftState Shift);
-  virtual void KeyPress(Char& Key);
+  // AShift: the modifiers held with the character (Alt+I, Ctrl+Alt+C are typed characters too).
+  virtual void KeyPress(Char& Key, TShiftState AShift = TShiftState());
   virtual void KeyUp(uint16_t& Key, TShiftState Shift);
 
  private:
@@ -94,4 +95,22 @@ class TdxCustomKeyboardController {
 
   std::vector<std::shared_ptr<IdxKeyboardHandlerService>> FHandlers;
   bool FSuppressKeyPressHandling = false;
+};
+
+// Forwards every question to another service, so that a service can be added to a controller
+// while its owner keeps it elsewhere.
+class TdxKeyboardHandlerServiceWrapper : public IdxKeyboardHandlerService {
+ public:
+  explicit TdxKeyboardHandlerServiceWrapper(std::shared_ptr<IdxKeyboardHandlerService> AService)
+      : FService(std::move(AService)) {}
+  const std::shared_ptr<IdxKeyboardHandlerService>& Service() const { return FService; }
+  bool CanKeyDownModifyEdit(const TdxKeyEventArgs& Args) override {
+    return FService && FService->CanKeyDownModifyEdit(Args);
+  }
+  bool KeyDown(const TdxKeyEventArgs& Args) override { return FService && FService->KeyDown(Args); }
+  bool KeyUp(const TdxKeyEventArgs& Args) override { return FService && FService->KeyUp(Args); }
+  bool KeyPress(const TdxKeyPressEventArgs& Args) override { return FService && FService->KeyPress(Args); }
+
+ private:
+  std::shared_ptr<IdxKeyboardHandlerService> FService;
 };

@@ -1,0 +1,117 @@
+// One character typed in the middle of a long document shown by the editor control: the model
+// update (with the layout reset it causes), the incremental layout until the edited page is laid
+// out again, and the repaint of the rows around the caret, each in milliseconds per keystroke.
+// Together they should stay well under a frame (16 ms) and flat from 50 to 500 pages.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "control-typing";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+  return application;
+}
+
+// APages letter pages of twelve paragraphs each.
+std::string PagesRtf(int32_t APages) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
+  for (int32_t p = 0; p < APages; ++p) {
+    for (int32_t i = 0; i < 12; ++i)
+      rtf +=
+          "\\pard A paragraph of ordinary text that runs over a line and a little more, so that each page "
+          "carries rows of words the way a report does.\\par";
+    if (p + 1 < APages) rtf += "\\page";
+  }
+  return rtf + "}";
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point AFrom, std::chrono::steady_clock::time_point ATo) {
+  return std::chrono::duration<double, std::milli>(ATo - AFrom).count();
+}
+
+void BM_TypeOneCharacterMidDocument(benchmark::State& AState) {
+  Application();
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  const int32_t pages = static_cast<int32_t>(AState.range(0));
+  TdxRichEditControl control;
+  control.resize(900, 700);
+  TdxDocumentModel& model = *control.DocumentModel();
+  const std::string rtf = PagesRtf(pages);
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  control.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+  TdxBackgroundFormatter* formatter = control.InnerControl()->BackgroundFormatter();
+  if (formatter == nullptr) {
+    AState.SkipWithError("the control has no layout");
+    return;
+  }
+  formatter->WaitForPrimaryLayoutComplete();
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  // The middle page's first paragraph: the caret goes there and the view shows that page.
+  const int32_t paragraph = 12 * (pages / 2);
+  int32_t position = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 10;
+  model.Selection()->SetStart(position);
+  model.Selection()->SetEnd(position);
+  control.InnerControl()->BeginDocumentRendering();
+  control.ActiveView()->ScrollToPage(pages / 2);
+  control.InnerControl()->EndDocumentRendering();
+  QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+  control.render(&image);
+
+  double modelMs = 0;
+  double layoutMs = 0;
+  double paintMs = 0;
+  int64_t keystrokes = 0;
+  for (auto _ : AState) {
+    const auto start = std::chrono::steady_clock::now();
+    table.InsertText(position, u"x");
+    ++position;
+    model.Selection()->SetStart(position);
+    model.Selection()->SetEnd(position);
+    const auto updated = std::chrono::steady_clock::now();
+    const TdxParagraph* edited = table.Paragraphs()->GetItem(paragraph);
+    formatter->WaitForPrimaryLayoutReachesLogPosition(edited->LogPosition() + edited->Length() - 1);
+    const auto laidOut = std::chrono::steady_clock::now();
+    const TRect& caret = control.Caret().Bounds();
+    const QRect rows(0, caret.Top - caret.Height(), control.width(), 3 * std::max(caret.Height(), 20));
+    control.render(&image, rows.topLeft(), QRegion(rows));
+    const auto painted = std::chrono::steady_clock::now();
+    modelMs += Milliseconds(start, updated);
+    layoutMs += Milliseconds(updated, laidOut);
+    paintMs += Milliseconds(laidOut, painted);
+    ++keystrokes;
+  }
+  const double n = static_cast<double>(std::max<int64_t>(keystrokes, 1));
+  AState.counters["model_ms"] = modelMs / n;
+  AState.counters["layout_ms"] = layoutMs / n;
+  AState.counters["paint_ms"] = paintMs / n;
+  AState.counters["total_ms"] = (modelMs + layoutMs + paintMs) / n;
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypeOneCharacterMidDocument)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_MAIN();

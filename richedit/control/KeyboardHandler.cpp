@@ -1,0 +1,262 @@
+#include "richedit/control/KeyboardHandler.h"
+
+#include <chrono>
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
+#include "platform/text/CharClass.h"
+#include "richedit/control/InnerRichEditControl.h"
+
+namespace {
+
+constexpr uint32_t kPendingTextFlushInterval = 100;
+constexpr uint16_t kKeyboardHandlerVkRightMenu = 0xA5;
+
+TdxTickCountProvider& KeyboardTickCountProvider() {
+  static TdxTickCountProvider provider;
+  return provider;
+}
+
+}  // namespace
+
+void SetKeyboardTickCountProvider(TdxTickCountProvider AProvider) {
+  KeyboardTickCountProvider() = std::move(AProvider);
+}
+
+uint32_t KeyboardTickCount() {
+  if (const TdxTickCountProvider& provider = KeyboardTickCountProvider()) return provider();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// TdxRichEditKeyboardCustomHandler
+
+TdxRichEditKeyboardCustomHandler::TdxRichEditKeyboardCustomHandler(TdxRichEditKeyboardController* AController)
+    : FController(AController) {}
+
+void TdxRichEditKeyboardCustomHandler::RegisterKeyCommand(uint16_t AKey, TShiftState AShift,
+                                                          const TdxCommandClass& AClass) {
+  const TShortCut shortCut = ShortCut(AKey, AShift);
+  if (!FKeyHandlerIdTable.emplace(shortCut, AClass.Id).second)
+    throw platform::InvalidOperationException(u"Duplicates not allowed");
+  if (FController && FController->InnerControl()) FController->InnerControl()->RegisterCommand(AClass);
+}
+
+void TdxRichEditKeyboardCustomHandler::RegisterKeyCharCommand(Char AChar, TShiftState AShift,
+                                                              const TdxCommandClass& AClass) {
+  if (const std::optional<uint16_t> key = CharToKey(AChar)) RegisterKeyCommand(*key, AShift, AClass);
+}
+
+void TdxRichEditKeyboardCustomHandler::RegisterTable(TdxKeyboardTableKind AKind) {
+  for (const TdxKeyboardTableRow& row : TdxControlCommandRegistry::KeyboardTable(AKind)) {
+    if (row.ByChar)
+      RegisterKeyCharCommand(row.Character, row.Shift, row.Class);
+    else
+      RegisterKeyCommand(row.Key, row.Shift, row.Class);
+  }
+}
+
+TdxRichEditCommandId TdxRichEditKeyboardCustomHandler::GetKeyHandlerIdByShortCut(TShortCut AShortCut) const {
+  const auto found = FKeyHandlerIdTable.find(AShortCut);
+  return found == FKeyHandlerIdTable.end() ? TdxRichEditCommandIdNone : found->second;
+}
+
+bool TdxRichEditKeyboardCustomHandler::CanKeyDownModifyEdit(const TdxKeyEventArgs& Args) {
+  const TdxRichEditCommandId id = GetKeyHandlerIdByShortCut(Args.ShortCut());
+  return id != TdxRichEditCommandIdNone && TdxControlCommandRegistry::IsEditingCommandId(id);
+}
+
+std::unique_ptr<TdxControlCommand> TdxRichEditKeyboardCustomHandler::CreateHandlerCommand(
+    TdxRichEditCommandId AId) {
+  if (!FController || !FController->InnerControl()) return nullptr;
+  return FController->InnerControl()->CreateCommand(AId);
+}
+
+std::unique_ptr<TdxControlCommand> TdxRichEditKeyboardCustomHandler::GetKeyHandlerByShortCut(
+    TShortCut AShortCut) {
+  const TdxRichEditCommandId id = GetKeyHandlerIdByShortCut(AShortCut);
+  return id == TdxRichEditCommandIdNone ? nullptr : CreateHandlerCommand(id);
+}
+
+bool TdxRichEditKeyboardCustomHandler::ExecuteHandlerCommand(TdxControlCommand* ACommand,
+                                                             TShortCut AShortCut) {
+  if (ACommand == nullptr) return false;
+  ExecuteCommand(*ACommand, AShortCut);
+  return true;
+}
+
+void TdxRichEditKeyboardCustomHandler::ExecuteCommand(TdxControlCommand& ACommand, TShortCut) {
+  ACommand.SetCommandSourceType(TdxCommandSourceType::Keyboard);
+  ACommand.Execute();
+}
+
+bool TdxRichEditKeyboardCustomHandler::ProcessShortCut(TShortCut AShortCut) {
+  const TdxRichEditCommandId id = GetKeyHandlerIdByShortCut(AShortCut);
+  if (id == TdxRichEditCommandIdNone) return false;
+  // A shortcut whose identifier has no class makes no command: the key is left to others.
+  const std::unique_ptr<TdxControlCommand> command = GetKeyHandlerByShortCut(AShortCut);
+  if (!command) return false;
+  TdxRichEditShortCutEventArgs args(id, ShortCutShiftState(AShortCut),
+                                    IsKeyPressed(kKeyboardHandlerVkRightMenu), ShortCutKey(AShortCut));
+  if (FController) FController->DoShortCut(args);
+  if (args.Allow() && !args.Handled()) ExecuteHandlerCommand(command.get(), AShortCut);
+  return args.Allow();
+}
+
+bool TdxRichEditKeyboardCustomHandler::HandleKeyDown(const TdxKeyEventArgs& Args) {
+  return ProcessShortCut(Args.ShortCut());
+}
+
+bool TdxRichEditKeyboardCustomHandler::HandleKeyPress(Char AChar, TShiftState AShift) {
+  const std::optional<uint16_t> key = CharToKey(AChar);
+  return key && ProcessShortCut(ShortCut(*key, AShift));
+}
+
+// TdxRichEditKeyboardDefaultHandler
+
+TdxRichEditKeyboardDefaultHandler::TdxRichEditKeyboardDefaultHandler(
+    TdxRichEditKeyboardController* AController)
+    : TdxRichEditKeyboardCustomHandler(AController), FLastFlushTime(KeyboardTickCount()) {}
+
+void TdxRichEditKeyboardDefaultHandler::PopulateCommandTable() {
+  PopulateNavigationCommands();
+  PopulateControlCommands();
+  PopulatePageBreakCommand();
+  RegisterTable(TdxKeyboardTableKind::Main);
+}
+
+bool TdxRichEditKeyboardDefaultHandler::IsTextSplitCharacter(Char AChar) {
+  if ((AChar >= 9 && AChar <= 13) || AChar == 32 || AChar == 133 || AChar == 160 || AChar == 173) return true;
+  return platform::text::IsSeparator(AChar) || platform::text::IsPunctuation(AChar);
+}
+
+void TdxRichEditKeyboardDefaultHandler::ExecuteCommand(TdxControlCommand& ACommand, TShortCut AShortCut) {
+  FlushPendingTextInput();
+  TdxRichEditKeyboardCustomHandler::ExecuteCommand(ACommand, AShortCut);
+}
+
+std::unique_ptr<TdxControlCommand> TdxRichEditKeyboardDefaultHandler::GetKeyHandlerByShortCut(
+    TShortCut AShortCut) {
+  std::unique_ptr<TdxControlCommand> command =
+      TdxRichEditKeyboardCustomHandler::GetKeyHandlerByShortCut(AShortCut);
+  // The text typed before the shortcut goes in first, so the command sees it.
+  if (command) FlushPendingTextInput();
+  return command;
+}
+
+bool TdxRichEditKeyboardDefaultHandler::HandleKeyDown(const TdxKeyEventArgs& Args) {
+  if (ProcessShortCut(Args.ShortCut())) return true;
+  UpdateCursorForHyperlink();
+  return false;
+}
+
+bool TdxRichEditKeyboardDefaultHandler::HandleKeyUp(const TdxKeyEventArgs&) {
+  RestoreCursor();
+  return false;
+}
+
+bool TdxRichEditKeyboardDefaultHandler::HandleKeyPress(Char AChar, TShiftState AShift) {
+  if (TdxRichEditKeyboardCustomHandler::HandleKeyPress(AChar, AShift)) return true;
+  if (AChar <= 31) return false;
+  FText.push_back(AChar);
+  FlushIfNeeded();
+  return true;
+}
+
+void TdxRichEditKeyboardDefaultHandler::FlushIfNeeded() {
+  if (FBeginProcessMultipleKeyPressCount > 0) return;
+  if (KeyboardTickCount() - FLastFlushTime > kPendingTextFlushInterval) FlushPendingTextInput();
+}
+
+void TdxRichEditKeyboardDefaultHandler::EndProcessMultipleKeyPress() {
+  if (FBeginProcessMultipleKeyPressCount == 0) return;
+  if (--FBeginProcessMultipleKeyPressCount == 0) FlushIfNeeded();
+}
+
+void TdxRichEditKeyboardDefaultHandler::FlushPendingTextInput() {
+  FLastFlushTime = KeyboardTickCount();
+  if (FText.empty()) return;
+  // Taken first: a command that flushes again on its way in finds nothing left.
+  const String text = std::move(FText);
+  FText.clear();
+  InsertPendingText(text);
+  FLastFlushTime = KeyboardTickCount();
+}
+
+void TdxRichEditKeyboardDefaultHandler::InsertPendingText(const String& AText) {
+  if (AText.size() == 1) {
+    InsertPiece(AText);
+    return;
+  }
+  size_t start = 0;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (!IsTextSplitCharacter(AText[i])) continue;
+    InsertPiece(AText.substr(start, i + 1 - start));
+    start = i + 1;
+  }
+  if (start < AText.size()) InsertPiece(AText.substr(start));
+}
+
+void TdxRichEditKeyboardDefaultHandler::InsertPiece(const String& AText) {
+  TdxInnerRichEditControl* inner = Controller() ? Controller()->InnerControl() : nullptr;
+  if (inner == nullptr) return;
+  std::unique_ptr<TdxControlCommand> command =
+      inner->CreateCommand(inner->Overtype() ? TdxOvertypeTextCommandId : TdxInsertTextCommandId);
+  auto* textCommand = dynamic_cast<IdxTextCommand*>(command.get());
+  if (textCommand == nullptr) return;
+  textCommand->SetText(AText);
+  command->SetCommandSourceType(TdxCommandSourceType::Keyboard);
+  command->Execute();
+}
+
+void TdxRichEditKeyboardDefaultHandler::UpdateCursorForHyperlink() {
+  IdxRichEditControl* control = Controller() ? Controller()->GetRichEditControl() : nullptr;
+  if (control == nullptr) return;
+  const TdxRichEditCursor hand = TdxRichEditCursor::Hand;
+  if (control->GetCursor() == hand || (FPreviousCursor && *FPreviousCursor == hand)) return;
+  if (!control->IsHyperlinkActive()) return;
+  FPreviousCursor = control->GetCursor();
+  control->SetCursor(hand);
+}
+
+void TdxRichEditKeyboardDefaultHandler::RestoreCursor() {
+  if (!FPreviousCursor) return;
+  IdxRichEditControl* control = Controller() ? Controller()->GetRichEditControl() : nullptr;
+  if (control) control->SetCursor(*FPreviousCursor);
+  FPreviousCursor.reset();
+}
+
+// The controllers
+
+TdxRichEditKeyboardController::TdxRichEditKeyboardController(TdxInnerRichEditControl* AInnerControl)
+    : FInnerControl(AInnerControl) {}
+
+TdxRichEditKeyboardController::~TdxRichEditKeyboardController() {
+  if (FDefaultHandler) RemoveHandler(FDefaultHandler);
+}
+
+void TdxRichEditKeyboardController::Initialize() {
+  if (FDefaultHandler) return;
+  FDefaultHandler = CreateDefaultHandler();
+  static_cast<TdxRichEditKeyboardCustomHandler&>(*FDefaultHandler).PopulateCommandTable();
+  AddHandler(FDefaultHandler);
+}
+
+std::shared_ptr<TdxRichEditKeyboardDefaultHandler> TdxRichEditKeyboardController::CreateDefaultHandler() {
+  return std::make_shared<TdxRichEditKeyboardDefaultHandler>(this);
+}
+
+std::shared_ptr<TdxRichEditKeyboardDefaultHandler>
+TdxRichEditControlKeyboardController::CreateDefaultHandler() {
+  return std::make_shared<TdxRichEditControlKeyboardDefaultHandler>(this);
+}
+
+void TdxRichEditKeyboardController::DoShortCut(TdxRichEditShortCutEventArgs& AArgs) {
+  if (FInnerControl) FInnerControl->OnShortCut.Invoke(AArgs);
+}
+
+IdxRichEditControl* TdxRichEditKeyboardController::GetRichEditControl() const {
+  return FInnerControl && FInnerControl->Owner() ? FInnerControl->Owner()->GetRichEditControl() : nullptr;
+}

@@ -1,0 +1,581 @@
+#include "richedit/control/qt/RichEditControlBase.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
+#include "platform/ui/QtKeyMap.h"
+#include "richedit/control/ControlOptions.h"
+#include "richedit/control/RichEditViewRepository.h"
+#include "richedit/control/qt/RichEditControlPainter.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/FileFormats.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/RichEditView.h"
+#include "richedit/view/qt/ViewScreenPainters.h"
+
+namespace {
+
+constexpr int kFlushPendingTextInputInterval = 100;
+
+QString ToQString(const String& AText) {
+  return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+
+// Layout units per inch of the document's layout unit: the views' scale maps them to pixels.
+float LayoutUnitsPerInch(TdxDocumentLayoutUnit AUnit) {
+  switch (AUnit) {
+    case TdxDocumentLayoutUnit::Twip:
+      return 1440.0F;
+    case TdxDocumentLayoutUnit::Pixel:
+      return 96.0F;
+    case TdxDocumentLayoutUnit::Document:
+    default:
+      return 300.0F;
+  }
+}
+
+}  // namespace
+
+TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenControl(AParent) {
+  resize(300, 200);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
+  QObject::connect(&FFlushPendingTextInputTimer, &QTimer::timeout, this, [this] {
+    if (!IsUpdateLocked()) FlushPendingTextInput();
+  });
+  QObject::connect(&FCaretTimer, &QTimer::timeout, this, [this] {
+    // Inside an update the layout is half changed: the caret stays as it is.
+    if (IsUpdateLocked()) return;
+    FCaret.SetHidden(!FCaret.Hidden());
+    const TRect& b = FCaret.Bounds();
+    update(QRect(b.Left, b.Top, b.Width(), b.Height()).adjusted(-1, -1, 1, 1));
+  });
+}
+
+TdxRichEditControlBase::~TdxRichEditControlBase() {
+  BeginDestroy();
+  FCaretTimer.stop();
+  FFlushPendingTextInputTimer.stop();
+  DestroyInnerControl();
+}
+
+void TdxRichEditControlBase::InitializeControl() {
+  // The screen's measuring and painting: what the control's strategy and its layout measure with.
+  RegisterScreenMeasurementFactories();
+  FInnerControl = CreateInnerControl();
+  FInnerControl->BeginInitialize();
+  AddDocumentFormatServices(*FInnerControl->DocumentModel());
+  FPainter = std::make_unique<TdxRichEditControlPainter>(this);
+  FInnerControl->OnReadOnlyChanged.Subscribe([this] { UpdateCaretState(); });
+  // Raised on the formatting thread as pages are laid out: the repaint is queued, once.
+  FInnerControl->OnVisiblePagesChanged.Subscribe(
+      [this] { UpdateUIFromBackgroundThread([this] { update(); }); });
+  FInnerControl->EndInitialize();
+}
+
+std::unique_ptr<TdxInnerRichEditControl> TdxRichEditControlBase::CreateInnerControl() {
+  return std::make_unique<TdxInnerRichEditControl>(this);
+}
+
+void TdxRichEditControlBase::DestroyInnerControl() {
+  if (!FInnerControl) return;
+  FViewPainter.reset();
+  FCaretPosition.reset();
+  // The worker goes with the inner control, before the views it hands pages to.
+  std::unique_ptr<TdxInnerRichEditControl> inner = std::move(FInnerControl);
+  inner.reset();
+}
+
+// Documents
+
+bool TdxRichEditControlBase::CreateNewDocument(bool ARaiseDocumentClosing) {
+  if (!FInnerControl) return true;
+  FlushPendingTextInput();
+  return FInnerControl->CreateNewDocument(ARaiseDocumentClosing);
+}
+
+void TdxRichEditControlBase::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  if (!FInnerControl) return;
+  FlushPendingTextInput();
+  FInnerControl->LoadDocument(AFileName, AFormat);
+}
+
+bool TdxRichEditControlBase::SaveDocument() {
+  if (!FInnerControl) return false;
+  FlushPendingTextInput();
+  return FInnerControl->SaveDocument();
+}
+
+void TdxRichEditControlBase::SaveDocument(const String& AFileName) {
+  if (!FInnerControl) return;
+  if (AFileName.find(u'\0') != String::npos)
+    throw platform::ArgumentException(u"Invalid characters in file name");
+  TdxDocumentModel& model = *FInnerControl->DocumentModel();
+  const size_t slash = AFileName.find_last_of(u'/');
+  const size_t dot = AFileName.find_last_of(u'.');
+  const bool hasDot = dot != String::npos && (slash == String::npos || dot > slash);
+  const size_t extensionLength = hasDot ? AFileName.size() - dot : 0;
+  if (extensionLength < 2) {
+    const TdxRichEditDocumentFormat format =
+        TdxDocumentFormatSettings::Of(model).DocumentSaveOptions().DefaultFormat();
+    // A bare final dot stands for no extension: the format's own takes its place.
+    const String stem = hasDot ? AFileName.substr(0, dot) : AFileName;
+    SaveDocument(stem + u"." + TdxExportFileFormats::GetFileExtension(format), format);
+    return;
+  }
+  SaveDocument(AFileName, AutodetectDocumentFormat(model, AFileName, false));
+}
+
+void TdxRichEditControlBase::SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  if (!FInnerControl) return;
+  FlushPendingTextInput();
+  FInnerControl->SaveDocument(AFileName, AFormat);
+}
+
+std::vector<uint8_t> TdxRichEditControlBase::ExportToPdf() {
+  if (!FInnerControl) return {};
+  FlushPendingTextInput();
+  return FInnerControl->ExportToPdf();
+}
+
+void TdxRichEditControlBase::Undo() {
+  if (!FInnerControl) return;
+  FlushPendingTextInput();
+  FInnerControl->Undo();
+}
+
+void TdxRichEditControlBase::Redo() {
+  if (!FInnerControl) return;
+  FlushPendingTextInput();
+  FInnerControl->Redo();
+}
+
+bool TdxRichEditControlBase::CanUndo() { return FInnerControl && FInnerControl->CanUndo(); }
+bool TdxRichEditControlBase::CanRedo() { return FInnerControl && FInnerControl->CanRedo(); }
+
+TdxRichEditViewType TdxRichEditControlBase::ActiveViewType() const {
+  return FInnerControl ? FInnerControl->ActiveViewType() : TdxRichEditViewType::PrintLayout;
+}
+
+void TdxRichEditControlBase::SetActiveViewType(TdxRichEditViewType AValue) {
+  if (FInnerControl) FInnerControl->SetActiveViewType(AValue);
+}
+
+void TdxRichEditControlBase::SetShowCaretInReadOnly(bool AValue) {
+  if (FShowCaretInReadOnly == AValue) return;
+  FShowCaretInReadOnly = AValue;
+  UpdateCaretState();
+}
+
+// The update bracket
+
+bool TdxRichEditControlBase::IsUpdateLocked() const {
+  return FInnerControl && FInnerControl->IsUpdateLocked();
+}
+
+TdxBatchUpdateHelper<>* TdxRichEditControlBase::BatchUpdateHelper() const {
+  return FInnerControl ? FInnerControl->BatchUpdateHelper() : nullptr;
+}
+
+void TdxRichEditControlBase::BeginUpdate() {
+  if (FInnerControl) FInnerControl->BeginUpdate();
+}
+
+void TdxRichEditControlBase::EndUpdate() {
+  if (FInnerControl) FInnerControl->EndUpdate();
+}
+
+void TdxRichEditControlBase::CancelUpdate() {
+  if (FInnerControl) FInnerControl->CancelUpdate();
+}
+
+// IdxRichEditControl
+
+TdxDocumentModel* TdxRichEditControlBase::DocumentModel() const {
+  return FInnerControl ? FInnerControl->DocumentModel() : nullptr;
+}
+
+void TdxRichEditControlBase::SetReadOnly(bool AValue) {
+  if (FInnerControl) FInnerControl->SetReadOnly(AValue);
+}
+
+float TdxRichEditControlBase::DpiX() const { return static_cast<float>(logicalDpiX()); }
+float TdxRichEditControlBase::DpiY() const { return static_cast<float>(logicalDpiY()); }
+
+void TdxRichEditControlBase::SetCursor(TdxRichEditCursor AValue) {
+  FCursor = AValue;
+  switch (AValue) {
+    case TdxRichEditCursor::Hand:
+      setCursor(Qt::PointingHandCursor);
+      break;
+    case TdxRichEditCursor::IBeam:
+      setCursor(Qt::IBeamCursor);
+      break;
+    default:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
+}
+
+void TdxRichEditControlBase::SetOvertype(bool AValue) {
+  if (FInnerControl) FInnerControl->SetOvertype(AValue);
+}
+
+TRect TdxRichEditControlBase::GetViewBounds() const {
+  const QRect client = ClientBounds();
+  const float perInch = DocumentModel() ? LayoutUnitsPerInch(DocumentModel()->LayoutUnit()) : 300.0F;
+  const float scale = perInch / std::max(1.0F, DpiX());
+  return TRect{static_cast<int32_t>(client.left() * scale), static_cast<int32_t>(client.top() * scale),
+               static_cast<int32_t>((client.right() + 1) * scale),
+               static_cast<int32_t>((client.bottom() + 1) * scale)};
+}
+
+void TdxRichEditControlBase::ShowWarningMessage(const String& AText) {
+  QMessageBox::warning(this, QApplication::applicationDisplayName(), ToQString(AText));
+}
+
+void TdxRichEditControlBase::ShowErrorMessage(const String& AText) {
+  QMessageBox::critical(this, QApplication::applicationDisplayName(), ToQString(AText));
+}
+
+void TdxRichEditControlBase::UpdateUIFromBackgroundThread(std::function<void()> AProcedure) {
+  if (!AProcedure) return;
+  // Queued on the control's thread; a control destroyed meanwhile drops it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, procedure = std::move(AProcedure)] {
+        if (!IsDestroying()) procedure();
+      },
+      Qt::QueuedConnection);
+}
+
+void TdxRichEditControlBase::FlushPendingTextInput() {
+  if (FInnerControl) FInnerControl->FlushPendingTextInput();
+}
+
+void TdxRichEditControlBase::AddKeyboardService(std::shared_ptr<IdxKeyboardHandlerService> AService) {
+  if (FInnerControl && FInnerControl->KeyboardController())
+    FInnerControl->KeyboardController()->AddHandler(std::move(AService));
+}
+
+void TdxRichEditControlBase::RemoveKeyboardService(
+    const std::shared_ptr<IdxKeyboardHandlerService>& AService) {
+  if (FInnerControl && FInnerControl->KeyboardController())
+    FInnerControl->KeyboardController()->RemoveHandler(AService);
+}
+
+std::shared_ptr<IdxKeyboardHandlerService> TdxRichEditControlBase::GetKeyboardHandler() const {
+  return FInnerControl && FInnerControl->KeyboardController() ? FInnerControl->KeyboardController()->Handler()
+                                                              : nullptr;
+}
+
+void TdxRichEditControlBase::ResizeAndRedraw() {
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        PerformResize();
+        RedrawAfterResize();
+      },
+      [&] { EndUpdate(); });
+}
+
+void TdxRichEditControlBase::EnsureCaretVisible(bool) {
+  if (ActiveView()) UpdateUIFromBackgroundThread([this] { update(); });
+}
+
+void TdxRichEditControlBase::RedrawForAction(TdxRefreshAction) { RedrawAfterResize(); }
+
+// IdxInnerRichEditControlOwner
+
+std::unique_ptr<TdxMeasurementAndDrawingStrategy> TdxRichEditControlBase::CreateMeasurementAndDrawingStrategy(
+    TdxDocumentModel& ADocumentModel) {
+  return std::make_unique<TdxGdiMeasurementAndDrawingStrategy>(&ADocumentModel);
+}
+
+std::unique_ptr<TdxRichEditControlOptionsBase> TdxRichEditControlBase::CreateOptions(
+    TdxInnerRichEditDocumentServer& AServer) {
+  return std::make_unique<TdxRichEditControlOptionsBase>(&AServer);
+}
+
+void TdxRichEditControlBase::RaiseDeferredEvents(TdxInnerRichEditDocumentServer&,
+                                                 const TdxDocumentModelChangeActions& AChangeActions) {
+  if (AChangeActions.Contains(TdxDocumentModelChangeAction::RaiseEmptyDocumentCreated) ||
+      AChangeActions.Contains(TdxDocumentModelChangeAction::RaiseDocumentLoaded))
+    RedrawImmediately();
+  if (IsDestroying()) return;
+  UpdateUIFromBackgroundThread([this, AChangeActions] {
+    if (FInnerControl) FInnerControl->RaiseDeferredEventsCore(AChangeActions);
+  });
+}
+
+void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
+  FViewPainter.reset();
+  FCaretPosition.reset();
+  if (AView == nullptr || DocumentModel() == nullptr) return;
+  TdxDocumentModel* model = DocumentModel();
+  // The views draw layout units at the screen's resolution.
+  AView->SetZoomFactor(DpiX() / LayoutUnitsPerInch(model->LayoutUnit()));
+  const QRect client = ClientBounds();
+  AView->SetBounds(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
+  switch (AView->Type()) {
+    case TdxRichEditViewType::PrintLayout:
+      FViewPainter = std::make_unique<TdxPrintLayoutViewScreenPainter>(*AView, model, palette());
+      break;
+    case TdxRichEditViewType::Draft:
+      FViewPainter = std::make_unique<TdxDraftViewScreenPainter>(*AView, model, palette());
+      break;
+    case TdxRichEditViewType::Simple:
+      FViewPainter = std::make_unique<TdxSimpleViewScreenPainter>(*AView, model, palette());
+      break;
+  }
+  FViewPainter->SetCaret(&FCaret);
+}
+
+void TdxRichEditControlBase::RedrawAfterResize() {
+  if (IsUpdateLocked()) {
+    FInnerControl->BeginDocumentRendering();
+    FInnerControl->EndDocumentRendering();
+    if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
+      changes->Redraw = true;
+    return;
+  }
+  Refresh();
+}
+
+void TdxRichEditControlBase::BoundsChanged() {
+  if (!FInnerControl) return;
+  BeginUpdate();
+  platform::TryFinally([&] { PerformResize(); }, [&] { EndUpdate(); });
+}
+
+void TdxRichEditControlBase::PerformResize() {
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr) return;
+  const QRect client = ClientBounds();
+  FInnerControl->BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        view->PerformResize(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
+      },
+      [&] { FInnerControl->EndDocumentRendering(); });
+}
+
+void TdxRichEditControlBase::ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AChanges) {
+  if (AChanges.Contains(TdxDocumentModelChangeAction::Redraw)) RedrawAfterResize();
+}
+
+// Redrawing
+
+void TdxRichEditControlBase::Redraw(bool AAfterEndUpdate) {
+  if (IsUpdateLocked()) {
+    if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
+      changes->Redraw = true;
+    return;
+  }
+  if (!AAfterEndUpdate) {
+    Refresh();
+    return;
+  }
+  if (FIsInsideRefresh || FRefreshQueued) return;
+  FRefreshQueued = true;
+  UpdateUIFromBackgroundThread([this] {
+    FRefreshQueued = false;
+    Refresh();
+  });
+}
+
+void TdxRichEditControlBase::Refresh() {
+  FIsInsideRefresh = true;
+  platform::TryFinally(
+      [&] {
+        update();
+        OnRefreshed.Invoke();
+      },
+      [&] { FIsInsideRefresh = false; });
+}
+
+void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
+  APainter.fillRect(ClientBounds(), palette().color(QPalette::Shadow));
+  if (IsUpdateLocked()) {
+    if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
+      changes->Redraw = true;
+    return;
+  }
+  if (FInnerControl && FInnerControl->Formatter()) {
+    // The caret's place is read from the layout under the same baton as the frame.
+    FInnerControl->BeginDocumentRendering();
+    platform::TryFinally([&] { UpdateCaretBounds(); }, [&] { FInnerControl->EndDocumentRendering(); });
+  }
+  if (FPainter) FPainter->Draw(APainter);
+}
+
+void TdxRichEditControlBase::UpdateCaretBounds() {
+  TdxRichEditView* view = ActiveView();
+  if (!FViewPainter || view == nullptr || view->DocumentLayout() == nullptr) return;
+  FViewPainter->SetCaret(nullptr);
+  // A caret position holds on to the layout it was made over: a new layout needs a new one.
+  if (!FCaretPosition || FCaretLayoutGeneration != FInnerControl->LayoutGeneration()) {
+    FCaretPosition = std::make_unique<TdxCaretPosition>(view, DocumentModel());
+    FCaretLayoutGeneration = FInnerControl->LayoutGeneration();
+  }
+  FCaretPosition->Invalidate();
+  if (!FCaretPosition->Update(TdxLayoutDetailsLevel::Character) || FCaretPosition->PageViewInfo() == nullptr)
+    return;
+  const TdxPageViewInfo& info = *FCaretPosition->PageViewInfo();
+  TRect clip = view->CreateLogicalRectangle(info, view->Bounds());
+  const TRect padding = view->ActualPadding();
+  clip.Left -= padding.Left;
+  clip.Top -= padding.Top;
+  clip.Right += padding.Right;
+  clip.Bottom += padding.Bottom;
+  const std::optional<TRect> bounds = TdxRichEditControlPainter::CalculateCaretPixelBounds(
+      FCaretPosition->CalculateCaretBounds(), clip, [&](const TRect& ALogical) {
+        const QRect pixels = FViewPainter->PageRectToPixels(ALogical, info);
+        return TRect{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
+                     pixels.top() + pixels.height()};
+      });
+  if (!bounds) return;
+  FCaret.SetBounds(*bounds);
+  FViewPainter->SetCaret(&FCaret);
+}
+
+// The caret
+
+bool TdxRichEditControlBase::CaretShouldBeVisible() const {
+  return isEnabled() && hasFocus() && (FShowCaretInReadOnly || !ReadOnly());
+}
+
+void TdxRichEditControlBase::StartCaretBlinking() {
+  FCaretTimer.stop();
+  const int flash = QApplication::cursorFlashTime();
+  FCaretTimer.setInterval(flash > 0 ? flash / 2 : 500);
+  ShowCaret();
+}
+
+void TdxRichEditControlBase::StopCaretBlinking() {
+  FCaretTimer.stop();
+  if (!IsUpdateLocked() && !FCaret.Hidden()) {
+    FCaret.SetHidden(true);
+    update();
+  }
+}
+
+void TdxRichEditControlBase::UpdateCaretState() {
+  if (CaretShouldBeVisible())
+    StartCaretBlinking();
+  else
+    StopCaretBlinking();
+}
+
+void TdxRichEditControlBase::ShowCaret() {
+  if (!CaretShouldBeVisible() || IsUpdateLocked()) return;
+  FCaretTimer.stop();
+  if (FCaret.Hidden()) {
+    FCaret.SetHidden(false);
+    update();
+  }
+  if (QApplication::cursorFlashTime() > 0) FCaretTimer.start();
+}
+
+void TdxRichEditControlBase::HideCaret() {
+  if (!hasFocus() || IsUpdateLocked()) return;
+  if (!FCaret.Hidden()) {
+    FCaret.SetHidden(true);
+    update();
+  }
+}
+
+// Input
+
+bool TdxRichEditControlBase::event(QEvent* AEvent) {
+  // Tab reaches the editor only when it wants tabs; otherwise the toolkit moves the focus on.
+  if (AEvent->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(AEvent);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && FWantTabs) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return TdxScreenControl::event(AEvent);
+}
+
+void TdxRichEditControlBase::keyPressEvent(QKeyEvent* AEvent) {
+  TdxCustomKeyboardController* keyboard = FInnerControl ? FInnerControl->KeyboardController() : nullptr;
+  uint16_t key = platform::VirtualKeyOfQtKey(AEvent->key(), AEvent->modifiers());
+  if ((key == 9 && !FWantTabs) || (key == 13 && !FWantReturns) || keyboard == nullptr) {
+    AEvent->ignore();
+    return;
+  }
+  const TShiftState shift = platform::ShiftStateOfQtModifiers(AEvent->modifiers());
+  if (key != 0) keyboard->KeyDown(key, shift);
+  if (!keyboard->SuppressKeyPressHandling()) {
+    for (const QChar ch : AEvent->text()) {
+      Char character = ch.unicode();
+      // Control characters come from Ctrl with a letter; only the keys of their own go on.
+      if (character < 32 && character != 8 && character != 9 && character != 13 && character != 27) continue;
+      keyboard->KeyPress(character, shift);
+    }
+  }
+  AEvent->accept();
+}
+
+void TdxRichEditControlBase::keyReleaseEvent(QKeyEvent* AEvent) {
+  TdxCustomKeyboardController* keyboard = FInnerControl ? FInnerControl->KeyboardController() : nullptr;
+  if (keyboard == nullptr || AEvent->isAutoRepeat()) return;
+  uint16_t key = platform::VirtualKeyOfQtKey(AEvent->key(), AEvent->modifiers());
+  keyboard->KeyUp(key, platform::ShiftStateOfQtModifiers(AEvent->modifiers()));
+}
+
+void TdxRichEditControlBase::focusInEvent(QFocusEvent* AEvent) {
+  TdxScreenControl::focusInEvent(AEvent);
+  if (CaretShouldBeVisible()) StartCaretBlinking();
+  FFlushPendingTextInputTimer.start();
+  if (FInnerControl) FInnerControl->RaiseUpdateUI();
+}
+
+void TdxRichEditControlBase::focusOutEvent(QFocusEvent* AEvent) {
+  TdxScreenControl::focusOutEvent(AEvent);
+  if (IsDestroying()) return;
+  // What was typed goes in before the focus leaves: another control may act on the document.
+  FlushPendingTextInput();
+  StopCaretBlinking();
+  FFlushPendingTextInputTimer.stop();
+  if (FInnerControl) FInnerControl->RaiseUpdateUI();
+}
+
+void TdxRichEditControlBase::mousePressEvent(QMouseEvent* AEvent) {
+  // The click may move the caret: the text typed before it goes in where it was typed.
+  FlushPendingTextInput();
+  TdxScreenControl::mousePressEvent(AEvent);
+}
+
+void TdxRichEditControlBase::changeEvent(QEvent* AEvent) {
+  TdxScreenControl::changeEvent(AEvent);
+  if (AEvent->type() != QEvent::EnabledChange) return;
+  if (isEnabled() && hasFocus()) {
+    if (CaretShouldBeVisible()) StartCaretBlinking();
+    FFlushPendingTextInputTimer.start();
+  } else {
+    StopCaretBlinking();
+    FFlushPendingTextInputTimer.stop();
+  }
+  if (FInnerControl) FInnerControl->RaiseUpdateUI();
+}
+
+QVariant TdxRichEditControlBase::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
+  if (AQuery == Qt::ImCursorRectangle) {
+    const TRect& b = FCaret.Bounds();
+    return QRect(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+  }
+  return TdxScreenControl::inputMethodQuery(AQuery);
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Events.h"
+#include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/qt/ScreenControl.h"
+#include "richedit/view/Caret.h"
+#include "richedit/view/CaretPosition.h"
+#include "richedit/view/RichEditView.h"
+
+class TdxRichEditControlPainter;
+class TdxRichEditViewScreenPainter;
+
+// The visual word-processing control without its dialogs: a widget around the inner control
+// that shows the active view, blinks the caret, takes keys (through one table of the toolkit's
+// keys) and hands them to the keyboard controller, and answers the inner control as its owner.
+// Every public operation forwards to the inner control and does nothing without one.
+//
+// Made in two steps: the constructor of the most derived class calls InitializeControl, because
+// the inner control, its options and its views come from virtuals.
+class TdxRichEditControlBase : public TdxScreenControl,
+                               public IdxRichEditControl,
+                               public IdxInnerRichEditControlOwner {
+ public:
+  explicit TdxRichEditControlBase(QWidget* AParent = nullptr);
+  ~TdxRichEditControlBase() override;
+
+  TdxInnerRichEditControl* InnerControl() const { return FInnerControl.get(); }
+  TdxRichEditView* ActiveView() const { return FInnerControl ? FInnerControl->ActiveView() : nullptr; }
+  TdxRichEditViewType ActiveViewType() const;
+  void SetActiveViewType(TdxRichEditViewType AValue);
+  TdxRichEditCustomViewRepository* Views() const { return FInnerControl ? FInnerControl->Views() : nullptr; }
+  TdxCaret& Caret() { return FCaret; }
+  TdxRichEditViewScreenPainter* ViewPainter() const { return FViewPainter.get(); }
+
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool AValue) { FWantTabs = AValue; }
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool AValue) { FWantReturns = AValue; }
+  bool ShowCaretInReadOnly() const { return FShowCaretInReadOnly; }
+  void SetShowCaretInReadOnly(bool AValue);
+
+  // Documents. Typed text waiting to be inserted goes in before each of them.
+  bool CreateNewDocument(bool ARaiseDocumentClosing = false);
+  void LoadDocument(const String& AFileName,
+                    TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined);
+  // To the current file and format (or the save-as choice); true when a file was written.
+  bool SaveDocument();
+  // A name whose extension (with its dot) is shorter than 2 characters is saved in the save
+  // options' default format with that format's extension; any other in the format its name
+  // names. A name with characters invalid in a path raises "Invalid characters in file name".
+  void SaveDocument(const String& AFileName);
+  void SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  std::vector<uint8_t> ExportToPdf();
+  void Undo();
+  void Redo();
+  bool CanUndo();
+  bool CanRedo();
+
+  // IdxBatchUpdatable: the inner control's bracket, reported only once the control is made.
+  bool IsUpdateLocked() const override;
+  TdxBatchUpdateHelper<>* BatchUpdateHelper() const override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void CancelUpdate() override;
+
+  // IdxRichEditControl
+  IdxInnerControl* GetInnerControl() const override { return FInnerControl.get(); }
+  TdxDocumentModel* DocumentModel() const override;
+  bool ReadOnly() const override { return !FInnerControl || FInnerControl->ReadOnly(); }
+  void SetReadOnly(bool AValue) override;
+  float DpiX() const override;
+  float DpiY() const override;
+  bool IsDestroying() const override { return TdxScreenControl::IsDestroying(); }
+  TdxRichEditCursor GetCursor() const override { return FCursor; }
+  void SetCursor(TdxRichEditCursor AValue) override;
+  bool GetOvertype() const override { return FInnerControl && FInnerControl->Overtype(); }
+  void SetOvertype(bool AValue) override;
+  TRect GetViewBounds() const override;
+  float GetScaleFactor() const override { return ScaleFactor(); }
+  void ShowWarningMessage(const String& AText) override;
+  void ShowErrorMessage(const String& AText) override;
+  void UpdateUIFromBackgroundThread(std::function<void()> AProcedure) override;
+  void FlushPendingTextInput() override;
+  void AddKeyboardService(std::shared_ptr<IdxKeyboardHandlerService> AService) override;
+  void RemoveKeyboardService(const std::shared_ptr<IdxKeyboardHandlerService>& AService) override;
+  std::shared_ptr<IdxKeyboardHandlerService> GetKeyboardHandler() const override;
+  TdxRichEditControlOptionsBase* Options() const override {
+    return FInnerControl ? FInnerControl->Options() : nullptr;
+  }
+  void ResizeAndRedraw() override;
+  void EnsureCaretVisible(bool ACheckCaretVisibility = true) override;
+
+  // Shared by both interfaces.
+  void HideCaret() override;
+  void ShowCaret() override;
+  void PerformResizeNow() override { PerformResize(); }
+  void RedrawForAction(TdxRefreshAction AAction) override;
+  void RedrawContent() override { Redraw(false); }
+
+  // IdxInnerRichEditControlOwner
+  bool Enabled() const override { return isEnabled(); }
+  IdxRichEditControl* GetRichEditControl() override { return this; }
+  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
+      TdxDocumentModel& ADocumentModel) override;
+  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
+      TdxInnerRichEditDocumentServer& AServer) override;
+  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
+                           const TdxDocumentModelChangeActions& AChangeActions) override;
+  void UpdateViewPainters(TdxRichEditView* AView) override;
+  void RedrawAfterResize() override;
+  TRect CalculateViewBounds() override { return GetViewBounds(); }
+  bool IsHandleCreated() const override { return isVisible(); }
+  void BoundsChanged() override;
+  void RedrawAfterEndUpdate() override { Redraw(true); }
+  void ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AChanges) override;
+  void RedrawImmediately() override { Redraw(false); }
+
+  // Raised when the control was repainted at the end of a redraw (once per Refresh).
+  platform::MulticastEvent<> OnRefreshed;
+
+ protected:
+  // The step the most derived constructor runs: inner control, painters, views.
+  void InitializeControl();
+  virtual std::unique_ptr<TdxInnerRichEditControl> CreateInnerControl();
+  void DestroyInnerControl();
+
+  // Repaints now (AAfterEndUpdate false) or once the update bracket has ended.
+  void Redraw(bool AAfterEndUpdate);
+  void Refresh();
+  void PerformResize();
+  bool CaretShouldBeVisible() const;
+  void StartCaretBlinking();
+  void StopCaretBlinking();
+  void UpdateCaretState();
+  // The caret's screen rectangle from the active view's layout: step 2 to 7 of drawing it.
+  void UpdateCaretBounds();
+
+  void PaintContent(QPainter& APainter) override;
+  bool event(QEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void keyReleaseEvent(QKeyEvent* AEvent) override;
+  void focusInEvent(QFocusEvent* AEvent) override;
+  void focusOutEvent(QFocusEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
+
+ private:
+  std::unique_ptr<TdxInnerRichEditControl> FInnerControl;
+  std::unique_ptr<TdxRichEditControlPainter> FPainter;
+  std::unique_ptr<TdxRichEditViewScreenPainter> FViewPainter;
+  std::unique_ptr<TdxCaretPosition> FCaretPosition;
+  uint64_t FCaretLayoutGeneration = 0;  // the layout FCaretPosition was made over
+  TdxCaret FCaret;
+  QTimer FCaretTimer;
+  QTimer FFlushPendingTextInputTimer;
+  TdxRichEditCursor FCursor = TdxRichEditCursor::IBeam;
+  bool FWantTabs = true;
+  bool FWantReturns = true;
+  bool FShowCaretInReadOnly = true;
+  bool FIsInsideRefresh = false;
+  bool FRefreshQueued = false;
+};

@@ -1,0 +1,44 @@
+#include "richedit/control/qt/ScreenControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TdxScreenControl::TdxScreenControl(QWidget* AParent) : QWidget(AParent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TdxScreenControl::~TdxScreenControl() { FIsDestroying = true; }
+
+float TdxScreenControl::ScaleFactor() const { return static_cast<float>(logicalDpiX()) / 96.0F; }
+
+void TdxScreenControl::SetBorderSize(int32_t AValue) {
+  if (AValue < 0 || AValue == FBorderSize) return;
+  FBorderSize = AValue;
+  BoundsChanged();
+  update();
+}
+
+QRect TdxScreenControl::ClientBounds() const {
+  return rect().adjusted(FBorderSize, FBorderSize, -FBorderSize, -FBorderSize);
+}
+
+void TdxScreenControl::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (FBorderSize > 0) {
+    painter.setPen(palette().color(QPalette::Mid));
+    for (int32_t i = 0; i < FBorderSize; ++i) painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+  }
+  painter.setClipRect(ClientBounds());
+  PaintContent(painter);
+}
+
+void TdxScreenControl::resizeEvent(QResizeEvent* AEvent) {
+  QWidget::resizeEvent(AEvent);
+  BoundsChanged();
+}
+
+void TdxScreenControl::mousePressEvent(QMouseEvent* AEvent) {
+  if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+  QWidget::mousePressEvent(AEvent);
+}

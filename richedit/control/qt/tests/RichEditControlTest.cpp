@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "platform/core/Exceptions.h"
+#include "platform/testing/TestSupport.h"
+#include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RichEditControlPainter.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+
+namespace {
+
+String FromQ(const QString& AText) { return AText.toStdU16String(); }
+
+// Dialog forms that count what they were asked: the search form is a plain widget.
+class TdxDialogFormsDouble : public IdxRichEditDialogForms {
+ public:
+  int32_t ShowParagraphForm(QWidget*, TdxParagraphFormControllerParameters&) override {
+    ++ParagraphForms;
+    return 0;
+  }
+  int32_t ShowFontForm(QWidget*, TdxFontFormControllerParameters&) override { return 0; }
+  int32_t ShowBookmarkForm(QWidget*, TdxBookmarkFormControllerParameters&) override { return 0; }
+  QWidget* CreateSearchForm(QWidget* AOwner, const TdxSearchFormControllerParameters&) override {
+    ++SearchForms;
+    auto* form = new QWidget(AOwner, Qt::Tool);
+    return form;
+  }
+  void SetSearchFormPage(QWidget*, TdxSearchFormActivePage APage) override { LastPage = APage; }
+
+  int32_t ParagraphForms = 0;
+  int32_t SearchForms = 0;
+  TdxSearchFormActivePage LastPage = TdxSearchFormActivePage::Find;
+};
+
+class TdxRichEditControlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "richedit-control";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  void SetUp() override {
+    RegisterControlCommandDoubles();
+    TdxControlCommandRegistry::RegisterKeyCommand(TdxKeyboardTableKind::Main, 9, TShiftState(),
+                                                  RecordingClass(80));
+    Forms = std::make_shared<TdxDialogFormsDouble>();
+    SetRichEditDialogForms(Forms);
+    Window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(Window.get());
+    Control = new TdxRichEditControl(Window.get());
+    Other = new QWidget(Window.get());
+    Other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(Control);
+    layout->addWidget(Other);
+    Window->resize(500, 700);
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    Control->setFocus();
+    Settle();
+  }
+  void TearDown() override {
+    Window.reset();
+    SetRichEditDialogForms(nullptr);
+    SetKeyboardTickCountProvider(nullptr);
+    TdxControlCommandRegistry::Clear();
+  }
+
+  static void Settle(int AMilliseconds = 0) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+      QApplication::processEvents();
+      if (AMilliseconds > 0) QThread::msleep(5);
+    } while (timer.elapsed() < AMilliseconds);
+    QApplication::processEvents();
+  }
+  // A key as the window system delivers it to the focused widget.
+  static void Key(QWidget* ATarget, int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier,
+                  const QString& AText = QString()) {
+    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
+    QApplication::sendEvent(ATarget, &press);
+    QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers, AText);
+    QApplication::sendEvent(ATarget, &release);
+  }
+  void Type(const QString& AText) {
+    for (const QChar ch : AText) {
+      const int key = ch == u' ' ? static_cast<int>(Qt::Key_Space) : static_cast<int>(ch.toUpper().unicode());
+      Key(Control, key, Qt::NoModifier, QString(ch));
+    }
+  }
+  String Text() const { return DocumentText(*Control->DocumentModel()); }
+  static std::vector<TdxExecutedCommand>& Log() { return ExecutedCommands(); }
+
+  std::shared_ptr<TdxDialogFormsDouble> Forms;
+  std::unique_ptr<QWidget> Window;
+  TdxRichEditControl* Control = nullptr;
+  QWidget* Other = nullptr;
+};
+
+TEST_F(TdxRichEditControlTest, ToolkitKeysReachTheShortcutTable) {
+  struct TCase {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    int32_t Id;
+  };
+  for (const TCase& c : {TCase{Qt::Key_B, Qt::ControlModifier, 48}, TCase{Qt::Key_3, Qt::ControlModifier, 66},
+                         TCase{Qt::Key_Return, Qt::ControlModifier, 39},
+                         TCase{Qt::Key_Enter, Qt::ControlModifier | Qt::ShiftModifier, 40},
+                         TCase{Qt::Key_Left, Qt::NoModifier, 2}}) {
+    SCOPED_TRACE(c.Id);
+    Log().clear();
+    Key(Control, c.Key, c.Modifiers);
+    EXPECT_EQ(Log(), (std::vector<TdxExecutedCommand>{{c.Id, String()}}));
+  }
+}
+
+TEST_F(TdxRichEditControlTest, AShortcutHandlerThatHandlesStopsTheCommand) {
+  Control->OnShortCut().Subscribe([](TdxRichEditShortCutEventArgs& AArgs) { AArgs.SetHandled(true); });
+  Key(Control, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TdxRichEditControlTest, TypedTextWaitsForTheFlushTimerAndGoesInByWords) {
+  uint32_t now = 5000;
+  SetKeyboardTickCountProvider([&] { return now; });
+  Control->FlushPendingTextInput();  // the interval counts from here
+  Type("ab cd");
+  EXPECT_EQ(Text(), String());
+  now += 150;
+  Settle(250);
+  EXPECT_EQ(Log(), (std::vector<TdxExecutedCommand>{{324, u"ab "}, {324, u"cd"}}));
+  EXPECT_EQ(Text(), u"ab cd");
+}
+
+TEST_F(TdxRichEditControlTest, AClickASaveOrTheFocusLeavingKeepsTheLastCharacter) {
+  SetKeyboardTickCountProvider([] { return 1u; });  // the clock stands still: only the mend flushes
+  Type("xy");
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &press);
+  EXPECT_EQ(Text(), u"xy");
+
+  Type("z");
+  Key(Control, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Log().back(), (TdxExecutedCommand{84, String()}));
+  EXPECT_EQ(Text(), u"xyz");
+
+  Type("w");
+  Other->setFocus();
+  Settle();
+  EXPECT_EQ(Text(), u"xyzw");
+}
+
+TEST_F(TdxRichEditControlTest, TabReachesTheEditorOnlyWhenItWantsTabs) {
+  Key(Control, Qt::Key_Tab);
+  EXPECT_EQ(Log(), (std::vector<TdxExecutedCommand>{{80, String()}}));
+  EXPECT_TRUE(Control->hasFocus());
+
+  Log().clear();
+  Control->SetWantTabs(false);
+  Key(Control, Qt::Key_Tab);
+  Settle();
+  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(Other->hasFocus());
+}
+
+TEST_F(TdxRichEditControlTest, TheViewsArePrintLayoutSimpleAndDraft) {
+  ASSERT_NE(Control->Views(), nullptr);
+  ASSERT_EQ(Control->Views()->ViewCount(), 3);
+  EXPECT_EQ(Control->Views()->GetView(0)->Type(), TdxRichEditViewType::PrintLayout);
+  EXPECT_EQ(Control->Views()->GetView(1)->Type(), TdxRichEditViewType::Simple);
+  EXPECT_EQ(Control->Views()->GetView(2)->Type(), TdxRichEditViewType::Draft);
+  EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::PrintLayout);
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(2));
+}
+
+TEST_F(TdxRichEditControlTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {
+  Settle(50);
+  int32_t refreshes = 0;
+  Control->OnRefreshed.Subscribe([&] { ++refreshes; });
+  Control->BeginUpdate();
+  Control->BeginUpdate();
+  Control->RedrawContent();
+  Control->RedrawContent();
+  Control->EndUpdate();
+  Settle();
+  EXPECT_EQ(refreshes, 0);
+  Control->RedrawContent();
+  Control->EndUpdate();
+  Settle();
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(TdxRichEditControlTest, SaveDocumentByNameChoosesTheFormatFromTheName) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Type("saved");
+  const String report = FromQ(folder.filePath("report"));
+  Control->SaveDocument(report);
+  QFile written(folder.filePath("report.rtf"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("{\\rtf"));
+
+  Control->SaveDocument(FromQ(folder.filePath("x.")));
+  EXPECT_TRUE(QFile::exists(folder.filePath("x.rtf")));
+  Control->SaveDocument(FromQ(folder.filePath("y.rtf")));
+  QFile named(folder.filePath("y.rtf"));
+  ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(named.readAll().contains("saved"));
+  EXPECT_THROW_MESSAGE(Control->SaveDocument(String(u"bad\0name.rtf", 12)), platform::Exception,
+                       u"Invalid characters in file name");
+}
+
+TEST_F(TdxRichEditControlTest, TheFindFormOpensOnceAndAgainAfterItCloses) {
+  Control->ShowFindForm();
+  Control->ShowReplaceForm();
+  EXPECT_EQ(Forms->SearchForms, 1);
+  EXPECT_EQ(Forms->LastPage, TdxSearchFormActivePage::Replace);
+  ASSERT_NE(Control->SearchForm(), nullptr);
+  Control->SearchForm()->close();
+  Settle();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Control->SearchForm(), nullptr);
+  Control->ShowFindForm();
+  EXPECT_EQ(Forms->SearchForms, 2);
+}
+
+TEST_F(TdxRichEditControlTest, AParagraphFormHandlerWithOkAppliesWithoutADialog) {
+  TdxParagraphFormControllerParameters* seen = nullptr;
+  Control->OnParagraphFormShowing.Subscribe(
+      [&](TdxBaseFormShowingEventArgs<TdxParagraphFormControllerParameters>& AArgs) {
+        seen = &AArgs.Parameters();
+        AArgs.Parameters().ParagraphProperties.MutableInfo().SetLeftIndent(720);
+        AArgs.SetHandled(true);
+        AArgs.SetDialogResult(mrOk);
+      });
+  int32_t applied = -1;
+  Control->ShowParagraphForm(
+      TdxMergedParagraphProperties(),
+      [&](const TdxMergedParagraphProperties& AResult) { applied = AResult.Info().LeftIndent(); });
+  EXPECT_NE(seen, nullptr);
+  EXPECT_EQ(applied, 720);
+  EXPECT_EQ(Forms->ParagraphForms, 0);
+
+  // Handled with another result: neither the dialog nor the callback.
+  Control->OnParagraphFormShowing.Clear();
+  Control->OnParagraphFormShowing.Subscribe(
+      [](TdxBaseFormShowingEventArgs<TdxParagraphFormControllerParameters>& AArgs) {
+        AArgs.SetHandled(true);
+      });
+  applied = -1;
+  Control->ShowParagraphForm(TdxMergedParagraphProperties(),
+                             [&](const TdxMergedParagraphProperties&) { applied = 1; });
+  EXPECT_EQ(applied, -1);
+  EXPECT_EQ(Forms->ParagraphForms, 0);
+}
+
+TEST_F(TdxRichEditControlTest, AReadOnlyControlShowsItsCaretOnlyWhenAsked) {
+  EXPECT_FALSE(Control->Caret().Hidden());
+  Other->setFocus();
+  Settle();
+  EXPECT_TRUE(Control->Caret().Hidden());
+  Control->SetReadOnly(true);
+  Control->SetShowCaretInReadOnly(false);
+  Control->setFocus();
+  Settle();
+  EXPECT_TRUE(Control->Caret().Hidden());
+  Control->SetShowCaretInReadOnly(true);
+  EXPECT_FALSE(Control->Caret().Hidden());
+}
+
+TEST_F(TdxRichEditControlTest, TypedTextShowsOnThePage) {
+  Settle(200);
+  const QImage before = Control->grab().toImage();
+  SetKeyboardTickCountProvider([] { return 1u; });
+  Type("hello hello hello");
+  Control->FlushPendingTextInput();
+  QElapsedTimer timer;
+  timer.start();
+  QImage after;
+  int32_t changed = 0;
+  // The layout is made in the background: the picture follows within a moment.
+  while (timer.elapsed() < 5000 && changed < 20) {
+    Settle(50);
+    after = Control->grab().toImage();
+    changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
+  }
+  EXPECT_GE(changed, 20);
+  // The caret answers the input method where it stands.
+  const QRect caret = static_cast<QWidget*>(Control)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_GE(caret.width(), 1);
+  EXPECT_TRUE(Control->rect().contains(caret.topLeft()));
+}
+
+TEST(TdxRichEditControlPainter, TheCaretIsAtLeastAPixelWideAndNotDrawnOutsideTheView) {
+  const auto identity = [](const TRect& ARect) { return ARect; };
+  const TRect clip{0, 0, 100, 100};
+  struct TCase {
+    TRect Caret;
+    std::optional<TRect> Expected;
+  };
+  for (const TCase& c :
+       {TCase{{10, 10, 10, 30}, TRect{10, 10, 11, 30}}, TCase{{10, 10, 13, 10}, TRect{10, 10, 13, 11}},
+        TCase{{90, 90, 95, 120}, TRect{90, 90, 95, 100}}, TCase{{200, 10, 201, 30}, std::nullopt},
+        TCase{{10, -50, 11, -20}, std::nullopt}}) {
+    SCOPED_TRACE(c.Caret.Left);
+    const std::optional<TRect> bounds =
+        TdxRichEditControlPainter::CalculateCaretPixelBounds(c.Caret, clip, identity);
+    EXPECT_EQ(bounds.has_value(), c.Expected.has_value());
+    if (bounds && c.Expected) {
+      EXPECT_EQ(*bounds, *c.Expected);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#pragma once
+
+// Commands and an owner that stand in for the editing commands and the visual control in the
+// control's tests: the commands record what ran, and the text and undo doubles really edit the
+// document, so that a view shows their work.
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/ControlOptions.h"
+#include "richedit/control/InnerRichEditControl.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/Command.h"
+#include "richedit/view/tests/ViewTestSupport.h"
+
+// What the doubles ran, in order: the identifier, and the text of a text command.
+struct TdxExecutedCommand {
+  int32_t Id = 0;
+  String Text;
+  bool operator==(const TdxExecutedCommand&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& AStream, const TdxExecutedCommand& ACommand) {
+  std::string text;
+  for (Char ch : ACommand.Text) text.push_back(ch < 128 ? static_cast<char>(ch) : '?');
+  return AStream << "{" << ACommand.Id << ", \"" << text << "\"}";
+}
+
+inline std::vector<TdxExecutedCommand>& ExecutedCommands() {
+  static std::vector<TdxExecutedCommand> log;
+  return log;
+}
+
+class TdxRecordingCommandDouble : public TdxRichEditCommand, public IdxTextCommand {
+ public:
+  TdxRecordingCommandDouble(IdxRichEditControl* AControl, int32_t AId)
+      : TdxRichEditCommand(AControl), FId(AId) {}
+  void SetText(const String& AValue) override { FText = AValue; }
+  void ForceExecute(IdxCommandUIState&) override {
+    ExecutedCommands().push_back({FId, FText});
+    TdxDocumentModel* model = GetDocumentModel();
+    if (model == nullptr) return;
+    if (FId == 324 || FId == 325) {
+      // The text goes in at the caret, which moves after it.
+      auto* selection = model->Selection();
+      const int32_t at = selection ? selection->End() : 0;
+      static_cast<TdxPieceTable*>(model->MainPieceTable())->InsertText(at, FText);
+      if (selection) {
+        selection->SetStart(at + static_cast<int32_t>(FText.size()));
+        selection->SetEnd(at + static_cast<int32_t>(FText.size()));
+      }
+    } else if (FId == 35) {
+      model->Undo();
+    }
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  int32_t FId;
+  String FText;
+};
+
+// The document's text without its final paragraph mark.
+inline String DocumentText(TdxDocumentModel& AModel) {
+  auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  return table->GetPlainText(0, table->DocumentEndLogPosition());
+}
+
+inline TdxCommandClass RecordingClass(int32_t AId) {
+  TdxCommandClass result;
+  result.Id = static_cast<TdxRichEditCommandId>(AId);
+  result.Create = [AId](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+    return std::make_unique<TdxRecordingCommandDouble>(AControl, AId);
+  };
+  return result;
+}
+
+// The registrations a test control starts from: text insertion in the command table, and a few
+// shortcuts of each table.
+inline void RegisterControlCommandDoubles() {
+  using R = TdxControlCommandRegistry;
+  const TShiftState none;
+  const TShiftState shift{TShiftStateItem::ssShift};
+  const TShiftState ctrl{TShiftStateItem::ssCtrl};
+  const TShiftState ctrlShift{TShiftStateItem::ssCtrl, TShiftStateItem::ssShift};
+  R::Clear();
+  ExecutedCommands().clear();
+  R::RegisterCommandTableClass(TdxCommandTableKind::Base, RecordingClass(324));           // InsertText
+  R::RegisterCommandTableClass(TdxCommandTableKind::Base, RecordingClass(325));           // OvertypeText
+  R::RegisterKeyCommand(TdxKeyboardTableKind::Navigation, 37, none, RecordingClass(2));   // Left
+  R::RegisterKeyCommand(TdxKeyboardTableKind::Navigation, 37, shift, RecordingClass(4));  // Shift+Left
+  R::RegisterKeyCommand(TdxKeyboardTableKind::PageBreak, 13, ctrl, RecordingClass(39));   // Ctrl+Enter
+  R::RegisterKeyCharCommand(TdxKeyboardTableKind::Main, u'Z', ctrl, RecordingClass(35));  // Ctrl+Z
+  R::RegisterKeyCommand(TdxKeyboardTableKind::Main, 13, ctrlShift, RecordingClass(40));   // Ctrl+Shift+Enter
+  R::RegisterKeyCharCommand(TdxKeyboardTableKind::Main, u'B', ctrl, RecordingClass(48));  // Ctrl+B
+  R::RegisterKeyCharCommand(TdxKeyboardTableKind::Main, u'3', ctrl, RecordingClass(66));  // Ctrl+3
+  R::RegisterKeyCharCommand(TdxKeyboardTableKind::Control, u'S', ctrl, RecordingClass(84));  // Ctrl+S
+  for (int32_t id : {39, 40, 48, 66}) R::RegisterEditingCommandId(static_cast<TdxRichEditCommandId>(id));
+  R::RegisterRoleCommand(TdxControlCommandRole::Undo, RecordingClass(35));
+}
+
+// The visual control as the inner control sees it: no window, no views unless a test gives a
+// repository maker.
+class TdxInnerControlOwnerDouble : public IdxInnerRichEditControlOwner {
+ public:
+  explicit TdxInnerControlOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
+  IdxRichEditControl* GetRichEditControl() override { return FControl; }
+  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override {
+    return MakeViews ? MakeViews() : nullptr;
+  }
+  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
+      TdxDocumentModel&) override {
+    return nullptr;
+  }
+  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
+      TdxInnerRichEditDocumentServer& AServer) override {
+    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
+  }
+  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
+                           const TdxDocumentModelChangeActions& AActions) override {
+    AServer.RaiseDeferredEventsCore(AActions);
+  }
+  bool Enabled() const override { return IsEnabled; }
+  void RedrawAfterEndUpdate() override { ++RedrawsAfterEndUpdate; }
+  void HideCaret() override { ++CaretHides; }
+  void ShowCaret() override { ++CaretShows; }
+
+  std::function<std::unique_ptr<TdxRichEditCustomViewRepository>()> MakeViews;
+  bool IsEnabled = true;
+  int32_t RedrawsAfterEndUpdate = 0;
+  int32_t CaretHides = 0;
+  int32_t CaretShows = 0;
+
+ private:
+  IdxRichEditControl* FControl;
+};
+
+// The editor control as commands see it, passing the keyboard's pending text on to its inner
+// control as the real control does.
+class TdxControlWindowDouble : public TdxRichEditControlDouble {
+ public:
+  void FlushPendingTextInput() override {
+    if (auto* inner = dynamic_cast<TdxInnerRichEditControl*>(Inner)) inner->FlushPendingTextInput();
+  }
+};

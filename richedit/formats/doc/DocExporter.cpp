@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/OLEDocument.h"
+#include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocPieceTable.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -44,12 +46,15 @@ TdxDocExporter::TdxDocExporter(TdxDocumentModel* ADocumentModel, IdxExporterOpti
 
 TdxDocExporter::~TdxDocExporter() = default;
 
-void TdxDocExporter::WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial) {
+void TdxDocExporter::WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,
+                                     std::span<const uint8_t> AExtraModifiers) {
   if (AText.empty()) return;
   // The text must fit the positions the file can give it.
   if (static_cast<int64_t>(FCurrentPosition) + static_cast<int64_t>(AText.size()) > (INT32_MAX - 2048) / 2)
     TdxRichEditExceptions::RaiseInternalError();
-  FFKPWriter->WriteTextRun(FCurrentPosition, FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial));
+  std::vector<uint8_t> modifiers = FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial);
+  modifiers.insert(modifiers.end(), AExtraModifiers.begin(), AExtraModifiers.end());
+  FFKPWriter->WriteTextRun(FCurrentPosition, modifiers);
   for (const Char c : AText) FMainWriter->WriteUInt16(c);
   FCurrentPosition += static_cast<int32_t>(AText.size());
 }
@@ -224,6 +229,16 @@ void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) { WriteCharacters(u"\
 void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
   if (InFieldCode()) return;
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
+}
+
+void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
+  if (InFieldCode() || ARun.Image() == nullptr) return;
+  const int32_t shape = FInMainStory ? 1026 + FMainInlineShapes++ : 2049 + FHeaderInlineShapes++;
+  FDataStream.SetPosition(FDataStream.Size());
+  const int64_t offset = FDataStream.Position();
+  TdxDocBinaryWriter data(FDataStream);
+  TdxPictureDescriptor::ForWriting(*ARun.Image(), ARun.ScaleX(), ARun.ScaleY(), shape).Write(data);
+  WriteCharacters(String(1, Char(1)), &ARun, true, DocPictures::PictureOffsetModifier(offset));
 }
 
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {

@@ -53,11 +53,13 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
+  void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
   bool ShouldExportHiddenText() const override { return true; }
   bool ExportsTablesByParagraph() const override { return true; }
 
  private:
-  void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial);
+  void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,
+                       std::span<const uint8_t> AExtraModifiers = {});
   void WriteBareParagraphMark();
   void WriteEmptyParagraph();
   void BeginStory();
@@ -93,6 +95,9 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<int32_t> FEndNoteReferences;
   std::vector<int32_t> FFootNotePositions;
   std::vector<int32_t> FEndNotePositions;
+  // Shape ids of inline pictures: after the floating shapes of the main text and of headers.
+  int32_t FMainInlineShapes = 0;
+  int32_t FHeaderInlineShapes = 0;
 
  public:
   const TTextStreamBorders& Borders() const { return FBorders; }

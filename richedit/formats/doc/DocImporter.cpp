@@ -8,6 +8,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -399,6 +400,11 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
         case 21:
           object.DocObjectType = TdxDocObjectType::FieldEnd;
           break;
+        case 1:
+          // An inline picture: its descriptor lies in "Data"; a file without it has none.
+          if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
+          object.DocObjectType = TdxDocObjectType::InlineImage;
+          break;
         case 40:
           if (info->Symbol == 0) continue;
           object.DocObjectType = TdxDocObjectType::TextRun;
@@ -626,8 +632,16 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
       case TdxDocObjectType::FieldEnd:
         if (FFields.size() > fieldDepth) FFields.pop_back();
         break;
+      case TdxDocObjectType::InlineImage:
+        if (!FFields.empty() && FFields.back().InCode) break;
+        if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
+          ApplyCharacterFormatting(position, object.PropertyContainer);
+          DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,
+                                            object.PropertyContainer->DataStreamOffset);
+        }
+        break;
       default:
-        break;  // tables rows, pictures, drawings and comments come with their own readers
+        break;  // tables rows, drawings and comments come with their own readers
     }
   }
   FFields.resize(fieldDepth);

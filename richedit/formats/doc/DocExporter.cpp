@@ -16,6 +16,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -241,6 +242,14 @@ void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   WriteCharacters(String(1, Char(1)), &ARun, true, DocPictures::PictureOffsetModifier(offset));
 }
 
+void TdxDocExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
+  if (FInMainStory) FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
+}
+
+void TdxDocExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
+  if (FInMainStory) FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
+}
+
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
   TdxDocumentModelExporter::ExportFootNoteRun(ARun);
   if (InFieldCode()) return;
@@ -360,6 +369,8 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   TdxDocumentVariables::FromVariablesCollection(model).Write(writer);
   AFib.SetDocumentVariablesOffset(offset());
   AFib.SetDocumentVariablesSize(size());
+  FBookmarks.Finish(FBorders.MainDocumentLength);
+  FBookmarks.Write(AFib, writer);
   if (!FLists->IsEmpty()) {
     mark();
     FLists->WriteListFormatInformation(writer);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
 #include "richedit/formats/doc/DocStructures.h"
@@ -54,6 +55,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
   void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
+  void ExportBookmarkStart(TdxBookmark& ABookmark) override;
+  void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
   bool ShouldExportHiddenText() const override { return true; }
   bool ExportsTablesByParagraph() const override { return true; }
 
@@ -98,6 +101,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   // Shape ids of inline pictures: after the floating shapes of the main text and of headers.
   int32_t FMainInlineShapes = 0;
   int32_t FHeaderInlineShapes = 0;
+  TdxDocBookmarkIterator FBookmarks;
 
  public:
   const TTextStreamBorders& Borders() const { return FBorders; }

@@ -8,6 +8,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentCache.h"
@@ -518,6 +519,9 @@ void TdxDocImporter::ImportContent() {
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();
   ImportCollection(main, *static_cast<TdxPieceTable*>(model.MainPieceTable()), TNoteKind::None);
+  TdxDocBookmarkIterator::FromFib(FContentBuilder->FileInformationBlock(), FContentBuilder->TableReader())
+      .InsertBookmarks(*static_cast<TdxPieceTable*>(model.MainPieceTable()), FMainPositions,
+                       static_cast<int32_t>(FContentBuilder->FileInformationBlock().MainDocumentLength()));
   // The last paragraph mark carries the last section's record.
   TdxDocPropertyContainer* last = main.back().PropertyContainer;
   if (last != nullptr) {
@@ -582,6 +586,7 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
   const size_t fieldDepth = FFields.size();
   const bool main = &APieceTable == DocumentModel()->MainPieceTable();
   for (const TdxDocObject& object : ACollection) {
+    if (main) FMainPositions.emplace_back(object.Position, position.LogPosition());
     switch (object.DocObjectType) {
       case TdxDocObjectType::TextRun:
       case TdxDocObjectType::ExpectedFieldBegin:

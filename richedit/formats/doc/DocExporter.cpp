@@ -18,6 +18,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -250,6 +251,16 @@ void TdxDocExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
   if (FInMainStory) FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
 }
 
+void TdxDocExporter::ExportRangePermissionStart(TdxRangePermission& APermission) {
+  if (FInMainStory) FPermissions.AddPermissionStart(&APermission, FCurrentPosition);
+}
+
+void TdxDocExporter::ExportRangePermissionEnd(TdxRangePermission& APermission) {
+  if (FInMainStory)
+    FPermissions.AddPermissionEnd(&APermission, APermission.UserName(), APermission.Group(),
+                                  FCurrentPosition);
+}
+
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
   TdxDocumentModelExporter::ExportFootNoteRun(ARun);
   if (InFieldCode()) return;
@@ -371,6 +382,8 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   AFib.SetDocumentVariablesSize(size());
   FBookmarks.Finish(FBorders.MainDocumentLength);
   FBookmarks.Write(AFib, writer);
+  FPermissions.Finish(FBorders.MainDocumentLength);
+  FPermissions.Write(AFib, writer);
   if (!FLists->IsEmpty()) {
     mark();
     FLists->WriteListFormatInformation(writer);

@@ -57,6 +57,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
   void ExportBookmarkStart(TdxBookmark& ABookmark) override;
   void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
+  void ExportRangePermissionStart(TdxRangePermission& APermission) override;
+  void ExportRangePermissionEnd(TdxRangePermission& APermission) override;
   bool ShouldExportHiddenText() const override { return true; }
   bool ExportsTablesByParagraph() const override { return true; }
 
@@ -102,6 +104,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   int32_t FMainInlineShapes = 0;
   int32_t FHeaderInlineShapes = 0;
   TdxDocBookmarkIterator FBookmarks;
+  TdxDocRangeEditPermissionIterator FPermissions;
 
  public:
   const TTextStreamBorders& Borders() const { return FBorders; }

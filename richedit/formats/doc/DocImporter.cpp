@@ -519,9 +519,15 @@ void TdxDocImporter::ImportContent() {
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();
   ImportCollection(main, *static_cast<TdxPieceTable*>(model.MainPieceTable()), TNoteKind::None);
-  TdxDocBookmarkIterator::FromFib(FContentBuilder->FileInformationBlock(), FContentBuilder->TableReader())
-      .InsertBookmarks(*static_cast<TdxPieceTable*>(model.MainPieceTable()), FMainPositions,
-                       static_cast<int32_t>(FContentBuilder->FileInformationBlock().MainDocumentLength()));
+  {
+    auto& mainTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    const TdxFileInformationBlock& fib = FContentBuilder->FileInformationBlock();
+    const auto mainLength = static_cast<int32_t>(fib.MainDocumentLength());
+    TdxDocBookmarkIterator::FromFib(fib, FContentBuilder->TableReader())
+        .InsertBookmarks(mainTable, FMainPositions, mainLength);
+    TdxDocRangeEditPermissionIterator::FromFib(fib, FContentBuilder->TableReader())
+        .InsertRangeEditPermissions(mainTable, FMainPositions, mainLength);
+  }
   // The last paragraph mark carries the last section's record.
   TdxDocPropertyContainer* last = main.back().PropertyContainer;
   if (last != nullptr) {

@@ -6,7 +6,9 @@
 
 #include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/RangePermission.h"
 
 namespace {
 
@@ -78,6 +80,104 @@ TEST(DocBookmarksTest, SharedEndsTakeConsecutiveIndexesAndUnendedBookmarksAreLef
   docdocument::Put16(damaged, descriptors, 7);
   TdxDocBinaryReader damagedReader(damaged);
   EXPECT_EQ(TdxDocBookmarkIterator::FromFib(fib, damagedReader).Bookmarks().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using TPermission = std::tuple<std::string, std::string, int32_t, int32_t>;
+
+std::vector<TPermission> PermissionsOf(TdxDocumentModel& AModel) {
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::vector<TPermission> result;
+  for (int32_t i = 0; i < table.RangePermissions()->Count(); ++i) {
+    const TdxRangePermission& permission = *table.RangePermissions()->GetItem(i);
+    result.emplace_back(docdocument::Utf8(permission.UserName()), docdocument::Utf8(permission.Group()),
+                        permission.Start(), permission.End());
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TEST(DocRangePermissionsTest, PermissionsPerUserAndForEveryoneComeBackEqual) {
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, "{\\rtf1\\ansi First words of it.\\par Second paragraph here.\\par}");
+  auto& table = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  const auto apply = [&](int32_t AStart, int32_t AEnd, const String& AUser, const String& AGroup) {
+    TdxRangePermissionInfo info;
+    info.SetUserName(AUser);
+    info.SetGroup(AGroup);
+    table.ApplyDocumentPermission(AStart, AEnd, info);
+  };
+  apply(0, 5, u"ann@example.com", u"");
+  apply(6, 11, u"bob", u"");
+  apply(14, 20, u"ann@example.com", u"");
+  apply(22, 30, u"", u"everyone");
+  const std::vector<TPermission> before = PermissionsOf(source);
+  ASSERT_EQ(before.size(), 4u);
+  // A group the file cannot name is left out rather than widened to everyone.
+  apply(31, 35, u"", u"Editors");
+  ASSERT_EQ(PermissionsOf(source).size(), 5u);
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(source));
+  EXPECT_EQ(PermissionsOf(back), before);
+}
+
+TEST(DocRangePermissionsTest, UserIdsResolveToEditorsOwnersOneUserOrNoOne) {
+  TdxUserProtectionStringTable users;
+  for (const auto& [name, role] : {std::pair{u"ann", uint16_t{0xFFFB}}, std::pair{u"bob", uint16_t{0xFFFC}},
+                                   std::pair{u"cid", uint16_t{0xFFFB}}, std::pair{u"dan", uint16_t{0}}}) {
+    users.FUsers.push_back(name);
+    users.FRoles.push_back(role);
+  }
+  platform::MemoryStream stream;
+  TdxDocBinaryWriter writer(stream);
+  users.Write(writer);
+  const std::vector<uint8_t> data = stream.Data();
+  TdxDocBinaryReader reader(data);
+  const TdxUserProtectionStringTable read =
+      TdxUserProtectionStringTable::FromStream(reader, 0, static_cast<int64_t>(data.size()));
+  EXPECT_EQ(read.FEditors, (std::vector<String>{u"ann", u"cid"}));
+  EXPECT_EQ(read.FOwners, (std::vector<String>{u"bob"}));
+  EXPECT_EQ(read.GetUsersById(0xFFFB), read.FEditors);
+  EXPECT_EQ(read.GetUsersById(0xFFFC), read.FOwners);
+  EXPECT_EQ(read.GetUsersById(4), (std::vector<String>{u"dan"}));
+  for (const int32_t id : {0, 5, 0xFFFE}) EXPECT_TRUE(read.GetUsersById(id).empty()) << id;
+  // A wrong extra-data size is a damaged file.
+  std::vector<uint8_t> damaged = data;
+  docdocument::Put16(damaged, 4, 4);
+  TdxDocBinaryReader damagedReader(damaged);
+  EXPECT_THROW(
+      TdxUserProtectionStringTable::FromStream(damagedReader, 0, static_cast<int64_t>(damaged.size())),
+      std::exception);
+}
+
+TEST(DocRangePermissionsTest, AnIdOfNoUserGivesNoPermission) {
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, "{\\rtf1\\ansi Some words here.\\par}");
+  auto& table = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  table.ApplyDocumentPermission(0, 4, info);
+  docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(source));
+  const String tableName = streams.contains(u"1Table") ? u"1Table" : u"0Table";
+  TdxFileInformationBlock fib;
+  {
+    TdxDocBinaryReader main(streams[u"WordDocument"]);
+    fib.Read(main);
+  }
+  // The user id of the one entry sits after the marker, count, extra size and empty name.
+  const size_t id = static_cast<size_t>(fib.RangeEditPermissionsInformationOffset()) + 2 + 4 + 2 + 2;
+  ASSERT_EQ(DocUInt16At(streams[tableName], id), 1);
+  for (const uint16_t other : {uint16_t{2}, uint16_t{0xFFFB}, uint16_t{0}}) {
+    docdocument::Streams changed = streams;
+    docdocument::Put16(changed[tableName], id, other);
+    TdxDocumentModel back;
+    docdocument::LoadDoc(back, docdocument::PackStreams(changed));
+    EXPECT_TRUE(PermissionsOf(back).empty()) << other;
+  }
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/graphics/Picture.h"
 #include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/RangePermission.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
@@ -177,6 +180,54 @@ TEST(DocRangePermissionsTest, AnIdOfNoUserGivesNoPermission) {
     TdxDocumentModel back;
     docdocument::LoadDoc(back, docdocument::PackStreams(changed));
     EXPECT_TRUE(PermissionsOf(back).empty()) << other;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte of the tables of bookmarks and permissions and of the picture data, changed one at a
+// time: each load gives a clear error or a document, never a crash or a hang.
+TEST(DocAnchoredContentDamageTest, DamagedTablesAndPictureDataAreRefusedOrRead) {
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, "{\\rtf1\\ansi One {\\*\\bkmkstart a}two{\\*\\bkmkend a} three four.\\par}");
+  {
+    std::unique_ptr<TdxOfficeImage> picture =
+        TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(3, 2, 0xFF102030u));
+    InsertInlinePicture(source.MainPieceTable(), 14, *picture, 50, 50);
+  }
+  auto& table = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  table.ApplyDocumentPermission(0, 3, info);
+  const docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(source));
+  const String tableName = streams.contains(u"1Table") ? u"1Table" : u"0Table";
+  TdxFileInformationBlock fib;
+  {
+    TdxDocBinaryReader main(streams.at(u"WordDocument"));
+    fib.Read(main);
+  }
+  const int64_t from = fib.BookmarkNamesTableOffset();
+  const int64_t to = fib.RangeEditPermissionsUsernamesOffset() + fib.RangeEditPermissionsUsernamesSize();
+  ASSERT_LT(from, to);
+  ASSERT_TRUE(streams.contains(u"Data"));
+  std::vector<std::pair<String, size_t>> places;
+  for (int64_t at = std::min(from, int64_t{fib.RangeEditPermissionsInformationOffset()}); at < to; ++at)
+    places.emplace_back(tableName, static_cast<size_t>(at));
+  for (size_t at = 0; at < streams.at(u"Data").size(); ++at) places.emplace_back(u"Data", at);
+  for (const auto& [stream, at] : places) {
+    for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+      docdocument::Streams changed = streams;
+      if (at >= changed[stream].size()) continue;
+      changed[stream][at] = value;
+      TdxDocumentModel model;
+      try {
+        docdocument::LoadDoc(model, docdocument::PackStreams(changed));
+      } catch (const std::exception& e) {
+        EXPECT_STRNE(e.what(), "") << docdocument::Utf8(stream) << " " << at;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // document, and our DOC opened by it with the same text and styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,6 +24,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -435,6 +437,65 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurInlinePictures) {
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectPictures(reopened);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> BookmarkTexts(TdxDocumentModel& AModel) {
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::vector<std::pair<std::string, std::string>> result;
+  for (int32_t i = 0; i < table.Bookmarks()->Count(); ++i) {
+    const TdxBookmark& bookmark = *table.Bookmarks()->GetItem(i);
+    if (bookmark.IsHidden()) continue;
+    result.emplace_back(
+        platform::ToUtf8(bookmark.Name()),
+        platform::ToUtf8(table.GetPlainText(bookmark.Start(), bookmark.End() - bookmark.Start())));
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeFindsOurBookmarksOverTheSameText) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-bookmarks");
+  TdxDocumentModel source;
+  {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain Before {\\*\\bkmkstart "
+        "first}marked "
+        "{\\*\\bkmkstart inner}words{\\*\\bkmkend inner}{\\*\\bkmkend first} after.\\par"
+        "\\pard\\plain Second {\\*\\bkmkstart second}line{\\*\\bkmkend second}.\\par}";
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const auto expected = std::vector<std::pair<std::string, std::string>>{
+      {"first", "marked words"}, {"inner", "words"}, {"second", "line"}};
+  ASSERT_EQ(BookmarkTexts(source), expected);
+  const fs::path file = scratch.Folder / "marks.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "marks.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  EXPECT_EQ(BookmarkTexts(reopened), expected);
+  // And LibreOffice's own DOC of the document reads back with the same bookmarks.
+  ASSERT_TRUE(
+      Convert(scratch, scratch.Folder / "docx" / "marks.docx", "doc:MS Word 97", scratch.Folder / "doc"));
+  const std::vector<uint8_t> theirDoc = ReadFile(scratch.Folder / "doc" / "marks.doc");
+  ASSERT_FALSE(theirDoc.empty());
+  TdxDocumentModel read;
+  platform::MemoryStream theirDocStream(theirDoc);
+  LoadDocumentDocContent(read, theirDocStream);
+  EXPECT_EQ(BookmarkTexts(read), expected);
 }
 
 }  // namespace

@@ -358,4 +358,30 @@ TEST_F(DocInlinePicturesTest, HostilePictureDataGivesAClearErrorOrASoundLoad) {
   EXPECT_EQ(pictures, 0u);
 }
 
+TEST_F(DocInlinePicturesTest, PicturesInHeadersComeBack) {
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1 {\\header\\pard\\plain Head \\par}\\pard\\plain Body\\par}");
+  const auto header = [](TdxDocumentModel& AModel) -> TdxPieceTable& {
+    const TdxSectionHeaderFooterBase* part =
+        AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+    EXPECT_NE(part, nullptr);
+    return *static_cast<TdxPieceTable*>(part->PieceTable());
+  };
+  std::unique_ptr<TdxOfficeImage> image = ImageOf(PngBytes(12, 6, 0xFF00FF00u));
+  InsertInlinePicture(&header(model), 2, *image, 80, 40);
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  TdxPieceTable& table = header(back);
+  std::vector<TPicture> pictures;
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxInlinePictureRun*>(table.Runs()->GetItem(i)))
+      pictures.push_back({run->Image()->RawFormat(), run->Image()->GetImageBytes(TdxOfficeImageFormat::Png),
+                          run->ScaleX(), run->ScaleY()});
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].Data, PngBytes(12, 6, 0xFF00FF00u));
+  EXPECT_EQ(pictures[0].ScaleX, 80);
+  EXPECT_EQ(pictures[0].ScaleY, 40);
+  EXPECT_EQ(docdocument::PieceTableText(table), docdocument::PieceTableText(header(model)));
+}
+
 }  // namespace

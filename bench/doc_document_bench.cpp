@@ -1,8 +1,8 @@
 // Whole DOC documents of 100 and 400 pages: styled Latin and Cyrillic runs, a header and a
 // footer with a page field, and a page a footnote, a numbered list, a table with merged and
-// shaded cells and a hyperlink. Writes the document as DOC and reads the file back into a
-// new document, printing MB/s of file bytes each way and the peak heap per page, which stays flat when the
-// work grows linearly.
+// shaded cells and a hyperlink, and an inline picture every ten pages. Writes the document as DOC
+// and reads the file back into a new document, printing MB/s of file bytes each way and the peak
+// heap per page, which stays flat when the work grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,17 +11,34 @@
 
 #include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/doc/DocExporter.h"
 #include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kParagraphsPerPage = 10;
+
+// A 64 x 32 PNG as the hexadecimal digits of an RTF picture.
+const std::string& PictureHex() {
+  static const std::string hex = [] {
+    const Bytes png = TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(64, 32, 0xFF3366CCu))
+                          ->GetImageBytes(TdxOfficeImageFormat::Png);
+    std::string digits;
+    for (const uint8_t b : png) {
+      digits += "0123456789abcdef"[b >> 4];
+      digits += "0123456789abcdef"[b & 15];
+    }
+    return digits;
+  }();
+  return hex;
+}
 
 // The document as RTF: two paragraph styles and a character style, then per page a heading,
 // body paragraphs of bold, italic and coloured runs in Latin and Cyrillic, one footnote, three
@@ -50,6 +67,8 @@ std::string MakeRtf(int32_t APages) {
       if (p == 5) rtf += "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A note of the page.\\par}}";
       rtf += "\\par";
     }
+    if (page % 10 == 0)
+      rtf += "\\pard\\plain A picture {\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + PictureHex() + "}\\par";
     for (int32_t item = 0; item < 3; ++item)
       rtf += std::string("\\pard\\plain\\ls1\\ilvl") + (item == 1 ? "1" : "0") + " A numbered item\\par";
     rtf +=

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/OLEDocument.h"
+#include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocPieceTable.h"
 #include "richedit/formats/doc/DocTableActions.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
@@ -11,13 +12,16 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableInfo.h"
@@ -51,12 +55,15 @@ TdxDocExporter::TdxDocExporter(TdxDocumentModel* ADocumentModel, IdxExporterOpti
 
 TdxDocExporter::~TdxDocExporter() = default;
 
-void TdxDocExporter::WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial) {
+void TdxDocExporter::WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,
+                                     std::span<const uint8_t> AExtraModifiers) {
   if (AText.empty()) return;
   // The text must fit the positions the file can give it.
   if (static_cast<int64_t>(FCurrentPosition) + static_cast<int64_t>(AText.size()) > (INT32_MAX - 2048) / 2)
     TdxRichEditExceptions::RaiseInternalError();
-  FFKPWriter->WriteTextRun(FCurrentPosition, FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial));
+  std::vector<uint8_t> modifiers = FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial);
+  modifiers.insert(modifiers.end(), AExtraModifiers.begin(), AExtraModifiers.end());
+  FFKPWriter->WriteTextRun(FCurrentPosition, modifiers);
   for (const Char c : AText) FMainWriter->WriteUInt16(c);
   FCurrentPosition += static_cast<int32_t>(AText.size());
 }
@@ -279,6 +286,34 @@ void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
 }
 
+void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
+  if (InFieldCode() || ARun.Image() == nullptr) return;
+  const int32_t shape = FInMainStory ? 1026 + FMainInlineShapes++ : 2049 + FHeaderInlineShapes++;
+  FDataStream.SetPosition(FDataStream.Size());
+  const int64_t offset = FDataStream.Position();
+  TdxDocBinaryWriter data(FDataStream);
+  TdxPictureDescriptor::ForWriting(*ARun.Image(), ARun.ScaleX(), ARun.ScaleY(), shape).Write(data);
+  WriteCharacters(String(1, Char(1)), &ARun, true, DocPictures::PictureOffsetModifier(offset));
+}
+
+void TdxDocExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
+  if (FInMainStory) FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
+}
+
+void TdxDocExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
+  if (FInMainStory) FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
+}
+
+void TdxDocExporter::ExportRangePermissionStart(TdxRangePermission& APermission) {
+  if (FInMainStory) FPermissions.AddPermissionStart(&APermission, FCurrentPosition);
+}
+
+void TdxDocExporter::ExportRangePermissionEnd(TdxRangePermission& APermission) {
+  if (FInMainStory)
+    FPermissions.AddPermissionEnd(&APermission, APermission.UserName(), APermission.Group(),
+                                  FCurrentPosition);
+}
+
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
   TdxDocumentModelExporter::ExportFootNoteRun(ARun);
   if (FInMainStory) {
@@ -432,6 +467,10 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   TdxDocumentVariables::FromVariablesCollection(model).Write(writer);
   AFib.SetDocumentVariablesOffset(offset());
   AFib.SetDocumentVariablesSize(size());
+  FBookmarks.Finish(FBorders.MainDocumentLength);
+  FBookmarks.Write(AFib, writer);
+  FPermissions.Finish(FBorders.MainDocumentLength);
+  FPermissions.Write(AFib, writer);
   if (!FLists->IsEmpty()) {
     mark();
     FLists->WriteListFormatInformation(writer);

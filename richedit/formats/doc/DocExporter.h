@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
+#include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
@@ -54,12 +55,18 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
+  void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
+  void ExportBookmarkStart(TdxBookmark& ABookmark) override;
+  void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
+  void ExportRangePermissionStart(TdxRangePermission& APermission) override;
+  void ExportRangePermissionEnd(TdxRangePermission& APermission) override;
   bool ShouldExportHiddenText() const override { return true; }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
   void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
 
  private:
-  void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial);
+  void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,
+                       std::span<const uint8_t> AExtraModifiers = {});
   void WriteBareParagraphMark();
   void WriteEmptyParagraph();
   void BeginStory();
@@ -105,6 +112,11 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<int32_t> FEndNoteReferences;
   std::vector<int32_t> FFootNotePositions;
   std::vector<int32_t> FEndNotePositions;
+  // Shape ids of inline pictures: after the floating shapes of the main text and of headers.
+  int32_t FMainInlineShapes = 0;
+  int32_t FHeaderInlineShapes = 0;
+  TdxDocBookmarkIterator FBookmarks;
+  TdxDocRangeEditPermissionIterator FPermissions;
 
  public:
   const TTextStreamBorders& Borders() const { return FBorders; }

@@ -9,6 +9,8 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/doc/DocBookmarks.h"
+#include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -417,11 +419,15 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
         }
         case 1:
           // Inside a hyperlink the picture character holds the link's data, which must be sound.
-          if (!info->BinaryData || segment.Fields == nullptr ||
-              segment.Fields->GetCurrentFieldType() != TdxFieldType::Hyperlink || !FHasDataStream)
-            continue;
-          TdxDocHyperlinkInfo::FromStream(FDataReader, AContainer->DataStreamOffset);
-          object.DocObjectType = TdxDocObjectType::HyperlinkFieldData;
+          if (info->BinaryData && segment.Fields != nullptr &&
+              segment.Fields->GetCurrentFieldType() == TdxFieldType::Hyperlink && FHasDataStream) {
+            TdxDocHyperlinkInfo::FromStream(FDataReader, AContainer->DataStreamOffset);
+            object.DocObjectType = TdxDocObjectType::HyperlinkFieldData;
+            break;
+          }
+          // Else an inline picture: its descriptor lies in "Data"; a file without it has none.
+          if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
+          object.DocObjectType = TdxDocObjectType::InlineImage;
           break;
         case 40:
           if (info->Symbol == 0) continue;
@@ -566,6 +572,15 @@ void TdxDocImporter::ImportContent() {
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();
   ImportCollection(main, *static_cast<TdxPieceTable*>(model.MainPieceTable()), TNoteKind::None);
+  {
+    auto& mainTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    const TdxFileInformationBlock& fib = FContentBuilder->FileInformationBlock();
+    const auto mainLength = static_cast<int32_t>(fib.MainDocumentLength());
+    TdxDocBookmarkIterator::FromFib(fib, FContentBuilder->TableReader())
+        .InsertBookmarks(mainTable, FMainPositions, mainLength);
+    TdxDocRangeEditPermissionIterator::FromFib(fib, FContentBuilder->TableReader())
+        .InsertRangeEditPermissions(mainTable, FMainPositions, mainLength);
+  }
   // The last paragraph mark carries the last section's record.
   TdxDocPropertyContainer* last = main.back().PropertyContainer;
   if (last != nullptr) {
@@ -653,6 +668,7 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
   const bool main = AMain;
   const size_t fieldDepth = AFieldDepth;
   for (const TdxDocObject& object : ACollection) {
+    if (main) FMainPositions.emplace_back(object.Position, position.LogPosition());
     switch (object.DocObjectType) {
       case TdxDocObjectType::TextRun:
       case TdxDocObjectType::ExpectedFieldBegin:
@@ -720,8 +736,17 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
           FFieldInfos.pop_back();
         }
         break;
+      case TdxDocObjectType::InlineImage:
+        // A picture inside a field's code is no part of the text.
+        if (FFieldInfos.size() > fieldDepth && FFieldInfos.back()->CodeEndIndex < 0) break;
+        if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
+          ApplyCharacterFormatting(position, object.PropertyContainer);
+          DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,
+                                            object.PropertyContainer->DataStreamOffset);
+        }
+        break;
       default:
-        break;  // pictures, drawings and comments come with their own readers
+        break;  // drawings and comments come with their own readers
     }
   }
 }

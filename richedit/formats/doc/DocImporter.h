@@ -99,6 +99,7 @@ class TdxDocContentBuilder {
   // The list styles' records, for the lists when they are read.
   const TdxDocumentFileRecords& FileRecords() const { return FFileRecords; }
   TdxDocDataStream* DataStream() { return FHasDataStream ? &FDataStream : nullptr; }
+  TdxDocBinaryReader& TableReader() { return FTableReader; }
   const TdxDocListFormatInformation& ListInfo() const { return *FListInfo; }
   const TdxDocListOverrideFormatInformation& ListOverrides() const { return *FListOverrides; }
   // The font of an index of the file's font table; "Times New Roman" outside it.
@@ -218,4 +219,6 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   int32_t FCurrentSectionIndex = 0;
   TdxImportFieldInfoStack FFieldInfos;      // the fields whose end is not read yet, innermost last
   TdxDocTablesImporter* FTables = nullptr;  // the tables of the collection being imported
+  // Where each object of the main text went, for what is anchored by character positions.
+  std::vector<std::pair<int32_t, int32_t>> FMainPositions;
 };

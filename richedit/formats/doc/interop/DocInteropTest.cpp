@@ -2,6 +2,7 @@
 // document, and our DOC opened by it with the same text, styles, lists, tables and fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
 #include "platform/testing/OfficeInterop.h"
 #include "richedit/formats/doc/DocCharacterFormattingInfo.h"
 #include "richedit/formats/doc/DocCoreReader.h"
@@ -20,10 +22,12 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -547,6 +551,167 @@ TEST_F(DocDocumentInterop, LibreOfficeKeepsOurFloatingTableWhereWePutIt) {
   const TdxTableRow& row = *story.Tables()->GetTable(0)->FirstRow();
   ASSERT_EQ(row.Cells()->Count(), 2);
   EXPECT_EQ(CellText(story, *row.Cells()->Items(1)), String(u"right"));
+}
+
+}  // namespace
+
+namespace {
+
+// Inline pictures: sizes in twips and kinds of the pictures of the main text, in order.
+struct TInlinePicture {
+  TdxOfficeImageFormat Format;
+  TSize Pixels;
+  TSize ShownTwips;
+};
+
+std::vector<TInlinePicture> InlinePictures(TdxDocumentModel& AModel) {
+  std::vector<TInlinePicture> result;
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxInlinePictureRun*>(table.Runs()->GetItem(i)))
+      result.push_back({run->Image()->RawFormat(), run->Image()->SizeInPixels(),
+                        units.ModelUnitsToTwips(run->ActualSize())});
+  return result;
+}
+
+std::string PngHex(int32_t AWidth, int32_t AHeight, uint32_t AColor) {
+  const std::vector<uint8_t> png =
+      TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(AWidth, AHeight, AColor))
+          ->GetImageBytes(TdxOfficeImageFormat::Png);
+  static const char* const Digits = "0123456789abcdef";
+  std::string hex;
+  for (const uint8_t b : png) {
+    hex += Digits[b >> 4];
+    hex += Digits[b & 15];
+  }
+  return hex;
+}
+
+// Two PNG pictures, the second shown at half its width and its full height.
+std::string PicturesRtf() {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain One "
+         "{\\pict\\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300 " +
+         PngHex(40, 20, 0xFFFF0000u) +
+         "} two {\\pict\\pngblip\\picw30\\pich30\\picwgoal450\\pichgoal450\\picscalex50 " +
+         PngHex(30, 30, 0xFF0000FFu) + "} three\\par}";
+}
+
+void ExpectPictures(TdxDocumentModel& AModel) {
+  const std::vector<TInlinePicture> pictures = InlinePictures(AModel);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].Pixels, TSize(40, 20));
+  EXPECT_EQ(pictures[1].Pixels, TSize(30, 30));
+  // Shown sizes agree to a twip or two (rounding of scales in tenths of a percent).
+  EXPECT_NEAR(pictures[0].ShownTwips.cx, 600, 2);
+  EXPECT_NEAR(pictures[0].ShownTwips.cy, 300, 2);
+  EXPECT_NEAR(pictures[1].ShownTwips.cx, 225, 2);
+  EXPECT_NEAR(pictures[1].ShownTwips.cy, 450, 2);
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  const String text = table.GetPlainText(0, table.DocumentEndLogPosition());
+  EXPECT_NE(text.find(u"One"), String::npos);
+  EXPECT_NE(text.find(u"three"), String::npos);
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeInlinePictures) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-pictures-open");
+  const fs::path source = scratch.Folder / "pictures.rtf";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << PicturesRtf();
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
+  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "pictures.doc");
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  platform::MemoryStream stream(file);
+  LoadDocumentDocContent(model, stream);
+  ExpectPictures(model);
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeShowsOurInlinePictures) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-pictures-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = PicturesRtf();
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  ExpectPictures(source);
+  const fs::path file = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectPictures(reopened);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> BookmarkTexts(TdxDocumentModel& AModel) {
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::vector<std::pair<std::string, std::string>> result;
+  for (int32_t i = 0; i < table.Bookmarks()->Count(); ++i) {
+    const TdxBookmark& bookmark = *table.Bookmarks()->GetItem(i);
+    if (bookmark.IsHidden()) continue;
+    result.emplace_back(
+        platform::ToUtf8(bookmark.Name()),
+        platform::ToUtf8(table.GetPlainText(bookmark.Start(), bookmark.End() - bookmark.Start())));
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeFindsOurBookmarksOverTheSameText) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-bookmarks");
+  TdxDocumentModel source;
+  {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain Before {\\*\\bkmkstart "
+        "first}marked "
+        "{\\*\\bkmkstart inner}words{\\*\\bkmkend inner}{\\*\\bkmkend first} after.\\par"
+        "\\pard\\plain Second {\\*\\bkmkstart second}line{\\*\\bkmkend second}.\\par}";
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  const auto expected = std::vector<std::pair<std::string, std::string>>{
+      {"first", "marked words"}, {"inner", "words"}, {"second", "line"}};
+  ASSERT_EQ(BookmarkTexts(source), expected);
+  const fs::path file = scratch.Folder / "marks.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "marks.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  EXPECT_EQ(BookmarkTexts(reopened), expected);
+  // And LibreOffice's own DOC of the document reads back with the same bookmarks.
+  ASSERT_TRUE(Convert(scratch, scratch.Folder / "docx" / "marks.docx", "doc", scratch.Folder / "doc"));
+  const std::vector<uint8_t> theirDoc = ReadFile(scratch.Folder / "doc" / "marks.doc");
+  ASSERT_FALSE(theirDoc.empty());
+  TdxDocumentModel read;
+  platform::MemoryStream theirDocStream(theirDoc);
+  LoadDocumentDocContent(read, theirDocStream);
+  EXPECT_EQ(BookmarkTexts(read), expected);
 }
 
 }  // namespace

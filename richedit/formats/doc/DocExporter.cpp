@@ -287,7 +287,7 @@ void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
 }
 
 void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
-  if (InFieldCode() || ARun.Image() == nullptr) return;
+  if (ARun.Image() == nullptr) return;
   const int32_t shape = FInMainStory ? 1026 + FMainInlineShapes++ : 2049 + FHeaderInlineShapes++;
   FDataStream.SetPosition(FDataStream.Size());
   const int64_t offset = FDataStream.Position();

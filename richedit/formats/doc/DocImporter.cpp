@@ -737,8 +737,6 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         }
         break;
       case TdxDocObjectType::InlineImage:
-        // A picture inside a field's code is no part of the text.
-        if (FFieldInfos.size() > fieldDepth && FFieldInfos.back()->CodeEndIndex < 0) break;
         if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
           ApplyCharacterFormatting(position, object.PropertyContainer);
           DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,

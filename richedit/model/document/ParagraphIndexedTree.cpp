@@ -48,8 +48,21 @@ int32_t TdxCustomParagraph::LastRunIndex() const {
 
 int32_t TdxCustomParagraph::LogPosition() const {
   if (!FParent) return -1;
-  return FRelativeLogPosition + AncestorsLogPosition();
+  return RelativeLog() + AncestorsLogPosition();
 }
+
+int32_t TdxCustomParagraph::RelativeLog() const {
+  return FParent ? FParent->FLogPositions[static_cast<size_t>(FRelativeIndex)] : FRelativeLogPosition;
+}
+
+void TdxCustomParagraph::SetRelativeLog(int32_t AValue) {
+  if (FParent)
+    FParent->FLogPositions[static_cast<size_t>(FRelativeIndex)] = AValue;
+  else
+    FRelativeLogPosition = AValue;
+}
+
+int32_t TdxCustomParagraph::RelativeLogPositionValue() const { return RelativeLog(); }
 
 void TdxCustomParagraph::EnsureValidRelativeFirstRunIndex() {
   if (FRelativeFirstRunIndex < 0 || (FRelativeIndex == 0 && FRelativeFirstRunIndex > 0))
@@ -57,8 +70,8 @@ void TdxCustomParagraph::EnsureValidRelativeFirstRunIndex() {
 }
 
 void TdxCustomParagraph::EnsureValidRelativeLogPosition() {
-  if (FRelativeLogPosition < 0 || (FRelativeIndex == 0 && FRelativeLogPosition > 0))
-    FParent->ShiftRelativeLogPosition(FRelativeLogPosition);
+  const int32_t log = RelativeLog();
+  if (log < 0 || (FRelativeIndex == 0 && log > 0)) FParent->ShiftRelativeLogPosition(log);
 }
 
 void TdxCustomParagraph::SetRelativeFirstRunIndex(int32_t AValue) {
@@ -70,7 +83,7 @@ void TdxCustomParagraph::SetRelativeFirstRunIndex(int32_t AValue) {
 void TdxCustomParagraph::SetRelativeLogPosition(int32_t AValue) {
   if (!FParent) TdxRichEditExceptions::RaiseInternalError();
   if (AValue < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", AValue);
-  FRelativeLogPosition = AValue - AncestorsLogPosition();
+  SetRelativeLog(AValue - AncestorsLogPosition());
   EnsureValidRelativeLogPosition();
 }
 
@@ -87,7 +100,7 @@ void TdxCustomParagraph::SetRelativeLastRunIndexWithoutCheck(int32_t AValue) {
 
 void TdxCustomParagraph::ShiftRelativePosition(int32_t ADeltaLength, int32_t ADeltaFirstRunIndex,
                                                int32_t ADeltaLastRunIndex) {
-  FRelativeLogPosition += ADeltaLength;
+  SetRelativeLog(RelativeLog() + ADeltaLength);
   FRelativeFirstRunIndex += ADeltaFirstRunIndex;
   FRelativeLastRunIndex += ADeltaLastRunIndex;
   if (FRelativeFirstRunIndex < 0 && FParent) FParent->ShiftRelativeFirstRunIndex(FRelativeFirstRunIndex);
@@ -107,10 +120,10 @@ void TdxCustomParagraph::AfterRemove(int32_t AFirstRunIndex, int32_t ALastRunInd
 void TdxCustomParagraph::AfterUndoRemove() {
   const int32_t first = FRelativeFirstRunIndex;
   const int32_t last = FRelativeLastRunIndex;
-  const int32_t log = FRelativeLogPosition;
+  const int32_t log = RelativeLog();
   FRelativeFirstRunIndex = 0;
   FRelativeLastRunIndex = 0;
-  FRelativeLogPosition = 0;
+  SetRelativeLog(0);
   SetRelativeFirstRunIndex(first);
   SetRelativeLastRunIndexWithoutCheck(last);
   SetRelativeLogPosition(log);
@@ -315,6 +328,7 @@ TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t A
 void TdxIndexedTreeNodeLeafLevel::InsertWithShiftIndex(int32_t AIndex,
                                                        std::unique_ptr<TdxCustomParagraph> AItem) {
   for (size_t i = static_cast<size_t>(AIndex); i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(1);
+  FLogPositions.insert(FLogPositions.begin() + AIndex, AItem->FRelativeLogPosition);
   AItem->FParent = this;
   AItem->FRelativeIndex = AIndex;
   FItems.insert(FItems.begin() + AIndex, std::move(AItem));
@@ -324,8 +338,7 @@ std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitN
   auto result = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
   const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
   const TdxCustomParagraph& pivot = *FItems[h];
-  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex,
-                g = pivot.FRelativeLogPosition;
+  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex, g = FLogPositions[h];
   result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
   result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
   result->FRelativeLogPosition = FRelativeLogPosition + g;
@@ -336,10 +349,11 @@ std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitN
     item->FParent = result.get();
     item->FRelativeFirstRunIndex -= f;
     item->FRelativeLastRunIndex -= l;
-    item->FRelativeLogPosition -= g;
+    result->FLogPositions.push_back(FLogPositions[i] - g);
     result->FItems.push_back(std::move(item));
   }
   FItems.resize(h);
+  FLogPositions.resize(h);
   return result;
 }
 
@@ -363,19 +377,23 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeLeafLevel::Insert(
 bool TdxIndexedTreeNodeLeafLevel::RemoveAt(int32_t ARelativeIndex,
                                            std::unique_ptr<TdxCustomParagraph>& ARemoved) {
   const size_t index = static_cast<size_t>(ARelativeIndex);
+  // Out of the tree the paragraph holds its relative log position itself again.
+  FItems[index]->FRelativeLogPosition = FLogPositions[index];
   FItems[index]->FParent = nullptr;
   if (FItems.size() == 1) {
     ARemoved = std::move(FItems[0]);
     FItems.clear();
+    FLogPositions.clear();
     return true;
   }
   for (size_t i = index + 1; i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(-1);
   ARemoved = std::move(FItems[index]);
   FItems.erase(FItems.begin() + ARelativeIndex);
+  FLogPositions.erase(FLogPositions.begin() + ARelativeIndex);
   if (index == 0) {
     const TdxCustomParagraph& first = *FItems.front();
     if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);
-    if (first.FRelativeLogPosition > 0) ShiftRelativeLogPosition(first.FRelativeLogPosition);
+    if (FLogPositions.front() > 0) ShiftRelativeLogPosition(FLogPositions.front());
   }
   return false;
 }
@@ -397,8 +415,7 @@ void TdxIndexedTreeNodeLeafLevel::RecalcParagraphsPositionsCore(int32_t ARelativ
       FItems[static_cast<size_t>(i)]->ShiftRelativePosition(ADeltaLength, ADeltaRunIndex, ADeltaRunIndex);
     // The leaf's first paragraph keeps its offset 0 in log positions, which the descent by log
     // position relies on.
-    if (from == 0 && FItems.front()->FRelativeLogPosition != 0)
-      ShiftRelativeLogPosition(FItems.front()->FRelativeLogPosition);
+    if (from == 0 && FLogPositions.front() != 0) ShiftRelativeLogPosition(FLogPositions.front());
     return;
   }
   FRelativeFirstRunIndex += ADeltaRunIndex;
@@ -412,7 +429,7 @@ void TdxIndexedTreeNodeLeafLevel::OnEndMultipleRunSplit() {
   if (FItems.empty()) return;
   const int32_t firstRun = FItems.front()->FRelativeFirstRunIndex;
   if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
-  const int32_t log = FItems.front()->FRelativeLogPosition;
+  const int32_t log = FLogPositions.front();
   if (log != 0) ShiftRelativeLogPosition(log);
 }
 
@@ -424,7 +441,7 @@ void TdxIndexedTreeNodeLeafLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 
 void TdxIndexedTreeNodeLeafLevel::ShiftRelativeLogPosition(int32_t ADelta) {
   FRelativeLogPosition += ADelta;
-  for (auto& item : FItems) item->FRelativeLogPosition -= ADelta;
+  for (int32_t& log : FLogPositions) log -= ADelta;
   CascadeLogPosition();
 }
 
@@ -432,7 +449,7 @@ String TdxIndexedTreeNodeLeafLevel::ToString() const {
   String inner;
   for (size_t i = 0; i < FItems.size(); ++i) {
     if (i > 0) inner += u",";
-    inner += platform::Format(u"%d,%d", {FItems[i]->FRelativeFirstRunIndex, FItems[i]->FRelativeLogPosition});
+    inner += platform::Format(u"%d,%d", {FItems[i]->FRelativeFirstRunIndex, FLogPositions[i]});
   }
   return platform::Format(u"+%d,%d,%d:(%s)",
                           {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
@@ -442,12 +459,9 @@ TdxCustomParagraph* TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALo
                                                                      bool& ALastPath) const {
   if (FItems.empty()) return nullptr;
   const int32_t q = ALogPosition - FRelativeLogPosition;
-  auto it = std::upper_bound(FItems.begin() + 1, FItems.end(), q,
-                             [](int32_t AValue, const std::unique_ptr<TdxCustomParagraph>& AItem) {
-                               return AValue < AItem->FRelativeLogPosition;
-                             });
-  if (it != FItems.end()) ALastPath = false;
-  return (it - 1)->get();
+  const auto it = std::upper_bound(FLogPositions.begin() + 1, FLogPositions.end(), q);
+  if (it != FLogPositions.end()) ALastPath = false;
+  return FItems[static_cast<size_t>(it - FLogPositions.begin() - 1)].get();
 }
 
 // Tree

@@ -35,7 +35,7 @@ class TdxCustomParagraph : public TdxParagraphBase {
   int32_t RelativeIndex() const { return FRelativeIndex; }
   int32_t RelativeFirstRunIndexValue() const { return FRelativeFirstRunIndex; }
   int32_t RelativeLastRunIndexValue() const { return FRelativeLastRunIndex; }
-  int32_t RelativeLogPositionValue() const { return FRelativeLogPosition; }
+  int32_t RelativeLogPositionValue() const;
 
   void ShiftRelativeIndex(int32_t ADelta) { FRelativeIndex += ADelta; }
   void ShiftRelativePosition(int32_t ADeltaLength, int32_t ADeltaFirstRunIndex, int32_t ADeltaLastRunIndex);
@@ -49,13 +49,16 @@ class TdxCustomParagraph : public TdxParagraphBase {
   int32_t AncestorsFirstRunIndex() const;
   int32_t AncestorsLastRunIndex() const;
   int32_t AncestorsLogPosition() const;
+  // In the tree the relative log position lives in the leaf's array (see the leaf level).
+  int32_t RelativeLog() const;
+  void SetRelativeLog(int32_t AValue);
   void EnsureValidRelativeFirstRunIndex();
   void EnsureValidRelativeLogPosition();
 
   int32_t FRelativeIndex = 0;
   int32_t FRelativeFirstRunIndex = 0;
   int32_t FRelativeLastRunIndex = 0;
-  int32_t FRelativeLogPosition = 0;
+  int32_t FRelativeLogPosition = 0;                // only while out of the tree
   TdxIndexedTreeNodeLeafLevel* FParent = nullptr;  // not owned
 };
 
@@ -152,8 +155,13 @@ class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
   void InsertWithShiftIndex(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem);
 
  private:
+  friend class TdxCustomParagraph;
   std::unique_ptr<TdxIndexedTreeNodeLeafLevel> SplitNode();
   std::vector<std::unique_ptr<TdxCustomParagraph>> FItems;  // owned
+  // The items' log positions relative to the leaf, one per item. A search by log position
+  // halves this array instead of visiting a paragraph object per probe, each of which would
+  // be a cache miss in a large document.
+  std::vector<int32_t> FLogPositions;
 };
 
 // The balanced tree of paragraphs with at most FMaxChildrenCount children per node.

@@ -24,7 +24,7 @@ int32_t TdxCustomParagraph::AncestorsLastRunIndex() const {
 int32_t TdxCustomParagraph::AncestorsLogPosition() const {
   int32_t result = 0;
   for (const TdxIndexedTreeNodeBase* node = FParent; node; node = node->FParent)
-    result += node->FRelativeLogPosition;
+    result += node->RelativeLogPosition();
   return result;
 }
 
@@ -131,6 +131,18 @@ void TdxCustomParagraph::AfterUndoRemove() {
 
 // Node base
 
+int32_t TdxIndexedTreeNodeBase::RelativeLogPosition() const {
+  if (!FParent) return FOwnLogPosition;
+  return FParent->FChildLogPositions[static_cast<size_t>(FParent->IndexOfChild(this))];
+}
+
+void TdxIndexedTreeNodeBase::SetRelativeLogPosition(int32_t AValue) {
+  if (FParent)
+    FParent->FChildLogPositions[static_cast<size_t>(FParent->IndexOfChild(this))] = AValue;
+  else
+    FOwnLogPosition = AValue;
+}
+
 bool TdxIndexedTreeNodeBase::IsFirstChild() const {
   return FParent && !FParent->Children().empty() && FParent->Children().front().get() == this;
 }
@@ -141,15 +153,19 @@ void TdxIndexedTreeNodeBase::CascadeFirstRunIndex() {
 }
 
 void TdxIndexedTreeNodeBase::CascadeLogPosition() {
-  if (FParent && (FRelativeLogPosition < 0 || (FRelativeLogPosition > 0 && IsFirstChild())))
-    FParent->ShiftRelativeLogPosition(FRelativeLogPosition);
+  if (!FParent) return;
+  const int32_t log = RelativeLogPosition();
+  if (log < 0 || (log > 0 && IsFirstChild())) FParent->ShiftRelativeLogPosition(log);
 }
 
 // Middle level
 
-void TdxIndexedTreeNodeMiddleLevel::AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+void TdxIndexedTreeNodeMiddleLevel::InsertChild(int32_t AIndex,
+                                                std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+  if (AChild->FParent) TdxRichEditExceptions::RaiseInternalError();
+  FChildLogPositions.insert(FChildLogPositions.begin() + AIndex, AChild->FOwnLogPosition);
   AChild->FParent = this;
-  FChildren.push_back(std::move(AChild));
+  FChildren.insert(FChildren.begin() + AIndex, std::move(AChild));
 }
 
 int32_t TdxIndexedTreeNodeMiddleLevel::IndexOfChild(const TdxIndexedTreeNodeBase* AChild) const {
@@ -163,20 +179,21 @@ std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> TdxIndexedTreeNodeMiddleLevel::Sp
   const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
   result->FFirstRelativeIndex = ADelta + FFirstRelativeIndex;
   const TdxIndexedTreeNodeBase& pivot = *FChildren[h];
-  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex,
-                g = pivot.FRelativeLogPosition;
+  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex, g = FChildLogPositions[h];
   result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
   result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
-  result->FRelativeLogPosition = FRelativeLogPosition + g;
+  result->FOwnLogPosition = RelativeLogPosition() + g;
   for (size_t i = h; i < FChildren.size(); ++i) {
     std::unique_ptr<TdxIndexedTreeNodeBase> child = std::move(FChildren[i]);
     child->FFirstRelativeIndex -= ADelta;
     child->FRelativeFirstRunIndex -= f;
     child->FRelativeLastRunIndex -= l;
-    child->FRelativeLogPosition -= g;
+    child->FParent = nullptr;
+    child->FOwnLogPosition = FChildLogPositions[i] - g;
     result->AddChild(std::move(child));
   }
   FChildren.resize(h);
+  FChildLogPositions.resize(h);
   return result;
 }
 
@@ -193,8 +210,7 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
   if (!sibling) return nullptr;
   const int32_t k = position + 1;
   if (ChildrenCount() < FMaxChildrenCount) {
-    sibling->FParent = this;
-    FChildren.insert(FChildren.begin() + k, std::move(sibling));
+    InsertChild(k, std::move(sibling));
     return nullptr;
   }
   const int32_t half = FMaxChildrenCount / 2;
@@ -204,12 +220,10 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
     sibling->FFirstRelativeIndex -= d;
     sibling->FRelativeFirstRunIndex -= newNode->FRelativeFirstRunIndex - FRelativeFirstRunIndex;
     sibling->FRelativeLastRunIndex -= newNode->FRelativeLastRunIndex - FRelativeLastRunIndex;
-    sibling->FRelativeLogPosition -= newNode->FRelativeLogPosition - FRelativeLogPosition;
-    sibling->FParent = newNode.get();
-    newNode->FChildren.insert(newNode->FChildren.begin() + (k - half), std::move(sibling));
+    sibling->FOwnLogPosition -= newNode->FOwnLogPosition - RelativeLogPosition();
+    newNode->InsertChild(k - half, std::move(sibling));
   } else {
-    sibling->FParent = this;
-    FChildren.insert(FChildren.begin() + k, std::move(sibling));
+    InsertChild(k, std::move(sibling));
   }
   return newNode;
 }
@@ -224,10 +238,11 @@ bool TdxIndexedTreeNodeMiddleLevel::RemoveAt(int32_t ARelativeIndex,
   TdxIndexedTreeNodeBase* child = FChildren[static_cast<size_t>(position)].get();
   if (child->RemoveAt(ARelativeIndex - child->FFirstRelativeIndex, ARemoved)) {
     FChildren.erase(FChildren.begin() + position);
+    FChildLogPositions.erase(FChildLogPositions.begin() + position);
     if (position == 0 && !FChildren.empty()) {
       TdxIndexedTreeNodeBase& first = *FChildren.front();
       if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);
-      if (first.FRelativeLogPosition > 0) ShiftRelativeLogPosition(first.FRelativeLogPosition);
+      if (FChildLogPositions.front() > 0) ShiftRelativeLogPosition(FChildLogPositions.front());
     }
   }
   return FChildren.empty();
@@ -257,9 +272,9 @@ void TdxIndexedTreeNodeMiddleLevel::RecalcParagraphsPositionsCore(int32_t ARelat
   if (ARelativeFrom <= 0 && ARelativeTo >= ATotalDescendantCount - 1) {
     FRelativeFirstRunIndex += ADeltaRunIndex;
     FRelativeLastRunIndex += ADeltaRunIndex;
-    FRelativeLogPosition += ADeltaLength;
+    SetRelativeLogPosition(RelativeLogPosition() + ADeltaLength);
     if (FRelativeFirstRunIndex < 0) CascadeFirstRunIndex();
-    if (FRelativeLogPosition < 0) CascadeLogPosition();
+    if (RelativeLogPosition() < 0) CascadeLogPosition();
     return;
   }
   const int32_t from = std::max(ARelativeFrom, 0);
@@ -283,7 +298,7 @@ void TdxIndexedTreeNodeMiddleLevel::OnEndMultipleRunSplit() {
   if (FChildren.empty()) return;
   const int32_t firstRun = FChildren.front()->FRelativeFirstRunIndex;
   if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
-  const int32_t log = FChildren.front()->FRelativeLogPosition;
+  const int32_t log = FChildLogPositions.front();
   if (log != 0) ShiftRelativeLogPosition(log);
 }
 
@@ -294,8 +309,8 @@ void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 }
 
 void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeLogPosition(int32_t ADelta) {
-  FRelativeLogPosition += ADelta;
-  for (auto& child : FChildren) child->FRelativeLogPosition -= ADelta;
+  SetRelativeLogPosition(RelativeLogPosition() + ADelta);
+  for (int32_t& log : FChildLogPositions) log -= ADelta;
   CascadeLogPosition();
 }
 
@@ -306,21 +321,18 @@ String TdxIndexedTreeNodeMiddleLevel::ToString() const {
     inner += FChildren[i]->ToString();
   }
   return platform::Format(u"+%d,%d,%d:(%s)",
-                          {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
+                          {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
 TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t ALogPosition,
                                                                        bool& ALastPath) const {
   if (FChildren.empty()) return nullptr;
-  const int32_t q = ALogPosition - FRelativeLogPosition;
-  // The last child whose relative log position is <= q; children are in document order, so a
-  // binary search finds the one a scan from the last child would.
-  auto it = std::upper_bound(FChildren.begin() + 1, FChildren.end(), q,
-                             [](int32_t AValue, const std::unique_ptr<TdxIndexedTreeNodeBase>& AChild) {
-                               return AValue < AChild->FRelativeLogPosition;
-                             });
-  if (it != FChildren.end()) ALastPath = false;
-  return (*(it - 1))->SearchByLogPosition(q, ALastPath);
+  // The last child whose relative log position is <= ALogPosition; children are in document
+  // order, so a binary search finds the one a scan from the last child would.
+  const auto it = std::upper_bound(FChildLogPositions.begin() + 1, FChildLogPositions.end(), ALogPosition);
+  if (it != FChildLogPositions.end()) ALastPath = false;
+  const size_t child = static_cast<size_t>(it - FChildLogPositions.begin() - 1);
+  return FChildren[child]->SearchByLogPosition(ALogPosition - FChildLogPositions[child], ALastPath);
 }
 
 // Leaf level
@@ -341,7 +353,7 @@ std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitN
   const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex, g = FLogPositions[h];
   result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
   result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
-  result->FRelativeLogPosition = FRelativeLogPosition + g;
+  result->FOwnLogPosition = RelativeLogPosition() + g;
   result->FFirstRelativeIndex = static_cast<int32_t>(h) + FFirstRelativeIndex;
   for (size_t i = h; i < FItems.size(); ++i) {
     std::unique_ptr<TdxCustomParagraph> item = std::move(FItems[i]);
@@ -420,9 +432,9 @@ void TdxIndexedTreeNodeLeafLevel::RecalcParagraphsPositionsCore(int32_t ARelativ
   }
   FRelativeFirstRunIndex += ADeltaRunIndex;
   FRelativeLastRunIndex += ADeltaRunIndex;
-  FRelativeLogPosition += ADeltaLength;
+  SetRelativeLogPosition(RelativeLogPosition() + ADeltaLength);
   if (FRelativeFirstRunIndex < 0) CascadeFirstRunIndex();
-  if (FRelativeLogPosition < 0) CascadeLogPosition();
+  if (RelativeLogPosition() < 0) CascadeLogPosition();
 }
 
 void TdxIndexedTreeNodeLeafLevel::OnEndMultipleRunSplit() {
@@ -440,7 +452,7 @@ void TdxIndexedTreeNodeLeafLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 }
 
 void TdxIndexedTreeNodeLeafLevel::ShiftRelativeLogPosition(int32_t ADelta) {
-  FRelativeLogPosition += ADelta;
+  SetRelativeLogPosition(RelativeLogPosition() + ADelta);
   for (int32_t& log : FLogPositions) log -= ADelta;
   CascadeLogPosition();
 }
@@ -452,14 +464,13 @@ String TdxIndexedTreeNodeLeafLevel::ToString() const {
     inner += platform::Format(u"%d,%d", {FItems[i]->FRelativeFirstRunIndex, FLogPositions[i]});
   }
   return platform::Format(u"+%d,%d,%d:(%s)",
-                          {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
+                          {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
 TdxCustomParagraph* TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALogPosition,
                                                                      bool& ALastPath) const {
   if (FItems.empty()) return nullptr;
-  const int32_t q = ALogPosition - FRelativeLogPosition;
-  const auto it = std::upper_bound(FLogPositions.begin() + 1, FLogPositions.end(), q);
+  const auto it = std::upper_bound(FLogPositions.begin() + 1, FLogPositions.end(), ALogPosition);
   if (it != FLogPositions.end()) ALastPath = false;
   return FItems[static_cast<size_t>(it - FLogPositions.begin() - 1)].get();
 }
@@ -521,7 +532,8 @@ std::vector<TdxCustomParagraph*> TdxIndexedTree::GetRange(int32_t AIndex, int32_
 int32_t TdxParagraphIndexedTree::SearchByLogPosition(int32_t ALogPosition) const {
   if (ALogPosition < 0 || FCount == 0) return -1;
   bool lastPath = true;
-  const TdxCustomParagraph* paragraph = FRoot->SearchByLogPosition(ALogPosition, lastPath);
+  const TdxCustomParagraph* paragraph =
+      FRoot->SearchByLogPosition(ALogPosition - FRoot->FOwnLogPosition, lastPath);
   if (lastPath && paragraph->EndLogPosition() < ALogPosition) return ~FCount;
   return paragraph->Index();
 }

@@ -133,12 +133,12 @@ void TdxCustomParagraph::AfterUndoRemove() {
 
 int32_t TdxIndexedTreeNodeBase::RelativeLogPosition() const {
   if (!FParent) return FOwnLogPosition;
-  return FParent->FChildLogPositions[static_cast<size_t>(FParent->IndexOfChild(this))];
+  return FParent->FChildLogPositions[static_cast<size_t>(FIndexInParent)];
 }
 
 void TdxIndexedTreeNodeBase::SetRelativeLogPosition(int32_t AValue) {
   if (FParent)
-    FParent->FChildLogPositions[static_cast<size_t>(FParent->IndexOfChild(this))] = AValue;
+    FParent->FChildLogPositions[static_cast<size_t>(FIndexInParent)] = AValue;
   else
     FOwnLogPosition = AValue;
 }
@@ -166,6 +166,8 @@ void TdxIndexedTreeNodeMiddleLevel::InsertChild(int32_t AIndex,
   FChildLogPositions.insert(FChildLogPositions.begin() + AIndex, AChild->FOwnLogPosition);
   AChild->FParent = this;
   FChildren.insert(FChildren.begin() + AIndex, std::move(AChild));
+  for (size_t i = static_cast<size_t>(AIndex); i < FChildren.size(); ++i)
+    FChildren[i]->FIndexInParent = static_cast<int32_t>(i);
 }
 
 int32_t TdxIndexedTreeNodeMiddleLevel::IndexOfChild(const TdxIndexedTreeNodeBase* AChild) const {
@@ -239,6 +241,8 @@ bool TdxIndexedTreeNodeMiddleLevel::RemoveAt(int32_t ARelativeIndex,
   if (child->RemoveAt(ARelativeIndex - child->FFirstRelativeIndex, ARemoved)) {
     FChildren.erase(FChildren.begin() + position);
     FChildLogPositions.erase(FChildLogPositions.begin() + position);
+    for (size_t i = static_cast<size_t>(position); i < FChildren.size(); ++i)
+      FChildren[i]->FIndexInParent = static_cast<int32_t>(i);
     if (position == 0 && !FChildren.empty()) {
       TdxIndexedTreeNodeBase& first = *FChildren.front();
       if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);

@@ -100,6 +100,7 @@ class TdxIndexedTreeNodeBase {
   int32_t RelativeLogPosition() const;
   void SetRelativeLogPosition(int32_t AValue);
   int32_t FOwnLogPosition = 0;
+  int32_t FIndexInParent = 0;  // its place among its parent's children, while it has a parent
 
  protected:
   // After a change of the node's own value: moves what its parent must hold upwards.

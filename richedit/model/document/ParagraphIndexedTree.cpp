@@ -24,7 +24,7 @@ int32_t TdxCustomParagraph::AncestorsLastRunIndex() const {
 int32_t TdxCustomParagraph::AncestorsLogPosition() const {
   int32_t result = 0;
   for (const TdxIndexedTreeNodeBase* node = FParent; node; node = node->FParent)
-    result += node->FRelativeLogPosition;
+    result += node->RelativeLogPosition();
   return result;
 }
 
@@ -48,8 +48,21 @@ int32_t TdxCustomParagraph::LastRunIndex() const {
 
 int32_t TdxCustomParagraph::LogPosition() const {
   if (!FParent) return -1;
-  return FRelativeLogPosition + AncestorsLogPosition();
+  return RelativeLog() + AncestorsLogPosition();
 }
+
+int32_t TdxCustomParagraph::RelativeLog() const {
+  return FParent ? FParent->FLogPositions[static_cast<size_t>(FRelativeIndex)] : FRelativeLogPosition;
+}
+
+void TdxCustomParagraph::SetRelativeLog(int32_t AValue) {
+  if (FParent)
+    FParent->FLogPositions[static_cast<size_t>(FRelativeIndex)] = AValue;
+  else
+    FRelativeLogPosition = AValue;
+}
+
+int32_t TdxCustomParagraph::RelativeLogPositionValue() const { return RelativeLog(); }
 
 void TdxCustomParagraph::EnsureValidRelativeFirstRunIndex() {
   if (FRelativeFirstRunIndex < 0 || (FRelativeIndex == 0 && FRelativeFirstRunIndex > 0))
@@ -57,8 +70,8 @@ void TdxCustomParagraph::EnsureValidRelativeFirstRunIndex() {
 }
 
 void TdxCustomParagraph::EnsureValidRelativeLogPosition() {
-  if (FRelativeLogPosition < 0 || (FRelativeIndex == 0 && FRelativeLogPosition > 0))
-    FParent->ShiftRelativeLogPosition(FRelativeLogPosition);
+  const int32_t log = RelativeLog();
+  if (log < 0 || (FRelativeIndex == 0 && log > 0)) FParent->ShiftRelativeLogPosition(log);
 }
 
 void TdxCustomParagraph::SetRelativeFirstRunIndex(int32_t AValue) {
@@ -70,7 +83,7 @@ void TdxCustomParagraph::SetRelativeFirstRunIndex(int32_t AValue) {
 void TdxCustomParagraph::SetRelativeLogPosition(int32_t AValue) {
   if (!FParent) TdxRichEditExceptions::RaiseInternalError();
   if (AValue < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", AValue);
-  FRelativeLogPosition = AValue - AncestorsLogPosition();
+  SetRelativeLog(AValue - AncestorsLogPosition());
   EnsureValidRelativeLogPosition();
 }
 
@@ -87,7 +100,7 @@ void TdxCustomParagraph::SetRelativeLastRunIndexWithoutCheck(int32_t AValue) {
 
 void TdxCustomParagraph::ShiftRelativePosition(int32_t ADeltaLength, int32_t ADeltaFirstRunIndex,
                                                int32_t ADeltaLastRunIndex) {
-  FRelativeLogPosition += ADeltaLength;
+  SetRelativeLog(RelativeLog() + ADeltaLength);
   FRelativeFirstRunIndex += ADeltaFirstRunIndex;
   FRelativeLastRunIndex += ADeltaLastRunIndex;
   if (FRelativeFirstRunIndex < 0 && FParent) FParent->ShiftRelativeFirstRunIndex(FRelativeFirstRunIndex);
@@ -107,16 +120,28 @@ void TdxCustomParagraph::AfterRemove(int32_t AFirstRunIndex, int32_t ALastRunInd
 void TdxCustomParagraph::AfterUndoRemove() {
   const int32_t first = FRelativeFirstRunIndex;
   const int32_t last = FRelativeLastRunIndex;
-  const int32_t log = FRelativeLogPosition;
+  const int32_t log = RelativeLog();
   FRelativeFirstRunIndex = 0;
   FRelativeLastRunIndex = 0;
-  FRelativeLogPosition = 0;
+  SetRelativeLog(0);
   SetRelativeFirstRunIndex(first);
   SetRelativeLastRunIndexWithoutCheck(last);
   SetRelativeLogPosition(log);
 }
 
 // Node base
+
+int32_t TdxIndexedTreeNodeBase::RelativeLogPosition() const {
+  if (!FParent) return FOwnLogPosition;
+  return FParent->FChildLogPositions[static_cast<size_t>(FIndexInParent)];
+}
+
+void TdxIndexedTreeNodeBase::SetRelativeLogPosition(int32_t AValue) {
+  if (FParent)
+    FParent->FChildLogPositions[static_cast<size_t>(FIndexInParent)] = AValue;
+  else
+    FOwnLogPosition = AValue;
+}
 
 bool TdxIndexedTreeNodeBase::IsFirstChild() const {
   return FParent && !FParent->Children().empty() && FParent->Children().front().get() == this;
@@ -128,15 +153,21 @@ void TdxIndexedTreeNodeBase::CascadeFirstRunIndex() {
 }
 
 void TdxIndexedTreeNodeBase::CascadeLogPosition() {
-  if (FParent && (FRelativeLogPosition < 0 || (FRelativeLogPosition > 0 && IsFirstChild())))
-    FParent->ShiftRelativeLogPosition(FRelativeLogPosition);
+  if (!FParent) return;
+  const int32_t log = RelativeLogPosition();
+  if (log < 0 || (log > 0 && IsFirstChild())) FParent->ShiftRelativeLogPosition(log);
 }
 
 // Middle level
 
-void TdxIndexedTreeNodeMiddleLevel::AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+void TdxIndexedTreeNodeMiddleLevel::InsertChild(int32_t AIndex,
+                                                std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+  if (AChild->FParent) TdxRichEditExceptions::RaiseInternalError();
+  FChildLogPositions.insert(FChildLogPositions.begin() + AIndex, AChild->FOwnLogPosition);
   AChild->FParent = this;
-  FChildren.push_back(std::move(AChild));
+  FChildren.insert(FChildren.begin() + AIndex, std::move(AChild));
+  for (size_t i = static_cast<size_t>(AIndex); i < FChildren.size(); ++i)
+    FChildren[i]->FIndexInParent = static_cast<int32_t>(i);
 }
 
 int32_t TdxIndexedTreeNodeMiddleLevel::IndexOfChild(const TdxIndexedTreeNodeBase* AChild) const {
@@ -150,20 +181,21 @@ std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> TdxIndexedTreeNodeMiddleLevel::Sp
   const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
   result->FFirstRelativeIndex = ADelta + FFirstRelativeIndex;
   const TdxIndexedTreeNodeBase& pivot = *FChildren[h];
-  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex,
-                g = pivot.FRelativeLogPosition;
+  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex, g = FChildLogPositions[h];
   result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
   result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
-  result->FRelativeLogPosition = FRelativeLogPosition + g;
+  result->FOwnLogPosition = RelativeLogPosition() + g;
   for (size_t i = h; i < FChildren.size(); ++i) {
     std::unique_ptr<TdxIndexedTreeNodeBase> child = std::move(FChildren[i]);
     child->FFirstRelativeIndex -= ADelta;
     child->FRelativeFirstRunIndex -= f;
     child->FRelativeLastRunIndex -= l;
-    child->FRelativeLogPosition -= g;
+    child->FParent = nullptr;
+    child->FOwnLogPosition = FChildLogPositions[i] - g;
     result->AddChild(std::move(child));
   }
   FChildren.resize(h);
+  FChildLogPositions.resize(h);
   return result;
 }
 
@@ -180,8 +212,7 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
   if (!sibling) return nullptr;
   const int32_t k = position + 1;
   if (ChildrenCount() < FMaxChildrenCount) {
-    sibling->FParent = this;
-    FChildren.insert(FChildren.begin() + k, std::move(sibling));
+    InsertChild(k, std::move(sibling));
     return nullptr;
   }
   const int32_t half = FMaxChildrenCount / 2;
@@ -191,12 +222,10 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
     sibling->FFirstRelativeIndex -= d;
     sibling->FRelativeFirstRunIndex -= newNode->FRelativeFirstRunIndex - FRelativeFirstRunIndex;
     sibling->FRelativeLastRunIndex -= newNode->FRelativeLastRunIndex - FRelativeLastRunIndex;
-    sibling->FRelativeLogPosition -= newNode->FRelativeLogPosition - FRelativeLogPosition;
-    sibling->FParent = newNode.get();
-    newNode->FChildren.insert(newNode->FChildren.begin() + (k - half), std::move(sibling));
+    sibling->FOwnLogPosition -= newNode->FOwnLogPosition - RelativeLogPosition();
+    newNode->InsertChild(k - half, std::move(sibling));
   } else {
-    sibling->FParent = this;
-    FChildren.insert(FChildren.begin() + k, std::move(sibling));
+    InsertChild(k, std::move(sibling));
   }
   return newNode;
 }
@@ -211,10 +240,13 @@ bool TdxIndexedTreeNodeMiddleLevel::RemoveAt(int32_t ARelativeIndex,
   TdxIndexedTreeNodeBase* child = FChildren[static_cast<size_t>(position)].get();
   if (child->RemoveAt(ARelativeIndex - child->FFirstRelativeIndex, ARemoved)) {
     FChildren.erase(FChildren.begin() + position);
+    FChildLogPositions.erase(FChildLogPositions.begin() + position);
+    for (size_t i = static_cast<size_t>(position); i < FChildren.size(); ++i)
+      FChildren[i]->FIndexInParent = static_cast<int32_t>(i);
     if (position == 0 && !FChildren.empty()) {
       TdxIndexedTreeNodeBase& first = *FChildren.front();
       if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);
-      if (first.FRelativeLogPosition > 0) ShiftRelativeLogPosition(first.FRelativeLogPosition);
+      if (FChildLogPositions.front() > 0) ShiftRelativeLogPosition(FChildLogPositions.front());
     }
   }
   return FChildren.empty();
@@ -244,9 +276,9 @@ void TdxIndexedTreeNodeMiddleLevel::RecalcParagraphsPositionsCore(int32_t ARelat
   if (ARelativeFrom <= 0 && ARelativeTo >= ATotalDescendantCount - 1) {
     FRelativeFirstRunIndex += ADeltaRunIndex;
     FRelativeLastRunIndex += ADeltaRunIndex;
-    FRelativeLogPosition += ADeltaLength;
+    SetRelativeLogPosition(RelativeLogPosition() + ADeltaLength);
     if (FRelativeFirstRunIndex < 0) CascadeFirstRunIndex();
-    if (FRelativeLogPosition < 0) CascadeLogPosition();
+    if (RelativeLogPosition() < 0) CascadeLogPosition();
     return;
   }
   const int32_t from = std::max(ARelativeFrom, 0);
@@ -270,7 +302,7 @@ void TdxIndexedTreeNodeMiddleLevel::OnEndMultipleRunSplit() {
   if (FChildren.empty()) return;
   const int32_t firstRun = FChildren.front()->FRelativeFirstRunIndex;
   if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
-  const int32_t log = FChildren.front()->FRelativeLogPosition;
+  const int32_t log = FChildLogPositions.front();
   if (log != 0) ShiftRelativeLogPosition(log);
 }
 
@@ -281,8 +313,8 @@ void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 }
 
 void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeLogPosition(int32_t ADelta) {
-  FRelativeLogPosition += ADelta;
-  for (auto& child : FChildren) child->FRelativeLogPosition -= ADelta;
+  SetRelativeLogPosition(RelativeLogPosition() + ADelta);
+  for (int32_t& log : FChildLogPositions) log -= ADelta;
   CascadeLogPosition();
 }
 
@@ -293,21 +325,18 @@ String TdxIndexedTreeNodeMiddleLevel::ToString() const {
     inner += FChildren[i]->ToString();
   }
   return platform::Format(u"+%d,%d,%d:(%s)",
-                          {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
+                          {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
 TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t ALogPosition,
                                                                        bool& ALastPath) const {
   if (FChildren.empty()) return nullptr;
-  const int32_t q = ALogPosition - FRelativeLogPosition;
-  // The last child whose relative log position is <= q; children are in document order, so a
-  // binary search finds the one a scan from the last child would.
-  auto it = std::upper_bound(FChildren.begin() + 1, FChildren.end(), q,
-                             [](int32_t AValue, const std::unique_ptr<TdxIndexedTreeNodeBase>& AChild) {
-                               return AValue < AChild->FRelativeLogPosition;
-                             });
-  if (it != FChildren.end()) ALastPath = false;
-  return (*(it - 1))->SearchByLogPosition(q, ALastPath);
+  // The last child whose relative log position is <= ALogPosition; children are in document
+  // order, so a binary search finds the one a scan from the last child would.
+  const auto it = std::upper_bound(FChildLogPositions.begin() + 1, FChildLogPositions.end(), ALogPosition);
+  if (it != FChildLogPositions.end()) ALastPath = false;
+  const size_t child = static_cast<size_t>(it - FChildLogPositions.begin() - 1);
+  return FChildren[child]->SearchByLogPosition(ALogPosition - FChildLogPositions[child], ALastPath);
 }
 
 // Leaf level
@@ -315,6 +344,7 @@ TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t A
 void TdxIndexedTreeNodeLeafLevel::InsertWithShiftIndex(int32_t AIndex,
                                                        std::unique_ptr<TdxCustomParagraph> AItem) {
   for (size_t i = static_cast<size_t>(AIndex); i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(1);
+  FLogPositions.insert(FLogPositions.begin() + AIndex, AItem->FRelativeLogPosition);
   AItem->FParent = this;
   AItem->FRelativeIndex = AIndex;
   FItems.insert(FItems.begin() + AIndex, std::move(AItem));
@@ -324,11 +354,10 @@ std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitN
   auto result = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
   const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
   const TdxCustomParagraph& pivot = *FItems[h];
-  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex,
-                g = pivot.FRelativeLogPosition;
+  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex, g = FLogPositions[h];
   result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
   result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
-  result->FRelativeLogPosition = FRelativeLogPosition + g;
+  result->FOwnLogPosition = RelativeLogPosition() + g;
   result->FFirstRelativeIndex = static_cast<int32_t>(h) + FFirstRelativeIndex;
   for (size_t i = h; i < FItems.size(); ++i) {
     std::unique_ptr<TdxCustomParagraph> item = std::move(FItems[i]);
@@ -336,10 +365,11 @@ std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitN
     item->FParent = result.get();
     item->FRelativeFirstRunIndex -= f;
     item->FRelativeLastRunIndex -= l;
-    item->FRelativeLogPosition -= g;
+    result->FLogPositions.push_back(FLogPositions[i] - g);
     result->FItems.push_back(std::move(item));
   }
   FItems.resize(h);
+  FLogPositions.resize(h);
   return result;
 }
 
@@ -363,19 +393,23 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeLeafLevel::Insert(
 bool TdxIndexedTreeNodeLeafLevel::RemoveAt(int32_t ARelativeIndex,
                                            std::unique_ptr<TdxCustomParagraph>& ARemoved) {
   const size_t index = static_cast<size_t>(ARelativeIndex);
+  // Out of the tree the paragraph holds its relative log position itself again.
+  FItems[index]->FRelativeLogPosition = FLogPositions[index];
   FItems[index]->FParent = nullptr;
   if (FItems.size() == 1) {
     ARemoved = std::move(FItems[0]);
     FItems.clear();
+    FLogPositions.clear();
     return true;
   }
   for (size_t i = index + 1; i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(-1);
   ARemoved = std::move(FItems[index]);
   FItems.erase(FItems.begin() + ARelativeIndex);
+  FLogPositions.erase(FLogPositions.begin() + ARelativeIndex);
   if (index == 0) {
     const TdxCustomParagraph& first = *FItems.front();
     if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);
-    if (first.FRelativeLogPosition > 0) ShiftRelativeLogPosition(first.FRelativeLogPosition);
+    if (FLogPositions.front() > 0) ShiftRelativeLogPosition(FLogPositions.front());
   }
   return false;
 }
@@ -397,22 +431,21 @@ void TdxIndexedTreeNodeLeafLevel::RecalcParagraphsPositionsCore(int32_t ARelativ
       FItems[static_cast<size_t>(i)]->ShiftRelativePosition(ADeltaLength, ADeltaRunIndex, ADeltaRunIndex);
     // The leaf's first paragraph keeps its offset 0 in log positions, which the descent by log
     // position relies on.
-    if (from == 0 && FItems.front()->FRelativeLogPosition != 0)
-      ShiftRelativeLogPosition(FItems.front()->FRelativeLogPosition);
+    if (from == 0 && FLogPositions.front() != 0) ShiftRelativeLogPosition(FLogPositions.front());
     return;
   }
   FRelativeFirstRunIndex += ADeltaRunIndex;
   FRelativeLastRunIndex += ADeltaRunIndex;
-  FRelativeLogPosition += ADeltaLength;
+  SetRelativeLogPosition(RelativeLogPosition() + ADeltaLength);
   if (FRelativeFirstRunIndex < 0) CascadeFirstRunIndex();
-  if (FRelativeLogPosition < 0) CascadeLogPosition();
+  if (RelativeLogPosition() < 0) CascadeLogPosition();
 }
 
 void TdxIndexedTreeNodeLeafLevel::OnEndMultipleRunSplit() {
   if (FItems.empty()) return;
   const int32_t firstRun = FItems.front()->FRelativeFirstRunIndex;
   if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
-  const int32_t log = FItems.front()->FRelativeLogPosition;
+  const int32_t log = FLogPositions.front();
   if (log != 0) ShiftRelativeLogPosition(log);
 }
 
@@ -423,8 +456,8 @@ void TdxIndexedTreeNodeLeafLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 }
 
 void TdxIndexedTreeNodeLeafLevel::ShiftRelativeLogPosition(int32_t ADelta) {
-  FRelativeLogPosition += ADelta;
-  for (auto& item : FItems) item->FRelativeLogPosition -= ADelta;
+  SetRelativeLogPosition(RelativeLogPosition() + ADelta);
+  for (int32_t& log : FLogPositions) log -= ADelta;
   CascadeLogPosition();
 }
 
@@ -432,22 +465,18 @@ String TdxIndexedTreeNodeLeafLevel::ToString() const {
   String inner;
   for (size_t i = 0; i < FItems.size(); ++i) {
     if (i > 0) inner += u",";
-    inner += platform::Format(u"%d,%d", {FItems[i]->FRelativeFirstRunIndex, FItems[i]->FRelativeLogPosition});
+    inner += platform::Format(u"%d,%d", {FItems[i]->FRelativeFirstRunIndex, FLogPositions[i]});
   }
   return platform::Format(u"+%d,%d,%d:(%s)",
-                          {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
+                          {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
 TdxCustomParagraph* TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALogPosition,
                                                                      bool& ALastPath) const {
   if (FItems.empty()) return nullptr;
-  const int32_t q = ALogPosition - FRelativeLogPosition;
-  auto it = std::upper_bound(FItems.begin() + 1, FItems.end(), q,
-                             [](int32_t AValue, const std::unique_ptr<TdxCustomParagraph>& AItem) {
-                               return AValue < AItem->FRelativeLogPosition;
-                             });
-  if (it != FItems.end()) ALastPath = false;
-  return (it - 1)->get();
+  const auto it = std::upper_bound(FLogPositions.begin() + 1, FLogPositions.end(), ALogPosition);
+  if (it != FLogPositions.end()) ALastPath = false;
+  return FItems[static_cast<size_t>(it - FLogPositions.begin() - 1)].get();
 }
 
 // Tree
@@ -507,7 +536,8 @@ std::vector<TdxCustomParagraph*> TdxIndexedTree::GetRange(int32_t AIndex, int32_
 int32_t TdxParagraphIndexedTree::SearchByLogPosition(int32_t ALogPosition) const {
   if (ALogPosition < 0 || FCount == 0) return -1;
   bool lastPath = true;
-  const TdxCustomParagraph* paragraph = FRoot->SearchByLogPosition(ALogPosition, lastPath);
+  const TdxCustomParagraph* paragraph =
+      FRoot->SearchByLogPosition(ALogPosition - FRoot->FOwnLogPosition, lastPath);
   if (lastPath && paragraph->EndLogPosition() < ALogPosition) return ~FCount;
   return paragraph->Index();
 }

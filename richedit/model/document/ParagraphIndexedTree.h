@@ -35,7 +35,7 @@ class TdxCustomParagraph : public TdxParagraphBase {
   int32_t RelativeIndex() const { return FRelativeIndex; }
   int32_t RelativeFirstRunIndexValue() const { return FRelativeFirstRunIndex; }
   int32_t RelativeLastRunIndexValue() const { return FRelativeLastRunIndex; }
-  int32_t RelativeLogPositionValue() const { return FRelativeLogPosition; }
+  int32_t RelativeLogPositionValue() const;
 
   void ShiftRelativeIndex(int32_t ADelta) { FRelativeIndex += ADelta; }
   void ShiftRelativePosition(int32_t ADeltaLength, int32_t ADeltaFirstRunIndex, int32_t ADeltaLastRunIndex);
@@ -49,13 +49,16 @@ class TdxCustomParagraph : public TdxParagraphBase {
   int32_t AncestorsFirstRunIndex() const;
   int32_t AncestorsLastRunIndex() const;
   int32_t AncestorsLogPosition() const;
+  // In the tree the relative log position lives in the leaf's array (see the leaf level).
+  int32_t RelativeLog() const;
+  void SetRelativeLog(int32_t AValue);
   void EnsureValidRelativeFirstRunIndex();
   void EnsureValidRelativeLogPosition();
 
   int32_t FRelativeIndex = 0;
   int32_t FRelativeFirstRunIndex = 0;
   int32_t FRelativeLastRunIndex = 0;
-  int32_t FRelativeLogPosition = 0;
+  int32_t FRelativeLogPosition = 0;                // only while out of the tree
   TdxIndexedTreeNodeLeafLevel* FParent = nullptr;  // not owned
 };
 
@@ -82,16 +85,22 @@ class TdxIndexedTreeNodeBase {
   virtual void ShiftRelativeLogPosition(int32_t ADelta) = 0;
   virtual int32_t ChildrenCount() const = 0;
   virtual String ToString() const = 0;
-  // The paragraph at a log position relative to this node; ALastPath is cleared when the
-  // descent passes over a later sibling.
+  // The paragraph at a log position relative to this node's own (its parent's position plus
+  // its relative log position); ALastPath is cleared when the descent passes over a later
+  // sibling.
   virtual TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const = 0;
 
   int32_t FMaxChildrenCount;
   int32_t FFirstRelativeIndex = 0;
   TdxIndexedTreeNodeMiddleLevel* FParent = nullptr;  // not owned
   int32_t FRelativeLastRunIndex = 0;
-  int32_t FRelativeLogPosition = 0;
   int32_t FRelativeFirstRunIndex = 0;
+  // The log position relative to the parent. A node with a parent keeps it in the parent's array
+  // (see the middle level); FOwnLogPosition holds it for the root and a node between parents.
+  int32_t RelativeLogPosition() const;
+  void SetRelativeLogPosition(int32_t AValue);
+  int32_t FOwnLogPosition = 0;
+  int32_t FIndexInParent = 0;  // its place among its parent's children, while it has a parent
 
  protected:
   // After a change of the node's own value: moves what its parent must hold upwards.
@@ -121,12 +130,20 @@ class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
   TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
 
   const std::vector<std::unique_ptr<TdxIndexedTreeNodeBase>>& Children() const { return FChildren; }
-  void AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild);
+  // Takes a node without a parent, with the log position it holds itself.
+  void AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+    InsertChild(ChildrenCount(), std::move(AChild));
+  }
+  void InsertChild(int32_t AIndex, std::unique_ptr<TdxIndexedTreeNodeBase> AChild);
   int32_t IndexOfChild(const TdxIndexedTreeNodeBase* AChild) const;
 
  private:
+  friend class TdxIndexedTreeNodeBase;
   std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> SplitNode(int32_t ADelta);
   std::vector<std::unique_ptr<TdxIndexedTreeNodeBase>> FChildren;  // owned
+  // The children's relative log positions, one per child: the descent by log position halves
+  // this array instead of visiting a child node per probe.
+  std::vector<int32_t> FChildLogPositions;
 };
 
 class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
@@ -152,8 +169,13 @@ class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
   void InsertWithShiftIndex(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem);
 
  private:
+  friend class TdxCustomParagraph;
   std::unique_ptr<TdxIndexedTreeNodeLeafLevel> SplitNode();
   std::vector<std::unique_ptr<TdxCustomParagraph>> FItems;  // owned
+  // The items' log positions relative to the leaf, one per item. A search by log position
+  // halves this array instead of visiting a paragraph object per probe, each of which would
+  // be a cache miss in a large document.
+  std::vector<int32_t> FLogPositions;
 };
 
 // The balanced tree of paragraphs with at most FMaxChildrenCount children per node.

@@ -168,10 +168,21 @@ void TdxBookmarkBaseCollection::EndDeferredRunShifts() {
   RestoreOrder();
 }
 
+void TdxBookmarkBaseCollection::EndDirectBoundChanges() {
+  // No list of moved items knows which bounds were set: the whole list is checked.
+  FOrderUnknown = true;
+  RestoreOrder();
+}
+
 void TdxBookmarkBaseCollection::RestoreOrder() {
-  if (FDeferredRunShiftDepth > 0 || FDeferredEditShiftDepth > 0 || HasDeferredRunShifts() ||
-      !FDeferredBounds.empty())
-    return;
+  if (FDeferredRunShiftDepth > 0 || FDeferredEditShiftDepth > 0 || HasDeferredRunShifts()) return;
+  if (!FDeferredBounds.empty()) {
+    // The notifications that hold shifts back keep the order themselves, unless bounds were
+    // moved where they could not see it.
+    if (!FOrderUnknown) return;
+    BeforeItemsChange();
+  }
+  FOrderUnknown = false;
   const std::unique_ptr<TdxDocumentIntervalComparer> comparer = CreateComparer();
   bool sorted = true;
   for (int32_t i = 1; i < Count() && sorted; ++i)
@@ -452,9 +463,7 @@ void TdxBookmarkBaseCollection::EndDeferredEditShifts() {
   FEditShiftsOff = false;
   std::vector<int32_t> moved = std::move(FItemsMovedInBracket);
   FItemsMovedInBracket.clear();
-  const bool orderUnknown = FBracketOrderUnknown;
-  FBracketOrderUnknown = false;
-  if (!FDeferredBounds.empty() && !orderUnknown) {
+  if (!FDeferredBounds.empty() && !FOrderUnknown) {
     std::sort(moved.begin(), moved.end());
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     if (ItemsInOrderAround(moved)) return;
@@ -545,7 +554,7 @@ void TdxBookmarkBaseCollection::DropDeferredBounds() const {
   FShiftAdditions.clear();
   ++FShiftGeneration;
   // The items moved so far inside a bracket are forgotten with the array.
-  if (FDeferredEditShiftDepth > 0) FBracketOrderUnknown = true;
+  if (FDeferredEditShiftDepth > 0) FOrderUnknown = true;
   FItemsMovedInBracket.clear();
 }
 

@@ -181,8 +181,11 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   void EndDeferredEditShifts();
   // Whether edit shifts are held back at all; tests compare both ways on twin documents.
   void SetEditShiftsDeferrable(bool AValue);
-  // Brings every bound up to date and forgets their order, for code that sets bounds directly.
+  // Brings every bound up to date and forgets their order, for code that sets bounds directly;
+  // EndDirectBoundChanges puts the items back into their order once the bounds are set (at once,
+  // or when the outermost bracket closes).
   void SettleDeferredEditShifts() { BeforeItemsChange(); }
+  void EndDirectBoundChanges();
   // Brings every bound up to date for reading.
   void SettleDeferredEditShiftsForReading() const { SettleItems(); }
   // Whether the array of bounds stands (it is made at the first edit after a change of the items).
@@ -297,7 +300,9 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   // Items whose bounds a notification inside a bracket moved on its own: only they can stand out
   // of order when the bracket closes.
   mutable std::vector<int32_t> FItemsMovedInBracket;
-  mutable bool FBracketOrderUnknown = false;  // the array was dropped inside the bracket
+  // The items may stand out of order where no list of moved items can tell (the array was dropped
+  // inside a bracket, or bounds were set directly): the whole list is put back into order.
+  mutable bool FOrderUnknown = false;
 };
 
 class TdxBookmarkCollection : public TdxBookmarkBaseCollection {

@@ -174,6 +174,8 @@ void RestoreAffectedIntervals(TdxBookmarkBaseCollection& ACollection,
     if (info.StartPosition.IsValidPosition()) info.Bookmark->SetStartCore(info.StartPosition);
     if (info.EndPosition.IsValidPosition()) info.Bookmark->SetEndCore(info.EndPosition);
   }
+  // A restored bound may put its item before or behind another of the same start.
+  ACollection.EndDirectBoundChanges();
 }
 }  // namespace
 

@@ -301,7 +301,8 @@ class TdxDeferredEditShiftTwinRun {
 TEST(TdxBookmarkBaseCollection, DeferredEditShiftsMoveBoundsAsSingleNotificationsDo) {
   int32_t pastes = 0;
   int32_t deletes = 0;
-  ForEachRandomSeed({3u, 19u, 71u, 443u, 2029u}, [&](uint32_t ASeed) {
+  // Seed 15 undoes a deletion whose restored bounds leave two items out of order.
+  ForEachRandomSeed({3u, 15u, 19u, 71u, 443u, 2029u}, [&](uint32_t ASeed) {
     TdxDeferredEditShiftTwinRun run(ASeed);
     run.Run(120);
     if (::testing::Test::HasFatalFailure()) return;
@@ -316,7 +317,8 @@ TEST(TdxBookmarkBaseCollection, DeferredEditShiftsMoveBoundsAsSingleNotification
 
 TEST(TdxBookmarkBaseCollection, PlainDeletionsMoveBoundsAndFieldsAsSingleNotificationsDo) {
   int32_t deletes = 0;
-  ForEachRandomSeed({5u, 23u, 89u, 601u}, [&](uint32_t ASeed) {
+  // Seed 16 undoes deletions whose restored bounds leave two items out of order.
+  ForEachRandomSeed({5u, 16u, 23u, 89u, 601u}, [&](uint32_t ASeed) {
     TdxDeferredEditShiftTwinRun run(ASeed, true);
     run.Run(120);
     if (::testing::Test::HasFatalFailure()) return;

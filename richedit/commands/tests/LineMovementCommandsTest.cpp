@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/view/CaretPosition.h"
+
+namespace {
+
+const TShiftState LineShift{TShiftStateItem::ssShift};
+constexpr uint16_t VkEnd = 35;
+constexpr uint16_t VkHome = 36;
+constexpr uint16_t VkUp = 38;
+constexpr uint16_t VkRight = 39;
+constexpr uint16_t VkDown = 40;
+
+class TdxLineMovementView : public TdxPageBasedRichEditView {
+ public:
+  using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+};
+
+// A real inner control over a document of fixed-width characters (10 twips each, pages 1000 twips
+// wide: a row holds 100 characters), laid out for a view of its own.
+class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(1000, 1000);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = &Model;
+    View.SetBounds(TRect(0, 0, 400, 300));
+  }
+  void TearDown() override {
+    Window.Inner = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+
+  void Show(const String& AText) {
+    Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    // A paint of the first screen, as the window would do it.
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
+  // Through a caret move, as the user would get there, so that the caret remembers its X.
+  void PlaceCaret(int32_t APosition) {
+    Selection().SetStart(std::max(APosition - 1, 0));
+    Selection().SetEnd(std::max(APosition - 1, 0));
+    Press(APosition > 0 ? VkRight : VkHome);
+    ASSERT_EQ(Selection().End(), APosition);
+  }
+  void Press(uint16_t AKey, TShiftState AShift = {}) {
+    for (const TdxKeyboardTableRow& row :
+         TdxControlCommandRegistry::KeyboardTable(TdxKeyboardTableKind::Navigation))
+      if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
+        if (auto command = Control->CreateCommand(row.Class.Id)) command->Execute();
+        return;
+      }
+    ADD_FAILURE() << "no shortcut for key " << AKey;
+  }
+  // The first log position of the rows of a page's first column, in order.
+  std::vector<int32_t> RowStarts(int32_t APageIndex) {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentRendering();
+    std::vector<int32_t> starts;
+    TdxPage* page = Control->DocumentLayout()->Pages()[APageIndex];
+    const TdxColumn* column = page->Areas()[0]->Columns()[0];
+    for (int32_t i = 0; i < column->Rows().Count(); ++i)
+      starts.push_back(column->Rows()[i]->GetFirstPosition(&Main()).LogPosition());
+    formatter.EndDocumentRendering();
+    return starts;
+  }
+  int32_t PageCount() {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentRendering();
+    formatter.EndDocumentRendering();
+    formatter.BeginDocumentUpdate();
+    const int32_t count = Control->DocumentLayout()->Pages().Count();
+    formatter.EndDocumentUpdate();
+    return count;
+  }
+
+  TdxRichEditControlDouble Window;
+  TdxCommandsOwnerDouble Owner{&Window};
+  TdxLineMovementView View{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+// 30 words of five characters: a row of 100 characters, then one of 50 and the mark.
+String WrappedParagraph() { return RepeatedWordParagraphs(1, 30); }
+
+TEST_F(TdxLineMovementCommandsTest, HomeAndEndGoToTheCaretRowsEnds) {
+  Show(WrappedParagraph() + u"\rab" + String(1, u'\v') + u"cd");
+  struct Case {
+    int32_t Caret;
+    uint16_t Key;
+    int32_t Expected;
+  };
+  // 0..99 first row, 100..149 second (151 is "ab", 153 the line break, 154 "cd").
+  for (const Case& c : {Case{105, VkHome, 100}, Case{5, VkHome, 0}, Case{0, VkHome, 0},
+                        // a wrapped row's end puts the caret after its last character
+                        Case{5, VkEnd, 100},
+                        // a row ending in the paragraph mark or a line break stops before it
+                        Case{105, VkEnd, 150}, Case{151, VkEnd, 153}, Case{155, VkEnd, 156}}) {
+    PlaceCaret(c.Caret);
+    Press(c.Key);
+    EXPECT_EQ(Selection().Start(), c.Expected) << c.Caret << " key " << c.Key;
+    EXPECT_EQ(Selection().End(), c.Expected) << c.Caret << " key " << c.Key;
+  }
+  PlaceCaret(5);
+  Press(VkEnd, LineShift);
+  EXPECT_EQ(Selection().Start(), 5);
+  EXPECT_EQ(Selection().End(), 100);
+  Press(VkHome, LineShift);
+  EXPECT_EQ(Selection().End(), 0) << "the caret is drawn at the first row's end, so it stays on that row";
+  PlaceCaret(5);
+  Press(VkHome, LineShift);
+  EXPECT_EQ(Selection().Start(), 5);
+  EXPECT_EQ(Selection().End(), 0);
+}
+
+TEST_F(TdxLineMovementCommandsTest, UpAndDownKeepTheColumnAndStopAtTheDocumentEnds) {
+  Show(WrappedParagraph() + u"\r" + WrappedParagraph());
+  PlaceCaret(7);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 107);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 151 + 7) << "the next paragraph's first row";
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), 107);
+  Press(VkUp);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), 7) << "up from the first row keeps the caret";
+  EXPECT_EQ(Selection().Length(), 0);
+
+  // Right of the second paragraph's short last row the caret stops before the mark.
+  PlaceCaret(151 + 80);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 301);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 301) << "down from the last row keeps the caret";
+  PlaceCaret(290);
+  Press(VkDown, LineShift);
+  EXPECT_EQ(Selection().Start(), 290);
+  EXPECT_EQ(Selection().End(), 301) << "extending from the last row takes the rest of the paragraph";
+
+  PlaceCaret(3);
+  Press(VkDown, LineShift);
+  Press(VkDown, LineShift);
+  EXPECT_EQ(Selection().Start(), 3);
+  EXPECT_EQ(Selection().End(), 151 + 3);
+  Press(VkUp, LineShift);
+  EXPECT_EQ(Selection().Start(), 3);
+  EXPECT_EQ(Selection().End(), 103);
+  PlaceCaret(104);
+  Press(VkUp, LineShift);
+  EXPECT_EQ(Selection().End(), 4);
+  EXPECT_EQ(Selection().Start(), 104);
+}
+
+TEST_F(TdxLineMovementCommandsTest, DownFromAPagesLastRowEntersTheNextPageAtTheSameColumn) {
+  Show(RepeatedWordParagraphs(200, 10));
+  ASSERT_GT(PageCount(), 2);
+  const std::vector<int32_t> first = RowStarts(0);
+  const std::vector<int32_t> second = RowStarts(1);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  PlaceCaret(first.back() + 3);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), second.front() + 3);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), first.back() + 3);
+
+  // Far off screen: the last page's first row and back.
+  const int32_t last = PageCount() - 1;
+  const std::vector<int32_t> lastRows = RowStarts(last);
+  const std::vector<int32_t> beforeRows = RowStarts(last - 1);
+  PlaceCaret(lastRows.front() + 6);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), beforeRows.back() + 6);
+}
+
+}  // namespace

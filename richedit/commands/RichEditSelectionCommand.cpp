@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -88,8 +89,14 @@ bool TdxRichEditSelectionCommand::PerformChangeSelection() {
 void TdxRichEditSelectionCommand::EnsureCaretVisible() {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr || model->IsUpdateLocked()) return;
-  TdxRichEditMenuItemSimpleCommand::EnsureCaretVisible();
+  if (!CaretPosition()) {
+    // Without a view of its own the control scrolls, if it can.
+    TdxRichEditMenuItemSimpleCommand::EnsureCaretVisible();
+    return;
+  }
+  TdxEnsureCaretVisibleVerticallyCommand(RichEditControl()).Execute();
   UpdateCaretPosition();
+  if (!PreservesCaretX()) TdxEnsureCaretVisibleHorizontallyCommand(RichEditControl()).Execute();
 }
 
 // The selection step

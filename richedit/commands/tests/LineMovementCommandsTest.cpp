@@ -5,6 +5,7 @@
 
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/boxes/Column.h"
@@ -100,6 +101,27 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
     const int32_t count = Control->DocumentLayout()->Pages().Count();
     formatter.EndDocumentUpdate();
     return count;
+  }
+
+  // The caret row's rectangle on the screen (the caret brought up to date first).
+  TRect CaretRowOnScreen() {
+    Control->BeginDocumentRendering();
+    TdxCaretPosition& caret = *View.CaretPosition();
+    TRect result;
+    if (caret.Update(TdxLayoutDetailsLevel::Row) && caret.PageViewInfo())
+      result = View.CreatePhysicalRectangle(*caret.PageViewInfo(), caret.Position().Row()->Bounds());
+    Control->EndDocumentRendering();
+    return result;
+  }
+  void ExpectCaretRowInView(const char* AWhat) {
+    const TRect row = CaretRowOnScreen();
+    EXPECT_GT(row.Height(), 0) << AWhat;
+    EXPECT_GE(row.Top, View.Bounds().Top) << AWhat;
+    EXPECT_LE(row.Bottom, View.Bounds().Bottom) << AWhat;
+  }
+  void SetSelectionDirectly(int32_t APosition) {
+    Selection().SetStart(APosition);
+    Selection().SetEnd(APosition);
   }
 
   TdxRichEditControlDouble Window;
@@ -200,6 +222,100 @@ TEST_F(TdxLineMovementCommandsTest, DownFromAPagesLastRowEntersTheNextPageAtTheS
   PlaceCaret(lastRows.front() + 6);
   Press(VkUp);
   EXPECT_EQ(Selection().End(), beforeRows.back() + 6);
+}
+
+TEST_F(TdxLineMovementCommandsTest, CaretMovesKeepTheCaretRowInsideTheView) {
+  Show(RepeatedWordParagraphs(200, 10));
+  const std::vector<int32_t> first = RowStarts(0);
+  ASSERT_GT(PageCount(), 3);
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
+
+  // Down row by row past the bottom of the view: each new row is scrolled in at the bottom.
+  PlaceCaret(2);
+  int64_t previousTop = 0;
+  bool scrolled = false;
+  for (int32_t i = 0; i < 40; ++i) {
+    Press(VkDown);
+    ExpectCaretRowInView("after Down");
+    const int64_t top = View.PageViewInfoGenerator().TopInvisibleHeight();
+    EXPECT_GE(top, previousTop);
+    if (top > previousTop) {
+      scrolled = true;
+      EXPECT_EQ(CaretRowOnScreen().Bottom, View.Bounds().Bottom)
+          << "the row's bottom meets the view's bottom";
+    }
+    previousTop = top;
+  }
+  EXPECT_TRUE(scrolled);
+
+  // Up to the document start: the first row's top meets the view's top.
+  Press(VkHome, TShiftState{TShiftStateItem::ssCtrl});
+  ExpectCaretRowInView("after Ctrl+Home");
+  EXPECT_EQ(CaretRowOnScreen().Top, View.Bounds().Top) << "the row's top meets the view's top";
+
+  // A caret on a page far off screen: its page is brought on screen.
+  const int32_t last = PageCount() - 1;
+  SetSelectionDirectly(RowStarts(last).back() - 1);
+  Press(VkRight);
+  ExpectCaretRowInView("on the last page");
+  EXPECT_GT(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
+}
+
+TEST_F(TdxLineMovementCommandsTest, ARelativeCaretPositionPutsTheRowInTheMiddleOfTheFreeHeight) {
+  Show(RepeatedWordParagraphs(200, 10));
+  PlaceCaret(RowStarts(1).front() + 4);
+  ExpectCaretRowInView("on the second page");
+  TdxEnsureCaretVisibleVerticallyCommand command(&Window);
+  command.SetRelativeCaretPosition(0.5F);
+  command.Execute();
+  const TRect row = CaretRowOnScreen();
+  const int32_t freeHeight = View.Bounds().Height() - row.Height();
+  EXPECT_NEAR(row.Top - View.Bounds().Top, freeHeight / 2, 1);
+  command.SetRelativeCaretPosition(7);
+  EXPECT_EQ(command.RelativeCaretPosition(), 1.0F);
+}
+
+TEST_F(TdxLineMovementCommandsTest, ACaretRightOfANarrowViewScrollsItTwoThirdsIn) {
+  View.SetBounds(TRect(0, 0, 300, 300));
+  Show(WrappedParagraph());
+  struct Seen {
+    TRect Visible;
+    TRect Caret;
+    TRect Page;
+    TRect Column;
+  };
+  auto look = [this] {
+    Control->BeginDocumentRendering();
+    TdxCaretPosition& caret = *View.CaretPosition();
+    Seen seen;
+    if (caret.Update(TdxLayoutDetailsLevel::Character)) {
+      seen.Visible = View.CreateLogicalRectangle(*caret.PageViewInfo(), View.Bounds());
+      seen.Caret = caret.CalculateCaretBounds();
+      seen.Page = caret.Position().Page()->Bounds();
+      seen.Column = caret.Position().Column()->Bounds();
+    }
+    Control->EndDocumentRendering();
+    return seen;
+  };
+  PlaceCaret(5);
+  EXPECT_EQ(View.PageViewInfoGenerator().LeftInvisibleWidth(), 0) << "inside the view nothing scrolls";
+
+  SetSelectionDirectly(60);
+  TdxEnsureCaretVisibleHorizontallyCommand(&Window).Execute();
+  Seen seen = look();
+  ASSERT_GT(seen.Visible.Width(), 0);
+  EXPECT_EQ(seen.Visible.Left, seen.Caret.Left - seen.Visible.Width() * 2 / 3);
+
+  // At the row's end the view stops at the page's right edge.
+  Press(VkEnd);
+  seen = look();
+  EXPECT_EQ(seen.Visible.Right, seen.Page.Right);
+  EXPECT_GE(seen.Caret.Left, seen.Visible.Left);
+
+  // Back at the start: never left of the caret's column.
+  Press(VkHome);
+  seen = look();
+  EXPECT_EQ(seen.Visible.Left, seen.Column.Left);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ class TdxLineMovementView : public TdxPageBasedRichEditView {
  public:
   using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+  // A view that has run out of pages to show: regenerating shows nothing new.
+  void GeneratePages() override {
+    if (!PagesRunOut) TdxPageBasedRichEditView::GeneratePages();
+  }
+  bool PagesRunOut = false;
 };
 
 // A real inner control over a document of fixed-width characters (10 twips each, pages 1000 twips
@@ -316,6 +321,21 @@ TEST_F(TdxLineMovementCommandsTest, ACaretRightOfANarrowViewScrollsItTwoThirdsIn
   Press(VkHome);
   seen = look();
   EXPECT_EQ(seen.Visible.Left, seen.Column.Left);
+}
+
+TEST_F(TdxLineMovementCommandsTest, WhenTheCaretsPageCannotBeShownNothingScrolls) {
+  Show(RepeatedWordParagraphs(200, 10));
+  const int32_t last = PageCount() - 1;
+  const int32_t target = RowStarts(last).front();
+  View.PagesRunOut = true;
+  const int64_t top = View.PageViewInfoGenerator().TopInvisibleHeight();
+  SetSelectionDirectly(target);
+  TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), top);
+  EXPECT_EQ(Selection().End(), target);
+  View.PagesRunOut = false;
+  TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+  ExpectCaretRowInView("once the page can be shown");
 }
 
 }  // namespace

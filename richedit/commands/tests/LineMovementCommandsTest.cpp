@@ -7,6 +7,7 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/PlaceCaretCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -127,6 +128,21 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
   void SetSelectionDirectly(int32_t APosition) {
     Selection().SetStart(APosition);
     Selection().SetEnd(APosition);
+  }
+
+  // A click at AX (layout units of the first page) halfway down row ARow of its first column.
+  void Click(int32_t AX, int32_t ARow, bool AExtend) {
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* pageViewInfo = View.PageViewInfos().First();
+    const TdxColumn* column = pageViewInfo->Page()->Areas()[0]->Columns()[0];
+    const TRect row = column->Rows()[ARow]->Bounds();
+    const TPoint point = View.CreatePhysicalPoint(*pageViewInfo, TPoint{AX, row.Top + row.Height() / 2});
+    Control->EndDocumentRendering();
+    std::unique_ptr<TdxPlaceCaretToPhysicalPointCommand> command =
+        AExtend ? std::make_unique<TdxExtendSelectionToPhysicalPointCommand>(&Window)
+                : std::make_unique<TdxPlaceCaretToPhysicalPointCommand>(&Window);
+    command->SetPhysicalPoint(point);
+    command->Execute();
   }
 
   TdxRichEditControlDouble Window;
@@ -336,6 +352,53 @@ TEST_F(TdxLineMovementCommandsTest, WhenTheCaretsPageCannotBeShownNothingScrolls
   View.PagesRunOut = false;
   TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
   ExpectCaretRowInView("once the page can be shown");
+}
+
+TEST_F(TdxLineMovementCommandsTest, AClickPutsTheCaretAtTheCharacterUnderThePoint) {
+  Show(WrappedParagraph() + u"\rab");
+  // Points of the first page in its layout units: rows 0..99 and 100..149 of the first paragraph.
+  auto click = [this](int32_t AX, int32_t ARow, bool AExtend = false) { Click(AX, ARow, AExtend); };
+  struct Case {
+    int32_t X;
+    int32_t Row;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{72, 0, 7}, Case{72, 1, 107},
+                        // right of a row that ends in its paragraph mark: before the mark
+                        Case{900, 1, 150}, Case{900, 2, 153}}) {
+    click(c.X, c.Row);
+    EXPECT_EQ(Selection().Start(), c.Expected) << c.X << " in row " << c.Row;
+    EXPECT_EQ(Selection().End(), c.Expected) << c.X << " in row " << c.Row;
+  }
+  click(72, 0);
+  click(32, 1, true);
+  EXPECT_EQ(Selection().Start(), 7);
+  EXPECT_EQ(Selection().End(), 103);
+  EXPECT_EQ(View.CaretPosition()->X(), 32) << "the caret remembers the point's X";
+
+  // A point outside every page changes nothing.
+  auto outside = std::make_unique<TdxPlaceCaretToPhysicalPointCommand>(&Window);
+  outside->SetPhysicalPoint(TPoint{-500, -500});
+  outside->Execute();
+  EXPECT_EQ(Selection().Start(), 7);
+  EXPECT_EQ(Selection().End(), 103);
+}
+
+TEST_F(TdxLineMovementCommandsTest, AClickRightOfAWrappedRowPutsTheCaretAfterItsLastCharacter) {
+  // Words of seven characters: 14 to a row of 98, the row ending 20 units short of the page edge.
+  String text;
+  for (int32_t i = 0; i < 20; ++i) text += u"abcdef ";
+  Show(text);
+  Click(990, 0, false);
+  EXPECT_EQ(Selection().Start(), 98);
+  EXPECT_EQ(Selection().End(), 98);
+  EXPECT_TRUE(Selection().UsePreviousBoxBounds()) << "drawn at the end of the first row";
+  Click(990, 1, false);
+  EXPECT_EQ(Selection().End(), 140) << "before the paragraph mark";
+  Click(20, 1, false);
+  Click(990, 0, true);
+  EXPECT_EQ(Selection().Start(), 100);
+  EXPECT_EQ(Selection().End(), 98) << "extending takes in the row's last character";
 }
 
 }  // namespace

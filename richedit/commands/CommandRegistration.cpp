@@ -10,6 +10,7 @@
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
+#include "richedit/commands/LineMovementCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
 namespace {
@@ -66,6 +67,14 @@ void RegisterCommandTable() {
            &TdxNextWordCommand::ClassInfo(),
            &TdxExtendPreviousWordCommand::ClassInfo(),
            &TdxExtendNextWordCommand::ClassInfo(),
+           &TdxStartOfLineCommand::ClassInfo(),
+           &TdxEndOfLineCommand::ClassInfo(),
+           &TdxExtendStartOfLineCommand::ClassInfo(),
+           &TdxExtendEndOfLineCommand::ClassInfo(),
+           &TdxPreviousLineCommand::ClassInfo(),
+           &TdxNextLineCommand::ClassInfo(),
+           &TdxExtendPreviousLineCommand::ClassInfo(),
+           &TdxExtendNextLineCommand::ClassInfo(),
            &TdxPreviousParagraphCommand::ClassInfo(),
            &TdxNextParagraphCommand::ClassInfo(),
            &TdxExtendPreviousParagraphCommand::ClassInfo(),
@@ -125,6 +134,14 @@ void RegisterNavigationKeys() {
   Key(table, KeyRight, Ctrl, TdxNextWordCommand::ClassInfo());
   Key(table, KeyLeft, CtrlShift, TdxExtendPreviousWordCommand::ClassInfo());
   Key(table, KeyRight, CtrlShift, TdxExtendNextWordCommand::ClassInfo());
+  Key(table, KeyHome, None, TdxStartOfLineCommand::ClassInfo());
+  Key(table, KeyEnd, None, TdxEndOfLineCommand::ClassInfo());
+  Key(table, KeyHome, ShiftKey, TdxExtendStartOfLineCommand::ClassInfo());
+  Key(table, KeyEnd, ShiftKey, TdxExtendEndOfLineCommand::ClassInfo());
+  Key(table, KeyUp, None, TdxPreviousLineCommand::ClassInfo());
+  Key(table, KeyDown, None, TdxNextLineCommand::ClassInfo());
+  Key(table, KeyUp, ShiftKey, TdxExtendPreviousLineCommand::ClassInfo());
+  Key(table, KeyDown, ShiftKey, TdxExtendNextLineCommand::ClassInfo());
   Key(table, KeyUp, Ctrl, TdxPreviousParagraphCommand::ClassInfo());
   Key(table, KeyDown, Ctrl, TdxNextParagraphCommand::ClassInfo());
   Key(table, KeyUp, CtrlShift, TdxExtendPreviousParagraphCommand::ClassInfo());

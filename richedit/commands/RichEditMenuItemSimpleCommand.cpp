@@ -6,6 +6,7 @@
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
@@ -83,8 +84,20 @@ void TdxRichEditCaretBasedCommand::SetPreferredPageIndex(int32_t APageIndex) {
 
 bool TdxRichEditCaretBasedCommand::UpdateCaretPosition(int32_t ADetailsLevel) {
   TdxCaretPosition* caret = CaretPosition();
-  return caret != nullptr && ADetailsLevel >= 0 &&
-         caret->Update(static_cast<TdxLayoutDetailsLevel>(ADetailsLevel));
+  if (caret == nullptr || ADetailsLevel < 0) return false;
+  WaitForLayoutReaches(caret->VirtualLogPosition());
+  return caret->Update(static_cast<TdxLayoutDetailsLevel>(ADetailsLevel));
+}
+
+void TdxRichEditCaretBasedCommand::WaitForLayoutReaches(int32_t ALogPosition) const {
+  // Inside a model update the layout has not caught up with the change yet: formatting then
+  // would lay out text that is about to be reset.
+  IdxInnerControl* inner = GetInnerControl();
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  TdxDocumentModel* model = GetDocumentModel();
+  if (!formatter || !model || model->IsUpdateLocked()) return;
+  formatter->WaitForPrimaryLayoutReachesLogPosition(ALogPosition);
+  formatter->WaitForSecondaryLayoutReachesPosition(ALogPosition);
 }
 
 TdxInputPosition* TdxRichEditCaretBasedCommand::GetInputPosition() const {

@@ -96,6 +96,9 @@ class TdxRichEditCaretBasedCommand : public TdxRichEditMenuItemSimpleCommand {
   // Brings the caret's layout position up to the details level; false when that fails (or there
   // is no caret).
   virtual bool UpdateCaretPosition(int32_t ADetailsLevel);
+  // Lays the document out on this thread as far as the paragraph holding ALogPosition (both
+  // passes), so that the caret finds its row; nothing inside a model update.
+  void WaitForLayoutReaches(int32_t ALogPosition) const;
   // The caret's input position (made when missing), or the one it has (none when it has none);
   // the caret's formatting for what is typed next.
   TdxInputPosition* GetInputPosition() const;

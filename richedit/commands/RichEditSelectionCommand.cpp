@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -11,7 +12,9 @@
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
+#include "richedit/view/RichEditControlInterfaces.h"
 
 bool IsInsideSurrogatePair(const TdxPieceTable& APieceTable, int32_t ALogPosition) {
   if (ALogPosition <= 0 || ALogPosition >= APieceTable.DocumentEndLogPosition()) return false;
@@ -23,6 +26,18 @@ bool IsInsideSurrogatePair(const TdxPieceTable& APieceTable, int32_t ALogPositio
 
 void TdxRichEditSelectionCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
+  // The layout the caret and the moves read stays still until the command ends: the
+  // formatting thread is held (the waits of the caret's updates format on this thread).
+  IdxInnerControl* inner = GetInnerControl();
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  if (formatter) formatter->SuspendWorkThread();
+  platform::TryFinally([this] { ExecuteCoreHoldingLayout(); },
+                       [formatter] {
+                         if (formatter) formatter->ResumeWorkThread();
+                       });
+}
+
+void TdxRichEditSelectionCommand::ExecuteCoreHoldingLayout() {
   BeginControlUpdate();
   platform::TryFinally(
       [this] {
@@ -74,8 +89,14 @@ bool TdxRichEditSelectionCommand::PerformChangeSelection() {
 void TdxRichEditSelectionCommand::EnsureCaretVisible() {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr || model->IsUpdateLocked()) return;
-  TdxRichEditMenuItemSimpleCommand::EnsureCaretVisible();
+  if (!CaretPosition()) {
+    // Without a view of its own the control scrolls, if it can.
+    TdxRichEditMenuItemSimpleCommand::EnsureCaretVisible();
+    return;
+  }
+  TdxEnsureCaretVisibleVerticallyCommand(RichEditControl()).Execute();
   UpdateCaretPosition();
+  if (!PreservesCaretX()) TdxEnsureCaretVisibleHorizontallyCommand(RichEditControl()).Execute();
 }
 
 // The selection step

@@ -70,6 +70,8 @@ class TdxRichEditSelectionCommand : public TdxRichEditCaretBasedCommand {
   TdxDocumentModelPosition ModelPosition(int32_t ALogPosition) const;
 
  private:
+  void ExecuteCoreHoldingLayout();
+
   bool FEnsureVisibleBefore = true;
   bool FEnsureVisibleAfter = true;
 };

@@ -1,0 +1,158 @@
+#include "richedit/commands/CaretVisibilityCommands.h"
+
+#include <cmath>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/commands/CommandTexts.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/view/CaretPosition.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+int32_t LayoutPageIndex(TdxDocumentLayout& ALayout, const TdxPage* APage) {
+  const TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    if (pages[i] == APage) return i;
+  return -1;
+}
+
+}  // namespace
+
+// Vertically
+
+void TdxEnsureCaretVisibleVerticallyCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  CheckExecutedAtUIThread();
+  AState.SetEnabled(true);
+  AState.SetVisible(true);
+  AState.SetChecked(false);
+}
+
+int32_t TdxEnsureCaretVisibleVerticallyCommand::CalculateScrollDelta(const TRect& AView,
+                                                                     const TRect& ARow) const {
+  if (ARow.Top >= AView.Top && ARow.Bottom <= AView.Bottom) return 0;
+  if (ARow.Top < AView.Top) return ARow.Top - AView.Top;
+  return ARow.Bottom - AView.Bottom;
+}
+
+int32_t TdxEnsureCaretVisibleVerticallyCommand::RelativePositionCorrection(int32_t AValue,
+                                                                           int32_t ARowHeight) const {
+  if (FRelativeCaretPosition < 0) return 0;
+  TdxRichEditView* view = ActiveView();
+  const int32_t freeHeight = view->Bounds().Height() - ARowHeight;
+  if (freeHeight <= 0) return 0;
+  return static_cast<int32_t>(std::lround(AValue - freeHeight * static_cast<double>(FRelativeCaretPosition)));
+}
+
+void TdxEnsureCaretVisibleVerticallyCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  if (RichEditControl()) RichEditControl()->UpdateAutoSize();
+  if (!UpdateCaretPosition(static_cast<int32_t>(TdxLayoutDetailsLevel::Row))) {
+    // A caret whose page is off screen still has its row.
+    TdxCaretPosition* caret = CaretPosition();
+    if (!caret || !caret->Position().IsValid(TdxLayoutDetailsLevel::Row)) return;
+  }
+  IdxInnerControl* inner = GetInnerControl();
+  if (inner) inner->BeginDocumentRendering();
+  platform::TryFinally([this] { ScrollToCaretRow(); },
+                       [inner] {
+                         if (inner) inner->EndDocumentRendering();
+                       });
+  UpdateCaretPosition(static_cast<int32_t>(TdxLayoutDetailsLevel::Row));
+}
+
+void TdxEnsureCaretVisibleVerticallyCommand::ScrollToCaretRow() {
+  TdxRichEditView* view = ActiveView();
+  TdxCaretPosition* caret = CaretPosition();
+  if (!view || !caret || !view->DocumentLayout()) return;
+  TdxPageViewInfoGenerator& generator = view->PageViewInfoGenerator();
+  if (!caret->PageViewInfo()) {
+    // Bring the caret's page on screen; when the view cannot show it, leave the view as it was.
+    const int32_t pageIndex = LayoutPageIndex(*view->DocumentLayout(), caret->Position().Page());
+    if (pageIndex < 0) return;
+    const int64_t oldTop = generator.TopInvisibleHeight();
+    view->ScrollToPage(pageIndex);
+    caret->InvalidatePageViewInfo();
+    if (!caret->Update(TdxLayoutDetailsLevel::Row) || !caret->PageViewInfo()) {
+      view->ScrollVertically(oldTop);
+      caret->InvalidatePageViewInfo();
+      return;
+    }
+  }
+  const TdxRow* row = caret->Position().Row();
+  const TdxPage* page = caret->Position().Page();
+  if (!row || !page) return;
+  TRect rowBounds = row->Bounds();
+  rowBounds.Bottom = std::min(rowBounds.Bottom, page->Bounds().Bottom);
+  const TRect physicalRow = view->CreatePhysicalRectangle(*caret->PageViewInfo(), rowBounds);
+  const TRect& bounds = view->Bounds();
+  const int32_t delta = CalculateScrollDelta(bounds, physicalRow);
+  int32_t offset = delta;
+  if (delta == 0) {
+    if (FRelativeCaretPosition < 0) return;
+    offset = RelativePositionCorrection(physicalRow.Top - bounds.Top, physicalRow.Height());
+  } else {
+    const int32_t base = delta >= 0 ? bounds.Height() - physicalRow.Height() : 0;
+    offset += RelativePositionCorrection(base, physicalRow.Height());
+  }
+  if (offset == 0) return;
+  const double scale = view->ScaleFactor() > 0 ? view->ScaleFactor() : 1.0;
+  const int64_t layoutOffset = static_cast<int64_t>(std::lround(offset / scale));
+  view->ScrollVertically(generator.TopInvisibleHeight() + layoutOffset);
+  caret->InvalidatePageViewInfo();
+  if (RichEditControl()) RichEditControl()->RedrawContent();
+}
+
+// Horizontally
+
+void TdxEnsureCaretVisibleHorizontallyCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  CheckExecutedAtUIThread();
+  AState.SetEnabled(true);
+  AState.SetVisible(true);
+  AState.SetChecked(false);
+}
+
+void TdxEnsureCaretVisibleHorizontallyCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  TdxRichEditView* view = ActiveView();
+  TdxCaretPosition* caret = CaretPosition();
+  if (!view || !caret) return;
+  UpdateCaretPosition(static_cast<int32_t>(TdxLayoutDetailsLevel::Character));
+  if (!caret->PageViewInfo() || !caret->Position().IsValid(TdxLayoutDetailsLevel::Character)) return;
+  TRect visible = view->CreateLogicalRectangle(*caret->PageViewInfo(), view->Bounds());
+  const TRect caretBounds = caret->CalculateCaretBounds();
+  if (caretBounds.Left >= visible.Left && caretBounds.Right <= visible.Right &&
+      caretBounds.Top >= visible.Top && caretBounds.Bottom <= visible.Bottom)
+    return;
+  const int32_t width = visible.Width();
+  int32_t left = caretBounds.Left - width * 2 / 3;
+  if (const TdxColumn* column = caret->Position().Column())
+    if (column->Bounds().Left > left) left = column->Bounds().Left;
+  if (const TdxPage* page = caret->Position().Page())
+    if (page->Bounds().Right < left + width) left = page->Bounds().Right - width;
+  const int64_t shift = static_cast<int64_t>(left) - visible.Left;
+  if (shift == 0) return;
+  TdxPageViewInfoGenerator& generator = view->PageViewInfoGenerator();
+  generator.SetLeftInvisibleWidth(generator.LeftInvisibleWidth() + shift);
+  view->OnRefreshRequested.Invoke(view, TdxRefreshAction::Transforms);
+}
+
+// The class values
+
+const TdxCommandClass& TdxEnsureCaretVisibleVerticallyCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxEnsureCaretVisibleVerticallyCommand>(
+      TdxRichEditCommandId::None, &sdxRichEditCommandEnsureCaretVisibleVerticallyMenuCaption,
+      &sdxRichEditCommandEnsureCaretVisibleVerticallyDescription);
+  return info;
+}
+
+const TdxCommandClass& TdxEnsureCaretVisibleHorizontallyCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxEnsureCaretVisibleHorizontallyCommand>(
+      TdxRichEditCommandId::None, &sdxRichEditCommandEnsureCaretVisibleHorizontallyMenuCaption,
+      &sdxRichEditCommandEnsureCaretVisibleHorizontallyDescription);
+  return info;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "richedit/commands/RichEditMenuItemSimpleCommand.h"
+
+// Scrolls the active view vertically until the caret's row is inside it. A caret whose page is
+// off screen brings that page on screen first; when the view cannot show that page, nothing
+// scrolls. With a relative position of 0 or more the row comes to rest at that fraction of the
+// free height (view height less row height), even when it was visible already.
+class TdxEnsureCaretVisibleVerticallyCommand : public TdxRichEditCaretBasedCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
+
+ public:
+  float RelativeCaretPosition() const { return FRelativeCaretPosition; }
+  // Values above 1 are stored as 1; a negative value switches the rule off.
+  void SetRelativeCaretPosition(float AValue) { FRelativeCaretPosition = AValue > 1 ? 1.0F : AValue; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  // The physical offset that brings ARow inside AView (0 when it is inside).
+  virtual int32_t CalculateScrollDelta(const TRect& AView, const TRect& ARow) const;
+
+ private:
+  void ScrollToCaretRow();
+  // The physical offset that puts a row of AHeight pixels at the relative position, given the
+  // row's top AValue; 0 without a relative position.
+  int32_t RelativePositionCorrection(int32_t AValue, int32_t ARowHeight) const;
+
+  float FRelativeCaretPosition = -1;
+};
+
+// Scrolls the active view horizontally when the caret is outside it: the caret comes to stand
+// two thirds of the view's width from its left edge, never showing area left of the caret's
+// column or right of its page.
+class TdxEnsureCaretVisibleHorizontallyCommand : public TdxRichEditCaretBasedCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+};

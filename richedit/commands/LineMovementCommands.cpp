@@ -1,0 +1,231 @@
+#include "richedit/commands/LineMovementCommands.h"
+
+#include <algorithm>
+
+#include "richedit/commands/CommandTexts.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/CaretPosition.h"
+#include "richedit/view/RichEditView.h"
+#include "richedit/view/ViewHitTest.h"
+
+namespace {
+
+constexpr Char LineBreakCharacter = 11;
+
+template <typename TCommand>
+const TdxCommandClass& LineMovementClass(TdxRichEditCommandId AId, const platform::ResourceString& ACaption,
+                                         const platform::ResourceString& ADescription) {
+  static const TdxCommandClass info = MakeCommandClass<TCommand>(AId, &ACaption, &ADescription);
+  return info;
+}
+
+int32_t IndexOfRow(const TdxRowCollection& ARows, const TdxRow* ARow) {
+  for (int32_t i = 0; i < ARows.Count(); ++i)
+    if (ARows[i] == ARow) return i;
+  return -1;
+}
+
+// The column of a page where a vertical move enters it: the first column of its first area
+// moving down, the last column of its last area moving up; none on a page without rows.
+const TdxColumn* EntryColumn(const TdxPage& APage, bool ADown) {
+  const TdxPageAreaCollection& areas = APage.Areas();
+  for (int32_t a = 0; a < areas.Count(); ++a) {
+    const TdxPageArea* area = areas[ADown ? a : areas.Count() - 1 - a];
+    const TdxColumnCollection& columns = area->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      const TdxColumn* column = columns[ADown ? c : columns.Count() - 1 - c];
+      if (!column->Rows().Empty()) return column;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// TdxNextCaretPositionVerticalDirectionCalculator
+
+const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::TargetRow(const TdxCaretPosition& ACaret,
+                                                                         const TdxPage*& APage) const {
+  const TdxDocumentLayoutPosition& position = ACaret.Position();
+  const TdxColumn* column = position.Column();
+  const TdxRow* row = position.Row();
+  APage = position.Page();
+  if (!column || !row || !APage) return nullptr;
+  const TdxRowCollection& rows = column->Rows();
+  const int32_t index = IndexOfRow(rows, row);
+  if (index < 0) return nullptr;
+  const int32_t next = FDown ? index + 1 : index - 1;
+  if (next >= 0 && next < rows.Count()) return rows[next];
+  // Past the column's boundary row: the other columns of the page, then the pages beyond.
+  const TdxPageAreaCollection& areas = APage->Areas();
+  bool passed = false;
+  for (int32_t a = 0; a < areas.Count(); ++a) {
+    const TdxPageArea* area = areas[FDown ? a : areas.Count() - 1 - a];
+    for (int32_t c = 0; c < area->Columns().Count(); ++c) {
+      const TdxColumn* candidate = area->Columns()[FDown ? c : area->Columns().Count() - 1 - c];
+      if (candidate == column) {
+        passed = true;
+      } else if (passed && !candidate->Rows().Empty()) {
+        return FDown ? candidate->Rows().First() : candidate->Rows().Last();
+      }
+    }
+  }
+  const TdxDocumentLayout* layout = position.DocumentLayout();
+  if (!layout) return nullptr;
+  const TdxPageCollection& pages = const_cast<TdxDocumentLayout*>(layout)->Pages();
+  int32_t pageIndex = -1;
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    if (pages[i] == APage) pageIndex = i;
+  if (pageIndex < 0) return nullptr;
+  for (int32_t i = FDown ? pageIndex + 1 : pageIndex - 1; i >= 0 && i < pages.Count(); i += FDown ? 1 : -1) {
+    if (const TdxColumn* entry = EntryColumn(*pages[i], FDown)) {
+      APage = pages[i];
+      return FDown ? entry->Rows().First() : entry->Rows().Last();
+    }
+  }
+  return nullptr;
+}
+
+int32_t TdxNextCaretPositionVerticalDirectionCalculator::GetTargetCharacterPosition(const TdxPage& APage,
+                                                                                    const TdxRow& ARow,
+                                                                                    int32_t AX) const {
+  const int32_t last = ARow.GetLastPosition(FPieceTable).LogPosition();
+  TdxDocumentFormattingController* controller = FView ? FView->FormattingController() : nullptr;
+  if (!controller || !controller->PageController()) return ARow.GetFirstPosition(FPieceTable).LogPosition();
+  TdxRichEditHitTestRequest request(FPieceTable);
+  request.DetailsLevel = TdxLayoutDetailsLevel::Character;
+  request.LogicalPoint = TPoint{AX, ARow.Bounds().Top + ARow.BaseLineOffset()};
+  TdxRichEditHitTestResult result(FView->DocumentLayout(), FPieceTable);
+  PerformHitTest(*controller->PageController(), const_cast<TdxPage*>(&APage), request, result);
+  if (!result.IsValid(TdxLayoutDetailsLevel::Character) || !result.Character() || result.Row() != &ARow)
+    return ARow.GetFirstPosition(FPieceTable).LogPosition();
+  const TRect& bounds = result.Character()->Bounds();
+  int32_t position = result.Character()->GetFirstPosition(FPieceTable).LogPosition();
+  if (position < last && (bounds.Left + bounds.Right) / 2 < AX && AX < bounds.Right) ++position;
+  return position;
+}
+
+TdxDocumentModelPosition TdxNextCaretPositionVerticalDirectionCalculator::NoTarget() const {
+  if (!FExtending) return TdxDocumentModelPosition::Null();
+  auto* pieceTable = static_cast<TdxPieceTable*>(FPieceTable);
+  const int32_t position = FDown ? pieceTable->Paragraphs()->Last()->EndLogPosition() : 0;
+  return TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, position);
+}
+
+TdxDocumentModelPosition TdxNextCaretPositionVerticalDirectionCalculator::CalculateNextPosition(
+    TdxCaretPosition& ACaret) const {
+  if (FView) FView->CheckExecutedAtUIThread();
+  int32_t x = ACaret.X();
+  if (ACaret.Update(TdxLayoutDetailsLevel::Character)) x = ACaret.CalculateCaretBounds().Left;
+  const TdxPage* page = nullptr;
+  const TdxRow* row = TargetRow(ACaret, page);
+  if (!row || !page) return NoTarget();
+  if (!row->Paragraph() || row->Paragraph()->PieceTable() != FPieceTable)
+    return TdxDocumentModelPosition::Null();
+  return TdxDocumentModelPosition::LogPositionToModelPosition(static_cast<TdxPieceTable*>(FPieceTable),
+                                                              GetTargetCharacterPosition(*page, *row, x));
+}
+
+// Start and end of line
+
+int32_t TdxStartOfLineCommand::ChangePosition(const TdxDocumentModelPosition& APosition) {
+  TdxCaretPosition* caret = CaretPosition();
+  if (!caret || !caret->Position().IsValid(TdxLayoutDetailsLevel::Row) || !caret->Position().Row())
+    return APosition.LogPosition();
+  return GetVisiblePosition(caret->Position().Row()->GetFirstPosition(PieceTable()));
+}
+
+void TdxExtendStartOfLineCommand::UpdateTableSelectionAfterMove(TdxSelection& ASelection,
+                                                                int32_t ALogPosition) {
+  ASelection.UpdateTableSelectionEnd(ALogPosition);
+}
+
+int32_t TdxEndOfLineCommand::ChangePosition(const TdxDocumentModelPosition& APosition) {
+  TdxCaretPosition* caret = CaretPosition();
+  if (!caret || !caret->Position().IsValid(TdxLayoutDetailsLevel::Row) || !caret->Position().Row())
+    return APosition.LogPosition();
+  return caret->Position().Row()->GetLastPosition(PieceTable()).LogPosition();
+}
+
+bool TdxEndOfLineCommand::ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition) {
+  ASelection.SetEnd(ALogPosition);
+  if (ExtendsSelection()) {
+    if (ALogPosition >= DocumentEnd()) return false;
+    ASelection.SetEnd(ALogPosition + 1);
+    return true;
+  }
+  // A row that ends in its paragraph's mark or a line break keeps the caret before it; any other
+  // row end puts the caret after the row's last character, drawn at the end of that row.
+  TdxPieceTable* pieceTable = PieceTable();
+  const TdxParagraph* paragraph =
+      pieceTable->Paragraphs()->GetItem(pieceTable->FindParagraphIndex(ALogPosition));
+  if (ALogPosition == paragraph->LogPosition() + paragraph->Length() - 1) return false;
+  if (pieceTable->GetPlainText(ALogPosition, 1) == String(1, LineBreakCharacter)) return false;
+  ASelection.SetEnd(ALogPosition + 1);
+  return true;
+}
+
+void TdxExtendEndOfLineCommand::UpdateTableSelectionAfterMove(TdxSelection& ASelection,
+                                                              int32_t ALogPosition) {
+  ASelection.UpdateTableSelectionEnd(ALogPosition);
+}
+
+// Lines
+
+void TdxLineUpDownCommandBase::BeforeUpdate() {
+  TdxCaretPosition* caret = CaretPosition();
+  if (!MovesDown() || !caret || !caret->Position().IsValid(TdxLayoutDetailsLevel::Row) ||
+      !caret->Position().Row())
+    return;
+  const int32_t rowEnd = caret->Position().Row()->GetLastPosition(PieceTable()).LogPosition();
+  WaitForLayoutReaches(std::min(rowEnd + 1, DocumentEnd()));
+  UpdateCaretPosition();
+}
+
+int32_t TdxLineUpDownCommandBase::ChangePosition(const TdxDocumentModelPosition& APosition) {
+  TdxCaretPosition* caret = CaretPosition();
+  if (!caret || !caret->Position().IsValid(TdxLayoutDetailsLevel::Row)) return APosition.LogPosition();
+  const TdxNextCaretPositionVerticalDirectionCalculator calculator(ActiveView(), PieceTable(), MovesDown(),
+                                                                   ExtendsSelection());
+  const TdxDocumentModelPosition target = calculator.CalculateNextPosition(*caret);
+  if (!target.IsValidPosition()) return APosition.LogPosition();
+  return GetVisiblePosition(target);
+}
+
+void TdxExtendPreviousLineCommand::UpdateTableSelectionAfterMove(TdxSelection& ASelection,
+                                                                 int32_t ALogPosition) {
+  ASelection.UpdateTableSelectionStart(ALogPosition);
+  ASelection.UpdateTableSelectionEnd(ALogPosition);
+}
+
+void TdxExtendNextLineCommand::UpdateTableSelectionAfterMove(TdxSelection& ASelection, int32_t ALogPosition) {
+  ASelection.UpdateTableSelectionEnd(ALogPosition);
+  ASelection.UpdateTableSelectionStart(ALogPosition);
+}
+
+// The class values
+
+#define OFFICE_LINE_CLASS(AClass, AId, AStem)                                                           \
+  const TdxCommandClass& AClass::ClassInfo() {                                                          \
+    return LineMovementClass<AClass>(TdxRichEditCommandId::AId, sdxRichEditCommand##AStem##MenuCaption, \
+                                     sdxRichEditCommand##AStem##Description);                           \
+  }
+
+OFFICE_LINE_CLASS(TdxStartOfLineCommand, StartOfLine, MoveToStartOfLine)
+OFFICE_LINE_CLASS(TdxExtendStartOfLineCommand, ExtendStartOfLine, MoveToStartOfLine)
+OFFICE_LINE_CLASS(TdxEndOfLineCommand, EndOfLine, MoveToEndOfLine)
+OFFICE_LINE_CLASS(TdxExtendEndOfLineCommand, ExtendEndOfLine, MoveToEndOfLine)
+OFFICE_LINE_CLASS(TdxPreviousLineCommand, PreviousLine, MoveLineUp)
+OFFICE_LINE_CLASS(TdxExtendPreviousLineCommand, ExtendPreviousLine, MoveLineUp)
+OFFICE_LINE_CLASS(TdxNextLineCommand, NextLine, MoveLineDown)
+OFFICE_LINE_CLASS(TdxExtendNextLineCommand, ExtendNextLine, MoveLineDown)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Geometry.h"
+#include "richedit/commands/RichEditMenuItemSimpleCommand.h"
+
+class TdxRichEditHitTestResult;
+class TdxSimpleRow;
+
+// Puts the caret (or, extending, the selection's end) at the character under a point of the
+// control; a point that reaches no character changes nothing. Right of a row's last character
+// the caret goes after it, drawn at that row's end (before a paragraph mark or line break).
+class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
+
+ public:
+  const TPoint& PhysicalPoint() const { return FPhysicalPoint; }
+  void SetPhysicalPoint(const TPoint& AValue) { FPhysicalPoint = AValue; }
+  // Whether the caret's remembered X, preferred page and table anchor follow the point.
+  bool UpdateCaretX() const { return FUpdateCaretX; }
+  void SetUpdateCaretX(bool AValue) { FUpdateCaretX = AValue; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  virtual void ChangeSelectionAtHitPoint(TdxSelection& ASelection, int32_t ALogPosition,
+                                         const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint);
+  // True when the end is to be drawn with the previous box's bounds.
+  virtual bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
+                                  const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint);
+  virtual void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition);
+  virtual bool ExtendsSelection() const { return false; }
+  bool SelectToTheEndOfRow(TdxSelection& ASelection, const TdxSimpleRow& ARow, bool AExtend);
+
+ private:
+  void ExecuteHoldingLayout();
+  int32_t PreferredPageIndex(const TdxRichEditHitTestResult& AHit) const;
+
+  TPoint FPhysicalPoint;
+  bool FUpdateCaretX = true;
+};
+
+class TdxExtendSelectionToPhysicalPointCommand : public TdxPlaceCaretToPhysicalPointCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxPlaceCaretToPhysicalPointCommand::TdxPlaceCaretToPhysicalPointCommand;
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/commands/CaretVisibilityCommands.h"
+#include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/PlaceCaretCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/view/CaretPosition.h"
+
+namespace {
+
+const TShiftState LineShift{TShiftStateItem::ssShift};
+constexpr uint16_t VkEnd = 35;
+constexpr uint16_t VkHome = 36;
+constexpr uint16_t VkUp = 38;
+constexpr uint16_t VkRight = 39;
+constexpr uint16_t VkDown = 40;
+
+class TdxLineMovementView : public TdxPageBasedRichEditView {
+ public:
+  using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+  // A view that has run out of pages to show: regenerating shows nothing new.
+  void GeneratePages() override {
+    if (!PagesRunOut) TdxPageBasedRichEditView::GeneratePages();
+  }
+  bool PagesRunOut = false;
+};
+
+// A real inner control over a document of fixed-width characters (10 twips each, pages 1000 twips
+// wide: a row holds 100 characters), laid out for a view of its own.
+class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(1000, 1000);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = &Model;
+    View.SetBounds(TRect(0, 0, 400, 300));
+  }
+  void TearDown() override {
+    Window.Inner = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+
+  void Show(const String& AText) {
+    Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    // A paint of the first screen, as the window would do it.
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
+  // Through a caret move, as the user would get there, so that the caret remembers its X.
+  void PlaceCaret(int32_t APosition) {
+    Selection().SetStart(std::max(APosition - 1, 0));
+    Selection().SetEnd(std::max(APosition - 1, 0));
+    Press(APosition > 0 ? VkRight : VkHome);
+    ASSERT_EQ(Selection().End(), APosition);
+  }
+  void Press(uint16_t AKey, TShiftState AShift = {}) {
+    for (const TdxKeyboardTableRow& row :
+         TdxControlCommandRegistry::KeyboardTable(TdxKeyboardTableKind::Navigation))
+      if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
+        if (auto command = Control->CreateCommand(row.Class.Id)) command->Execute();
+        return;
+      }
+    ADD_FAILURE() << "no shortcut for key " << AKey;
+  }
+  // The first log position of the rows of a page's first column, in order.
+  std::vector<int32_t> RowStarts(int32_t APageIndex) {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentRendering();
+    std::vector<int32_t> starts;
+    TdxPage* page = Control->DocumentLayout()->Pages()[APageIndex];
+    const TdxColumn* column = page->Areas()[0]->Columns()[0];
+    for (int32_t i = 0; i < column->Rows().Count(); ++i)
+      starts.push_back(column->Rows()[i]->GetFirstPosition(&Main()).LogPosition());
+    formatter.EndDocumentRendering();
+    return starts;
+  }
+  int32_t PageCount() {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentRendering();
+    formatter.EndDocumentRendering();
+    formatter.BeginDocumentUpdate();
+    const int32_t count = Control->DocumentLayout()->Pages().Count();
+    formatter.EndDocumentUpdate();
+    return count;
+  }
+
+  // The caret row's rectangle on the screen (the caret brought up to date first).
+  TRect CaretRowOnScreen() {
+    Control->BeginDocumentRendering();
+    TdxCaretPosition& caret = *View.CaretPosition();
+    TRect result;
+    if (caret.Update(TdxLayoutDetailsLevel::Row) && caret.PageViewInfo())
+      result = View.CreatePhysicalRectangle(*caret.PageViewInfo(), caret.Position().Row()->Bounds());
+    Control->EndDocumentRendering();
+    return result;
+  }
+  void ExpectCaretRowInView(const char* AWhat) {
+    const TRect row = CaretRowOnScreen();
+    EXPECT_GT(row.Height(), 0) << AWhat;
+    EXPECT_GE(row.Top, View.Bounds().Top) << AWhat;
+    EXPECT_LE(row.Bottom, View.Bounds().Bottom) << AWhat;
+  }
+  void SetSelectionDirectly(int32_t APosition) {
+    Selection().SetStart(APosition);
+    Selection().SetEnd(APosition);
+  }
+
+  // A click at AX (layout units of the first page) halfway down row ARow of its first column.
+  void Click(int32_t AX, int32_t ARow, bool AExtend) {
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* pageViewInfo = View.PageViewInfos().First();
+    const TdxColumn* column = pageViewInfo->Page()->Areas()[0]->Columns()[0];
+    const TRect row = column->Rows()[ARow]->Bounds();
+    const TPoint point = View.CreatePhysicalPoint(*pageViewInfo, TPoint{AX, row.Top + row.Height() / 2});
+    Control->EndDocumentRendering();
+    std::unique_ptr<TdxPlaceCaretToPhysicalPointCommand> command =
+        AExtend ? std::make_unique<TdxExtendSelectionToPhysicalPointCommand>(&Window)
+                : std::make_unique<TdxPlaceCaretToPhysicalPointCommand>(&Window);
+    command->SetPhysicalPoint(point);
+    command->Execute();
+  }
+
+  TdxRichEditControlDouble Window;
+  TdxCommandsOwnerDouble Owner{&Window};
+  TdxLineMovementView View{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+// 30 words of five characters: a row of 100 characters, then one of 50 and the mark.
+String WrappedParagraph() { return RepeatedWordParagraphs(1, 30); }
+
+TEST_F(TdxLineMovementCommandsTest, HomeAndEndGoToTheCaretRowsEnds) {
+  Show(WrappedParagraph() + u"\rab" + String(1, u'\v') + u"cd");
+  struct Case {
+    int32_t Caret;
+    uint16_t Key;
+    int32_t Expected;
+  };
+  // 0..99 first row, 100..149 second (151 is "ab", 153 the line break, 154 "cd").
+  for (const Case& c : {Case{105, VkHome, 100}, Case{5, VkHome, 0}, Case{0, VkHome, 0},
+                        // a wrapped row's end puts the caret after its last character
+                        Case{5, VkEnd, 100},
+                        // a row ending in the paragraph mark or a line break stops before it
+                        Case{105, VkEnd, 150}, Case{151, VkEnd, 153}, Case{155, VkEnd, 156}}) {
+    PlaceCaret(c.Caret);
+    Press(c.Key);
+    EXPECT_EQ(Selection().Start(), c.Expected) << c.Caret << " key " << c.Key;
+    EXPECT_EQ(Selection().End(), c.Expected) << c.Caret << " key " << c.Key;
+  }
+  PlaceCaret(5);
+  Press(VkEnd, LineShift);
+  EXPECT_EQ(Selection().Start(), 5);
+  EXPECT_EQ(Selection().End(), 100);
+  Press(VkHome, LineShift);
+  EXPECT_EQ(Selection().End(), 0) << "the caret is drawn at the first row's end, so it stays on that row";
+  PlaceCaret(5);
+  Press(VkHome, LineShift);
+  EXPECT_EQ(Selection().Start(), 5);
+  EXPECT_EQ(Selection().End(), 0);
+}
+
+TEST_F(TdxLineMovementCommandsTest, UpAndDownKeepTheColumnAndStopAtTheDocumentEnds) {
+  Show(WrappedParagraph() + u"\r" + WrappedParagraph());
+  PlaceCaret(7);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 107);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 151 + 7) << "the next paragraph's first row";
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), 107);
+  Press(VkUp);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), 7) << "up from the first row keeps the caret";
+  EXPECT_EQ(Selection().Length(), 0);
+
+  // Right of the second paragraph's short last row the caret stops before the mark.
+  PlaceCaret(151 + 80);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 301);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), 301) << "down from the last row keeps the caret";
+  PlaceCaret(290);
+  Press(VkDown, LineShift);
+  EXPECT_EQ(Selection().Start(), 290);
+  EXPECT_EQ(Selection().End(), 301) << "extending from the last row takes the rest of the paragraph";
+
+  PlaceCaret(3);
+  Press(VkDown, LineShift);
+  Press(VkDown, LineShift);
+  EXPECT_EQ(Selection().Start(), 3);
+  EXPECT_EQ(Selection().End(), 151 + 3);
+  Press(VkUp, LineShift);
+  EXPECT_EQ(Selection().Start(), 3);
+  EXPECT_EQ(Selection().End(), 103);
+  PlaceCaret(104);
+  Press(VkUp, LineShift);
+  EXPECT_EQ(Selection().End(), 4);
+  EXPECT_EQ(Selection().Start(), 104);
+}
+
+TEST_F(TdxLineMovementCommandsTest, DownFromAPagesLastRowEntersTheNextPageAtTheSameColumn) {
+  Show(RepeatedWordParagraphs(200, 10));
+  ASSERT_GT(PageCount(), 2);
+  const std::vector<int32_t> first = RowStarts(0);
+  const std::vector<int32_t> second = RowStarts(1);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  PlaceCaret(first.back() + 3);
+  Press(VkDown);
+  EXPECT_EQ(Selection().End(), second.front() + 3);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), first.back() + 3);
+
+  // Far off screen: the last page's first row and back.
+  const int32_t last = PageCount() - 1;
+  const std::vector<int32_t> lastRows = RowStarts(last);
+  const std::vector<int32_t> beforeRows = RowStarts(last - 1);
+  PlaceCaret(lastRows.front() + 6);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), beforeRows.back() + 6);
+}
+
+TEST_F(TdxLineMovementCommandsTest, CaretMovesKeepTheCaretRowInsideTheView) {
+  Show(RepeatedWordParagraphs(200, 10));
+  const std::vector<int32_t> first = RowStarts(0);
+  ASSERT_GT(PageCount(), 3);
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
+
+  // Down row by row past the bottom of the view: each new row is scrolled in at the bottom.
+  PlaceCaret(2);
+  int64_t previousTop = 0;
+  bool scrolled = false;
+  for (int32_t i = 0; i < 40; ++i) {
+    Press(VkDown);
+    ExpectCaretRowInView("after Down");
+    const int64_t top = View.PageViewInfoGenerator().TopInvisibleHeight();
+    EXPECT_GE(top, previousTop);
+    if (top > previousTop) {
+      scrolled = true;
+      EXPECT_EQ(CaretRowOnScreen().Bottom, View.Bounds().Bottom)
+          << "the row's bottom meets the view's bottom";
+    }
+    previousTop = top;
+  }
+  EXPECT_TRUE(scrolled);
+
+  // Up to the document start: the first row's top meets the view's top.
+  Press(VkHome, TShiftState{TShiftStateItem::ssCtrl});
+  ExpectCaretRowInView("after Ctrl+Home");
+  EXPECT_EQ(CaretRowOnScreen().Top, View.Bounds().Top) << "the row's top meets the view's top";
+
+  // A caret on a page far off screen: its page is brought on screen.
+  const int32_t last = PageCount() - 1;
+  SetSelectionDirectly(RowStarts(last).back() - 1);
+  Press(VkRight);
+  ExpectCaretRowInView("on the last page");
+  EXPECT_GT(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
+}
+
+TEST_F(TdxLineMovementCommandsTest, ARelativeCaretPositionPutsTheRowInTheMiddleOfTheFreeHeight) {
+  Show(RepeatedWordParagraphs(200, 10));
+  PlaceCaret(RowStarts(1).front() + 4);
+  ExpectCaretRowInView("on the second page");
+  TdxEnsureCaretVisibleVerticallyCommand command(&Window);
+  command.SetRelativeCaretPosition(0.5F);
+  command.Execute();
+  const TRect row = CaretRowOnScreen();
+  const int32_t freeHeight = View.Bounds().Height() - row.Height();
+  EXPECT_NEAR(row.Top - View.Bounds().Top, freeHeight / 2, 1);
+  command.SetRelativeCaretPosition(7);
+  EXPECT_EQ(command.RelativeCaretPosition(), 1.0F);
+}
+
+TEST_F(TdxLineMovementCommandsTest, ACaretRightOfANarrowViewScrollsItTwoThirdsIn) {
+  View.SetBounds(TRect(0, 0, 300, 300));
+  Show(WrappedParagraph());
+  struct Seen {
+    TRect Visible;
+    TRect Caret;
+    TRect Page;
+    TRect Column;
+  };
+  auto look = [this] {
+    Control->BeginDocumentRendering();
+    TdxCaretPosition& caret = *View.CaretPosition();
+    Seen seen;
+    if (caret.Update(TdxLayoutDetailsLevel::Character)) {
+      seen.Visible = View.CreateLogicalRectangle(*caret.PageViewInfo(), View.Bounds());
+      seen.Caret = caret.CalculateCaretBounds();
+      seen.Page = caret.Position().Page()->Bounds();
+      seen.Column = caret.Position().Column()->Bounds();
+    }
+    Control->EndDocumentRendering();
+    return seen;
+  };
+  PlaceCaret(5);
+  EXPECT_EQ(View.PageViewInfoGenerator().LeftInvisibleWidth(), 0) << "inside the view nothing scrolls";
+
+  SetSelectionDirectly(60);
+  TdxEnsureCaretVisibleHorizontallyCommand(&Window).Execute();
+  Seen seen = look();
+  ASSERT_GT(seen.Visible.Width(), 0);
+  EXPECT_EQ(seen.Visible.Left, seen.Caret.Left - seen.Visible.Width() * 2 / 3);
+
+  // At the row's end the view stops at the page's right edge.
+  Press(VkEnd);
+  seen = look();
+  EXPECT_EQ(seen.Visible.Right, seen.Page.Right);
+  EXPECT_GE(seen.Caret.Left, seen.Visible.Left);
+
+  // Back at the start: never left of the caret's column.
+  Press(VkHome);
+  seen = look();
+  EXPECT_EQ(seen.Visible.Left, seen.Column.Left);
+}
+
+TEST_F(TdxLineMovementCommandsTest, WhenTheCaretsPageCannotBeShownNothingScrolls) {
+  Show(RepeatedWordParagraphs(200, 10));
+  const int32_t last = PageCount() - 1;
+  const int32_t target = RowStarts(last).front();
+  View.PagesRunOut = true;
+  const int64_t top = View.PageViewInfoGenerator().TopInvisibleHeight();
+  SetSelectionDirectly(target);
+  TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), top);
+  EXPECT_EQ(Selection().End(), target);
+  View.PagesRunOut = false;
+  TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+  ExpectCaretRowInView("once the page can be shown");
+}
+
+TEST_F(TdxLineMovementCommandsTest, AClickPutsTheCaretAtTheCharacterUnderThePoint) {
+  Show(WrappedParagraph() + u"\rab");
+  // Points of the first page in its layout units: rows 0..99 and 100..149 of the first paragraph.
+  auto click = [this](int32_t AX, int32_t ARow, bool AExtend = false) { Click(AX, ARow, AExtend); };
+  struct Case {
+    int32_t X;
+    int32_t Row;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{72, 0, 7}, Case{72, 1, 107},
+                        // right of a row that ends in its paragraph mark: before the mark
+                        Case{900, 1, 150}, Case{900, 2, 153}}) {
+    click(c.X, c.Row);
+    EXPECT_EQ(Selection().Start(), c.Expected) << c.X << " in row " << c.Row;
+    EXPECT_EQ(Selection().End(), c.Expected) << c.X << " in row " << c.Row;
+  }
+  click(72, 0);
+  click(32, 1, true);
+  EXPECT_EQ(Selection().Start(), 7);
+  EXPECT_EQ(Selection().End(), 103);
+  EXPECT_EQ(View.CaretPosition()->X(), 32) << "the caret remembers the point's X";
+
+  // A point outside every page changes nothing.
+  auto outside = std::make_unique<TdxPlaceCaretToPhysicalPointCommand>(&Window);
+  outside->SetPhysicalPoint(TPoint{-500, -500});
+  outside->Execute();
+  EXPECT_EQ(Selection().Start(), 7);
+  EXPECT_EQ(Selection().End(), 103);
+}
+
+TEST_F(TdxLineMovementCommandsTest, AClickRightOfAWrappedRowPutsTheCaretAfterItsLastCharacter) {
+  // Words of seven characters: 14 to a row of 98, the row ending 20 units short of the page edge.
+  String text;
+  for (int32_t i = 0; i < 20; ++i) text += u"abcdef ";
+  Show(text);
+  Click(990, 0, false);
+  EXPECT_EQ(Selection().Start(), 98);
+  EXPECT_EQ(Selection().End(), 98);
+  EXPECT_TRUE(Selection().UsePreviousBoxBounds()) << "drawn at the end of the first row";
+  Click(990, 1, false);
+  EXPECT_EQ(Selection().End(), 140) << "before the paragraph mark";
+  Click(20, 1, false);
+  Click(990, 0, true);
+  EXPECT_EQ(Selection().Start(), 100);
+  EXPECT_EQ(Selection().End(), 98) << "extending takes in the row's last character";
+}
+
+}  // namespace

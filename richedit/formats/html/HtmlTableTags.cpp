@@ -447,7 +447,18 @@ void TdxTableTag::BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) {
   Helper(*FImporter).FinalizeTableCreation();
 }
 
+void TdxTableTag::MergeTableCssProperties(const TdxCssProperties& AProperties) {
+  FTableProperties.CopyFrom(*AProperties.TableProperties().MergeWith(FTableProperties));
+  FTableProperties.BordersProperties().CopyFrom(
+      *AProperties.BordersProperties().MergeWith(FTableProperties.BordersProperties()));
+  if (FTableProperties.BordersProperties().TopBorder().Width() > 0) FTableProperties.SetSetInnerBorders(true);
+}
+
 // tr
+
+void TdxTrTag::MergeTableCssProperties(const TdxCssProperties& AProperties) {
+  FRowProperties.CopyFrom(*AProperties.RowProperties().MergeWith(FRowProperties));
+}
 
 const TdxAttributeKeywordTranslatorTable& TdxTrTag::GetAttributeKeywordTable() const {
   static const TdxAttributeKeywordTranslatorTable table = [] {
@@ -714,6 +725,15 @@ int32_t TdxTdTag::GetStartIndexAllowedSearchScope() const {
   for (int32_t i = static_cast<int32_t>(stack.size()) - 1; i >= 0; --i)
     if (stack[static_cast<size_t>(i)].Tag->Name() == N::TR) return i;
   return TdxTagBase::GetStartIndexAllowedSearchScope();
+}
+
+void TdxTdTag::MergeTableCssProperties(const TdxCssProperties& AProperties) {
+  const TdxTableCellProperties& css = AProperties.CellProperties();
+  if (css.UseBackgroundColor()) FCell.BackgroundColor = css.BackgroundColor();
+  if (css.UseVerticalAlignment()) FCell.VerticalAlignment = css.VerticalAlignment();
+  if (css.UsePreferredWidth() && css.PreferredWidth()->Type() != TdxWidthUnitType::Nil)
+    FCell.PreferredWidth = TdxHtmlWidth{css.PreferredWidth()->Type(), css.PreferredWidth()->Value()};
+  if (AProperties.RowProperties().UseHeight()) FCellRowHeight = AProperties.RowProperties().Height().Value();
 }
 
 const TdxAttributeKeywordTranslatorTable& TdxThTag::GetAttributeKeywordTable() const {

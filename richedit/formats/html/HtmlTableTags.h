@@ -63,6 +63,7 @@ class TdxTableTag : public TdxTagBase {
   bool ShouldAppendParagraph() const override;
   void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
   void DeleteOldOpenTag() override;
+  void MergeTableCssProperties(const TdxCssProperties& AProperties) override;
 
   TdxHtmlTableProperties& TableProperties() { return FTableProperties; }
   bool TablesDisabled() const;
@@ -86,6 +87,7 @@ class TdxTrTag : public TdxTagBase {
   void AfterOpenTagProcess() override;
   void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
   void DeleteOldOpenTag() override;
+  void MergeTableCssProperties(const TdxCssProperties& AProperties) override;
 
   TdxHtmlTableRowProperties& RowProperties() { return FRowProperties; }
   TdxHtmlParagraphAlignment& Alignment() { return FAlignment; }
@@ -149,6 +151,7 @@ class TdxTdTag : public TdxTableCellTag {
   void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
   void DeleteOldOpenTag() override;
   int32_t GetStartIndexAllowedSearchScope() const override;
+  void MergeTableCssProperties(const TdxCssProperties& AProperties) override;
 
   TdxHtmlCellAttributes& CellAttributes() { return FCell; }
   TdxHtmlParagraphAlignment& Alignment() { return FAlignment; }

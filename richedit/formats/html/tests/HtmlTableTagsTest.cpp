@@ -211,6 +211,20 @@ TEST_F(HtmlTableTagsTest, CellBackgroundsAndAlignmentsInherit) {
   EXPECT_EQ(Cell(1, 1).Properties()->VerticalAlignment(), TdxVerticalAlignment::Center);
 }
 
+TEST_F(HtmlTableTagsTest, StyleRulesReachTablesAndCells) {
+  Load(
+      "<style>table.t{width:300px;border-collapse:collapse} "
+      "td.c{background-color:#ff0000;vertical-align:bottom}"
+      "</style><table class=t width=50%><tr><td class=c bgcolor=#00ff00>a<td style='width:60px'>b</table>");
+  const TdxTableProperties& table = *Table().TableProperties();
+  EXPECT_EQ(table.PreferredWidth()->Type(), TdxWidthUnitType::ModelUnits)
+      << "the rule wins over the attribute";
+  EXPECT_EQ(table.PreferredWidth()->Value(), Pixels(300));
+  EXPECT_EQ(Cell(0, 0).Properties()->BackgroundColor(), 0xFFFF0000u);
+  EXPECT_EQ(Cell(0, 0).Properties()->VerticalAlignment(), TdxVerticalAlignment::Bottom);
+  EXPECT_EQ(Cell(0, 1).Properties()->PreferredWidth()->Value(), Pixels(60));
+}
+
 TEST_F(HtmlTableTagsTest, RowHeights) {
   const TdxDocumentModelUnitConverter& converter = *FModel->UnitConverter();
   auto points = [&](int32_t APixels) {

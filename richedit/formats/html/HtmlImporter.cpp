@@ -19,6 +19,7 @@
 #include "richedit/formats/html/HtmlCorrector.h"
 #include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/formats/html/HtmlExporter.h"
+#include "richedit/formats/html/HtmlTableTags.h"
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -199,9 +200,24 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
     case N::Legend:
     case N::Fieldset:
       return MakeTag<TdxCustomFormTag>(AImporter);
+    case N::Table:
+      return MakeTag<TdxTableTag>(AImporter);
+    case N::TR:
+      return MakeTag<TdxTrTag>(AImporter);
+    case N::TD:
+      return MakeTag<TdxTdTag>(AImporter);
+    case N::TH:
+      return MakeTag<TdxThTag>(AImporter);
+    case N::Caption:
+      return MakeTag<TdxCaptionTag>(AImporter);
+    case N::Thead:
+    case N::Tbody:
+    case N::Tfoot:
+      // Sections act through the common attributes only.
+      return MakeTag<TdxPassThroughTag>(AImporter);
     default:
-      // Tables, lists, anchors, pictures and the rest come with their own tag classes; until
-      // then their elements are dropped and their text read with the surrounding formatting.
+      // Pictures, maps and the rest come with their own tag classes; until then their elements
+      // are dropped and their text read with the surrounding formatting.
       return nullptr;
   }
 }
@@ -211,7 +227,9 @@ TdxPieceTable* TdxCustomHtmlImporter::PieceTable() const {
 }
 
 TdxHtmlImporter::TdxHtmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
-    : TdxCustomHtmlImporter(ADocumentModel, AOptions), FParser(std::make_unique<TdxHtmlParser>()) {
+    : TdxCustomHtmlImporter(ADocumentModel, AOptions),
+      FParser(std::make_unique<TdxHtmlParser>()),
+      FTablesImportHelper(std::make_unique<TdxHtmlTablesImportHelper>(PieceTable(), this)) {
   RegisterHtmlTexts();
   if (auto* html = dynamic_cast<TdxHtmlDocumentImporterOptions*>(AOptions))
     FOptions.CopyFrom(*html);
@@ -315,6 +333,8 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   TdxPieceTable& pieceTable = *PieceTable();
   pieceTable.InsertParagraph(pieceTable.DocumentEndLogPosition());
   ProcessElements(std::move(elements));
+  // The corrector closes every table; one a limit kept open still gets its cells tidied.
+  while (FTablesImportHelper->IsInTable()) FTablesImportHelper->FinalizeTableCreation();
   ProcessHyperlinkEnd();
   RemoveTrailingEmptyParagraphs();
   DocumentModel()->NormalizeZOrder();
@@ -543,6 +563,19 @@ void TdxHtmlImporter::CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex) {
   RemoveTagFromStack(AIndex);
   ATag.FunctionalTagProcess();
   ReapplyInnerTagStyles(AIndex);
+}
+
+void TdxHtmlImporter::CloseTagsAbove(int32_t AIndex) {
+  while (static_cast<int32_t>(FTagsStack.size()) > AIndex + 1) {
+    const int32_t top = static_cast<int32_t>(FTagsStack.size()) - 1;
+    std::unique_ptr<TdxTagBase> closing = CreateHtmlTag(*this, FTagsStack.back().Tag->Name());
+    if (closing) {
+      CloseUnClosedTag(*closing, top);
+    } else {
+      FPosition->CopyFrom(*FTagsStack.back().OldPosition);
+      RemoveTagFromStack(top);
+    }
+  }
 }
 
 void TdxHtmlImporter::RemoveTagFromStack(int32_t AIndex) {

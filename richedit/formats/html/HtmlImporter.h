@@ -21,6 +21,7 @@
 class TdxDocumentModel;
 class TdxPieceTable;
 class TdxTagBase;
+class TdxHtmlTablesImportHelper;
 
 // What the tag classes see of the HTML reader.
 class TdxCustomHtmlImporter : public TdxDocumentModelImporter {
@@ -90,6 +91,10 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void CloseProcess(TdxTagBase& ATag);
   bool OpenTagIsFoundAndRemoved(TdxTagBase& ATag);
   void CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex);
+  // Closes the tags open above the index, from the top down, each through a fresh tag object.
+  void CloseTagsAbove(int32_t AIndex);
+  // The tables being read; made with the reader.
+  TdxHtmlTablesImportHelper& TablesImportHelper() const { return *FTablesImportHelper; }
   static TdxHtmlTagNameID GetTagNameID(StringView AName) { return TdxHtmlParser::GetTagNameID(AName); }
   void ParseCssElementCollection(const String& AText);
   String DecodeStringContent(const String& AText);
@@ -147,6 +152,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
 
   TdxHtmlDocumentImporterOptions FOptions;
   std::unique_ptr<TdxHtmlParser> FParser;
+  std::unique_ptr<TdxHtmlTablesImportHelper> FTablesImportHelper;
   std::unique_ptr<TdxHtmlInputPosition> FPosition;
   std::vector<TdxOpenHtmlTag> FTagsStack;
   // Open tags per tag id, so that a closing tag with no open counterpart costs no stack search.

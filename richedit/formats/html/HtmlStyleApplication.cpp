@@ -296,5 +296,6 @@ TdxUsedParagraphFormattingOptions TdxTagBaseHelper::MergeCssProperties(const Tdx
   TdxHtmlInputPosition& position = FImporter.Position();
   StyleMergeCharacter(AProperties.CssCharacterProperties(), position.CharacterFormatting());
   StyleMergeParagraph(AProperties.CssParagraphProperties(), position.ParagraphFormatting());
+  FTagBase.MergeTableCssProperties(AProperties);
   return AProperties.CssParagraphProperties().Options().Value();
 }

@@ -7,6 +7,7 @@
 #include "platform/text/CharClass.h"
 #include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/formats/html/HtmlStyleApplication.h"
+#include "richedit/formats/html/HtmlTableTags.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -272,6 +273,9 @@ void TdxTagBase::RemoveEmptyLine() {
   TdxHtmlImporter& importer = *FImporter;
   if (!importer.IsEmptyLine() || importer.IsEmptyParagraph()) return;
   if (!DocumentModel()->DocumentCapabilities()->ParagraphsAllowed()) return;
+  // The model's deletion keeps table structure and needs every table whole; a table still being
+  // read has cells without their end, so the line break stays there.
+  if (importer.TablesImportHelper().IsInTable()) return;
   TdxHtmlInputPosition& position = importer.Position();
   if (position.LogPosition() <= 0) return;
   position.SetLogPosition(position.LogPosition() - 1);

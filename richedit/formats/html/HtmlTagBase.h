@@ -66,6 +66,9 @@ class TdxTagBase {
   virtual void FunctionalTagProcess() {}
   virtual int32_t GetStartIndexAllowedSearchScope() const { return 0; }
   virtual void ParagraphFunctionalProcess();
+  // The table, row and cell parts of a matching rule or of the style attribute, taken into the
+  // tag's own properties before they reach the model; nothing for tags of other kinds.
+  virtual void MergeTableCssProperties(const TdxCssProperties&) {}
 
   void OpenTagProcess();
   const TdxTag& GetCurrentElement() const;

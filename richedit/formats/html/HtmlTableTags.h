@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/AlphaColor.h"
+#include "richedit/formats/CssPropertyHolders.h"
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/html/HtmlTagBase.h"
+#include "richedit/model/formatting/WidthUnit.h"
+
+class TdxHtmlImporter;
+
+// The grid bookkeeping of one table being read, with the caption cells that follow the width of
+// the first real row.
+class TdxHtmlImportedTableInfo : public TdxImportedTableInfo {
+ public:
+  using TdxImportedTableInfo::TdxImportedTableInfo;
+  std::vector<TdxTableCell*>& TableCaption() { return FTableCaption; }
+  int32_t CaptionColSpan() const { return FCaptionColSpan; }
+  // Every caption cell follows a new span; the first single column changes only the count.
+  void SetCaptionColSpan(int32_t AValue);
+
+ private:
+  std::vector<TdxTableCell*> FTableCaption;  // cells of the table, not owned
+  int32_t FCaptionColSpan = 0;
+};
+
+class TdxHtmlTablesImportHelper : public TdxTablesImportHelper {
+ public:
+  TdxHtmlTablesImportHelper(TdxPieceTable* APieceTable, TdxHtmlImporter* AImporter);
+  TdxHtmlImportedTableInfo* HtmlTableInfo() const {
+    return static_cast<TdxHtmlImportedTableInfo*>(TableInfo());
+  }
+  // A new cell at the end of the row, bound to nothing yet.
+  TdxTableCell* AppendCell(TdxTableRow* ARow) { return TdxTablesImportHelper::CreateCellInRow(ARow); }
+  // Tables and paragraphs are both allowed by the document.
+  bool TablesAllowed() const;
+
+ protected:
+  std::unique_ptr<TdxImportedTableInfo> CreateTableInfo(TdxTable* ATable) override;
+  // The cells the helper makes itself (those covered by a merge from above) hold a paragraph of
+  // their own: a cell cannot be bound to nothing.
+  TdxTableCell* CreateCellInRow(TdxTableRow* ARow) override;
+  void FixBrokenCells(TdxTable* ATable) override;
+
+ private:
+  // Ends the current paragraph when it holds anything; the one after it counts as used.
+  void StartCellParagraph();
+
+  TdxHtmlImporter* FImporter;  // not owned
+};
+
+class TdxTableTag : public TdxTagBase {
+ public:
+  explicit TdxTableTag(TdxHtmlImporter* AImporter);
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+  void AfterOpenTagProcess() override;
+  bool ShouldAppendParagraph() const override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+  void DeleteOldOpenTag() override;
+  void MergeTableCssProperties(const TdxCssProperties& AProperties) override;
+
+  TdxHtmlTableProperties& TableProperties() { return FTableProperties; }
+  bool TablesDisabled() const;
+
+ private:
+  void SetDefaultTableProperties();
+  bool IsTableWithoutCell() const;
+  void ResetPositionForTable();
+  TdxTableCell* GetParentCell() const;
+
+  TdxHtmlTableProperties FTableProperties;
+  bool FTableNotCreated = false;
+};
+
+class TdxTrTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+  void AfterOpenTagProcess() override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+  void DeleteOldOpenTag() override;
+  void MergeTableCssProperties(const TdxCssProperties& AProperties) override;
+
+  TdxHtmlTableRowProperties& RowProperties() { return FRowProperties; }
+  TdxHtmlParagraphAlignment& Alignment() { return FAlignment; }
+  bool TablesDisabled() const;
+
+ private:
+  void AddCellToEmptyRow();
+  void LimitEmptyCellFontSize();
+
+  TdxHtmlTableRowProperties FRowProperties;
+  int32_t FStartParagraphIndex = -1;
+  TdxHtmlParagraphAlignment FAlignment;
+};
+
+// A width read from an attribute, before it goes into the model's holders.
+struct TdxHtmlWidth {
+  TdxWidthUnitType Type = TdxWidthUnitType::Nil;
+  int32_t Value = 0;
+  TdxWidthUnitInfo Info() const { return TdxWidthUnitInfo(Type, Value); }
+};
+
+// What a td or th says of its cell; applied when the cell is made.
+struct TdxHtmlCellAttributes {
+  std::optional<TdxHtmlWidth> PreferredWidth;
+  int32_t ColumnSpan = 1;
+  int32_t RowSpan = 1;
+  bool NoWrap = false;
+  std::optional<TdxVerticalAlignment> VerticalAlignment;
+  std::optional<TdxAlphaColor> BackgroundColor;
+  std::optional<TdxAlphaColor> BorderColor;
+};
+
+class TdxTableCellTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void AfterOpenTagProcess() override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+  bool TablesDisabled() const;
+
+ protected:
+  virtual TdxTableCell* CreateTableCell() = 0;
+  virtual int32_t CalculateEndParagraphIndex();
+  // Binds the last cell read to its paragraphs; false when nothing was bound.
+  bool CloseCellRange(TdxTableCellTag& AStacked);
+
+  int32_t FStartParagraphIndex = -1;
+};
+
+class TdxTdTag : public TdxTableCellTag {
+ public:
+  using TdxTableCellTag::TdxTableCellTag;
+  // Spans past these read as these: larger ones only make the grid bookkeeping and the layout
+  // work without showing anything more.
+  static constexpr int32_t MaxColumnSpan = 1000;
+  static constexpr int32_t MaxRowSpan = 65534;
+
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+  void AfterOpenTagProcess() override;
+  void BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) override;
+  void DeleteOldOpenTag() override;
+  int32_t GetStartIndexAllowedSearchScope() const override;
+  void MergeTableCssProperties(const TdxCssProperties& AProperties) override;
+
+  TdxHtmlCellAttributes& CellAttributes() { return FCell; }
+  TdxHtmlParagraphAlignment& Alignment() { return FAlignment; }
+  // The minimum row height a height attribute of the cell gave, for the cell's row.
+  std::optional<int32_t>& CellRowHeight() { return FCellRowHeight; }
+
+ protected:
+  TdxTableCell* CreateTableCell() override;
+  int32_t CalculateEndParagraphIndex() override;
+  void ApplyCellProperties(TdxTableCell& ACell);
+
+ private:
+  TdxHtmlCellAttributes FCell;
+  TdxHtmlParagraphAlignment FAlignment;
+  std::optional<int32_t> FCellRowHeight;
+  int32_t FTablesCountOnOpen = 0;
+  bool FTdTagWithoutOpenedTable = false;
+};
+
+class TdxThTag : public TdxTdTag {
+ public:
+  using TdxTdTag::TdxTdTag;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+};
+
+class TdxCaptionTag : public TdxTableCellTag {
+ public:
+  using TdxTableCellTag::TdxTableCellTag;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  void ApplyTagProperties() override;
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+
+ protected:
+  TdxTableCell* CreateTableCell() override;
+};

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/testing/TableTestSupport.h"
+#include "richedit/formats/html/HtmlTableTags.h"
+#include "richedit/formats/html/tests/HtmlPageTestSupport.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
+
+namespace {
+
+class HtmlTableTagsTest : public TdxHtmlPageTest {
+ protected:
+  TdxPieceTable& Main() const { return static_cast<TdxPieceTable&>(*FModel->MainPieceTable()); }
+  const TdxTable& Table(int32_t AIndex = 0) const { return *Main().Tables()->GetTable(AIndex); }
+  const TdxTableCell& Cell(int32_t ARow, int32_t ACell, int32_t ATable = 0) const {
+    return *Table(ATable).Rows()->Items(ARow)->Cells()->Items(ACell);
+  }
+  std::string ParagraphText(int32_t AIndex) const {
+    const TdxParagraph& paragraph = *Main().Paragraphs()->GetItem(AIndex);
+    String text = Main().GetPlainText(paragraph.LogPosition(), paragraph.Length());
+    if (!text.empty() && text.back() == u'\r') text.pop_back();
+    return platform::ToUtf8(text);
+  }
+  // Each table's rows split by "|", its cells by blanks, each cell by the text of its paragraphs
+  // joined with "/".
+  std::string Cells(int32_t ATable = 0) const {
+    std::string result;
+    const TdxTable& table = Table(ATable);
+    for (int32_t r = 0; r < table.Rows()->Count(); ++r) {
+      if (r > 0) result += "|";
+      const TdxTableRow& row = *table.Rows()->Items(r);
+      for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
+        if (c > 0) result += " ";
+        const TdxTableCell& cell = *row.Cells()->Items(c);
+        for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+          result += (p > cell.StartParagraphIndex() ? "/" : "") + ParagraphText(p);
+      }
+    }
+    return result;
+  }
+  int32_t Pixels(int32_t AValue) const { return FModel->UnitConverter()->PixelsToModelUnits(AValue); }
+  static std::string Merging(const TdxTable& ATable, int32_t AColumn) {
+    std::string result;
+    for (const TdxTableRow* row : *ATable.Rows()) {
+      const TdxTableCell* cell = row->Cells()->Items(AColumn);
+      result += cell->VerticalMerging() == TdxMergingState::Restart    ? 'R'
+                : cell->VerticalMerging() == TdxMergingState::Continue ? 'C'
+                                                                       : '-';
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(HtmlTableTagsTest, RowsAndCellsHoldTheirTextAndTheTableEndsBeforeWhatFollows) {
+  Load("<p>before</p><table><tr><td>a</td><td>b<p>c</td></tr><tr><td>d<td><b>e</b></table><p>after</p>");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  EXPECT_EQ(Cells(), "a b/c|d e");
+  ExpectTablesConsistent(Main());
+  EXPECT_EQ(ParagraphText(0), "before");
+  EXPECT_FALSE(Main().Paragraphs()->GetItem(0)->IsInCell());
+  const int32_t last = Main().Paragraphs()->Count() - 1;
+  EXPECT_EQ(ParagraphText(last), "after");
+  EXPECT_FALSE(Main().Paragraphs()->GetItem(last)->IsInCell());
+}
+
+TEST_F(HtmlTableTagsTest, WidthsFromAttributes) {
+  struct Case {
+    const char* Page;
+    TdxWidthUnitType TableType;
+    int32_t TableValue;  // pixels for model units
+    TdxWidthUnitType CellType;
+    int32_t CellValue;
+  };
+  const Case cases[] = {
+      {"<table width=50%><tr><td width=20%>x</table>", TdxWidthUnitType::FiftiethsOfPercent, 2500,
+       TdxWidthUnitType::FiftiethsOfPercent, 1000},
+      {"<table width=300><tr><td width=40px>x</table>", TdxWidthUnitType::ModelUnits, 300,
+       TdxWidthUnitType::ModelUnits, 40},
+      {"<table width=300px><tr><td>x</table>", TdxWidthUnitType::ModelUnits, 300, TdxWidthUnitType::Auto, 0},
+      {"<table><tr><td width=wide>x</table>", TdxWidthUnitType::Auto, 0, TdxWidthUnitType::Auto, 0},
+      // Percentages beyond what a table or a cell may hold are held there.
+      {"<table width=1000%><tr><td width=250%>x</table>", TdxWidthUnitType::FiftiethsOfPercent, 30000,
+       TdxWidthUnitType::FiftiethsOfPercent, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Load(c.Page);
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    const TdxWidthUnit& table = *Table().TableProperties()->PreferredWidth();
+    EXPECT_EQ(table.Type(), c.TableType);
+    EXPECT_EQ(table.Value(),
+              c.TableType == TdxWidthUnitType::ModelUnits ? Pixels(c.TableValue) : c.TableValue);
+    const TdxWidthUnit& cell = *Cell(0, 0).Properties()->PreferredWidth();
+    EXPECT_EQ(cell.Type(), c.CellType);
+    EXPECT_EQ(cell.Value(), c.CellType == TdxWidthUnitType::ModelUnits ? Pixels(c.CellValue) : c.CellValue);
+  }
+}
+
+TEST_F(HtmlTableTagsTest, BordersSpacingAndPadding) {
+  Load("<table border=1 cellpadding=5 cellspacing=0><tr><td>x<td>y</table>");
+  const TdxTableProperties& properties = *Table().TableProperties();
+  const TdxTableBorders& borders = *properties.Borders();
+  for (const TdxBorderBase* border : {static_cast<const TdxBorderBase*>(borders.TopBorder()),
+                                      static_cast<const TdxBorderBase*>(borders.LeftBorder()),
+                                      static_cast<const TdxBorderBase*>(borders.BottomBorder()),
+                                      static_cast<const TdxBorderBase*>(borders.RightBorder()),
+                                      static_cast<const TdxBorderBase*>(borders.InsideHorizontalBorder()),
+                                      static_cast<const TdxBorderBase*>(borders.InsideVerticalBorder())}) {
+    EXPECT_EQ(border->Width(), Pixels(1));
+    EXPECT_EQ(border->Style(), TdxBorderLineStyle::Single);
+  }
+  EXPECT_EQ(Pixels(1), 15);
+  EXPECT_EQ(properties.CellMargins()->Left()->Value(), Pixels(5));
+  EXPECT_EQ(properties.CellMargins()->Top()->Value(), Pixels(5));
+  EXPECT_EQ(properties.CellSpacing()->Type(), TdxWidthUnitType::ModelUnits);
+  EXPECT_EQ(properties.CellSpacing()->Value(), 0);
+
+  // Without attributes: no visible borders, none inside, and the options' 15 twips of spacing and
+  // padding.
+  Load("<table><tr><td>x<td>y</table>");
+  const TdxTableProperties& plain = *Table().TableProperties();
+  EXPECT_EQ(plain.Borders()->TopBorder()->Width(), 0);
+  EXPECT_EQ(plain.Borders()->InsideVerticalBorder()->Style(), TdxBorderLineStyle::None);
+  const int32_t fifteenTwips = FModel->UnitConverter()->TwipsToModelUnits(15);
+  EXPECT_EQ(plain.CellSpacing()->Value(), fifteenTwips);
+  EXPECT_EQ(plain.CellMargins()->Right()->Value(), fifteenTwips);
+}
+
+TEST_F(HtmlTableTagsTest, TableAlignmentFollowsTheParagraphUnlessItsOwnIsGiven) {
+  struct Case {
+    const char* Page;
+    TdxRichEditTableRowAlignment Alignment;
+  };
+  const Case cases[] = {
+      {"<div align=center><table><tr><td>x</table></div>", TdxRichEditTableRowAlignment::Center},
+      {"<div align=right><table><tr><td>x</table></div>", TdxRichEditTableRowAlignment::Right},
+      {"<div align=right><table align=left><tr><td>x</table></div>", TdxRichEditTableRowAlignment::Left},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Load(c.Page);
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    EXPECT_EQ(Table().TableProperties()->TableAlignment(), c.Alignment);
+  }
+}
+
+TEST_F(HtmlTableTagsTest, RowAndColumnSpans) {
+  Load("<table><tr><td rowspan=3>m</td><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table>");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  EXPECT_EQ(Merging(Table(), 0), "RCC");
+  EXPECT_EQ(Merging(Table(), 1), "---");
+  ExpectTablesConsistent(Main());
+
+  // Spans that are not above 1 change nothing.
+  Load("<table><tr><td rowspan=x colspan=0>a<td rowspan=1>b</tr><tr><td>c<td>d</table>");
+  EXPECT_EQ(Merging(Table(), 0), "--");
+  EXPECT_EQ(Cell(0, 0).ColumnSpan(), 1);
+  EXPECT_EQ(Cells(), "a b|c d");
+
+  Load("<table><tr><td colspan=2>w</tr><tr><td>c<td>d</table>");
+  EXPECT_EQ(Cell(0, 0).ColumnSpan(), 2);
+  EXPECT_EQ(Cells(), "w|c d");
+  ExpectTablesConsistent(Main());
+}
+
+TEST_F(HtmlTableTagsTest, ACaptionSpansTheFirstRow) {
+  Load("<table><caption>Title</caption><tr><td>a<td colspan=2>b<td>c</tr><tr><td>1<td>2<td>3<td>4</table>");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  const TdxTableCell& caption = Cell(0, 0);
+  EXPECT_EQ(caption.ColumnSpan(), 4);
+  EXPECT_EQ(caption.Properties()->Borders()->TopBorder()->Style(), TdxBorderLineStyle::None);
+  EXPECT_EQ(caption.Properties()->Borders()->LeftBorder()->Style(), TdxBorderLineStyle::None);
+  TdxParagraph& title = *Main().Paragraphs()->GetItem(caption.StartParagraphIndex());
+  EXPECT_EQ(ParagraphText(caption.StartParagraphIndex()), "Title");
+  EXPECT_EQ(title.Alignment(), TdxRichEditParagraphAlignment::Center);
+  EXPECT_TRUE(Main().Runs()->GetItem(title.FirstRunIndex())->FontBold());
+  ExpectTablesConsistent(Main());
+}
+
+TEST_F(HtmlTableTagsTest, HeaderCellsAreBoldAndCentredUnlessStyled) {
+  Load("<table><tr><th align=left>h</th><th style='text-align:left'>s</th><td>d</td></table>");
+  auto paragraphOf = [&](int32_t ACell) -> TdxParagraph& {
+    return *Main().Paragraphs()->GetItem(Cell(0, ACell).StartParagraphIndex());
+  };
+  EXPECT_EQ(paragraphOf(0).Alignment(), TdxRichEditParagraphAlignment::Center);
+  EXPECT_TRUE(Main().Runs()->GetItem(paragraphOf(0).FirstRunIndex())->FontBold());
+  EXPECT_EQ(paragraphOf(1).Alignment(), TdxRichEditParagraphAlignment::Left);
+  EXPECT_FALSE(Main().Runs()->GetItem(paragraphOf(2).FirstRunIndex())->FontBold());
+}
+
+TEST_F(HtmlTableTagsTest, CellBackgroundsAndAlignmentsInherit) {
+  Load(
+      "<table bgcolor=#0000ff><tr bgcolor=#00ff00 valign=bottom><td bgcolor=#ff0000>a<td>b</tr>"
+      "<tr><td valign=top>c<td>d</table>");
+  EXPECT_EQ(Cell(0, 0).Properties()->BackgroundColor(), 0xFFFF0000u);
+  EXPECT_EQ(Cell(0, 1).Properties()->BackgroundColor(), 0xFF00FF00u);
+  EXPECT_EQ(Cell(1, 1).Properties()->BackgroundColor(), 0xFF0000FFu);
+  EXPECT_EQ(Cell(0, 1).Properties()->VerticalAlignment(), TdxVerticalAlignment::Bottom);
+  EXPECT_EQ(Cell(1, 0).Properties()->VerticalAlignment(), TdxVerticalAlignment::Top);
+  EXPECT_EQ(Cell(1, 1).Properties()->VerticalAlignment(), TdxVerticalAlignment::Center);
+}
+
+TEST_F(HtmlTableTagsTest, StyleRulesReachTablesAndCells) {
+  Load(
+      "<style>table.t{width:300px;border-collapse:collapse} "
+      "td.c{background-color:#ff0000;vertical-align:bottom}"
+      "</style><table class=t width=50%><tr><td class=c bgcolor=#00ff00>a<td style='width:60px'>b</table>");
+  const TdxTableProperties& table = *Table().TableProperties();
+  EXPECT_EQ(table.PreferredWidth()->Type(), TdxWidthUnitType::ModelUnits)
+      << "the rule wins over the attribute";
+  EXPECT_EQ(table.PreferredWidth()->Value(), Pixels(300));
+  EXPECT_EQ(Cell(0, 0).Properties()->BackgroundColor(), 0xFFFF0000u);
+  EXPECT_EQ(Cell(0, 0).Properties()->VerticalAlignment(), TdxVerticalAlignment::Bottom);
+  EXPECT_EQ(Cell(0, 1).Properties()->PreferredWidth()->Value(), Pixels(60));
+}
+
+TEST_F(HtmlTableTagsTest, RowHeights) {
+  const TdxDocumentModelUnitConverter& converter = *FModel->UnitConverter();
+  auto points = [&](int32_t APixels) {
+    return converter.PointsToModelUnits(static_cast<int32_t>(APixels * 72 / converter.ScreenDpi()));
+  };
+  Load(
+      "<table><tr height=40><td height=80>a<td>b</tr><tr height=40><td height=80>c</tr>"
+      "<tr><td>d</table>");
+  const TdxTableRowProperties& first = *Table().Rows()->Items(0)->Properties();
+  EXPECT_EQ(first.Height()->Type(), TdxHeightUnitType::Minimum);
+  EXPECT_EQ(first.Height()->Value(), points(40)) << "the last cell read decides";
+  EXPECT_EQ(Table().Rows()->Items(1)->Properties()->Height()->Value(), points(80));
+  EXPECT_FALSE(Table().Rows()->Items(2)->Properties()->UseHeight());
+}
+
+TEST_F(HtmlTableTagsTest, NestedTablesAndCellsOutsideTables) {
+  Load("<table><tr><td>x<table><tr><td>in1<td>in2</table></td><td>y</table>");
+  ASSERT_EQ(Main().Tables()->Count(), 2);
+  ExpectTablesConsistent(Main());
+  const TdxTable* inner = Table(0).NestedLevel() == 1 ? &Table(0) : &Table(1);
+  EXPECT_NE(inner->ParentCell(), nullptr);
+  EXPECT_EQ(Cells(inner->Index()), "in1 in2");
+
+  // A table whose nearest structure is a table, as inside a caption, makes no table of its own.
+  Load("<table><caption>c<table><tr><td>q</table></caption><tr><td>a</table>");
+  EXPECT_EQ(Main().Tables()->Count(), 1);
+  ExpectTablesConsistent(Main());
+
+  // A block after a line break inside a cell that is still open.
+  Load("<table><tr><td>a<br><center>b</center><td>c</table>");
+  EXPECT_EQ(Cells(), "a\v/b c");
+  ExpectTablesConsistent(Main());
+
+  Load("<p>a</p><td>b</td><tr>c");
+  EXPECT_EQ(Main().Tables()->Count(), 0);
+  EXPECT_EQ(ParagraphText(0), "a");
+}
+
+TEST_F(HtmlTableTagsTest, HostileSpansAndSizesStayBounded) {
+  Load(
+      "<table width=99999999 cellpadding=99999999><tr><td colspan=2147483647 rowspan=2147483647 "
+      "width=99999999>a<td colspan=99999999999>b</tr><tr><td>c</tr><tr><td colspan=-5 rowspan=-1>d</table>");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  ExpectTablesConsistent(Main());
+  EXPECT_LE(Cell(0, 0).ColumnSpan(), TdxTdTag::MaxColumnSpan);
+  EXPECT_EQ(Cell(0, 0).VerticalMerging(), TdxMergingState::Restart);
+
+  std::string many = "<table>";
+  for (int i = 0; i < 60; ++i) many += "<tr><td rowspan=65534 colspan=1000>x<td>y";
+  Load(many + "</table>");
+  ExpectTablesConsistent(Main());
+}
+
+TEST_F(HtmlTableTagsTest, EveryTruncationOfATablePageLoads) {
+  const std::string page =
+      "<table border=1 width=50%><caption>c</caption><thead><tr><th>h1<th>h2</thead>"
+      "<tr><td rowspan=2>a<td>b<table><tr><td>n</table></tr><tr><td colspan=2>c</td></tr>"
+      "<tfoot><tr><td>f</tfoot></table>after";
+  for (size_t length = 0; length <= page.size(); ++length) {
+    SCOPED_TRACE(length);
+    Load(page.substr(0, length));
+    ExpectTablesConsistent(Main());
+  }
+}

@@ -59,7 +59,10 @@ struct TReach {
 // lays it out with.
 // The tables go by where they start: the model's collection keeps a pasted table where it was
 // added, a reader numbers them in reading order.
-inline std::string DescribeForRoundTrip(TdxDocumentModel& AModel) {
+// With AJoinAdjacentTables, a table that starts at the paragraph after another one ends is
+// described as more rows of that one: a format that marks rows but not where a table ends (RTF)
+// reads such tables back as one, as every reader of it does.
+inline std::string DescribeForRoundTrip(TdxDocumentModel& AModel, bool AJoinAdjacentTables = false) {
   std::vector<std::string> lines = randomdocument::Describe(AModel);
   const auto firstParagraph = [](const std::string& ALine) { return std::atoi(ALine.c_str() + 4); };
   auto tables =
@@ -69,6 +72,20 @@ inline std::string DescribeForRoundTrip(TdxDocumentModel& AModel) {
   std::stable_sort(tables, tablesEnd, [&](const std::string& A, const std::string& B) {
     return firstParagraph(A) < firstParagraph(B);
   });
+  if (AJoinAdjacentTables && tables != tablesEnd) {
+    // A table line reads "T | a-b:s ... | ...": its last cell's last paragraph ends it.
+    const auto lastParagraph = [](const std::string& ALine) {
+      return std::atoi(ALine.c_str() + ALine.rfind('-') + 1);
+    };
+    auto joined = tables;
+    for (auto next = tables + 1; next != tablesEnd; ++next) {
+      if (firstParagraph(*next) == lastParagraph(*joined) + 1)
+        *joined += next->substr(1);
+      else if (++joined != next)
+        *joined = std::move(*next);
+    }
+    lines.erase(joined + 1, tablesEnd);
+  }
   std::string result;
   for (std::string line : lines) {
     if (line.rfind("T ", 0) == 0)

@@ -237,6 +237,20 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
     };
     bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
                  restarted(page->BackgroundFloatingObjects()) || restartedFrame(page->ParagraphFrames());
+    // A page that ended early to let go objects that had restarted its text kept the objects and
+    // frames placed before that restart where the text then stood, and the object that restarted
+    // is on a later page now: objects and frames of the page from the edit's paragraph on are
+    // placed as that history placed them only when the page is laid out again whole. The last
+    // page ended no such way (the text it let go would follow on another page).
+    if (!found && i + 1 < pages.Count() && FPageController->PageEndedBeforeOrphanedObjects(page)) {
+      const auto anchoredFrom = [&](const auto& ABoxes) {
+        for (const auto* box : ABoxes)
+          if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun) return true;
+        return false;
+      };
+      found = anchoredFrom(page->FloatingObjects()) || anchoredFrom(page->ForegroundFloatingObjects()) ||
+              anchoredFrom(page->BackgroundFloatingObjects()) || anchoredFrom(page->ParagraphFrames());
+    }
     if (i == pages.Count() - 1) {
       const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
       found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
@@ -262,12 +276,40 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
   return AFrom;
 }
 
+TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFrame(
+    const TdxDocumentModelPosition& AFrom) const {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  const int32_t paragraph = AFrom.ParagraphIndex();
+  if (paragraph < 0 || paragraph >= FPieceTable->Paragraphs()->Count()) return AFrom;
+  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
+  // A frame placed after its page's last box belongs to that page, which a position in the
+  // frame's paragraph does not find: the page is laid out again from its last paragraph.
+  for (int32_t i = pages.Count() - 1; i >= 0; --i) {
+    TdxPage* page = pages[i];
+    if (page->IsEmpty()) continue;
+    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
+    if (first.RunIndex > fromRun) continue;
+    for (TdxParagraphFrameBox* frame : page->ParagraphFramesAsLaidOut())
+      if (frame->PieceTable() == FPieceTable && frame->ParagraphIndex() <= paragraph &&
+          paragraph <= frame->LastParagraphIndex()) {
+        const TdxDocumentModelPosition last = page->GetLastPosition(FPieceTable);
+        if (last.RunIndex() >= fromRun) return AFrom;
+        const TdxDocumentModelPosition start =
+            TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
+        return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
+      }
+    return AFrom;
+  }
+  return AFrom;
+}
+
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
   AFrom = EnsurePositionVisible(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
+  AFrom = EnsureTopLevelParagraph(MoveToPageOfTrailingFrame(AFrom));
   if (!AKeepFloatingObjects) {
     // Moving back to where a page's paragraph starts can clear objects of the page before, which
     // restarts placed there in turn: go back until the text laid out before the start depends on

@@ -125,6 +125,7 @@ class TdxDocumentFormattingController {
   // The start of the page that holds AFrom when an object anchored at or after AFrom was placed
   // there by a restart, so that the text it made flow before AFrom flows again; else AFrom.
   TdxDocumentModelPosition MoveBeforeObjectsPlacedByRestart(const TdxDocumentModelPosition& AFrom) const;
+  TdxDocumentModelPosition MoveToPageOfTrailingFrame(const TdxDocumentModelPosition& AFrom) const;
   void RememberLayoutExtent();
   void DropKeptPages();
   // The kept pages' objects and frames as they were laid out: the boxes are also their anchors'

@@ -348,10 +348,25 @@ bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
   FillPageFloatingObjects(layout.BackgroundItems(), APage->BackgroundFloatingObjects(), table, last);
   // While a table runs the page's layout stays as it is until the next page takes its place.
   if (!FTableStarted) ClearFloatingObjectsLayout();
-  // The page keeps the frames placed on it, in paragraph order.
+  // The page keeps the frames placed on it, in paragraph order. A framed paragraph lays out no
+  // box in the page's columns: the frames placed after the page's last box, up to the next
+  // paragraph that flows in the text, are the page's too, or they would be on no page.
+  int32_t framesLast = last;
+  if (!APage->IsEmpty()) {
+    const auto& paragraphs = *table->Paragraphs();
+    int32_t next = APage->GetLastPosition(table).ParagraphIndex() + 1;
+    const auto framed = [&](int32_t AIndex) {
+      for (const TdxParagraphFrameBox* frame : FParagraphFramesLayout->Items())
+        if (frame->PieceTable() == table && frame->ParagraphIndex() <= AIndex &&
+            AIndex <= frame->LastParagraphIndex())
+          return true;
+      return false;
+    };
+    while (next < paragraphs.Count() && framed(next)) framesLast = paragraphs.GetItem(next++)->LastRunIndex();
+  }
   std::vector<TdxParagraphFrameBox*> frames;
   for (TdxParagraphFrameBox* frame : FParagraphFramesLayout->Items())
-    if (frame->PieceTable() == table && frame->StartPos().RunIndex <= last) frames.push_back(frame);
+    if (frame->PieceTable() == table && frame->StartPos().RunIndex <= framesLast) frames.push_back(frame);
   std::stable_sort(frames.begin(), frames.end(), [](TdxParagraphFrameBox* A, TdxParagraphFrameBox* B) {
     return A->ParagraphIndex() < B->ParagraphIndex();
   });

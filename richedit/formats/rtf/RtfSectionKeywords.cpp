@@ -162,6 +162,11 @@ void SectionDefaultsHandler(I& AImporter, int32_t, bool) {
 void SectionBreakHandler(I& AImporter, int32_t, bool) {
   AImporter.FlushDecoder();
   if (TdxDefaultDestination* body = MainBody(AImporter)) {
+    // The break ends a paragraph as \par does: one outside a table ends the table before it, or
+    // the rows after the break would continue that table around the paragraph.
+    body->Content().TableReader().OnEndParagraph(
+        static_cast<int32_t>(body->Content().Paragraphs().size()) - 1,
+        AImporter.Position().ParagraphFormattingInfo());
     TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
     body->Content().EndSection(AImporter.Position(), AImporter.UnitConverter(), properties.FSectionProperties,
                                properties.FSectionPropertiesChanged);

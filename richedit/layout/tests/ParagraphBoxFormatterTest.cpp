@@ -498,7 +498,7 @@ TEST_F(TdxParagraphBoxFormatterTest, OnlyAPictureOverTextOfANonEmptyPageRestarts
 TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyAsAFreshLayout) {
   int32_t restores = 0;
   int32_t objects = 0;
-  ForEachRandomSeed({5u, 23u, 37u}, [&](uint32_t ASeed) {
+  ForEachRandomSeed({5u, 8u, 23u, 37u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(300, 200);  // thirty characters a row, ten rows a page
     TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
@@ -520,15 +520,20 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
     };
     edits.AfterEdit = [&] { PlainParagraphs(); };
     edits.Check = [&](TdxFormattingRun& ARun, const std::string&) {
+      // An object belongs to the page of its anchor: the anchor lies after the last box of the page
+      // before and not after the page's last box. An anchor lays out no box of its own, so a page
+      // whose first paragraph opens with one begins with the text after it.
+      int32_t previousLast = -1;
       for (int32_t i = 0; i < ARun.Layout.Pages().Count(); ++i) {
         const TdxPage& page = *ARun.Layout.Pages()[i];
         objects += page.FloatingObjects().Count();
-        // An object belongs to the page of its anchor.
+        const int32_t last = page.GetLastPosition(&Main()).RunIndex();
         for (TdxFloatingObjectBox* box : page.FloatingObjects()) {
           ASSERT_NE(box->GetFloatingObjectRun(), nullptr);
-          EXPECT_LE(page.GetFirstPosition(&Main()).RunIndex(), box->StartPos().RunIndex);
-          EXPECT_GE(page.GetLastPosition(&Main()).RunIndex(), box->StartPos().RunIndex);
+          EXPECT_LT(previousLast, box->StartPos().RunIndex) << "page " << i;
+          EXPECT_GE(last, box->StartPos().RunIndex) << "page " << i;
         }
+        previousLast = last;
       }
     };
     // Deletions come twice as often as the other edits.

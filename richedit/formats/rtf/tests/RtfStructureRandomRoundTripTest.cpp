@@ -24,12 +24,13 @@ class RtfStructureRandomRoundTripTest : public ::testing::Test {
 void ExpectRtfRoundTrip(TdxDocumentModel& AModel, int32_t& ACompared) {
   if (!structurerandom::StateFitsFileFormats(MainOf(AModel))) return;
   ++ACompared;
-  const std::string expected = structurerandom::DescribeForRoundTrip(AModel);
+  // RTF has no mark for where a table ends: rows that follow a table's last row continue it.
+  const std::string expected = structurerandom::DescribeForRoundTrip(AModel, true);
   const std::string rtf = TdxRtfExporter(&AModel, nullptr).ExportToBytes();
   TdxDocumentModel copy;
   platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
   LoadDocumentRtfContent(copy, stream);
-  ASSERT_EQ(structurerandom::DescribeForRoundTrip(copy), expected) << rtf;
+  ASSERT_EQ(structurerandom::DescribeForRoundTrip(copy, true), expected) << rtf;
 }
 
 }  // namespace

@@ -91,3 +91,41 @@ TEST_F(RtfStructureRoundTripTest, AFieldResultOverParagraphsKeepsEachParagraphsF
   const std::string rtf = ReadBack(model, copy);
   EXPECT_EQ(randomdocument::DescribeText(copy), expected) << rtf;
 }
+
+// Tables on both sides of a paragraph that ends a section: the break ends the first table as a
+// paragraph mark does, and the paragraph stays between the two.
+TEST_F(RtfStructureRoundTripTest, TablesAroundASectionBreakStayApart) {
+  TdxDocumentModel model;
+  FillParagraphs(model, 5);
+  TdxPieceTable& main = MainOf(model);
+  main.ConvertParagraphsToTable(1, 2, 1);
+  model.InsertSection(main.Paragraphs()->GetItem(3)->EndLogPosition());  // "p3" ends the first section
+  main.ConvertParagraphsToTable(4, 1, 1);  // the second table opens the second section
+  ASSERT_EQ(TablesText(main), "T0@0[1-1|2-2]T1@0[4-4]");
+  ASSERT_EQ(model.GetSection(0)->LastParagraphIndex(), 3);
+  TdxDocumentModel copy;
+  const std::string rtf = ReadBack(model, copy);
+  ExpectTablesConsistent(MainOf(copy));
+  EXPECT_EQ(PlainText(MainOf(copy)), PlainText(main)) << rtf;
+  EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-1|2-2]T1@0[4-4]") << rtf;
+  ASSERT_EQ(copy.Sections()->Count(), 2) << rtf;
+  EXPECT_EQ(copy.GetSection(0)->LastParagraphIndex(), 3) << rtf;
+}
+
+// Rows that follow a table's last row continue it: RTF marks rows, not where a table ends, so
+// tables with no paragraph between them read back as one table that holds the rows of both.
+TEST_F(RtfStructureRoundTripTest, AdjacentTablesReadBackAsOneTableOfTheirRows) {
+  TdxDocumentModel model;
+  FillParagraphs(model, 6);
+  TdxPieceTable& main = MainOf(model);
+  main.ConvertParagraphsToTable(3, 1, 2);
+  main.ConvertParagraphsToTable(1, 2, 1);
+  ASSERT_EQ(main.Tables()->Count(), 2);
+  TdxDocumentModel copy;
+  const std::string rtf = ReadBack(model, copy);
+  ExpectTablesConsistent(MainOf(copy));
+  EXPECT_EQ(PlainText(MainOf(copy)), PlainText(main)) << rtf;
+  EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-1|2-2|3-3 4-4]") << rtf;
+  // Each cell keeps its own column: the rows of one cell are narrower than the row of two.
+  EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), "1 1 1 1") << rtf;
+}

@@ -11,6 +11,7 @@
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/ViewLayoutCommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
 namespace {
@@ -209,6 +210,7 @@ void RegisterRichEditCommands() {
   const TdxCommandClass* undo = TdxControlCommandRegistry::RoleCommand(TdxControlCommandRole::Undo);
   if (undo && undo->Id == TdxUndoCommand::ClassInfo().Id) return;
   RegisterRichEditCommandTexts();
+  RegisterViewAndLayoutCommands();
   RegisterCommandTable();
   RegisterNavigationKeys();
   RegisterMainKeys();

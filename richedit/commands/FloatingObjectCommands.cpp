@@ -64,8 +64,10 @@ void TdxMoveSelectionToBeginOfParagraph::UpdateUIStateCore(IdxCommandUIState& AS
 
 // Inserting
 
-int32_t TdxInsertFloatingObjectCoreCommandBase::GetNextZOrder(const TdxPieceTable& APieceTable) {
-  const TdxZOrderedObjectList objects = GetFloatingObjectList(APieceTable);
+int32_t TdxInsertFloatingObjectCoreCommandBase::GetNextZOrder(const TdxPieceTable& APieceTable,
+                                                              const IdxZOrderedObject* AExcluded) {
+  TdxZOrderedObjectList objects = GetFloatingObjectList(APieceTable);
+  std::erase(objects, AExcluded);
   return objects.empty() ? 251658240 : objects.back()->ZOrder() + 1024;
 }
 
@@ -107,7 +109,7 @@ void TdxInsertFloatingObjectTextBoxCoreCommand::InitializeFloatingObjectProperti
   AProperties.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
   AProperties.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::Center);
   AProperties.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Paragraph);
-  AProperties.SetZOrder(GetNextZOrder(*PieceTable()));
+  AProperties.SetZOrder(GetNextZOrder(*PieceTable(), &AProperties));
 }
 
 void TdxInsertFloatingObjectTextBoxCoreCommand::InitializeShape(TdxShape& AShape,

@@ -36,8 +36,10 @@ class TdxInsertFloatingObjectCoreCommandBase : public TdxInsertObjectCommandBase
  public:
   using TdxInsertObjectCommandBase::TdxInsertObjectCommandBase;
 
-  // The first object of a piece table gets $F000000, each next one 1024 above the topmost.
-  static int32_t GetNextZOrder(const TdxPieceTable& APieceTable);
+  // The first object of a piece table gets $F000000, each next one 1024 above the topmost; the
+  // object being initialised (already in the piece table) does not count.
+  static int32_t GetNextZOrder(const TdxPieceTable& APieceTable,
+                               const IdxZOrderedObject* AExcluded = nullptr);
 
  protected:
   void ModifyModel() override;

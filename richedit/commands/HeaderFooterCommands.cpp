@@ -31,6 +31,26 @@ bool IsHeaderFooterPieceTable(const TdxPieceTable* APieceTable) {
          APieceTable->ContentType()->IsHeaderFooter();
 }
 
+// -1 for a page that is not one of the view's layout's pages (compared by address only).
+int32_t PageIndexInLayout(TdxRichEditView* AView, const TdxPage* APage) {
+  TdxDocumentLayout* layout = AView != nullptr && APage != nullptr ? AView->DocumentLayout() : nullptr;
+  if (layout == nullptr) return -1;
+  TdxPageCollection& pages = layout->Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    if (pages[i] == APage) return i;
+  return -1;
+}
+
+// Whether the area is one of the page's (its body areas, header or footer), by address.
+bool IsAreaOfPage(const TdxPage& APage, const TdxPageArea* AArea) {
+  if (AArea == nullptr) return false;
+  if (AArea == APage.Header() || AArea == APage.Footer()) return true;
+  const TdxPageAreaCollection& areas = APage.Areas();
+  for (int32_t i = 0; i < areas.Count(); ++i)
+    if (areas[i] == AArea) return true;
+  return false;
+}
+
 TdxPieceTable* PieceTableOf(TdxSectionHeaderFooterBase* AHeaderFooter) {
   return AHeaderFooter ? static_cast<TdxPieceTable*>(AHeaderFooter->PieceTable()) : nullptr;
 }
@@ -70,11 +90,13 @@ bool TdxChangeActivePieceTableCommand::PerformChangeSelection() {
 void TdxChangeActivePieceTableCommand::ActivatePieceTable(TdxPieceTable* APieceTable, TdxSection* ASection) {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr || APieceTable == nullptr) return;
-  // The page the caret is on now, before the switch moves the caret's piece table.
+  // The page the caret is on now, before the switch moves the caret's piece table; only a page
+  // of the current layout (a cached position may still name one the layout has dropped).
   TdxCaretPosition* caret = CaretPosition();
   TdxPage* page = caret != nullptr && caret->Position().IsValid(TdxLayoutDetailsLevel::Page)
                       ? caret->Position().Page()
                       : nullptr;
+  if (PageIndexInLayout(ActiveView(), page) < 0) page = nullptr;
   model->SetActivePieceTable(APieceTable, APieceTable->IsMain() ? nullptr : ASection);
   if (APieceTable->IsMain() && page != nullptr) {
     const TdxDocumentModelPosition first = page->GetFirstPosition(APieceTable);
@@ -153,15 +175,12 @@ bool TdxHeaderFooterRelatedMultiCommandBase::GetCaretPageInfo(TdxCaretPageInfo& 
   if (!IsCaretOnPageArea()) return false;
   TdxDocumentLayoutPosition& position = CaretPosition()->Position();
   TdxRichEditView* view = ActiveView();
-  TdxDocumentLayout* layout = view ? view->DocumentLayout() : nullptr;
-  if (layout == nullptr || position.Page() == nullptr || position.PageArea() == nullptr) return false;
-  TdxPageCollection& pages = layout->Pages();
+  AInfo.PageIndex = PageIndexInLayout(view, position.Page());
+  if (AInfo.PageIndex < 0 || !IsAreaOfPage(*position.Page(), position.PageArea())) return false;
+  TdxPageCollection& pages = view->DocumentLayout()->Pages();
   AInfo.Page = position.Page();
   AInfo.Section = position.PageArea()->Section();
-  AInfo.PageIndex = -1;
-  for (int32_t i = 0; i < pages.Count(); ++i)
-    if (pages[i] == AInfo.Page) AInfo.PageIndex = i;
-  if (AInfo.PageIndex < 0 || AInfo.Section == nullptr) return false;
+  if (AInfo.Section == nullptr) return false;
   const TdxPage* previous = AInfo.PageIndex > 0 ? pages[AInfo.PageIndex - 1] : nullptr;
   AInfo.FirstPageOfSection = previous == nullptr || previous->Areas().First() == nullptr ||
                              previous->Areas().First()->Section() != AInfo.Section;
@@ -266,17 +285,17 @@ void TdxGoToPageHeaderFooterCommandBase::UpdateUIStateCore(IdxCommandUIState& AS
 // Link to previous
 
 TdxSection* TdxToggleHeaderFooterLinkToPreviousCommand::EditedSection() {
-  TdxCaretPageInfo info;
-  if (GetCaretPageInfo(info)) return info.Section;
+  // The section the header or footer was activated with; the caret's page area when there is none.
   TdxDocumentModel* model = GetDocumentModel();
-  return model ? model->GetActiveSection() : nullptr;
+  if (model != nullptr && model->GetActiveSection() != nullptr) return model->GetActiveSection();
+  TdxCaretPageInfo info;
+  return GetCaretPageInfo(info) ? info.Section : nullptr;
 }
 
 void TdxToggleHeaderFooterLinkToPreviousCommand::ExecuteCore() {
   TdxSectionHeaderFooterBase* active = ActiveHeaderFooter();
-  TdxCaretPageInfo info;
-  if (active == nullptr || !GetCaretPageInfo(info)) return;
-  TdxSection* section = info.Section;
+  TdxSection* section = active != nullptr && IsCaretOnPageArea() ? EditedSection() : nullptr;
+  if (section == nullptr) return;
   TdxSectionHeadersFootersBase& container = active->GetContainer(*section);
   const TdxRichEditHeaderFooterType type = active->Type();
   TdxSectionHeaderFooterBase* after = nullptr;

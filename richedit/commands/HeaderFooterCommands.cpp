@@ -13,10 +13,12 @@
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
@@ -135,6 +137,48 @@ void TdxChangeActivePieceTableCommand::UpdateUIStateCore(IdxCommandUIState& ASta
   }
 }
 
+// Selecting the upper-level object
+
+bool TdxSelectUpperLevelObjectCommand::IsSingleObjectSelected() const {
+  const TdxSelection* selection = DocumentSelection();
+  return selection != nullptr && selection->Length() == 1 &&
+         (selection->IsFloatingObjectSelected() || selection->IsInlinePictureSelected());
+}
+
+bool TdxSelectUpperLevelObjectCommand::SelectObjectAtSelection() {
+  if (!IsSingleObjectSelected()) return false;
+  SelectRange(DocumentSelection()->NormalizedStart(), 0);
+  return true;
+}
+
+bool TdxSelectUpperLevelObjectCommand::PerformChangeSelection() {
+  TdxPieceTable* active = GetActivePieceTable();
+  TdxDocumentModel* model = GetDocumentModel();
+  if (active == nullptr || model == nullptr) return false;
+  if (auto* textBox = dynamic_cast<TdxTextBoxContentType*>(active->ContentType())) {
+    TdxFloatingObjectAnchorRun* anchor = textBox->AnchorRun();
+    if (anchor == nullptr || anchor->Paragraph() == nullptr) return false;
+    auto* owner = static_cast<TdxPieceTable*>(anchor->Paragraph()->PieceTable());
+    // A box in a header keeps that header's section.
+    TdxSection* section = IsHeaderFooterPieceTable(owner) ? model->GetActiveSection() : nullptr;
+    const int32_t position = owner->GetRunLogPosition(anchor);
+    model->SetActivePieceTable(owner, owner->IsMain() ? nullptr : section);
+    SelectRange(position, 1);
+    return true;
+  }
+  if (active->IsMain()) return SelectObjectAtSelection();
+  if (SelectObjectAtSelection()) return true;
+  ActivatePieceTable(static_cast<TdxPieceTable*>(model->MainPieceTable()), nullptr);
+  return true;
+}
+
+void TdxSelectUpperLevelObjectCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  const TdxPieceTable* active = GetActivePieceTable();
+  AState.SetVisible(true);
+  AState.SetChecked(true);
+  AState.SetEnabled(active != nullptr && (!active->IsMain() || IsSingleObjectSelected()));
+}
+
 // Inserting a header or footer
 
 TdxSectionHeaderFooterBase* InsertHeaderFooterInSection(TdxSection& ASection, bool AHeader,
@@ -167,8 +211,39 @@ void TdxHeaderFooterRelatedMultiCommandBase::UpdateUIStateCore(IdxCommandUIState
                     ActiveView() != nullptr && GetActiveViewType() == TdxRichEditViewType::PrintLayout);
 }
 
+void TdxHeaderFooterRelatedMultiCommandBase::ForceExecute(IdxCommandUIState& AState) {
+  IdxInnerControl* inner = GetInnerControl();
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  if (formatter) formatter->SuspendWorkThread();
+  platform::TryFinally([this, &AState] { TdxRichEditCaretBasedCommand::ForceExecute(AState); },
+                       [formatter] {
+                         if (formatter) formatter->ResumeWorkThread();
+                       });
+}
+
 bool TdxHeaderFooterRelatedMultiCommandBase::IsCaretOnPageArea() {
-  return UpdateCaretPosition(1) && CaretPosition()->Position().IsValid(TdxLayoutDetailsLevel::PageArea);
+  // What counts is the level the position reached, not whether the update went all the way.
+  UpdateCaretPosition(1);
+  TdxCaretPosition* caret = CaretPosition();
+  if (caret == nullptr) return false;
+  auto placed = [this, caret] {
+    const TdxDocumentLayoutPosition& position = caret->Position();
+    return position.IsValid(TdxLayoutDetailsLevel::PageArea) &&
+           PageIndexInLayout(ActiveView(), position.Page()) >= 0;
+  };
+  // A position kept from an earlier layout names pages the layout has dropped: found again.
+  if (!placed() && caret->Position().IsValid(TdxLayoutDetailsLevel::PageArea)) {
+    caret->Invalidate();
+    UpdateCaretPosition(1);
+  }
+  // A header or footer is laid out with its pages: right after an edit or a switch of the active
+  // part its areas may still be missing, so the visible pages are laid out first.
+  if (!placed()) {
+    EnforceFormattingCompleteForVisibleArea();
+    caret->Invalidate();
+    UpdateCaretPosition(1);
+  }
+  return placed();
 }
 
 bool TdxHeaderFooterRelatedMultiCommandBase::GetCaretPageInfo(TdxCaretPageInfo& AInfo) {
@@ -176,10 +251,22 @@ bool TdxHeaderFooterRelatedMultiCommandBase::GetCaretPageInfo(TdxCaretPageInfo& 
   TdxDocumentLayoutPosition& position = CaretPosition()->Position();
   TdxRichEditView* view = ActiveView();
   AInfo.PageIndex = PageIndexInLayout(view, position.Page());
-  if (AInfo.PageIndex < 0 || !IsAreaOfPage(*position.Page(), position.PageArea())) return false;
+  if (AInfo.PageIndex < 0) return false;
+  TdxPage& page = *position.Page();
+  const TdxPageArea* area = position.PageArea();
+  if (!IsAreaOfPage(page, area)) {
+    // The page's header or footer area is made again when the page is; the caret may still name
+    // the one before. The page's own area for the active header or footer stands in for it.
+    TdxSectionHeaderFooterBase* active = ActiveHeaderFooter();
+    TdxPageArea* own = active == nullptr    ? nullptr
+                       : active->IsHeader() ? static_cast<TdxPageArea*>(page.Header())
+                                            : static_cast<TdxPageArea*>(page.Footer());
+    if (own == nullptr || own->ContentType() != active) return false;
+    area = own;
+  }
   TdxPageCollection& pages = view->DocumentLayout()->Pages();
-  AInfo.Page = position.Page();
-  AInfo.Section = position.PageArea()->Section();
+  AInfo.Page = &page;
+  AInfo.Section = area->Section();
   if (AInfo.Section == nullptr) return false;
   const TdxPage* previous = AInfo.PageIndex > 0 ? pages[AInfo.PageIndex - 1] : nullptr;
   AInfo.FirstPageOfSection = previous == nullptr || previous->Areas().First() == nullptr ||
@@ -377,6 +464,130 @@ void TdxToggleDifferentOddAndEvenPagesCommand::SetValue(TdxSection&, bool AValue
   GetDocumentModel()->DocumentProperties()->SetDifferentOddAndEvenPages(AValue);
 }
 
+// Show previous / next
+
+TdxSection* TdxPrevNextHeaderFooterInfoCalculator::SectionOfPage(const TdxPage& APage) const {
+  const TdxPageAreaCollection& areas = APage.Areas();
+  const TdxPageArea* area = FHeaders ? areas.First() : areas.Last();
+  return area ? area->Section() : nullptr;
+}
+
+TdxPageArea* TdxPrevNextHeaderFooterInfoCalculator::AreaOfPage(const TdxPage& APage) const {
+  return FHeaders ? static_cast<TdxPageArea*>(APage.Header()) : APage.Footer();
+}
+
+std::vector<TdxRichEditHeaderFooterType> TdxPrevNextHeaderFooterInfoCalculator::TypeSequence(
+    const TdxSection& ASection) const {
+  using T = TdxRichEditHeaderFooterType;
+  const bool oddAndEven = FModel.DocumentProperties()->DifferentOddAndEvenPages();
+  std::vector<T> result;
+  if (ASection.GeneralSettings()->DifferentFirstPage()) result.push_back(T::First);
+  if (oddAndEven && !result.empty()) result.push_back(T::Even);
+  result.push_back(T::Odd);
+  if (oddAndEven && result.front() == T::Odd) result.push_back(T::Even);
+  return result;
+}
+
+TdxNextHeaderFooterInfo TdxPrevNextHeaderFooterInfoCalculator::Existing(TdxPageArea& AArea,
+                                                                        int32_t APageIndex) const {
+  TdxNextHeaderFooterInfo result;
+  result.HeaderFooter = dynamic_cast<TdxSectionHeaderFooterBase*>(AArea.ContentType());
+  result.Page = FPages[APageIndex];
+  result.PageIndex = APageIndex;
+  result.Section = AArea.Section();
+  if (result.HeaderFooter != nullptr) result.Type = result.HeaderFooter->Type();
+  return result;
+}
+
+TdxNextHeaderFooterInfo TdxPrevNextHeaderFooterInfoCalculator::NonExisting(
+    int32_t APageIndex, TdxSection& ASection, TdxRichEditHeaderFooterType AType) const {
+  TdxNextHeaderFooterInfo result;
+  result.Page = FPages[APageIndex];
+  result.PageIndex = APageIndex;
+  result.Section = &ASection;
+  result.Type = AType;
+  return result;
+}
+
+TdxNextHeaderFooterInfo TdxPrevNextHeaderFooterInfoCalculator::CalculateNextHeaderFooterInfo(
+    const TdxSectionHeaderFooterBase& ACurrent, int32_t APageIndex) const {
+  if (APageIndex < 0 || APageIndex >= FPages.Count()) return {};
+  TdxSection* section = SectionOfPage(*FPages[APageIndex]);
+  if (section == nullptr) return {};
+  const std::vector<TdxRichEditHeaderFooterType> sequence = TypeSequence(*section);
+  const auto found = std::find(sequence.begin(), sequence.end(), ACurrent.Type());
+  int32_t index = found == sequence.end() ? -1 : static_cast<int32_t>(found - sequence.begin());
+  const int32_t last = static_cast<int32_t>(sequence.size()) - 1;
+  if (FNext ? index == last : index <= 0) return JumpToAnotherSection(*section, APageIndex);
+  index += FNext ? 1 : -1;
+  return JumpWithinSection(*section, APageIndex, sequence[static_cast<size_t>(index)]);
+}
+
+TdxNextHeaderFooterInfo TdxPrevNextHeaderFooterInfoCalculator::JumpWithinSection(
+    TdxSection& ASection, int32_t APageIndex, TdxRichEditHeaderFooterType AType) const {
+  const int32_t step = FNext ? 1 : -1;
+  int32_t page = APageIndex + step;
+  if (page < 0 || page >= FPages.Count()) return {};
+  if (SectionOfPage(*FPages[page]) != &ASection) return JumpToAnotherSection(ASection, APageIndex);
+  TdxPageArea* area = AreaOfPage(*FPages[page]);
+  if (area == nullptr) return NonExisting(page, ASection, AType);
+  for (;;) {
+    auto* shown = dynamic_cast<TdxSectionHeaderFooterBase*>(area->ContentType());
+    if (shown != nullptr && shown->Type() == AType) return Existing(*area, page);
+    const int32_t further = page + step;
+    if (further < 0 || further >= FPages.Count() || SectionOfPage(*FPages[further]) != &ASection)
+      return NonExisting(page, ASection, AType);
+    page = further;
+    area = AreaOfPage(*FPages[page]);
+    if (area == nullptr) return {};
+  }
+}
+
+TdxNextHeaderFooterInfo TdxPrevNextHeaderFooterInfoCalculator::JumpToAnotherSection(
+    TdxSection& ASection, int32_t APageIndex) const {
+  const int32_t step = FNext ? 1 : -1;
+  int32_t page = APageIndex + step;
+  while (page >= 0 && page < FPages.Count() && SectionOfPage(*FPages[page]) == &ASection) page += step;
+  if (page < 0 || page >= FPages.Count()) return {};
+  TdxSection* other = SectionOfPage(*FPages[page]);
+  if (other == nullptr) return {};
+  if (TdxPageArea* area = AreaOfPage(*FPages[page])) return Existing(*area, page);
+  const std::vector<TdxRichEditHeaderFooterType> sequence = TypeSequence(*other);
+  if (FNext) return NonExisting(page, *other, sequence.front());
+  int32_t preceding = 0;
+  for (int32_t i = page - 1; i >= 0 && SectionOfPage(*FPages[i]) == other; --i) ++preceding;
+  const size_t index = std::min(static_cast<size_t>(preceding), sequence.size() - 1);
+  return NonExisting(page, *other, sequence[index]);
+}
+
+void TdxGoToPrevNextPageHeaderFooterCommand::ExecuteCore() {
+  TdxSectionHeaderFooterBase* active = ActiveHeaderFooter();
+  TdxCaretPageInfo caret;
+  if (active == nullptr || !GetCaretPageInfo(caret)) return;
+  TdxDocumentModel* model = GetDocumentModel();
+  // Going forward needs the next pages laid out (they are formatted on demand).
+  if (IsNext())
+    if (TdxBackgroundFormatter* formatter = GetInnerControl()->Formatter())
+      formatter->WaitForPrimaryLayoutReachesPreferredPage(caret.PageIndex + 1);
+  TdxPrevNextHeaderFooterInfoCalculator calculator(*model, ActiveView()->DocumentLayout()->Pages(),
+                                                   active->IsHeader(), IsNext());
+  const TdxNextHeaderFooterInfo info = calculator.CalculateNextHeaderFooterInfo(*active, caret.PageIndex);
+  if (!info.CanGoOrCreate()) return;
+  TdxSectionHeaderFooterBase* target = info.HeaderFooter;
+  if (target == nullptr) {
+    RunInModelUpdate(
+        [&] { target = InsertHeaderFooterInSection(*info.Section, active->IsHeader(), info.Type); });
+    EnforceFormattingCompleteForVisibleArea();
+  }
+  if (target != nullptr) ActivateHeaderFooter(target, info.PageIndex, info.Section);
+}
+
+void TdxGoToPrevNextPageHeaderFooterCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxHeaderFooterRelatedMultiCommandBase::UpdateUIStateCore(AState);
+  const TdxPieceTable* active = GetActivePieceTable();
+  if (active != nullptr && !active->CanContainCompositeContent()) AState.SetEnabled(false);
+}
+
 // Classes
 
 #define OFFICE_HEADER_FOOTER_COMMAND_CLASS(AClass, AId, AImage)                                    \
@@ -387,6 +598,14 @@ void TdxToggleDifferentOddAndEvenPagesCommand::SetValue(TdxSection&, bool AValue
     return info;                                                                                   \
   }
 
+// Its texts are the internal error's.
+const TdxCommandClass& TdxSelectUpperLevelObjectCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxSelectUpperLevelObjectCommand>(
+      TdxRichEditCommandId::SelectUpperLevelObject, &sdxRichEditExceptionThrowInternalException,
+      &sdxRichEditExceptionThrowInternalException);
+  return info;
+}
+
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxEditPageHeaderCommand, EditPageHeader, u"Rich Edit\\Header.png")
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxEditPageFooterCommand, EditPageFooter, u"Rich Edit\\Footer.png")
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxClosePageHeaderFooterCommand, ClosePageHeaderFooter,
@@ -395,6 +614,10 @@ OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxGoToPageHeaderCommand, GoToPageHeader, u"R
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxGoToPageFooterCommand, GoToPageFooter, u"Rich Edit\\GoToFooter.png")
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxToggleHeaderFooterLinkToPreviousCommand,
                                    ToggleHeaderFooterLinkToPrevious, u"Rich Edit\\LinkToPrevious.png")
+OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxGoToPreviousPageHeaderFooterCommand, GoToPreviousHeaderFooter,
+                                   u"Rich Edit\\GoToPreviousHeaderFooter.png")
+OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxGoToNextPageHeaderFooterCommand, GoToNextHeaderFooter,
+                                   u"Rich Edit\\GoToNextHeaderFooter.png")
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxToggleDifferentFirstPageCommand, ToggleDifferentFirstPage,
                                    u"Rich Edit\\DifferentFirstPage.png")
 OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxToggleDifferentOddAndEvenPagesCommand, ToggleDifferentOddAndEvenPages,
@@ -404,12 +627,15 @@ OFFICE_HEADER_FOOTER_COMMAND_CLASS(TdxToggleDifferentOddAndEvenPagesCommand, Tog
 
 void RegisterHeaderFooterCommands() {
   for (const TdxCommandClass* commandClass : {
+           &TdxSelectUpperLevelObjectCommand::ClassInfo(),
            &TdxEditPageHeaderCommand::ClassInfo(),
            &TdxEditPageFooterCommand::ClassInfo(),
            &TdxClosePageHeaderFooterCommand::ClassInfo(),
            &TdxGoToPageHeaderCommand::ClassInfo(),
            &TdxGoToPageFooterCommand::ClassInfo(),
            &TdxToggleHeaderFooterLinkToPreviousCommand::ClassInfo(),
+           &TdxGoToPreviousPageHeaderFooterCommand::ClassInfo(),
+           &TdxGoToNextPageHeaderFooterCommand::ClassInfo(),
            &TdxToggleDifferentFirstPageCommand::ClassInfo(),
            &TdxToggleDifferentOddAndEvenPagesCommand::ClassInfo(),
        })

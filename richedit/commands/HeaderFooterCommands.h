@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "richedit/commands/RichEditSelectionCommand.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 
+class TdxDocumentModel;
 class TdxPage;
+class TdxPageArea;
+class TdxPageCollection;
 class TdxPieceTable;
 class TdxSection;
 
@@ -84,6 +88,21 @@ class TdxChangeActivePieceTableCommand : public TdxRichEditSelectionCommand {
   int32_t FPreferredPageIndex;
 };
 
+// Climbs one level: from a text box to the shape in the text it floats in, from a header or footer
+// back to the body; in the body a selected picture or shape collapses to its position.
+class TdxSelectUpperLevelObjectCommand : public TdxChangeActivePieceTableCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  explicit TdxSelectUpperLevelObjectCommand(IdxRichEditControl* AControl)
+      : TdxChangeActivePieceTableCommand(AControl, nullptr, nullptr, -1) {}
+
+ protected:
+  bool PerformChangeSelection() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  bool SelectObjectAtSelection();
+  bool IsSingleObjectSelected() const;
+};
+
 // Where the caret is, for the header/footer commands: its page, that page's index, the section of
 // its page area, and which header/footer type the page shows.
 struct TdxCaretPageInfo {
@@ -104,6 +123,10 @@ TdxSectionHeaderFooterBase* InsertHeaderFooterInSection(TdxSection& ASection, bo
 class TdxHeaderFooterRelatedMultiCommandBase : public TdxRichEditCaretBasedCommand {
  public:
   using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
+
+  // The pages these commands read stay still while they run: the formatting thread is held, and
+  // what they wait for is formatted on this thread.
+  void ForceExecute(IdxCommandUIState& AState) override;
 
  protected:
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
@@ -231,6 +254,75 @@ class TdxToggleDifferentOddAndEvenPagesCommand : public TdxToggleHeaderFooterCom
  protected:
   bool GetValue(const TdxSection& ASection) const override;
   void SetValue(TdxSection& ASection, bool AValue) override;
+};
+
+// Where Show Previous or Show Next goes: an existing header/footer on a page, one still to be made
+// for a page of a section, or nowhere.
+struct TdxNextHeaderFooterInfo {
+  TdxSectionHeaderFooterBase* HeaderFooter = nullptr;  // not owned; none when still to be made
+  TdxPage* Page = nullptr;                             // not owned
+  int32_t PageIndex = -1;
+  TdxSection* Section = nullptr;  // not owned
+  TdxRichEditHeaderFooterType Type = TdxRichEditHeaderFooterType::Odd;
+
+  bool CanGoOrCreate() const { return Page != nullptr && Section != nullptr; }
+  bool CanGo() const { return HeaderFooter != nullptr && CanGoOrCreate(); }
+};
+
+// Walks the layout's pages from a header or footer to the one of the neighbouring page type, in
+// the same section or the next (previous) one.
+class TdxPrevNextHeaderFooterInfoCalculator {
+ public:
+  TdxPrevNextHeaderFooterInfoCalculator(TdxDocumentModel& AModel, TdxPageCollection& APages, bool AHeaders,
+                                        bool ANext)
+      : FModel(AModel), FPages(APages), FHeaders(AHeaders), FNext(ANext) {}
+
+  TdxNextHeaderFooterInfo CalculateNextHeaderFooterInfo(const TdxSectionHeaderFooterBase& ACurrent,
+                                                        int32_t APageIndex) const;
+
+ private:
+  TdxSection* SectionOfPage(const TdxPage& APage) const;
+  TdxPageArea* AreaOfPage(const TdxPage& APage) const;
+  std::vector<TdxRichEditHeaderFooterType> TypeSequence(const TdxSection& ASection) const;
+  TdxNextHeaderFooterInfo JumpWithinSection(TdxSection& ASection, int32_t APageIndex,
+                                            TdxRichEditHeaderFooterType AType) const;
+  TdxNextHeaderFooterInfo JumpToAnotherSection(TdxSection& ASection, int32_t APageIndex) const;
+  TdxNextHeaderFooterInfo Existing(TdxPageArea& AArea, int32_t APageIndex) const;
+  TdxNextHeaderFooterInfo NonExisting(int32_t APageIndex, TdxSection& ASection,
+                                      TdxRichEditHeaderFooterType AType) const;
+
+  TdxDocumentModel& FModel;
+  TdxPageCollection& FPages;
+  bool FHeaders;
+  bool FNext;
+};
+
+class TdxGoToPrevNextPageHeaderFooterCommand : public TdxHeaderFooterRelatedMultiCommandBase {
+ public:
+  using TdxHeaderFooterRelatedMultiCommandBase::TdxHeaderFooterRelatedMultiCommandBase;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  virtual bool IsNext() const = 0;
+};
+
+class TdxGoToPreviousPageHeaderFooterCommand : public TdxGoToPrevNextPageHeaderFooterCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxGoToPrevNextPageHeaderFooterCommand::TdxGoToPrevNextPageHeaderFooterCommand;
+
+ protected:
+  bool IsNext() const override { return false; }
+};
+
+class TdxGoToNextPageHeaderFooterCommand : public TdxGoToPrevNextPageHeaderFooterCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxGoToPrevNextPageHeaderFooterCommand::TdxGoToPrevNextPageHeaderFooterCommand;
+
+ protected:
+  bool IsNext() const override { return true; }
 };
 
 void RegisterHeaderFooterCommands();

@@ -22,6 +22,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 
 namespace {
@@ -279,6 +280,23 @@ TEST_F(TdxLayoutCommandsTest, APendingCaretMoveDiesWithItsDocument) {
   Control.reset();
   EXPECT_EQ(platform::UiThreadQueue::Default().PendingCount(), 0u);
   SetUp();
+}
+
+TEST_F(TdxLayoutCommandsTest, SelectUpperLevelObjectClimbsFromATextBoxToItsShapeAndCollapsesAShape) {
+  Control->SetText(u"one two");
+  Run(Id::InsertTextBox);
+  DrainUiQueue();
+  ASSERT_NE(Model().ActivePieceTable(), &Body());
+  EXPECT_TRUE(Enabled(Id::SelectUpperLevelObject));
+  Run(Id::SelectUpperLevelObject);
+  EXPECT_EQ(Model().ActivePieceTable(), &Body());
+  EXPECT_EQ(SelectionStart(), 0);
+  EXPECT_EQ(SelectionEnd(), 1);
+  ASSERT_TRUE(Selection().IsFloatingObjectSelected());
+  Run(Id::SelectUpperLevelObject);
+  EXPECT_EQ(SelectionStart(), 0);
+  EXPECT_EQ(SelectionEnd(), 0);
+  EXPECT_FALSE(Enabled(Id::SelectUpperLevelObject)) << "nothing above the body's text";
 }
 
 // Changing a floating object
@@ -554,7 +572,8 @@ TEST_F(TdxViewCommandsTest, RulersAreEnabledOnlyWhereTheViewShowsThem) {
 const Id HeaderFooterCommands[] = {Id::EditPageHeader,           Id::EditPageFooter,
                                    Id::ClosePageHeaderFooter,    Id::GoToPageHeader,
                                    Id::GoToPageFooter,           Id::ToggleHeaderFooterLinkToPrevious,
-                                   Id::ToggleDifferentFirstPage, Id::ToggleDifferentOddAndEvenPages};
+                                   Id::ToggleDifferentFirstPage, Id::ToggleDifferentOddAndEvenPages,
+                                   Id::GoToPreviousHeaderFooter, Id::GoToNextHeaderFooter};
 
 TEST_F(TdxViewCommandsTest, EditHeaderOnAFirstPageWithoutItsHeaderCreatesAFirstHeaderAndActivatesIt) {
   Control->SetRtfText(u"{\\rtf1\\titlepg body text\\par}");
@@ -622,6 +641,47 @@ TEST_F(TdxViewCommandsTest, LinkToPreviousIsDisabledInTheFirstSectionAndSharesTh
   EXPECT_EQ(second.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd), firstHeader);
   EXPECT_EQ(Model.ActivePieceTable(), firstHeader->PieceTable());
   EXPECT_EQ(Model.History()->CurrentIndex(), 0) << "one undo step";
+}
+
+TEST_F(TdxViewCommandsTest, ShowNextFromTheFirstPageHeaderMakesTheOddHeaderOfTheNextPage) {
+  // Pages of one section with a first-page header, which Edit Header makes.
+  String text;
+  for (int32_t i = 0; i < 200; ++i) text += u"line\n";
+  Main().InsertPlainText(0, text);
+  PlainParagraphs();
+  Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
+  Show();
+  Control->Formatter()->WaitForPrimaryLayoutComplete();
+  ASSERT_GT(Control->ActiveView()->DocumentLayout()->Pages().Count(), 1);
+  TdxSection& section = *Model.GetSection(0);
+  Selection().SetStart(0);
+  Selection().SetEnd(0);
+  ASSERT_TRUE(State(Id::EditPageHeader)->Enabled());
+  Run(Id::EditPageHeader);
+  TdxSectionHeader* first = section.Headers()->GetObject(TdxRichEditHeaderFooterType::First);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd), nullptr);
+  ASSERT_EQ(Model.ActivePieceTable(), first->PieceTable());
+  Show();
+
+  // Nothing before the first section's first page.
+  Model.History()->Clear();
+  Run(Id::GoToPreviousHeaderFooter);
+  EXPECT_EQ(Model.ActivePieceTable(), first->PieceTable());
+  EXPECT_FALSE(Model.History()->CanUndo());
+
+  Run(Id::GoToNextHeaderFooter);
+  TdxSectionHeader* odd = section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(Model.ActivePieceTable(), odd->PieceTable());
+  EXPECT_EQ(Model.History()->CurrentIndex(), 0) << "one undo step";
+
+  // The last header of the last section has nothing after it.
+  Model.History()->Clear();
+  Show();
+  Run(Id::GoToNextHeaderFooter);
+  EXPECT_EQ(Model.ActivePieceTable(), odd->PieceTable());
+  EXPECT_FALSE(Model.History()->CanUndo());
 }
 
 TEST_F(TdxViewCommandsTest, EveryHeaderFooterCommandIsDisabledInTheDraftAndSimpleViews) {

@@ -248,7 +248,8 @@ TEST_F(TdxLineMovementCommandsTest, DownFromAPagesLastRowEntersTheNextPageAtTheS
 TEST_F(TdxLineMovementCommandsTest, CaretMovesKeepTheCaretRowInsideTheView) {
   Show(RepeatedWordParagraphs(200, 10));
   const std::vector<int32_t> first = RowStarts(0);
-  ASSERT_GT(PageCount(), 3);
+  // The background formatter lays out a few pages past the screen; the third is off it.
+  ASSERT_GT(PageCount(), 2);
   EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
 
   // Down row by row past the bottom of the view: each new row is scrolled in at the bottom.

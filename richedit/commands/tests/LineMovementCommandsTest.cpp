@@ -69,6 +69,8 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
     // A paint of the first screen, as the window would do it.
     Control->BeginDocumentRendering();
     Control->EndDocumentRendering();
+    // Every page laid out, so that page counts and rows do not depend on the formatter thread.
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
   }
   TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
   // Through a caret move, as the user would get there, so that the caret remembers its X.
@@ -248,8 +250,7 @@ TEST_F(TdxLineMovementCommandsTest, DownFromAPagesLastRowEntersTheNextPageAtTheS
 TEST_F(TdxLineMovementCommandsTest, CaretMovesKeepTheCaretRowInsideTheView) {
   Show(RepeatedWordParagraphs(200, 10));
   const std::vector<int32_t> first = RowStarts(0);
-  // The background formatter lays out a few pages past the screen; the third is off it.
-  ASSERT_GT(PageCount(), 2);
+  ASSERT_GT(PageCount(), 3);
   EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
 
   // Down row by row past the bottom of the view: each new row is scrolled in at the bottom.

@@ -479,22 +479,21 @@ void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   WriteCharacters(String(1, Char(1)), &ARun, true, DocPictures::PictureOffsetModifier(offset));
 }
 
+// Bookmarks and permissions of every story: their positions count over all stories.
 void TdxDocExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
-  if (FInMainStory) FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
+  FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
-  if (FInMainStory) FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
+  FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportRangePermissionStart(TdxRangePermission& APermission) {
-  if (FInMainStory) FPermissions.AddPermissionStart(&APermission, FCurrentPosition);
+  FPermissions.AddPermissionStart(&APermission, FCurrentPosition);
 }
 
 void TdxDocExporter::ExportRangePermissionEnd(TdxRangePermission& APermission) {
-  if (FInMainStory)
-    FPermissions.AddPermissionEnd(&APermission, APermission.UserName(), APermission.Group(),
-                                  FCurrentPosition);
+  FPermissions.AddPermissionEnd(&APermission, APermission.UserName(), APermission.Group(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
@@ -650,9 +649,9 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   TdxDocumentVariables::FromVariablesCollection(model).Write(writer);
   AFib.SetDocumentVariablesOffset(offset());
   AFib.SetDocumentVariablesSize(size());
-  FBookmarks.Finish(FBorders.MainDocumentLength);
+  FBookmarks.Finish(FCurrentPosition);
   FBookmarks.Write(AFib, writer);
-  FPermissions.Finish(FBorders.MainDocumentLength);
+  FPermissions.Finish(FCurrentPosition);
   FPermissions.Write(AFib, writer);
   WriteDrawingTables(writer, AFib);
   if (!FLists->IsEmpty()) {

@@ -655,15 +655,6 @@ void TdxDocImporter::ImportContent() {
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();
   ImportCollection(main, *static_cast<TdxPieceTable*>(model.MainPieceTable()), TNoteKind::None);
-  {
-    auto& mainTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
-    const TdxFileInformationBlock& fib = FContentBuilder->FileInformationBlock();
-    const auto mainLength = static_cast<int32_t>(fib.MainDocumentLength());
-    TdxDocBookmarkIterator::FromFib(fib, FContentBuilder->TableReader())
-        .InsertBookmarks(mainTable, FMainPositions, mainLength);
-    TdxDocRangeEditPermissionIterator::FromFib(fib, FContentBuilder->TableReader())
-        .InsertRangeEditPermissions(mainTable, FMainPositions, mainLength);
-  }
   // The last paragraph mark carries the last section's record.
   TdxDocPropertyContainer* last = main.back().PropertyContainer;
   if (last != nullptr) {
@@ -671,6 +662,7 @@ void TdxDocImporter::ImportContent() {
     ApplySectionProperties(last);
   }
   ImportHeadersFooters();
+  InsertBookmarksAndPermissions();
   const TdxDocDocumentProperties& dop = FContentBuilder->DocumentProperties();
   model.DocumentProperties()->SetDisplayBackgroundShape(dop.DisplayBackgroundShape);
   if (const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
@@ -686,6 +678,20 @@ void TdxDocImporter::ImportContent() {
   protection.SetWord2003PasswordHash(dop.PasswordHash);
   protection.EndInit();
   FContentBuilder->DocumentVariables().SetVariables(model);
+}
+
+void TdxDocImporter::InsertBookmarksAndPermissions() {
+  const TdxFileInformationBlock& fib = FContentBuilder->FileInformationBlock();
+  const TdxDocBookmarkIterator bookmarks =
+      TdxDocBookmarkIterator::FromFib(fib, FContentBuilder->TableReader());
+  const TdxDocRangeEditPermissionIterator permissions =
+      TdxDocRangeEditPermissionIterator::FromFib(fib, FContentBuilder->TableReader());
+  // Positions count over all stories: each story takes what lies inside it.
+  for (const TStoryLog& story : FStoryLogs) {
+    if (story.Positions.empty()) continue;
+    bookmarks.InsertBookmarks(*story.PieceTable, story.Positions, story.Start, story.End);
+    permissions.InsertRangeEditPermissions(*story.PieceTable, story.Positions, story.Start, story.End);
+  }
 }
 
 void TdxDocImporter::ImportHeadersFooters() {
@@ -733,8 +739,18 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
   TdxDocTablesImporter tables(*DocumentModel(), APieceTable);
   TdxDocTablesImporter* const outerTables = FTables;
   FTables = &tables;
+  TStoryLog log;
+  log.PieceTable = &APieceTable;
+  log.Start = ACollection.front().Position;
+  log.End = ACollection.back().Position + ACollection.back().Length;
+  std::vector<std::pair<int32_t, int32_t>>* const outerLog = FCurrentLog;
+  FCurrentLog = &log.Positions;
   platform::TryFinally([&] { ImportObjects(ACollection, APieceTable, AKind, position, main, fieldDepth); },
-                       [&] { FTables = outerTables; });
+                       [&] {
+                         FTables = outerTables;
+                         FCurrentLog = outerLog;
+                       });
+  FStoryLogs.push_back(std::move(log));
   // A field the story leaves open ends where the story ends, so that no mark is left without
   // its field.
   TdxImportFieldHelper helper(&APieceTable);
@@ -754,7 +770,7 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
   const bool main = AMain;
   const size_t fieldDepth = AFieldDepth;
   for (const TdxDocObject& object : ACollection) {
-    if (main) FMainPositions.emplace_back(object.Position, position.LogPosition());
+    FCurrentLog->emplace_back(object.Position, position.LogPosition());
     switch (object.DocObjectType) {
       case TdxDocObjectType::TextRun:
       case TdxDocObjectType::ExpectedFieldBegin:

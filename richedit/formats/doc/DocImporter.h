@@ -245,8 +245,16 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   int32_t FCurrentSectionIndex = 0;
   TdxImportFieldInfoStack FFieldInfos;      // the fields whose end is not read yet, innermost last
   TdxDocTablesImporter* FTables = nullptr;  // the tables of the collection being imported
-  // Where each object of the main text went, for what is anchored by character positions.
-  std::vector<std::pair<int32_t, int32_t>> FMainPositions;
+  // Where each object of each story went, for what is anchored by character positions.
+  struct TStoryLog {
+    TdxPieceTable* PieceTable = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> Positions;
+    int32_t Start = 0;  // the story's character positions
+    int32_t End = 0;
+  };
+  std::vector<TStoryLog> FStoryLogs;
+  std::vector<std::pair<int32_t, int32_t>>* FCurrentLog = nullptr;  // of the collection being imported
+  void InsertBookmarksAndPermissions();
   // The text boxes imported, by story kind and shape id: each story is imported once.
   std::set<std::pair<bool, int32_t>> FImportedTextBoxes;
 };

@@ -8,6 +8,7 @@
 #include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/RangePermission.h"
@@ -229,6 +230,73 @@ TEST(DocAnchoredContentDamageTest, DamagedTablesAndPictureDataAreRefusedOrRead) 
       }
     }
   }
+}
+
+// Bookmarks and permissions of every story but the main text: (story, name or user, start, end).
+using TStoryMark = std::tuple<std::string, std::string, int32_t, int32_t>;
+
+std::vector<TStoryMark> StoryMarksOf(TdxDocumentModel& AModel) {
+  std::vector<std::pair<std::string, TdxPieceTable*>> stories;
+  stories.emplace_back(
+      "header",
+      static_cast<TdxPieceTable*>(
+          AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable()));
+  for (int32_t i = 0; i < AModel.FootNotes()->Count(); ++i)
+    stories.emplace_back("note", AModel.FootNotes()->GetItem(i)->PieceTable());
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+        stories.emplace_back("box", box->TextBox()->PieceTable());
+  std::vector<TStoryMark> result;
+  for (const auto& [story, table] : stories) {
+    for (int32_t i = 0; i < table->Bookmarks()->Count(); ++i) {
+      const TdxBookmark& bookmark = *table->Bookmarks()->GetItem(i);
+      result.emplace_back(story, docdocument::Utf8(bookmark.Name()), bookmark.Start(), bookmark.End());
+    }
+    for (int32_t i = 0; i < table->RangePermissions()->Count(); ++i) {
+      const TdxRangePermission& permission = *table->RangePermissions()->GetItem(i);
+      result.emplace_back(story, docdocument::Utf8(permission.UserName()), permission.Start(),
+                          permission.End());
+    }
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TEST(DocBookmarksTest, BookmarksAndPermissionsOutsideTheMainTextComeBackInTheirStories) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+      "{\\header\\pard\\plain Head {\\*\\bkmkstart top}words{\\*\\bkmkend top} here\\par}"
+      "\\pard\\plain Body {\\*\\bkmkstart body}text{\\*\\bkmkend body}"
+      "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A {\\*\\bkmkstart noted}noted{\\*\\bkmkend "
+      "noted} "
+      "word\\par}} after\\par}";
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, rtf);
+  auto& main = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  TdxFloatingObjectAnchorRun* anchor = main.InsertFloatingObjectAnchor(0);
+  auto story = std::make_unique<TdxTextBoxContentType>(&source);
+  story->PieceTable()->InsertPlainText(0, u"Boxed words inside");
+  story->PieceTable()->CreateBookmarkCore(6, 5, false, u"boxed");
+  TdxPieceTable& boxTable = *story->PieceTable();
+  anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story)));
+  anchor->FloatingObjectProperties()->SetActualSize(TSize{1440, 720});
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann@example.com");
+  static_cast<TdxPieceTable*>(
+      source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->ApplyDocumentPermission(0, 4, info);
+  boxTable.ApplyDocumentPermission(0, 5, info);
+  const std::vector<TStoryMark> before = StoryMarksOf(source);
+  ASSERT_EQ(before.size(), 5u);
+  const std::vector<TBookmark> mainBefore = BookmarksOf(source);
+  ASSERT_EQ(mainBefore.size(), 1u);
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(source));
+  EXPECT_EQ(StoryMarksOf(back), before);
+  EXPECT_EQ(BookmarksOf(back), mainBefore);
 }
 
 }  // namespace

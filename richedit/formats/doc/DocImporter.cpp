@@ -195,6 +195,7 @@ void TdxDocContentBuilder::Initialize() {
       FTableReader, FFib.MainDocumentFileShapeTableOffset(), FFib.MainDocumentFileShapeTableSize());
   FHeaderShapeAddresses = TdxFileShapeAddressTable::FromStream(
       FTableReader, FFib.HeadersFootersFileShapeTableOffset(), FFib.HeadersFootersFileShapeTableSize());
+  FComments = TdxDocCommentsIterator::FromFib(FFib, FTableReader);
   if (FFib.DrawingObjectTableSize() != 0)
     FOfficeArt = TdxOfficeArtContent::FromStream(FTableReader, FMainReader, FFib.DrawingObjectTableOffset(),
                                                  FFib.DrawingObjectTableSize());

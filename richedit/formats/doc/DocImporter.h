@@ -14,6 +14,7 @@
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocComments.h"
 #include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
@@ -117,6 +118,8 @@ class TdxDocContentBuilder {
   const TdxDocObjectCollection* GetHeaderFooterObjects(int32_t AStoryIndex) const;
   const TdxDocObjectCollection* GetFootNoteObjects(int32_t AReferencePosition) const;
   const TdxDocObjectCollection* GetEndNoteObjects(int32_t AReferencePosition) const;
+  // The comments, read and checked; the model does not take them.
+  const TdxDocCommentsIterator& Comments() const { return FComments; }
   // The drawing content; none in a file without floating objects.
   const TdxOfficeArtContent* OfficeArtContent() const { return FOfficeArt.get(); }
   // The story of a text box by its shape id; none for a shape without one.
@@ -183,6 +186,7 @@ class TdxDocContentBuilder {
   std::unique_ptr<TdxDocFieldsIterator> FMainTextBoxesFields;
   std::unique_ptr<TdxDocFieldsIterator> FHeaderTextBoxesFields;
   std::unique_ptr<TdxOfficeArtContent> FOfficeArt;
+  TdxDocCommentsIterator FComments;
   TdxFileShapeAddressTable FMainShapeAddresses;
   TdxFileShapeAddressTable FHeaderShapeAddresses;
   std::map<int32_t, TdxDocObjectCollection> FMainTextBoxes;

@@ -337,20 +337,6 @@ void TdxDocExporter::WriteDrawingTables(TdxDocBinaryWriter& AWriter, TdxFileInfo
   }
   WriteTextBoxTables(AWriter, AFib, false);
   WriteTextBoxTables(AWriter, AFib, true);
-  for (const auto& [table, headers] :
-       {std::pair{&FMainTextBoxesFieldTable, false}, std::pair{&FHeaderTextBoxesFieldTable, true}}) {
-    if (table->Empty()) continue;
-    at = AWriter.Position();
-    table->Write(AWriter);
-    const auto offset = static_cast<int32_t>(at), size = static_cast<int32_t>(AWriter.Position() - at);
-    if (headers) {
-      AFib.SetHeaderTextBoxesFieldTableOffset(offset);
-      AFib.SetHeaderTextBoxesFieldTableSize(size);
-    } else {
-      AFib.SetMainDocumentTextBoxesFieldTableOffset(offset);
-      AFib.SetMainDocumentTextBoxesFieldTableSize(size);
-    }
-  }
   if (FDrawing->Empty()) return;
   at = AWriter.Position();
   // The store's pictures go to the end of the text stream.
@@ -638,7 +624,11 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
       {&FFootNotesFieldTable, &TdxFileInformationBlock::SetFootNotesFieldTableOffset,
        &TdxFileInformationBlock::SetFootNotesFieldTableSize},
       {&FEndNotesFieldTable, &TdxFileInformationBlock::SetEndNotesFieldTableOffset,
-       &TdxFileInformationBlock::SetEndNotesFieldTableSize}};
+       &TdxFileInformationBlock::SetEndNotesFieldTableSize},
+      {&FMainTextBoxesFieldTable, &TdxFileInformationBlock::SetMainDocumentTextBoxesFieldTableOffset,
+       &TdxFileInformationBlock::SetMainDocumentTextBoxesFieldTableSize},
+      {&FHeaderTextBoxesFieldTable, &TdxFileInformationBlock::SetHeaderTextBoxesFieldTableOffset,
+       &TdxFileInformationBlock::SetHeaderTextBoxesFieldTableSize}};
   for (const FieldTableSlot& slot : fieldTables) {
     if (slot.Table->Empty()) continue;
     mark();

@@ -161,10 +161,11 @@ TdxOfficeArtProperties DocFloatingObjects::CreatePrimaryProperties(
                     IsVisibleColor(shape.OutlineColor());
   properties.Add(Id::LineFlags, FloatingFlag(0x08, line));
   const auto emu = [&](int32_t AValue) { return static_cast<uint32_t>(AConverter.ModelUnitsToEmu(AValue)); };
-  if (floating.UseLeftDistance()) properties.Add(Id::WrapLeft, emu(floating.LeftDistance()));
-  if (floating.UseTopDistance()) properties.Add(Id::WrapTop, emu(floating.TopDistance()));
-  if (floating.UseRightDistance()) properties.Add(Id::WrapRight, emu(floating.RightDistance()));
-  if (floating.UseBottomDistance()) properties.Add(Id::WrapBottom, emu(floating.BottomDistance()));
+  // The distances always: a reader takes an eighth of an inch at the sides for one not given.
+  properties.Add(Id::WrapLeft, emu(floating.LeftDistance()));
+  properties.Add(Id::WrapTop, emu(floating.TopDistance()));
+  properties.Add(Id::WrapRight, emu(floating.RightDistance()));
+  properties.Add(Id::WrapBottom, emu(floating.BottomDistance()));
   properties.Add(Id::ShapeFlags, 0x00090001);
   if (ABlipIndex != 0) {
     const String name =
@@ -218,6 +219,18 @@ TdxOfficeArtProperties DocFloatingObjects::CreateTertiaryProperties(
   }
   if (p.UsePercentOffset() && p.PercentOffsetY() != 0 && !alignedV) {
     tertiary.PctVertPos = p.PercentOffsetY() / 100;
+    tertiary.PosRelV = VerticalBaseToFile(p.VerticalPositionType());
+    tertiary.PosV = 0;
+    tertiary.UsePosV = true;
+  }
+  // The shape address has no code for a character or line base: the table says it.
+  if (!tertiary.UsePosH &&
+      p.HorizontalPositionType() == TdxRichEditShapeRelativeHorizontalPosition::Character) {
+    tertiary.PosRelH = HorizontalBaseToFile(p.HorizontalPositionType());
+    tertiary.PosH = 0;
+    tertiary.UsePosH = true;
+  }
+  if (!tertiary.UsePosV && p.VerticalPositionType() == TdxRichEditShapeRelativeVerticalPosition::Line) {
     tertiary.PosRelV = VerticalBaseToFile(p.VerticalPositionType());
     tertiary.PosV = 0;
     tertiary.UsePosV = true;

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Picture.h"
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/formats/doc/DocShapeProperties.h"
@@ -212,6 +214,7 @@ struct TFloating {
   uint32_t OutlineColor = 0, FillColor = 0;
   int32_t Margins[4] = {};
   bool Fit = false;
+  int32_t Distances[4] = {};
   bool operator==(const TFloating& A) const {
     return TextBox == A.TextBox && Text == A.Text && Picture == A.Picture && Offset.X == A.Offset.X &&
            Offset.Y == A.Offset.Y && PercentOffset.X == A.PercentOffset.X &&
@@ -234,7 +237,8 @@ std::ostream& operator<<(std::ostream& AStream, const TFloating& A) {
                  << A.RelativeWidth << ":" << A.Width.FWidth << " rot " << A.Rotation << " line "
                  << A.OutlineWidth << "/" << std::hex << A.OutlineColor << " fill " << A.FillColor << std::dec
                  << " margins " << A.Margins[0] << "," << A.Margins[1] << "," << A.Margins[2] << ","
-                 << A.Margins[3] << " fit " << A.Fit;
+                 << A.Margins[3] << " fit " << A.Fit << " distances " << A.Distances[0] << ","
+                 << A.Distances[1] << "," << A.Distances[2] << "," << A.Distances[3];
 }
 
 std::vector<TFloating> FloatingObjectsOf(TdxPieceTable& ATable) {
@@ -257,6 +261,10 @@ std::vector<TFloating> FloatingObjectsOf(TdxPieceTable& ATable) {
     } else if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content())) {
       item.Picture = picture->Image()->GetImageBytes(TdxOfficeImageFormat::Png);
     }
+    item.Distances[0] = p.LeftDistance();
+    item.Distances[1] = p.TopDistance();
+    item.Distances[2] = p.RightDistance();
+    item.Distances[3] = p.BottomDistance();
     item.Offset = p.Offset();
     item.PercentOffset = p.PercentOffset();
     item.Size = p.ActualSize();
@@ -572,6 +580,99 @@ TEST_F(DocFloatingObjectsTest, ATextBoxWhoseStoryAnchorsAFloatingObjectIsImporte
   ASSERT_EQ(read.size(), 1u);
   EXPECT_TRUE(read[0].TextBox);
   EXPECT_EQ(read[0].Text, "Inner");
+}
+
+TEST_F(DocFloatingObjectsTest, RandomFloatingObjectsComeBackAsTheyWere) {
+  // Pictures, text boxes and inline pictures at random places of the main text and the
+  // header, with settings the format keeps exactly; the read document equals the written one,
+  // and writing what was read gives the same again.
+  ForEachRandomSeed(RandomSeedRange(0, 5), [&](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t ACount) {
+      return static_cast<int32_t>(random() % static_cast<uint32_t>(ACount));
+    };
+    TdxDocumentModel model;
+    docdocument::LoadRtf(model,
+                         "{\\rtf1 {\\header\\pard\\plain Head words\\par}\\pard\\plain First words\\par "
+                         "Second words\\par Third\\par}");
+    const std::vector<Bytes> pictures = {FloatingPng(4, 4, 0xFF000000u), FloatingPng(9, 3, 0xFF00AA00u)};
+    for (int32_t step = 0; step < 12; ++step) {
+      TdxPieceTable& table =
+          pick(3) == 0 ? HeaderOf(model) : *static_cast<TdxPieceTable*>(model.MainPieceTable());
+      const int32_t at = pick(std::max(1, table.DocumentEndLogPosition()));
+      if (pick(5) == 0) {
+        const std::unique_ptr<TdxOfficeImage> image =
+            TdxOfficeImage::CreateImage(pictures[static_cast<size_t>(pick(2))]);
+        InsertInlinePicture(&table, at, *image, 100, 100);
+        continue;
+      }
+      TdxFloatingObjectAnchorRun* anchor = pick(2) == 0
+                                               ? AddPicture(table, at, pictures[static_cast<size_t>(pick(2))])
+                                               : AddTextBox(model, table, at, u"Two paragraphs");
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content());
+          box != nullptr && pick(2))
+        box->TextBox()->PieceTable()->InsertParagraph(3);
+      TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+      p.SetOffset(TPoint{300 * (pick(7) - 2), 150 * pick(5)});
+      p.SetActualSize(TSize{300 * (1 + pick(6)), 150 * (1 + pick(6))});
+      using W = TdxFloatingObjectTextWrapType;
+      const W wraps[] = {W::None, W::TopAndBottom, W::Tight, W::Through, W::Square};
+      p.SetTextWrapType(wraps[pick(5)]);
+      p.SetTextWrapSide(static_cast<TdxFloatingObjectTextWrapSide>(pick(4)));
+      if (p.TextWrapType() == W::None) p.SetIsBehindDoc(pick(2) == 0);
+      using H = TdxRichEditShapeRelativeHorizontalPosition;
+      const H horizontal[] = {H::Page, H::Character, H::Column, H::Margin};
+      p.SetHorizontalPositionType(horizontal[pick(4)]);
+      using V = TdxRichEditShapeRelativeVerticalPosition;
+      const V vertical[] = {V::Page, V::Line, V::Paragraph, V::Margin};
+      p.SetVerticalPositionType(vertical[pick(4)]);
+      if (pick(3) == 0)
+        p.SetHorizontalPositionAlignment(static_cast<TdxRichEditShapeHorizontalAlignment>(1 + pick(5)));
+      if (pick(3) == 0)
+        p.SetVerticalPositionAlignment(static_cast<TdxRichEditShapeVerticalAlignment>(1 + pick(5)));
+      if (pick(4) == 0) p.SetLocked(true);
+      if (pick(3) == 0)
+        p.SetRelativeWidth(TdxFloatingObjectRelativeWidth::Create(
+            static_cast<TdxFloatingObjectRelativeFromHorizontal>(pick(6)), 1000 * (1 + pick(100))));
+      if (pick(3) == 0) anchor->Shape()->SetRotation(60000 * pick(360));
+      if (pick(2) == 0) {
+        anchor->Shape()->SetOutlineColor(0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF));
+        anchor->Shape()->SetOutlineWidth(1 + pick(40));
+      }
+      // A percent position counts only where no alignment is given (the file has one place for
+      // either).
+      if (pick(3) == 0)
+        p.SetPercentOffset(TPoint{
+            p.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::None ? 1000 * pick(50)
+                                                                                         : 0,
+            p.VerticalPositionAlignment() == TdxRichEditShapeVerticalAlignment::None ? 1000 * pick(50) : 0});
+      if (pick(3) == 0) {
+        p.SetLeftDistance(30 * pick(10));
+        p.SetTopDistance(30 * pick(10));
+      }
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        if (pick(2) == 0)
+          anchor->Shape()->SetFillColor(0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF));
+        if (pick(2) == 0) box->TextBoxProperties()->SetLeftMargin(12 * pick(20));
+        if (pick(2) == 0) box->TextBoxProperties()->SetBottomMargin(12 * pick(20));
+        if (pick(2) == 0) box->TextBoxProperties()->SetResizeShapeToFitText(pick(2) == 0);
+      }
+    }
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxDocumentModel back;
+    docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+    auto& mainBack = *static_cast<TdxPieceTable*>(back.MainPieceTable());
+    EXPECT_EQ(docdocument::PieceTableText(mainBack), docdocument::PieceTableText(main));
+    EXPECT_EQ(docdocument::PieceTableText(HeaderOf(back)), docdocument::PieceTableText(HeaderOf(model)));
+    const std::vector<TFloating> mainBefore = FloatingObjectsOf(main),
+                                 headerBefore = FloatingObjectsOf(HeaderOf(model));
+    ASSERT_EQ(FloatingObjectsOf(mainBack), mainBefore);
+    ASSERT_EQ(FloatingObjectsOf(HeaderOf(back)), headerBefore);
+    TdxDocumentModel again;
+    docdocument::LoadDoc(again, docdocument::SaveDoc(back));
+    EXPECT_EQ(FloatingObjectsOf(*static_cast<TdxPieceTable*>(again.MainPieceTable())), mainBefore);
+    EXPECT_EQ(FloatingObjectsOf(HeaderOf(again)), headerBefore);
+  });
 }
 
 }  // namespace

@@ -678,12 +678,43 @@ void ExpectFloatingDocument(TdxDocumentModel& AModel, bool AShapesUnderBoxes = f
   EXPECT_NE(table.GetPlainText(0, table.DocumentEndLogPosition()).find(u"after"), String::npos);
 }
 
+// The floating pictures of the first section's header: their pixel sizes.
+std::vector<TSize> HeaderPicturePixels(TdxDocumentModel& AModel) {
+  std::vector<TSize> result;
+  const TdxSectionHeaderFooterBase* part =
+      AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  if (part == nullptr) return result;
+  auto& table = *static_cast<TdxPieceTable*>(part->PieceTable());
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(table.Runs()->GetItem(i)))
+      if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()))
+        result.push_back(picture->Image()->SizeInPixels());
+  return result;
+}
+
 TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-floating-save");
   TdxDocumentModel source;
+  {
+    const std::string rtf = "{\\rtf1\\ansi {\\header\\pard\\plain Head words\\par}\\pard\\plain \\par}";
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
   BuildFloatingDocument(source);
+  // And a floating picture in the header.
+  {
+    auto& header = *static_cast<TdxPieceTable*>(
+        source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+    const std::unique_ptr<TdxOfficeImage> png = TdxOfficeImage::CreateImage(
+        platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
+    TdxFloatingObjectAnchorRun* logo = header.InsertFloatingObjectAnchor(0);
+    logo->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(logo, *png));
+    logo->FloatingObjectProperties()->SetActualSize(
+        source.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
+  }
   ExpectFloatingDocument(source);
+  ASSERT_EQ(HeaderPicturePixels(source), std::vector<TSize>{TSize(24, 12)});
   const fs::path file = scratch.Folder / "floating.doc";
   {
     platform::MemoryStream saved;
@@ -698,6 +729,7 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectFloatingDocument(reopened);
+  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
 }
 
 TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {

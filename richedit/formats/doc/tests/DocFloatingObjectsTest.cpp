@@ -675,4 +675,39 @@ TEST_F(DocFloatingObjectsTest, RandomFloatingObjectsComeBackAsTheyWere) {
   });
 }
 
+TEST_F(DocFloatingObjectsTest, FieldsInTextBoxesOfTheTextAndTheHeaderComeBack) {
+  // Each text-box story has its own field table.
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom720\\shpwr1"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard\\plain Page {\\field{\\*\\fldinst "
+      "PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}\\par}}}";
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\ansi {\\header\\pard\\plain Head " + box +
+                                  "\\par}\\pard\\plain Body " + box +
+                                  " {\\field{\\*\\fldinst DATE}{\\fldrslt today}}\\par}");
+  const auto boxFields = [](TdxPieceTable& ATable) {
+    std::vector<std::string> codes;
+    for (int32_t i = 0; i < ATable.Runs()->Count(); ++i)
+      if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(ATable.Runs()->GetItem(i)))
+        if (auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+          TdxPieceTable& text = *content->TextBox()->PieceTable();
+          for (int32_t f = 0; f < text.Fields().Count(); ++f)
+            codes.push_back(docdocument::Utf8(text.Fields()[f]->Code().GetText(text)));
+          codes.push_back(docdocument::PieceTableText(text));
+        }
+    return codes;
+  };
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  const std::vector<std::string> mainBefore = boxFields(main), headerBefore = boxFields(HeaderOf(model));
+  ASSERT_EQ(mainBefore.size(), 3u);
+  ASSERT_EQ(headerBefore.size(), 3u);
+  ASSERT_EQ(main.Fields().Count(), 1);
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  auto& mainBack = *static_cast<TdxPieceTable*>(back.MainPieceTable());
+  EXPECT_EQ(boxFields(mainBack), mainBefore);
+  EXPECT_EQ(boxFields(HeaderOf(back)), headerBefore);
+  EXPECT_EQ(mainBack.Fields().Count(), 1);
+}
+
 }  // namespace

@@ -710,4 +710,33 @@ TEST_F(DocFloatingObjectsTest, FieldsInTextBoxesOfTheTextAndTheHeaderComeBack) {
   EXPECT_EQ(mainBack.Fields().Count(), 1);
 }
 
+TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {
+  TdxOfficeArtContentWriter writer(0xFF336699u);
+  TdxOfficeArtProperties primary;
+  primary.Add(Id::ShapeFlags, 0x00090001);
+  writer.AddShape(true, 2049, 75, primary, {}, nullptr);
+  platform::MemoryStream tableStream, mainStream;
+  TdxDocBinaryWriter tableWriter(tableStream), mainWriter(mainStream);
+  writer.Write(tableWriter, mainWriter, 0, 1);
+  const Bytes& bytes = tableStream.Data();
+  size_t at = 8 + docdocument::Get32(bytes, 4);
+  // Drawing 1, of the main text, then drawing 2 of the headers.
+  ASSERT_LT(at + 17, bytes.size());
+  EXPECT_EQ(bytes[at], 0);
+  EXPECT_EQ(bytes[at + 1 + 8] >> 4, 1);  // the drawing record's instance: drawing 1
+  at += 1 + 8 + docdocument::Get32(bytes, at + 1 + 4);
+  EXPECT_EQ(bytes[at], 1);
+  EXPECT_EQ(bytes[at + 1 + 8] >> 4, 2);
+  TdxDocBinaryReader reader(bytes), pictures(mainStream.Data());
+  const auto content =
+      TdxOfficeArtContent::FromStream(reader, pictures, 0, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(content->PageBackColor(), 0xFF336699u);
+  EXPECT_NE(content->FindShape(true, 2049), nullptr);
+  // Without a page colour the background shape has no fill.
+  const TdxOfficeArtProperties plain = TdxOfficeArtContentWriter::BackgroundProperties(0);
+  EXPECT_EQ(plain.Find(Id::FillColor), nullptr);
+  EXPECT_EQ(plain.Find(Id::FillFlags), nullptr);
+  EXPECT_NE(TdxOfficeArtContentWriter::BackgroundProperties(0xFF010203u).Find(Id::FillFlags), nullptr);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,11 +31,14 @@
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
@@ -483,3 +487,40 @@ TEST_F(TFormTabularaTest, ThePopupMenusPasteSpecialOpensTheDialogAndPastesOnOk) 
   EXPECT_FALSE(Sheet().GetCell(2, 1)->IsFormula());
   EXPECT_DOUBLE_EQ(Sheet().GetCell(2, 1)->AsFloat(), 42);
 }
+
+namespace {
+
+TEST_F(TFormTabularaTest, TheFontAndAlignmentGroupsFormatTheSelection) {
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({1, 1, 2, 2}, {}, 1, 1);  // B2:C3
+  Form->UpdateActions();
+  const QList<QToolButton*> bold =
+      EntriesOf<QToolButton>(Form->Ribbon(), Action<TdxSpreadSheetToggleFontBold>());
+  ASSERT_FALSE(bold.isEmpty());
+  ASSERT_TRUE(bold.front()->isEnabled());
+  bold.front()->click();
+  EXPECT_TRUE(Sheet().CreateCell(2, 2)->Style().Font().Style().Contains(TFontStyle::fsBold));
+  Form->UpdateActions();
+  EXPECT_TRUE(bold.front()->isChecked());
+
+  // The size box writes a typed size to every selected cell.
+  QComboBox* size = nullptr;
+  for (QComboBox* box : Form->Ribbon().findChildren<QComboBox*>())
+    if (box->isEditable() && box->findText(QStringLiteral("72")) >= 0) size = box;
+  ASSERT_NE(size, nullptr);
+  size->setCurrentText(QStringLiteral("20"));
+  emit size->textActivated(QStringLiteral("20"));
+  EXPECT_EQ(Sheet().CreateCell(1, 1)->Style().Font().Size(), 20);
+
+  const QList<QAction*> across = EntriesOf<QAction>(Form->Ribbon(), Action<TdxSpreadSheetMergeCellsAcross>());
+  ASSERT_FALSE(across.isEmpty());
+  Form->UpdateActions();
+  across.front()->trigger();
+  EXPECT_EQ(Sheet().MergedCells().Count(), 2);
+  // Without editing rights the merge entries are off.
+  Form->SpreadSheet().OptionsBehavior().Editing = false;
+  Form->UpdateActions();
+  EXPECT_FALSE(across.front()->isEnabled());
+}
+
+}  // namespace

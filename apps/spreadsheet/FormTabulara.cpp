@@ -47,10 +47,12 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"
+#include "spreadsheet/ui/SpreadSheetCellStyleEditDialogController.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
+#include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
 #include "spreadsheet/ui/qt/ProtectDialogs.h"
@@ -676,6 +678,12 @@ void TFormTabulara::InstallSheetCommands() {
         return true;
       case VC::vcPasteSpecialDialog:
         return dxSpreadSheetCanRunViewOwnCommand(sheet, VC::vcPaste);
+      case VC::vcFormatCellsDialog:
+      case VC::vcToggleFontStyle:
+      case VC::vcSetOutlineBorder:
+      case VC::vcSetNumberFormat:
+        return sheet != nullptr && FSpreadSheet->OptionsBehavior().Formatting &&
+               sheet->OptionsProtection().ActualAllowFormatCells();
       case VC::vcMergeCells:
         return sheet != nullptr && sheet->CanMergeSelected();
       case VC::vcSplitCells:
@@ -689,7 +697,7 @@ void TFormTabulara::InstallSheetCommands() {
         return false;
     }
   };
-  FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t) {
+  FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t AArgument) {
     TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
     try {
       if (dxSpreadSheetIsViewOwnCommand(ACommand)) {
@@ -705,6 +713,20 @@ void TFormTabulara::InstallSheetCommands() {
           ShowProtectSheetDialog(*sheet, this);
       } else if (ACommand == VC::vcUnhideSheetDialog) {
         ShowUnhideSheetDialog(*FSpreadSheet, this);
+      } else if (sheet != nullptr && ACommand == VC::vcFormatCellsDialog) {
+        ShowFormatCellsDialog(*sheet, AArgument, this);
+      } else if (sheet != nullptr && ACommand == VC::vcToggleFontStyle) {
+        static constexpr TFontStyle kStyles[] = {TFontStyle::fsBold, TFontStyle::fsItalic,
+                                                 TFontStyle::fsUnderline, TFontStyle::fsStrikeOut};
+        if (AArgument >= 0 && AArgument < 4)
+          TdxSpreadSheetCellStylesHelper::SaveFontStyle(*sheet, kStyles[AArgument]);
+      } else if (sheet != nullptr && ACommand == VC::vcSetOutlineBorder) {
+        TdxSpreadSheetCellStylesHelper::SaveBorder(*sheet, AArgument != 0);
+      } else if (sheet != nullptr && ACommand == VC::vcSetNumberFormat) {
+        // The keys name built-in formats; the helper numbers its seven choices.
+        static constexpr int32_t kBuiltInFormats[] = {0, 2, 18, 14, 5, 9, 11};
+        for (int32_t i = 0; i < 7; ++i)
+          if (kBuiltInFormats[i] == AArgument) TdxSpreadSheetCellStylesHelper::SaveNumberFormat(*sheet, i);
       } else if (sheet != nullptr && ACommand == VC::vcMergeCells) {
         sheet->MergeSelected();
       } else if (sheet != nullptr && ACommand == VC::vcSplitCells) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -39,6 +41,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
+#include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
@@ -521,6 +524,39 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentGroupsFormatTheSelection) {
   Form->SpreadSheet().OptionsBehavior().Editing = false;
   Form->UpdateActions();
   EXPECT_FALSE(across.front()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormTabularaTest, CtrlOneOpensFormatCellsAndItsOkFormatsTheSelection) {
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 1, 0}, {}, 0, 0);
+  bool opened = false;
+  dxSpreadSheetFormatCellsDialogExec() = [&](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    opened = true;
+    AForm.lbFontStyles->setCurrentRow(2);  // Bold
+    return int(QDialog::Accepted);
+  };
+  using VC = TdxSpreadSheetViewCommand;
+  ASSERT_TRUE(Form->SpreadSheetWidget().OnCanRunCommand(VC::vcFormatCellsDialog));
+  Form->SpreadSheetWidget().OnRunCommand(VC::vcFormatCellsDialog, -1);
+  dxSpreadSheetFormatCellsDialogExec() = [](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    return AForm.exec();
+  };
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(Sheet().CreateCell(0, 1)->Style().Font().Style().Contains(TFontStyle::fsBold));
+  // The shortcut commands: outline borders, then italics from the focused cell's state.
+  Form->SpreadSheetWidget().OnRunCommand(VC::vcSetOutlineBorder, 1);
+  EXPECT_EQ(Sheet().CreateCell(0, 0)->Style().GetBorder(TcxBorder::bLeft).Style(),
+            TdxSpreadSheetCellBorderStyle::sscbsThin);
+  EXPECT_EQ(Sheet().CreateCell(0, 0)->Style().GetBorder(TcxBorder::bRight).Style(),
+            TdxSpreadSheetCellBorderStyle::sscbsDefault);
+  Form->SpreadSheetWidget().OnRunCommand(VC::vcSetNumberFormat, 9);
+  EXPECT_EQ(Sheet().CreateCell(0, 1)->Style().DataFormat().FormatCodeID(), 9);
+  Sheet().OptionsProtection().SetProtected(true);
+  EXPECT_FALSE(Form->SpreadSheetWidget().OnCanRunCommand(VC::vcFormatCellsDialog));
 }
 
 }  // namespace

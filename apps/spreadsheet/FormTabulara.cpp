@@ -49,6 +49,7 @@
 #include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/ui/SpreadSheetCellStyleEditDialogController.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
@@ -130,6 +131,8 @@ TFormTabulara::TFormTabulara()
       FActionList(std::make_unique<TdxActionList>()) {
   RegisterTabularaTexts();
   dxSpreadSheetRegisterDialogs();
+  // Rich cells are laid out and drawn run by run.
+  dxSpreadSheetRegisterFormattedTextService();
   FSpreadSheet->OptionsBehavior().SetHistory(true);
   FSpreadSheet->OptionsBehavior().IterativeCalculation = true;
   // Encrypted files and protection with a password ask through the same dialog.
@@ -254,6 +257,7 @@ TFormTabulara::~TFormTabulara() {
   // The widgets show the workbook and run the actions: they go first.
   delete centralWidget();
   FSpreadSheetWidget = nullptr;
+  dxSpreadSheetUnregisterFormattedTextService();
 }
 
 void TFormTabulara::CreateActions() {

@@ -114,7 +114,6 @@ class TdxSpreadSheetCellStylesHelper {
   static void SaveFontStyle(TdxSpreadSheetTableView& ASheet, TFontStyle AStyle);
   // 0 General, 1 "0.00", 2 "h:mm AM/PM", 3 "m/d/yy", 4 currency, 5 "0%", 6 "0.00E+00".
   static void SaveNumberFormat(TdxSpreadSheetTableView& ASheet, int32_t AFormat);
-
- private:
+  // Runs AProc on every style of the selection as one undoable step (the sheet packed after it).
   static void Process(TdxSpreadSheetTableView& ASheet, const TdxSpreadSheetCellStyleEnumProcRef& AProc);
 };

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -34,12 +35,14 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
@@ -557,6 +560,28 @@ TEST_F(TFormTabularaTest, CtrlOneOpensFormatCellsAndItsOkFormatsTheSelection) {
   EXPECT_EQ(Sheet().CreateCell(0, 1)->Style().DataFormat().FormatCodeID(), 9);
   Sheet().OptionsProtection().SetProtected(true);
   EXPECT_FALSE(Form->SpreadSheetWidget().OnCanRunCommand(VC::vcFormatCellsDialog));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormTabularaTest, RichCellsAreDrawnByTheFormattedTextService) {
+  auto* service = dynamic_cast<TdxSpreadSheetFormattedTextService*>(&TdxSpreadSheetTextService::Current());
+  ASSERT_NE(service, nullptr);
+  TdxSpreadSheetCell* cell = Sheet().CreateCell(0, 0);
+  ASSERT_TRUE(service->SetAsRTF(cell, u"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\f0\\fs22 one {\\b two}}"));
+  EXPECT_TRUE(service->IsFormattedTextValue(cell));
+  Form->resize(900, 600);
+  Form->show();
+  QApplication::processEvents();
+  const QImage image = Form->SpreadSheetWidget().grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  // The cell's runs were rendered once and kept in the workbook's cache.
+  EXPECT_EQ(Form->SpreadSheet().FormattedSharedStringCache().Count(), 1);
+  std::string rtf;
+  EXPECT_TRUE(service->GetAsRTF(cell, rtf));
+  EXPECT_NE(rtf.find("two"), std::string::npos);
 }
 
 }  // namespace

@@ -281,6 +281,13 @@ void TdxSpreadSheetCellStyleEditDialogForm::Initialize(
   const int32_t wanted = FActivePage < 0 ? dxSpreadSheetFormatCellsDialogLastPage() : FActivePage;
   if (wanted >= 0 && wanted < 6 && FPageWidgets[static_cast<size_t>(wanted)] != nullptr)
     FPages->setCurrentWidget(FPageWidgets[static_cast<size_t>(wanted)]);
+  // The page opened on starts with the focus in its first control, so the keyboard works at once.
+  if (QWidget* page = FPages->currentWidget())
+    for (QWidget* w = page->nextInFocusChain(); w != nullptr && w != page; w = w->nextInFocusChain())
+      if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) != 0) {
+        w->setFocus();
+        break;
+      }
 }
 
 void TdxSpreadSheetCellStyleEditDialogForm::Load() {

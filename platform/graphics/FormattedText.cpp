@@ -15,14 +15,14 @@ namespace platform {
 
 namespace {
 
-constexpr double kPixelsPerInch = 96;
+constexpr double kFormattedTextPixelsPerInch = 96;
 
-QFont ToQFont(const FormattedTextCharacterProperties& AProperties) {
+QFont FormattedRunFont(const FormattedTextCharacterProperties& AProperties) {
   QFont font(QString::fromStdU16String(AProperties.FontName));
   double size = AProperties.FontSize;
   // Super- and subscript are drawn smaller, as word processors do.
   if (AProperties.Script != FormattedTextScript::Normal) size *= 2.0 / 3.0;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * kPixelsPerInch / 72))));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * kFormattedTextPixelsPerInch / 72))));
   font.setBold(AProperties.Bold);
   font.setItalic(AProperties.Italic);
   font.setUnderline(AProperties.Underline);
@@ -30,7 +30,7 @@ QFont ToQFont(const FormattedTextCharacterProperties& AProperties) {
   return font;
 }
 
-QColor ToQColor(uint32_t AColor) {
+QColor FormattedRunColor(uint32_t AColor) {
   if ((AColor >> 24) == 0) return QColor(Qt::black);
   return QColor((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF);
 }
@@ -41,10 +41,10 @@ struct LaidOutText {
   TSize Size;
 };
 
-LaidOutText Layout(const FormattedText& AText, int32_t AWidth, bool AWordWrap) {
+LaidOutText LayOutFormattedText(const FormattedText& AText, int32_t AWidth, bool AWordWrap) {
   LaidOutText result;
   const QString text = QString::fromStdU16String(AText.Text);
-  const QFont base = AText.Runs.empty() ? QFont() : ToQFont(AText.Runs.front().Properties);
+  const QFont base = AText.Runs.empty() ? QFont() : FormattedRunFont(AText.Runs.front().Properties);
   double y = 0;
   double width = 0;
   qsizetype lineStart = 0;
@@ -60,8 +60,8 @@ LaidOutText Layout(const FormattedText& AText, int32_t AWidth, bool AWordWrap) {
       QTextLayout::FormatRange range;
       range.start = static_cast<int>(from - lineStart);
       range.length = static_cast<int>(to - from);
-      range.format.setFont(ToQFont(run.Properties));
-      range.format.setForeground(ToQColor(run.Properties.Color));
+      range.format.setFont(FormattedRunFont(run.Properties));
+      range.format.setForeground(FormattedRunColor(run.Properties.Color));
       if (run.Properties.Script == FormattedTextScript::Superscript)
         range.format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
       else if (run.Properties.Script == FormattedTextScript::Subscript)
@@ -125,7 +125,7 @@ bool FormattedText::HasFormatting(const FormattedTextCharacterProperties& ADefau
 }
 
 TSize FormattedText::Measure(int32_t AWidth, bool AWordWrap) const {
-  return Layout(*this, AWidth, AWordWrap).Size;
+  return LayOutFormattedText(*this, AWidth, AWordWrap).Size;
 }
 
 void FormattedText::Draw(Canvas& ACanvas, const TRect& ABounds, bool AWordWrap) const {
@@ -137,7 +137,7 @@ void FormattedText::Draw(Canvas& ACanvas, const TRect& ABounds, bool AWordWrap) 
                          run.Properties.Color, ABounds);
     return;
   }
-  const LaidOutText laidOut = Layout(*this, ABounds.Width(), AWordWrap);
+  const LaidOutText laidOut = LayOutFormattedText(*this, ABounds.Width(), AWordWrap);
   QPainter& painter = canvas->Graphics().Painter();
   painter.save();
   painter.setClipRect(QRect(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height()), Qt::IntersectClip);

@@ -12,7 +12,7 @@ namespace {
 using platform::FormattedText;
 using platform::FormattedTextCharacterProperties;
 
-FormattedText Text(const char16_t* AText, bool ABold) {
+FormattedText RunsOf(const char16_t* AText, bool ABold) {
   FormattedTextCharacterProperties properties;
   properties.Bold = ABold;
   FormattedText result;
@@ -27,18 +27,18 @@ class FormattedTextTest : public ::testing::Test {
 };
 
 TEST_F(FormattedTextTest, BoldRunsAreWiderAndLineBreaksAddLines) {
-  const TSize plain = Text(u"Formatted text", false).Measure(0, false);
-  const TSize bold = Text(u"Formatted text", true).Measure(0, false);
+  const TSize plain = RunsOf(u"Formatted text", false).Measure(0, false);
+  const TSize bold = RunsOf(u"Formatted text", true).Measure(0, false);
   EXPECT_GT(plain.cx, 0);
   EXPECT_GT(plain.cy, 0);
   EXPECT_GE(bold.cx, plain.cx);
-  const TSize twoLines = Text(u"Formatted\ntext", false).Measure(0, false);
+  const TSize twoLines = RunsOf(u"Formatted\ntext", false).Measure(0, false);
   EXPECT_GE(twoLines.cy, 2 * plain.cy - 1);
   EXPECT_LT(twoLines.cx, plain.cx);
   // Word wrap within a narrow width breaks the line; without it the line stays whole.
-  const TSize wrapped = Text(u"Formatted text", false).Measure(plain.cx / 2 + 4, true);
+  const TSize wrapped = RunsOf(u"Formatted text", false).Measure(plain.cx / 2 + 4, true);
   EXPECT_GE(wrapped.cy, 2 * plain.cy - 1);
-  EXPECT_EQ(Text(u"Formatted text", false).Measure(plain.cx / 2, false).cy, plain.cy);
+  EXPECT_EQ(RunsOf(u"Formatted text", false).Measure(plain.cx / 2, false).cy, plain.cy);
 }
 
 TEST_F(FormattedTextTest, DrawingPaintsInsideTheBoundsOnly) {
@@ -47,7 +47,7 @@ TEST_F(FormattedTextTest, DrawingPaintsInsideTheBoundsOnly) {
   {
     TdxGraphics graphics(&image);
     platform::QtCanvas canvas(graphics);
-    FormattedText text = Text(u"WWWWWWWWWWWWWWWWWWWW", true);
+    FormattedText text = RunsOf(u"WWWWWWWWWWWWWWWWWWWW", true);
     text.Runs.front().Properties.Color = 0xFFFF0000;
     text.Draw(canvas, TRect{10, 5, 60, 35}, false);
   }

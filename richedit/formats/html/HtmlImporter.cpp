@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Localizer.h"
@@ -23,12 +24,15 @@
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/UriOfficeImage.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 namespace {
 
@@ -72,6 +76,10 @@ std::optional<std::string> LocalStyleSheetPath(const String& AHref, const String
   const String folder = lastSlash == String::npos ? String(u".") : source.substr(0, lastSlash);
   const String path = href.starts_with(u"/") ? href : folder + u"/" + href;
   return platform::ToUtf8(path);
+}
+
+bool HtmlPictureIsDataUri(StringView AUri) {
+  return AUri.size() >= 5 && platform::SameTextAscii(AUri.substr(0, 5), u"data:");
 }
 
 std::optional<std::string> RealPath(const std::string& APath) {
@@ -215,9 +223,13 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
     case N::Tfoot:
       // Sections act through the common attributes only.
       return MakeTag<TdxPassThroughTag>(AImporter);
+    case N::Img:
+      return MakeTag<TdxImageTag>(AImporter);
+    case N::Map:
+      return MakeTag<TdxMapTag>(AImporter);
+    case N::Area:
+      return MakeTag<TdxAreaTag>(AImporter);
     default:
-      // Pictures, maps and the rest come with their own tag classes; until then their elements
-      // are dropped and their text read with the surrounding formatting.
       return nullptr;
   }
 }
@@ -282,6 +294,7 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
     // The bracket is closed on this way out too, so the document stays usable (and empty).
     FTagsStack.clear();
     FPosition.reset();
+    FUniqueUriBasedImages.clear();
     model.ClearDocument();
     model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;
@@ -338,6 +351,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   ProcessHyperlinkEnd();
   RemoveTrailingEmptyParagraphs();
   DocumentModel()->NormalizeZOrder();
+  FUniqueUriBasedImages.clear();
 }
 
 void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader) {
@@ -760,7 +774,8 @@ void TdxHtmlImporter::RemoveTrailingEmptyParagraphs() {
   }
 }
 
-std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {
+std::optional<std::string> TdxHtmlImporter::ReadLocalFile(const String& AHref, int64_t AMaxBytes) const {
+  if (!FLocalFilesAllowed) return std::nullopt;
   const std::optional<std::string> path = LocalStyleSheetPath(AHref, FOptions.SourceUri());
   if (!path) return std::nullopt;
   const String source = FOptions.SourceUri();
@@ -773,33 +788,105 @@ std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref)
       RealPath(slash == std::string::npos ? "." : sourcePath.substr(0, slash));
   const std::optional<std::string> real = RealPath(*path);
   if (!folder || !real) return std::nullopt;
-  // After ".." and symbolic links are resolved the sheet must still lie inside the page's folder.
+  // After ".." and symbolic links are resolved the file must still lie inside the page's folder.
   if (real->size() <= folder->size() || real->compare(0, folder->size(), *folder) != 0 ||
       (*real)[folder->size()] != '/')
     return std::nullopt;
   struct stat info {};
   // A device or a FIFO is never opened: opening a FIFO would wait for a writer.
-  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxLinkedStyleSheetBytes)
+  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > AMaxBytes)
     return std::nullopt;
   const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   struct stat opened {};
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxLinkedStyleSheetBytes) {
-    char buffer[65536];
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= AMaxBytes) {
+    std::vector<char> buffer(65536);
     ssize_t count = 0;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0 &&
-           static_cast<int64_t>(bytes.size()) + count <= MaxLinkedStyleSheetBytes)
-      bytes.append(buffer, static_cast<size_t>(count));
+    while ((count = read(fd, buffer.data(), buffer.size())) > 0 &&
+           static_cast<int64_t>(bytes.size()) + count <= AMaxBytes)
+      bytes.append(buffer.data(), static_cast<size_t>(count));
   } else {
     close(fd);
     return std::nullopt;
   }
   close(fd);
-  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return bytes;
+}
+
+std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {
+  const std::optional<std::string> bytes = ReadLocalFile(AHref, MaxLinkedStyleSheetBytes);
+  if (!bytes) return std::nullopt;
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
   const platform::text::ByteOrderMark mark = platform::text::DetectByteOrderMark(data);
   if (mark.CodePage >= 0) return platform::text::BytesToString(mark.CodePage, data.subspan(mark.Length));
   return platform::text::BytesToString(platform::text::CP_UTF8, data);
+}
+
+String TdxHtmlImporter::ResolvePictureUri(const String& ASource) const {
+  const String source = platform::Trim(ASource);
+  if (HtmlPictureIsDataUri(source)) return source;
+  if (const std::optional<std::string> path = LocalStyleSheetPath(source, FOptions.SourceUri()))
+    return platform::FromUtf8(*path);
+  return source;
+}
+
+std::optional<std::vector<uint8_t>> TdxHtmlImporter::ReadPictureBytes(const String& AUri) const {
+  if (HtmlPictureIsDataUri(AUri)) {
+    // Base64 gives three bytes for four characters: a longer text cannot stay under the cap.
+    if (static_cast<int64_t>(AUri.size()) > MaxPictureBytes / 3 * 4 + 4096) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (!TdxDataStringUriStreamProvider::TryDecode(AUri, bytes) ||
+        static_cast<int64_t>(bytes.size()) > MaxPictureBytes)
+      return std::nullopt;
+    return bytes;
+  }
+  const std::optional<std::string> bytes = ReadLocalFile(AUri, MaxPictureBytes);
+  if (!bytes) return std::nullopt;
+  return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::unique_ptr<TdxUriOfficeImage> TdxHtmlImporter::CreateUriBasedRichEditImage(const String& AUri,
+                                                                                int32_t APixelWidth,
+                                                                                int32_t APixelHeight) {
+  auto found = FUniqueUriBasedImages.find(AUri);
+  if (found != FUniqueUriBasedImages.end())
+    return std::make_unique<TdxUriOfficeImage>(*found->second, APixelWidth, APixelHeight);
+  // No service provider: the picture never fetches anything itself; what may be read is read here.
+  auto image = std::make_unique<TdxUriOfficeImage>(
+      DocumentModel()->ImageCache(), nullptr, std::vector<String>{AUri}, APixelWidth, APixelHeight, false);
+  if (std::optional<std::vector<uint8_t>> bytes = ReadPictureBytes(AUri)) {
+    std::unique_ptr<TdxOfficeImage> loaded;
+    try {
+      loaded = TdxOfficeImage::CreateImage(std::move(*bytes));
+    } catch (const std::exception&) {
+      loaded.reset();  // bytes that are no picture we read leave the placeholder
+    }
+    if (loaded && loaded->SizeInPixels().cx > 0 && loaded->SizeInPixels().cy > 0) image->Deliver(*loaded);
+  }
+  auto result = std::make_unique<TdxUriOfficeImage>(*image, APixelWidth, APixelHeight);
+  FUniqueUriBasedImages.emplace(AUri, std::move(image));
+  return result;
+}
+
+void TdxHtmlImporter::AppendInlineImage(const TdxOfficeImage& AImage, float AScaleX, float AScaleY) {
+  // The model holds scales above 0 and below 10^7 percent; a page's larger or zero one is cut.
+  const auto scale = [](float AValue) {
+    return std::isfinite(AValue) ? std::clamp(AValue, 1.0f, 9999999.0f) : 100.0f;
+  };
+  TdxInlinePictureRun* run =
+      InsertInlinePicture(PieceTable(), FPosition->LogPosition(), AImage, scale(AScaleX), scale(AScaleY));
+  run->ApplyFormatting(*FPosition, false);
+  FPosition->SetLogPosition(FPosition->LogPosition() + 1);
+  SetAppendObjectProperty();
+}
+
+void TdxHtmlImporter::CloseEmptyTag(TdxTagBase& ATag) {
+  if (FTagsStack.empty() || FTagsStack.back().Tag != &ATag) return;
+  TdxOpenHtmlTag& top = FTagsStack.back();
+  // The entry owns the tag that is still running: it goes back to being the current tag.
+  if (top.OwnedTag) FCurrentTag = std::move(top.OwnedTag);
+  CloseUnClosedTag(ATag, static_cast<int32_t>(FTagsStack.size()) - 1);
 }
 
 // The format

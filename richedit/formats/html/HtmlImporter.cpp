@@ -24,11 +24,17 @@
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/UriOfficeImage.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -350,6 +356,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   while (FTablesImportHelper->IsInTable()) FTablesImportHelper->FinalizeTableCreation();
   ProcessHyperlinkEnd();
   RemoveTrailingEmptyParagraphs();
+  FixBordersAndParagraphBetweenTables(*PieceTable());
   DocumentModel()->NormalizeZOrder();
   FUniqueUriBasedImages.clear();
 }
@@ -887,6 +894,119 @@ void TdxHtmlImporter::CloseEmptyTag(TdxTagBase& ATag) {
   // The entry owns the tag that is still running: it goes back to being the current tag.
   if (top.OwnedTag) FCurrentTag = std::move(top.OwnedTag);
   CloseUnClosedTag(ATag, static_cast<int32_t>(FTagsStack.size()) - 1);
+}
+
+// Tables that touch
+
+void TdxHtmlImporter::FixBordersAndParagraphBetweenTables(TdxPieceTable& APieceTable) {
+  if (!DocumentModel()->DocumentCapabilities()->TablesAllowed()) return;
+  for (int32_t level = 0;; ++level) {
+    std::vector<TdxTable*> tables;
+    for (int32_t i = 0; i < APieceTable.Tables()->Count(); ++i)
+      if (TdxTable* table = APieceTable.Tables()->GetTable(i); table->NestedLevel() == level)
+        tables.push_back(table);
+    if (tables.empty()) return;
+    std::stable_sort(tables.begin(), tables.end(), [](const TdxTable* A, const TdxTable* B) {
+      return A->StartParagraphIndex() < B->StartParagraphIndex();
+    });
+    FixParagraphsBetweenTables(APieceTable, tables);
+  }
+}
+
+void TdxHtmlImporter::FixParagraphsBetweenTables(TdxPieceTable& APieceTable,
+                                                 std::vector<TdxTable*>& ATables) {
+  for (size_t i = 0; i + 1 < ATables.size(); ++i) {
+    if (ATables[i]->EndParagraphIndex() + 1 == ATables[i + 1]->StartParagraphIndex())
+      InsertParagraphBeforeTable(APieceTable, *ATables[i + 1]);
+    FixTableBorders(*ATables[i]);
+  }
+  if (!ATables.empty()) FixTableBorders(*ATables.back());
+}
+
+void TdxHtmlImporter::InsertParagraphBeforeTable(TdxPieceTable& APieceTable, TdxTable& ATable) {
+  const int32_t index = ATable.StartParagraphIndex();
+  const int32_t position = APieceTable.Paragraphs()->GetItem(index)->LogPosition();
+  // The cells that begin with the table's first paragraph, from the table's own outwards while
+  // their tables are nested no less deeply.
+  std::vector<TdxTableCell*> cells;
+  for (TdxTableCell* cell = ATable.Rows()->First() ? ATable.Rows()->First()->FirstCell() : nullptr;
+       cell != nullptr && cell->StartParagraphIndex() == index &&
+       cell->Table()->NestedLevel() >= ATable.NestedLevel();
+       cell = cell->Table()->ParentCell())
+    cells.push_back(cell);
+  struct TBookmarkPlace {
+    TdxBookmark* Bookmark;
+    int32_t Start, End;
+  };
+  std::vector<TBookmarkPlace> bookmarks;
+  for (int32_t i = 0; i < APieceTable.Bookmarks()->Count(); ++i) {
+    TdxBookmark* bookmark = APieceTable.Bookmarks()->GetItem(i);
+    bookmarks.push_back({bookmark, bookmark->Start(), bookmark->End()});
+  }
+  APieceTable.InsertParagraphCore(index, position, false);
+  for (TdxTableCell* cell : cells) cell->SetStartParagraphIndex(cell->StartParagraphIndex() + 1);
+  // Whatever stood at the table's start or after it moves on with the table; the insertion
+  // itself tells the bookmarks nothing. The end first, so the start never passes it.
+  for (const TBookmarkPlace& place : bookmarks) {
+    const int32_t start = place.Start >= position ? place.Start + 1 : place.Start;
+    const int32_t end = place.End >= position ? place.End + 1 : place.End;
+    if (place.Bookmark->End() != end)
+      place.Bookmark->SetEndCore(TdxDocumentModelPosition::LogPositionToModelPosition(&APieceTable, end));
+    if (place.Bookmark->Start() != start)
+      place.Bookmark->SetStartCore(TdxDocumentModelPosition::LogPositionToModelPosition(&APieceTable, start));
+  }
+  TdxParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(index);
+  if (paragraph.IsInList()) APieceTable.RemoveNumberingFromParagraph(paragraph);
+  paragraph.ParagraphProperties()->ResetAllUse();
+  TdxTextRunBase& mark = *APieceTable.Runs()->GetItem(paragraph.FirstRunIndex());
+  mark.CharacterProperties()->ResetAllUse();
+  mark.CharacterProperties()->SetHidden(true);
+}
+
+namespace {
+
+bool ShouldResetCellBorder(bool ATableUsesBorder, bool ACellUsesBorder, const TdxBorderBase& ACellBorder,
+                           const TdxBorderBase& ATableBorder) {
+  const auto drawn = [](TdxBorderLineStyle AStyle) {
+    return AStyle != TdxBorderLineStyle::Nil && AStyle != TdxBorderLineStyle::None;
+  };
+  return ATableUsesBorder && ACellUsesBorder && drawn(ATableBorder.Style()) && !drawn(ACellBorder.Style());
+}
+
+}  // namespace
+
+void TdxHtmlImporter::FixTableBorders(TdxTable& ATable) {
+  TdxTableProperties& properties = *ATable.TableProperties();
+  if (properties.CellSpacing()->Value() > 0) return;
+  const TdxTableBorders& table = *properties.Borders();
+  const auto fix = [](TdxTableCell& ACell, bool ATableUses, const TdxBorderBase& ATableBorder, bool ACellUses,
+                      const TdxBorderBase& ACellBorder, int32_t AMask) {
+    // The cell stops overriding the table's border with none of its own.
+    if (ShouldResetCellBorder(ATableUses, ACellUses, ACellBorder, ATableBorder))
+      ACell.Properties()->ResetUse(AMask);
+  };
+  TdxTableRowCollection& rows = *ATable.Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    TdxTableRow& row = *rows[r];
+    if (row.Cells()->Count() == 0) continue;
+    TdxTableCell& first = *row.FirstCell();
+    const TdxTableCellBorders& left = *first.Properties()->Borders();
+    fix(first, table.UseLeftBorder(), *table.LeftBorder(), left.UseLeftBorder(), *left.LeftBorder(),
+        left.LeftBorderMask());
+    TdxTableCell& last = *row.LastCell();
+    const TdxTableCellBorders& right = *last.Properties()->Borders();
+    fix(last, table.UseRightBorder(), *table.RightBorder(), right.UseRightBorder(), *right.RightBorder(),
+        right.RightBorderMask());
+    for (TdxTableCell* cell : *row.Cells()) {
+      const TdxTableCellBorders& borders = *cell->Properties()->Borders();
+      if (r == 0)
+        fix(*cell, table.UseTopBorder(), *table.TopBorder(), borders.UseTopBorder(), *borders.TopBorder(),
+            borders.TopBorderMask());
+      if (r == rows.Count() - 1)
+        fix(*cell, table.UseBottomBorder(), *table.BottomBorder(), borders.UseBottomBorder(),
+            *borders.BottomBorder(), borders.BottomBorderMask());
+    }
+  }
 }
 
 // The format

@@ -22,6 +22,7 @@ class TdxDocumentModel;
 class TdxOfficeImage;
 class TdxPieceTable;
 class TdxUriOfficeImage;
+class TdxTable;
 class TdxTagBase;
 class TdxHtmlTablesImportHelper;
 
@@ -169,6 +170,13 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void ReapplyInnerTagStyles(int32_t AIndex);
   void RemoveTagFromStack(int32_t AIndex);
   void RemoveTrailingEmptyParagraphs();
+  // Two tables of one nesting level with nothing between them would be read back as one: a
+  // hidden empty paragraph keeps them apart. Outer cell borders that declare none then give way
+  // to the table's own border.
+  void FixBordersAndParagraphBetweenTables(TdxPieceTable& APieceTable);
+  void FixParagraphsBetweenTables(TdxPieceTable& APieceTable, std::vector<TdxTable*>& ATables);
+  void InsertParagraphBeforeTable(TdxPieceTable& APieceTable, TdxTable& ATable);
+  static void FixTableBorders(TdxTable& ATable);
   bool InnermostTagIsIgnored() const;
   std::optional<std::string> ReadLocalFile(const String& AHref, int64_t AMaxBytes) const;
   TSavedFontSize SaveFontSize() const;

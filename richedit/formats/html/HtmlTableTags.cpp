@@ -676,6 +676,13 @@ void TdxTdTag::ApplyCellProperties(TdxTableCell& ACell) {
     borders.RightBorder()->SetColor(*FCell.BorderColor);
     borders.LeftBorder()->SetColor(*FCell.BorderColor);
   }
+  if (!FCellBorders.IsDefaultProperties()) {
+    TdxTableCellBorders& borders = *properties.Borders();
+    FCellBorders.TopBorder().Apply(*borders.TopBorder());
+    FCellBorders.LeftBorder().Apply(*borders.LeftBorder());
+    FCellBorders.BottomBorder().Apply(*borders.BottomBorder());
+    FCellBorders.RightBorder().Apply(*borders.RightBorder());
+  }
   if (FCell.PreferredWidth)
     properties.PreferredWidth()->CopyFrom(FCell.PreferredWidth->Info());
   else
@@ -734,6 +741,7 @@ void TdxTdTag::MergeTableCssProperties(const TdxCssProperties& AProperties) {
   if (css.UsePreferredWidth() && css.PreferredWidth()->Type() != TdxWidthUnitType::Nil)
     FCell.PreferredWidth = TdxHtmlWidth{css.PreferredWidth()->Type(), css.PreferredWidth()->Value()};
   if (AProperties.RowProperties().UseHeight()) FCellRowHeight = AProperties.RowProperties().Height().Value();
+  FCellBorders.CopyFrom(*AProperties.BordersProperties().MergeWith(FCellBorders));
 }
 
 const TdxAttributeKeywordTranslatorTable& TdxThTag::GetAttributeKeywordTable() const {

@@ -165,6 +165,8 @@ class TdxTdTag : public TdxTableCellTag {
 
  private:
   TdxHtmlCellAttributes FCell;
+  // The border parts of the rules and the style attribute that style this cell.
+  TdxHtmlBordersProperties FCellBorders;
   TdxHtmlParagraphAlignment FAlignment;
   std::optional<int32_t> FCellRowHeight;
   int32_t FTablesCountOnOpen = 0;

@@ -335,15 +335,19 @@ TEST_F(HtmlTableTagsTest, OuterCellsWithoutBordersShowTheTablesBorder) {
     return std::string(borders.UseLeftBorder() ? "L" : "") + (borders.UseRightBorder() ? "R" : "") +
            (borders.UseTopBorder() ? "T" : "") + (borders.UseBottomBorder() ? "B" : "");
   };
-  // A border colour alone sets the cell's borders without a line of their own.
+  // A border colour alone sets the cell's borders without a line of their own; a rule's or the
+  // style attribute's border parts reach the cell.
   const std::string cells =
-      "<tr><td bordercolor=red>a<td bordercolor=red>b"
-      "<tr><td bordercolor=red>c<td bordercolor=red>d</table>";
+      "<style>td.r { border-right: solid 1px red }</style>"
+      "<tr><td style='border-style:none'>a<td bordercolor=red>b"
+      "<tr><td bordercolor=red>c<td bordercolor=red class=r>d</table>";
   Load("<table border=1 cellspacing=0>" + cells);
   EXPECT_EQ(usesOuter(0, 0), "RB");
   EXPECT_EQ(usesOuter(0, 1), "LB");
   EXPECT_EQ(usesOuter(1, 0), "RT");
-  EXPECT_EQ(usesOuter(1, 1), "LT");
+  EXPECT_EQ(usesOuter(1, 1), "LRT");  // its own right line stays
+  EXPECT_EQ(Cell(1, 1).Properties()->Borders()->RightBorder()->Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(Cell(0, 0).Properties()->Borders()->RightBorder()->Style(), TdxBorderLineStyle::Nil);  // "none"
   // With spacing the cells keep what they declared.
   Load("<table border=1 cellspacing=2>" + cells);
   EXPECT_EQ(usesOuter(0, 0), "LRTB");

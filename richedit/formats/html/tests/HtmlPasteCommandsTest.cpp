@@ -80,12 +80,12 @@ class HtmlPasteCommandsTest : public ::testing::Test {
   String Text() const { return Main().GetPlainText(0, Main().DocumentEndLogPosition()); }
 
   // Pastes the data as "HTML Format" between the brackets.
-  void Paste(const std::string& AData) {
+  void Paste(const std::string& AData, int32_t APosition = 1) {
     auto source = std::make_shared<TPasteSourceDouble>();
     source->Data[u"HTML Format"] = TdxDataObjectBytes(AData.begin(), AData.end());
     TdxPieceTablePasteHtmlClipboardDataCommand command(&Main());
     command.SetPasteSource(source);
-    command.SetLogPosition(1);
+    command.SetLogPosition(APosition);
     ASSERT_TRUE(command.IsDataAvailable());
     command.Execute();
   }
@@ -129,6 +129,12 @@ TEST_F(HtmlPasteCommandsTest, TheFragmentIsPastedWithItsFormattingAndNoSectionSe
   // A fragment that starts a block after another one starts with that paragraph break.
   Paste(WithHeader("<p>before</p>", "new", "<p>after"));
   EXPECT_EQ(Text(), u"[\rnewtailx boldy]");
+  // Not even into an empty document, whose section would take a pasted document's settings.
+  FModel = std::make_unique<TdxDocumentModel>();
+  FModel->Sections()->First()->Page()->SetWidth(7777);
+  Paste(WithHeader("<html><body>", "<p>one</p><p>two</p>", "</body></html>"), 0);
+  EXPECT_EQ(FModel->Sections()->First()->Page()->Width(), 7777);
+  EXPECT_EQ(FModel->Sections()->Count(), 1);
 }
 
 // Offsets that do not fit the data paste nothing and fail nothing.

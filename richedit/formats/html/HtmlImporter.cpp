@@ -34,6 +34,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
@@ -926,10 +927,11 @@ void TdxHtmlImporter::FixParagraphsBetweenTables(TdxPieceTable& APieceTable,
 void TdxHtmlImporter::InsertParagraphBeforeTable(TdxPieceTable& APieceTable, TdxTable& ATable) {
   const int32_t index = ATable.StartParagraphIndex();
   const int32_t position = APieceTable.Paragraphs()->GetItem(index)->LogPosition();
-  // The cells that begin with the table's first paragraph, from the table's own outwards while
-  // their tables are nested no less deeply.
+  // The cells that begin with the table's first paragraph: the innermost one there (a table
+  // nested at the start of the first cell included), then outwards while their tables are nested
+  // no less deeply than this one.
   std::vector<TdxTableCell*> cells;
-  for (TdxTableCell* cell = ATable.Rows()->First() ? ATable.Rows()->First()->FirstCell() : nullptr;
+  for (TdxTableCell* cell = APieceTable.TableCellsManager()->GetCell(index);
        cell != nullptr && cell->StartParagraphIndex() == index &&
        cell->Table()->NestedLevel() >= ATable.NestedLevel();
        cell = cell->Table()->ParentCell())

@@ -67,6 +67,8 @@ class TdxTableTag : public TdxTagBase {
 
   TdxHtmlTableProperties& TableProperties() { return FTableProperties; }
   bool TablesDisabled() const;
+  // A table written directly inside a row or a caption: its rows join the enclosing table.
+  bool TableNotCreated() const { return FTableNotCreated; }
 
  private:
   void SetDefaultTableProperties();

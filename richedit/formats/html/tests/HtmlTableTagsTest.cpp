@@ -301,6 +301,8 @@ TEST_F(HtmlTableTagsTest, TablesThatTouchAreKeptApartByAHiddenParagraph) {
       {"<table><tr><td>a</td></tr></table><table><tr><td><a name=m>b</a></td></tr></table>after", 0},
       {"<ol><li>x<table><tr><td>a</table><table><tr><td><a name=m>b</a></table></ol>", 0},
       {"<table><tr><td><table><tr><td>a</table><table><tr><td><a name=m>b</a></table>c</table>", 1},
+      // The second table begins with a nested one: its cells move on with the table's.
+      {"<table><tr><td>a</table><table><tr><td><table><tr><td><a name=m>b</a></table></table>", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Page);
@@ -318,6 +320,9 @@ TEST_F(HtmlTableTagsTest, TablesThatTouchAreKeptApartByAHiddenParagraph) {
     EXPECT_TRUE(Main().Runs()->GetItem(separator.FirstRunIndex())->Hidden());
     EXPECT_EQ(ParagraphText(tables[0]->StartParagraphIndex()), "a");
     EXPECT_EQ(ParagraphText(tables[1]->StartParagraphIndex()), "b");
+    // The separator lies outside both tables (inside the cell that holds them, if any).
+    const TdxTableCell* around = Main().TableCellsManager()->GetCell(between);
+    EXPECT_TRUE(around == nullptr || around->Table()->NestedLevel() < c.Level);
     const TdxBookmark* bookmark = Main().Bookmarks()->FindByName(u"m");
     ASSERT_NE(bookmark, nullptr);
     EXPECT_EQ(Main().GetPlainText(bookmark->Start(), bookmark->End() - bookmark->Start()), u"b");
@@ -352,4 +357,19 @@ TEST_F(HtmlTableTagsTest, OuterCellsWithoutBordersShowTheTablesBorder) {
   Load("<table border=1 cellspacing=2>" + cells);
   EXPECT_EQ(usesOuter(0, 0), "LRTB");
   EXPECT_EQ(usesOuter(1, 1), "LRTB");
+}
+
+// Rows written inside a caption (tables there make none of their own) end the caption first, so
+// its cell and theirs never share a paragraph.
+TEST_F(HtmlTableTagsTest, RowsInsideACaptionEndTheCaption) {
+  for (const std::string page :
+       {"<table><caption>x<table><tr><td>y</table><table><tr><td>z</table></caption></table>",
+        "<table><caption><b><table><table>", "<table><caption><a name=m><table><table>"}) {
+    SCOPED_TRACE(page);
+    Load(page);
+    ExpectTablesConsistent(Main());
+  }
+  Load("<table><caption>x<table><tr><td>y</table><table><tr><td>z</table></caption><tr><td>w</table>");
+  ExpectTablesConsistent(Main());
+  EXPECT_EQ(Cells(), "x|y|z|w");
 }

@@ -33,6 +33,11 @@ int32_t ImageTagModelToPixels(const TdxDocumentModelUnitConverter& AConverter, i
   return HtmlCssValues::RoundToInt32(std::trunc(pixels));
 }
 
+// A placeholder is drawn at the size it stands for, pixel by pixel: a page asking for many large
+// pictures it cannot show would cost seconds and megabytes each. It is drawn at most this many
+// pixels a side and scaled up to the size asked for.
+constexpr int32_t kImageTagMaxPlaceholderSide = 128;
+
 }  // namespace
 
 const TdxAttributeKeywordTranslatorTable& TdxImageTag::GetAttributeKeywordTable() const {
@@ -116,10 +121,24 @@ void TdxImageTag::AfterOpenTagProcess() {
   int32_t height = heightType == TdxWidthUnitType::ModelUnits ? properties.Height().Value() : 0;
   const float dpi = converter.ScreenDpi();
   if (model.DocumentCapabilities()->InlinePicturesAllowed()) {
-    std::unique_ptr<TdxUriOfficeImage> image = importer.CreateUriBasedRichEditImage(
-        FUri, ImageTagModelToPixels(converter, width, dpi), ImageTagModelToPixels(converter, height, dpi));
+    const int32_t pixelWidth = ImageTagModelToPixels(converter, width, dpi);
+    const int32_t pixelHeight = ImageTagModelToPixels(converter, height, dpi);
+    // Sizes past the picture's limit take the placeholder's own size anyway.
+    const int32_t side = std::max(pixelWidth, pixelHeight);
+    const double reduce = side > kImageTagMaxPlaceholderSide && side <= TdxUriOfficeImage::MaxTargetDimension
+                              ? static_cast<double>(kImageTagMaxPlaceholderSide) / side
+                              : 1.0;
+    const auto reduced = [reduce](int32_t APixels) {
+      return APixels > 0 ? std::max(1, static_cast<int32_t>(APixels * reduce)) : APixels;
+    };
+    std::unique_ptr<TdxUriOfficeImage> image =
+        importer.CreateUriBasedRichEditImage(FUri, reduced(pixelWidth), reduced(pixelHeight));
     if (image) {
       double scaleX = 100, scaleY = 100;
+      if (!image->IsLoaded() && reduce < 1.0) {
+        if (pixelWidth > 0) scaleX = 100.0 * pixelWidth / reduced(pixelWidth);
+        if (pixelHeight > 0) scaleY = 100.0 * pixelHeight / reduced(pixelHeight);
+      }
       if (image->IsLoaded()) {
         const TSize twips = image->SizeInTwips();
         const TSize own = image->CalculateImageSizeInModelUnits(converter);

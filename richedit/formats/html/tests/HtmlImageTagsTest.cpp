@@ -276,3 +276,20 @@ TEST_F(HtmlImageTagsTest, HostileSizesAndTruncatedPagesLoad) {
     EXPECT_EQ(Main().Fields().Count(), 0);  // areas make no links
   }
 }
+// A large picture that cannot be read is drawn small and scaled to the size asked for, so that a
+// page of many such pictures costs no more than one of small ones.
+TEST_F(HtmlImageTagsTest, LargeUnreadPicturesKeepTheirSizeWithASmallPlaceholder) {
+  std::string page;
+  for (int i = 0; i < 50; ++i)
+    page += "<img width=4000 height=" + std::to_string(2000 - i) + " src=x" + std::to_string(i) + ">";
+  Load(page);
+  const std::vector<TdxInlinePictureRun*> pictures = Pictures();
+  ASSERT_EQ(pictures.size(), 50u);
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    const TSize placeholder = pictures[static_cast<size_t>(i)]->Image()->SizeInPixels();
+    EXPECT_LE(std::max(placeholder.cx, placeholder.cy), 128);
+    EXPECT_NEAR(placeholder.cx * pictures[static_cast<size_t>(i)]->ScaleX() / 100, 4000, 40);
+    EXPECT_NEAR(placeholder.cy * pictures[static_cast<size_t>(i)]->ScaleY() / 100, 2000 - i, 40);
+  }
+}

@@ -224,7 +224,8 @@ TEST_F(HtmlImageTagsTest, PicturesComeOnlyFromDataAndThePagesFolder) {
       {"data:image/png;base64,!!!!", false},
       {"data:image/png;base64," + platform::ToUtf8(platform::Base64Encode({1, 2, 3, 4})), false},
   };
-  std::string page;
+  // A base element does not move where relative sources are looked for.
+  std::string page = "<base href='http://127.0.0.1:" + port + "/'>";
   for (const auto& c : cases) page += "<img width=30 height=20 src='" + c.Source + "'>";
   TdxHtmlDocumentImporterOptions options;
   options.SetSourceUri(platform::FromUtf8((folder / "page.html").string()));

@@ -24,8 +24,13 @@ std::vector<uint8_t> HtmlPasteUtf8(const String& AText) {
 }
 
 // The reader's options for clipboard HTML: UTF-8, and line breaks as the document pastes them.
+// The text reaches the reader already decoded and written again as UTF-8, so a charset the page
+// names (office programs name their own code page) must neither be honoured nor detected: it
+// would decode the UTF-8 a second time and garble every character outside ASCII.
 void HtmlPasteSetUpOptions(TdxHtmlDocumentImporterOptions& AOptions, const TdxDocumentModel& ATarget) {
   AOptions.SetEncoding(65001);
+  AOptions.SetIgnoreMetaCharset(true);
+  AOptions.SetAutoDetectEncoding(false);
   AOptions.SetLineBreakSubstitute(ATarget.CopyPasteOptions().PasteLineBreakSubstitution);
 }
 
@@ -42,7 +47,6 @@ void TdxPieceTablePasteHtmlTextCommand::PopulateDocument(TdxDocumentModel& ADocu
                                                          const String&) {
   TdxHtmlDocumentImporterOptions options;
   HtmlPasteSetUpOptions(options, *FullDocumentModel());
-  options.SetIgnoreMetaCharset(true);
   platform::MemoryStream stream(HtmlPasteUtf8(AContent.StringContent()));
   TdxHtmlImporter importer(&ADocument, &options);
   // Text from the clipboard has no folder: the files it names are not read.

@@ -211,3 +211,12 @@ TEST_F(HtmlPasteCommandsTest, TheTextCommandPastesOnlyWhatItIsGiven) {
   command.PasteContent(&content, 1, String());
   EXPECT_EQ(Text(), u"[q r]");
 }
+
+// Clipboard HTML is UTF-8 whatever charset its page names (office programs name their own).
+TEST_F(HtmlPasteCommandsTest, AMetaCharsetDoesNotChangeTheClipboardsEncoding) {
+  Paste(
+      WithHeader("<html><head><meta http-equiv=Content-Type content='text/html; charset=windows-1252'>"
+                 "</head><body>",
+                 "\xC3\xA9t\xC3\xA9 \xD0\xB4\xD0\xB0", "</body></html>"));
+  EXPECT_EQ(Text(), u"[\u00E9t\u00E9 \u0434\u0430]");
+}

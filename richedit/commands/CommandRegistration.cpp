@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "richedit/commands/CaretMovementCommands.h"
+#include "richedit/commands/CharacterFormattingCommands.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/DeleteCommands.h"
@@ -11,6 +12,8 @@
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/ListCommands.h"
+#include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/ViewLayoutCommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
@@ -215,4 +218,7 @@ void RegisterRichEditCommands() {
   RegisterNavigationKeys();
   RegisterMainKeys();
   RegisterRoles();
+  RegisterCharacterFormattingCommands();
+  RegisterParagraphFormattingCommands();
+  RegisterListCommands();
 }

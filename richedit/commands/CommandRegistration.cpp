@@ -7,6 +7,7 @@
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/DeleteCommands.h"
 #include "richedit/commands/FileCommands.h"
+#include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
@@ -213,4 +214,5 @@ void RegisterRichEditCommands() {
   RegisterNavigationKeys();
   RegisterMainKeys();
   RegisterRoles();
+  RegisterSearchCommands();
 }

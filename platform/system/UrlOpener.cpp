@@ -16,7 +16,9 @@ UrlOpener& OpenerSlot() {
   return opener;
 }
 
-bool IsAsciiLetter(Char AChar) { return (AChar >= u'a' && AChar <= u'z') || (AChar >= u'A' && AChar <= u'Z'); }
+bool IsAsciiLetter(Char AChar) {
+  return (AChar >= u'a' && AChar <= u'z') || (AChar >= u'A' && AChar <= u'Z');
+}
 
 Char AsciiLower(Char AChar) { return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar; }
 
@@ -97,9 +99,10 @@ bool IsWebOrMailAddress(StringView AAddress) {
 
 bool HasUrlScheme(StringView AAddress) {
   size_t i = 0;
-  while (i < AAddress.size() && (IsAsciiLetter(AAddress[i]) || (i > 0 && (AAddress[i] == u'+' || AAddress[i] == u'-' ||
-                                                                          AAddress[i] == u'.' ||
-                                                                          (AAddress[i] >= u'0' && AAddress[i] <= u'9')))))
+  while (i < AAddress.size() &&
+         (IsAsciiLetter(AAddress[i]) ||
+          (i > 0 && (AAddress[i] == u'+' || AAddress[i] == u'-' || AAddress[i] == u'.' ||
+                     (AAddress[i] >= u'0' && AAddress[i] <= u'9')))))
     ++i;
   return i >= 2 && i < AAddress.size() && AAddress[i] == u':';
 }
@@ -132,8 +135,9 @@ String LocalPathToUrl(StringView APath) {
   std::string result = "file://";
   for (const char c : ToUtf8(String(APath))) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                       byte == '/' || byte == '-' || byte == '_' || byte == '.' || byte == '~';
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '_' ||
+                       byte == '.' || byte == '~';
     if (plain) {
       result.push_back(c);
     } else {
@@ -146,9 +150,10 @@ String LocalPathToUrl(StringView APath) {
 }
 
 bool IsExecutablePath(StringView APath) {
-  static const StringView kRunning[] = {u".desktop", u".exe", u".com", u".bat", u".cmd", u".sh",   u".bash",
-                                        u".run",     u".bin", u".msi", u".ps1", u".vbs", u".jar",  u".appimage",
-                                        u".py",      u".pl",  u".scr", u".lnk", u".csh", u".ksh", u".zsh"};
+  static const StringView kRunning[] = {u".desktop", u".exe",      u".com", u".bat", u".cmd", u".sh",
+                                        u".bash",    u".run",      u".bin", u".msi", u".ps1", u".vbs",
+                                        u".jar",     u".appimage", u".py",  u".pl",  u".scr", u".lnk",
+                                        u".csh",     u".ksh",      u".zsh"};
   const size_t slash = APath.find_last_of(u'/');
   const StringView name = slash == StringView::npos ? APath : APath.substr(slash + 1);
   const size_t dot = name.find_last_of(u'.');

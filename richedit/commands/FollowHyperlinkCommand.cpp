@@ -47,13 +47,15 @@ void TdxFollowHyperlinkCommand::ExecuteCore() {
 void TdxFollowHyperlinkCommand::NavigateToUri(const TdxHyperlinkInfo& AInfo) {
   const String& uri = AInfo.NavigateUri();
   // A local file is opened without the anchor; an address keeps it.
-  const bool local = !platform::IsWebOrMailAddress(uri) &&
-                     (!platform::HasUrlScheme(uri) || platform::text::SameText(StringView(uri).substr(0, 5), u"file:"));
+  const bool local =
+      !platform::IsWebOrMailAddress(uri) &&
+      (!platform::HasUrlScheme(uri) || platform::text::SameText(StringView(uri).substr(0, 5), u"file:"));
   const String address = local ? uri : AInfo.CreateUrl();
   String documentFileName;
   if (IdxInnerControl* inner = GetInnerControl())
     if (TdxRichEditControlOptionsBase* options = inner->Options())
-      if (TdxDocumentSaveOptions* save = options->DocumentSaveOptions()) documentFileName = save->CurrentFileName();
+      if (TdxDocumentSaveOptions* save = options->DocumentSaveOptions())
+        documentFileName = save->CurrentFileName();
   const bool canAsk = static_cast<bool>(platform::CurrentUrlOpener().Confirm);
   switch (platform::OpenLink(address, documentFileName)) {
     case platform::LinkOpenResult::Opened:
@@ -65,7 +67,8 @@ void TdxFollowHyperlinkCommand::NavigateToUri(const TdxHyperlinkInfo& AInfo) {
     case platform::LinkOpenResult::Failed:
       break;
   }
-  ShowWarningMessage(platform::Format(platform::GetResourceString(sdxRichEditCommandHyperlinkNotOpened), {address}));
+  ShowWarningMessage(
+      platform::Format(platform::GetResourceString(sdxRichEditCommandHyperlinkNotOpened), {address}));
 }
 
 TdxBookmark* TdxFollowHyperlinkCommand::FindBookmark(const String& AName) const {
@@ -89,7 +92,9 @@ void TdxFollowHyperlinkCommand::SelectBookmark(TdxBookmark& ABookmark) {
   TdxSelectBookmarkCommand(RichEditControl(), &ABookmark).Execute();
 }
 
-void TdxFollowHyperlinkCommand::NavigateToDocumentStart() { TdxStartOfDocumentCommand(RichEditControl()).Execute(); }
+void TdxFollowHyperlinkCommand::NavigateToDocumentStart() {
+  TdxStartOfDocumentCommand(RichEditControl()).Execute();
+}
 
 void TdxSelectBookmarkCommand::ChangeSelection(TdxSelection& ASelection) {
   ASelection.ClearMultiSelection();

@@ -51,7 +51,9 @@ class TdxSelectBookmarkCommand : public TdxMovementCommandBase {
  protected:
   bool StartIsCurrentPosition() const override { return false; }
   bool ExtendsSelection() const override { return true; }
-  int32_t ChangePosition(const TdxDocumentModelPosition& APosition) override { return APosition.LogPosition(); }
+  int32_t ChangePosition(const TdxDocumentModelPosition& APosition) override {
+    return APosition.LogPosition();
+  }
   void ChangeSelection(TdxSelection& ASelection) override;
 
  private:

@@ -6,12 +6,14 @@
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/DeleteCommands.h"
+#include "richedit/commands/FieldCommands.h"
 #include "richedit/commands/FileCommands.h"
 #include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/TocCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
 namespace {
@@ -215,4 +217,6 @@ void RegisterRichEditCommands() {
   RegisterMainKeys();
   RegisterRoles();
   RegisterSearchCommands();
+  RegisterFieldCommands();
+  RegisterTocCommands();
 }

@@ -13,6 +13,7 @@
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/SpellingCommands.h"
 #include "richedit/commands/TocCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
@@ -219,4 +220,5 @@ void RegisterRichEditCommands() {
   RegisterSearchCommands();
   RegisterFieldCommands();
   RegisterTocCommands();
+  RegisterSpellingCommands();
 }

@@ -42,7 +42,10 @@ int64_t ClipboardOffset(const std::map<std::string, std::string>& AHeader, const
     return -1;
   constexpr int64_t kSaturated = int64_t{1} << 62;
   int64_t value = 0;
-  for (char ch : text) value = std::min(kSaturated, value * 10 + (ch - '0'));
+  for (char ch : text) {
+    if (value > (kSaturated - 9) / 10) return negative ? -kSaturated : kSaturated;
+    value = value * 10 + (ch - '0');
+  }
   return negative ? -value : value;
 }
 

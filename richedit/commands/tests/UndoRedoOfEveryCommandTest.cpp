@@ -135,6 +135,11 @@ bool Exempt(TdxRichEditCommandId AId) {
     case Id::Undo:
     case Id::Redo:
     case Id::ClearUndo:
+    // They switch how fields show (code or result), which the document dump does not hold; their
+    // undo and redo are checked on the field itself (FieldAndTocCommandsTest).
+    case Id::ToggleFieldCodes:
+    case Id::ShowAllFieldCodes:
+    case Id::ShowAllFieldResults:
       return true;
     default:
       return false;

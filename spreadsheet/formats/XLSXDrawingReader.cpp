@@ -220,6 +220,38 @@ int32_t ParseA1(std::string_view AText, int32_t& AColumn) {
 
 // --- shared part of both drawing kinds ------------------------------------------------------
 
+// Gives a text box its text, its own font (none keeps the one it has) and the runs of other
+// fonts (from 0-based positions; no font is the box's). Handles stay the caller's. A run that
+// repeats the font before it adds nothing, so a box reads back with the runs it was saved with.
+void SetTextWithRuns(TdxSpreadSheetXLSXReader& AReader, TdxSpreadSheetCustomTextBox& ABox, String AText,
+                     TdxSpreadSheetFontHandle* ABoxFont,
+                     const std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>>& ARuns) {
+  const String text = dxSpreadSheetLimitCellText(std::move(AText));
+  if (ABoxFont != nullptr) ABox.Font().SetHandle(ABoxFont);
+  TdxSpreadSheetFontHandle* const boxFont = ABox.Font().Handle();
+  TdxSpreadSheetFontHandle* current = boxFont;
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+  for (const auto& [at, font] : ARuns) {
+    TdxSpreadSheetFontHandle* runFont = font != nullptr ? font : boxFont;
+    if (at < 0 || at >= static_cast<int64_t>(text.size()) || runFont == current) continue;
+    if (!runs.empty() && runs.back().first == at)
+      runs.back().second = runFont;
+    else
+      runs.emplace_back(at, runFont);
+    current = runFont;
+  }
+  if (runs.empty()) {
+    ABox.SetTextAsString(text);
+    return;
+  }
+  TdxSpreadSheetFormattedSharedString* formatted = AReader.CreateFormattedSharedString(text);
+  for (const auto& [at, font] : runs) formatted->Runs().Add(at + 1, font);
+  formatted->CalculateHash();
+  const platform::CountedHandle<TdxSpreadSheetSharedString> value(
+      AReader.AddFormattedSharedString(formatted));
+  ABox.SetText(value.Get());
+}
+
 class TXLSXObjectsReader {
  public:
   TXLSXObjectsReader(TdxSpreadSheetXLSXReader& AReader, TdxSpreadSheetTableView* AView,
@@ -649,8 +681,11 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
  private:
   void ReadTextBody(const Node& ABody, TdxSpreadSheetCustomTextBox& ATextBox) {
     String text;
-    TdxSpreadSheetFontHandle* firstFont = nullptr;
-    bool first = true;
+    // The fonts of the runs, each with one reference until the text is built; the first run's
+    // is the box's own font.
+    std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+    TdxSpreadSheetFontHandle* boxFont = nullptr;
+    bool first = true, firstRun = true;
     for (int32_t i = 0; i < ABody.Count(); ++i) {
       const Node& paragraph = *ABody.Items(i);
       if (!paragraph.Is("p", kA)) continue;
@@ -668,8 +703,13 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
       for (int32_t j = 0; j < paragraph.Count(); ++j) {
         const Node& run = *paragraph.Items(j);
         if (!run.Is("r", kA)) continue;
+        TdxSpreadSheetFontHandle* font = ReadRunFont(run.FindChildNs("rPr", kA));
+        if (firstRun)
+          boxFont = font;
+        else if (font != nullptr)
+          runs.emplace_back(static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)), font);
+        firstRun = false;
         if (const Node* t = run.FindChildNs("t", kA)) text += dxXLSXDecodeText(t->Text());
-        if (firstFont == nullptr) firstFont = ReadRunFont(run.FindChildNs("rPr", kA));
       }
     }
     if (const Node* body = ABody.FindChildNs("bodyPr", kA)) {
@@ -687,11 +727,9 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
       if (auto* box = dynamic_cast<TdxSpreadSheetTextBox*>(&ATextBox))
         box->SetWordWrap(body->Attr("wrap") == "square");
     }
-    ATextBox.SetTextAsString(dxSpreadSheetLimitCellText(std::move(text)));
-    if (firstFont != nullptr) {
-      ATextBox.Font().SetHandle(firstFont);
-      firstFont->Release();
-    }
+    SetTextWithRuns(FReader, ATextBox, std::move(text), boxFont, runs);
+    if (boxFont != nullptr) boxFont->Release();
+    for (auto& run : runs) run.second->Release();
   }
 
   // The font of a DrawingML run (one reference for the caller); none without run properties.
@@ -853,11 +891,24 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
     comment->SetVisible(false);
     if (const Node* text = ANode.FindChildNs("text", kMain)) {
       TdxSpreadSheetSharedString* value = dxXLSXParseRichText(FReader, *text);
-      comment->TextBox().SetText(value);
-      if (auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(value))
-        if (formatted->Runs().Count() > 0 && formatted->Runs().Items(0).FontHandle() != nullptr)
-          comment->TextBox().Font().SetHandle(formatted->Runs().Items(0).FontHandle());
+      const platform::CountedHandle<TdxSpreadSheetSharedString> hold(value);
       value->Release();
+      auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(value);
+      if (formatted == nullptr || formatted->Runs().Count() == 0) {
+        comment->TextBox().SetText(value);
+      } else {
+        // A run from the first character gives the comment's own font; the text keeps the rest.
+        std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+        TdxSpreadSheetFontHandle* boxFont = nullptr;
+        for (int32_t i = 0; i < formatted->Runs().Count(); ++i) {
+          const TdxSpreadSheetFormattedSharedStringRun& run = formatted->Runs().Items(i);
+          if (run.StartIndex() <= 1 && i == 0)
+            boxFont = run.FontHandle();
+          else if (run.FontHandle() != nullptr)
+            runs.emplace_back(run.StartIndex() - 1, run.FontHandle());
+        }
+        SetTextWithRuns(FReader, comment->TextBox(), formatted->Value(), boxFont, runs);
+      }
     }
     comment->EndUpdate();
   }

@@ -158,7 +158,24 @@ inline void BuildObjectsSample(TdxSpreadSheet& ABook) {
   note->SetText(u"The first note");
   TdxSpreadSheetCommentContainer* shown = view->Containers().AddCommentContainer(CellAt(view, 5, 6));
   shown->SetAuthor(u"Bob");
-  shown->SetText(u"A shown note");
+  {
+    // "shown" in bold, the rest in the comment's own font.
+    TdxSpreadSheetFonts& fonts = ABook.CellStyles().Fonts();
+    TdxSpreadSheetFontHandle* bold = fonts.CreateFont();
+    bold->Assign(*shown->TextBox().Font().Handle());
+    bold->Style.Include(TFontStyle::fsBold);
+    bold->CalculateHash();
+    bold = fonts.AddFont(bold);
+    TdxSpreadSheetFormattedSharedString* rich =
+        TdxSpreadSheetFormattedSharedString::CreateObject(u"A shown note");
+    rich->Runs().Add(3, bold);
+    rich->Runs().Add(8, shown->TextBox().Font().Handle());
+    rich->CalculateHash();
+    TdxSpreadSheetSharedString* text = ABook.StringTable().Add(rich);
+    text->AddRef();
+    shown->TextBox().SetText(text);
+    text->Release();
+  }
   shown->SetVisible(true);
 
   TdxSpreadSheetHyperlink* link = view->Hyperlinks().Add(TRect{0, 2, 0, 2});

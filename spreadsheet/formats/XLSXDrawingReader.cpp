@@ -429,7 +429,85 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
 
   // The theme's line and fill styles are not kept by this reader: a themed shape takes the
   // explicit line and fill that follow, which is what every writer we know puts there.
-  void ReadShapeStyle(const Node&, TdxSpreadSheetShapeContainer&) {}
+  // The theme element of that name inside the theme's elements; none without a theme.
+  const Node* ThemeElement(std::string_view AName) const {
+    const Node* root = FReader.FTheme != nullptr ? FReader.FTheme->Root() : nullptr;
+    const Node* elements = root != nullptr ? root->FindChildNs("themeElements", kA) : nullptr;
+    return elements != nullptr ? elements->FindChildNs(AName, kA) : nullptr;
+  }
+
+  // The style at a 0-based position of a style list of the theme's format scheme.
+  const Node* ThemeStyle(std::string_view AList, int64_t AIndex) const {
+    const Node* format = ThemeElement("fmtScheme");
+    const Node* list = format != nullptr ? format->FindChildNs(AList, kA) : nullptr;
+    if (list == nullptr || AIndex < 0) return nullptr;
+    int64_t at = 0;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      const Node* item = list->Items(i);
+      if (item->NamespaceURI() != kA) continue;
+      if (at++ == AIndex) return item;
+    }
+    return nullptr;
+  }
+
+  // The typeface of the theme's "majorFont" or "minorFont"; empty when the theme has none.
+  String ThemeFontName(std::string_view AFont) const {
+    const Node* scheme = ThemeElement("fontScheme");
+    const Node* font = scheme != nullptr ? scheme->FindChildNs(AFont, kA) : nullptr;
+    const Node* latin = font != nullptr ? font->FindChildNs("latin", kA) : nullptr;
+    return latin != nullptr ? latin->AttrAsString("typeface") : String();
+  }
+
+  // A typeface as a run names it: "+mj-lt" and "+mn-lt" stand for the theme's heading and body
+  // fonts.
+  String Typeface(const Node& ALatin) const {
+    const std::string name = ALatin.Attr("typeface");
+    if (name == "+mj-lt" || name == "+mn-lt") {
+      String themed = ThemeFontName(name == "+mj-lt" ? "majorFont" : "minorFont");
+      if (!themed.empty()) return themed;
+    }
+    return platform::FromUtf8(name);
+  }
+
+  // The shape's references to the theme's styles: the line and fill styles by their 1-based
+  // index (a fill index from 1001 names a background fill), each drawn in the colour the
+  // reference holds wherever the style says "phClr"; the font reference gives the text its
+  // heading or body font and colour. The shape's own properties, read after, override them.
+  // Effects have no place in the model and are not read.
+  void ReadShapeStyle(const Node& AShape, TdxSpreadSheetShapeContainer& AContainer) {
+    FStyleFont = {};
+    const Node* style = AShape.FindChildNs("style", kXdr);
+    if (style == nullptr) return;
+    TdxSpreadSheetShape& shape = AContainer.Shape();
+    auto withPlaceholder = [&](const Node& ARef, auto&& ARead) {
+      FPlaceholder = ReadBrushColor(&ARef);
+      try {
+        ARead();
+      } catch (...) {
+        FPlaceholder.reset();
+        throw;
+      }
+      FPlaceholder.reset();
+    };
+    if (const Node* ref = style->FindChildNs("lnRef", kA)) {
+      const int64_t index = ref->AttrAsInteger("idx", 0);
+      if (const Node* line = index >= 1 ? ThemeStyle("lnStyleLst", index - 1) : nullptr)
+        withPlaceholder(*ref, [&] { ReadPen(*line, shape.Pen()); });
+    }
+    if (const Node* ref = style->FindChildNs("fillRef", kA)) {
+      const int64_t index = ref->AttrAsInteger("idx", 0);
+      const Node* fill = index >= 1001 ? ThemeStyle("bgFillStyleLst", index - 1001)
+                         : index >= 1  ? ThemeStyle("fillStyleLst", index - 1)
+                                       : nullptr;
+      if (fill != nullptr) withPlaceholder(*ref, [&] { ReadBrush(*fill, shape.Brush()); });
+    }
+    if (const Node* ref = style->FindChildNs("fontRef", kA)) {
+      const std::string index = ref->Attr("idx");
+      if (index == "major" || index == "minor") FStyleFont.Name = ThemeFontName(index + "Font");
+      if (std::optional<uint32_t> color = ReadBrushColor(ref)) FStyleFont.Color = FromArgb(*color);
+      FStyleFont.Set = !FStyleFont.Name.empty() || FStyleFont.Color.has_value();
+    }
+  }
 
   void ReadNonVisualProperties(const Node* ANode, TdxSpreadSheetContainer& AContainer) {
     if (ANode == nullptr) return;
@@ -551,11 +629,16 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
         {"dk2", 3},     {"tx2", 3},     {"accent1", 4}, {"accent2", 5},  {"accent3", 6}, {"accent4", 7},
         {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11}};
     const std::string value = AColor.Attr("val");
-    int32_t index = -1;
+    // The placeholder of a themed style is the colour of the reference that uses the style;
+    // outside one it is the first accent colour.
+    int32_t index = value == "phClr" ? 4 : -1;
     for (const auto& [name, at] : names)
       if (value == name) index = at;
-    if (index < 0 || index >= static_cast<int32_t>(FReader.FThemedColors.size())) return clNone;
-    TColor color = FReader.FThemedColors[static_cast<size_t>(index)];
+    TColor color = clNone;
+    if (value == "phClr" && FPlaceholder.has_value())
+      color = FromArgb(*FPlaceholder);
+    else if (index >= 0 && index < static_cast<int32_t>(FReader.FThemedColors.size()))
+      color = FReader.FThemedColors[static_cast<size_t>(index)];
     if (color == clDefault || color == clNone) return clNone;
     THsl hsl = ToHsl(color);
     if (const Node* mod = AColor.FindChildNs("lumMod", kA)) hsl.L *= mod->AttrAsFloat("val", 100000) / 100000;
@@ -734,16 +817,24 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
 
   // The font of a DrawingML run (one reference for the caller); none without run properties.
   TdxSpreadSheetFontHandle* ReadRunFont(const Node* AProperties) {
-    if (AProperties == nullptr) return nullptr;
+    if (AProperties == nullptr && !FStyleFont.Set) return nullptr;
     TdxSpreadSheetFontHandle* font = FReader.CreateFont();
     font->Assign(*FReader.SpreadSheet()->CellStyles().Fonts().DefaultFont());
+    if (!FStyleFont.Name.empty()) font->Name = FStyleFont.Name;
+    if (FStyleFont.Color.has_value()) font->Color = *FStyleFont.Color;
+    if (AProperties == nullptr) {
+      font->CalculateHash();
+      TdxSpreadSheetFontHandle* shared = FReader.AddFont(font);
+      shared->AddRef();
+      return shared;
+    }
     if (const Node* fill = AProperties->FindChildNs("solidFill", kA))
       if (std::optional<uint32_t> color = ReadBrushColor(fill)) font->Color = FromArgb(*color);
     if (AProperties->HasAttr("sz"))
       font->Size =
           static_cast<int32_t>(std::clamp<int64_t>(AProperties->AttrAsInteger("sz", 1100) / 100, 1, 409));
     if (const Node* latin = AProperties->FindChildNs("latin", kA))
-      if (latin->HasAttr("typeface")) font->Name = latin->AttrAsString("typeface");
+      if (latin->HasAttr("typeface")) font->Name = Typeface(*latin);
     font->Style = {};
     if (AProperties->AttrAsBoolean("b", false)) font->Style.Include(TFontStyle::fsBold);
     if (AProperties->AttrAsBoolean("i", false)) font->Style.Include(TFontStyle::fsItalic);
@@ -755,6 +846,16 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
     shared->AddRef();
     return shared;
   }
+
+  // The font a shape's style reference gives its text, for the shape being read.
+  struct TStyleFont {
+    String Name;
+    std::optional<TColor> Color;
+    bool Set = false;
+  };
+  TStyleFont FStyleFont;
+  // The colour "phClr" stands for while a themed style is read for a reference, ARGB.
+  std::optional<uint32_t> FPlaceholder;
 };
 
 // --- comments -------------------------------------------------------------------------------

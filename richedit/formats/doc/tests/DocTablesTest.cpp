@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocCoreReader.h"
 #include "richedit/formats/doc/DocTableActions.h"
 #include "richedit/formats/doc/DocTableStyleParts.h"
 #include "richedit/formats/doc/DocTablesImporter.h"
@@ -415,6 +418,61 @@ TEST_F(TdxDocDocumentTest, EveryWidthUnitAndAFloatingPositionComeBack) {
   TdxDocumentModel read;
   LoadDoc(read, SaveDoc(source));
   EXPECT_EQ(DescribeFloatingTable(read), expected);
+}
+
+TEST_F(TdxDocDocumentTest, CellParagraphsOfAFloatingTableCarryItsAnchors) {
+  // Whether the cell paragraph "auto" (after "before\r") holds a table position, and its anchors.
+  auto anchors = [](const Bytes& AFile) {
+    const TdxDocumentModelUnitTwipsConverter converter;
+    platform::MemoryStream stream(AFile);
+    TdxDocCoreReader reader(stream, converter);
+    EXPECT_EQ(reader.ParagraphProperties(0)->TableInfo, nullptr);
+    const std::unique_ptr<TdxDocPropertyContainer> cell = reader.ParagraphProperties(8);
+    if (cell->TableInfo == nullptr || !cell->TableInfo->TableProperties.UseFloatingPosition)
+      return std::string("none");
+    const TdxTableFloatingPositionInfo& position = *cell->TableInfo->FloatingPosition;
+    return std::to_string(static_cast<int>(position.HorizontalAnchor())) + "/" +
+           std::to_string(static_cast<int>(position.VerticalAnchor()));
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TdxTableFloatingPosition&)> Change;
+    bool Carried;
+  };
+  const Case cases[] = {
+      {"centred on the margin, placed on the paragraph", [](TdxTableFloatingPosition&) {}, true},
+      {"absolute on both axes",
+       [](TdxTableFloatingPosition& APosition) {
+         APosition.SetHorizontalAlign(TdxHorizontalAlignMode::None);
+         APosition.SetTableHorizontalPosition(500);
+       },
+       false},
+      {"not floating",
+       [](TdxTableFloatingPosition& APosition) { APosition.SetTextWrapping(TdxTextWrapping::Never); }, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxDocumentModel source;
+    LoadRtf(source, kFloatingTable);
+    TdxTable& table = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
+    test.Change(*table.TableProperties()->FloatingPosition());
+    const std::optional<uint8_t> code = DocTableParagraphPositionCode(table);
+    EXPECT_EQ(code.has_value(), test.Carried);
+    const std::string expected =
+        test.Carried ? std::to_string(static_cast<int>(TdxHorizontalAnchorTypes::Margin)) + "/" +
+                           std::to_string(static_cast<int>(TdxVerticalAnchorTypes::Paragraph))
+                     : std::string("none");
+    const Bytes saved = SaveDoc(source);
+    EXPECT_EQ(anchors(saved), expected);
+    // The table itself comes back as it was; one that does not float keeps no position at all.
+    TdxDocumentModel read;
+    LoadDoc(read, saved);
+    const TdxTable& back = *static_cast<TdxPieceTable*>(read.MainPieceTable())->Tables()->GetTable(0);
+    if (table.TableProperties()->FloatingPosition()->TextWrapping() == TdxTextWrapping::Around)
+      EXPECT_EQ(DescribeFloatingTable(read), DescribeFloatingTable(source));
+    else
+      EXPECT_EQ(back.TableProperties()->FloatingPosition()->TextWrapping(), TdxTextWrapping::Never);
+  }
 }
 
 TEST_F(TdxDocDocumentTest, AHeaderEndingInATableComesBackWithItsTable) {

@@ -490,6 +490,28 @@ TEST_F(TdxDocDocumentTest, AHeaderEndingInATableComesBackWithItsTable) {
   ASSERT_EQ(story.Tables()->Count(), 1);
   EXPECT_EQ(story.Tables()->GetTable(0)->FirstRow()->Cells()->Count(), 2);
   EXPECT_EQ(PieceTableText(story), PieceTableText(header(source)));
+  // Our own header writes the paragraph after its table, so that paragraph stays as it was.
+  EXPECT_FALSE(story.Runs()->Last()->Hidden());
+  EXPECT_EQ(story.Runs()->Last()->DoubleFontSize(), header(source).Runs()->Last()->DoubleFontSize());
+
+  // A header whose story ends at the table's last row mark, as other writers store one: the
+  // paragraph the model needs after the table is hidden at 1 pt, so the header looks as it did.
+  Streams streams = ReadStreams(SaveDoc(source));
+  Bytes& table = streams.count(u"1Table") != 0 ? streams[u"1Table"] : streams[u"0Table"];
+  // Story 7 is the odd header; its end is where story 8 (the even footer) starts.
+  const size_t oddHeaderEnd = Get32(streams[u"WordDocument"], 0x00F2) + 8 * 4;
+  Put32(table, oddHeaderEnd, Get32(table, oddHeaderEnd) - 1);
+  TdxDocumentModel shortened;
+  LoadDoc(shortened, PackStreams(streams));
+  TdxPieceTable& ending = header(shortened);
+  ASSERT_EQ(ending.Tables()->Count(), 1);
+  EXPECT_EQ(ending.Tables()->GetTable(0)->FirstRow()->Cells()->Count(), 2);
+  EXPECT_EQ(PieceTableText(ending), PieceTableText(header(source)));
+  EXPECT_TRUE(ending.Runs()->Last()->Hidden());
+  EXPECT_EQ(ending.Runs()->Last()->DoubleFontSize(), 2);
+  // Only the last run: the cells keep their text visible.
+  EXPECT_FALSE(ending.Runs()->First()->Hidden());
+  EXPECT_FALSE(shortened.MainPieceTable()->Runs()->Last()->Hidden());
 }
 
 }  // namespace

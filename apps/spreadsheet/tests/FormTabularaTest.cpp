@@ -675,6 +675,19 @@ TEST_F(TFormTabularaRichEditTest, BoldInTheOpenEditorAppliesToTheSelectedCharact
   EXPECT_TRUE(LookAt(runs, 6).Bold);
   // The cell font stays as it was: only the characters changed.
   EXPECT_FALSE(cell->Style().Font().Style().Contains(TFontStyle::fsBold));
+  // The runs go into the file and come back from it.
+  {
+    const String path = Path("rich.xlsx");
+    Form->SpreadSheet().SaveToFile(path);
+    TdxSpreadSheet read;
+    read.LoadFromFile(path);
+    TdxSpreadSheetCell* back = read.ActiveSheetAsTable()->GetCell(0, 0);
+    ASSERT_NE(back, nullptr);
+    const platform::FormattedText readRuns = Runs(back);
+    EXPECT_EQ(readRuns.Text, u"one two");
+    EXPECT_TRUE(LookAt(readRuns, 6).Bold);
+    EXPECT_FALSE(LookAt(readRuns, 3).Bold);
+  }
 
   // F2 opens the cell with its runs; Escape leaves the cell as it was.
   TdxSpreadSheetSharedString* stored = cell->AsSharedString();

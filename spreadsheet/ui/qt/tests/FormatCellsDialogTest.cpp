@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>

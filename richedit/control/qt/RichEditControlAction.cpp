@@ -1,8 +1,10 @@
 #include "richedit/control/qt/RichEditControlAction.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <cmath>
 
+#include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -25,13 +27,27 @@ const TdxCommandClass* FindTableCommandClass(TdxRichEditCommandId AId) {
 TdxRichEditControlAction::TdxRichEditControlAction(TdxRichEditCommandId ACommandId, QObject* AOwner)
     : QAction(AOwner), FCommandId(ACommandId) {
   RegisterRichEditActionTexts();
-  if (const TdxCommandClass* commandClass = GetCommandClass()) FDefaultImageName = commandClass->ImageName;
   RefreshTexts();
   connect(this, &QAction::triggered, this, [this] { ExecuteTarget(Control()); });
+  // The localizer calls back on the thread that switched the language; actions live on the UI
+  // thread, so the refresh is queued there.
+  FLocalizerListener =
+      platform::Localizer::Instance().AddChangeListener([guard = QPointer<TdxRichEditControlAction>(this)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard] {
+              if (guard) guard->LocalizationChanged();
+            },
+            Qt::AutoConnection);
+      });
   Reset();
 }
 
-TdxRichEditControlAction::~TdxRichEditControlAction() = default;
+TdxRichEditControlAction::~TdxRichEditControlAction() {
+  platform::Localizer::Instance().RemoveChangeListener(FLocalizerListener);
+}
+
+void TdxRichEditControlAction::LocalizationChanged() { RefreshTexts(); }
 
 TdxCustomRichEditControl* TdxRichEditControlAction::Control() const { return FControl.data(); }
 
@@ -40,6 +56,11 @@ void TdxRichEditControlAction::SetControl(TdxCustomRichEditControl* AValue) {
   FControl = AValue;
   ControlChanged();
   RefreshTexts();
+}
+
+String TdxRichEditControlAction::DefaultImageName() const {
+  const TdxCommandClass* commandClass = GetCommandClass();
+  return commandClass != nullptr ? commandClass->ImageName : String();
 }
 
 const TdxCommandClass* TdxRichEditControlAction::GetCommandClass() const {

@@ -35,7 +35,7 @@ class TdxRichEditControlAction : public QAction {
   bool AutoCheck() const { return isCheckable(); }
   void SetAutoCheck(bool AValue) { setCheckable(AValue); }
   // "Category\\File.png" in the icon library: the command class's image name.
-  const String& DefaultImageName() const { return FDefaultImageName; }
+  String DefaultImageName() const;
 
   // Whether ATarget is an editor control this action can work on; with ANeedsFocus the control
   // must have the keyboard focus.
@@ -55,6 +55,9 @@ class TdxRichEditControlAction : public QAction {
   String DefaultHint() const;
   // Sets the QAction's text, tooltip and status tip from the default caption and hint.
   void RefreshTexts();
+  // The user interface language changed: the texts are read again (the galleries also refresh
+  // their items).
+  virtual void LocalizationChanged();
 
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate() { --FUpdateCount; }
@@ -78,8 +81,8 @@ class TdxRichEditControlAction : public QAction {
  private:
   TdxRichEditCommandId FCommandId;
   QPointer<TdxCustomRichEditControl> FControl;
-  String FDefaultImageName;
   int32_t FUpdateCount = 0;
+  int32_t FLocalizerListener = 0;
 };
 
 // A value action: a font name, a size or a colour travels between a linked editor widget (a

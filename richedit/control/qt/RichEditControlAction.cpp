@@ -13,7 +13,7 @@
 
 namespace {
 
-QString ToQ(const String& AText) { return QString::fromStdU16String(AText); }
+QString ActionQText(const String& AText) { return QString::fromStdU16String(AText); }
 
 const TdxCommandClass* FindTableCommandClass(TdxRichEditCommandId AId) {
   for (TdxCommandTableKind kind : {TdxCommandTableKind::Base, TdxCommandTableKind::Control})
@@ -168,8 +168,8 @@ String TdxRichEditControlAction::DefaultHint() const {
 }
 
 void TdxRichEditControlAction::RefreshTexts() {
-  const QString caption = ToQ(DefaultCaption());
-  const QString hint = ToQ(DefaultHint());
+  const QString caption = ActionQText(DefaultCaption());
+  const QString hint = ActionQText(DefaultHint());
   if (!caption.isEmpty()) setText(caption);
   if (!hint.isEmpty()) {
     setToolTip(hint);

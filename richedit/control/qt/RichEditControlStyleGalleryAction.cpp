@@ -141,9 +141,13 @@ void TdxRichEditControlCustomStylesGalleryAction::AddStyleItem(const TdxStyleBas
   item.Glyph = preview;
 }
 
+bool TdxRichEditControlCustomStylesGalleryAction::IsStyleOfGallery(const TdxStyleBase& AStyle, int32_t) {
+  return !AStyle.Deleted();
+}
+
 bool TdxRichEditControlCustomStylesGalleryAction::IsStyleToAdd(const TdxStyleBase& AStyle,
                                                                int32_t AStyleType) {
-  if (AStyle.Deleted() || !FGalleryGroup) return false;
+  if (!IsStyleOfGallery(AStyle, AStyleType) || !FGalleryGroup) return false;
   for (int32_t i = 0; i < FGalleryGroup->Count(); ++i) {
     const TdxCustomGalleryItem& item = FGalleryGroup->Items(i);
     if (item.Tag == AStyleType && item.Caption == AStyle.StyleName()) return false;
@@ -170,13 +174,34 @@ TdxStyleCollectionBase* TdxRichEditControlCustomStylesGalleryAction::GetStyleCol
 bool TdxRichEditControlCustomStylesGalleryAction::HasStyleChanges(int32_t AStyleType) {
   TdxStyleCollectionBase* styles = GetStyleCollection(AStyleType);
   if (styles == nullptr || !FGalleryGroup) return false;
-  // Both directions through hash sets, so that an idle check over many styles stays linear.
+  // The usual idle answer first: the items of the type show the gallery's styles in collection
+  // order (as they were added), so one walk over both, without any allocation, says "nothing
+  // changed".
+  {
+    const TdxCustomGalleryGroup& group = *FGalleryGroup;
+    int32_t item = 0;
+    const auto nextItem = [&] {
+      while (item < group.Count() && group.Items(item).Tag != AStyleType) ++item;
+    };
+    bool inStep = true;
+    for (int32_t i = 0; i < styles->Count() && inStep; ++i) {
+      const TdxStyleBase& style = *styles->GetItem(i);
+      if (!IsStyleOfGallery(style, AStyleType)) continue;
+      nextItem();
+      inStep = item < group.Count() && group.Items(item).Caption == style.StyleName();
+      ++item;
+    }
+    if (inStep) {
+      nextItem();
+      if (item >= group.Count()) return false;
+    }
+  }
+  // Out of step: both directions through hash sets, so that the check stays linear.
   const TdxStyleKeySet items = ItemKeys(*FGalleryGroup);
   for (int32_t i = 0; i < styles->Count(); ++i) {
     const TdxStyleBase& style = *styles->GetItem(i);
-    if (style.Deleted() || items.contains({style.StyleName(), AStyleType})) continue;
-    // Not in the gallery: the subclass's own rule decides (quick styles want Primary ones).
-    if (IsStyleToAdd(style, AStyleType)) return true;
+    if (!IsStyleOfGallery(style, AStyleType) || items.contains({style.StyleName(), AStyleType})) continue;
+    return true;
   }
   const std::unordered_set<String> names = LiveStyleNames(*styles);
   for (int32_t i = FGalleryGroup->Count() - 1; i >= 0; --i) {
@@ -192,8 +217,7 @@ void TdxRichEditControlCustomStylesGalleryAction::SynchronizeItems(int32_t AStyl
   TdxStyleKeySet items = ItemKeys(*FGalleryGroup);
   for (int32_t i = 0; i < styles->Count(); ++i) {
     const TdxStyleBase& style = *styles->GetItem(i);
-    if (style.Deleted() || items.contains({style.StyleName(), AStyleType})) continue;
-    if (!IsStyleToAdd(style, AStyleType)) continue;
+    if (!IsStyleOfGallery(style, AStyleType) || items.contains({style.StyleName(), AStyleType})) continue;
     AddStyleItem(style, AStyleType);
     items.insert({style.StyleName(), AStyleType});
   }
@@ -209,8 +233,7 @@ void TdxRichEditControlCustomStylesGalleryAction::SynchronizeItems(int32_t AStyl
 TdxRichEditControlQuickStylesGallery::TdxRichEditControlQuickStylesGallery(QObject* AOwner)
     : TdxRichEditControlCustomStylesGalleryAction(TdxGalleryCommandKind::QuickStyles, AOwner) {}
 
-bool TdxRichEditControlQuickStylesGallery::IsStyleToAdd(const TdxStyleBase& AStyle, int32_t AStyleType) {
-  // Called for styles the gallery does not show yet (the base checks that by hash first).
+bool TdxRichEditControlQuickStylesGallery::IsStyleOfGallery(const TdxStyleBase& AStyle, int32_t AStyleType) {
   return AStyle.Primary() && !AStyle.Deleted() &&
          (AStyleType == ParagraphStyleType || AStyleType == CharacterStyleType);
 }

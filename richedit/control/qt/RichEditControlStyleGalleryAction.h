@@ -43,7 +43,10 @@ class TdxRichEditControlCustomStylesGalleryAction : public TdxRichEditControlCus
   void FreeKeptCommand() override {}
 
   void AddStyleItem(const TdxStyleBase& AStyle, int32_t AStyleType);
-  virtual bool IsStyleToAdd(const TdxStyleBase& AStyle, int32_t AStyleType);
+  // Whether the gallery shows styles like this one at all (every live style by default).
+  virtual bool IsStyleOfGallery(const TdxStyleBase& AStyle, int32_t AStyleType);
+  // A style of the gallery that no item shows yet.
+  bool IsStyleToAdd(const TdxStyleBase& AStyle, int32_t AStyleType);
   virtual QImage CreateStylePreview(const TdxStyleBase& AStyle, int32_t AStyleType) = 0;
   bool HasStyleChanges(int32_t AStyleType);
   TdxStyleCollectionBase* GetStyleCollection(int32_t AStyleType) const;
@@ -69,7 +72,7 @@ class TdxRichEditControlQuickStylesGallery : public TdxRichEditControlCustomStyl
   static QImage StylePreview(const TdxStyleBase& AStyle, int32_t AStyleType, double ADpi);
 
  protected:
-  bool IsStyleToAdd(const TdxStyleBase& AStyle, int32_t AStyleType) override;
+  bool IsStyleOfGallery(const TdxStyleBase& AStyle, int32_t AStyleType) override;
   QImage CreateStylePreview(const TdxStyleBase& AStyle, int32_t AStyleType) override;
   void RebuildItems() override;
 };

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <memory>
+#include <random>
+#include <set>
 
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
@@ -94,6 +96,45 @@ TEST_F(TdxRichEditControlStyleGalleryActionTest, QuickStylesShowOnlyPrimaryStyle
   gallery.UpdateTarget(Control.get());
   EXPECT_TRUE(Captions(0).empty());
   EXPECT_EQ(Captions(1), std::vector<String>{u"Emphasis"});
+}
+
+TEST_F(TdxRichEditControlStyleGalleryActionTest, RandomStyleEditsKeepTheItemsInLineWithTheStyles) {
+  TdxRichEditControlQuickStylesGallery gallery;
+  gallery.FillGallery(*Info);
+  std::mt19937 random(76);
+  int32_t made = 0;
+  for (int32_t step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    const bool paragraph = random() % 2 == 0;
+    TdxStyleCollectionBase* styles = paragraph
+                                         ? static_cast<TdxStyleCollectionBase*>(Model().ParagraphStyles())
+                                         : Model().CharacterStyles();
+    if (random() % 3 != 0 || styles->Count() < 3) {
+      const String name = platform::Format(u"S%d", {made++});
+      if (paragraph)
+        AddParagraphStyle(name, random() % 4 != 0);
+      else
+        AddCharacterStyle(name, random() % 4 != 0);
+    } else {
+      TdxStyleBase* style = styles->GetItem(1 + static_cast<int32_t>(random() % (styles->Count() - 1)));
+      if (!style->Deleted()) styles->Delete(style);
+    }
+    if (random() % 4 == 0) continue;  // several edits before the next idle moment
+    gallery.UpdateTarget(Control.get());
+    EXPECT_FALSE(gallery.NeedsRebuild());
+    // What a fresh gallery would show: the live primary styles of each kind.
+    for (int32_t type : {0, 1}) {
+      const TdxStyleCollectionBase* collection =
+          type == 0 ? static_cast<TdxStyleCollectionBase*>(Model().ParagraphStyles())
+                    : Model().CharacterStyles();
+      std::multiset<String> expected;
+      for (int32_t i = 0; i < collection->Count(); ++i)
+        if (collection->GetItem(i)->Primary() && !collection->GetItem(i)->Deleted())
+          expected.insert(collection->GetItem(i)->StyleName());
+      const std::vector<String> shown = Captions(type);
+      ASSERT_EQ(std::multiset<String>(shown.begin(), shown.end()), expected);
+    }
+  }
 }
 
 TEST_F(TdxRichEditControlStyleGalleryActionTest,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <cmath>
 
 #include "platform/core/Localizer.h"
@@ -382,6 +383,12 @@ void TdxRichEditActionUpdater::RemoveAction(TdxRichEditControlAction* AAction) {
 }
 
 void TdxRichEditActionUpdater::RequestUpdate() {
+  // A UI update may be announced from the formatting thread; the timer belongs to this one.
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this] { RequestUpdate(); }, Qt::QueuedConnection);
+    return;
+  }
   if (!FTimer.isActive()) FTimer.start();
 }
 

@@ -12,6 +12,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
@@ -298,20 +299,23 @@ void TdxRichEditControlQuickStylesGallery::SetGalleryValue(const platform::Varia
   int32_t first = 0;
   int32_t last = 0;
   if (!SelectionRunRange(*model, pieceTable, first, last)) return;
+  // One undo step for the whole choice.
   model->BeginUpdate();
   platform::TryFinally(
       [&] {
-        for (int32_t i = first; i <= last; ++i) {
-          TdxTextRunBase* run = TextRun(*pieceTable, i);
-          if (run == nullptr) continue;
-          if (isParagraphStyle) {
-            run->SetCharacterStyleIndex(0);
-            run->SimpleParagraph()->SetParagraphStyleIndex(paragraphStyle);
-          } else {
-            run->SimpleParagraph()->SetParagraphStyleIndex(0);
-            run->SetCharacterStyleIndex(characterStyle);
+        TdxHistoryTransaction::Run(model->History(), [&] {
+          for (int32_t i = first; i <= last; ++i) {
+            TdxTextRunBase* run = TextRun(*pieceTable, i);
+            if (run == nullptr) continue;
+            if (isParagraphStyle) {
+              run->SetCharacterStyleIndex(0);
+              run->SimpleParagraph()->SetParagraphStyleIndex(paragraphStyle);
+            } else {
+              run->SimpleParagraph()->SetParagraphStyleIndex(0);
+              run->SetCharacterStyleIndex(characterStyle);
+            }
           }
-        }
+        });
       },
       [&] { model->EndUpdate(); });
 }
@@ -523,7 +527,9 @@ void TdxRichEditControlTableStylesGallery::SetActiveStyleName(const String& ANam
   model->BeginUpdate();
   platform::TryFinally(
       [&] {
-        for (TdxTable* table : tables) table->SetStyleIndex(index);
+        TdxHistoryTransaction::Run(model->History(), [&] {
+          for (TdxTable* table : tables) table->SetStyleIndex(index);
+        });
       },
       [&] { model->EndUpdate(); });
 }

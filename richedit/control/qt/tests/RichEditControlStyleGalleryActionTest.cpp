@@ -10,6 +10,7 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/tables/Table.h"
@@ -182,6 +183,10 @@ TEST_F(TdxRichEditControlStyleGalleryActionTest, PickingACharacterStyleResetsThe
   // A name that is no style does nothing.
   gallery.SetGalleryValue(platform::Variant(u"Missing"));
   EXPECT_EQ(Main().Paragraphs()->GetItem(0)->ParagraphStyleIndex(), heading);
+  // Each choice is one undo step.
+  Model().History()->Undo();
+  EXPECT_EQ(Main().Paragraphs()->GetItem(0)->ParagraphStyleIndex(), 0);
+  EXPECT_EQ(dynamic_cast<TdxTextRunBase*>(Main().Runs()->GetItem(0))->CharacterStyleIndex(), emphasis);
 }
 
 TEST_F(TdxRichEditControlStyleGalleryActionTest, EveryTableStyleEntersTheTableGalleryAndLeavesWhenDeleted) {

@@ -480,11 +480,13 @@ bool TdxRichEditControlTableStylesGallery::NeedsRebuild() { return HasStyleChang
 
 void TdxRichEditControlTableStylesGallery::RebuildItems() {
   FTempDocumentModel = CreatePreviewModel(FTempTable);
-  // The scratch document is dropped as a whole, also on failure: its update never ends.
+  // The scratch document's update is cancelled, never ended, and the document dropped as a
+  // whole, also on failure.
   platform::TryFinally([&] { SynchronizeItems(TableStyleType); },
                        [&] {
                          FTempTable = nullptr;
-                         FTempDocumentModel.reset();
+                         std::unique_ptr<TdxDocumentModel> model = std::move(FTempDocumentModel);
+                         model->CancelUpdate();
                        });
 }
 
@@ -498,7 +500,8 @@ QImage TdxRichEditControlTableStylesGallery::CreateStylePreview(const TdxStyleBa
 QImage TdxRichEditControlTableStylesGallery::TableStylePreview(const TdxTableStyle& AStyle) {
   TdxTable* table = nullptr;
   std::unique_ptr<TdxDocumentModel> model = CreatePreviewModel(table);
-  return DrawTablePreview(*model, *table, AStyle);
+  return platform::TryFinally([&] { return DrawTablePreview(*model, *table, AStyle); },
+                              [&] { model->CancelUpdate(); });
 }
 
 String TdxRichEditControlTableStylesGallery::GetActiveStyleName() const {

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/core/Localizer.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -97,6 +98,24 @@ TdxCommandClass AvailableClass(int32_t AId) {
   return result;
 }
 
+// A command whose caption depends on its instance, and which fails when run; it counts the
+// instances alive, so a test sees that a failing command is freed.
+int32_t gObjectCommandsAlive = 0;
+
+class TdxObjectCaptionCommandDouble : public TdxRichEditCommand {
+ public:
+  explicit TdxObjectCaptionCommandDouble(IdxRichEditControl* AControl) : TdxRichEditCommand(AControl) {
+    ++gObjectCommandsAlive;
+  }
+  ~TdxObjectCaptionCommandDouble() override { --gObjectCommandsAlive; }
+  String GetObjectMenuCaption() const override { return u"Caption of the instance"; }
+  String GetObjectDescription() const override { return u"Hint of the instance"; }
+  void ForceExecute(IdxCommandUIState&) override { throw std::runtime_error("refused"); }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override { AState.SetEnabled(true); }
+};
+
 template <typename T>
 TdxCommandClass ValueClass(int32_t AId) {
   TdxCommandClass result;
@@ -179,6 +198,28 @@ TEST_F(TdxRichEditControlActionTest, TheCommandClassGivesCaptionHintAndImage) {
   EXPECT_EQ(action->toolTip(), QStringLiteral("Make the selected text bold."));
   EXPECT_EQ(action->DefaultImageName(), u"Format\\Bold.png");
   EXPECT_TRUE(action->isCheckable());
+}
+
+TEST_F(TdxRichEditControlActionTest, ObjectLocalizationAsksTheInstanceOnceAControlIsBound) {
+  TdxCommandClass commandClass;
+  commandClass.Id = TdxRichEditCommandId::InsertPageBreak;
+  commandClass.NeedUseObjectLocalization = true;
+  commandClass.GetMenuCaption = [] { return String(u"Caption of the class"); };
+  commandClass.GetDescription = [] { return String(u"Hint of the class"); };
+  commandClass.Create = [](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+    return std::make_unique<TdxObjectCaptionCommandDouble>(AControl);
+  };
+  TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, commandClass);
+  auto control = std::make_unique<TdxRichEditControl>();
+  std::unique_ptr<TdxRichEditControlAction> action(
+      CreateRichEditControlAction(TdxRichEditCommandId::InsertPageBreak));
+  EXPECT_EQ(action->text(), QStringLiteral("Caption of the class"));
+  action->UpdateTarget(control.get());
+  EXPECT_EQ(action->text(), QStringLiteral("Caption of the instance"));
+  EXPECT_EQ(action->toolTip(), QStringLiteral("Hint of the instance"));
+  // A command that fails reaches the caller, and is freed first.
+  EXPECT_THROW(action->ExecuteTarget(control.get()), std::runtime_error);
+  EXPECT_EQ(gObjectCommandsAlive, 0);
 }
 
 TEST_F(TdxRichEditControlActionTest, WithoutAControlTheActionIsDisabledAndRunsNothing) {

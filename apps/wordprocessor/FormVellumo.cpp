@@ -28,6 +28,7 @@
 #include "apps/common/Updater.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
+#include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -108,6 +109,13 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
                : QString();
   };
 
+  // The spell checker's dictionaries: loaded by the spelling support once it hooks in.
+  if (const auto& loadDictionaries = dxVellumoLoadDictionariesHook()) {
+    const String folder = dxVellumoDictionaryFolder(dxFromQString(QCoreApplication::applicationDirPath()));
+    loadDictionaries(
+        std::vector<TVellumoDictionary>(std::begin(kVellumoDictionaries), std::end(kVellumoDictionaries)),
+        folder);
+  }
   // Folders first: the recent lists, the settings and the backups live there.
   fConfigFolder = dxAppConfigFolder();
   String recoverFolder = ARecoverFolder;

@@ -1,5 +1,9 @@
 #include "apps/wordprocessor/VellumoStartup.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "apps/common/AppFolders.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/doc/DocFormat.h"
@@ -20,16 +24,27 @@ void dxVellumoInitializeEngine() {
   (void)initialized;
 }
 
-String dxVellumoResolveDictionaryPath(const String& APath, const String& AProgramFolder) {
-  const String folder = AProgramFolder.empty()          ? String(u"/usr/share/hunspell/")
-                        : AProgramFolder.back() == u'/' ? AProgramFolder
-                                                        : AProgramFolder + u"/";
+String dxVellumoDictionaryFolder(const String& AProgramFolder) {
+  if (!AProgramFolder.empty()) {
+    const QString folder = QDir(dxToQString(AProgramFolder)).filePath(QStringLiteral("Spell"));
+    if (QFileInfo(folder).isDir()) return dxFromQString(folder + QLatin1Char('/'));
+  }
+  return u"/usr/share/hunspell/";
+}
+
+String dxVellumoResolveDictionaryPath(const String& APath, const String& AFolder) {
   String result;
   for (const Char ch : APath) {
     if (ch == u'$')
-      result += folder;
+      result += AFolder;
     else
       result += ch;
   }
   return result;
+}
+
+std::function<void(const std::vector<TVellumoDictionary>& ADictionaries, const String& AFolder)>&
+dxVellumoLoadDictionariesHook() {
+  static std::function<void(const std::vector<TVellumoDictionary>&, const String&)> hook;
+  return hook;
 }

@@ -350,13 +350,46 @@ TEST_F(TFormVellumoTest, TheUpdateCheckIsOffAndAsksForTheWordProcessorsFile) {
   EXPECT_EQ(Form->Updater().RequestUrl(), u"https://updates.test/updates/65.txt");
 }
 
-TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramFolderOrTheSystemOne) {
-  EXPECT_EQ(dxVellumoResolveDictionaryPath(u"$Spell/ru_RU.dic", u"/opt/vellumo"),
-            u"/opt/vellumo/Spell/ru_RU.dic");
-  EXPECT_EQ(dxVellumoResolveDictionaryPath(u"$Spell/en_US.aff", u"/opt/vellumo/"),
-            u"/opt/vellumo/Spell/en_US.aff");
-  EXPECT_EQ(dxVellumoResolveDictionaryPath(u"$ru_RU.dic", String()), u"/usr/share/hunspell/ru_RU.dic");
-  EXPECT_EQ(dxVellumoResolveDictionaryPath(u"/abs/x.dic", u"/opt"), u"/abs/x.dic");
+TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  const String root = dxFromQString(program.path());
+  EXPECT_EQ(dxVellumoDictionaryFolder(root), u"/usr/share/hunspell/") << "no Spell folder beside the program";
+  ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Spell")));
+  const String folder = dxVellumoDictionaryFolder(root);
+  EXPECT_EQ(folder, root + u"/Spell/");
+  EXPECT_EQ(dxVellumoResolveDictionaryPath(kVellumoDictionaries[0].DictionaryPath, folder),
+            root + u"/Spell/ru_RU.dic");
+  EXPECT_EQ(dxVellumoResolveDictionaryPath(kVellumoDictionaries[1].GrammarPath, u"/usr/share/hunspell/"),
+            u"/usr/share/hunspell/en_US.aff");
+  EXPECT_EQ(kVellumoDictionaries[0].Language, 1049u);
+}
+
+TEST_F(TFormVellumoTest, TheWindowHandsTheDictionariesToTheSpellingHook) {
+  std::vector<TVellumoDictionary> handed;
+  dxVellumoLoadDictionariesHook() = [&](const std::vector<TVellumoDictionary>& ADictionaries, const String&) {
+    handed = ADictionaries;
+  };
+  Form.reset();
+  MakeForm();
+  dxVellumoLoadDictionariesHook() = nullptr;
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[1].Language, 1033u);
+}
+
+TEST_F(TFormVellumoTest, AnEncryptedDocumentsBackupIsEncrypted) {
+  Form->Prepare({});
+  Type(QStringLiteral("secret"));
+  TdxDocumentFormatSettings::Of(Model()).EncryptionProperties().SetPassword(u"pass");
+  ASSERT_TRUE(Form->AutoSave().Run());
+  Form->AutoSave().WaitIdle();
+  QFile backup(Form->AutoSave().LastBackup());
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  const QByteArray data = backup.readAll();
+  // A plain package starts as a ZIP archive; an encrypted one is a compound file.
+  EXPECT_FALSE(data.startsWith("PK"));
+  EXPECT_TRUE(data.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+  Answer = QMessageBox::No;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -348,6 +349,21 @@ TEST_F(TFormVellumoTest, TheUpdateCheckIsOffAndAsksForTheWordProcessorsFile) {
   MakeForm();
   EXPECT_EQ(Form->Updater().ProductNumber(), 65);
   EXPECT_EQ(Form->Updater().RequestUrl(), u"https://updates.test/updates/65.txt");
+}
+
+TEST_F(TFormVellumoTest, ContextTabsFollowTheSelection) {
+  Form->Prepare({});
+  TVellumoContextTabs tabs = Form->ContextTabs();
+  EXPECT_FALSE(tabs.Tables || tabs.Pictures || tabs.HeaderFooter);
+  // Editing the page header puts the selection into it.
+  const std::unique_ptr<TdxControlCommand> header =
+      Form->RichEdit().InnerControl()->CreateCommand(TdxRichEditCommandId::EditPageHeader);
+  ASSERT_NE(header, nullptr);
+  header->Execute();
+  QCoreApplication::processEvents();
+  tabs = Form->ContextTabs();
+  EXPECT_TRUE(tabs.HeaderFooter);
+  EXPECT_FALSE(tabs.Tables);
 }
 
 TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {

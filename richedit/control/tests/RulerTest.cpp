@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/RulerCommands.h"
+#include "richedit/control/RulerControl.h"
+#include "richedit/view/Command.h"
+
+namespace {
+
+// Model units are twips, layout units documents (1/300 inch), the screen 96 dpi; the tick text
+// is 6 x 8 layout units per character.
+class TdxRulerOwnerDouble : public IdxRulerControlOwner {
+ public:
+  TdxRulerOwnerDouble() {
+    Place.Resolved = true;
+    Place.PageIndex = 0;
+    Place.ColumnIndex = 0;
+    Place.ParagraphIndex = 0;
+    Place.PageClientBounds = {0, 0, 2550, 3300};
+    Section.PageWidth = 12240;  // 8.5 in
+    Section.PageHeight = 15840;
+    Section.LeftMargin = Section.RightMargin = 1440;
+    Section.TopMargin = Section.BottomMargin = 1440;
+  }
+  IdxRichEditControl* RichEditControl() override { return nullptr; }
+  float ZoomFactor() const override { return Zoom; }
+  TdxRichEditViewType ViewType() const override { return View; }
+  bool IsEditable() const override { return Editable; }
+  TdxRulerCaretPlace CaretPlace() override { return Place; }
+  TdxRulerSectionProperties RulerSection() override { return Section; }
+  TdxRulerParagraphInfo RulerParagraph() override { return Paragraph; }
+  int32_t DefaultTabWidth() const override { return TabWidth; }
+  TdxTabInfo GetNextTab(int32_t APosition) override {
+    for (const TdxTabInfo& tab : Paragraph.Tabs)
+      if (tab.FPosition > APosition) return tab;
+    const int32_t next = TabWidth > 0 ? (APosition / TabWidth + 1) * TabWidth : APosition;
+    return TdxTabInfo(next, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None, false, true);
+  }
+  TdxRulerCapabilities Capabilities() const override { return Caps; }
+  TdxRichEditDocumentUnit UIUnit() const override { return Unit; }
+  int32_t ToLayoutUnits(int32_t AModel) const override {
+    return static_cast<int32_t>(std::lround(AModel * 300.0 / 1440));
+  }
+  float ToModelUnitsF(float ALayout) const override { return ALayout * 1440.0f / 300; }
+  int32_t ToModelUnits(int32_t ALayout) const override {
+    return static_cast<int32_t>(std::lround(ALayout * 1440.0 / 300));
+  }
+  int32_t DocumentsToModelUnits(int32_t ADocuments) const override { return ADocuments * 1440 / 300; }
+  float UnitToModelUnits(float AValue) const override { return AValue * PerUnit(); }
+  float ModelUnitsToUnit(float AModel) const override { return AModel / PerUnit(); }
+  float LayoutUnitsToPixelsF(float AValue, float ADpi) const override { return AValue * ADpi / 300; }
+  float PixelsToLayoutUnitsF(float AValue, float ADpi) const override { return AValue * 300 / ADpi; }
+  TSizeF MeasureTickText(const String& AText) const override {
+    return {CharWidth * static_cast<float>(AText.size()), 8.0f};
+  }
+  TPoint ViewBoundsOrigin() const override { return {}; }
+  void BeginRulerEdit() override { ++Edits; }
+  void EndRulerEdit() override {}
+
+  float PerUnit() const {
+    switch (Unit) {
+      case TdxRichEditDocumentUnit::Millimeter:
+        return 1440.0f / 25.4f;
+      case TdxRichEditDocumentUnit::Centimeter:
+        return 1440.0f / 2.54f;
+      case TdxRichEditDocumentUnit::Point:
+        return 20.0f;
+      default:
+        return 1440.0f;
+    }
+  }
+
+  float Zoom = 1;
+  TdxRichEditViewType View = TdxRichEditViewType::PrintLayout;
+  bool Editable = true;
+  TdxRulerCaretPlace Place;
+  TdxRulerSectionProperties Section;
+  TdxRulerParagraphInfo Paragraph;
+  int32_t TabWidth = 720;
+  TdxRulerCapabilities Caps;
+  TdxRichEditDocumentUnit Unit = TdxRichEditDocumentUnit::Inch;
+  int32_t Edits = 0;
+  float CharWidth = 6;
+};
+
+// What the ruler commands ran: role, then their arguments.
+struct TdxRulerCall {
+  TdxControlCommandRole Role;
+  int32_t A = 0;
+  int32_t B = 0;
+};
+
+std::vector<TdxRulerCall>& RulerCalls() {
+  static std::vector<TdxRulerCall> calls;
+  return calls;
+}
+
+class TdxRulerCommandDouble : public TdxControlCommand,
+                              public IdxRulerValueCommand,
+                              public IdxRulerTabCommand,
+                              public IdxRulerSectionCommand,
+                              public IdxRulerTableCommand {
+ public:
+  explicit TdxRulerCommandDouble(TdxControlCommandRole ARole) : TdxControlCommand(nullptr), FRole(ARole) {}
+  void SetValue(int32_t AValue) override { FA = AValue; }
+  void SetTabInfo(const TdxTabInfo& AValue) override {
+    FA = AValue.FPosition;
+    FB = static_cast<int32_t>(AValue.FAlignment);
+  }
+  void SetArguments(int32_t AOffset, int32_t AColumnIndex, TdxRulerSectionProperties* AProperties) override {
+    FA = AOffset;
+    FB = AColumnIndex;
+    FProperties = AProperties;
+  }
+  // A margin change that keeps every margin positive.
+  bool GetNewSection(TdxRulerSectionProperties& AProperties) override {
+    int32_t* margin = nullptr;
+    int32_t value = 0;
+    switch (FRole) {
+      case TdxControlCommandRole::ChangeColumnSizeByLeft:
+      case TdxControlCommandRole::ChangeWidthEqualWidthColumnsByLeft:
+        margin = &AProperties.LeftMargin;
+        value = AProperties.LeftMargin - FA;
+        break;
+      case TdxControlCommandRole::ChangeColumnWidth:
+      case TdxControlCommandRole::ChangeWidthEqualWidthColumnsByRight:
+        margin = &AProperties.RightMargin;
+        value = AProperties.RightMargin + FA;
+        break;
+      case TdxControlCommandRole::ChangeSectionHeightByTop:
+        margin = &AProperties.TopMargin;
+        value = AProperties.TopMargin - FA;
+        break;
+      case TdxControlCommandRole::ChangeSectionHeightByBottom:
+        margin = &AProperties.BottomMargin;
+        value = AProperties.BottomMargin + FA;
+        break;
+      default:
+        return false;
+    }
+    if (value <= 0) return false;
+    *margin = value;
+    return true;
+  }
+  void SetTableArguments(int32_t AIndex, int32_t AValue) override {
+    FA = AIndex;
+    FB = AValue;
+  }
+  void ForceExecute(IdxCommandUIState&) override {
+    if (FProperties) {
+      TdxRulerSectionProperties copy = *FProperties;
+      if (!GetNewSection(copy)) return;
+      RulerCalls().push_back({FRole, copy.LeftMargin, copy.TopMargin});
+      return;
+    }
+    RulerCalls().push_back({FRole, FA, FB});
+  }
+  void UpdateUIStateCore(IdxCommandUIState& AState) override {
+    AState.SetEnabled(true);
+    AState.SetVisible(true);
+  }
+  const TdxCommandClass& CommandClass() const override {
+    static const TdxCommandClass commandClass{};
+    return commandClass;
+  }
+
+ private:
+  TdxControlCommandRole FRole;
+  int32_t FA = 0;
+  int32_t FB = 0;
+  TdxRulerSectionProperties* FProperties = nullptr;
+};
+
+class RulerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TdxControlCommandRegistry::Clear();
+    RulerCalls().clear();
+    for (int32_t role = static_cast<int32_t>(TdxControlCommandRole::ChangeParagraphLeftIndent);
+         role < static_cast<int32_t>(TdxControlCommandRole::Count); ++role) {
+      const auto r = static_cast<TdxControlCommandRole>(role);
+      TdxCommandClass commandClass;
+      commandClass.Create = [r](IdxRichEditControl*) { return std::make_unique<TdxRulerCommandDouble>(r); };
+      TdxControlCommandRegistry::RegisterRoleCommand(r, commandClass);
+    }
+  }
+  void TearDown() override { TdxControlCommandRegistry::Clear(); }
+
+  std::vector<String> Numbers(const TdxRulerViewInfoBase& AViewInfo) const {
+    std::vector<String> numbers;
+    for (const auto& tick : AViewInfo.RulerTickmarks())
+      if (auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tick.get()))
+        numbers.push_back(number->Number());
+    return numbers;
+  }
+  // Marks between the numbers n and n + 1.
+  int32_t MarksAfterNumber(const TdxRulerViewInfoBase& AViewInfo, const String& ANumber) const {
+    int32_t count = -1;
+    for (const auto& tick : AViewInfo.RulerTickmarks()) {
+      auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tick.get());
+      if (number) {
+        if (count >= 0) return count;
+        if (number->Number() == ANumber) count = 0;
+      } else if (count >= 0) {
+        ++count;
+      }
+    }
+    return count;
+  }
+  template <typename T>
+  std::vector<T*> Zones(TdxRulerViewInfoBase& AViewInfo) const {
+    std::vector<T*> zones;
+    for (const auto& zone : AViewInfo.HotZones())
+      if (auto* typed = dynamic_cast<T*>(zone.get()); typed && zone->Enabled()) zones.push_back(typed);
+    return zones;
+  }
+  // The pixel point of a layout point of the horizontal ruler.
+  TPoint Pixels(const TdxRulerControlBase& AControl, int32_t AX, int32_t AY) const {
+    return {AControl.LayoutUnitsToPixelsX(AX), AControl.LayoutUnitsToPixelsY(AY)};
+  }
+
+  // The window's size decides which drops lie inside the ruler.
+  template <typename T>
+  std::unique_ptr<T> MakeRuler() {
+    auto ruler = std::make_unique<T>(&Owner, 96.0f, 96.0f);
+    ruler->SetControlBounds({0, 0, 900, 900});
+    // The first calculation gives the window its ruler height (or width); the second measures
+    // within it.
+    ruler->Reset();
+    ruler->Reset();
+    return ruler;
+  }
+
+  TdxRulerOwnerDouble Owner;
+};
+
+TEST_F(RulerTest, ScaleUnitsAtFullZoom) {
+  struct Case {
+    TdxRichEditDocumentUnit Unit;
+    std::vector<std::u16string> FirstNumbers;
+    int32_t Marks;
+  };
+  const Case cases[] = {
+      {TdxRichEditDocumentUnit::Inch, {u"1", u"0", u"1", u"2", u"3"}, 7},
+      {TdxRichEditDocumentUnit::Centimeter, {u"2", u"1", u"0", u"1", u"2"}, 3},
+      {TdxRichEditDocumentUnit::Millimeter, {u"20", u"0", u"20", u"40", u"60"}, 7},
+      {TdxRichEditDocumentUnit::Point, {u"72", u"0", u"72", u"144", u"216"}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Unit));
+    Owner.Unit = c.Unit;
+    auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+    auto& ruler = *rulerHolder;
+    const std::vector<String> numbers = Numbers(*ruler.ViewInfo());
+    ASSERT_GE(numbers.size(), c.FirstNumbers.size());
+    for (size_t i = 0; i < c.FirstNumbers.size(); ++i) EXPECT_EQ(numbers[i], c.FirstNumbers[i]) << i;
+    EXPECT_EQ(MarksAfterNumber(*ruler.ViewInfo(), c.FirstNumbers[2]), c.Marks);
+  }
+}
+
+TEST_F(RulerTest, WidePageMeasuredToFiftyInches) {
+  Owner.Section.PageWidth = 1440 * 60;
+  Owner.Place.PageClientBounds = {0, 0, 300 * 60, 3300};
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  EXPECT_EQ(ruler.ViewInfo()->ClientBounds().Width(), 300 * 50);
+  // 0 stands at the one-inch margin, so the strip's end at 50 inches is 49: the last number
+  // drawn inside it is 48.
+  EXPECT_EQ(Numbers(*ruler.ViewInfo()).back(), u"48");
+}
+
+TEST_F(RulerTest, ZoomingOutDropsEverySecondNumberFromTheLast) {
+  Owner.Zoom = 1;
+  TdxHorizontalRulerControl full(&Owner, 96, 96);
+  const std::vector<String> all = Numbers(*full.ViewInfo());
+  EXPECT_EQ(all.size(), 9u);  // 1 0 1 .. 7 over 8.5 inches
+  Owner.Zoom = 0.03f;
+  TdxHorizontalRulerControl small(&Owner, 96, 96);
+  const std::vector<String> kept = Numbers(*small.ViewInfo());
+  ASSERT_LT(kept.size(), all.size());
+  // The last number goes first: from the end, every second one is removed.
+  EXPECT_EQ(kept.back(), all[all.size() - 2]);
+  EXPECT_NE(kept.back(), all.back());
+}
+
+TEST_F(RulerTest, UnresolvedCaretGivesDefaultClientBounds) {
+  Owner.Place.Resolved = false;
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  EXPECT_EQ(ruler.ViewInfo()->ClientBounds(), (TRect{0, 0, 100, 100}));
+  EXPECT_FALSE(ruler.ViewInfo()->IsReady());
+  TdxVerticalRulerControl vertical(&Owner, 96, 96);
+  EXPECT_EQ(vertical.ViewInfo()->ClientBounds(), (TRect{0, 0, 100, 100}));
+}
+
+TEST_F(RulerTest, ZeroDefaultTabWidthEndsTheTabWalk) {
+  Owner.TabWidth = 0;
+  Owner.Paragraph.Tabs = {TdxTabInfo(1440)};
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  EXPECT_EQ(Zones<TdxTabHotZone>(*ruler.ViewInfo()).size(), 1u);
+}
+
+TEST_F(RulerTest, DefaultTabsOnlyAfterTheLastRealStop) {
+  Owner.Paragraph.Tabs = {TdxTabInfo(2000, TdxRichEditTabAlignmentType::Right)};
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  auto* viewInfo = ruler.HorizontalViewInfo();
+  ASSERT_FALSE(viewInfo->DefaultTabsCollection().empty());
+  const int32_t stop = viewInfo->GetRulerLayoutPosition(2000);
+  for (const TRect& mark : viewInfo->DefaultTabsCollection()) EXPECT_GT(mark.Left, stop);
+  ASSERT_EQ(Zones<TdxTabHotZone>(*viewInfo).size(), 1u);
+  EXPECT_EQ(Zones<TdxTabHotZone>(*viewInfo)[0]->Kind(), TdxRulerHotZoneKind::RightTab);
+}
+
+TEST_F(RulerTest, TabTypeToggleCycles) {
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  const TRect toggle = ruler.HorizontalViewInfo()->TabTypeToggleHotZone()->DisplayBounds();
+  std::vector<TdxRulerHotZoneKind> kinds;
+  for (int i = 0; i < 6; ++i) {
+    kinds.push_back(ruler.HorizontalViewInfo()->TabTypeToggleHotZone()->HotZone()->Kind());
+    ruler.MouseDown({TdxRulerMouseButton::Left, {toggle.Left + 1, toggle.Top + 1}, false});
+  }
+  EXPECT_EQ(kinds, (std::vector<TdxRulerHotZoneKind>{
+                       TdxRulerHotZoneKind::LeftTab, TdxRulerHotZoneKind::RightTab,
+                       TdxRulerHotZoneKind::CenterTab, TdxRulerHotZoneKind::DecimalTab,
+                       TdxRulerHotZoneKind::FirstLineIndent, TdxRulerHotZoneKind::LeftTab}));
+}
+
+TEST_F(RulerTest, SnapsToTheLeftMarkOnATieAndNotWithAlt) {
+  // Numbers 5 units wide: the number 1 covers [597.5, 602.5], the first mark after it
+  // [637.5, 638.5]; 620 lies exactly between them.
+  Owner.CharWidth = 5;
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  TdxRulerMouseController& mouse = ruler.MouseController();
+  EXPECT_EQ(mouse.SnapToTickmark(620), 600);
+  EXPECT_EQ(mouse.SnapToTickmark(621), 638);
+  EXPECT_EQ(mouse.SnapToTickmark(601), 600);  // inside a mark
+  EXPECT_EQ(mouse.GetSnappedPosition(620, true), 620);
+  // Before the first mark nothing attracts.
+  EXPECT_EQ(mouse.SnapToTickmark(-5), -5);
+}
+
+TEST_F(RulerTest, TabDroppedBelowTheRulerIsDeleted) {
+  Owner.Paragraph.Tabs = {TdxTabInfo(2880)};
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  TdxTabHotZone* tab = Zones<TdxTabHotZone>(*ruler.ViewInfo()).at(0);
+  const TRect bounds = tab->Bounds();
+  const TPoint press = Pixels(ruler, bounds.Left + 2, bounds.Top + 2);
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
+  ruler.MouseMove({TdxRulerMouseButton::Left, {press.X + 20, press.Y}, false});
+  ruler.MouseMove({TdxRulerMouseButton::Left, {press.X + 20, press.Y + 200}, false});
+  ruler.MouseUp({TdxRulerMouseButton::Left, {press.X + 20, press.Y + 200}, false});
+  ASSERT_EQ(RulerCalls().size(), 1u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::DeleteTabAtParagraph);
+  EXPECT_EQ(RulerCalls()[0].A, 2880);
+}
+
+TEST_F(RulerTest, TabMovedInsideTheRulerIsReinsertedAtTheSnappedMark) {
+  Owner.Paragraph.Tabs = {TdxTabInfo(2880)};
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  TdxTabHotZone* tab = Zones<TdxTabHotZone>(*ruler.ViewInfo()).at(0);
+  const TPoint press = Pixels(ruler, tab->Bounds().Left + 1, tab->Bounds().Top + 1);
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
+  // One inch to the right, snapped to the number mark there.
+  const TPoint drop{press.X + 96, press.Y};
+  ruler.MouseMove({TdxRulerMouseButton::Left, drop, false});
+  ruler.MouseUp({TdxRulerMouseButton::Left, drop, false});
+  ASSERT_EQ(RulerCalls().size(), 2u);
+  EXPECT_EQ(RulerCalls()[1].Role, TdxControlCommandRole::InsertTabToParagraph);
+  EXPECT_NEAR(RulerCalls()[1].A, 2880 + 1440, 30);
+}
+
+TEST_F(RulerTest, RightIndentLeftOfLeftIndentShowsTenPixelsRight) {
+  Owner.Paragraph.LeftIndent = 4320;
+  Owner.Paragraph.RightIndent = 5760;  // right edge 6.5 - 4 = 2.5 in, left of 3 in
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  auto* viewInfo = ruler.HorizontalViewInfo();
+  TdxRightIndentHotZone* right = Zones<TdxRightIndentHotZone>(*viewInfo).at(0);
+  TdxLeftBottomHotZone* leftBottom = Zones<TdxLeftBottomHotZone>(*viewInfo).at(0);
+  const int32_t leftX = leftBottom->Bounds().Left + leftBottom->Bounds().Width() / 2;
+  const int32_t rightX = right->Bounds().Left + right->Bounds().Width() / 2;
+  EXPECT_EQ(rightX - leftX, ruler.PixelsToLayoutUnitsX(10));
+}
+
+TEST_F(RulerTest, EscapeRestoresAndEnterCommits) {
+  Owner.Paragraph.LeftIndent = 0;
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    RulerCalls().clear();
+    auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+    auto& ruler = *rulerHolder;
+    TdxRightIndentHotZone* right = Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0);
+    const TRect before = right->Bounds();
+    const TPoint press = Pixels(ruler, before.Left + 1, before.Top + 1);
+    ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
+    ruler.MouseMove({TdxRulerMouseButton::Left, {press.X - 96, press.Y}, false});
+    EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Drag);
+    EXPECT_TRUE(ruler.KeyDown(commit ? 13 : 27));
+    EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+    if (commit) {
+      ASSERT_EQ(RulerCalls().size(), 1u);
+      EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeParagraphRightIndent);
+      EXPECT_NEAR(RulerCalls()[0].A, 1440, 30);
+    } else {
+      EXPECT_TRUE(RulerCalls().empty());
+      EXPECT_EQ(Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0)->Bounds(), before);
+    }
+  }
+}
+
+TEST_F(RulerTest, OneColumnHasTwoInvisibleMarginHandles) {
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  auto resizers = Zones<TdxColumnResizerHotZone>(*ruler.ViewInfo());
+  ASSERT_EQ(resizers.size(), 2u);
+  for (auto* resizer : resizers) EXPECT_FALSE(resizer->Visible());
+  TdxColumnResizerHotZone* left =
+      resizers[0]->Side() == TdxColumnResizerSide::Left ? resizers[0] : resizers[1];
+  ASSERT_EQ(left->Side(), TdxColumnResizerSide::Left);
+  // Hit-tested although not drawn: a drag to the left widens the text by the left margin.
+  const TRect bounds = left->Bounds();
+  const TPoint press = Pixels(ruler, bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2);
+  EXPECT_EQ(ruler.MouseController().HitTest(ruler.GetPhysicalPoint(press)), left);
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::BeginDrag);
+  ruler.MouseMove({TdxRulerMouseButton::Left, {press.X - 48, press.Y}, true});
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Drag);
+  // The margin follows the pointer: the page starts at 0.
+  const int32_t dropMargin = Owner.ToModelUnits(ruler.PixelsToLayoutUnitsX(press.X - 48));
+  EXPECT_NEAR(ruler.ViewInfo()->SectionProperties().LeftMargin, dropMargin, 10);
+  ruler.MouseUp({TdxRulerMouseButton::Left, {press.X - 48, press.Y}, true});
+  ASSERT_FALSE(RulerCalls().empty());
+  EXPECT_EQ(RulerCalls().back().Role, TdxControlCommandRole::ChangeWidthEqualWidthColumnsByLeft);
+  EXPECT_NEAR(RulerCalls().back().A, dropMargin, 10);
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+}
+
+TEST_F(RulerTest, DraftViewHasNoOuterMarginHandles) {
+  Owner.View = TdxRichEditViewType::Draft;
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  EXPECT_TRUE(Zones<TdxColumnResizerHotZone>(*ruler.ViewInfo()).empty());
+}
+
+TEST_F(RulerTest, OutsideTheMainTextNoMarginMarkers) {
+  Owner.Place.IsMainPieceTable = false;
+  TdxHorizontalRulerControl horizontal(&Owner, 96, 96);
+  EXPECT_TRUE(Zones<TdxColumnResizerHotZone>(*horizontal.ViewInfo()).empty());
+  TdxVerticalRulerControl vertical(&Owner, 96, 96);
+  EXPECT_TRUE(Zones<TdxSectionResizerHotZone>(*vertical.ViewInfo()).empty());
+  Owner.Place.IsMainPieceTable = true;
+  TdxVerticalRulerControl main(&Owner, 96, 96);
+  EXPECT_EQ(Zones<TdxSectionResizerHotZone>(*main.ViewInfo()).size(), 2u);
+}
+
+TEST_F(RulerTest, RowMarkerDroppedAboveItsRowSetsOnePoint) {
+  Owner.Place.HasTableCell = true;
+  Owner.Place.Table.RowAnchorPositions = {600, 900, 1200};
+  Owner.Place.Table.TopRowIndex = 3;
+  auto rulerHolder = MakeRuler<TdxVerticalRulerControl>();
+  auto& ruler = *rulerHolder;
+  auto rows = Zones<TdxVerticalTableHotZone>(*ruler.ViewInfo());
+  ASSERT_EQ(rows.size(), 2u);
+  TdxVerticalTableHotZone* second = rows[1];
+  const TPoint press = Pixels(ruler, second->Bounds().Left + 1, second->Bounds().Top + 1);
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
+  const TPoint drop = Pixels(ruler, second->Bounds().Left + 1, 700);  // above the row's top at 900
+  ruler.MouseMove({TdxRulerMouseButton::Left, drop, true});
+  ruler.MouseUp({TdxRulerMouseButton::Left, drop, true});
+  ASSERT_EQ(RulerCalls().size(), 1u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeTableRowHeight);
+  EXPECT_EQ(RulerCalls()[0].A, 4);   // row 1 of this page is row 4 of the table
+  EXPECT_EQ(RulerCalls()[0].B, 19);  // one point: 4 layout units, 19 twips here
+}
+
+TEST_F(RulerTest, NeedsUpdateForTheHorizontalRulerOnly) {
+  TdxHorizontalRulerControl horizontal(&Owner, 96, 96);
+  TdxVerticalRulerControl vertical(&Owner, 96, 96);
+  EXPECT_TRUE(horizontal.NeedsUpdate());
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  Owner.Place.ParagraphIndex = 5;
+  EXPECT_TRUE(horizontal.NeedsUpdate());
+  EXPECT_FALSE(vertical.NeedsUpdate());
+}
+
+TEST_F(RulerTest, ReadOnlyDocumentIgnoresPresses) {
+  Owner.Editable = false;
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  TdxRightIndentHotZone* right = Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0);
+  ruler.MouseDown(
+      {TdxRulerMouseButton::Left, Pixels(ruler, right->Bounds().Left + 1, right->Bounds().Top + 1), false});
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+}
+
+}  // namespace

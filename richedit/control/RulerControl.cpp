@@ -505,5 +505,6 @@ void TdxRulerMouseController::ShowFeedback(bool AVisible) {
   if (AVisible && (!FHotZone || FState != TState::Drag)) return;
   FFeedbackShown = AVisible;
   const int32_t value = AVisible ? FHotZone->GetVisualFeedbackValue(FPoint, FPage) : 0;
-  if (FControl->OnFeedbackLine) FControl->OnFeedbackLine(AVisible, value);
+  if (FControl->OnFeedbackLine)
+    FControl->OnFeedbackLine(AVisible, value, Orientation().GetPrimaryCoordinate(FPoint));
 }

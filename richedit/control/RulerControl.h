@@ -93,8 +93,10 @@ class TdxRulerControlBase {
   // What the window does for the ruler.
   std::function<void()> OnInvalidate;
   std::function<void(int32_t)> OnSetCursor;
-  // The drag feedback line on the editor: shown at a page-relative layout position, or hidden.
-  std::function<void(bool AVisible, int32_t AValue)> OnFeedbackLine;
+  // The drag feedback line on the editor, shown or hidden: AValue is the marker's page-relative
+  // layout position, ARulerPosition the drag's position along the ruler (ruler layout units, the
+  // view's own coordinates), which an overlay drawn in the view's space uses directly.
+  std::function<void(bool AVisible, int32_t AValue, int32_t ARulerPosition)> OnFeedbackLine;
   std::function<void()> OnInvalidateEditor;
 
   void Invalidate() const {

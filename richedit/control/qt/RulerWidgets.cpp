@@ -161,8 +161,8 @@ namespace {
 void ConnectRuler(TdxRulerWidget* AWidget, TdxRulerControlBase& ARuler) {
   ARuler.OnInvalidate = [AWidget] { AWidget->update(); };
   ARuler.OnSetCursor = [AWidget](int32_t ACursor) { AWidget->setCursor(RulerCursorShape(ACursor)); };
-  ARuler.OnFeedbackLine = [AWidget](bool AVisible, int32_t AValue) {
-    if (AWidget->FeedbackLine) AWidget->FeedbackLine(AVisible, AValue);
+  ARuler.OnFeedbackLine = [AWidget](bool AVisible, int32_t AValue, int32_t ARulerPosition) {
+    if (AWidget->FeedbackLine) AWidget->FeedbackLine(AVisible, AValue, ARulerPosition);
   };
   ARuler.OnInvalidateEditor = [AWidget] {
     if (AWidget->InvalidateEditor) AWidget->InvalidateEditor();

@@ -24,7 +24,7 @@ class TdxRulerWidget : public QWidget {
   void Reset();
 
   // Shown at a page-relative layout position, or hidden.
-  std::function<void(bool AVisible, int32_t AValue)> FeedbackLine;
+  std::function<void(bool AVisible, int32_t AValue, int32_t ARulerPosition)> FeedbackLine;
   std::function<void()> InvalidateEditor;
 
  protected:

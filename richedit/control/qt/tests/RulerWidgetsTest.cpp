@@ -85,7 +85,9 @@ TEST_F(RulerWidgetsTest, DraggingTheRightIndentShowsTheLineAndRunsTheCommand) {
   widget.show();
   QApplication::processEvents();
   std::vector<std::pair<bool, int32_t>> lines;
-  widget.FeedbackLine = [&lines](bool AVisible, int32_t AValue) { lines.emplace_back(AVisible, AValue); };
+  widget.FeedbackLine = [&lines](bool AVisible, int32_t AValue, int32_t) {
+    lines.emplace_back(AVisible, AValue);
+  };
   TdxRightIndentHotZone* right = nullptr;
   for (const auto& zone : widget.HorizontalRuler().ViewInfo()->HotZones())
     if (auto* candidate = dynamic_cast<TdxRightIndentHotZone*>(zone.get())) right = candidate;
@@ -117,6 +119,112 @@ TEST_F(RulerWidgetsTest, VerticalRulerPaintsRowMarkersAndNoMarginMarkers) {
   const int rowY = widget.VerticalRuler().LayoutUnitsToPixelsY(900) + 1;
   EXPECT_GT(CountColor(image, mid, rowY, rowY + 1, client.Left, client.Right), 0);
   EXPECT_GT(widget.width(), 10);
+}
+
+}  // namespace
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RulerOwner.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+
+namespace {
+
+class RulerHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "ruler-host";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    RegisterControlCommandDoubles();
+    RegisterRulerCommandDoubles();
+    RulerCalls().clear();
+    Window = std::make_unique<QWidget>();
+    Control = new TdxRichEditControl(Window.get());
+    Host = std::make_unique<TdxRichEditRulerHost>(Control, Window.get());
+    Host->Owner().SetUIUnit(TdxRichEditDocumentUnit::Inch);
+    static_cast<TdxPieceTable*>(Control->DocumentModel()->MainPieceTable())->InsertText(0, u"Ruled text");
+    Window->resize(1000, 700);
+    Window->show();
+    // The layout is made on the formatting thread: wait until the caret has a page.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000 && !Host->Owner().CaretPlace().Resolved) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    Host->ResetRulers();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    Host.reset();
+    Window.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+
+  std::unique_ptr<QWidget> Window;
+  TdxRichEditControl* Control = nullptr;
+  std::unique_ptr<TdxRichEditRulerHost> Host;
+};
+
+TEST_F(RulerHostTest, RulersFollowTheEditorsCaretAndDrawTheDragLine) {
+  TdxHorizontalRulerControl& ruler = Host->HorizontalRuler()->HorizontalRuler();
+  ASSERT_TRUE(ruler.ViewInfo()->IsReady());
+  ASSERT_TRUE(Host->VerticalRuler()->VerticalRuler().ViewInfo()->IsReady());
+  // The scale counts inches from the text area's left edge.
+  const TdxRulerViewInfoBase& viewInfo = *ruler.ViewInfo();
+  const float areaLeft = viewInfo.CurrentActiveArea().Left;
+  const TdxRulerTickmarkNumber* one = nullptr;
+  for (const auto& tick : viewInfo.RulerTickmarks())
+    if (auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tick.get());
+        number && number->Bounds().Left > areaLeft) {
+      one = number;
+      break;
+    }
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->Number(), u"1");
+  const float centre = (one->Bounds().Left + one->Bounds().Right) / 2;
+  const float inch =
+      static_cast<float>(Host->Owner().ToLayoutUnits(Host->Owner().DocumentsToModelUnits(300))) *
+      ruler.ZoomFactor();
+  EXPECT_NEAR(centre - areaLeft, inch, 2);
+
+  // Dragging the right indent draws a line over the editor at the pointer.
+  TdxRightIndentHotZone* right = nullptr;
+  for (const auto& zone : ruler.ViewInfo()->HotZones())
+    if (auto* candidate = dynamic_cast<TdxRightIndentHotZone*>(zone.get())) right = candidate;
+  ASSERT_NE(right, nullptr);
+  const TRect marker = right->DisplayBounds();
+  const QPoint press(marker.Left + marker.Width() / 2, marker.Top + marker.Height() / 2);
+  const QPoint drop = press - QPoint(100, 0);
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(press),
+                   Host->HorizontalRuler()->mapToGlobal(QPointF(press)), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(Host->HorizontalRuler(), &down);
+  QMouseEvent move(QEvent::MouseMove, QPointF(drop), Host->HorizontalRuler()->mapToGlobal(QPointF(drop)),
+                   Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Host->HorizontalRuler(), &move);
+  const QImage frame = Control->grab().toImage();
+  const int lineX = Control->mapFrom(Window.get(), Host->HorizontalRuler()->mapTo(Window.get(), drop)).x();
+  int dark = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = std::max(0, lineX - 1); x <= std::min(frame.width() - 1, lineX + 1); ++x)
+      if (frame.pixelColor(x, y).lightness() < 40) ++dark;
+  EXPECT_GT(dark, frame.height() / 4);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(drop),
+                 Host->HorizontalRuler()->mapToGlobal(QPointF(drop)), Qt::LeftButton, Qt::NoButton,
+                 Qt::AltModifier);
+  QApplication::sendEvent(Host->HorizontalRuler(), &up);
+  ASSERT_EQ(RulerCalls().size(), 1u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeParagraphRightIndent);
+  EXPECT_GT(RulerCalls()[0].A, 0);
 }
 
 }  // namespace

@@ -304,8 +304,8 @@ TEST_F(RulerTest, RowMarkerDroppedAboveItsRowSetsOnePoint) {
   ASSERT_EQ(rows.size(), 2u);
   TdxVerticalTableHotZone* second = rows[1];
   const TPoint press = Pixels(ruler, second->Bounds().Left + 1, second->Bounds().Top + 1);
-  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
   const TPoint drop = Pixels(ruler, second->Bounds().Left + 1, 700);  // above the row's top at 900
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
   ruler.MouseMove({TdxRulerMouseButton::Left, drop, true});
   ruler.MouseUp({TdxRulerMouseButton::Left, drop, true});
   ASSERT_EQ(RulerCalls().size(), 1u);
@@ -331,6 +331,80 @@ TEST_F(RulerTest, ReadOnlyDocumentIgnoresPresses) {
   TdxRightIndentHotZone* right = Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0);
   ruler.MouseDown(
       {TdxRulerMouseButton::Left, Pixels(ruler, right->Bounds().Left + 1, right->Bounds().Top + 1), false});
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+}
+
+TEST_F(RulerTest, ClickOnTheEmptyRulerInsertsTheToggledKindAtTheNearestMark) {
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  ruler.SetTabTypeIndex(1);  // right tabs
+  ruler.Reset();
+  // Three inches from the text area's left edge, a little off the number mark, inside the strip.
+  // (The values are copied: the click replaces the view info.)
+  const int32_t y = ruler.ViewInfo()->ClientBounds().Top + 2;
+  const auto areaLeft = static_cast<int32_t>(ruler.ViewInfo()->CurrentActiveArea().Left);
+  const int32_t x = areaLeft + 900 + 2;
+  const TPoint at = Pixels(ruler, x, y);
+  ruler.MouseDown({TdxRulerMouseButton::Left, at, false});
+  ruler.MouseUp({TdxRulerMouseButton::Left, at, false});
+  ASSERT_EQ(RulerCalls().size(), 2u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::DeleteTabAtParagraph);
+  EXPECT_EQ(RulerCalls()[0].A, -1);  // a new tab replaces nothing
+  EXPECT_EQ(RulerCalls()[1].Role, TdxControlCommandRole::InsertTabToParagraph);
+  EXPECT_EQ(RulerCalls()[1].A, 3 * 1440);
+  EXPECT_EQ(RulerCalls()[1].B, static_cast<int32_t>(TdxRichEditTabAlignmentType::Right));
+
+  // A click in the page margin, outside the text area, makes nothing.
+  RulerCalls().clear();
+  const TPoint margin = Pixels(ruler, areaLeft - 100, y);
+  ruler.MouseDown({TdxRulerMouseButton::Left, margin, false});
+  ruler.MouseUp({TdxRulerMouseButton::Left, margin, false});
+  EXPECT_TRUE(RulerCalls().empty());
+}
+
+TEST_F(RulerTest, RightClickOnATabReinsertsItInOneEdit) {
+  Owner.Paragraph.Tabs = {TdxTabInfo(2880)};
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  TdxTabHotZone* tab = Zones<TdxTabHotZone>(*ruler.ViewInfo()).at(0);
+  const int32_t edits = Owner.Edits;
+  ruler.MouseDown(
+      {TdxRulerMouseButton::Right, Pixels(ruler, tab->Bounds().Left + 1, tab->Bounds().Top + 1), false});
+  ASSERT_EQ(RulerCalls().size(), 2u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::DeleteTabAtParagraph);
+  EXPECT_EQ(RulerCalls()[1].Role, TdxControlCommandRole::InsertTabToParagraph);
+  EXPECT_EQ(RulerCalls()[0].A, RulerCalls()[1].A);
+  EXPECT_EQ(Owner.Edits, edits + 1);
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+}
+
+TEST_F(RulerTest, MiddleButtonDoesNothingAndReplacedViewInfosLiveUntilTheEventEnds) {
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  TdxRightIndentHotZone* right = Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0);
+  const TPoint press = Pixels(ruler, right->Bounds().Left + 1, right->Bounds().Top + 1);
+  ruler.MouseDown({TdxRulerMouseButton::Middle, press, false});
+  EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+  // A rebuild outside a mouse event keeps the old geometry until the next event ends.
+  ruler.Reset();
+  EXPECT_EQ(ruler.DirtyViewInfoCount(), 1u);
+  ruler.MouseUp({TdxRulerMouseButton::Left, press, false});
+  EXPECT_EQ(ruler.DirtyViewInfoCount(), 0u);
+}
+
+TEST_F(RulerTest, UnresolvedCaretKeepsTheGeometryAndIgnoresPresses) {
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  const TRect client = ruler.ViewInfo()->ClientBounds();
+  TdxRightIndentHotZone* right = Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0);
+  const TPoint press = Pixels(ruler, right->Bounds().Left + 1, right->Bounds().Top + 1);
+  Owner.Place.Resolved = false;
+  int32_t repaints = 0;
+  ruler.OnInvalidate = [&repaints] { ++repaints; };
+  ruler.Reset();
+  EXPECT_EQ(ruler.ViewInfo()->ClientBounds(), client);
+  EXPECT_EQ(repaints, 1);
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
   EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
 }
 

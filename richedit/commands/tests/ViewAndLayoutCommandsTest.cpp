@@ -413,10 +413,14 @@ TEST_F(TdxFloatingObjectCommandsTest, ZOrderCommandsMoveTheObjectAmongTheOthers)
 // Zoom, views, rulers and headers: a control with the three real views over fixed-width text.
 class TdxViewCommandsTest : public TdxTwipLayoutFixture {
  protected:
-  void SetUp() override {
-    TdxTwipLayoutFixture::SetUp();
+  // The model takes the formats registered when it is made, before SetUp: the first test of a
+  // process would otherwise load its RTF into a model that cannot read it.
+  static void SetUpTestSuite() {
     InitializeDocumentFormats();
     InitializeRtfFormat();
+  }
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
     SetPage(3000, 3000);
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();

@@ -773,6 +773,11 @@ void TdxDocumentModel::NotifyStructureListeners(TNotify ANotify, bool AToInterna
   if (FSearchContext) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(FSearchContext.get()));
 }
 
+TdxSearchParameters* TdxDocumentModel::SearchParameters() {
+  if (!FSearchParameters) FSearchParameters = std::make_unique<TdxSearchParameters>();
+  return FSearchParameters.get();
+}
+
 TdxSearchContext* TdxDocumentModel::SearchContext() {
   if (!FSearchContext)
     FSearchContext = std::make_unique<TdxSearchContext>(static_cast<TdxPieceTable*>(MainPieceTable()));

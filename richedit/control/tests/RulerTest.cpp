@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/RulerCommands.h"
 #include "richedit/control/RulerControl.h"
@@ -406,6 +407,69 @@ TEST_F(RulerTest, UnresolvedCaretKeepsTheGeometryAndIgnoresPresses) {
   EXPECT_EQ(repaints, 1);
   ruler.MouseDown({TdxRulerMouseButton::Left, press, false});
   EXPECT_EQ(ruler.MouseController().State(), TdxRulerMouseController::TState::Default);
+}
+
+// The active areas and markers of a view info, for comparing two of them.
+std::vector<int32_t> Geometry(TdxRulerViewInfoBase& AViewInfo) {
+  std::vector<int32_t> values;
+  for (const TRectF& area : AViewInfo.ActiveAreaCollection()) {
+    values.push_back(static_cast<int32_t>(area.Left));
+    values.push_back(static_cast<int32_t>(area.Right));
+  }
+  for (const auto& tick : AViewInfo.RulerTickmarks())
+    values.push_back(static_cast<int32_t>(tick->Bounds().Left));
+  for (const auto& zone : AViewInfo.HotZones())
+    if (zone->Enabled()) {
+      values.push_back(static_cast<int32_t>(zone->Kind()));
+      values.push_back(zone->Bounds().Left);
+      values.push_back(zone->Bounds().Right);
+    }
+  return values;
+}
+
+TEST_F(RulerTest, MarginDragPreviewsMatchAFreshRulerAtEveryStep) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) % 41) - 20;
+  };
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  auto resizers = Zones<TdxColumnResizerHotZone>(*ruler.ViewInfo());
+  TdxColumnResizerHotZone* right =
+      resizers[0]->Side() == TdxColumnResizerSide::Right ? resizers[0] : resizers[1];
+  const TRect bounds = right->Bounds();
+  TPoint pointer = Pixels(ruler, bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2);
+  ruler.MouseDown({TdxRulerMouseButton::Left, pointer, true});
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    pointer.X += next();
+    ruler.MouseMove({TdxRulerMouseButton::Left, pointer, true});
+    // The preview equals a ruler made afresh over the section it shows.
+    TdxRulerOwnerDouble fresh = Owner;
+    fresh.Section = ruler.ViewInfo()->SectionProperties();
+    TdxHorizontalRulerControl reference(&fresh, 96, 96);
+    reference.SetControlBounds(ruler.ControlBounds());
+    reference.Reset();
+    EXPECT_EQ(Geometry(*ruler.ViewInfo()), Geometry(*reference.ViewInfo()));
+    EXPECT_GT(ruler.ViewInfo()->SectionProperties().RightMargin, 0);
+  }
+  ruler.KeyDown(27);
+  EXPECT_TRUE(RulerCalls().empty());
+  EXPECT_EQ(ruler.ViewInfo()->SectionProperties(), Owner.Section);  // Escape restores the document's
+}
+
+TEST_F(RulerTest, ScaleFactorGrowsPaddingsAndMarkers) {
+  auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *rulerHolder;
+  const int32_t padding = ruler.PaddingTop();
+  const TSize indent = ruler.CalculateHotZoneSize(*Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0));
+  ruler.SetScaleFactor(3, 2);
+  EXPECT_EQ(ruler.PaddingTop(), ruler.PixelsToLayoutUnitsY(platform::MulDiv(5, 3, 2)));
+  EXPECT_GT(ruler.PaddingTop(), padding);
+  const TSize scaled = ruler.CalculateHotZoneSize(*Zones<TdxRightIndentHotZone>(*ruler.ViewInfo()).at(0));
+  EXPECT_EQ(scaled.cx, ruler.PixelsToLayoutUnitsX(platform::MulDiv(9, 3, 2)));
+  EXPECT_GT(scaled.cy, indent.cy);
 }
 
 }  // namespace

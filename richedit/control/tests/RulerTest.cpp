@@ -472,4 +472,60 @@ TEST_F(RulerTest, ScaleFactorGrowsPaddingsAndMarkers) {
   EXPECT_GT(scaled.cy, indent.cy);
 }
 
+TEST_F(RulerTest, ColumnsGiveAreasGapsAndMiddleMarkersOnlyWhenUneven) {
+  Owner.Section.ColumnCount = 2;
+  Owner.Section.Space = 720;
+  for (bool equal : {true, false}) {
+    SCOPED_TRACE(equal);
+    Owner.Section.EqualWidthColumns = equal;
+    Owner.Section.Columns = {{2880, 720}, {2880, 0}};
+    auto rulerHolder = MakeRuler<TdxHorizontalRulerControl>();
+    auto& ruler = *rulerHolder;
+    auto* viewInfo = ruler.ViewInfo();
+    ASSERT_EQ(viewInfo->ActiveAreaCollection().size(), 2u);
+    ASSERT_EQ(viewInfo->SpaceAreaCollection().size(), 1u);
+    const TRectF first = viewInfo->ActiveAreaCollection()[0];
+    const TRectF second = viewInfo->ActiveAreaCollection()[1];
+    // Equal columns share the 6.5 inch text width; the listed ones are two inches each; both
+    // half an inch apart.
+    EXPECT_EQ(first.Right - first.Left, equal ? 900 : 600);
+    EXPECT_EQ(second.Left - first.Right, 150);
+    EXPECT_EQ(viewInfo->SpaceAreaCollection()[0],
+              (TRectF{first.Right, second.Top, second.Left, second.Bottom}));
+    int32_t middles = 0;
+    int32_t visible = 0;
+    for (auto* resizer : Zones<TdxColumnResizerHotZone>(*viewInfo)) {
+      if (resizer->Side() == TdxColumnResizerSide::Middle) ++middles;
+      if (resizer->Visible()) ++visible;
+    }
+    EXPECT_EQ(middles, equal ? 0 : 1);
+    EXPECT_EQ(visible, equal ? 2 : 3);  // the inner edges, and the middle of an uneven gap
+  }
+}
+
+TEST_F(RulerTest, ParagraphMarkersInACellAreShiftedByItsIndent) {
+  Owner.Paragraph.LeftIndent = 720;
+  auto plainHolder = MakeRuler<TdxHorizontalRulerControl>();
+  const int32_t plain = Zones<TdxLeftBottomHotZone>(*plainHolder->ViewInfo()).at(0)->Bounds().Left;
+  Owner.Place.HasTableCell = true;
+  Owner.Place.Table.CellIndent = 90;  // the cell's and its enclosing cell's text indents
+  Owner.Place.Table.AlignedPositions = {0, 600, 1200};
+  auto cellHolder = MakeRuler<TdxHorizontalRulerControl>();
+  auto& ruler = *cellHolder;
+  EXPECT_EQ(Zones<TdxLeftBottomHotZone>(*ruler.ViewInfo()).at(0)->Bounds().Left, plain + 90);
+  // A border moves between its neighbours only.
+  auto borders = Zones<TdxTableHotZone>(*ruler.ViewInfo());
+  ASSERT_EQ(borders.size(), 2u);
+  TdxTableHotZone* middle = borders[0];
+  const TRect bounds = middle->Bounds();
+  const TPoint press = Pixels(ruler, bounds.Left + bounds.Width() / 2, bounds.Top + 1);
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, true});
+  ruler.MouseMove({TdxRulerMouseButton::Left, {press.X + 400, press.Y}, true});
+  EXPECT_LT(middle->NewValue(), ruler.HorizontalViewInfo()->GetTableAlignedPosition(2));
+  ruler.MouseUp({TdxRulerMouseButton::Left, {press.X + 400, press.Y}, true});
+  ASSERT_EQ(RulerCalls().size(), 1u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeTableVirtualColumnRight);
+  EXPECT_EQ(RulerCalls()[0].A, 1);
+}
+
 }  // namespace

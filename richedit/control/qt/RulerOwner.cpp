@@ -312,6 +312,7 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
     }
     APainter.restore();
   };
+  ApplyVisibility();
   if (TdxInnerRichEditControl* inner = FControl->InnerControl()) {
     FSelectionToken = inner->SelectionChanged.Subscribe([this] { UpdateRulers(); });
     FContentToken =
@@ -337,8 +338,33 @@ void TdxRichEditRulerHost::UpdateRulers() {
 }
 
 void TdxRichEditRulerHost::ResetRulers() {
+  ApplyVisibility();
   FHorizontalRuler->Reset();
   FVerticalRuler->Reset();
+}
+
+void TdxRichEditRulerHost::ApplyVisibility() {
+  TdxInnerRichEditControl* inner = FControl->InnerControl();
+  TdxRichEditControlOptionsBase* options = inner ? inner->Options() : nullptr;
+  // Auto: the horizontal ruler always, the vertical one only where pages have a height.
+  auto visible = [](const TdxRulerOptions* AOptions, bool AAuto) {
+    if (!AOptions) return AAuto;
+    switch (AOptions->Visibility()) {
+      case TdxRichEditRulerVisibility::Visible:
+        return true;
+      case TdxRichEditRulerVisibility::Hidden:
+        return false;
+      default:
+        return AAuto;
+    }
+  };
+  const bool horizontal = visible(options ? options->HorizontalRuler() : nullptr, true);
+  const bool vertical = visible(options ? options->VerticalRuler() : nullptr,
+                                FControl->ActiveViewType() == TdxRichEditViewType::PrintLayout);
+  FHorizontalRuler->Ruler().SetRulerVisible(horizontal);
+  FVerticalRuler->Ruler().SetRulerVisible(vertical);
+  FHorizontalRuler->setVisible(horizontal);
+  FVerticalRuler->setVisible(vertical);
 }
 
 void TdxRichEditRulerHost::ShowLine(bool AHorizontal, bool AVisible, int32_t ARulerPosition) {

@@ -80,9 +80,12 @@ class TdxRichEditRulerHost {
   TdxVerticalRulerWidget* VerticalRuler() const { return FVerticalRuler; }
   // After a caret move: the rulers whose place changed are rebuilt.
   void UpdateRulers();
+  // Also shows or hides the rulers by their options' visibility (Auto: the vertical ruler only
+  // in the print layout view).
   void ResetRulers();
 
  private:
+  void ApplyVisibility();
   void ShowLine(bool AHorizontal, bool AVisible, int32_t ARulerPosition);
 
   TdxRichEditControlBase* FControl;  // not owned

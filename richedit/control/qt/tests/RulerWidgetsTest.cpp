@@ -105,6 +105,29 @@ TEST_F(RulerWidgetsTest, DraggingTheRightIndentShowsTheLineAndRunsTheCommand) {
   EXPECT_FALSE(lines.back().first);  // hidden again at the end
 }
 
+TEST_F(RulerWidgetsTest, TheCopyLeftBehindByADragIsDrawnLighter) {
+  TdxHorizontalRulerWidget widget(&Owner, nullptr);
+  widget.resize(900, 40);
+  widget.show();
+  QApplication::processEvents();
+  TdxTabHotZone* tab = nullptr;
+  for (const auto& zone : widget.HorizontalRuler().ViewInfo()->HotZones())
+    if (auto* candidate = dynamic_cast<TdxTabHotZone*>(zone.get())) tab = candidate;
+  ASSERT_NE(tab, nullptr);
+  const TRect glyph = tab->DisplayBounds();
+  const QPoint press(glyph.Left + 3, glyph.Bottom - 1);
+  Mouse(&widget, QEvent::MouseButtonPress, press, Qt::LeftButton);
+  Mouse(&widget, QEvent::MouseMove, press + QPoint(150, 0), Qt::LeftButton);
+  const QImage image = widget.grab().toImage();
+  const QColor text = widget.palette().color(QPalette::WindowText);
+  auto lighter = [](int AValue) { return static_cast<int>(255 - 0.33 * (255 - AValue)); };
+  const QColor disabled(lighter(text.red()), lighter(text.green()), lighter(text.blue()));
+  // The old place shows the lighter copy, the new one the marker itself.
+  EXPECT_GT(CountColor(image, disabled, glyph.Top, glyph.Bottom, glyph.Left, glyph.Right), 4);
+  EXPECT_EQ(CountColor(image, text, glyph.Top, glyph.Bottom, glyph.Left, glyph.Right), 0);
+  Mouse(&widget, QEvent::MouseButtonRelease, press + QPoint(150, 0), Qt::NoButton);
+}
+
 TEST_F(RulerWidgetsTest, VerticalRulerPaintsRowMarkersAndNoMarginMarkers) {
   Owner.Place.HasTableCell = true;
   Owner.Place.Table.RowAnchorPositions = {600, 900, 1200};
@@ -126,6 +149,7 @@ TEST_F(RulerWidgetsTest, VerticalRulerPaintsRowMarkersAndNoMarginMarkers) {
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
@@ -225,6 +249,21 @@ TEST_F(RulerHostTest, RulersFollowTheEditorsCaretAndDrawTheDragLine) {
   ASSERT_EQ(RulerCalls().size(), 1u);
   EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeParagraphRightIndent);
   EXPECT_GT(RulerCalls()[0].A, 0);
+}
+
+TEST_F(RulerHostTest, RulerOptionsHideTheRulersAndDraftHasNoVerticalRuler) {
+  TdxRichEditControlOptionsBase& options = *Control->InnerControl()->Options();
+  EXPECT_TRUE(Host->HorizontalRuler()->isVisible());
+  EXPECT_TRUE(Host->VerticalRuler()->isVisible());
+  options.HorizontalRuler()->SetVisibility(TdxRichEditRulerVisibility::Hidden);
+  Host->ResetRulers();
+  EXPECT_FALSE(Host->HorizontalRuler()->isVisible());
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  Host->ResetRulers();
+  EXPECT_FALSE(Host->VerticalRuler()->isVisible());
+  options.VerticalRuler()->SetVisibility(TdxRichEditRulerVisibility::Visible);
+  Host->ResetRulers();
+  EXPECT_TRUE(Host->VerticalRuler()->isVisible());
 }
 
 }  // namespace

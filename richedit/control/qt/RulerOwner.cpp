@@ -332,6 +332,12 @@ TdxRichEditRulerHost::~TdxRichEditRulerHost() {
   }
 }
 
+void TdxRichEditRulerHost::SetTickMarkFontSettings(const TdxRulerTickMarkFontSettings& AValue) {
+  FOwner.SetTickMarkFont(AValue.CreateFont(1, 1));
+  FHorizontalRuler->SetTickMarkFontSettings(AValue);
+  FVerticalRuler->SetTickMarkFontSettings(AValue);
+}
+
 void TdxRichEditRulerHost::UpdateRulers() {
   if (FHorizontalRuler->Ruler().NeedsUpdate()) FHorizontalRuler->Reset();
   if (FVerticalRuler->Ruler().NeedsUpdate()) FVerticalRuler->Reset();

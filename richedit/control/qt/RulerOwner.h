@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "richedit/control/RulerViewInfo.h"
+#include "richedit/control/qt/RulerPainters.h"
 #include "richedit/layout/TabsController.h"
 
 class TdxCaretPosition;
@@ -78,6 +79,8 @@ class TdxRichEditRulerHost {
   TdxRichEditRulerOwner& Owner() { return FOwner; }
   TdxHorizontalRulerWidget* HorizontalRuler() const { return FHorizontalRuler; }
   TdxVerticalRulerWidget* VerticalRuler() const { return FVerticalRuler; }
+  // The scale's font for both rulers and for measuring their numbers.
+  void SetTickMarkFontSettings(const TdxRulerTickMarkFontSettings& AValue);
   // After a caret move: the rulers whose place changed are rebuilt.
   void UpdateRulers();
   // Also shows or hides the rulers by their options' visibility (Auto: the vertical ruler only

@@ -51,6 +51,12 @@ void TdxRulerWidget::RecreatePainter() {
   update();
 }
 
+void TdxRulerWidget::SetScaleFactor(int32_t ANumerator, int32_t ADenominator) {
+  if (!FRuler) return;
+  FRuler->SetScaleFactor(ANumerator, ADenominator);
+  RecreatePainter();
+}
+
 void TdxRulerWidget::Reset() {
   if (!FRuler) return;
   FRuler->Reset();

@@ -21,6 +21,8 @@ class TdxRulerWidget : public QWidget {
   QFont TickMarkFont() const { return FTickMarkFont; }
   // Rebuilds the geometry and the painter (look, palette or scale changed).
   void RecreatePainter();
+  // The window's scale (150 % is 3 / 2): paddings, glyphs and the tick font grow with it.
+  void SetScaleFactor(int32_t ANumerator, int32_t ADenominator);
   void Reset();
 
   // Shown at a page-relative layout position, or hidden.

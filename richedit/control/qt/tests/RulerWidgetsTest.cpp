@@ -128,6 +128,21 @@ TEST_F(RulerWidgetsTest, TheCopyLeftBehindByADragIsDrawnLighter) {
   Mouse(&widget, QEvent::MouseButtonRelease, press + QPoint(150, 0), Qt::NoButton);
 }
 
+TEST_F(RulerWidgetsTest, AScaledWindowGrowsTheRulerAndItsFont) {
+  TdxHorizontalRulerWidget widget(&Owner, nullptr);
+  widget.resize(900, 40);
+  const int height = widget.height();
+  const qreal points = widget.TickMarkFont().pointSizeF();
+  EXPECT_EQ(points, 7);
+  widget.SetScaleFactor(3, 2);
+  EXPECT_GT(widget.height(), height);
+  EXPECT_EQ(widget.TickMarkFont().pointSizeF(), 10.5);
+  TdxRulerTickMarkFontSettings settings;
+  settings.PointSize = 9;
+  widget.SetTickMarkFontSettings(settings);
+  EXPECT_EQ(widget.TickMarkFont().pointSizeF(), 13.5);
+}
+
 TEST_F(RulerWidgetsTest, VerticalRulerPaintsRowMarkersAndNoMarginMarkers) {
   Owner.Place.HasTableCell = true;
   Owner.Place.Table.RowAnchorPositions = {600, 900, 1200};

@@ -9,22 +9,22 @@
 
 namespace {
 
-int32_t TruncF(float AValue) { return static_cast<int32_t>(std::trunc(AValue)); }
+int32_t RulerTruncF(float AValue) { return static_cast<int32_t>(std::trunc(AValue)); }
 
-void RunValueCommand(TdxRulerControlBase* AControl, TdxControlCommandRole ARole, int32_t AValue) {
+void RunRulerValueCommand(TdxRulerControlBase* AControl, TdxControlCommandRole ARole, int32_t AValue) {
   AControl->ExecuteRoleCommand(ARole, [AValue](TdxControlCommand& ACommand) {
     if (auto* command = dynamic_cast<IdxRulerValueCommand*>(&ACommand)) command->SetValue(AValue);
   });
 }
 
-void RunTabCommand(TdxRulerControlBase* AControl, TdxControlCommandRole ARole, const TdxTabInfo& ATab) {
+void RunRulerTabCommand(TdxRulerControlBase* AControl, TdxControlCommandRole ARole, const TdxTabInfo& ATab) {
   AControl->ExecuteRoleCommand(ARole, [&ATab](TdxControlCommand& ACommand) {
     if (auto* command = dynamic_cast<IdxRulerTabCommand*>(&ACommand)) command->SetTabInfo(ATab);
   });
 }
 
-void RunTableCommand(TdxRulerControlBase* AControl, TdxControlCommandRole ARole, int32_t AIndex,
-                     int32_t AValue) {
+void RunRulerTableCommand(TdxRulerControlBase* AControl, TdxControlCommandRole ARole, int32_t AIndex,
+                          int32_t AValue) {
   AControl->ExecuteRoleCommand(ARole, [AIndex, AValue](TdxControlCommand& ACommand) {
     if (auto* command = dynamic_cast<IdxRulerTableCommand*>(&ACommand))
       command->SetTableArguments(AIndex, AValue);
@@ -78,7 +78,7 @@ TSize TdxHorizontalRulerHotZone::HotZoneSize() const {
 }
 
 int32_t TdxHorizontalRulerHotZone::GetActiveAreaOffset(int32_t AX) const {
-  return TruncF((static_cast<float>(AX) - ViewInfo().CurrentActiveArea().Left) / FControl->ZoomFactor());
+  return RulerTruncF((static_cast<float>(AX) - ViewInfo().CurrentActiveArea().Left) / FControl->ZoomFactor());
 }
 
 int32_t TdxHorizontalRulerHotZone::GetVisualFeedbackValue(const TPoint& APosition,
@@ -86,7 +86,7 @@ int32_t TdxHorizontalRulerHotZone::GetVisualFeedbackValue(const TPoint& APositio
   if (!APage.Resolved) return 0;
   const auto& areas = ViewInfo().ActiveAreaCollection();
   const float left = areas.empty() ? 0 : areas.front().Left;
-  return TruncF((static_cast<float>(APosition.X) - left) / FControl->ZoomFactor()) +
+  return RulerTruncF((static_cast<float>(APosition.X) - left) / FControl->ZoomFactor()) +
          APage.PageClientBounds.Left;
 }
 
@@ -151,8 +151,8 @@ void TdxTabHotZone::Commit(const TPoint& APosition) {
   const TdxTabInfo newTab = FTabInfo;
   const bool inRuler = IsInRuler(APosition);
   control->Owner()->BeginRulerEdit();
-  RunTabCommand(control, TdxControlCommandRole::DeleteTabAtParagraph, oldTab);
-  if (inRuler) RunTabCommand(control, TdxControlCommandRole::InsertTabToParagraph, newTab);
+  RunRulerTabCommand(control, TdxControlCommandRole::DeleteTabAtParagraph, oldTab);
+  if (inRuler) RunRulerTabCommand(control, TdxControlCommandRole::InsertTabToParagraph, newTab);
   control->Owner()->EndRulerEdit();
   control->Reset();
 }
@@ -208,7 +208,8 @@ TRect TdxFirstLineIndentHotZone::CalculateBounds(const TRect& AAnchor) const {
 }
 
 void TdxFirstLineIndentHotZone::Commit(const TPoint&) {
-  RunValueCommand(FControl, TdxControlCommandRole::ChangeParagraphFirstLineIndent, FNewIndent - FLeftIndent);
+  RunRulerValueCommand(FControl, TdxControlCommandRole::ChangeParagraphFirstLineIndent,
+                       FNewIndent - FLeftIndent);
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxFirstLineIndentHotZone::CreateEmptyClone() const {
@@ -254,9 +255,9 @@ void TdxLeftIndentHotZone::OnMove(const TPoint& APosition) {
 void TdxLeftIndentHotZone::Commit(const TPoint&) {
   // The first line keeps its place on the page while the rest of the paragraph moves.
   FControl->Owner()->BeginRulerEdit();
-  RunValueCommand(FControl, TdxControlCommandRole::ChangeParagraphFirstLineIndent,
-                  FFirstLineIndent + FIndent - FNewIndent);
-  RunValueCommand(FControl, TdxControlCommandRole::ChangeParagraphLeftIndent, FNewIndent);
+  RunRulerValueCommand(FControl, TdxControlCommandRole::ChangeParagraphFirstLineIndent,
+                       FFirstLineIndent + FIndent - FNewIndent);
+  RunRulerValueCommand(FControl, TdxControlCommandRole::ChangeParagraphLeftIndent, FNewIndent);
   FControl->Owner()->EndRulerEdit();
 }
 
@@ -308,7 +309,7 @@ void TdxLeftBottomHotZone::OnMove(const TPoint& APosition) {
 }
 
 void TdxLeftBottomHotZone::Commit(const TPoint&) {
-  RunValueCommand(FControl, TdxControlCommandRole::ChangeParagraphLeftIndent, FNewIndent);
+  RunRulerValueCommand(FControl, TdxControlCommandRole::ChangeParagraphLeftIndent, FNewIndent);
 }
 
 void TdxLeftBottomHotZone::AddFakeHotZone() {
@@ -352,7 +353,7 @@ void TdxRightIndentHotZone::SetNewValue(int32_t AValue) {
 }
 
 void TdxRightIndentHotZone::Commit(const TPoint&) {
-  RunValueCommand(FControl, TdxControlCommandRole::ChangeParagraphRightIndent, FNewIndent);
+  RunRulerValueCommand(FControl, TdxControlCommandRole::ChangeParagraphRightIndent, FNewIndent);
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxRightIndentHotZone::CreateEmptyClone() const {
@@ -469,12 +470,12 @@ int32_t TdxColumnResizerHotZone::GetOffset(const TPoint& APosition) const {
                                     : areas[index].Right;
   const float delta =
       FSide == TdxColumnResizerSide::Left || FSide == TdxColumnResizerSide::Right ? (edge - x) : (x - edge);
-  return FControl->Owner()->ToModelUnits(TruncF(delta / zoom));
+  return FControl->Owner()->ToModelUnits(RulerTruncF(delta / zoom));
 }
 
 namespace {
 
-TdxControlCommandRole ColumnRole(TdxColumnResizerSide ASide, bool AEqualWidth) {
+TdxControlCommandRole RulerColumnRole(TdxColumnResizerSide ASide, bool AEqualWidth) {
   switch (ASide) {
     case TdxColumnResizerSide::Left:
       return AEqualWidth ? TdxControlCommandRole::ChangeWidthEqualWidthColumnsByLeft
@@ -488,10 +489,10 @@ TdxControlCommandRole ColumnRole(TdxColumnResizerSide ASide, bool AEqualWidth) {
 }
 
 // Makes the section command of ARole over AProperties; none without a registered class.
-std::unique_ptr<TdxControlCommand> MakeSectionCommand(TdxRulerControlBase* AControl,
-                                                      TdxControlCommandRole ARole, int32_t AOffset,
-                                                      int32_t AColumnIndex,
-                                                      TdxRulerSectionProperties* AProperties) {
+std::unique_ptr<TdxControlCommand> MakeRulerSectionCommand(TdxRulerControlBase* AControl,
+                                                           TdxControlCommandRole ARole, int32_t AOffset,
+                                                           int32_t AColumnIndex,
+                                                           TdxRulerSectionProperties* AProperties) {
   std::unique_ptr<TdxControlCommand> command = AControl->CreateRoleCommand(ARole);
   auto* section = dynamic_cast<IdxRulerSectionCommand*>(command.get());
   if (!section) return nullptr;
@@ -503,8 +504,8 @@ std::unique_ptr<TdxControlCommand> MakeSectionCommand(TdxRulerControlBase* ACont
 
 bool TdxColumnResizerHotZone::PreviewSectionProperties(const TPoint& APosition) {
   TdxHorizontalRulerViewInfo& viewInfo = ViewInfo();
-  auto command = MakeSectionCommand(FControl, ColumnRole(FSide, viewInfo.IsEqualWidthColumns()),
-                                    GetOffset(APosition), FColumnIndex, &viewInfo.SectionProperties());
+  auto command = MakeRulerSectionCommand(FControl, RulerColumnRole(FSide, viewInfo.IsEqualWidthColumns()),
+                                         GetOffset(APosition), FColumnIndex, &viewInfo.SectionProperties());
   auto* section = dynamic_cast<IdxRulerSectionCommand*>(command.get());
   return section && section->GetNewSection(viewInfo.SectionProperties());
 }
@@ -518,8 +519,8 @@ void TdxColumnResizerHotZone::OnMove(const TPoint& APosition) {
 
 void TdxColumnResizerHotZone::Commit(const TPoint& APosition) {
   TdxHorizontalRulerViewInfo& viewInfo = ViewInfo();
-  auto command = MakeSectionCommand(FControl, ColumnRole(FSide, viewInfo.IsEqualWidthColumns()),
-                                    GetOffset(APosition), FColumnIndex, &viewInfo.SectionProperties());
+  auto command = MakeRulerSectionCommand(FControl, RulerColumnRole(FSide, viewInfo.IsEqualWidthColumns()),
+                                         GetOffset(APosition), FColumnIndex, &viewInfo.SectionProperties());
   if (command) command->Execute();
   if (FControl->Owner()->CaretPlace().Resolved) FControl->Reset();
 }
@@ -543,12 +544,12 @@ int32_t TdxColumnResizerHotZone::GetVisualFeedbackValue(const TPoint& APosition,
   switch (FSide) {
     case TdxColumnResizerSide::Left:
       if (index == 0) return FControl->Owner()->ToLayoutUnits(viewInfo.SectionProperties().LeftMargin);
-      return TruncF((areas[index].Left - left0) / zoom) + pageLeft;
+      return RulerTruncF((areas[index].Left - left0) / zoom) + pageLeft;
     case TdxColumnResizerSide::Right:
-      return TruncF((areas[index].Right - left0) / zoom) + pageLeft;
+      return RulerTruncF((areas[index].Right - left0) / zoom) + pageLeft;
     default: {
       const float next = index + 1 < areas.size() ? areas[index + 1].Left : areas[index].Right;
-      return TruncF(((areas[index].Right + next) / 2 - left0) / zoom) + pageLeft;
+      return RulerTruncF(((areas[index].Right + next) / 2 - left0) / zoom) + pageLeft;
     }
   }
 }
@@ -586,8 +587,8 @@ void TdxTableLeftBorderHotZone::OnMove(const TPoint& APosition) {
 void TdxTableLeftBorderHotZone::Commit(const TPoint&) {
   const TdxRulerTableInfo* table = ViewInfo().TableCellViewInfo();
   const int32_t parent = table ? table->ParentCellIndent : 0;
-  RunTableCommand(FControl, TdxControlCommandRole::ChangeTableIndent, FBorderIndex,
-                  FControl->Owner()->ToModelUnits(GetActiveAreaOffset(FNewValue) - parent));
+  RunRulerTableCommand(FControl, TdxControlCommandRole::ChangeTableIndent, FBorderIndex,
+                       FControl->Owner()->ToModelUnits(GetActiveAreaOffset(FNewValue) - parent));
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxTableLeftBorderHotZone::CreateEmptyClone() const {
@@ -598,8 +599,8 @@ std::shared_ptr<TdxRulerHotZone> TdxTableLeftBorderHotZone::CreateEmptyClone() c
 void TdxTableHotZone::Commit(const TPoint&) {
   const TdxRulerTableInfo* table = ViewInfo().TableCellViewInfo();
   const int32_t parent = table ? table->ParentCellIndent : 0;
-  RunTableCommand(FControl, TdxControlCommandRole::ChangeTableVirtualColumnRight, FBorderIndex,
-                  FControl->Owner()->ToModelUnits(GetActiveAreaOffset(FNewValue) - parent));
+  RunRulerTableCommand(FControl, TdxControlCommandRole::ChangeTableVirtualColumnRight, FBorderIndex,
+                       FControl->Owner()->ToModelUnits(GetActiveAreaOffset(FNewValue) - parent));
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxTableHotZone::CreateEmptyClone() const {
@@ -619,8 +620,8 @@ TdxVerticalRulerViewInfo& TdxVerticalRulerHotZone::ViewInfo() const {
 int32_t TdxVerticalRulerHotZone::GetVisualFeedbackValue(const TPoint& APosition,
                                                         const TdxRulerCaretPlace& APage) const {
   if (!APage.Resolved) return 0;
-  return TruncF((static_cast<float>(APosition.Y) - ViewInfo().CurrentActiveArea().Top) /
-                FControl->ZoomFactor()) +
+  return RulerTruncF((static_cast<float>(APosition.Y) - ViewInfo().CurrentActiveArea().Top) /
+                     FControl->ZoomFactor()) +
          APage.PageClientBounds.Top;
 }
 
@@ -634,15 +635,15 @@ int32_t TdxSectionResizerHotZone::GetOffset(const TPoint& APosition) const {
   const TRectF& area = ViewInfo().CurrentActiveArea();
   const float edge = FTop ? area.Top : area.Bottom;
   return FControl->Owner()->ToModelUnits(
-      TruncF((edge - static_cast<float>(APosition.Y)) / FControl->ZoomFactor()));
+      RulerTruncF((edge - static_cast<float>(APosition.Y)) / FControl->ZoomFactor()));
 }
 
 bool TdxSectionResizerHotZone::PreviewSectionProperties(const TPoint& APosition) {
   TdxVerticalRulerViewInfo& viewInfo = ViewInfo();
-  auto command = MakeSectionCommand(FControl,
-                                    FTop ? TdxControlCommandRole::ChangeSectionHeightByTop
-                                         : TdxControlCommandRole::ChangeSectionHeightByBottom,
-                                    GetOffset(APosition), 0, &viewInfo.SectionProperties());
+  auto command = MakeRulerSectionCommand(FControl,
+                                         FTop ? TdxControlCommandRole::ChangeSectionHeightByTop
+                                              : TdxControlCommandRole::ChangeSectionHeightByBottom,
+                                         GetOffset(APosition), 0, &viewInfo.SectionProperties());
   auto* section = dynamic_cast<IdxRulerSectionCommand*>(command.get());
   return section && section->GetNewSection(viewInfo.SectionProperties());
 }
@@ -657,10 +658,10 @@ void TdxSectionResizerHotZone::OnMove(const TPoint& APosition) {
 
 void TdxSectionResizerHotZone::Commit(const TPoint& APosition) {
   TdxVerticalRulerViewInfo& viewInfo = ViewInfo();
-  auto command = MakeSectionCommand(FControl,
-                                    FTop ? TdxControlCommandRole::ChangeSectionHeightByTop
-                                         : TdxControlCommandRole::ChangeSectionHeightByBottom,
-                                    GetOffset(APosition), 0, &viewInfo.SectionProperties());
+  auto command = MakeRulerSectionCommand(FControl,
+                                         FTop ? TdxControlCommandRole::ChangeSectionHeightByTop
+                                              : TdxControlCommandRole::ChangeSectionHeightByBottom,
+                                         GetOffset(APosition), 0, &viewInfo.SectionProperties());
   if (command) command->Execute();
 }
 
@@ -708,14 +709,15 @@ void TdxVerticalTableHotZone::Commit(const TPoint& APosition) {
       1, static_cast<int32_t>(
              platform::RoundHalfEven(owner.ToLayoutUnits(owner.DocumentsToModelUnits(300)) / 72.0)));
   const int32_t height =
-      std::max(TruncF(static_cast<float>(APosition.Y) / FControl->ZoomFactor()) - top, onePoint);
-  RunTableCommand(FControl, TdxControlCommandRole::ChangeTableRowHeight, row, owner.ToModelUnits(height));
+      std::max(RulerTruncF(static_cast<float>(APosition.Y) / FControl->ZoomFactor()) - top, onePoint);
+  RunRulerTableCommand(FControl, TdxControlCommandRole::ChangeTableRowHeight, row,
+                       owner.ToModelUnits(height));
 }
 
 int32_t TdxVerticalTableHotZone::GetVisualFeedbackValue(const TPoint& APosition,
                                                         const TdxRulerCaretPlace& APage) const {
   if (!APage.Resolved) return 0;
-  return TruncF(static_cast<float>(APosition.Y) / FControl->ZoomFactor());
+  return RulerTruncF(static_cast<float>(APosition.Y) / FControl->ZoomFactor());
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxVerticalTableHotZone::CreateEmptyClone() const {

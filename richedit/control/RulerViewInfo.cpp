@@ -14,18 +14,19 @@ namespace {
 // A page wider or taller than this (documents, 1/300 inch: 50 inches) is measured to it.
 constexpr int32_t RulerMaxPageExtentDocuments = 15000;
 
-int32_t RoundEven(double AValue) { return static_cast<int32_t>(platform::RoundHalfEven(AValue)); }
+int32_t RulerRoundEven(double AValue) { return static_cast<int32_t>(platform::RoundHalfEven(AValue)); }
 
-TRect RoundRect(const TRectF& ARect) {
-  return {RoundEven(ARect.Left), RoundEven(ARect.Top), RoundEven(ARect.Right), RoundEven(ARect.Bottom)};
+TRect RulerRoundRect(const TRectF& ARect) {
+  return {RulerRoundEven(ARect.Left), RulerRoundEven(ARect.Top), RulerRoundEven(ARect.Right),
+          RulerRoundEven(ARect.Bottom)};
 }
 
-TRectF ToRectF(const TRect& ARect) {
+TRectF RulerToRectF(const TRect& ARect) {
   return {static_cast<float>(ARect.Left), static_cast<float>(ARect.Top), static_cast<float>(ARect.Right),
           static_cast<float>(ARect.Bottom)};
 }
 
-String DecimalText(int32_t AValue) {
+String RulerDecimalText(int32_t AValue) {
   const std::string text = std::to_string(AValue);
   return String(text.begin(), text.end());
 }
@@ -49,9 +50,9 @@ void TdxRulerViewInfoBase::Initialize() {
   FClientBounds = CalculateClientBounds();
   FDisplayClientBounds = ToDisplay(FClientBounds);
   FHalfTickBounds = CalculateHalfTickBounds();
-  FDisplayHalfTickBounds = ToDisplay(ToRectF(RoundRect(FHalfTickBounds)));
+  FDisplayHalfTickBounds = ToDisplay(RulerToRectF(RulerRoundRect(FHalfTickBounds)));
   FQuarterTickBounds = CalculateQuarterTickBounds();
-  FDisplayQuarterTickBounds = ToDisplay(ToRectF(RoundRect(FQuarterTickBounds)));
+  FDisplayQuarterTickBounds = ToDisplay(RulerToRectF(RulerRoundRect(FQuarterTickBounds)));
 }
 
 TRectF TdxRulerViewInfoBase::ToDisplay(const TRectF& ARect) const {
@@ -112,7 +113,7 @@ void TdxRulerViewInfoBase::CalculateTickmarks() {
   AddSubTicks(first - step, step, nearEdge, farEdge);
   for (float position = first; position < farEdge; position += step) {
     const float model = FControl->Owner()->ToModelUnitsF((position - origin) / zoom);
-    const int32_t number = std::abs(RoundEven(FControl->Owner()->ModelUnitsToUnit(model)));
+    const int32_t number = std::abs(RulerRoundEven(FControl->Owner()->ModelUnitsToUnit(model)));
     AddNumberTickmark(number, position);
     AddSubTicks(position, step, nearEdge, farEdge);
   }
@@ -140,7 +141,7 @@ void TdxRulerViewInfoBase::AddTick(const TRectF& ATemplate, bool AHalf, float AP
                                    float AFar) {
   if (!(ANear < APosition && APosition < AFar)) return;
   const TRectF bounds = FControl->Orientation().SetNearPrimaryCoordinate(ATemplate, APosition);
-  const TRectF display = ToDisplay(ToRectF(RoundRect(bounds)));
+  const TRectF display = ToDisplay(RulerToRectF(RulerRoundRect(bounds)));
   if (AHalf)
     FRulerTickmarks.push_back(std::make_unique<TdxRulerTickmarkHalf>(bounds, display));
   else
@@ -169,7 +170,7 @@ bool TdxRulerViewInfoBase::IsNumberTickCrowded() const {
     if (tickmark->RulerTickmarkType() == TdxRulerTickmarkType::Tick)
       sum += orientation.GetPrimaryCoordinateExtent(tickmark->Bounds());
   if (!(sum > 0)) return false;
-  const float extent = orientation.GetPrimaryCoordinateExtent(ToRectF(FClientBounds));
+  const float extent = orientation.GetPrimaryCoordinateExtent(RulerToRectF(FClientBounds));
   return extent / sum < 1.65f;
 }
 
@@ -218,12 +219,12 @@ TRect TdxHorizontalRulerViewInfo::CalculateClientBounds() {
   const int32_t cap = owner.DocumentsToModelUnits(RulerMaxPageExtentDocuments);
   if (owner.ViewType() == TdxRichEditViewType::PrintLayout)
     right = left +
-            RoundEven(static_cast<float>(owner.ToLayoutUnits(std::min(cap, FSectionProperties.PageWidth))) *
-                      zoom);
+            RulerRoundEven(
+                static_cast<float>(owner.ToLayoutUnits(std::min(cap, FSectionProperties.PageWidth))) * zoom);
   else if (owner.ViewType() == TdxRichEditViewType::Draft)
-    right = left + RoundEven(static_cast<float>(owner.ToLayoutUnits(std::min(
-                                 cap, FSectionProperties.PageWidth - FSectionProperties.LeftMargin))) *
-                             zoom);
+    right = left + RulerRoundEven(static_cast<float>(owner.ToLayoutUnits(std::min(
+                                      cap, FSectionProperties.PageWidth - FSectionProperties.LeftMargin))) *
+                                  zoom);
   const int32_t top = FControl->PaddingTop();
   return {left, top, right, top + 2 * FControl->TextPaddingBottom() + FTextSize.cy};
 }
@@ -247,13 +248,13 @@ TRect TdxHorizontalRulerViewInfo::CalculateDefaultTabBounds() const {
 }
 
 void TdxHorizontalRulerViewInfo::AddNumberTickmark(int32_t ANumber, float APosition) {
-  String text = DecimalText(ANumber);
+  String text = RulerDecimalText(ANumber);
   const TSize size = MeasureText(text);
   const float top = static_cast<float>(FClientBounds.Top + FControl->TextPaddingTop());
   const TRectF bounds{APosition - static_cast<float>(size.cx) / 2, top,
                       APosition + static_cast<float>(size.cx) / 2, top + static_cast<float>(size.cy)};
   FRulerTickmarks.push_back(std::make_unique<TdxRulerTickmarkNumber>(
-      bounds, ToDisplay(ToRectF(RoundRect(bounds))), std::move(text)));
+      bounds, ToDisplay(RulerToRectF(RulerRoundRect(bounds))), std::move(text)));
 }
 
 void TdxHorizontalRulerViewInfo::CalculateActiveAreas() {
@@ -310,9 +311,9 @@ void TdxHorizontalRulerViewInfo::CalculateSpaceAreas() {
 }
 
 int32_t TdxHorizontalRulerViewInfo::GetRulerLayoutPosition(int32_t AModelPosition) const {
-  return RoundEven(FControl->ZoomFactor() *
-                       static_cast<float>(FControl->Owner()->ToLayoutUnits(AModelPosition)) +
-                   CurrentActiveArea().Left);
+  return RulerRoundEven(FControl->ZoomFactor() *
+                            static_cast<float>(FControl->Owner()->ToLayoutUnits(AModelPosition)) +
+                        CurrentActiveArea().Left);
 }
 
 int32_t TdxHorizontalRulerViewInfo::GetRulerModelPosition(int32_t ARulerPosition) const {
@@ -321,7 +322,7 @@ int32_t TdxHorizontalRulerViewInfo::GetRulerModelPosition(int32_t ARulerPosition
 }
 
 int32_t TdxHorizontalRulerViewInfo::CellIndent() const {
-  return FHasTable ? RoundEven(static_cast<float>(FTableInfo.CellIndent) * FControl->ZoomFactor()) : 0;
+  return FHasTable ? RulerRoundEven(static_cast<float>(FTableInfo.CellIndent) * FControl->ZoomFactor()) : 0;
 }
 
 int32_t TdxHorizontalRulerViewInfo::GetCellModelPosition(int32_t AX) const {
@@ -385,7 +386,7 @@ void TdxHorizontalRulerViewInfo::CalculateTabs() {
   const TRectF& area = CurrentActiveArea();
   const float zoom = FControl->ZoomFactor();
   const int32_t cellIndent = CellIndent();
-  const int32_t start = RoundEven((static_cast<float>(FClientBounds.Left) - area.Left) / zoom);
+  const int32_t start = RulerRoundEven((static_cast<float>(FClientBounds.Left) - area.Left) / zoom);
   TdxTabInfo tab = owner.GetNextTab(owner.ToModelUnits(start));
   int32_t x = GetRulerLayoutPosition(tab.FPosition) + cellIndent;
   const int32_t height = FClientBounds.Height();
@@ -554,7 +555,7 @@ TRect TdxVerticalRulerViewInfo::CalculateClientBounds() {
   const int32_t extent = owner.ViewType() == TdxRichEditViewType::PrintLayout
                              ? std::min(cap, FSectionProperties.PageHeight)
                              : std::min(cap, FSectionProperties.PageHeight - FSectionProperties.TopMargin);
-  const int32_t h = RoundEven(static_cast<float>(owner.ToLayoutUnits(extent)) * FControl->ZoomFactor());
+  const int32_t h = RulerRoundEven(static_cast<float>(owner.ToLayoutUnits(extent)) * FControl->ZoomFactor());
   const int32_t left = FControl->PaddingTop();
   return {left, 0, left + 2 * FControl->TextPaddingBottom() + FTextSize.cy, h};
 }
@@ -572,13 +573,13 @@ TRectF TdxVerticalRulerViewInfo::CalculateQuarterTickBounds() {
 }
 
 void TdxVerticalRulerViewInfo::AddNumberTickmark(int32_t ANumber, float APosition) {
-  String text = DecimalText(ANumber);
+  String text = RulerDecimalText(ANumber);
   const TSize size = MeasureText(text);
   const float left = static_cast<float>(FClientBounds.Left + FControl->TextPaddingBottom());
   const TRectF bounds{left, APosition - static_cast<float>(size.cy) / 2, left + static_cast<float>(size.cy),
                       APosition - static_cast<float>(size.cy) / 2 + static_cast<float>(size.cx)};
   FRulerTickmarks.push_back(std::make_unique<TdxRulerTickmarkNumber>(
-      bounds, ToDisplay(ToRectF(RoundRect(bounds))), std::move(text)));
+      bounds, ToDisplay(RulerToRectF(RulerRoundRect(bounds))), std::move(text)));
 }
 
 void TdxVerticalRulerViewInfo::CalculateActiveAreas() {

@@ -9,9 +9,9 @@
 
 namespace {
 
-QRect ToQRect(const TRect& ARect) { return QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()); }
+QRect RulerToQRect(const TRect& ARect) { return QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()); }
 
-QRect RoundedQRect(const TRectF& ARect) {
+QRect RulerRoundedQRect(const TRectF& ARect) {
   const auto left = static_cast<int32_t>(platform::RoundHalfEven(ARect.Left));
   const auto top = static_cast<int32_t>(platform::RoundHalfEven(ARect.Top));
   const auto right = static_cast<int32_t>(platform::RoundHalfEven(ARect.Right));
@@ -19,10 +19,10 @@ QRect RoundedQRect(const TRectF& ARect) {
   return QRect(left, top, right - left, bottom - top);
 }
 
-QString ToQ(const String& AText) { return QString::fromStdU16String(AText); }
+QString RulerToQString(const String& AText) { return QString::fromStdU16String(AText); }
 
 // A lighter form of a colour for the disabled copies left behind while a marker moves.
-QColor Lightened(QColor AColor) {
+QColor RulerLightened(QColor AColor) {
   auto channel = [](int AValue) { return static_cast<int>(std::trunc(255 - 0.33 * (255 - AValue))); };
   return QColor(channel(AColor.red()), channel(AColor.green()), channel(AColor.blue()));
 }
@@ -39,7 +39,9 @@ QFont TdxRulerTickMarkFontSettings::CreateFont(int32_t AScaleNumerator, int32_t 
 
 TdxColorBasedRulerElementPainter::TdxColorBasedRulerElementPainter(TdxHorizontalRulerControl* ARuler,
                                                                    QColor AElementColor)
-    : FRuler(ARuler), FEnabledElementColor(AElementColor), FDisabledElementColor(Lightened(AElementColor)) {}
+    : FRuler(ARuler),
+      FEnabledElementColor(AElementColor),
+      FDisabledElementColor(RulerLightened(AElementColor)) {}
 
 const QImage* TdxColorBasedRulerElementPainter::GetImage(const TdxRulerHotZone& AHotZone) {
   if (!AHotZone.Visible()) return nullptr;
@@ -184,15 +186,15 @@ void TdxRulerPainterBase::DrawBackground(QPainter& APainter, const QRect& AClien
 }
 
 void TdxRulerPainterBase::DrawClientBackground(QPainter& APainter, const TRect& ARect) const {
-  APainter.fillRect(ToQRect(ARect), InactiveAreaColor());
+  APainter.fillRect(RulerToQRect(ARect), InactiveAreaColor());
 }
 
 void TdxRulerPainterBase::DrawActiveArea(QPainter& APainter, const TRectF& ARect) const {
-  APainter.fillRect(RoundedQRect(ARect), ActiveAreaColor());
+  APainter.fillRect(RulerRoundedQRect(ARect), ActiveAreaColor());
 }
 
 void TdxRulerPainterBase::DrawSpaceArea(QPainter& APainter, const TRectF& ARect) const {
-  APainter.fillRect(RoundedQRect(ARect), ControlColor());
+  APainter.fillRect(RulerRoundedQRect(ARect), ControlColor());
 }
 
 // TdxHorizontalRulerColorBasedPainter
@@ -229,7 +231,7 @@ void TdxHorizontalRulerColorBasedPainter::DrawRulerBody(QPainter& APainter) {
     const TRectF& display = tickmark->DisplayBounds();
     if (auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tickmark.get())) {
       APainter.drawText(QPointF(display.Left, display.Top + QFontMetricsF(FTickMarkFont).ascent()),
-                        ToQ(number->Number()));
+                        RulerToQString(number->Number()));
       continue;
     }
     const QImage& image =
@@ -242,14 +244,14 @@ void TdxHorizontalRulerColorBasedPainter::DrawRulerBody(QPainter& APainter) {
     APainter.drawImage(QPoint(tab.Left, tab.Top), FDefaultTabImage);
   for (const auto& zone : viewInfo.HotZones())
     if (const QImage* image = FElementPainter->GetImage(*zone))
-      APainter.drawImage(ToQRect(zone->DisplayBounds()), *image);
+      APainter.drawImage(RulerToQRect(zone->DisplayBounds()), *image);
 }
 
 void TdxHorizontalRulerColorBasedPainter::DrawTabTypeToggle(QPainter& APainter) {
   TdxHorizontalRulerViewInfo* viewInfo = FHorizontalRuler->HorizontalViewInfo();
   if (!viewInfo || !viewInfo->TabTypeToggleHotZone() || !viewInfo->TabTypeToggleBackground()) return;
-  APainter.fillRect(ToQRect(viewInfo->TabTypeToggleBackground()->Bounds()), ControlColor());
-  const QRect frame = ToQRect(viewInfo->TabTypeToggleHotZone()->DisplayBounds()).adjusted(-1, -1, 1, 1);
+  APainter.fillRect(RulerToQRect(viewInfo->TabTypeToggleBackground()->Bounds()), ControlColor());
+  const QRect frame = RulerToQRect(viewInfo->TabTypeToggleHotZone()->DisplayBounds()).adjusted(-1, -1, 1, 1);
   APainter.setPen(QPen(TabTypeToggleBorderColor(), 1));
   APainter.setBrush(ControlColor());
   APainter.drawRect(frame);
@@ -281,12 +283,12 @@ void TdxVerticalRulerColorBasedPainter::Draw(QPainter& APainter) {
     const TRectF& display = tickmark->DisplayBounds();
     if (auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tickmark.get())) {
       // Read from the bottom up: the text turns by 270 degrees about its box.
-      const QRect box = RoundedQRect(display);
+      const QRect box = RulerRoundedQRect(display);
       APainter.save();
       APainter.translate(box.left(), box.bottom() + 1);
       APainter.rotate(270);
       APainter.drawText(QRect(0, 0, box.height(), box.width()), Qt::AlignLeft | Qt::AlignTop,
-                        ToQ(number->Number()));
+                        RulerToQString(number->Number()));
       APainter.restore();
       continue;
     }
@@ -298,6 +300,6 @@ void TdxVerticalRulerColorBasedPainter::Draw(QPainter& APainter) {
   // Only the table rows show; the margins are the edges of the active area.
   for (const auto& zone : viewInfo.HotZones())
     if (zone->Kind() == TdxRulerHotZoneKind::VerticalTable && zone->Visible())
-      APainter.fillRect(ToQRect(zone->DisplayBounds()), TableMarkerColor());
+      APainter.fillRect(RulerToQRect(zone->DisplayBounds()), TableMarkerColor());
   APainter.restore();
 }

@@ -410,7 +410,7 @@ TEST_F(RulerTest, UnresolvedCaretKeepsTheGeometryAndIgnoresPresses) {
 }
 
 // The active areas and markers of a view info, for comparing two of them.
-std::vector<int32_t> Geometry(TdxRulerViewInfoBase& AViewInfo) {
+std::vector<int32_t> RulerGeometry(TdxRulerViewInfoBase& AViewInfo) {
   std::vector<int32_t> values;
   for (const TRectF& area : AViewInfo.ActiveAreaCollection()) {
     values.push_back(static_cast<int32_t>(area.Left));
@@ -451,7 +451,7 @@ TEST_F(RulerTest, MarginDragPreviewsMatchAFreshRulerAtEveryStep) {
     TdxHorizontalRulerControl reference(&fresh, 96, 96);
     reference.SetControlBounds(ruler.ControlBounds());
     reference.Reset();
-    EXPECT_EQ(Geometry(*ruler.ViewInfo()), Geometry(*reference.ViewInfo()));
+    EXPECT_EQ(RulerGeometry(*ruler.ViewInfo()), RulerGeometry(*reference.ViewInfo()));
     EXPECT_GT(ruler.ViewInfo()->SectionProperties().RightMargin, 0);
   }
   ruler.KeyDown(27);

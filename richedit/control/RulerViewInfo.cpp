@@ -586,8 +586,13 @@ void TdxVerticalRulerViewInfo::CalculateActiveAreas() {
   IdxRulerControlOwner& owner = *FControl->Owner();
   const TdxRulerSectionProperties& section = FSectionProperties;
   const float zoom = FControl->ZoomFactor();
-  const int32_t top = owner.ToLayoutUnits(section.TopMargin);
-  const int32_t bottom = owner.ToLayoutUnits(section.PageHeight - section.BottomMargin);
+  int32_t top = owner.ToLayoutUnits(section.TopMargin);
+  int32_t bottom = owner.ToLayoutUnits(section.PageHeight - section.BottomMargin);
+  const TdxRulerCaretPlace& place = FControl->CaretPlace();
+  if (!FIsMainPieceTable && place.HasHeaderFooterArea) {
+    top = place.HeaderFooterArea.Top;
+    bottom = place.HeaderFooterArea.Bottom;
+  }
   const float areaTop = std::ceil(zoom * static_cast<float>(top)) + static_cast<float>(FClientBounds.Left);
   const float height = std::ceil(zoom * static_cast<float>(bottom - top));
   AddActiveArea({static_cast<float>(FClientBounds.Left), areaTop, static_cast<float>(FClientBounds.Right),

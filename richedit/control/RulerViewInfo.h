@@ -70,6 +70,10 @@ struct TdxRulerCaretPlace {
   TRect PageClientBounds;       // of the caret's page view info
   TRect PageTextBounds;         // the page's text rectangle (layout units, unzoomed)
   bool IsMainPieceTable = true;
+  // The caret's header or footer on its page, when the selection is in one (page-relative
+  // layout units): the vertical ruler measures it instead of the body.
+  bool HasHeaderFooterArea = false;
+  TRect HeaderFooterArea;
   bool HasTableCell = false;
   TdxRulerTableInfo Table;
 };

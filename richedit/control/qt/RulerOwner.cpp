@@ -14,6 +14,7 @@
 #include "richedit/layout/LayoutView.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -79,6 +80,18 @@ TdxRulerCaretPlace TdxRichEditRulerOwner::CaretPlace() {
             if (area->Columns()[i] == position.Column()) place.ColumnIndex = i;
         place.ParagraphIndex = CurrentParagraphIndex();
         place.IsMainPieceTable = model->ActivePieceTable() == model->MainPieceTable();
+        if (TdxPage* layoutPage = position.Page(); layoutPage && !place.IsMainPieceTable) {
+          const TdxPageArea* header = layoutPage->Header();
+          const TdxPageArea* footer = layoutPage->Footer();
+          const TdxCustomPieceTable* active = model->ActivePieceTable();
+          const TdxPageArea* area = header && header->PieceTable() == active   ? header
+                                    : footer && footer->PieceTable() == active ? footer
+                                                                               : nullptr;
+          if (area) {
+            place.HasHeaderFooterArea = true;
+            place.HeaderFooterArea = area->Bounds();
+          }
+        }
       },
       [&] { inner->EndDocumentRendering(); });
   return place;

@@ -528,4 +528,19 @@ TEST_F(RulerTest, ParagraphMarkersInACellAreShiftedByItsIndent) {
   EXPECT_EQ(RulerCalls()[0].A, 1);
 }
 
+TEST_F(RulerTest, VerticalRulerMeasuresTheHeaderTheCaretIsIn) {
+  Owner.Place.IsMainPieceTable = false;
+  Owner.Place.HasHeaderFooterArea = true;
+  Owner.Place.HeaderFooterArea = {300, 150, 2250, 450};
+  auto rulerHolder = MakeRuler<TdxVerticalRulerControl>();
+  auto& ruler = *rulerHolder;
+  const TRectF area = ruler.ViewInfo()->ActiveAreaCollection().at(0);
+  const auto shift = static_cast<float>(ruler.ViewInfo()->ClientBounds().Left);
+  EXPECT_EQ(area.Top, 150 + shift);
+  EXPECT_EQ(area.Bottom - area.Top, 300);
+  Owner.Place.IsMainPieceTable = true;  // the body: its margins
+  ruler.Reset();
+  EXPECT_EQ(ruler.ViewInfo()->ActiveAreaCollection().at(0).Top, 300 + shift);
+}
+
 }  // namespace

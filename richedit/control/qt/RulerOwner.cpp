@@ -290,6 +290,8 @@ void TdxRichEditRulerOwner::EndRulerEdit() {
 
 TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWidget* AContainer)
     : FControl(AControl), FOwner(AControl) {
+  // The container's earlier layout (an earlier host's) goes; its widgets stay.
+  delete AContainer->layout();
   auto* grid = new QGridLayout(AContainer);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
@@ -298,6 +300,9 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
   grid->addWidget(FHorizontalRuler, 0, 1);
   grid->addWidget(FVerticalRuler, 1, 0);
   grid->addWidget(AControl, 1, 1);
+  FControlGuard = AControl;
+  FHorizontalGuard = FHorizontalRuler;
+  FVerticalGuard = FVerticalRuler;
   FHorizontalRuler->FeedbackLine = [this](bool AVisible, int32_t, int32_t APosition) {
     ShowLine(true, AVisible, APosition);
   };
@@ -336,6 +341,10 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
 }
 
 TdxRichEditRulerHost::~TdxRichEditRulerHost() {
+  // The rulers ask the host's owner for everything: they go with the host, wherever they sit.
+  delete FHorizontalGuard.data();
+  delete FVerticalGuard.data();
+  if (!FControlGuard) return;
   FControl->FrameOverlay = nullptr;
   if (TdxInnerRichEditControl* inner = FControl->InnerControl()) {
     inner->SelectionChanged.Unsubscribe(FSelectionToken);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
@@ -70,7 +71,7 @@ class TdxVerticalRulerWidget;
 // document, zoom or view change rebuilds both. A drag's line is drawn over the editor's frame.
 class TdxRichEditRulerHost {
  public:
-  // AContainer receives a grid layout with the rulers and the control.
+  // AContainer receives a grid layout (in place of any it had) with the rulers and the control.
   TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWidget* AContainer);
   ~TdxRichEditRulerHost();
   TdxRichEditRulerHost(const TdxRichEditRulerHost&) = delete;
@@ -93,8 +94,12 @@ class TdxRichEditRulerHost {
 
   TdxRichEditControlBase* FControl;  // not owned
   TdxRichEditRulerOwner FOwner;
-  TdxHorizontalRulerWidget* FHorizontalRuler;  // owned by the container
-  TdxVerticalRulerWidget* FVerticalRuler;      // owned by the container
+  TdxHorizontalRulerWidget* FHorizontalRuler;  // in the container; deleted with the host
+  TdxVerticalRulerWidget* FVerticalRuler;      // in the container; deleted with the host
+  // The container may go first, taking the control and the rulers with it.
+  QPointer<QWidget> FControlGuard;
+  QPointer<QWidget> FHorizontalGuard;
+  QPointer<QWidget> FVerticalGuard;
   bool FLineVisible = false;
   bool FLineHorizontal = true;
   int32_t FLinePosition = 0;

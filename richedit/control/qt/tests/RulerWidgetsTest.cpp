@@ -281,4 +281,19 @@ TEST_F(RulerHostTest, RulerOptionsHideTheRulersAndDraftHasNoVerticalRuler) {
   EXPECT_TRUE(Host->VerticalRuler()->isVisible());
 }
 
+TEST_F(RulerHostTest, HostAndContainerGoInEitherOrder) {
+  // The host first: its rulers go with it, the control stays.
+  Host.reset();
+  int32_t rulers = 0;
+  for (QWidget* child : Window->findChildren<QWidget*>())
+    if (dynamic_cast<TdxRulerWidget*>(child)) ++rulers;
+  EXPECT_EQ(rulers, 0);
+  Control->update();
+  QApplication::processEvents();
+  // The container first: the host outlives its control and rulers.
+  Host = std::make_unique<TdxRichEditRulerHost>(Control, Window.get());
+  Window.reset();
+  Host.reset();
+}
+
 }  // namespace

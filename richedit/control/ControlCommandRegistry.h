@@ -77,6 +77,25 @@ enum class TdxControlCommandRole : uint8_t {
   ScrollHorizontallyByPhysicalOffset,  // IdxPhysicalOffsetCommand
   ZoomIn,
   ZoomOut,
+  // The rulers' edits (parameters through richedit/control/RulerCommands.h).
+  ChangeParagraphLeftIndent,       // IdxRulerValueCommand
+  ChangeParagraphRightIndent,      // IdxRulerValueCommand
+  ChangeParagraphFirstLineIndent,  // IdxRulerValueCommand
+  InsertTabToParagraph,            // IdxRulerTabCommand
+  DeleteTabAtParagraph,            // IdxRulerTabCommand
+  ChangeColumnSizeByLeft,          // IdxRulerSectionCommand, as the section roles below
+  ChangeColumnWidth,
+  MoveColumn,
+  ChangeWidthEqualWidthColumnsByLeft,
+  ChangeWidthEqualWidthColumnsByRight,
+  ChangeSectionHeightByTop,
+  ChangeSectionHeightByBottom,
+  ChangeTableRowHeight,           // IdxRulerTableCommand
+  ChangeTableIndent,              // IdxRulerTableCommand
+  ChangeTableVirtualColumnRight,  // IdxRulerTableCommand
+  ShowTabsForm,
+  ShowParagraphForm,
+  ShowPageSetupForm,
   Count
 };
 

@@ -417,6 +417,7 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
     platform::TryFinally([&] { UpdateCaretBounds(); }, [&] { FInnerControl->EndDocumentRendering(); });
   }
   if (FPainter) FPainter->Draw(APainter);
+  if (FrameOverlay) FrameOverlay(APainter);
 }
 
 void TdxRichEditControlBase::UpdateCaretBounds() {

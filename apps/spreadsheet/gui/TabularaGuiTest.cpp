@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/common/testing/TestDisplay.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -130,29 +131,14 @@ class TTabularaGuiTest : public ::testing::Test {
     }
   }
 
-  // Xvfb on the first display number that is free; the socket's appearance says it is ready.
+  // Xvfb on a display number it picks itself (see TestDisplay.h).
   void StartDisplay() {
-    for (int number = 90 + static_cast<int>(QCoreApplication::applicationPid() % 50); number < 400;
-         ++number) {
-      if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
-      Server = std::make_unique<QProcess>();
-      Server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      Server->start(Xvfb,
-                    {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-      QElapsedTimer clock;
-      clock.start();
-      const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-      while (clock.elapsed() < 10000 && Server->state() != QProcess::NotRunning && !QFileInfo::exists(socket))
-        Server->waitForFinished(50);
-      if (Server->state() == QProcess::Running && QFileInfo::exists(socket)) {
-        Display = QStringLiteral(":%1").arg(number);
-        return;
-      }
-      Server->kill();
-      Server->waitForFinished(2000);
-    }
-    FAIL() << "no display could be started";
+    Server = office_testing::StartTestDisplay(
+        Xvfb,
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+        Display);
+    ASSERT_NE(Server, nullptr) << "no display could be started";
   }
 
   QProcessEnvironment Environment() const {

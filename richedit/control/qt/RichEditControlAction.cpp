@@ -349,6 +349,7 @@ void TdxRichEditActionUpdater::Unsubscribe() {
   if (FControl) FControl->removeEventFilter(this);
   disconnect(FDestroyedConnection);
   FUpdateUIToken = 0;
+  FWatched = nullptr;
 }
 
 void TdxRichEditActionUpdater::SetControl(TdxCustomRichEditControl* AControl) {
@@ -359,9 +360,11 @@ void TdxRichEditActionUpdater::SetControl(TdxCustomRichEditControl* AControl) {
     if (AControl->InnerControl() != nullptr)
       FUpdateUIToken = AControl->InnerControl()->UpdateUI.Subscribe([this] { RequestUpdate(); });
     AControl->installEventFilter(this);
+    FWatched = AControl;
     // The inner control dies with the control: forget the subscription before it does.
     FDestroyedConnection = connect(AControl, &QObject::destroyed, this, [this] {
       FUpdateUIToken = 0;
+      FWatched = nullptr;
       RequestUpdate();
     });
   }
@@ -403,7 +406,7 @@ void TdxRichEditActionUpdater::UpdateActions() {
 }
 
 bool TdxRichEditActionUpdater::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == FControl.data()) {
+  if (AWatched != nullptr && AWatched == FWatched) {
     switch (AEvent->type()) {
       case QEvent::FocusIn:
       case QEvent::FocusOut:

@@ -204,6 +204,9 @@ class TdxRichEditActionUpdater : public QObject {
   void Unsubscribe();
 
   QPointer<TdxCustomRichEditControl> FControl;
+  // The watched control as a plain object: its focus events still come while its widget part is
+  // destroyed, when it may no longer be taken as the control.
+  QObject* FWatched = nullptr;
   std::vector<QPointer<TdxRichEditControlAction>> FActions;
   QTimer FTimer;
   uint64_t FUpdateUIToken = 0;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/FormatSettingsScope.h"
@@ -74,6 +76,35 @@ TEST(TdxUniqueItemsCache, DefaultItemIsZeroAndEqualValuesShareAnIndex) {
   EXPECT_NE(&cache.GetItem(1), &probe);
   probe.FTag = 99;
   EXPECT_EQ(cache.GetItem(1).FTag, 0);
+}
+
+// The background formatter interns values while the UI thread does: items interned from
+// several threads at once, across several storage segments, each get one index, and every item
+// read meanwhile stays where it was.
+TEST(TdxUniqueItemsCache, ThreadsInterningAtOnceShareOneIndexPerValue) {
+  TdxTestInfoCache cache;
+  constexpr int32_t kValues = 3000;  // past the first segments of 256, 512 and 1,024 items
+  std::vector<std::thread> threads;
+  std::atomic<int32_t> misread{0};
+  for (int32_t t = 0; t < 4; ++t)
+    threads.emplace_back([&cache, &misread, t] {
+      for (int32_t i = 0; i < kValues; ++i) {
+        // Every thread interns every value, in a different order, with colliding hashes.
+        const int32_t value = 1 + (i * (2 * t + 1)) % kValues;
+        const int32_t index = cache.GetItemIndex(TdxTestInfo(value, value % 97));
+        if (cache.GetItem(index).Value() != value) ++misread;
+        const int32_t count = cache.Count();
+        if (cache.GetItem(count - 1).Value() < 0) ++misread;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(misread.load(), 0);
+  ASSERT_EQ(cache.Count(), kValues + 1);
+  for (int32_t value = 1; value <= kValues; ++value) {
+    const int32_t index = cache.FindItemIndex(TdxTestInfo(value, value % 97));
+    ASSERT_GT(index, 0) << value;
+    EXPECT_EQ(cache.GetItem(index).Value(), value);
+  }
 }
 
 TEST(TdxUniqueItemsCache, EqualItemsResolveToTheNewestOne) {

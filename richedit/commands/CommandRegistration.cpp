@@ -11,6 +11,7 @@
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/MouseSelectionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
 namespace {
@@ -201,6 +202,7 @@ void RegisterRoles() {
   role(TdxControlCommandRole::SelectAll, TdxSelectAllCommand::ClassInfo());
   role(TdxControlCommandRole::DeselectAll, TdxDeselectAllCommand::ClassInfo());
   role(TdxControlCommandRole::FollowHyperlink, TdxFollowHyperlinkCommand::ClassInfo());
+  RegisterMouseSelectionCommands();
 }
 
 }  // namespace

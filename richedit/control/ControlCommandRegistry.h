@@ -49,6 +49,28 @@ class IdxFieldCommand {
   virtual void SetField(const TdxField* AField) = 0;
 };
 
+class IdxLogicalOffsetCommand {
+ public:
+  virtual ~IdxLogicalOffsetCommand() = default;
+  // Layout units of the document, not zoomed.
+  virtual void SetLogicalOffset(int64_t AValue) = 0;
+};
+
+// The range-extending commands of a drag: where the gesture began (the first position of the
+// box under the press), so that whole words, paragraphs or lines stay anchored on it.
+class IdxExtendSelectionCommand {
+ public:
+  virtual ~IdxExtendSelectionCommand() = default;
+  virtual void SetInitialLogPosition(int32_t AValue) = 0;
+};
+
+class IdxZoomCommand {
+ public:
+  virtual ~IdxZoomCommand() = default;
+  // How much the zoom factor changes (0.1 for one wheel notch).
+  virtual void SetDelta(float AValue) = 0;
+};
+
 // The commands the control and its input states make by role rather than by identifier: the
 // inner control's own operations, and the commands of mouse gestures and rulers. Add members at
 // the end; their values are not stored anywhere.
@@ -75,8 +97,9 @@ enum class TdxControlCommandRole : uint8_t {
   ExtendSelectionByLines,
   ScrollVerticallyByPhysicalOffset,    // IdxPhysicalOffsetCommand
   ScrollHorizontallyByPhysicalOffset,  // IdxPhysicalOffsetCommand
-  ZoomIn,
-  ZoomOut,
+  ZoomIn,                              // IdxZoomCommand
+  ZoomOut,                             // IdxZoomCommand
+  ScrollVerticallyByLogicalOffset,     // IdxLogicalOffsetCommand
   Count
 };
 

@@ -1,18 +1,22 @@
 #include "richedit/control/qt/RichEditControlBase.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "platform/ui/QtKeyMap.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
+#include "richedit/control/qt/ScreenMouseSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/FileFormats.h"
@@ -47,6 +51,9 @@ float LayoutUnitsPerInch(TdxDocumentLayoutUnit AUnit) {
 }  // namespace
 
 TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenControl(AParent) {
+  InstallScreenMouseSupport();
+  // The pointer's shape follows what lies under it, buttons held or not.
+  setMouseTracking(true);
   resize(300, 200);
   setAttribute(Qt::WA_InputMethodEnabled);
   FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
@@ -213,18 +220,9 @@ float TdxRichEditControlBase::DpiX() const { return static_cast<float>(logicalDp
 float TdxRichEditControlBase::DpiY() const { return static_cast<float>(logicalDpiY()); }
 
 void TdxRichEditControlBase::SetCursor(TdxRichEditCursor AValue) {
+  if (AValue == FCursor && testAttribute(Qt::WA_SetCursor)) return;
   FCursor = AValue;
-  switch (AValue) {
-    case TdxRichEditCursor::Hand:
-      setCursor(Qt::PointingHandCursor);
-      break;
-    case TdxRichEditCursor::IBeam:
-      setCursor(Qt::IBeamCursor);
-      break;
-    default:
-      setCursor(Qt::ArrowCursor);
-      break;
-  }
+  setCursor(ScreenCursorOf(AValue));
 }
 
 void TdxRichEditControlBase::SetOvertype(bool AValue) {
@@ -557,6 +555,60 @@ void TdxRichEditControlBase::mousePressEvent(QMouseEvent* AEvent) {
   // The click may move the caret: the text typed before it goes in where it was typed.
   FlushPendingTextInput();
   TdxScreenControl::mousePressEvent(AEvent);
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  TMouseButton button;
+  if (!mouse || !MouseButtonOf(AEvent->button(), button)) return;
+  const QPoint at = AEvent->position().toPoint();
+  mouse->SetCursorClientPosition(TPoint{at.x(), at.y()});
+  mouse->MouseDown(button, ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()), at.x(), at.y());
+}
+
+void TdxRichEditControlBase::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  // The controller counts the series itself: the toolkit's double click is one more press.
+  mousePressEvent(AEvent);
+}
+
+void TdxRichEditControlBase::mouseMoveEvent(QMouseEvent* AEvent) {
+  TdxScreenControl::mouseMoveEvent(AEvent);
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  const QPoint at = AEvent->position().toPoint();
+  mouse->SetCursorClientPosition(TPoint{at.x(), at.y()});
+  mouse->MouseMove(ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()), at.x(), at.y());
+}
+
+void TdxRichEditControlBase::mouseReleaseEvent(QMouseEvent* AEvent) {
+  TdxScreenControl::mouseReleaseEvent(AEvent);
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  TMouseButton button;
+  if (!mouse || !MouseButtonOf(AEvent->button(), button)) return;
+  const QPoint at = AEvent->position().toPoint();
+  mouse->MouseUp(button, ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()), at.x(), at.y());
+}
+
+void TdxRichEditControlBase::wheelEvent(QWheelEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) {
+    TdxScreenControl::wheelEvent(AEvent);
+    return;
+  }
+  const QPoint at = AEvent->position().toPoint();
+  const QPoint delta = AEvent->angleDelta();
+  const bool horizontal = delta.y() == 0 && delta.x() != 0;
+  mouse->MouseWheel(ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()),
+                    horizontal ? delta.x() : delta.y(), TPoint{at.x(), at.y()}, horizontal);
+  AEvent->accept();
+  update();
+}
+
+void TdxRichEditControlBase::contextMenuEvent(QContextMenuEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  // The right click's own effect on the caret and the selection; the menu is the popup's.
+  TdxMouseEventArgs args(TdxMouseButtons{TMouseButton::mbRight}, ShiftStateOfMouse(AEvent->modifiers(), {}),
+                         TPoint{AEvent->pos().x(), AEvent->pos().y()});
+  mouse->DoContextPopupCore(args);
+  AEvent->accept();
 }
 
 void TdxRichEditControlBase::changeEvent(QEvent* AEvent) {

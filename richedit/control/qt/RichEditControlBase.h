@@ -147,6 +147,11 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void focusInEvent(QFocusEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 

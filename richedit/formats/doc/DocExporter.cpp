@@ -442,22 +442,27 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   AFib.SetSectionTableSize(size());
   AFib.SetParagraphHeightsOffset(static_cast<int32_t>(writer.Position()));
   WriteNoteTables(writer, AFib, true);
-  const std::pair<TdxDocFieldTable*, void (TdxFileInformationBlock::*)(int32_t)> fieldTables[] = {
-      {&FMainFieldTable, &TdxFileInformationBlock::SetMainDocumentFieldTableOffset},
-      {&FHeadersFootersFieldTable, &TdxFileInformationBlock::SetHeadersFootersFieldTableOffset},
-      {&FFootNotesFieldTable, &TdxFileInformationBlock::SetFootNotesFieldTableOffset},
-      {&FEndNotesFieldTable, &TdxFileInformationBlock::SetEndNotesFieldTableOffset}};
-  const std::array<void (TdxFileInformationBlock::*)(int32_t), 4> fieldSizes = {
-      &TdxFileInformationBlock::SetMainDocumentFieldTableSize,
-      &TdxFileInformationBlock::SetHeadersFootersFieldTableSize,
-      &TdxFileInformationBlock::SetFootNotesFieldTableSize,
-      &TdxFileInformationBlock::SetEndNotesFieldTableSize};
-  for (size_t i = 0; i < std::size(fieldTables); ++i) {
-    if (fieldTables[i].first->Empty()) continue;
+  using FibSetter = void (TdxFileInformationBlock::*)(int32_t);
+  struct FieldTableSlot {
+    TdxDocFieldTable* Table;
+    FibSetter SetOffset;
+    FibSetter SetSize;
+  };
+  const FieldTableSlot fieldTables[] = {
+      {&FMainFieldTable, &TdxFileInformationBlock::SetMainDocumentFieldTableOffset,
+       &TdxFileInformationBlock::SetMainDocumentFieldTableSize},
+      {&FHeadersFootersFieldTable, &TdxFileInformationBlock::SetHeadersFootersFieldTableOffset,
+       &TdxFileInformationBlock::SetHeadersFootersFieldTableSize},
+      {&FFootNotesFieldTable, &TdxFileInformationBlock::SetFootNotesFieldTableOffset,
+       &TdxFileInformationBlock::SetFootNotesFieldTableSize},
+      {&FEndNotesFieldTable, &TdxFileInformationBlock::SetEndNotesFieldTableOffset,
+       &TdxFileInformationBlock::SetEndNotesFieldTableSize}};
+  for (const FieldTableSlot& slot : fieldTables) {
+    if (slot.Table->Empty()) continue;
     mark();
-    fieldTables[i].first->Write(writer);
-    (AFib.*fieldTables[i].second)(offset());
-    (AFib.*fieldSizes[i])(size());
+    slot.Table->Write(writer);
+    (AFib.*slot.SetOffset)(offset());
+    (AFib.*slot.SetSize)(size());
   }
   mark();
   CreateDocumentProperties().Write(writer);

@@ -145,22 +145,53 @@ class DocDocumentInterop : public ::testing::Test {
     InitializeRtfFormat();
     InitializeDocFormat();
   }
+
+  static void LoadRtf(TdxDocumentModel& AModel, const std::string& ARtf) {
+    platform::MemoryStream input(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+    LoadDocumentRtfContent(AModel, input);
+  }
+
+  // LibreOffice's DOC of an RTF text, read here; false when it made none.
+  static bool ReadTheirDoc(const TScratch& AScratch, const std::string& AName, const std::string& ARtf,
+                           TdxDocumentModel& AModel) {
+    const fs::path source = AScratch.Folder / (AName + ".rtf");
+    {
+      std::ofstream out(source, std::ios::binary);
+      out << ARtf;
+    }
+    if (!Convert(AScratch, source, "doc", AScratch.Folder / "out")) return false;
+    const std::vector<uint8_t> file = ReadFile(AScratch.Folder / "out" / (AName + ".doc"));
+    if (file.empty()) return false;
+    platform::MemoryStream stream(file);
+    LoadDocumentDocContent(AModel, stream);
+    return true;
+  }
+
+  // Our DOC of ASource, made DOCX by LibreOffice and read back here; false when it made none.
+  static bool ThroughTheirDocx(const TScratch& AScratch, TdxDocumentModel& ASource, const std::string& AName,
+                               TdxDocumentModel& AReopened) {
+    const fs::path file = AScratch.Folder / (AName + ".doc");
+    {
+      platform::MemoryStream saved;
+      SaveDocumentDocContent(ASource, saved);
+      std::ofstream out(file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(saved.Data().data()),
+                static_cast<std::streamsize>(saved.Size()));
+    }
+    if (!Convert(AScratch, file, "docx", AScratch.Folder / "docx")) return false;
+    const std::vector<uint8_t> docx = ReadFile(AScratch.Folder / "docx" / (AName + ".docx"));
+    if (docx.empty()) return false;
+    platform::MemoryStream theirs(docx);
+    LoadDocumentOpenXmlContent(AReopened, theirs);
+    return true;
+  }
 };
 
 TEST_F(DocDocumentInterop, WeOpenLibreOfficeDocWithItsTextAndStyles) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-open");
-  const fs::path source = scratch.Folder / "styled.rtf";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << kStyledRtf;
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
-  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "styled.doc");
-  ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
-  platform::MemoryStream stream(file);
-  LoadDocumentDocContent(model, stream);
+  ASSERT_TRUE(ReadTheirDoc(scratch, "styled", kStyledRtf, model));
   ExpectStyledDocument(model);
 }
 
@@ -168,25 +199,10 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurDocWithTheSameTextAndStyles) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-save");
   TdxDocumentModel source;
-  {
-    const std::string rtf = kStyledRtf;
-    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    LoadDocumentRtfContent(source, input);
-  }
-  const fs::path file = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
+  LoadRtf(source, kStyledRtf);
   // Back as DOCX, which our reader then opens.
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
   ExpectStyledDocument(reopened);
 }
 
@@ -207,19 +223,8 @@ TEST_F(DocDocumentInterop, LibreOfficeReadsEveryStoryAndSectionOfOurDoc) {
     platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
     LoadDocumentRtfContent(source, input);
   }
-  const fs::path file = scratch.Folder / "stories.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "stories.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "stories", reopened));
 
   ASSERT_EQ(reopened.Sections()->Count(), 2);
   TdxSection& first = *reopened.GetSection(0);
@@ -301,17 +306,8 @@ void ExpectListedDocument(TdxDocumentModel& AModel) {
 TEST_F(DocDocumentInterop, WeReadLibreOfficeListsWithTheirNumbers) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-lists-open");
-  const fs::path source = scratch.Folder / "lists.rtf";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << kListsRtf;
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
-  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "lists.doc");
-  ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
-  platform::MemoryStream stream(file);
-  LoadDocumentDocContent(model, stream);
+  ASSERT_TRUE(ReadTheirDoc(scratch, "lists", kListsRtf, model));
   ExpectListedDocument(model);
 }
 
@@ -319,25 +315,10 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-lists-save");
   TdxDocumentModel source;
-  {
-    const std::string rtf = kListsRtf;
-    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    LoadDocumentRtfContent(source, input);
-  }
+  LoadRtf(source, kListsRtf);
   ExpectListedDocument(source);
-  const fs::path file = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
   ExpectListedDocument(reopened);
 }
 
@@ -388,17 +369,8 @@ void ExpectTabledDocument(TdxDocumentModel& AModel) {
 TEST_F(DocDocumentInterop, WeReadLibreOfficeTablesWithTheirCells) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-tables-open");
-  const fs::path source = scratch.Folder / "tables.rtf";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << kTablesRtf;
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
-  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "tables.doc");
-  ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
-  platform::MemoryStream stream(file);
-  LoadDocumentDocContent(model, stream);
+  ASSERT_TRUE(ReadTheirDoc(scratch, "tables", kTablesRtf, model));
   ExpectTabledDocument(model);
 }
 
@@ -406,25 +378,10 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurTablesWithTheSameCells) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-tables-save");
   TdxDocumentModel source;
-  {
-    const std::string rtf = kTablesRtf;
-    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    LoadDocumentRtfContent(source, input);
-  }
+  LoadRtf(source, kTablesRtf);
   ExpectTabledDocument(source);
-  const fs::path file = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
   ExpectTabledDocument(reopened);
 }
 
@@ -465,17 +422,8 @@ void ExpectFieldedDocument(TdxDocumentModel& AModel) {
 TEST_F(DocDocumentInterop, WeReadLibreOfficeFieldsWithTheirCodesAndResults) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-fields-open");
-  const fs::path source = scratch.Folder / "fields.rtf";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << kFieldsRtf;
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
-  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "fields.doc");
-  ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
-  platform::MemoryStream stream(file);
-  LoadDocumentDocContent(model, stream);
+  ASSERT_TRUE(ReadTheirDoc(scratch, "fields", kFieldsRtf, model));
   ExpectFieldedDocument(model);
 }
 
@@ -483,25 +431,10 @@ TEST_F(DocDocumentInterop, LibreOfficeOpensOurFieldsWithTheSameCodesAndResults) 
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-fields-save");
   TdxDocumentModel source;
-  {
-    const std::string rtf = kFieldsRtf;
-    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    LoadDocumentRtfContent(source, input);
-  }
+  LoadRtf(source, kFieldsRtf);
   ExpectFieldedDocument(source);
-  const fs::path file = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
   ExpectFieldedDocument(reopened);
 }
 
@@ -515,24 +448,9 @@ TEST_F(DocDocumentInterop, LibreOfficeKeepsOurFloatingTableWhereWePutIt) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-floating-save");
   TdxDocumentModel source;
-  {
-    const std::string rtf = kFloatingTableRtf;
-    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    LoadDocumentRtfContent(source, input);
-  }
-  const fs::path file = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
-  ASSERT_FALSE(docx.empty());
+  LoadRtf(source, kFloatingTableRtf);
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
   // It keeps the table floating, as a frame holding the table.
   auto& main = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
   const TdxFloatingObjectAnchorRun* anchor = nullptr;
@@ -616,17 +534,8 @@ void ExpectPictures(TdxDocumentModel& AModel) {
 TEST_F(DocDocumentInterop, WeReadLibreOfficeInlinePictures) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-pictures-open");
-  const fs::path source = scratch.Folder / "pictures.rtf";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << PicturesRtf();
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "out"));
-  const std::vector<uint8_t> file = ReadFile(scratch.Folder / "out" / "pictures.doc");
-  ASSERT_FALSE(file.empty());
   TdxDocumentModel model;
-  platform::MemoryStream stream(file);
-  LoadDocumentDocContent(model, stream);
+  ASSERT_TRUE(ReadTheirDoc(scratch, "pictures", PicturesRtf(), model));
   ExpectPictures(model);
 }
 
@@ -634,25 +543,10 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurInlinePictures) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-pictures-save");
   TdxDocumentModel source;
-  {
-    const std::string rtf = PicturesRtf();
-    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    LoadDocumentRtfContent(source, input);
-  }
+  LoadRtf(source, PicturesRtf());
   ExpectPictures(source);
-  const fs::path file = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "ours.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
   ExpectPictures(reopened);
 }
 
@@ -690,19 +584,8 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsOurBookmarksOverTheSameText) {
   const auto expected = std::vector<std::pair<std::string, std::string>>{
       {"first", "marked words"}, {"inner", "words"}, {"second", "line"}};
   ASSERT_EQ(BookmarkTexts(source), expected);
-  const fs::path file = scratch.Folder / "marks.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "marks.docx");
-  ASSERT_FALSE(docx.empty());
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "marks", reopened));
   EXPECT_EQ(BookmarkTexts(reopened), expected);
   // And LibreOffice's own DOC of the document reads back with the same bookmarks.
   ASSERT_TRUE(Convert(scratch, scratch.Folder / "docx" / "marks.docx", "doc", scratch.Folder / "doc"));

@@ -7,7 +7,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/control/AutoScroller.h"
+#include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -18,6 +20,26 @@
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/SelectionLayoutBuilder.h"
+
+// The active view as the selection layout sees it, with the builder of its selection.
+class TdxMouseSelectionLayoutView : public IdxLayoutView {
+ public:
+  TdxMouseSelectionLayoutView(TdxRichEditView* AView, TdxDocumentModel* AModel)
+      : FView(AView), FBuilder(AView->DocumentLayout(), AModel, this) {}
+  TdxRichEditView* View() const { return FView; }
+  TdxSelectionLayoutBuilder& Builder() { return FBuilder; }
+  float ScaleFactor() const override { return FView->ScaleFactor(); }
+  TdxDocumentLayout* DocumentLayout() const override { return FView->DocumentLayout(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo& APageViewInfo, const TRect& ABounds) const override {
+    return FView->CreatePhysicalRectangle(APageViewInfo, ABounds);
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return &FBuilder.SelectionLayout(); }
+
+ private:
+  TdxRichEditView* FView;  // not owned
+  mutable TdxSelectionLayoutBuilder FBuilder;
+};
 
 TdxMouseSystemMetrics& TdxMouseSystemMetrics::Current() {
   static TdxMouseSystemMetrics metrics;
@@ -277,21 +299,48 @@ bool TdxRichEditMouseController::CanDropData(TdxRichEditMouseCustomState&, const
   return false;
 }
 
-TdxHotZone* TdxRichEditMouseController::CalculateHotZone(const TdxRichEditHitTestResult&) { return nullptr; }
+TdxHotZone* TdxRichEditMouseController::CalculateHotZone(const TdxRichEditHitTestResult& AResult) {
+  TdxRichEditView* view = ActiveView();
+  TdxDocumentModel* model = FControl ? FControl->DocumentModel() : nullptr;
+  TdxSimpleSelection* selection = model ? model->Selection() : nullptr;
+  // Only a single selected object has handles: any other selection asks no layout.
+  if (!view || !view->DocumentLayout() || !selection || selection->Length() != 1 ||
+      !model->LayoutUnitConverter())
+    return nullptr;
+  if (!FHotZoneLayoutView || FHotZoneLayoutView->View() != view)
+    FHotZoneLayoutView = std::make_unique<TdxMouseSelectionLayoutView>(view, model);
+  TdxSelectionLayoutBuilder& builder = FHotZoneLayoutView->Builder();
+  builder.Invalidate();
+  builder.Update();
+  // The handles are sized for the user's zoom: the view's own zoom also maps layout units to
+  // screen pixels.
+  const float screenDpi = FControl->DpiX();
+  const float userZoom =
+      view->ScaleFactor() * model->LayoutUnitConverter()->Dpi() / std::max(1.0F, screenDpi);
+  return builder.SelectionLayout().CalculateHotZone(AResult.LogicalPoint(), userZoom, screenDpi);
+}
 
-TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateHotZoneState(TdxHotZone*,
-                                                                        const TdxRichEditHitTestResult&) {
-  return nullptr;
+TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateHotZoneState(
+    TdxHotZone* AHotZone, const TdxRichEditHitTestResult& AResult) {
+  auto* zone = dynamic_cast<TdxRectangularObjectHotZone*>(AHotZone);
+  if (!zone) return nullptr;
+  return zone->Kind() == TdxRectangularObjectHotZoneKind::Rotation
+             ? CreateRectangularObjectRotateState(zone, AResult)
+             : CreateRectangularObjectResizeState(zone, AResult);
 }
 
 std::shared_ptr<TdxRichEditMouseCustomState> TdxRichEditMouseController::CreateRectangularObjectResizeState(
-    TdxHotZone*, const TdxRichEditHitTestResult&) {
-  return nullptr;
+    TdxHotZone* AHotZone, const TdxRichEditHitTestResult& AResult) {
+  auto* zone = dynamic_cast<TdxRectangularObjectHotZone*>(AHotZone);
+  if (!zone) return nullptr;
+  return std::make_shared<TdxRichEditRectangularObjectResizeMouseHandlerState>(this, *zone, AResult);
 }
 
 std::shared_ptr<TdxRichEditMouseCustomState> TdxRichEditMouseController::CreateRectangularObjectRotateState(
-    TdxHotZone*, const TdxRichEditHitTestResult&) {
-  return nullptr;
+    TdxHotZone* AHotZone, const TdxRichEditHitTestResult& AResult) {
+  auto* zone = dynamic_cast<TdxRectangularObjectHotZone*>(AHotZone);
+  if (!zone) return nullptr;
+  return std::make_shared<TdxRichEditRectangularObjectRotateMouseHandlerState>(this, *zone, AResult);
 }
 
 TPoint TdxRichEditMouseController::ConvertPoint(const TPoint& APixelPoint) const {

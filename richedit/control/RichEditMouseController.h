@@ -21,6 +21,8 @@ class TdxPieceTable;
 class TdxRichEditHitTestResult;
 class TdxRichEditMouseController;
 class TdxRichEditView;
+class TdxSelectionLayoutBuilder;
+class TdxMouseSelectionLayoutView;
 
 // What the window system tells the mouse handlers: the double-click time, the distance a press
 // must move before it becomes a drag, and the lines one wheel notch scrolls. The program fills
@@ -280,4 +282,6 @@ class TdxRichEditMouseController : public TdxRichEditCustomMouseController {
   TPoint FLastDragPoint;
   TdxDragDropEffects FLastDragDropEffects;
   TPoint FCursorClientPosition;
+  // The selection laid out for the handles of a selected object, made again at each question.
+  std::unique_ptr<TdxMouseSelectionLayoutView> FHotZoneLayoutView;
 };

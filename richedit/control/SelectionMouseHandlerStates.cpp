@@ -2,6 +2,7 @@
 
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/document/PieceTable.h"
 

@@ -9,6 +9,7 @@
 #include "richedit/control/AutoScroller.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/KeyboardController.h"
@@ -181,6 +182,36 @@ TEST(TdxRichEditMouseController, ZoomDeltaIsATenthPerNotch) {
   EXPECT_FLOAT_EQ(TdxRichEditMouseController::ZoomDelta(120), 0.1F);
   EXPECT_FLOAT_EQ(TdxRichEditMouseController::ZoomDelta(-240), 0.2F);
   EXPECT_FLOAT_EQ(TdxRichEditMouseController::ZoomDelta(60), 0.05F);
+}
+
+TEST(TdxRichEditRectangularObjectRotateMouseHandlerState, AnglesSnapToRightAnglesOrWithShiftTo15Degrees) {
+  using R = TdxRichEditRectangularObjectRotateMouseHandlerState;
+  struct Case {
+    float Angle;
+    bool Shift;
+    float Expected;
+  };
+  const Case cases[] = {
+      {2, false, 0},   {5, false, 5},     {358, false, 0},  {357.5F, false, 0}, {356, false, 356},
+      {88, false, 90}, {-2, false, 0},    {362, false, 0},  {22, true, 15},     {23, true, 30},
+      {-7, true, 0},   {352.6F, true, 0}, {200, true, 195}, {97.5F, true, 105},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Angle);
+    EXPECT_FLOAT_EQ(R::SnapAngle(c.Angle, c.Shift), c.Expected);
+  }
+}
+
+TEST(TdxRichEditRectangularObjectRotateMouseHandlerState, ThePointersAngleIsMeasuredFromStraightUp) {
+  using R = TdxRichEditRectangularObjectRotateMouseHandlerState;
+  // Clockwise angles come out negative: the state subtracts them from the initial rotation.
+  EXPECT_FLOAT_EQ(R::PointerAngle(0, -100), 0);
+  EXPECT_FLOAT_EQ(R::PointerAngle(100, 0), -90);
+  EXPECT_FLOAT_EQ(R::PointerAngle(-100, 0), 90);
+  EXPECT_FLOAT_EQ(R::PointerAngle(0, 100), 180);
+  // 2 degrees clockwise of straight up (tan 2 degrees is 0.035) is pulled to 0; 5 degrees stays.
+  EXPECT_FLOAT_EQ(R::SnapAngle(-R::PointerAngle(35, -1000), false), 0);
+  EXPECT_NEAR(R::SnapAngle(-R::PointerAngle(87, -1000), false), 5.0F, 0.05F);
 }
 
 // A real inner control and view in twips over pages 1000 twips square; the window answers 1440

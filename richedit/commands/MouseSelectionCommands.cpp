@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -238,6 +239,39 @@ void TdxScrollHorizontallyByPhysicalOffsetCommand::ExecuteCore() {
   });
 }
 
+// --- dragging the selection -------------------------------------------------------------------------
+
+void TdxDragContentToLogPositionCommandBase::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  TdxDocumentModel* model = GetDocumentModel();
+  // The drop position is kept by an anchor of the document's internal interface.
+  AState.SetEnabled(pieceTable && model && model->InternalAPI() && FDropLogPosition >= 0 &&
+                    FDropLogPosition <= pieceTable->DocumentEndLogPosition());
+  AState.SetVisible(true);
+}
+
+void TdxDragContentToLogPositionCommandBase::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (!pieceTable) return;
+  const TdxDocumentModelPosition position = ModelPosition(pieceTable, FDropLogPosition);
+  std::unique_ptr<TdxCommand> command;
+  if (KeepSource())
+    command = std::make_unique<TdxDragCopyContentCommand>(RichEditControl(), position);
+  else
+    command = std::make_unique<TdxDragMoveContentCommand>(RichEditControl(), position);
+  command->Execute();
+}
+
+void TdxDragCopyExternalContentToLogPositionCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (!pieceTable || !FDataObject) return;
+  TdxDragCopyExternalContentCommand command(RichEditControl(), FDataObject,
+                                            ModelPosition(pieceTable, DropLogPosition()));
+  command.Execute();
+}
+
 // --- class values --------------------------------------------------------------------------------
 
 #define DX_MOUSE_COMMAND_CLASS(Name)                                                           \
@@ -256,6 +290,9 @@ DX_MOUSE_COMMAND_CLASS(TdxSelectLineCommand)
 DX_MOUSE_COMMAND_CLASS(TdxScrollVerticallyByPhysicalOffsetCommand)
 DX_MOUSE_COMMAND_CLASS(TdxScrollVerticallyByLogicalOffsetCommand)
 DX_MOUSE_COMMAND_CLASS(TdxScrollHorizontallyByPhysicalOffsetCommand)
+DX_MOUSE_COMMAND_CLASS(TdxDragMoveContentToLogPositionCommand)
+DX_MOUSE_COMMAND_CLASS(TdxDragCopyContentToLogPositionCommand)
+DX_MOUSE_COMMAND_CLASS(TdxDragCopyExternalContentToLogPositionCommand)
 #undef DX_MOUSE_COMMAND_CLASS
 
 void RegisterMouseSelectionCommands() {
@@ -279,4 +316,8 @@ void RegisterMouseSelectionCommands() {
        TdxScrollVerticallyByLogicalOffsetCommand::ClassInfo());
   role(TdxControlCommandRole::ScrollHorizontallyByPhysicalOffset,
        TdxScrollHorizontallyByPhysicalOffsetCommand::ClassInfo());
+  role(TdxControlCommandRole::DragMoveContent, TdxDragMoveContentToLogPositionCommand::ClassInfo());
+  role(TdxControlCommandRole::DragCopyContent, TdxDragCopyContentToLogPositionCommand::ClassInfo());
+  role(TdxControlCommandRole::DragCopyExternalContent,
+       TdxDragCopyExternalContentToLogPositionCommand::ClassInfo());
 }

@@ -161,5 +161,54 @@ class TdxScrollHorizontallyByPhysicalOffsetCommand : public TdxRichEditMenuItemS
   int64_t FPhysicalOffset = 0;
 };
 
+// The end of a drag of the selection within the control: the selection moves (or, for the copy,
+// is copied) to a log position of the active piece table, as one undo step.
+class TdxDragContentToLogPositionCommandBase : public TdxRichEditMenuItemSimpleCommand,
+                                               public IdxDropLogPositionCommand {
+ public:
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+  int32_t DropLogPosition() const { return FDropLogPosition; }
+  void SetDropLogPosition(int32_t AValue) override { FDropLogPosition = AValue; }
+
+ protected:
+  virtual bool KeepSource() const = 0;
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+
+ private:
+  int32_t FDropLogPosition = 0;
+};
+
+class TdxDragMoveContentToLogPositionCommand : public TdxDragContentToLogPositionCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxDragContentToLogPositionCommandBase::TdxDragContentToLogPositionCommandBase;
+
+ protected:
+  bool KeepSource() const override { return false; }
+};
+
+class TdxDragCopyContentToLogPositionCommand : public TdxDragContentToLogPositionCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxDragContentToLogPositionCommandBase::TdxDragContentToLogPositionCommandBase;
+
+ protected:
+  bool KeepSource() const override { return true; }
+};
+
+// A drop of another program's data: pasted at the log position and selected.
+class TdxDragCopyExternalContentToLogPositionCommand : public TdxDragContentToLogPositionCommandBase,
+                                                       public IdxDropDataObjectCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxDragContentToLogPositionCommandBase::TdxDragContentToLogPositionCommandBase;
+  void SetDataObject(std::shared_ptr<IdxDataObject> AValue) override { FDataObject = std::move(AValue); }
+
+ protected:
+  bool KeepSource() const override { return true; }
+  void ExecuteCore() override;
+
+ private:
+  std::shared_ptr<IdxDataObject> FDataObject;
+};
+
 // Enters the mouse gestures' commands in the control's registry by role.
 void RegisterMouseSelectionCommands();

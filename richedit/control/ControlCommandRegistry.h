@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -8,6 +9,7 @@
 #include "platform/core/String.h"
 #include "richedit/view/Command.h"
 
+class IdxDataObject;
 class TdxField;
 
 // The identifiers the keyboard handler and the inner control name themselves: typed text is
@@ -64,6 +66,20 @@ class IdxExtendSelectionCommand {
   virtual void SetInitialLogPosition(int32_t AValue) = 0;
 };
 
+// The drag of selected content: the log position of the active piece table where it drops.
+class IdxDropLogPositionCommand {
+ public:
+  virtual ~IdxDropLogPositionCommand() = default;
+  virtual void SetDropLogPosition(int32_t AValue) = 0;
+};
+
+// A drop of another program's data: the data object it brought.
+class IdxDropDataObjectCommand {
+ public:
+  virtual ~IdxDropDataObjectCommand() = default;
+  virtual void SetDataObject(std::shared_ptr<IdxDataObject> AValue) = 0;
+};
+
 class IdxZoomCommand {
  public:
   virtual ~IdxZoomCommand() = default;
@@ -100,6 +116,9 @@ enum class TdxControlCommandRole : uint8_t {
   ZoomIn,                              // IdxZoomCommand
   ZoomOut,                             // IdxZoomCommand
   ScrollVerticallyByLogicalOffset,     // IdxLogicalOffsetCommand
+  DragMoveContent,                     // IdxDropLogPositionCommand
+  DragCopyContent,                     // IdxDropLogPositionCommand
+  DragCopyExternalContent,             // IdxDropLogPositionCommand, IdxDropDataObjectCommand
   Count
 };
 

@@ -1,12 +1,14 @@
 #include "richedit/control/RichEditMouseController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/control/AutoScroller.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
 #include "richedit/layout/LayoutView.h"
@@ -217,10 +219,20 @@ void TdxRichEditCustomMouseController::EndControlUpdate() {
   if (Control()) Control()->EndUpdate();
 }
 
+namespace {
+
+uint64_t NextDragSourceId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 TdxRichEditMouseController::TdxRichEditMouseController(IdxRichEditControl* AControl)
     : FDragSize(TdxMouseSystemMetrics::Current().DragSize),
       FTimer(TdxMouseSystemMetrics::Current().DoubleClickTime),
-      FControl(AControl) {
+      FControl(AControl),
+      FDragSourceId(NextDragSourceId()) {
   FTimer.OnTimer = [this] {
     FClickCount = 0;
     if (FTimer.Enabled()) ProcessLongMouseDown();
@@ -283,7 +295,10 @@ std::unique_ptr<TdxAutoScroller> TdxRichEditMouseController::CreateAutoScroller(
 }
 
 TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDragContentState(const TdxRichEditHitTestResult*) {
-  return nullptr;
+  // Only an editable document's text moves; a read-only one selects anew instead.
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  if (!inner || !inner->IsEditable()) return nullptr;
+  return std::make_shared<TdxDragContentMouseHandlerState>(this);
 }
 
 TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDragFloatingObjectState(
@@ -292,11 +307,13 @@ TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDragFloatingObjectSta
 }
 
 TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDropState(const TdxDragEventArgs&) {
-  return nullptr;
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  if (!inner || !inner->IsEditable()) return nullptr;
+  return std::make_shared<TdxDragExternalContentMouseHandlerState>(this);
 }
 
-bool TdxRichEditMouseController::CanDropData(TdxRichEditMouseCustomState&, const TdxDragEventArgs&) {
-  return false;
+bool TdxRichEditMouseController::CanDropData(TdxRichEditMouseCustomState&, const TdxDragEventArgs& AArgs) {
+  return AArgs.Data && TdxDragExternalContentMouseHandlerState::CanDrop(*AArgs.Data);
 }
 
 TdxHotZone* TdxRichEditMouseController::CalculateHotZone(const TdxRichEditHitTestResult& AResult) {

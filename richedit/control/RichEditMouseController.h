@@ -195,6 +195,9 @@ class TdxRichEditMouseController : public TdxRichEditCustomMouseController {
   int32_t ClickCount() const { return FClickCount; }
   const TSize& DragSize() const { return FDragSize; }
   const TdxField* ActiveObject() const { return FActiveObject; }
+  // The number a drag this controller starts is marked with: counted per process, so that it
+  // tells nothing about memory, and paired with the process's random token by the data object.
+  uint64_t DragSourceId() const { return FDragSourceId; }
   // The event being handled, innermost first; none outside a dispatch.
   const TdxMouseEventArgs* CurrentEvent() const { return FHitInfos.empty() ? nullptr : &FHitInfos.back(); }
 
@@ -278,6 +281,7 @@ class TdxRichEditMouseController : public TdxRichEditCustomMouseController {
   TdxControlTimer FTimer;
   std::vector<TdxMouseEventArgs> FHitInfos;
   IdxRichEditControl* FControl;  // not owned
+  uint64_t FDragSourceId;
   TdxRichEditMouseStatePtr FState;
   TPoint FLastDragPoint;
   TdxDragDropEffects FLastDragDropEffects;

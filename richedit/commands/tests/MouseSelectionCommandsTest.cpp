@@ -1,21 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/ui/Clipboard.h"
 #include "richedit/commands/MouseSelectionCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/control/AutoScroller.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/editing/DataObject.h"
 
 namespace {
 
@@ -29,7 +37,13 @@ class TdxMouseWindowDouble : public TdxRichEditControlDouble {
   TRect GetViewBounds() const override { return TRect(0, 0, 3000, 3000); }
   void SetCursor(TdxRichEditCursor AValue) override { Cursor = AValue; }
   TdxRichEditCursor GetCursor() const override { return Cursor; }
+  // The window system's drag loop, run at once by the test when it is set.
+  bool SupportsDragDrop() const override { return static_cast<bool>(DragLoop); }
+  TdxDragDropEffects DoDragDrop(std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) override {
+    return DragLoop ? DragLoop(std::move(AData), AAllowed) : TdxDragDropEffects{};
+  }
   TdxRichEditCursor Cursor = TdxRichEditCursor::Default;
+  std::function<TdxDragDropEffects(std::shared_ptr<IdxDataObject>, TdxDragDropEffects)> DragLoop;
 };
 
 class TdxMouseView : public TdxPageBasedRichEditView {
@@ -38,9 +52,19 @@ class TdxMouseView : public TdxPageBasedRichEditView {
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
 };
 
+// The formats a drag of the selection keeps its text in, made ready before the document.
+struct TdxMouseGestureFormats {
+  TdxMouseGestureFormats() {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    RegisterRtfPasteImporter();
+    RegisterRtfClipboardExporter();
+  }
+};
+
 // The real mouse controller of a real inner control over characters 10 twips wide on pages
 // 1000 twips wide (a row holds 100 characters), driven by presses, moves and releases.
-class TdxMouseGesturesTest : public TdxTwipLayoutFixture {
+class TdxMouseGesturesTest : private TdxMouseGestureFormats, public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
     TdxTwipLayoutFixture::SetUp();
@@ -163,6 +187,139 @@ TEST_F(TdxMouseGesturesTest, ThePressInsideTheSelectionPlacesTheCaretWhenRelease
   ExpectSelection(10, 30, "the press keeps the selection: it may become a drag");
   Release(At(0, 15));
   ExpectSelection(15, 15, "released without moving it places the caret");
+}
+
+String Text(TdxPieceTable& APieceTable) {
+  return APieceTable.GetPlainText(0, APieceTable.DocumentEndLogPosition());
+}
+
+TEST_F(TdxMouseGesturesTest, DraggingTheSelectionMovesItAndCtrlCopiesIt) {
+  Show(u"aaaaa bbbbb ccccc ddddd");
+  Selection().SetStart(6);
+  Selection().SetEnd(12);
+  Press(At(0, 8));
+  DragTo(At(0, 15));
+  ASSERT_NE(dynamic_cast<TdxDragContentMouseHandlerState*>(Mouse().State()), nullptr)
+      << "a move past the drag rectangle starts the drag of the selection";
+  DragTo(At(0, 18));
+  EXPECT_EQ(static_cast<TdxDragContentMouseHandlerState*>(Mouse().State())->DropLogPosition(), 18);
+  ExpectSelection(6, 12, "the drag leaves the selection until the drop");
+  Release(At(0, 18));
+  EXPECT_EQ(Text(Main()), String(u"aaaaa ccccc bbbbb ddddd")) << "moved before the last word";
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+
+  Mouse().ClickTimer().Fire();
+  Selection().SetStart(0);
+  Selection().SetEnd(6);
+  Press(At(0, 2));
+  DragTo(At(0, 12));
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkControl; });
+  Release(At(0, 12));
+  SetKeyStateProvider(nullptr);
+  EXPECT_EQ(Text(Main()), String(u"aaaaa ccccc aaaaa bbbbb ddddd")) << "Ctrl at the drop copies";
+}
+
+TEST_F(TdxMouseGesturesTest, ADropOnTheSelectionItselfChangesNothingAndPlacesTheCaret) {
+  Show(u"aaaaa bbbbb ccccc ddddd");
+  Selection().SetStart(6);
+  Selection().SetEnd(12);
+  Press(At(0, 7));
+  DragTo(At(0, 10));
+  Release(At(0, 10));
+  EXPECT_EQ(Text(Main()), String(u"aaaaa bbbbb ccccc ddddd"));
+  ExpectSelection(10, 10, "the caret goes to the release point");
+}
+
+TEST_F(TdxMouseGesturesTest, TheDragLoopCarriesTheSelectionAndADropOnTheControlMovesIt) {
+  Show(u"aaaaa bbbbb ccccc ddddd");
+  Selection().SetStart(6);
+  Selection().SetEnd(12);
+  std::shared_ptr<IdxDataObject> handed;
+  TdxDragDropEffects overEffect, overSelection;
+  Window.DragLoop = [&](std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) {
+    handed = AData;
+    TdxDragEventArgs args;
+    args.Data = AData;
+    args.AllowedEffect = AAllowed;
+    args.SetPoint(At(0, 8));
+    Mouse().DoDragEnter(args);
+    overSelection = args.Effect;
+    args.SetPoint(At(0, 18));
+    Mouse().DoDragOver(args);
+    overEffect = args.Effect;
+    Mouse().DoDragDrop(args);
+    return args.Effect;
+  };
+  Press(At(0, 8));
+  DragTo(At(0, 15));
+  Window.DragLoop = nullptr;
+  ASSERT_NE(handed, nullptr) << "the first move of the drag hands the selection to the drag loop";
+  EXPECT_TRUE(handed->ContainsData(u"Rich Text Format"));
+  EXPECT_TRUE(handed->ContainsData(u"UnicodeText"));
+  EXPECT_FALSE(TdxDragAndDropDataObject::IsDragFromControl(*handed, 0)) << "marked for this control only";
+  EXPECT_TRUE(TdxDragAndDropDataObject::IsDragFromControl(*handed, Mouse().DragSourceId()));
+  // The mark is the process's random token and a counted number: no memory address leaves.
+  TdxDataObjectUnicodeItem mark;
+  mark.SetData(handed->GetData(TdxDragAndDropDataObject::DragSourceFormat));
+  const String address = platform::FromUtf8(std::to_string(reinterpret_cast<uintptr_t>(&Mouse())));
+  EXPECT_EQ(mark.GetAsString().find(address), String::npos) << platform::ToUtf8(mark.GetAsString());
+  EXPECT_GE(mark.GetAsString().size(), 32u) << "a token of 16 random bytes";
+  EXPECT_TRUE(overSelection.Empty()) << "no drop onto the selection itself";
+  EXPECT_TRUE(overEffect.Contains(TdxDragDropEffect::Move));
+  EXPECT_EQ(Text(Main()), String(u"aaaaa ccccc bbbbb ddddd"));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
+TEST_F(TdxMouseGesturesTest, DataDraggedInFromElsewhereIsCopiedWhereItDrops) {
+  Show(u"aaaaa bbbbb");
+  auto data = std::make_shared<TdxDragAndDropDataObject>();
+  data->SetData(u"UnicodeText", String(u"xyz "));
+  TdxDragEventArgs args;
+  args.Data = data;
+  args.AllowedEffect = TdxDragDropEffects{TdxDragDropEffect::Copy, TdxDragDropEffect::Move};
+  args.SetPoint(At(0, 6));
+  Mouse().DoDragEnter(args);
+  ASSERT_NE(dynamic_cast<TdxDragExternalContentMouseHandlerState*>(Mouse().State()), nullptr);
+  EXPECT_TRUE(args.Effect.Contains(TdxDragDropEffect::Copy)) << "other data is always copied";
+  Mouse().DoDragDrop(args);
+  EXPECT_EQ(Text(Main()), String(u"aaaaa xyz bbbbb"));
+  ExpectSelection(6, 10, "the dropped text is selected");
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+
+  auto empty = std::make_shared<TdxDragAndDropDataObject>();
+  args.Data = empty;
+  Mouse().DoDragEnter(args);
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr)
+      << "data the control cannot paste is refused";
+}
+
+TEST_F(TdxMouseGesturesTest, ADocumentFileDroppedAsAUriListIsCopiedAndLoaded) {
+  Show(u"aaaaa bbbbb");
+  AddDocumentFormatServices(Model);
+  Control->SetModified(false);
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("dropped by the mouse-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rtf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "{\\rtf1\\ansi dropped document\\par}";
+  }
+  // As a file manager offers it: a file URL with its space escaped.
+  std::string url = "file://";
+  for (const char c : path.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
+  auto source = std::make_shared<platform::MemoryClipboard>();
+  source->Open();
+  source->SetData("text/uri-list", platform::ClipboardBytes(url.begin(), url.end()));
+  source->Close();
+  TdxDragEventArgs args;
+  args.Data = std::make_shared<TdxDragAndDropExternalDataObject>(source);
+  args.AllowedEffect = TdxDragDropEffects{TdxDragDropEffect::Copy, TdxDragDropEffect::Move};
+  args.SetPoint(At(0, 6));
+  Mouse().DoDragEnter(args);
+  EXPECT_EQ(args.Effect, TdxDragDropEffects{TdxDragDropEffect::Copy}) << "a file is taken as a copy";
+  Mouse().DoDragDrop(args);
+  std::filesystem::remove(path);
+  EXPECT_EQ(Text(Main()).substr(0, 16), String(u"dropped document")) << "the dropped file is loaded";
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -11,8 +14,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
+#include "platform/ui/ClipboardQt.h"
 #include "platform/ui/QtKeyMap.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
@@ -23,6 +28,7 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/DataObject.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/qt/ViewScreenPainters.h"
@@ -54,6 +60,7 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
   InstallScreenMouseSupport();
   // The pointer's shape follows what lies under it, buttons held or not.
   setMouseTracking(true);
+  setAcceptDrops(true);
   resize(300, 200);
   setAttribute(Qt::WA_InputMethodEnabled);
   FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
@@ -609,6 +616,107 @@ void TdxRichEditControlBase::contextMenuEvent(QContextMenuEvent* AEvent) {
                          TPoint{AEvent->pos().x(), AEvent->pos().y()});
   mouse->DoContextPopupCore(args);
   AEvent->accept();
+}
+
+namespace {
+
+Qt::DropActions ToDropActions(TdxDragDropEffects AEffects) {
+  Qt::DropActions result;
+  if (AEffects.Contains(TdxDragDropEffect::Copy)) result |= Qt::CopyAction;
+  if (AEffects.Contains(TdxDragDropEffect::Move)) result |= Qt::MoveAction;
+  if (AEffects.Contains(TdxDragDropEffect::Link)) result |= Qt::LinkAction;
+  return result;
+}
+
+TdxDragDropEffects ToDragDropEffects(Qt::DropActions AActions) {
+  TdxDragDropEffects result;
+  if (AActions & Qt::CopyAction) result.Include(TdxDragDropEffect::Copy);
+  if (AActions & Qt::MoveAction) result.Include(TdxDragDropEffect::Move);
+  if (AActions & Qt::LinkAction) result.Include(TdxDragDropEffect::Link);
+  return result;
+}
+
+// The one action the toolkit takes for the controller's answer.
+Qt::DropAction ToDropAction(TdxDragDropEffects AEffects) {
+  if (AEffects.Contains(TdxDragDropEffect::Move)) return Qt::MoveAction;
+  if (AEffects.Contains(TdxDragDropEffect::Copy)) return Qt::CopyAction;
+  if (AEffects.Contains(TdxDragDropEffect::Link)) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+}  // namespace
+
+TdxDragDropEffects TdxRichEditControlBase::DoDragDrop(std::shared_ptr<IdxDataObject> AData,
+                                                      TdxDragDropEffects AAllowed) {
+  auto* data = dynamic_cast<TdxDragAndDropDataObject*>(AData.get());
+  if (!data) return TdxDragDropEffects{};
+  auto* drag = new QDrag(this);  // the toolkit deletes it after the drag
+  drag->setMimeData(platform::ToMimeData(data->MimeContent()).release());
+  FOutgoingDrag = std::move(AData);
+  Qt::DropAction action = Qt::IgnoreAction;
+  platform::TryFinally([&] { action = drag->exec(ToDropActions(AAllowed), Qt::MoveAction); },
+                       [this] { FOutgoingDrag.reset(); });
+  return ToDragDropEffects(action);
+}
+
+TdxDragEventArgs TdxRichEditControlBase::DragEventArgsOf(QDropEvent* AEvent) const {
+  TdxDragEventArgs args;
+  // A drag of this control brings its own data object back; any other, the toolkit's data.
+  if (AEvent->source() == this && FOutgoingDrag)
+    args.Data = FOutgoingDrag;
+  else
+    args.Data = std::make_shared<TdxDragAndDropExternalDataObject>(
+        std::make_shared<platform::QtMimeSource>(AEvent->mimeData()));
+  args.AllowedEffect = ToDragDropEffects(AEvent->possibleActions());
+  args.KeyState = ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons());
+  const QPoint at = AEvent->position().toPoint();
+  args.SetPoint(TPoint{at.x(), at.y()});
+  return args;
+}
+
+void TdxRichEditControlBase::AnswerDrag(QDropEvent* AEvent, const TdxDragEventArgs& AArgs) {
+  const Qt::DropAction action = ToDropAction(AArgs.Effect);
+  if (action == Qt::IgnoreAction) {
+    AEvent->ignore();
+    return;
+  }
+  AEvent->setDropAction(action);
+  AEvent->accept();
+}
+
+void TdxRichEditControlBase::dragEnterEvent(QDragEnterEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  TdxDragEventArgs args = DragEventArgsOf(AEvent);
+  mouse->DoDragEnter(args);
+  // Entering is accepted for any data the control may take, so that the moves reach it.
+  if (args.Effect.Empty() && args.Data && TdxDragExternalContentMouseHandlerState::CanDrop(*args.Data))
+    args.Effect = TdxDragDropEffects{TdxDragDropEffect::Copy};
+  AnswerDrag(AEvent, args);
+}
+
+void TdxRichEditControlBase::dragMoveEvent(QDragMoveEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  TdxDragEventArgs args = DragEventArgsOf(AEvent);
+  mouse->DoDragOver(args);
+  AnswerDrag(AEvent, args);
+  update();
+}
+
+void TdxRichEditControlBase::dragLeaveEvent(QDragLeaveEvent* AEvent) {
+  if (TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr)
+    mouse->DoDragLeave();
+  AEvent->accept();
+}
+
+void TdxRichEditControlBase::dropEvent(QDropEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  TdxDragEventArgs args = DragEventArgsOf(AEvent);
+  mouse->DoDragDrop(args);
+  AnswerDrag(AEvent, args);
+  update();
 }
 
 void TdxRichEditControlBase::changeEvent(QEvent* AEvent) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,12 +16,14 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/editing/DataObject.h"
 
 namespace {
 
@@ -310,6 +315,68 @@ TEST_F(TdxRichEditControlTest, TypedTextShowsOnThePage) {
   const QRect caret = static_cast<QWidget*>(Control)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
   EXPECT_GE(caret.width(), 1);
   EXPECT_TRUE(Control->rect().contains(caret.topLeft()));
+}
+
+// The drop of another program's data as the mouse states ask for it: what it would paste, where.
+struct TdxDropRecord {
+  String Text;
+  int32_t Position = -1;
+};
+TdxDropRecord& LastDrop() {
+  static TdxDropRecord record;
+  return record;
+}
+
+class TdxDropCommandDouble : public TdxRichEditCommand,
+                             public IdxDropLogPositionCommand,
+                             public IdxDropDataObjectCommand {
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  void SetDropLogPosition(int32_t AValue) override { FPosition = AValue; }
+  void SetDataObject(std::shared_ptr<IdxDataObject> AValue) override { FData = std::move(AValue); }
+  void ForceExecute(IdxCommandUIState&) override {
+    TdxDataObjectUnicodeItem text;
+    if (FData) text.SetData(FData->GetData(u"UnicodeText"));
+    LastDrop() = TdxDropRecord{text.GetAsString(), FPosition};
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  int32_t FPosition = -1;
+  std::shared_ptr<IdxDataObject> FData;
+};
+
+TEST_F(TdxRichEditControlTest, TextDroppedFromAnotherProgramIsPastedWhereItDrops) {
+  TdxCommandClass dropClass;
+  dropClass.Create = [](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+    return std::make_unique<TdxDropCommandDouble>(AControl);
+  };
+  TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::DragCopyExternalContent, dropClass);
+  LastDrop() = TdxDropRecord{};
+  Settle(200);
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped"));
+  const QPointF at(Control->width() / 2.0, 40);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "text can be dropped";
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << "data of another program is copied";
+  auto* dropState = dynamic_cast<TdxDragExternalContentMouseHandlerState*>(
+      Control->InnerControl()->MouseController()->State());
+  ASSERT_NE(dropState, nullptr);
+  EXPECT_EQ(dropState->DropLogPosition(), 0);
+  QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(LastDrop().Text, u"dropped") << "the toolkit's text reaches the paste";
+  EXPECT_EQ(LastDrop().Position, 0);
+
+  QMimeData nothing;
+  QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &nothing, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &refused);
+  EXPECT_FALSE(refused.isAccepted()) << "data the control cannot paste is refused";
 }
 
 TEST(TdxRichEditControlPainter, TheCaretIsAtLeastAPixelWideAndNotDrawnOutsideTheView) {

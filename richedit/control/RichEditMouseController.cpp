@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/AutoScroller.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
+#include "richedit/control/DragFloatingObjectMouseHandlerState.h"
 #include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
 #include "richedit/layout/LayoutView.h"
@@ -302,8 +303,11 @@ TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDragContentState(cons
 }
 
 TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDragFloatingObjectState(
-    const TdxRichEditHitTestResult&) {
-  return nullptr;
+    const TdxRichEditHitTestResult& AResult) {
+  // A read-only document keeps its objects where they are; the press selects instead.
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  if (!inner || !inner->IsEditable() || !AResult.FloatingObjectBox()) return nullptr;
+  return std::make_shared<TdxDragFloatingObjectManuallyMouseHandlerState>(this, AResult);
 }
 
 TdxRichEditMouseStatePtr TdxRichEditMouseController::CreateDropState(const TdxDragEventArgs&) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/ui/Clipboard.h"
@@ -14,6 +15,7 @@
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/control/AutoScroller.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
+#include "richedit/control/DragFloatingObjectMouseHandlerState.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
@@ -320,6 +322,88 @@ TEST_F(TdxMouseGesturesTest, ADocumentFileDroppedAsAUriListIsCopiedAndLoaded) {
   Mouse().DoDragDrop(args);
   std::filesystem::remove(path);
   EXPECT_EQ(Text(Main()).substr(0, 16), String(u"dropped document")) << "the dropped file is loaded";
+}
+
+// A picture 200 by 100 at (300, 300) of the first page, in front of the text; its box as laid out.
+class TdxFloatingObjectDragTest : public TdxMouseGesturesTest {
+ protected:
+  void ShowWithPicture() {
+    Main().InsertPlainText(0, Document());
+    Run = InsertSquareWrappedPicture(Main(), 0, TSize{200, 100}, 300, 300,
+                                     TdxRichEditShapeRelativeVerticalPosition::Page,
+                                     TdxRichEditShapeRelativeHorizontalPosition::Page);
+    Run->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+    Run->FloatingObjectProperties()->SetIsBehindDoc(false);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  TRect PictureBounds() {
+    Control->BeginDocumentRendering();
+    TdxPage* page = View.PageViewInfos().First()->Page();
+    TRect result{};
+    for (TdxPageFloatingObjectList* list :
+         {&page->FloatingObjects(), &page->ForegroundFloatingObjects(), &page->BackgroundFloatingObjects()})
+      for (int32_t i = 0; i < list->Count(); ++i) result = (*list)[i]->Bounds();
+    Control->EndDocumentRendering();
+    return result;
+  }
+  TPoint Physical(int32_t X, int32_t Y) {
+    Control->BeginDocumentRendering();
+    const TPoint point = View.CreatePhysicalPoint(*View.PageViewInfos().First(), TPoint{X, Y});
+    Control->EndDocumentRendering();
+    return point;
+  }
+
+  TdxFloatingObjectAnchorRun* Run = nullptr;
+};
+
+TEST_F(TdxFloatingObjectDragTest, APictureDraggedByItselfLandsWhereTheButtonIsReleasedAsOneUndoStep) {
+  ShowWithPicture();
+  const TRect before = PictureBounds();
+  ASSERT_EQ(before.Left, 300) << "laid out at its offsets";
+  ASSERT_EQ(before.Top, 300);
+  Press(Physical(before.Left + 50, before.Top + 50));
+  EXPECT_EQ(Selection().NormalizedStart(), 0) << "the press selects the picture";
+  DragTo(Physical(before.Left + 60, before.Top + 60));
+  auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State());
+  ASSERT_NE(drag, nullptr) << "past the drag rectangle the object is dragged";
+  ASSERT_TRUE(drag->FeedbackBounds());
+  EXPECT_EQ(*drag->FeedbackBounds(), (TRect{310, 310, 510, 410})) << "the shadow follows the pointer";
+  DragTo(Physical(before.Left + 250, before.Top + 150));
+  EXPECT_EQ(*drag->FeedbackBounds(), (TRect{500, 400, 700, 500}));
+  EXPECT_EQ(PictureBounds(), before) << "nothing moves before the release";
+  // The release point is tracked itself: the object lands there, not at the last move.
+  Release(Physical(before.Left + 260, before.Top + 170));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  const TRect after = PictureBounds();
+  EXPECT_EQ(after.Left, 510);
+  EXPECT_EQ(after.Top, 420);
+  EXPECT_EQ(after.Width(), 200);
+  Model.Undo();
+  EXPECT_EQ(PictureBounds(), before) << "one undo step puts it back";
+}
+
+TEST_F(TdxFloatingObjectDragTest, EscapeOrAReadOnlyDocumentLeavesThePictureWhereItWas) {
+  ShowWithPicture();
+  const TRect before = PictureBounds();
+  Press(Physical(before.Left + 50, before.Top + 50));
+  DragTo(Physical(before.Left + 200, before.Top + 200));
+  auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State());
+  ASSERT_NE(drag, nullptr);
+  drag->Cancel();  // what Escape does
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr) << "Escape ends the drag";
+  Release(Physical(before.Left + 200, before.Top + 200));
+  EXPECT_EQ(PictureBounds(), before);
+
+  Mouse().ClickTimer().Fire();
+  Control->SetReadOnly(true);
+  Press(Physical(before.Left + 50, before.Top + 50));
+  DragTo(Physical(before.Left + 200, before.Top + 200));
+  EXPECT_EQ(dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State()), nullptr);
+  Release(Physical(before.Left + 200, before.Top + 200));
+  EXPECT_EQ(PictureBounds(), before) << "a read-only document keeps its objects";
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

@@ -18,17 +18,21 @@
 #include "platform/ui/QtKeyMap.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
+#include "richedit/control/DragFloatingObjectMouseHandlerState.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ScreenMouseSupport.h"
+#include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/FileFormats.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/qt/ViewScreenPainters.h"
@@ -421,7 +425,34 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
     FInnerControl->BeginDocumentRendering();
     platform::TryFinally([&] { UpdateCaretBounds(); }, [&] { FInnerControl->EndDocumentRendering(); });
   }
-  if (FPainter) FPainter->Draw(APainter);
+  if (FPainter) {
+    RegisterDragShadow();
+    FPainter->Draw(APainter);
+  }
+}
+
+void TdxRichEditControlBase::RegisterDragShadow() {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  auto* drag =
+      mouse ? dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State()) : nullptr;
+  if (!drag || !FViewPainter || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
+  TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetBounds(*drag->FeedbackBounds());
+  shadow.SetInitialShapeBounds(drag->InitialShapeBounds());
+  shadow.SetInitialContentBounds(drag->InitialContentBounds());
+  shadow.SetRotationAngle(drag->RotationAngle());
+  // The object's own colours, lighter, so that the page shows through the shadow.
+  if (TdxFloatingObjectAnchorRun* run = drag->AnchorRun(); run && run->Shape()) {
+    shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
+    shadow.SetOutlineColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
+  }
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
+  TdxPageViewInfo* page = drag->FeedbackPageViewInfo();
+  FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
+    shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
+      return viewPainter->PageRectToPixels(ABounds, *page);
+    });
+  });
 }
 
 void TdxRichEditControlBase::UpdateCaretBounds() {

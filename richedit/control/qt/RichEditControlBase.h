@@ -163,6 +163,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void dropEvent(QDropEvent* AEvent) override;
   TdxDragEventArgs DragEventArgsOf(QDropEvent* AEvent) const;
   static void AnswerDrag(QDropEvent* AEvent, const TdxDragEventArgs& AArgs);
+  // The shadow of a floating object being dragged, drawn over this frame.
+  void RegisterDragShadow();
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
+#include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -401,3 +403,72 @@ TEST(TdxRichEditControlPainter, TheCaretIsAtLeastAPixelWideAndNotDrawnOutsideThe
 }
 
 }  // namespace
+
+namespace {
+
+// The shadow painted with layout units as pixels on a white 100 x 100 image.
+QImage PaintShadow(const TdxShadowedFloatingObjectPainter& AShadow) {
+  QImage image(100, 100, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  AShadow.Paint(painter, [](const TRect& ABounds) {
+    return QRect(QPoint(ABounds.Left, ABounds.Top), QPoint(ABounds.Right - 1, ABounds.Bottom - 1));
+  });
+  painter.end();
+  return image;
+}
+
+}  // namespace
+
+TEST(TdxShadowedFloatingObjectPainter, TheShadowKeepsTheContentMarginsAndSkipsTransparentFills) {
+  TdxShadowedFloatingObjectPainter shadow;
+  // Pressed at (0, 0, 40, 20) with content 5 inside left and top, 2 inside right and bottom;
+  // dropped at (30, 40).
+  shadow.SetInitialShapeBounds(TRect{0, 0, 40, 20});
+  shadow.SetInitialContentBounds(TRect{5, 5, 38, 18});
+  shadow.SetBounds(TRect{30, 40, 70, 60});
+  shadow.SetFillColor(0xFF0000FF);
+  shadow.SetOutlineColor(0xFFFF0000);
+  EXPECT_EQ(shadow.ContentBounds(), (TRect{35, 45, 68, 58}));
+  QImage image = PaintShadow(shadow);
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(0, 0, 255)) << "the content takes the fill";
+  EXPECT_EQ(image.pixelColor(32, 50), QColor(255, 0, 0)) << "the left band takes the outline colour";
+  EXPECT_EQ(image.pixelColor(50, 42), QColor(255, 0, 0)) << "and the band above the content";
+  EXPECT_EQ(image.pixelColor(68, 50), QColor(255, 0, 0)) << "and the right band, inside the frame";
+  EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white)) << "nothing outside the shape";
+  const QColor frame = image.pixelColor(30, 50);
+  EXPECT_LT(frame.red(), 200) << "the frame darkens the shape's edge";
+
+  for (const TdxAlphaColor fill : {TdxAlphaColor{0}, TdxAlphaColor{0x00FFFFFF}}) {
+    shadow.SetFillColor(fill);
+    shadow.SetInitialContentBounds(TRect{0, 0, 40, 20});  // no bands either
+    image = PaintShadow(shadow);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white)) << std::hex << fill;
+    EXPECT_EQ(image.pixelColor(32, 50), QColor(Qt::white)) << "no bands when shape and content agree";
+  }
+  EXPECT_EQ(TdxShadowedFloatingObjectPainter::ScaleAlpha(0xFF123456, 0.6f), 0x99123456u);
+  EXPECT_EQ(TdxShadowedFloatingObjectPainter::ScaleAlpha(0x80123456, 0.6f), 0x4D123456u);
+}
+
+TEST(TdxShadowedFloatingObjectPainter, APictureShowsAtSixtyPercentAndARotatedShadowIsTurned) {
+  QImage picture(4, 4, QImage::Format_ARGB32);
+  picture.fill(QColor(0, 128, 0));
+  const QImage feedback = TdxShadowedFloatingObjectPainter::CreateFeedbackImage(&picture, QSize(8, 6), 0.6f);
+  EXPECT_EQ(feedback.size(), QSize(8, 6));
+  EXPECT_EQ(feedback.pixelColor(3, 3), QColor(0, 128, 0, 153)) << "the picture at 60 % opacity";
+  const QImage empty = TdxShadowedFloatingObjectPainter::CreateFeedbackImage(nullptr, QSize(0, 0), 0.6f);
+  EXPECT_EQ(empty.size(), QSize(1, 1)) << "at least a pixel";
+  EXPECT_EQ(empty.pixelColor(0, 0).alpha(), 0) << "white of zero alpha";
+
+  // A wide shadow turned by 90 degrees stands upright about its centre (50, 50).
+  TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetInitialShapeBounds(TRect{0, 0, 60, 10});
+  shadow.SetInitialContentBounds(TRect{0, 0, 60, 10});
+  shadow.SetBounds(TRect{20, 45, 80, 55});
+  shadow.SetFillColor(0xFF0000FF);
+  EXPECT_EQ(PaintShadow(shadow).pixelColor(25, 50), QColor(0, 0, 255));
+  shadow.SetRotationAngle(90);
+  const QImage turned = PaintShadow(shadow);
+  EXPECT_EQ(turned.pixelColor(25, 50), QColor(Qt::white)) << "no longer wide";
+  EXPECT_EQ(turned.pixelColor(50, 25), QColor(0, 0, 255)) << "but tall";
+}

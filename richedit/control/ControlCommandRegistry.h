@@ -11,6 +11,8 @@
 
 class IdxDataObject;
 class TdxField;
+class TdxTableRow;
+struct TdxVirtualTableColumn;
 
 // The identifiers the keyboard handler and the inner control name themselves: typed text is
 // inserted through the command table's class for InsertText, or OvertypeText in overtype mode.
@@ -80,6 +82,22 @@ class IdxDropDataObjectCommand {
   virtual void SetDataObject(std::shared_ptr<IdxDataObject> AValue) = 0;
 };
 
+// A row's height as a mouse drag of its bottom border sets it, in model units.
+class IdxChangeTableRowHeightCommand {
+ public:
+  virtual ~IdxChangeTableRowHeightCommand() = default;
+  virtual void SetTableRow(TdxTableRow* AValue) = 0;
+  virtual void SetRowHeight(int32_t AValue) = 0;
+};
+
+// A vertical table border moved by the mouse to a layout position of its page.
+class IdxChangeTableVirtualColumnRightCommand {
+ public:
+  virtual ~IdxChangeTableVirtualColumnRightCommand() = default;
+  virtual void SetVirtualColumn(const TdxVirtualTableColumn& AValue) = 0;
+  virtual void SetColumnRight(int32_t AValue) = 0;
+};
+
 class IdxZoomCommand {
  public:
   virtual ~IdxZoomCommand() = default;
@@ -119,6 +137,8 @@ enum class TdxControlCommandRole : uint8_t {
   DragMoveContent,                     // IdxDropLogPositionCommand
   DragCopyContent,                     // IdxDropLogPositionCommand
   DragCopyExternalContent,             // IdxDropLogPositionCommand, IdxDropDataObjectCommand
+  ChangeTableRowHeight,                // IdxChangeTableRowHeightCommand
+  ChangeTableVirtualColumnRight,       // IdxChangeTableVirtualColumnRightCommand
   Count
 };
 

@@ -1,6 +1,7 @@
 #include "richedit/control/RichEditMouseDefaultState.h"
 
 #include "platform/core/TryFinally.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
@@ -170,8 +171,25 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TPoint& APoint) {
   });
 }
 
+bool TdxRichEditMouseDefaultState::TryBeginTableBorderDrag(const TdxRichEditHitTestResult& AResult) {
+  if (!InnerControl() || !InnerControl()->IsEditable() || AResult.PieceTable() != ActivePieceTable())
+    return false;
+  if (TdxTableRowViewInfoBase* row = FindTableRowToResize(AResult)) {
+    BeginDragHelper(AResult,
+                    std::make_shared<TdxResizeTableRowMouseHandlerState>(Controller(), AResult, row));
+    return true;
+  }
+  if (std::optional<TdxVirtualTableColumn> column = FindTableVirtualColumnToResize(AResult)) {
+    BeginDragHelper(AResult, std::make_shared<TdxResizeTableVirtualColumnMouseHandlerState>(
+                                 Controller(), AResult, *column));
+    return true;
+  }
+  return false;
+}
+
 void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResult& AResult) {
   if (TryActivateHotZone(AResult)) return;
+  if (TryBeginTableBorderDrag(AResult)) return;
   if (ShouldSelectFloatingObject(AResult)) {
     SelectFloatingObject(AResult, true);
     return;
@@ -370,6 +388,10 @@ TdxRichEditCursor TdxRichEditMouseDefaultState::CalculateCursor(
   if (!AResult) return TdxRichEditCursor::Default;
   if (TdxHotZone* zone = Controller()->CalculateHotZone(*AResult))
     return InnerControl() && InnerControl()->IsEditable() ? zone->Cursor() : TdxRichEditCursor::Default;
+  if (InnerControl() && InnerControl()->IsEditable() && AResult->PieceTable() == ActivePieceTable()) {
+    if (FindTableRowToResize(*AResult)) return TdxRichEditCursor::ResizeRow;
+    if (FindTableVirtualColumnToResize(*AResult)) return TdxRichEditCursor::ResizeColumn;
+  }
   if (ShouldSelectFloatingObject(*AResult))
     return InnerControl() && InnerControl()->IsEditable() ? TdxRichEditCursor::SizeAll
                                                           : TdxRichEditCursor::Default;

@@ -43,6 +43,8 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   virtual void AddIteratorRangeToSelection(TdxPieceTableIterator& AIterator, int32_t APosition);
   virtual void BeginDragHelper(const TdxRichEditHitTestResult& AResult, TdxRichEditMouseStatePtr ADragState);
   virtual bool TryActivateHotZone(const TdxRichEditHitTestResult& AResult);
+  // A press on a table row's bottom border or a vertical cell border starts dragging it.
+  virtual bool TryBeginTableBorderDrag(const TdxRichEditHitTestResult& AResult);
   virtual bool ActivateHotZone(const TdxRichEditHitTestResult& AResult, TdxHotZone* AHotZone);
 
   void HandleMouseDown(const TPoint& APoint);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "platform/testing/FormattingRun.h"
@@ -16,6 +17,7 @@
 #include "richedit/control/AutoScroller.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
@@ -24,8 +26,10 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/tables/Table.h"
 
 namespace {
 
@@ -404,6 +408,178 @@ TEST_F(TdxFloatingObjectDragTest, EscapeOrAReadOnlyDocumentLeavesThePictureWhere
   EXPECT_EQ(dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State()), nullptr);
   Release(Physical(before.Left + 200, before.Top + 200));
   EXPECT_EQ(PictureBounds(), before) << "a read-only document keeps its objects";
+}
+
+// What the table border drags asked the table commands to do (the commands come later).
+struct TdxTableResizeRecord {
+  int Runs = 0;
+  TdxTableRow* Row = nullptr;
+  int32_t Height = -1;
+  int32_t Right = -1;
+  int32_t BorderIndex = -1;
+};
+TdxTableResizeRecord& LastTableResize() {
+  static TdxTableResizeRecord record;
+  return record;
+}
+
+class TdxTableResizeCommandDouble : public TdxRichEditCommand,
+                                    public IdxChangeTableRowHeightCommand,
+                                    public IdxChangeTableVirtualColumnRightCommand {
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  void SetTableRow(TdxTableRow* AValue) override { FRecord.Row = AValue; }
+  void SetRowHeight(int32_t AValue) override { FRecord.Height = AValue; }
+  void SetVirtualColumn(const TdxVirtualTableColumn& AValue) override {
+    FRecord.BorderIndex = AValue.BorderIndex;
+  }
+  void SetColumnRight(int32_t AValue) override { FRecord.Right = AValue; }
+  void ForceExecute(IdxCommandUIState&) override {
+    FRecord.Runs = LastTableResize().Runs + 1;
+    LastTableResize() = FRecord;
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  TdxTableResizeRecord FRecord;
+};
+
+// Two rows of two cells between a paragraph before and one after the table.
+class TdxTableBorderDragTest : public TdxMouseGesturesTest {
+ protected:
+  void SetUp() override {
+    TdxMouseGesturesTest::SetUp();
+    TdxCommandClass resize;
+    resize.Create = [](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+      return std::make_unique<TdxTableResizeCommandDouble>(AControl);
+    };
+    TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ChangeTableRowHeight, resize);
+    TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ChangeTableVirtualColumnRight,
+                                                   resize);
+    LastTableResize() = TdxTableResizeRecord{};
+    Main().InsertPlainText(0, u"before\ra\rb\rc\rd\rafter");
+    Table = Main().ConvertParagraphsToTable(1, 2, 2);
+    PlainParagraphs();
+    // Rows far taller than the two pixels a border reacts within.
+    for (int32_t i = 1; i <= 4; ++i)
+      Main().Paragraphs()->GetItem(i)->ParagraphProperties()->SetSpacingAfter(300);
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    // The layout of the first cell: its table's anchors and borders.
+    Control->BeginDocumentRendering();
+    const int32_t inCell = Main().Paragraphs()->GetItem(1)->LogPosition();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    for (TdxRow* row : RowsOf(page->Page()))
+      if (row->GetFirstPosition(&Main()).LogPosition() == inCell) CellRow = row->Bounds();
+    const std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(
+        View.CreatePhysicalPoint(*page, TPoint{CellRow.Left + 3, CellRow.Top + 3}), &Main());
+    Info = hit && hit->TableCell() ? hit->TableCell()->TableViewInfo() : nullptr;
+    Control->EndDocumentRendering();
+  }
+  static std::vector<TdxRow*> RowsOf(TdxPage* APage) {
+    std::vector<TdxRow*> result;
+    for (int32_t a = 0; a < APage->Areas().Count(); ++a)
+      for (int32_t c = 0; c < APage->Areas()[a]->Columns().Count(); ++c) {
+        const TdxRowCollection& rows = APage->Areas()[a]->Columns()[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) result.push_back(rows[r]);
+      }
+    return result;
+  }
+  int32_t Anchor(int32_t AIndex) const { return Info->Anchors().GetItem(AIndex)->VerticalPosition(); }
+  int32_t Border(int32_t AIndex) const { return Info->GetAlignedPosition(AIndex); }
+  TPoint Physical(int32_t X, int32_t Y) {
+    Control->BeginDocumentRendering();
+    const TPoint point = View.CreatePhysicalPoint(*View.PageViewInfos().First(), TPoint{X, Y});
+    Control->EndDocumentRendering();
+    return point;
+  }
+  void Move(const TPoint& APoint, TShiftState AShift = LeftButton) {
+    Mouse().MouseMove(AShift, APoint.X, APoint.Y);
+  }
+  template <typename T>
+  T* DragState() {
+    return dynamic_cast<T*>(Mouse().State());
+  }
+
+  TdxTable* Table = nullptr;
+  TdxTableViewInfo* Info = nullptr;
+  TRect CellRow;
+};
+
+TEST_F(TdxTableBorderDragTest, ARowsBottomBorderFollowsThePointerStopsAtTheTopAndSnapsUnlessAltIsHeld) {
+  ASSERT_NE(Info, nullptr);
+  ASSERT_GE(Info->Anchors().Count(), 3);
+  const int32_t top = Anchor(0), bottom = Anchor(1), next = Anchor(2);
+  const int32_t x = (Border(0) + Border(1)) / 2;
+  Press(Physical(x, bottom + 1));
+  Move(Physical(x, bottom + 100));
+  auto* row = DragState<TdxResizeTableRowMouseHandlerState>();
+  ASSERT_NE(row, nullptr) << "a press on the bottom border drags it";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ResizeRow);
+  EXPECT_EQ(row->FeedbackPosition(), bottom + 99) << "the press was one below the border";
+  Move(Physical(x, top - 15));
+  EXPECT_EQ(row->FeedbackPosition(), top) << "never above the row's top";
+  Move(Physical(x, next + 2));
+  EXPECT_EQ(row->FeedbackPosition(), next) << "within two pixels it snaps to the next row's border";
+  Move(Physical(x, next + 2), TShiftState{TShiftStateItem::ssLeft, TShiftStateItem::ssAlt});
+  EXPECT_EQ(row->FeedbackPosition(), next + 1) << "Alt: no snapping (the press was 1 below the border)";
+  Move(Physical(x, bottom + 201));
+  Release(Physical(x, bottom + 201));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  EXPECT_EQ(LastTableResize().Runs, 1);
+  EXPECT_EQ(LastTableResize().Row, Table->Rows()->Items(0));
+  EXPECT_EQ(LastTableResize().Height,
+            Model.ToDocumentLayoutUnitConverter()->ToModelUnits(bottom + 200 - top));
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter")) << "the text is untouched";
+
+  Mouse().ClickTimer().Fire();
+  Press(Physical(x, bottom + 1));
+  Move(Physical(x, bottom + 100));
+  Move(Physical(x, bottom + 1));
+  Release(Physical(x, bottom + 1));
+  EXPECT_EQ(LastTableResize().Runs, 1) << "released where it began: no command";
+}
+
+TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscapeChangesNothing) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t left = Border(0), middle = Border(1), right = Border(2);
+  const int32_t y = (Anchor(0) + Anchor(1)) / 2;
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  auto* column = DragState<TdxResizeTableVirtualColumnMouseHandlerState>();
+  ASSERT_NE(column, nullptr) << "a press on the border between the cells drags it";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ResizeColumn);
+  EXPECT_EQ(column->FeedbackPosition(), middle + 40);
+  Move(Physical(left - 300, y));
+  EXPECT_EQ(column->FeedbackPosition(), left) << "kept right of the left neighbour";
+  Move(Physical(right + 300, y));
+  EXPECT_EQ(column->FeedbackPosition(), right) << "and left of the right one";
+  Move(Physical(middle - 60, y));
+  Release(Physical(middle - 60, y));
+  EXPECT_EQ(LastTableResize().Runs, 1);
+  EXPECT_EQ(LastTableResize().BorderIndex, 1);
+  EXPECT_EQ(LastTableResize().Right, middle - 60);
+
+  Mouse().ClickTimer().Fire();
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  column = DragState<TdxResizeTableVirtualColumnMouseHandlerState>();
+  ASSERT_NE(column, nullptr);
+  column->Cancel();  // what Escape does
+  Release(Physical(middle + 40, y));
+  EXPECT_EQ(LastTableResize().Runs, 1) << "Escape runs no command";
+
+  // A read-only document drags no border: the press places the caret.
+  Mouse().ClickTimer().Fire();
+  Control->SetReadOnly(true);
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  EXPECT_EQ(DragState<TdxResizeTableVirtualColumnMouseHandlerState>(), nullptr);
+  Release(Physical(middle + 40, y));
+  EXPECT_EQ(LastTableResize().Runs, 1);
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

@@ -19,6 +19,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
@@ -29,6 +30,7 @@
 #include "richedit/formats/FileFormats.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/editing/DataObject.h"
@@ -433,9 +435,30 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
 
 void TdxRichEditControlBase::RegisterDragShadow() {
   TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
-  auto* drag =
-      mouse ? dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State()) : nullptr;
-  if (!drag || !FViewPainter || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
+  if (!mouse || !FViewPainter) return;
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
+  if (auto* border = dynamic_cast<TdxResizeTableMouseHandlerStateBase*>(mouse->State())) {
+    TdxPageViewInfo* page = border->PageViewInfo();
+    if (!page || !page->Page()) return;
+    // A line across the page at the dragged border, inverting what lies under it.
+    const TRect bounds = page->Page()->Bounds();
+    const int32_t at = border->FeedbackPosition();
+    const TRect line = dynamic_cast<TdxResizeTableRowMouseHandlerState*>(border)
+                           ? TRect{bounds.Left, at, bounds.Right, at + 1}
+                           : TRect{at, bounds.Top, at + 1, bounds.Bottom};
+    FPainter->RegisterDeferredDraw([viewPainter, page, line](QPainter& APainter) {
+      QRect pixels = viewPainter->PageRectToPixels(line, *page);
+      if (pixels.width() < 1) pixels.setWidth(1);
+      if (pixels.height() < 1) pixels.setHeight(1);
+      APainter.save();
+      APainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      APainter.fillRect(pixels, Qt::white);
+      APainter.restore();
+    });
+    return;
+  }
+  auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State());
+  if (!drag || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
   TdxShadowedFloatingObjectPainter shadow;
   shadow.SetBounds(*drag->FeedbackBounds());
   shadow.SetInitialShapeBounds(drag->InitialShapeBounds());
@@ -446,7 +469,6 @@ void TdxRichEditControlBase::RegisterDragShadow() {
     shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
     shadow.SetOutlineColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
   }
-  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
   TdxPageViewInfo* page = drag->FeedbackPageViewInfo();
   FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
     shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {

@@ -163,7 +163,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void dropEvent(QDropEvent* AEvent) override;
   TdxDragEventArgs DragEventArgsOf(QDropEvent* AEvent) const;
   static void AnswerDrag(QDropEvent* AEvent, const TdxDragEventArgs& AArgs);
-  // The shadow of a floating object being dragged, drawn over this frame.
+  // The feedback of a mouse drag drawn over this frame: a floating object's shadow, the line
+  // of a table border.
   void RegisterDragShadow();
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;

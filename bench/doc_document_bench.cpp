@@ -1,6 +1,7 @@
 // Whole DOC documents of 100 and 400 pages: styled Latin and Cyrillic runs, a header and a
 // footer with a page field, and a page a footnote, a numbered list, a table with merged and
-// shaded cells and a hyperlink, and an inline picture every ten pages. Writes the document as DOC
+// shaded cells and a hyperlink, and an inline picture, a floating picture and a text box every ten
+// pages. Writes the document as DOC
 // and reads the file back into a new document, printing MB/s of file bytes each way and the peak
 // heap per page, which stays flat when the work grows linearly.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,8 @@
 #include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/OfficeImage.h"
 
 namespace {
@@ -68,7 +71,13 @@ std::string MakeRtf(int32_t APages) {
       rtf += "\\par";
     }
     if (page % 10 == 0)
-      rtf += "\\pard\\plain A picture {\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + PictureHex() + "}\\par";
+      rtf +=
+          "\\pard\\plain A picture {\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + PictureHex() +
+          "} and a floating one {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720\\shpwr2"
+          "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal1440\\pichgoal720 " +
+          PictureHex() +
+          "}}}}} with a text box {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom720\\shpwr1"
+          "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard\\plain Words in the box\\par}}}\\par";
     for (int32_t item = 0; item < 3; ++item)
       rtf += std::string("\\pard\\plain\\ls1\\ilvl") + (item == 1 ? "1" : "0") + " A numbered item\\par";
     rtf +=
@@ -128,6 +137,7 @@ void BM_DocDocumentRead(benchmark::State& AState) {
     file = WriteDoc(source);
   }
   int64_t peak = 0;
+  int32_t floating = 0;
   for (auto _ : AState) {
     LiveHeapPeakSampler sampler;
     TdxDocumentModel model;
@@ -135,7 +145,15 @@ void BM_DocDocumentRead(benchmark::State& AState) {
     LoadDocumentDocContent(model, stream);
     peak = std::max(peak, sampler.Stop());
     benchmark::DoNotOptimize(model.MainPieceTable());
+    AState.PauseTiming();
+    // The floating pictures and text boxes read back, one each every ten pages.
+    floating = 0;
+    TdxTextRunCollection& runs = *static_cast<TdxPieceTable*>(model.MainPieceTable())->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i)
+      floating += dynamic_cast<TdxFloatingObjectAnchorRun*>(runs.GetItem(i)) != nullptr ? 1 : 0;
+    AState.ResumeTiming();
   }
+  AState.counters["floating_objects"] = floating;
   AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(file.size()));
   AState.counters["file_bytes"] = static_cast<double>(file.size());
   AState.counters["peak_heap_bytes_per_page"] = static_cast<double>(peak) / pages;

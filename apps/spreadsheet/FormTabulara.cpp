@@ -3,16 +3,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,8 +47,13 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"
+#include "spreadsheet/ui/SpreadSheetCellStyleEditDialogController.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
+#include "spreadsheet/ui/SpreadSheetFormattingActions.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
+#include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
 #include "spreadsheet/ui/qt/ProtectDialogs.h"
@@ -121,6 +131,8 @@ TFormTabulara::TFormTabulara()
       FActionList(std::make_unique<TdxActionList>()) {
   RegisterTabularaTexts();
   dxSpreadSheetRegisterDialogs();
+  // Rich cells are laid out and drawn run by run.
+  dxSpreadSheetRegisterFormattedTextService();
   FSpreadSheet->OptionsBehavior().SetHistory(true);
   FSpreadSheet->OptionsBehavior().IterativeCalculation = true;
   // Encrypted files and protection with a password ask through the same dialog.
@@ -245,6 +257,7 @@ TFormTabulara::~TFormTabulara() {
   // The widgets show the workbook and run the actions: they go first.
   delete centralWidget();
   FSpreadSheetWidget = nullptr;
+  dxSpreadSheetUnregisterFormattedTextService();
 }
 
 void TFormTabulara::CreateActions() {
@@ -300,6 +313,59 @@ TdxBasicAction& Make(TdxActionList& AList) {
 
 }  // namespace
 
+void TFormTabulara::BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAction,
+                                 const std::function<platform::Variant(const QString&)>& AToValue,
+                                 const std::function<QString(const platform::Variant&)>& AToText) {
+  // The box shows what the focused cell holds; choosing or typing a value writes it to the selection.
+  AAction.OnValueChanged.Subscribe([&ABox, AToText](const platform::Variant& AValue) {
+    const QSignalBlocker blocker(ABox);
+    ABox.setCurrentText(AToText(AValue));
+  });
+  AAction.OnChange.Subscribe([&ABox](TdxBasicAction& AChanged) { ABox.setEnabled(AChanged.Enabled()); });
+  connect(&ABox, &QComboBox::textActivated, this, [this, &AAction, AToValue](const QString& AText) {
+    const platform::Variant value = AToValue(AText);
+    if (value.IsEmpty()) return;
+    try {
+      AAction.SetValue(value);
+    } catch (const std::exception& AError) {
+      Message(ErrorText(AError), QMessageBox::Critical);
+    }
+    FSpreadSheetWidget->update();
+    UpdateActions();
+  });
+}
+
+void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAction& AAction,
+                                   const platform::ResourceString& AAutomaticText) {
+  auto* button = new QToolButton(&AGroup);
+  button->setText(dxToQString(AAction.Caption()));
+  button->setToolTip(dxToQString(AAction.Hint()));
+  button->setIcon(dxActionIcon(AAction.ImageName()));
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  const auto choose = [this, &AAction](TColor AColor) {
+    try {
+      AAction.SetValue(platform::Variant(int32_t{AColor}));
+    } catch (const std::exception& AError) {
+      Message(ErrorText(AError), QMessageBox::Critical);
+    }
+    FSpreadSheetWidget->update();
+    UpdateActions();
+  };
+  connect(menu->addAction(Text(AAutomaticText)), &QAction::triggered, this, [choose] { choose(clDefault); });
+  // The standard colours of the palette, as blue-green-red values.
+  for (TColor color : {0x0000C0, 0x0000FF, 0x00C0FF, 0x00FFFF, 0x50D092, 0x50B000, 0xF0B000, 0xC07000,
+                       0x602000, 0xA03070, 0x000000, 0xFFFFFF, 0x808080}) {
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    connect(menu->addAction(QIcon(swatch), QString()), &QAction::triggered, this,
+            [choose, color] { choose(color); });
+  }
+  button->setMenu(menu);
+  AGroup.AddWidget(*button);
+  AAction.OnChange.Subscribe([button](TdxBasicAction& AChanged) { button->setEnabled(AChanged.Enabled()); });
+}
+
 void TFormTabulara::CreateRibbon() {
   TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
@@ -322,8 +388,77 @@ void TFormTabulara::CreateRibbon() {
   clipboard.AddLargeButton(Make<TdxSpreadSheetPasteSelection>(list));
   clipboard.AddSmallButton(Make<TdxSpreadSheetCutSelection>(list));
   clipboard.AddSmallButton(Make<TdxSpreadSheetCopySelection>(list));
-  home.AddGroup(Text(sTabularaGroupFont));
-  home.AddGroup(Text(sTabularaGroupAlignment));
+  TdxRibbonGroup& font = home.AddGroup(Text(sTabularaGroupFont));
+  auto* fontName = new QFontComboBox(&font);
+  BindValueBox(
+      *fontName, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontName>(list)),
+      [](const QString& AText) { return platform::Variant(dxFromQString(AText)); },
+      [](const platform::Variant& AValue) {
+        return AValue.Type() == platform::VariantType::String ? dxToQString(AValue.AsString()) : QString();
+      });
+  font.AddWidget(*fontName);
+  auto* fontSize = new QComboBox(&font);
+  fontSize->setEditable(true);
+  fontSize->setValidator(new QIntValidator(1, 409, fontSize));
+  for (int32_t size = 8; size <= 72; size = dxSpreadSheetNextFontSize(size, true)) {
+    fontSize->addItem(QString::number(size));
+    if (size == 72) break;
+  }
+  BindValueBox(
+      *fontSize, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontSize>(list)),
+      [](const QString& AText) {
+        bool ok = false;
+        const int size = AText.toInt(&ok);
+        return ok ? platform::Variant(int32_t{size}) : platform::Variant();
+      },
+      [](const platform::Variant& AValue) {
+        return AValue.IsNumeric() ? QString::number(AValue.ToInt64()) : QString();
+      });
+  font.AddWidget(*fontSize);
+  font.AddSmallButton(Make<TdxSpreadSheetIncreaseFontSize>(list));
+  font.AddSmallButton(Make<TdxSpreadSheetDecreaseFontSize>(list));
+  font.AddSmallButton(Make<TdxSpreadSheetToggleFontBold>(list));
+  font.AddSmallButton(Make<TdxSpreadSheetToggleFontItalic>(list));
+  font.AddSmallButton(Make<TdxSpreadSheetToggleFontUnderline>(list));
+  font.AddSmallButton(Make<TdxSpreadSheetToggleFontStrikeout>(list));
+  QMenu& borders = *font.AddDropDown(Text(sTabularaMenuBorders), false).menu();
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersBottom>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersTop>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersLeft>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersRight>(list));
+  borders.addSeparator();
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersNone>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersAll>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersOutside>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersOutsideThick>(list));
+  borders.addSeparator();
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersBottomDouble>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersBottomThick>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersTopAndBottom>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersTopAndBottomThick>(list));
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersTopAndBottomDouble>(list));
+  borders.addSeparator();
+  font.AddMenuItem(borders, Make<TdxSpreadSheetBordersMore>(list));
+  AddColorButton(font, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFillColor>(list)),
+                 sdxFormatCellsDialogNoColor);
+  AddColorButton(font, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontColor>(list)),
+                 sdxFormatCellsDialogAuto);
+
+  TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
+  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalTop>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalCenter>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalBottom>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalLeft>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalCenter>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalRight>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetTextIndentDecrease>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetTextIndentIncrease>(list));
+  alignment.AddSmallButton(Make<TdxSpreadSheetTextWrap>(list));
+  QMenu& merge = *alignment.AddDropDown(Text(sTabularaMenuMergeCells), true).menu();
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
   TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
   QMenu& insert = *cells.AddDropDown(Text(sTabularaMenuInsert), true).menu();
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
@@ -547,6 +682,16 @@ void TFormTabulara::InstallSheetCommands() {
         return true;
       case VC::vcPasteSpecialDialog:
         return dxSpreadSheetCanRunViewOwnCommand(sheet, VC::vcPaste);
+      case VC::vcFormatCellsDialog:
+      case VC::vcToggleFontStyle:
+      case VC::vcSetOutlineBorder:
+      case VC::vcSetNumberFormat:
+        return sheet != nullptr && FSpreadSheet->OptionsBehavior().Formatting &&
+               sheet->OptionsProtection().ActualAllowFormatCells();
+      case VC::vcMergeCells:
+        return sheet != nullptr && sheet->CanMergeSelected();
+      case VC::vcSplitCells:
+        return sheet != nullptr && sheet->CanSplitSelected();
       case VC::vcInsertCells:
       case VC::vcDeleteCells:
       case VC::vcProtectSheetDialog:
@@ -556,7 +701,7 @@ void TFormTabulara::InstallSheetCommands() {
         return false;
     }
   };
-  FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t) {
+  FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t AArgument) {
     TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
     try {
       if (dxSpreadSheetIsViewOwnCommand(ACommand)) {
@@ -572,6 +717,24 @@ void TFormTabulara::InstallSheetCommands() {
           ShowProtectSheetDialog(*sheet, this);
       } else if (ACommand == VC::vcUnhideSheetDialog) {
         ShowUnhideSheetDialog(*FSpreadSheet, this);
+      } else if (sheet != nullptr && ACommand == VC::vcFormatCellsDialog) {
+        ShowFormatCellsDialog(*sheet, AArgument, this);
+      } else if (sheet != nullptr && ACommand == VC::vcToggleFontStyle) {
+        static constexpr TFontStyle kStyles[] = {TFontStyle::fsBold, TFontStyle::fsItalic,
+                                                 TFontStyle::fsUnderline, TFontStyle::fsStrikeOut};
+        if (AArgument >= 0 && AArgument < 4)
+          TdxSpreadSheetCellStylesHelper::SaveFontStyle(*sheet, kStyles[AArgument]);
+      } else if (sheet != nullptr && ACommand == VC::vcSetOutlineBorder) {
+        TdxSpreadSheetCellStylesHelper::SaveBorder(*sheet, AArgument != 0);
+      } else if (sheet != nullptr && ACommand == VC::vcSetNumberFormat) {
+        // The keys name built-in formats; the helper numbers its seven choices.
+        static constexpr int32_t kBuiltInFormats[] = {0, 2, 18, 14, 5, 9, 11};
+        for (int32_t i = 0; i < 7; ++i)
+          if (kBuiltInFormats[i] == AArgument) TdxSpreadSheetCellStylesHelper::SaveNumberFormat(*sheet, i);
+      } else if (sheet != nullptr && ACommand == VC::vcMergeCells) {
+        sheet->MergeSelected();
+      } else if (sheet != nullptr && ACommand == VC::vcSplitCells) {
+        sheet->SplitSelected();
       } else if (ACommand == VC::vcPasteSpecialDialog) {
         ShowPasteSpecialDialog(&*FSpreadSheet, this);
       }

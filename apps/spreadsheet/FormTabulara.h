@@ -9,6 +9,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 
+class QComboBox;
 class QLabel;
 class QTimer;
 class TdxActionList;
@@ -18,18 +19,22 @@ class TdxCustomSpreadSheet;
 class TdxRibbon;
 class TdxRibbonBackstageView;
 class TdxRibbonGalleryGroup;
+class TdxRibbonGroup;
 class TdxRibbonRecentDocumentsController;
 class TdxRibbonStatusBar;
 class TdxSpreadSheet;
 class TdxSpreadSheetActionTarget;
 class TdxSpreadSheetTableView;
+class TdxSpreadSheetValueAction;
 class TdxSpreadSheetWidget;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TUpdater;
 namespace platform {
+struct ResourceString;
+class Variant;
 class XkbKeyboard;
-}
+}  // namespace platform
 
 // The spreadsheet program's main window: the ribbon with its backstage view, one workbook shown
 // by the sheet widget, the status bar, and the actions the ribbon items run. It owns the file
@@ -125,6 +130,12 @@ class TFormTabulara : public QMainWindow {
  private:
   void CreateActions();
   void CreateRibbon();
+  // The font name and size boxes and the colour buttons of the font group, bound to their actions.
+  void BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAction,
+                    const std::function<platform::Variant(const QString&)>& AToValue,
+                    const std::function<QString(const platform::Variant&)>& AToText);
+  void AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAction& AAction,
+                      const platform::ResourceString& AAutomaticText);
   void CreateBackstageView();
   void CreateStatusBar();
   void InstallSheetCommands();

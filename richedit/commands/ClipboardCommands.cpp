@@ -14,6 +14,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/html/HtmlPasteCommands.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
@@ -44,31 +45,6 @@ TdxCommandClass ClipboardClass(TdxRichEditCommandId AId, const platform::Resourc
                                const platform::ResourceString& ADescription, String AImageName = String()) {
   return MakeCommandClass<TCommand>(AId, &ACaption, &ADescription, std::move(AImageName));
 }
-
-// The HTML paste's piece-table command: "HTML Format" read by the HTML reader into the
-// intermediate document.
-class TdxPieceTablePasteHtmlTextCommand
-    : public TdxPieceTablePasteTextContentConvertedToDocumentModelCommandBase {
- public:
-  using TdxPieceTablePasteTextContentConvertedToDocumentModelCommandBase::
-      TdxPieceTablePasteTextContentConvertedToDocumentModelCommandBase;
-  String FormatName() const override { return kPasteFormatHtml; }
-  bool IsDataAvailable() const override { return PasteSource()->ContainsData(kPasteFormatHtml, false); }
-
- protected:
-  std::unique_ptr<TdxClipboardStringContent> GetContent() const override {
-    return std::make_unique<TdxClipboardStringContent>(PasteSource()->GetDataAsText(kPasteFormatHtml, false));
-  }
-  void PopulateDocument(TdxDocumentModel& ADocument, const TdxClipboardStringContent& AContent,
-                        const String&) override {
-    const std::string utf8 = platform::ToUtf8(AContent.StringContent());
-    platform::MemoryStream stream(std::vector<uint8_t>(utf8.begin(), utf8.end()));
-    TdxHtmlDocumentImporterOptions options;
-    options.SetEncoding(65001);
-    TdxHtmlImporter importer(&ADocument, &options);
-    importer.Import(&stream);
-  }
-};
 
 TdxPasteCommandFactory& HtmlPasteFactory() {
   static TdxPasteCommandFactory factory = [](IdxRichEditControl* AControl) {
@@ -179,7 +155,7 @@ TdxPasteHtmlTextCommand::TdxPasteHtmlTextCommand(IdxRichEditControl* AControl)
 std::unique_ptr<TdxPieceTablePasteContentCommand> TdxPasteHtmlTextCommand::CreateInnerCommand() {
   TdxPieceTable* pieceTable = GetActivePieceTable();
   if (!pieceTable) return nullptr;
-  return std::make_unique<TdxPieceTablePasteHtmlTextCommand>(pieceTable);
+  return std::make_unique<TdxPieceTablePasteHtmlClipboardDataCommand>(pieceTable);
 }
 
 // Plain text

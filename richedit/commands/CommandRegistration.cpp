@@ -3,15 +3,23 @@
 #include <initializer_list>
 
 #include "richedit/commands/CaretMovementCommands.h"
+#include "richedit/commands/CharacterFormattingCommands.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/DeleteCommands.h"
+#include "richedit/commands/FieldCommands.h"
 #include "richedit/commands/FileCommands.h"
+#include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/ListCommands.h"
 #include "richedit/commands/MouseSelectionCommands.h"
+#include "richedit/commands/ParagraphFormattingCommands.h"
+#include "richedit/commands/SpellingCommands.h"
+#include "richedit/commands/TocCommands.h"
+#include "richedit/commands/ViewLayoutCommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
 namespace {
@@ -211,8 +219,16 @@ void RegisterRichEditCommands() {
   const TdxCommandClass* undo = TdxControlCommandRegistry::RoleCommand(TdxControlCommandRole::Undo);
   if (undo && undo->Id == TdxUndoCommand::ClassInfo().Id) return;
   RegisterRichEditCommandTexts();
+  RegisterViewAndLayoutCommands();
   RegisterCommandTable();
   RegisterNavigationKeys();
   RegisterMainKeys();
   RegisterRoles();
+  RegisterCharacterFormattingCommands();
+  RegisterParagraphFormattingCommands();
+  RegisterListCommands();
+  RegisterSearchCommands();
+  RegisterFieldCommands();
+  RegisterTocCommands();
+  RegisterSpellingCommands();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CaretMovementCommands.h"
 #include "richedit/commands/CommandTexts.h"
+#include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
 #include "richedit/model/document/DocumentModelIterators.h"
@@ -333,7 +334,27 @@ bool TdxBackSpaceKeyCommand::IsCaretAtTableCellBoundary() const {
   return before->GetCell() != cell;
 }
 
+bool TdxBackSpaceKeyCommand::IsCaretAtIndentedParagraphStart() const {
+  TdxDecrementParagraphIndentCommand indent(RichEditControl());
+  if (!indent.SelectionBeginFirstRowStartPos()) return false;
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  TdxParagraph* paragraph = pieceTable->Paragraphs()->GetItem(
+      pieceTable->FindParagraphIndex(DocumentSelection()->NormalizedStart()));
+  if (paragraph->IsInList()) return false;
+  const TdxParagraphFormattingInfo& merged = paragraph->MergedParagraphFormatting();
+  return merged.LeftIndent() != 0 || merged.FirstLineIndent() != 0;
+}
+
 void TdxBackSpaceKeyCommand::ExecuteCore() {
+  // At the start of an indented paragraph the key takes the indent back instead of joining the
+  // paragraph with the one before.
+  if (IsCaretAtIndentedParagraphStart()) {
+    TdxDecrementParagraphIndentCommand indent(RichEditControl());
+    indent.SetCommandSourceType(CommandSourceType());
+    const IdxCommandUIStatePtr state = indent.CreateDefaultCommandUIState();
+    indent.ForceExecute(*state);
+    return;
+  }
   if (IsCaretAtTableCellBoundary()) return;
   TdxDeleteBackCommand command(RichEditControl());
   command.SetCommandSourceType(CommandSourceType());

@@ -163,8 +163,8 @@ class TdxDeleteWordBackCommand
   using TdxDeleteKeyCommandBase::TdxDeleteKeyCommandBase;
 };
 
-// BackSpace: nothing at a table cell's boundary, else the backward deletion. Reducing an indented
-// paragraph's indent instead comes with the paragraph indent commands.
+// BackSpace: at the start of an indented paragraph outside lists the indent goes down and nothing
+// is deleted; nothing at a table cell's boundary; else the backward deletion.
 class TdxBackSpaceKeyCommand : public TdxRichEditCaretBasedCommand {
   OFFICE_COMMAND_CLASS
   using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
@@ -173,4 +173,5 @@ class TdxBackSpaceKeyCommand : public TdxRichEditCaretBasedCommand {
   void ExecuteCore() override;
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   bool IsCaretAtTableCellBoundary() const;
+  bool IsCaretAtIndentedParagraphStart() const;
 };

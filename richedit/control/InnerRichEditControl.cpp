@@ -15,8 +15,10 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/DocumentPrinter.h"
@@ -65,6 +67,16 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   FModelSubscriptions.clear();
   if (FSpellCheckerListener != 0) TdxSpellCheckerInstance::UnregisterListener(FSpellCheckerListener);
   FKeyboardController.reset();
+}
+
+TdxDocumentModel* TdxInnerRichEditControl::DocumentModelTemplate() const {
+  if (!FDocumentModelTemplate) {
+    auto model = std::make_unique<TdxDocumentModel>();
+    const int32_t tabWidth = DocumentModel() ? DocumentModel()->DocumentProperties()->DefaultTabWidth() : 720;
+    TdxDefaultNumberingListHelper::InsertNumberingLists(model.get(), *model->UnitConverter(), tabWidth);
+    FDocumentModelTemplate = std::move(model);
+  }
+  return FDocumentModelTemplate.get();
 }
 
 void TdxInnerRichEditControl::BeginInitialize() {

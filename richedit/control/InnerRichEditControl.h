@@ -10,6 +10,7 @@
 #include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/SpellChecker.h"
+#include "richedit/model/utils/PredefinedFontSizeCollection.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -101,6 +102,12 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void SetActiveViewType(TdxRichEditViewType AValue) override;
   TdxRichEditView* ActiveView() const override { return FActiveView; }
   TdxBackgroundFormatter* Formatter() const override { return FFormatter.get(); }
+  // The list commands' templates: the default lists, made on first request with the edited
+  // document's default tab width.
+  TdxDocumentModel* DocumentModelTemplate() const override;
+  const TdxPredefinedFontSizeCollection* PredefinedFontSizes() const override {
+    return &FPredefinedFontSizes;
+  }
   TdxBoxMeasurer* Measurer() const override { return TdxInnerRichEditDocumentServer::Measurer(); }
   TdxRichEditControlOptionsBase* Options() const override {
     return TdxInnerRichEditDocumentServer::Options();
@@ -257,4 +264,6 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool FOvertype = false;
   bool FUpdateUIOnIdle = false;
   bool FForceUpdateUIOnIdle = false;
+  mutable std::unique_ptr<TdxDocumentModel> FDocumentModelTemplate;
+  TdxPredefinedFontSizeCollection FPredefinedFontSizes;
 };

@@ -38,3 +38,31 @@ class TdxDefaultCommandUIState : public IdxCommandUIState {
   bool FIsChecked = false;
   bool FIsVisible = true;
 };
+
+// A state that also carries a value: the zoom factor, a colour, a font size travel between the
+// ribbon and a command in it.
+template <typename T>
+class IdxValueBasedCommandUIState : public IdxCommandUIState {
+ public:
+  virtual T Value() const = 0;
+  virtual void SetValue(const T& AValue) = 0;
+};
+
+template <typename T>
+class TdxDefaultValueBasedCommandUIState : public IdxValueBasedCommandUIState<T> {
+ public:
+  bool Enabled() const override { return FIsEnabled; }
+  bool Visible() const override { return FIsVisible; }
+  bool Checked() const override { return FIsChecked; }
+  void SetEnabled(bool AValue) override { FIsEnabled = AValue; }
+  void SetVisible(bool AValue) override { FIsVisible = AValue; }
+  void SetChecked(bool AValue) override { FIsChecked = AValue; }
+  T Value() const override { return FValue; }
+  void SetValue(const T& AValue) override { FValue = AValue; }
+
+ private:
+  bool FIsEnabled = true;
+  bool FIsChecked = false;
+  bool FIsVisible = true;
+  T FValue{};
+};

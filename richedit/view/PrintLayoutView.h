@@ -15,8 +15,8 @@ class TdxPrintLayoutView : public TdxPageBasedRichEditView {
   explicit TdxPrintLayoutView(IdxRichEditControl* AControl);
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
-  bool ShowHorizontalRulerByDefault() const { return true; }
-  bool ShowVerticalRulerByDefault() const { return true; }
+  bool ShowHorizontalRulerByDefault() const override { return true; }
+  bool ShowVerticalRulerByDefault() const override { return true; }
   bool GetDefaultAllowDisplayLineNumbers() const { return true; }
 
   TAlignment PageHorizontalAlignment() const { return FPageHorizontalAlignment; }
@@ -45,8 +45,8 @@ class TdxDraftView : public TdxPageBasedRichEditView {
       : TdxPageBasedRichEditView(AControl), FPadding(DraftViewDefaultPadding()) {}
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::Draft; }
-  bool ShowHorizontalRulerByDefault() const { return true; }
-  bool ShowVerticalRulerByDefault() const { return false; }
+  bool ShowHorizontalRulerByDefault() const override { return true; }
+  bool ShowVerticalRulerByDefault() const override { return false; }
   TdxRichEditControlPadding& Padding() { return FPadding; }
 
  protected:
@@ -63,8 +63,8 @@ class TdxSimpleView : public TdxRichEditView {
       : TdxRichEditView(AControl), FPadding(SimpleViewDefaultPadding()) {}
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::Simple; }
-  bool ShowHorizontalRulerByDefault() const { return false; }
-  bool ShowVerticalRulerByDefault() const { return false; }
+  bool ShowHorizontalRulerByDefault() const override { return false; }
+  bool ShowVerticalRulerByDefault() const override { return false; }
   TdxRichEditControlPadding& Padding() { return FPadding; }
   bool WordWrap() const { return FWordWrap; }
   // Also the word wrap in effect.

@@ -104,6 +104,8 @@ void TdxRichEditView::ResetPages(TdxPageGenerationStrategyType AStrategy) {
     FOldLastPageIndex = FPageViewInfos.Last()->Index();
   }
   FPageViewInfos.Clear();
+  // The pages the caret was found on are about to go: it is looked up again over the new ones.
+  if (FCaretPosition) FCaretPosition->Invalidate();
   FPageViewInfoGenerationComplete = false;
   FPageViewInfoGenerationIsAboutToComplete = false;
   // The viewport is the view's own surface: the generator places rows from its top-left corner.

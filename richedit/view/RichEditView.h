@@ -38,6 +38,9 @@ class TdxRichEditView {
   TdxRichEditView& operator=(const TdxRichEditView&) = delete;
 
   virtual TdxRichEditViewType Type() const = 0;
+  // Whether the rulers show while their visibility is Auto.
+  virtual bool ShowHorizontalRulerByDefault() const { return false; }
+  virtual bool ShowVerticalRulerByDefault() const { return false; }
   IdxRichEditControl* Control() const { return FControl; }
 
   // The layout the view shows (not owned); none hides every page.

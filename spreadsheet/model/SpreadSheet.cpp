@@ -76,6 +76,7 @@ void TdxCustomSpreadSheet::CreateSubObjects() {
                                                                        FCellStyles->DefaultStyle());
   FStringTable = std::make_unique<TdxSpreadSheetSharedStringTable>(&FCellStyles->Fonts());
   FSharedImages = std::make_unique<TdxSpreadSheetSharedImages>();
+  FFormattedSharedStringCache = std::make_unique<TdxSpreadSheetFormattedSharedStringCache>();
   FFormatSettings = std::make_unique<TdxSpreadSheetControlFormatSettings>(this);
   FHistory = std::make_unique<TdxSpreadSheetHistory>(this);
   FClipboardArea = std::make_unique<TdxSpreadSheetClipboardArea>();
@@ -92,6 +93,7 @@ void TdxCustomSpreadSheet::DestroySubObjects() {
     sheet.reset();
   }
   FVisibleSheets.clear();
+  FFormattedSharedStringCache.reset();
   FDefinedNames.reset();
   FFormulaController.reset();
   FStringTable.reset();

@@ -24,6 +24,7 @@ class TdxSpreadSheetDefinedNames;
 class TdxSpreadSheetDefaultCellStyleOwner;
 class TdxSpreadSheetSharedImages;
 class TdxSpreadSheetSharedStringTable;
+class TdxSpreadSheetFormattedSharedStringCache;
 class TdxSpreadSheetControlFormatSettings;
 class TdxSpreadSheetFormulaController;
 class TdxSpreadSheetHistory;
@@ -160,6 +161,11 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetSharedStringTable& StringTable() { return *FStringTable; }
   // The pictures of the floating objects, each distinct picture once.
   TdxSpreadSheetSharedImages& SharedImages() { return *FSharedImages; }
+  // The rich texts the text service rendered for this workbook's formatted strings; emptied before
+  // the string and font tables go.
+  TdxSpreadSheetFormattedSharedStringCache& FormattedSharedStringCache() {
+    return *FFormattedSharedStringCache;
+  }
   TdxSpreadSheetControlFormatSettings& FormatSettings() { return *FFormatSettings; }
   TdxSpreadSheetFormulaController& FormulaController() { return *FFormulaController; }
   TdxSpreadSheetHistory& History() { return *FHistory; }
@@ -278,6 +284,7 @@ class TdxCustomSpreadSheet {
   std::unique_ptr<TdxSpreadSheetDefaultCellStyle> FDefaultCellStyle;
   std::unique_ptr<TdxSpreadSheetSharedStringTable> FStringTable;
   std::unique_ptr<TdxSpreadSheetSharedImages> FSharedImages;
+  std::unique_ptr<TdxSpreadSheetFormattedSharedStringCache> FFormattedSharedStringCache;
   TdxSpreadSheetViewList FSheets;
   std::vector<TdxSpreadSheetCustomView*> FVisibleSheets;                           // not owned
   mutable std::unordered_map<String, TdxSpreadSheetCustomView*> FSheetsByCaption;  // not owned

@@ -328,6 +328,48 @@ bool TdxSpreadSheetTableView::CanFillData() const {
   return FSelection->Count() == 1 && FSpreadSheet->OptionsBehavior().Editing;
 }
 
+bool TdxSpreadSheetTableView::CanMergeSelected() const {
+  return FSpreadSheet->OptionsBehavior().Editing && !IsProtected();
+}
+
+bool TdxSpreadSheetTableView::CanSplitSelected() const { return CanMergeSelected(); }
+
+void TdxSpreadSheetTableView::SplitSelected() {
+  if (!CanSplitSelected()) return;
+  dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryMergeCellsAction>, [&] {
+                                      BeginUpdate();
+                                      platform::TryFinally(
+                                          [&] {
+                                            for (int32_t i = 0; i < FSelection->Count(); ++i) {
+                                              const TRect area = FSelection->Items(i);
+                                              std::vector<TdxSpreadSheetMergedCell*> met;
+                                              for (TdxSpreadSheetMergedCell* cell = FMergedCells->Last();
+                                                   cell != nullptr; cell = cell->Prev())
+                                                if (cell->Intersects(area)) met.push_back(cell);
+                                              for (TdxSpreadSheetMergedCell* cell : met)
+                                                FMergedCells->Delete(cell);
+                                            }
+                                          },
+                                          [&] { EndUpdate(); });
+                                    });
+}
+
+void TdxSpreadSheetTableView::MergeSelected() {
+  if (!CanMergeSelected()) return;
+  dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryMergeCellsAction>, [&] {
+                                      BeginUpdate();
+                                      platform::TryFinally(
+                                          [&] {
+                                            SplitSelected();
+                                            for (int32_t i = 0; i < FSelection->Count(); ++i)
+                                              FMergedCells->Add(FSelection->Items(i));
+                                          },
+                                          [&] { EndUpdate(); });
+                                    });
+}
+
 void TdxSpreadSheetTableView::ClearCellValues() {
   for (int32_t i = 0; i < FSelection->Count(); ++i)
     if (!CanModifyDataInArrayFormulaArea(FSelection->Items(i), TdxSpreadSheetCellsModificationMode::cmmClear))

@@ -112,6 +112,13 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   bool CanInsert() const;
   bool CanClearCells();
   bool CanFillData() const;
+  // Merging and unmerging the selection: both need editing rights and an unprotected sheet.
+  // MergeSelected first unmerges what the selection meets, then merges each area, in one undo
+  // step; SplitSelected removes every merged area that meets a selected area.
+  bool CanMergeSelected() const;
+  bool CanSplitSelected() const;
+  void MergeSelected();
+  void SplitSelected();
   // Clears the values and hyperlinks of every selected area in one undo action.
   void ClearCellValues();
   // Empties every row (cells freed) and drops the outline groups; rows, columns and their sizes

@@ -1,6 +1,7 @@
 #include "spreadsheet/ui/SpreadSheetActions.h"
 
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -26,6 +27,11 @@ void ShowFindAndReplaceDialog(TdxCustomSpreadSheet& ASpreadSheet, int32_t APage)
 void ShowUnhideSheetDialog(TdxCustomSpreadSheet& ASpreadSheet) {
   if (dxSpreadSheetDialogHooks().ShowUnhideSheetDialog)
     dxSpreadSheetDialogHooks().ShowUnhideSheetDialog(ASpreadSheet);
+}
+
+void ShowFormatCellsDialog(TdxSpreadSheetTableView& ASheet, int32_t APage) {
+  if (dxSpreadSheetDialogHooks().ShowFormatCellsDialog)
+    dxSpreadSheetDialogHooks().ShowFormatCellsDialog(ASheet, APage);
 }
 
 bool ShowCellsModificationDialog(TdxSpreadSheetCellsModification& AModification, int32_t AMode,
@@ -163,10 +169,46 @@ bool TdxSpreadSheetCustomFormatCellsAction::IsSelectionSuitable() {
   return WorksWhileEditing() && SpreadSheetTarget()->IsRichEditing();
 }
 
+TdxSpreadSheetEditorFont TdxSpreadSheetCustomFormatCellsAction::ActiveFont() {
+  if (IsEditing()) return SpreadSheetTarget()->EditorSelectionFont();
+  TdxSpreadSheetCellFont& font = ActiveCellStyle().Font();
+  return {font.Name(), font.Size(), font.Style(), font.Color()};
+}
+
+void TdxSpreadSheetCustomFormatCellsAction::ChangeFont(
+    const std::function<void(TdxSpreadSheetEditorFont&)>& AChange) {
+  if (IsEditing()) {
+    SpreadSheetTarget()->ChangeEditorSelectionFont(AChange);
+    return;
+  }
+  ProcessSelectionStyles([&](TdxSpreadSheetCellStyle& AStyle, int32_t, int32_t, const TRect&) {
+    TdxSpreadSheetCellFont& font = AStyle.Font();
+    const TdxSpreadSheetEditorFont old{font.Name(), font.Size(), font.Style(), font.Color()};
+    TdxSpreadSheetEditorFont value = old;
+    AChange(value);
+    AStyle.BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          if (value.Name != old.Name) font.SetName(value.Name);
+          if (value.Size != old.Size) font.SetSize(value.Size);
+          if (value.Style != old.Style) font.SetStyle(value.Style);
+          if (value.Color != old.Color) font.SetColor(value.Color);
+        },
+        [&] { AStyle.EndUpdate(); });
+  });
+}
+
 void TdxSpreadSheetValueAction::SetValue(const platform::Variant& AValue) {
   if (IsSameValue(FValue, AValue)) return;
   FValue = AValue;
-  if (Enabled() && !Execute(Control())) DoExecute();
+  // Executing refreshes the state first; the lock keeps that refresh from putting the focused
+  // cell's value back in place of the one just written.
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        if (Enabled() && !Execute(Control())) DoExecute();
+      },
+      [&] { EndUpdate(); });
 }
 
 void TdxSpreadSheetValueAction::BroadcastValue(const platform::Variant& AValue) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/ui/CustomAction.h"
+#include "spreadsheet/model/CellStyles.h"
 
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetCellStyle;
@@ -12,6 +13,14 @@ class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewSelection;
 enum class TdxSpreadSheetCellsModification : uint8_t;
 struct TRect;
+
+// The font attributes of a run of the rich cell editor's text.
+struct TdxSpreadSheetEditorFont {
+  String Name;
+  int32_t Size = 11;
+  TFontStyles Style;
+  TColor Color = clDefault;
+};
 
 // The spreadsheet control as the actions see it: the workbook, and what only the window knows
 // (the focus, the open cell editor and its clipboard commands). A window derives its own; the
@@ -29,6 +38,10 @@ class TdxSpreadSheetActionTarget : public TdxActionTarget {
   virtual void EditorCopyToClipboard() {}
   virtual void EditorCutToClipboard() {}
   virtual void EditorPasteFromClipboard() {}
+  // The rich editor's selected characters: the font of the first, and a change applied to each
+  // run of them, so that a size step works per run as it does per cell.
+  virtual TdxSpreadSheetEditorFont EditorSelectionFont() const { return {}; }
+  virtual void ChangeEditorSelectionFont(const std::function<void(TdxSpreadSheetEditorFont&)>& /*AChange*/) {}
 
  private:
   TdxCustomSpreadSheet& FSpreadSheet;
@@ -42,10 +55,13 @@ struct TdxSpreadSheetDialogHooks {
   // AMode 0 inserts, 1 deletes; false when the user cancelled.
   std::function<bool(TdxSpreadSheetCellsModification&, int32_t AMode, TdxCustomSpreadSheet*)>
       ShowCellsModificationDialog;
+  // APage -1 opens the page the dialog showed last.
+  std::function<void(TdxSpreadSheetTableView&, int32_t APage)> ShowFormatCellsDialog;
 };
 TdxSpreadSheetDialogHooks& dxSpreadSheetDialogHooks();
 void ShowFindAndReplaceDialog(TdxCustomSpreadSheet& ASpreadSheet, int32_t APage);
 void ShowUnhideSheetDialog(TdxCustomSpreadSheet& ASpreadSheet);
+void ShowFormatCellsDialog(TdxSpreadSheetTableView& ASheet, int32_t APage);
 bool ShowCellsModificationDialog(TdxSpreadSheetCellsModification& AModification, int32_t AMode,
                                  TdxCustomSpreadSheet* ASpreadSheet);
 
@@ -113,6 +129,11 @@ class TdxSpreadSheetCustomEditCellsAction : public TdxSpreadSheetCustomEditActio
 class TdxSpreadSheetCustomFormatCellsAction : public TdxSpreadSheetCustomEditCellsAction {
  protected:
   bool IsSelectionSuitable() override;
+  // The font of the editor's selection while the rich editor is open, else of the focused cell.
+  TdxSpreadSheetEditorFont ActiveFont();
+  // Changes the font of the editor's selected text while the editor is open, else of every style
+  // of the selection in one undo step; a style's font gets only the attributes AChange changed.
+  void ChangeFont(const std::function<void(TdxSpreadSheetEditorFont&)>& AChange);
 };
 
 // A value exchanged with the ribbon item (a colour, a font name, a size). Writing the value it

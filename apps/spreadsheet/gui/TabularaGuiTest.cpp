@@ -22,6 +22,8 @@
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
@@ -292,6 +294,74 @@ TEST_F(TTabularaGuiTest, TypesIntoACellAndSavesTheFile) {
   }
   ASSERT_TRUE(read) << "the file was not saved with B2";
   EXPECT_EQ(saved.ActiveSheetAsTable()->GetCell(1, 1)->AsFloat(), 42.0);
+  EXPECT_EQ(ToQ(saved.ActiveSheetAsTable()->GetCell(0, 0)->AsString()), QStringLiteral("Hello"));
+}
+
+TEST_F(TTabularaGuiTest, FormatCellsMakesACellBoldAndTheFileKeepsIt) {
+  const QString file = Scratch.filePath(QStringLiteral("file.xlsx"));
+  {
+    TdxSpreadSheet book;
+    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Hello");
+    book.SaveToFile(FromQ(file));
+  }
+  Program = std::make_unique<QProcess>();
+  Program->setProcessEnvironment(Environment());
+  Program->setProcessChannelMode(QProcess::ForwardedChannels);
+  Program->start(QStringLiteral(OFFICE_TABULARA), {file});
+  ASSERT_TRUE(Program->waitForStarted(10000));
+  const std::optional<QByteArray> found =
+      Run(Xdotool,
+          {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+           QStringLiteral("^file\\.xlsx - Gridora$")},
+          60000);
+  ASSERT_TRUE(found) << "no window \"file.xlsx - Gridora\" appeared";
+  const QString window = QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_FALSE(SettledScreenshot().isNull()) << "no screenshot";
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+
+  // Ctrl+Shift+P opens Format Cells on its Font page with the focus in the font name; three
+  // tabs reach the style list, two steps down from Regular choose Bold, Enter is OK.
+  Key({QStringLiteral("ctrl+shift+p")});
+  // Without a window manager nobody moves the focus to the dialog (or back): the test does.
+  QString dialog;
+  QElapsedTimer opening;
+  opening.start();
+  while (dialog.isEmpty() && opening.elapsed() < 20000) {
+    QThread::msleep(300);
+    const std::optional<QByteArray> windows =
+        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(Program->processId()), QStringLiteral("--name"), QStringLiteral(".")});
+    if (!windows) continue;
+    for (const QString& id : QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      if (id != window) dialog = id;
+  }
+  ASSERT_FALSE(dialog.isEmpty()) << "no Format Cells window appeared";
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}));
+  QThread::msleep(1000);
+  Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"),
+       QStringLiteral("Down")});
+  QThread::msleep(500);
+  Key({QStringLiteral("Return")});
+  QThread::msleep(1000);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  Key({QStringLiteral("ctrl+s")});
+
+  TdxSpreadSheet saved;
+  bool bold = false;
+  QElapsedTimer clock;
+  clock.start();
+  while (!bold && clock.elapsed() < 20000) {
+    QThread::msleep(200);
+    try {
+      saved.LoadFromFile(FromQ(file));
+      TdxSpreadSheetCell* cell = saved.ActiveSheetAsTable()->GetCell(0, 0);
+      bold = cell != nullptr && cell->Style().Font().Style().Contains(TFontStyle::fsBold);
+    } catch (const std::exception&) {
+      // Not written yet.
+    }
+  }
+  EXPECT_TRUE(bold) << "the file was not saved with a bold A1";
   EXPECT_EQ(ToQ(saved.ActiveSheetAsTable()->GetCell(0, 0)->AsString()), QStringLiteral("Hello"));
 }
 

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -30,11 +33,18 @@
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
+#include "spreadsheet/ui/SpreadSheetFormattingActions.h"
+#include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
@@ -483,3 +493,95 @@ TEST_F(TFormTabularaTest, ThePopupMenusPasteSpecialOpensTheDialogAndPastesOnOk) 
   EXPECT_FALSE(Sheet().GetCell(2, 1)->IsFormula());
   EXPECT_DOUBLE_EQ(Sheet().GetCell(2, 1)->AsFloat(), 42);
 }
+
+namespace {
+
+TEST_F(TFormTabularaTest, TheFontAndAlignmentGroupsFormatTheSelection) {
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({1, 1, 2, 2}, {}, 1, 1);  // B2:C3
+  Form->UpdateActions();
+  const QList<QToolButton*> bold =
+      EntriesOf<QToolButton>(Form->Ribbon(), Action<TdxSpreadSheetToggleFontBold>());
+  ASSERT_FALSE(bold.isEmpty());
+  ASSERT_TRUE(bold.front()->isEnabled());
+  bold.front()->click();
+  EXPECT_TRUE(Sheet().CreateCell(2, 2)->Style().Font().Style().Contains(TFontStyle::fsBold));
+  Form->UpdateActions();
+  EXPECT_TRUE(bold.front()->isChecked());
+
+  // The size box writes a typed size to every selected cell.
+  QComboBox* size = nullptr;
+  for (QComboBox* box : Form->Ribbon().findChildren<QComboBox*>())
+    if (box->isEditable() && box->findText(QStringLiteral("72")) >= 0) size = box;
+  ASSERT_NE(size, nullptr);
+  size->setCurrentText(QStringLiteral("20"));
+  emit size->textActivated(QStringLiteral("20"));
+  EXPECT_EQ(Sheet().CreateCell(1, 1)->Style().Font().Size(), 20);
+
+  const QList<QAction*> across = EntriesOf<QAction>(Form->Ribbon(), Action<TdxSpreadSheetMergeCellsAcross>());
+  ASSERT_FALSE(across.isEmpty());
+  Form->UpdateActions();
+  across.front()->trigger();
+  EXPECT_EQ(Sheet().MergedCells().Count(), 2);
+  // Without editing rights the merge entries are off.
+  Form->SpreadSheet().OptionsBehavior().Editing = false;
+  Form->UpdateActions();
+  EXPECT_FALSE(across.front()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormTabularaTest, CtrlOneOpensFormatCellsAndItsOkFormatsTheSelection) {
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 1, 0}, {}, 0, 0);
+  bool opened = false;
+  dxSpreadSheetFormatCellsDialogExec() = [&](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    opened = true;
+    AForm.lbFontStyles->setCurrentRow(2);  // Bold
+    return int(QDialog::Accepted);
+  };
+  using VC = TdxSpreadSheetViewCommand;
+  ASSERT_TRUE(Form->SpreadSheetWidget().OnCanRunCommand(VC::vcFormatCellsDialog));
+  Form->SpreadSheetWidget().OnRunCommand(VC::vcFormatCellsDialog, -1);
+  dxSpreadSheetFormatCellsDialogExec() = [](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    return AForm.exec();
+  };
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(Sheet().CreateCell(0, 1)->Style().Font().Style().Contains(TFontStyle::fsBold));
+  // The shortcut commands: outline borders, then italics from the focused cell's state.
+  Form->SpreadSheetWidget().OnRunCommand(VC::vcSetOutlineBorder, 1);
+  EXPECT_EQ(Sheet().CreateCell(0, 0)->Style().GetBorder(TcxBorder::bLeft).Style(),
+            TdxSpreadSheetCellBorderStyle::sscbsThin);
+  EXPECT_EQ(Sheet().CreateCell(0, 0)->Style().GetBorder(TcxBorder::bRight).Style(),
+            TdxSpreadSheetCellBorderStyle::sscbsDefault);
+  Form->SpreadSheetWidget().OnRunCommand(VC::vcSetNumberFormat, 9);
+  EXPECT_EQ(Sheet().CreateCell(0, 1)->Style().DataFormat().FormatCodeID(), 9);
+  Sheet().OptionsProtection().SetProtected(true);
+  EXPECT_FALSE(Form->SpreadSheetWidget().OnCanRunCommand(VC::vcFormatCellsDialog));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormTabularaTest, RichCellsAreDrawnByTheFormattedTextService) {
+  auto* service = dynamic_cast<TdxSpreadSheetFormattedTextService*>(&TdxSpreadSheetTextService::Current());
+  ASSERT_NE(service, nullptr);
+  TdxSpreadSheetCell* cell = Sheet().CreateCell(0, 0);
+  ASSERT_TRUE(service->SetAsRTF(cell, u"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\f0\\fs22 one {\\b two}}"));
+  EXPECT_TRUE(service->IsFormattedTextValue(cell));
+  Form->resize(900, 600);
+  Form->show();
+  QApplication::processEvents();
+  const QImage image = Form->SpreadSheetWidget().grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  // The cell's runs were rendered once and kept in the workbook's cache.
+  EXPECT_EQ(Form->SpreadSheet().FormattedSharedStringCache().Count(), 1);
+  std::string rtf;
+  EXPECT_TRUE(service->GetAsRTF(cell, rtf));
+  EXPECT_NE(rtf.find("two"), std::string::npos);
+}
+
+}  // namespace

@@ -118,12 +118,6 @@ class TdxFileDropSource : public TdxPasteSource {
   TdxDataObjectBytes FBlock;
 };
 
-class TdxMessageWindowDouble : public TdxRichEditControlDouble {
- public:
-  void ShowWarningMessage(const String& AText) override { Warnings.push_back(AText); }
-  std::vector<String> Warnings;
-};
-
 TEST_F(TdxClipboardCommandsTest, ADroppedDocumentThatFailsToLoadLeavesTheOpenOneWithAMessage) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
@@ -135,7 +129,7 @@ TEST_F(TdxClipboardCommandsTest, ADroppedDocumentThatFailsToLoadLeavesTheOpenOne
   Control->SetText(u"keep me");
   Control->SetModified(false);
   const String before = Control->RtfText();
-  TdxMessageWindowDouble window;
+  TdxRichEditControlDouble window;
   window.Inner = Control.get();
   window.Model = Control->DocumentModel();
   TdxPasteLoadDocumentFromFileCommand command(&window);

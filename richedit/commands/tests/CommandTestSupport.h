@@ -8,6 +8,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
@@ -21,27 +22,7 @@
 #include "richedit/view/tests/ViewTestSupport.h"
 
 // The owner of a window-less inner control: no views, the server's own options.
-class TdxCommandsOwnerDouble : public IdxInnerRichEditControlOwner {
- public:
-  explicit TdxCommandsOwnerDouble(IdxRichEditControl* AControl) : FControl(AControl) {}
-  IdxRichEditControl* GetRichEditControl() override { return FControl; }
-  std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() override { return nullptr; }
-  std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
-      TdxDocumentModel&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
-      TdxInnerRichEditDocumentServer& AServer) override {
-    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
-  }
-  void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
-                           const TdxDocumentModelChangeActions& AActions) override {
-    AServer.RaiseDeferredEventsCore(AActions);
-  }
-
- private:
-  IdxRichEditControl* FControl;
-};
+using TdxCommandsOwnerDouble = TdxInnerControlOwnerDouble;
 
 // A real inner control with the editing commands registered, its document set from text or RTF.
 class TdxCommandsTest : public ::testing::Test {

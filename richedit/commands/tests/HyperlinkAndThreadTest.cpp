@@ -15,12 +15,6 @@
 
 namespace {
 
-class TdxWarningWindowDouble : public TdxRichEditControlDouble {
- public:
-  void ShowWarningMessage(const String& AText) override { Warnings.push_back(AText); }
-  std::vector<String> Warnings;
-};
-
 class TdxHyperlinkCommandTest : public TdxCommandsTest {
  protected:
   void TearDown() override {
@@ -49,7 +43,7 @@ class TdxHyperlinkCommandTest : public TdxCommandsTest {
     return opened;
   }
 
-  TdxWarningWindowDouble Warnings;
+  TdxRichEditControlDouble Warnings;
 };
 
 TEST_F(TdxHyperlinkCommandTest, WebAndMailAddressesGoToTheDesktopAndNothingElseIsOpened) {
@@ -68,8 +62,6 @@ TEST_F(TdxHyperlinkCommandTest, EnterOnALinkFollowsItLikeTheHyperlinkCommandAndI
     opened.push_back(AUrl);
     return true;
   });
-  Warnings.Inner = Control.get();
-  Warnings.Model = Control->DocumentModel();
   Control->SetText(u"link");
   TdxHyperlinkInfo info;
   info.SetNavigateUri(u"file:///tmp/run.sh");
@@ -79,11 +71,12 @@ TEST_F(TdxHyperlinkCommandTest, EnterOnALinkFollowsItLikeTheHyperlinkCommandAndI
   const int32_t inResult = static_cast<int32_t>(all.rfind(u"link")) + 2;
   const String before = Text();
   Select(inResult, inResult);
-  // Made over the window double, which shows the warnings.
-  TdxEnterKeyCommand(&Warnings).Execute();
+  // The inner control follows the link itself; the window that owns it shows the warning.
+  TdxEnterKeyCommand(&Window).Execute();
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(Text(), before);
-  ASSERT_EQ(Warnings.Warnings.size(), 1u);
+  ASSERT_EQ(Window.Warnings.size(), 1u);
+  EXPECT_NE(Window.Warnings[0].find(u"file:///tmp/run.sh"), String::npos);
 }
 
 TEST(TdxSafeHyperlinkAddress, OnlyWebAndMailSchemesWithAnAddressPass) {

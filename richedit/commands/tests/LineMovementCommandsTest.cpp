@@ -69,6 +69,8 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
     // A paint of the first screen, as the window would do it.
     Control->BeginDocumentRendering();
     Control->EndDocumentRendering();
+    // Every page laid out, so that page counts and rows do not depend on the formatter thread.
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
   }
   TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
   // Through a caret move, as the user would get there, so that the caret remembers its X.

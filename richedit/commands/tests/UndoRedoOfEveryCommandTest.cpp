@@ -9,6 +9,8 @@
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/DeleteCommands.h"
 #include "richedit/commands/InsertCommands.h"
+#include "richedit/commands/ListCommands.h"
+#include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/editing/DataObject.h"
@@ -133,6 +135,11 @@ bool Exempt(TdxRichEditCommandId AId) {
     case Id::Undo:
     case Id::Redo:
     case Id::ClearUndo:
+    // They switch how fields show (code or result), which the document dump does not hold; their
+    // undo and redo are checked on the field itself (FieldAndTocCommandsTest).
+    case Id::ToggleFieldCodes:
+    case Id::ShowAllFieldCodes:
+    case Id::ShowAllFieldResults:
       return true;
     default:
       return false;
@@ -172,6 +179,29 @@ TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
       {"paste HTML", [=] { return FromClipboard(std::make_unique<TdxPasteHtmlTextCommand>(window)); }},
       {"open hyperlink at the caret",
        [=] { return std::make_unique<TdxOpenHyperlinkAtCaretPositionCommand>(window); }},
+      {"left indent up", [=] { return std::make_unique<TdxIncrementParagraphLeftIndentCommand>(window); }},
+      {"left indent down", [=] { return std::make_unique<TdxDecrementParagraphLeftIndentCommand>(window); }},
+      {"first line up",
+       [=] { return std::make_unique<TdxIncrementParagraphFirstLineIndentCommand>(window); }},
+      {"first line down",
+       [=] { return std::make_unique<TdxDecrementParagraphFirstLineIndentCommand>(window); }},
+      {"paragraph indent up", [=] { return std::make_unique<TdxIncrementParagraphIndentCommand>(window); }},
+      {"paragraph indent down", [=] { return std::make_unique<TdxDecrementParagraphIndentCommand>(window); }},
+      {"exact left indent",
+       [=] { return std::make_unique<TdxChangeParagraphLeftIndentCommand>(window, 360); }},
+      {"exact right indent",
+       [=] { return std::make_unique<TdxChangeParagraphRightIndentCommand>(window, 360); }},
+      {"exact first line",
+       [=] { return std::make_unique<TdxChangeParagraphFirstLineIndentCommand>(window, -360); }},
+      {"insert bullets", [=] { return std::make_unique<TdxInsertBulletListCommand>(window); }},
+      {"insert numbering", [=] { return std::make_unique<TdxInsertSimpleListCommand>(window); }},
+      {"insert multilevel", [=] { return std::make_unique<TdxInsertMultiLevelListCommand>(window); }},
+      {"delete numeration",
+       [=] { return std::make_unique<TdxDeleteNumerationFromParagraphCommand>(window); }},
+      {"list indent up",
+       [=] { return std::make_unique<TdxIncrementNumerationParagraphIndentCommand>(window); }},
+      {"list indent down",
+       [=] { return std::make_unique<TdxDecrementNumerationParagraphIndentCommand>(window); }},
   };
   for (const auto& [name, make] : classes) Check(name, make);
 }

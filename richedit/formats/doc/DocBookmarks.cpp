@@ -59,11 +59,11 @@ TdxDocBookmarkIterator TdxDocBookmarkIterator::FromFib(const TdxFileInformationB
 }
 
 void TdxDocBookmarkIterator::InsertBookmarks(TdxPieceTable& APieceTable, const TPositionLog& APositions,
-                                             int32_t AMainTextLength) const {
+                                             int32_t AStoryStart, int32_t AStoryEnd) const {
   const int32_t endLog = APieceTable.DocumentEndLogPosition();
   for (const TdxDocBookmark& bookmark : FBookmarks) {
     const int32_t start = bookmark.FOriginalStartPosition, end = bookmark.FOriginalEndPosition;
-    if (start < 0 || end < start || end > AMainTextLength || bookmark.FName.empty()) continue;
+    if (start < AStoryStart || end < start || end > AStoryEnd || bookmark.FName.empty()) continue;
     const int32_t from = ToLogPosition(APositions, start, endLog);
     const int32_t to = ToLogPosition(APositions, end, endLog);
     if (to < from || APieceTable.ValidateBookmarkName(bookmark.FName) != bookmark.FName) continue;
@@ -233,12 +233,12 @@ TdxDocRangeEditPermissionIterator TdxDocRangeEditPermissionIterator::FromFib(
 }
 
 void TdxDocRangeEditPermissionIterator::InsertRangeEditPermissions(
-    TdxPieceTable& APieceTable, const TdxDocBookmarkIterator::TPositionLog& APositions,
-    int32_t AMainTextLength) const {
+    TdxPieceTable& APieceTable, const TdxDocBookmarkIterator::TPositionLog& APositions, int32_t AStoryStart,
+    int32_t AStoryEnd) const {
   const int32_t endLog = APieceTable.DocumentEndLogPosition();
   for (const TdxDocImportRangePermission& permission : FPermissions) {
     const int32_t start = permission.FOriginalStartPosition, end = permission.FOriginalEndPosition;
-    if (start < 0 || end < start || end > AMainTextLength) continue;
+    if (start < AStoryStart || end < start || end > AStoryEnd) continue;
     TdxRangePermissionInfo info;
     info.SetUserName(permission.FUserName);
     info.SetGroup(permission.FGroup);

@@ -22,8 +22,8 @@ struct TdxDocBookmark {
 // (PlcfBkf) and the ends (PlcfBkl). Read from a file, or collected while writing and then written.
 class TdxDocBookmarkIterator {
  public:
-  // A log position of the main text for each object the importer inserted: (character position
-  // of the object, log position where it went), in text order.
+  // A log position of one story for each object the importer inserted: (character position of
+  // the object, log position where it went), in text order.
   using TPositionLog = std::vector<std::pair<int32_t, int32_t>>;
 
   TdxDocBookmarkIterator() = default;
@@ -31,10 +31,10 @@ class TdxDocBookmarkIterator {
   static TdxDocBookmarkIterator FromFib(const TdxFileInformationBlock& AFib,
                                         TdxDocBinaryReader& ATableReader);
 
-  // Creates the bookmarks of the main text through the position log; bookmarks outside it are
-  // left out.
-  void InsertBookmarks(TdxPieceTable& APieceTable, const TPositionLog& APositions,
-                       int32_t AMainTextLength) const;
+  // Creates the bookmarks that lie in the story [AStoryStart, AStoryEnd] of character positions
+  // through the story's position log; the others are left to their own stories.
+  void InsertBookmarks(TdxPieceTable& APieceTable, const TPositionLog& APositions, int32_t AStoryStart,
+                       int32_t AStoryEnd) const;
 
   void AddBookmarkStart(const String& AName, int32_t ACharacterPosition);
   void AddBookmarkEnd(const String& AName, int32_t ACharacterPosition);
@@ -97,9 +97,10 @@ class TdxDocRangeEditPermissionIterator {
   // Only the id 0xFFFF stands for everyone; an id that names no user gives no permission.
   static TdxDocRangeEditPermissionIterator FromFib(const TdxFileInformationBlock& AFib,
                                                    TdxDocBinaryReader& ATableReader);
+  // The permissions that lie in the story [AStoryStart, AStoryEnd], as the bookmarks.
   void InsertRangeEditPermissions(TdxPieceTable& APieceTable,
-                                  const TdxDocBookmarkIterator::TPositionLog& APositions,
-                                  int32_t AMainTextLength) const;
+                                  const TdxDocBookmarkIterator::TPositionLog& APositions, int32_t AStoryStart,
+                                  int32_t AStoryEnd) const;
 
   void AddPermissionStart(const TdxRangePermission* APermission, int32_t ACharacterPosition);
   // A permission without a user name is written for everyone only when its group is everyone;

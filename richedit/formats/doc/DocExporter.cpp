@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/OLEDocument.h"
+#include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocPieceTable.h"
 #include "richedit/formats/doc/DocTableActions.h"
@@ -12,6 +13,7 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
@@ -46,6 +48,23 @@ void CopyInto(TdxOLEDocument& ADocument, TdxOLEDocumentDirectoryEntry* ARoot, co
     const size_t count = std::min<size_t>(0x100000, data.size() - offset);
     target.WriteBuffer(data.data() + offset, static_cast<int64_t>(count));
   }
+}
+
+// The floating objects a piece table anchors that the writer gives a shape: pictures with a
+// picture and text boxes.
+bool IsWrittenFloatingObject(const TdxFloatingObjectAnchorRun& ARun) {
+  if (const auto* picture = dynamic_cast<const TdxPictureFloatingObjectContent*>(ARun.Content()))
+    return picture->Image() != nullptr;
+  return dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr;
+}
+
+int32_t CountWrittenFloatingObjects(TdxPieceTable& APieceTable) {
+  int32_t count = 0;
+  TdxTextRunCollection& runs = *APieceTable.Runs();
+  for (int32_t i = 0; i < runs.Count(); ++i)
+    if (const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(runs.GetItem(i)))
+      count += IsWrittenFloatingObject(*anchor) ? 1 : 0;
+  return count;
 }
 
 }  // namespace
@@ -96,6 +115,11 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
   FStyles->CreateStyleSheet();
   FLists = std::make_unique<TdxDocListsExporter>(model, *FStyles);
   FLists->CreateLists();
+  FDrawing = std::make_unique<TdxOfficeArtContentWriter>(model.DocumentProperties()->PageBackColor());
+  // Inline pictures are numbered after the floating shapes of their cluster.
+  FMainFloatingObjects = CountWrittenFloatingObjects(*static_cast<TdxPieceTable*>(model.MainPieceTable()));
+  for (TdxPieceTable* part : WrittenHeadersFooters())
+    if (part != nullptr) FHeaderFloatingObjects += CountWrittenFloatingObjects(*part);
 
   // Main text.
   BeginStory();
@@ -118,6 +142,8 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
   }();
   if (anyHeaderFooter || !FFootNotes.empty() || !FEndNotes.empty()) WriteHeadersFooters();
   if (!FEndNotes.empty()) WriteFootNotes(true);
+  WriteTextBoxes(false);
+  WriteTextBoxes(true);
 
   if (FBorders.ShouldWriteEmptyParagraphAtEnd()) {
     auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
@@ -181,8 +207,149 @@ void TdxDocExporter::WriteSeparatorStory(Char ACharacter) {
   WriteBareParagraphMark();
 }
 
+std::vector<TdxPieceTable*> TdxDocExporter::WrittenHeadersFooters() const {
+  TdxDocumentModel& model = *DocumentModel();
+  std::vector<TdxPieceTable*> parts;
+  for (int32_t i = 0; i < model.Sections()->Count(); ++i) {
+    const TdxSection& section = *model.GetSection(i);
+    using T = TdxRichEditHeaderFooterType;
+    const std::pair<T, bool> kinds[] = {{T::Even, true}, {T::Odd, true},   {T::Even, false},
+                                        {T::Odd, false}, {T::First, true}, {T::First, false}};
+    for (const auto& [type, header] : kinds) {
+      const TdxSectionHeadersFootersBase& container =
+          header ? static_cast<const TdxSectionHeadersFootersBase&>(*section.Headers())
+                 : static_cast<const TdxSectionHeadersFootersBase&>(*section.Footers());
+      const TdxSectionHeaderFooterBase* part =
+          container.IsLinkedToPrevious(type) ? nullptr : container.GetObjectCore(type);
+      parts.push_back(part != nullptr ? static_cast<TdxPieceTable*>(part->PieceTable()) : nullptr);
+    }
+  }
+  return parts;
+}
+
+void TdxDocExporter::WriteTextBoxes(bool AHeaders) {
+  TTextBoxes& boxes = AHeaders ? FHeaderTextBoxes : FMainTextBoxes;
+  if (boxes.Boxes.empty()) return;
+  BeginStory();
+  FCurrentFieldTable = AHeaders ? &FHeaderTextBoxesFieldTable : &FMainTextBoxesFieldTable;
+  FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+  // Shape ids were given in the order the boxes were met, which is the order of their stories.
+  for (const auto& [identifier, text] : boxes.Boxes) {
+    boxes.Positions.push_back(StoryPosition());
+    boxes.Identifiers.push_back(identifier);
+    PerformExportPieceTable(*text, [this] { ExportPieceTableContent(); });
+    WriteEmptyParagraph();
+  }
+  boxes.Positions.push_back(StoryPosition());
+  boxes.Identifiers.push_back(0);
+  WriteEmptyParagraph();
+  FinishFieldTable();
+  const int32_t length = StoryPosition();
+  boxes.Positions.push_back(length);
+  (AHeaders ? FBorders.HeaderTextBoxesLength : FBorders.MainDocumentTextBoxesLength) = length;
+}
+
+void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) {
+  if (!IsWrittenFloatingObject(ARun)) return;
+  auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content());
+  if (!FInMainStory && !FInHeadersStory) {
+    // Only the main text and the headers have shape tables; a text box elsewhere cannot be kept.
+    if (textBox != nullptr) TdxRichEditExceptions::RaiseInternalError();
+    return;
+  }
+  const bool headers = FInHeadersStory;
+  TdxFileShapeAddressTable& addresses = headers ? FHeaderShapeAddresses : FMainShapeAddresses;
+  const int32_t shape = (headers ? 2049 : 1026) + addresses.AddressesCount();
+  const TdxDocumentModelUnitConverter& units = *DocumentModel()->UnitConverter();
+  addresses.AddEntry(StoryPosition(), DocFloatingObjects::CreateShapeAddress(ARun, units, shape));
+  TdxOfficeArtProperties tertiary =
+      DocFloatingObjects::CreateTertiaryProperties(*ARun.FloatingObjectProperties());
+  if (textBox != nullptr) {
+    TTextBoxes& boxes = headers ? FHeaderTextBoxes : FMainTextBoxes;
+    boxes.Boxes.emplace_back(shape, textBox->TextBox()->PieceTable());
+    const auto index = static_cast<int32_t>(boxes.Boxes.size());
+    FDrawing->AddShape(headers, shape, DocFloatingObjects::TextBoxShapeType,
+                       DocFloatingObjects::CreatePrimaryProperties(ARun, units, 0, index),
+                       std::move(tertiary), nullptr);
+  } else {
+    const TdxOfficeImage* image = static_cast<TdxPictureFloatingObjectContent*>(ARun.Content())->Image();
+    FDrawing->AddShape(headers, shape, DocFloatingObjects::PictureFrameShapeType,
+                       DocFloatingObjects::CreatePrimaryProperties(ARun, units, FDrawing->NextBlipIndex(), 0),
+                       std::move(tertiary), image);
+  }
+  WriteCharacters(String(1, TdxFloatingObjectAnchorRun::AnchorMark), &ARun, true);
+}
+
+void TdxDocExporter::WriteTextBoxTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib,
+                                        bool AHeaders) {
+  const TTextBoxes& boxes = AHeaders ? FHeaderTextBoxes : FMainTextBoxes;
+  int64_t at = AWriter.Position();
+  for (const int32_t position : boxes.Positions) AWriter.WriteInt32(position);
+  for (const int32_t identifier : boxes.Identifiers) {
+    const bool last = identifier == 0;
+    AWriter.WriteInt32(last ? -1 : 1);  // next item
+    AWriter.WriteInt32(0);              // reusable chain length
+    AWriter.WriteUInt16(0);             // not reusable
+    AWriter.WriteInt32(-1);
+    AWriter.WriteInt32(identifier);
+    AWriter.WriteInt32(0);
+  }
+  const auto textOffset = static_cast<int32_t>(at);
+  const auto textSize = static_cast<int32_t>(AWriter.Position() - at);
+  // The break table: the same positions, one entry per text box and a closing one.
+  at = AWriter.Position();
+  if (!boxes.Positions.empty()) {
+    for (const int32_t position : boxes.Positions) AWriter.WriteInt32(position);
+    for (size_t i = 0; i < boxes.Identifiers.size(); ++i) {
+      AWriter.WriteInt16(boxes.Identifiers[i] == 0 ? -1 : static_cast<int16_t>(i));
+      AWriter.WriteInt32(0);
+    }
+  }
+  const auto breakOffset = static_cast<int32_t>(at);
+  const auto breakSize = static_cast<int32_t>(AWriter.Position() - at);
+  if (AHeaders) {
+    AFib.SetHeaderTextBoxesTextOffset(textOffset);
+    AFib.SetHeaderTextBoxesTextSize(textSize);
+    AFib.SetHeadersFootersTextBoxBreakTableOffset(breakOffset);
+    AFib.SetHeadersFootersTextBoxBreakTableSize(breakSize);
+  } else {
+    AFib.SetMainDocumentTextBoxesTextOffset(textOffset);
+    AFib.SetMainDocumentTextBoxesTextSize(textSize);
+    AFib.SetMainTextBoxBreakTableOffset(breakOffset);
+    AFib.SetMainTextBoxBreakTableSize(breakSize);
+  }
+}
+
+void TdxDocExporter::WriteDrawingTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib) {
+  int64_t at = AWriter.Position();
+  if (FMainShapeAddresses.AddressesCount() > 0) {
+    FMainShapeAddresses.Finish(FBorders.MainDocumentLength);
+    FMainShapeAddresses.Write(AWriter);
+    AFib.SetMainDocumentFileShapeTableOffset(static_cast<int32_t>(at));
+    AFib.SetMainDocumentFileShapeTableSize(static_cast<int32_t>(AWriter.Position() - at));
+  }
+  at = AWriter.Position();
+  if (FHeaderShapeAddresses.AddressesCount() > 0) {
+    FHeaderShapeAddresses.Finish(FBorders.HeadersFootersLength);
+    FHeaderShapeAddresses.Write(AWriter);
+    AFib.SetHeadersFootersFileShapeTableOffset(static_cast<int32_t>(at));
+    AFib.SetHeadersFootersFileShapeTableSize(static_cast<int32_t>(AWriter.Position() - at));
+  }
+  WriteTextBoxTables(AWriter, AFib, false);
+  WriteTextBoxTables(AWriter, AFib, true);
+  if (FDrawing->Empty()) return;
+  at = AWriter.Position();
+  // The store's pictures go to the end of the text stream.
+  FMainWriter->Seek(FMainStream.Size());
+  FDrawing->Write(AWriter, *FMainWriter, FMainShapeAddresses.AddressesCount() + FMainInlineShapes,
+                  FHeaderShapeAddresses.AddressesCount() + FHeaderInlineShapes);
+  AFib.SetDrawingObjectTableOffset(static_cast<int32_t>(at));
+  AFib.SetDrawingObjectTableSize(static_cast<int32_t>(AWriter.Position() - at));
+}
+
 void TdxDocExporter::WriteHeadersFooters() {
   TdxDocumentModel& model = *DocumentModel();
+  FInHeadersStory = true;
   BeginStory();
   FCurrentFieldTable = &FHeadersFootersFieldTable;
   FHeadersFootersPositions = std::make_unique<TdxDocHeadersFootersPositions>();
@@ -218,6 +385,7 @@ void TdxDocExporter::WriteHeadersFooters() {
   FFKPWriter->WriteParagraph(FCurrentPosition, 0);
   WriteBareParagraphMark();
   FinishFieldTable();
+  FInHeadersStory = false;
   FBorders.HeadersFootersLength = StoryPosition();
   positions.push_back(FBorders.HeadersFootersLength + 2);
 }
@@ -288,7 +456,8 @@ void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
 
 void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   if (ARun.Image() == nullptr) return;
-  const int32_t shape = FInMainStory ? 1026 + FMainInlineShapes++ : 2049 + FHeaderInlineShapes++;
+  const int32_t shape = FInMainStory ? 1026 + FMainFloatingObjects + FMainInlineShapes++
+                                     : 2049 + FHeaderFloatingObjects + FHeaderInlineShapes++;
   FDataStream.SetPosition(FDataStream.Size());
   const int64_t offset = FDataStream.Position();
   TdxDocBinaryWriter data(FDataStream);
@@ -296,22 +465,21 @@ void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   WriteCharacters(String(1, Char(1)), &ARun, true, DocPictures::PictureOffsetModifier(offset));
 }
 
+// Bookmarks and permissions of every story: their positions count over all stories.
 void TdxDocExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
-  if (FInMainStory) FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
+  FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
-  if (FInMainStory) FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
+  FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportRangePermissionStart(TdxRangePermission& APermission) {
-  if (FInMainStory) FPermissions.AddPermissionStart(&APermission, FCurrentPosition);
+  FPermissions.AddPermissionStart(&APermission, FCurrentPosition);
 }
 
 void TdxDocExporter::ExportRangePermissionEnd(TdxRangePermission& APermission) {
-  if (FInMainStory)
-    FPermissions.AddPermissionEnd(&APermission, APermission.UserName(), APermission.Group(),
-                                  FCurrentPosition);
+  FPermissions.AddPermissionEnd(&APermission, APermission.UserName(), APermission.Group(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
@@ -456,7 +624,11 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
       {&FFootNotesFieldTable, &TdxFileInformationBlock::SetFootNotesFieldTableOffset,
        &TdxFileInformationBlock::SetFootNotesFieldTableSize},
       {&FEndNotesFieldTable, &TdxFileInformationBlock::SetEndNotesFieldTableOffset,
-       &TdxFileInformationBlock::SetEndNotesFieldTableSize}};
+       &TdxFileInformationBlock::SetEndNotesFieldTableSize},
+      {&FMainTextBoxesFieldTable, &TdxFileInformationBlock::SetMainDocumentTextBoxesFieldTableOffset,
+       &TdxFileInformationBlock::SetMainDocumentTextBoxesFieldTableSize},
+      {&FHeaderTextBoxesFieldTable, &TdxFileInformationBlock::SetHeaderTextBoxesFieldTableOffset,
+       &TdxFileInformationBlock::SetHeaderTextBoxesFieldTableSize}};
   for (const FieldTableSlot& slot : fieldTables) {
     if (slot.Table->Empty()) continue;
     mark();
@@ -472,10 +644,11 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   TdxDocumentVariables::FromVariablesCollection(model).Write(writer);
   AFib.SetDocumentVariablesOffset(offset());
   AFib.SetDocumentVariablesSize(size());
-  FBookmarks.Finish(FBorders.MainDocumentLength);
+  FBookmarks.Finish(FCurrentPosition);
   FBookmarks.Write(AFib, writer);
-  FPermissions.Finish(FBorders.MainDocumentLength);
+  FPermissions.Finish(FCurrentPosition);
   FPermissions.Write(AFib, writer);
+  WriteDrawingTables(writer, AFib);
   if (!FLists->IsEmpty()) {
     mark();
     FLists->WriteListFormatInformation(writer);
@@ -528,6 +701,6 @@ void TdxDocExporter::WriteTableStream(TdxFileInformationBlock& AFib) {
   AFib.SetHeadersFootersLength(FBorders.HeadersFootersLength);
   AFib.SetCommentsLength(0);
   AFib.SetEndNotesLength(FBorders.EndNotesLength);
-  AFib.SetMainDocumentTextBoxesLength(0);
-  AFib.SetHeaderTextBoxesLength(0);
+  AFib.SetMainDocumentTextBoxesLength(FBorders.MainDocumentTextBoxesLength);
+  AFib.SetHeaderTextBoxesLength(FBorders.HeaderTextBoxesLength);
 }

@@ -7,9 +7,11 @@
 #include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocBookmarks.h"
+#include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
+#include "richedit/formats/doc/DocShapes.h"
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocStyleSheet.h"
 #include "richedit/formats/doc/FKPWriter.h"
@@ -56,6 +58,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
   void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
   void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
+  void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) override;
   void ExportBookmarkStart(TdxBookmark& ABookmark) override;
   void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
   void ExportRangePermissionStart(TdxRangePermission& APermission) override;
@@ -74,6 +77,13 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void WriteFootNotes(bool AEndNotes);
   void WriteHeadersFooters();
   void WriteSeparatorStory(Char ACharacter);
+  // The text boxes anchored in the main text or in the headers, each followed by an empty
+  // paragraph, with their table of positions and shape ids.
+  void WriteTextBoxes(bool AHeaders);
+  void WriteTextBoxTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib, bool AHeaders);
+  void WriteDrawingTables(TdxDocBinaryWriter& AWriter, TdxFileInformationBlock& AFib);
+  // The header and footer parts that are written (a part linked to the previous one is not).
+  std::vector<TdxPieceTable*> WrittenHeadersFooters() const;
   void WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun);
   void FinishFieldTable();
   int32_t MaxTableWidth() const;
@@ -115,6 +125,23 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   // Shape ids of inline pictures: after the floating shapes of the main text and of headers.
   int32_t FMainInlineShapes = 0;
   int32_t FHeaderInlineShapes = 0;
+  // Floating objects: their shape addresses per story kind, their shapes, and the text boxes
+  // to write (shape id, text) with the positions and ids of their story.
+  struct TTextBoxes {
+    std::vector<std::pair<int32_t, TdxPieceTable*>> Boxes;
+    std::vector<int32_t> Positions;
+    std::vector<int32_t> Identifiers;
+  };
+  bool FInHeadersStory = false;
+  int32_t FMainFloatingObjects = 0;  // counted before writing, for the inline pictures' ids
+  int32_t FHeaderFloatingObjects = 0;
+  TdxFileShapeAddressTable FMainShapeAddresses;
+  TdxFileShapeAddressTable FHeaderShapeAddresses;
+  std::unique_ptr<TdxOfficeArtContentWriter> FDrawing;
+  TTextBoxes FMainTextBoxes;
+  TTextBoxes FHeaderTextBoxes;
+  TdxDocFieldTable FMainTextBoxesFieldTable;
+  TdxDocFieldTable FHeaderTextBoxesFieldTable;
   TdxDocBookmarkIterator FBookmarks;
   TdxDocRangeEditPermissionIterator FPermissions;
 

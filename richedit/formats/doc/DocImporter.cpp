@@ -10,11 +10,13 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/doc/DocBookmarks.h"
+#include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -185,6 +187,18 @@ void TdxDocContentBuilder::Initialize() {
   FHeadersFootersFields = fields(FFib.HeadersFootersFieldTableOffset(), FFib.HeadersFootersFieldTableSize());
   FFootNotesFields = fields(FFib.FootNotesFieldTableOffset(), FFib.FootNotesFieldTableSize());
   FEndNotesFields = fields(FFib.EndNotesFieldTableOffset(), FFib.EndNotesFieldTableSize());
+  FMainTextBoxesFields =
+      fields(FFib.MainDocumentTextBoxesFieldTableOffset(), FFib.MainDocumentTextBoxesFieldTableSize());
+  FHeaderTextBoxesFields =
+      fields(FFib.HeaderTextBoxesFieldTableOffset(), FFib.HeaderTextBoxesFieldTableSize());
+  FMainShapeAddresses = TdxFileShapeAddressTable::FromStream(
+      FTableReader, FFib.MainDocumentFileShapeTableOffset(), FFib.MainDocumentFileShapeTableSize());
+  FHeaderShapeAddresses = TdxFileShapeAddressTable::FromStream(
+      FTableReader, FFib.HeadersFootersFileShapeTableOffset(), FFib.HeadersFootersFileShapeTableSize());
+  FComments = TdxDocCommentsIterator::FromFib(FFib, FTableReader);
+  if (FFib.DrawingObjectTableSize() != 0)
+    FOfficeArt = TdxOfficeArtContent::FromStream(FTableReader, FMainReader, FFib.DrawingObjectTableOffset(),
+                                                 FFib.DrawingObjectTableSize());
   FFootNoteReferences =
       ReadReferences(FTableReader, FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize());
   FEndNoteReferences =
@@ -208,6 +222,34 @@ void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEn
   }
 }
 
+void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
+                                              int64_t ATextSize,
+                                              std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
+                                              TdxDocFieldsIterator* AFields) {
+  // n + 1 positions, then n 22-byte entries whose shape id stands 14 bytes in.
+  if (ATextSize < 4 + 26 || ATextOffset < 0 || ATextOffset > FTableReader.Size() - ATextSize) return;
+  const int64_t count = (ATextSize - 4) / 26;
+  FTableReader.Seek(ATextOffset);
+  std::vector<int32_t> positions;
+  positions.reserve(static_cast<size_t>(count + 1));
+  for (int64_t i = 0; i <= count; ++i) positions.push_back(FTableReader.ReadInt32());
+  for (int64_t i = 0; i < count; ++i) {
+    FTableReader.Skip(14);
+    const int32_t shape = FTableReader.ReadInt32();
+    FTableReader.Skip(4);
+    const size_t k = static_cast<size_t>(i);
+    const int64_t start = std::clamp<int64_t>(AStoryStart + positions[k], AStoryStart, AStoryEnd);
+    const int64_t end = std::clamp<int64_t>(AStoryStart + positions[k + 1], start, AStoryEnd);
+    // The closing entry (shape id 0) and a repeated shape id read their text and drop it.
+    TdxDocObjectCollection* destination = nullptr;
+    if (shape > 0) {
+      auto [item, added] = ATextBoxes.try_emplace(shape);
+      if (added) destination = &item->second;
+    }
+    FSegments.push_back({start, end, destination, false, AFields, AStoryStart});
+  }
+}
+
 void TdxDocContentBuilder::BuildSegments() {
   const int64_t mainEnd = FFib.MainDocumentLength();
   FSegments.push_back({0, mainEnd, &FMainTextDocObjects, true, FMainFields.get(), 0});
@@ -224,11 +266,20 @@ void TdxDocContentBuilder::BuildSegments() {
   for (size_t k = 0; k < storyCount; ++k) {
     const int64_t start = std::clamp<int64_t>(headersStart + stories.Positions[k], headersStart, headersEnd);
     const int64_t end = std::clamp<int64_t>(headersStart + stories.Positions[k + 1], start, headersEnd);
-    FSegments.push_back({start, end, &FHeadersFooters[k], false, FHeadersFootersFields.get(), headersStart});
+    FSegments.push_back(
+        {start, end, &FHeadersFooters[k], false, FHeadersFootersFields.get(), headersStart, true});
   }
   AddNoteSegments(FFib.EndnotesStart(), FFib.MainDocumentTextBoxesStart(), FFib.EndnotesTextOffset(),
                   FFib.EndnotesTextSize(), FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize(),
                   FEndNotes, FEndNotesFields.get());
+  const int64_t textBoxesStart = FFib.MainDocumentTextBoxesStart();
+  AddTextBoxSegments(textBoxesStart, textBoxesStart + FFib.MainDocumentTextBoxesLength(),
+                     FFib.MainDocumentTextBoxesTextOffset(), FFib.MainDocumentTextBoxesTextSize(),
+                     FMainTextBoxes, FMainTextBoxesFields.get());
+  const int64_t headerTextBoxesStart = FFib.HeaderTextBoxesStart();
+  AddTextBoxSegments(headerTextBoxesStart, headerTextBoxesStart + FFib.HeaderTextBoxesLength(),
+                     FFib.HeaderTextBoxesTextOffset(), FFib.HeaderTextBoxesTextSize(), FHeaderTextBoxes,
+                     FHeaderTextBoxesFields.get());
   std::stable_sort(FSegments.begin(), FSegments.end(),
                    [](const TSegment& A, const TSegment& B) { return A.Start < B.Start; });
 }
@@ -429,6 +480,9 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
           object.DocObjectType = TdxDocObjectType::InlineImage;
           break;
+        case 8:
+          if (!MakeFloatingObject(segment, at, object)) continue;
+          break;
         case 40:
           if (info->Symbol == 0) continue;
           object.DocObjectType = TdxDocObjectType::TextRun;
@@ -484,6 +538,36 @@ void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADest
     result.assign(ADestination.begin() + static_cast<std::ptrdiff_t>(separator) + 1, ADestination.end() - 1);
   ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(begin), ADestination.end());
   ADestination.insert(ADestination.end(), result.begin(), result.end());
+}
+
+bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t APosition,
+                                              TdxDocObject& AObject) const {
+  // Only the main text and the headers anchor floating objects; each has its table of addresses.
+  if (!ASegment.Main && !ASegment.Headers) return false;
+  const TdxFileShapeAddressTable& addresses = ASegment.Main ? FMainShapeAddresses : FHeaderShapeAddresses;
+  const int64_t relative = APosition - ASegment.StoryStart;
+  if (relative < 0 || relative > INT32_MAX) return false;
+  const TdxFileShapeAddress* address = addresses.Find(static_cast<int32_t>(relative));
+  if (address == nullptr) return false;
+  const int32_t shape = address->ShapeIdentifier;
+  AObject.ShapeIdentifier = shape;
+  AObject.InHeaders = ASegment.Headers;
+  AObject.ShapeAddress = address;
+  if (GetTextBoxObjects(ASegment.Headers, shape) != nullptr) {
+    AObject.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
+    return true;
+  }
+  const TdxOfficeArtShapeInfo* info = FOfficeArt ? FOfficeArt->FindShape(ASegment.Headers, shape) : nullptr;
+  if (info == nullptr || FOfficeArt->FindPicture(*info) == nullptr) return false;
+  AObject.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+  return true;
+}
+
+const TdxDocObjectCollection* TdxDocContentBuilder::GetTextBoxObjects(bool AInHeaders,
+                                                                      int32_t AShapeIdentifier) const {
+  const std::map<int32_t, TdxDocObjectCollection>& boxes = AInHeaders ? FHeaderTextBoxes : FMainTextBoxes;
+  const auto found = boxes.find(AShapeIdentifier);
+  return found == boxes.end() ? nullptr : &found->second;
 }
 
 const TdxDocObjectCollection* TdxDocContentBuilder::GetHeaderFooterObjects(int32_t AStoryIndex) const {
@@ -572,15 +656,6 @@ void TdxDocImporter::ImportContent() {
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
   if (main.empty()) ThrowInvalidDocFile();
   ImportCollection(main, *static_cast<TdxPieceTable*>(model.MainPieceTable()), TNoteKind::None);
-  {
-    auto& mainTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
-    const TdxFileInformationBlock& fib = FContentBuilder->FileInformationBlock();
-    const auto mainLength = static_cast<int32_t>(fib.MainDocumentLength());
-    TdxDocBookmarkIterator::FromFib(fib, FContentBuilder->TableReader())
-        .InsertBookmarks(mainTable, FMainPositions, mainLength);
-    TdxDocRangeEditPermissionIterator::FromFib(fib, FContentBuilder->TableReader())
-        .InsertRangeEditPermissions(mainTable, FMainPositions, mainLength);
-  }
   // The last paragraph mark carries the last section's record.
   TdxDocPropertyContainer* last = main.back().PropertyContainer;
   if (last != nullptr) {
@@ -588,8 +663,12 @@ void TdxDocImporter::ImportContent() {
     ApplySectionProperties(last);
   }
   ImportHeadersFooters();
+  InsertBookmarksAndPermissions();
   const TdxDocDocumentProperties& dop = FContentBuilder->DocumentProperties();
   model.DocumentProperties()->SetDisplayBackgroundShape(dop.DisplayBackgroundShape);
+  if (const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
+      art != nullptr && art->PageBackColor() != 0)
+    model.DocumentProperties()->SetPageBackColor(art->PageBackColor());
   if (dop.DefaultTabWidth > 0)
     model.DocumentProperties()->SetDefaultTabWidth(
         model.UnitConverter()->TwipsToModelUnits(dop.DefaultTabWidth));
@@ -600,6 +679,20 @@ void TdxDocImporter::ImportContent() {
   protection.SetWord2003PasswordHash(dop.PasswordHash);
   protection.EndInit();
   FContentBuilder->DocumentVariables().SetVariables(model);
+}
+
+void TdxDocImporter::InsertBookmarksAndPermissions() {
+  const TdxFileInformationBlock& fib = FContentBuilder->FileInformationBlock();
+  const TdxDocBookmarkIterator bookmarks =
+      TdxDocBookmarkIterator::FromFib(fib, FContentBuilder->TableReader());
+  const TdxDocRangeEditPermissionIterator permissions =
+      TdxDocRangeEditPermissionIterator::FromFib(fib, FContentBuilder->TableReader());
+  // Positions count over all stories: each story takes what lies inside it.
+  for (const TStoryLog& story : FStoryLogs) {
+    if (story.Positions.empty()) continue;
+    bookmarks.InsertBookmarks(*story.PieceTable, story.Positions, story.Start, story.End);
+    permissions.InsertRangeEditPermissions(*story.PieceTable, story.Positions, story.Start, story.End);
+  }
 }
 
 void TdxDocImporter::ImportHeadersFooters() {
@@ -647,8 +740,18 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
   TdxDocTablesImporter tables(*DocumentModel(), APieceTable);
   TdxDocTablesImporter* const outerTables = FTables;
   FTables = &tables;
+  TStoryLog log;
+  log.PieceTable = &APieceTable;
+  log.Start = ACollection.front().Position;
+  log.End = ACollection.back().Position + ACollection.back().Length;
+  std::vector<std::pair<int32_t, int32_t>>* const outerLog = FCurrentLog;
+  FCurrentLog = &log.Positions;
   platform::TryFinally([&] { ImportObjects(ACollection, APieceTable, AKind, position, main, fieldDepth); },
-                       [&] { FTables = outerTables; });
+                       [&] {
+                         FTables = outerTables;
+                         FCurrentLog = outerLog;
+                       });
+  FStoryLogs.push_back(std::move(log));
   // A field the story leaves open ends where the story ends, so that no mark is left without
   // its field.
   TdxImportFieldHelper helper(&APieceTable);
@@ -668,7 +771,7 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
   const bool main = AMain;
   const size_t fieldDepth = AFieldDepth;
   for (const TdxDocObject& object : ACollection) {
-    if (main) FMainPositions.emplace_back(object.Position, position.LogPosition());
+    FCurrentLog->emplace_back(object.Position, position.LogPosition());
     switch (object.DocObjectType) {
       case TdxDocObjectType::TextRun:
       case TdxDocObjectType::ExpectedFieldBegin:
@@ -743,10 +846,62 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
                                             object.PropertyContainer->DataStreamOffset);
         }
         break;
+      case TdxDocObjectType::PictureFloatingObject:
+      case TdxDocObjectType::TextBoxFloatingObject:
+        InsertFloatingObject(APieceTable, position, object);
+        break;
       default:
-        break;  // drawings and comments come with their own readers
+        break;  // comments come with their own reader
     }
   }
+}
+
+void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                          const TdxDocObject& AObject) {
+  TdxDocumentModel& model = *DocumentModel();
+  // A text box holds no floating objects of its own; this also keeps a text box that anchors
+  // itself from being read into itself.
+  if (APieceTable.ContentType()->IsTextBox() || AObject.ShapeAddress == nullptr) return;
+  const bool textBox = AObject.DocObjectType == TdxDocObjectType::TextBoxFloatingObject;
+  const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
+  const TdxOfficeArtShapeInfo* shape =
+      art != nullptr ? art->FindShape(AObject.InHeaders, AObject.ShapeIdentifier) : nullptr;
+  const TdxOfficeImage* picture = !textBox && shape != nullptr ? art->FindPicture(*shape) : nullptr;
+  const TdxDocObjectCollection* story =
+      textBox ? FContentBuilder->GetTextBoxObjects(AObject.InHeaders, AObject.ShapeIdentifier) : nullptr;
+  if (textBox ? story == nullptr : picture == nullptr) return;
+  // Two anchors of one text box: the second is left out, a story is imported once.
+  if (textBox && !FImportedTextBoxes.insert({AObject.InHeaders, AObject.ShapeIdentifier}).second) return;
+
+  std::unique_ptr<TdxTextBoxContentType> part;
+  if (textBox) {
+    part = std::make_unique<TdxTextBoxContentType>(&model);
+    // The story's closing mark is no paragraph of its own.
+    TdxDocObjectCollection content;
+    if (!story->empty()) content.assign(story->begin(), story->end() - 1);
+    ImportCollection(content, *part->PieceTable(), TNoteKind::None);
+  }
+  ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
+  TdxFloatingObjectAnchorRun* anchor =
+      APieceTable.InsertFloatingObjectAnchorCore(APosition.ParagraphIndex(), APosition.LogPosition());
+  anchor->CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(
+      *APosition.CharacterFormatting().Info(), APosition.CharacterFormatting().Options()));
+  anchor->SetCharacterStyleIndexCore(APosition.CharacterStyleIndex());
+  APosition.SetLogPosition(APosition.LogPosition() + 1);
+  TdxTextBoxProperties* textBoxProperties = nullptr;
+  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+  if (textBox) {
+    auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
+    textBoxProperties = content->TextBoxProperties();
+    anchor->SetContent(std::move(content));
+  } else {
+    auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *picture);
+    const TSize twips = picture->SizeInTwips();
+    content->SetOriginalSize(TSize{std::max(1, units.TwipsToModelUnits(twips.cx)),
+                                   std::max(1, units.TwipsToModelUnits(twips.cy))});
+    anchor->SetContent(std::move(content));
+  }
+  DocFloatingObjects::Apply(*anchor, *AObject.ShapeAddress, shape, textBox, textBoxProperties, units);
 }
 
 void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {

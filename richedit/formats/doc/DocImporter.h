@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -13,10 +14,13 @@
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocComments.h"
+#include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocFields.h"
 #include "richedit/formats/doc/DocLists.h"
 #include "richedit/formats/doc/DocPieceTable.h"
 #include "richedit/formats/doc/DocSectionProperties.h"
+#include "richedit/formats/doc/DocShapes.h"
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocStyleSheet.h"
 #include "richedit/formats/doc/DocTablesImporter.h"
@@ -75,6 +79,10 @@ struct TdxDocObject {
   String Text;
   TdxDocPropertyContainer* PropertyContainer = nullptr;  // not owned
   uint8_t FieldProperties = 0;                           // a field end's flags
+  // A floating object: its shape and where it is anchored (the address is the builder's).
+  int32_t ShapeIdentifier = 0;
+  bool InHeaders = false;
+  const TdxFileShapeAddress* ShapeAddress = nullptr;
 };
 using TdxDocObjectCollection = std::vector<TdxDocObject>;
 
@@ -110,6 +118,12 @@ class TdxDocContentBuilder {
   const TdxDocObjectCollection* GetHeaderFooterObjects(int32_t AStoryIndex) const;
   const TdxDocObjectCollection* GetFootNoteObjects(int32_t AReferencePosition) const;
   const TdxDocObjectCollection* GetEndNoteObjects(int32_t AReferencePosition) const;
+  // The comments, read and checked; the model does not take them.
+  const TdxDocCommentsIterator& Comments() const { return FComments; }
+  // The drawing content; none in a file without floating objects.
+  const TdxOfficeArtContent* OfficeArtContent() const { return FOfficeArt.get(); }
+  // The story of a text box by its shape id; none for a shape without one.
+  const TdxDocObjectCollection* GetTextBoxObjects(bool AInHeaders, int32_t AShapeIdentifier) const;
   // Applies the section record of the next section to a section mark's container.
   void UpdateSectionProperties(TdxDocPropertyContainer& AContainer);
 
@@ -121,6 +135,7 @@ class TdxDocContentBuilder {
     bool Main = false;
     TdxDocFieldsIterator* Fields = nullptr;  // the story's; not owned
     int64_t StoryStart = 0;                  // where the story's field positions count from
+    bool Headers = false;                    // the headers and footers story
   };
 
   void Initialize();
@@ -128,6 +143,11 @@ class TdxDocContentBuilder {
   void AddNoteSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset, int64_t ATextSize,
                        int64_t AReferenceOffset, int64_t AReferenceSize,
                        std::map<int32_t, TdxDocObjectCollection>& ANotes, TdxDocFieldsIterator* AFields);
+  void AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset, int64_t ATextSize,
+                          std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
+                          TdxDocFieldsIterator* AFields);
+  // The floating object of an anchor character, when its address and shape are found.
+  bool MakeFloatingObject(const TSegment& ASegment, int64_t APosition, TdxDocObject& AObject) const;
   // At a field end: a field the model does not keep leaves only its result.
   static void CheckFieldCompatibility(TdxDocObjectCollection& ADestination);
   const TSegment* SegmentAt(int64_t ACharacterPosition);
@@ -163,6 +183,14 @@ class TdxDocContentBuilder {
   std::unique_ptr<TdxDocFieldsIterator> FHeadersFootersFields;
   std::unique_ptr<TdxDocFieldsIterator> FFootNotesFields;
   std::unique_ptr<TdxDocFieldsIterator> FEndNotesFields;
+  std::unique_ptr<TdxDocFieldsIterator> FMainTextBoxesFields;
+  std::unique_ptr<TdxDocFieldsIterator> FHeaderTextBoxesFields;
+  std::unique_ptr<TdxOfficeArtContent> FOfficeArt;
+  TdxDocCommentsIterator FComments;
+  TdxFileShapeAddressTable FMainShapeAddresses;
+  TdxFileShapeAddressTable FHeaderShapeAddresses;
+  std::map<int32_t, TdxDocObjectCollection> FMainTextBoxes;
+  std::map<int32_t, TdxDocObjectCollection> FHeaderTextBoxes;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 
@@ -213,12 +241,24 @@ class TdxDocImporter : public TdxDocumentModelImporter {
                               const TdxDocPropertyContainer* AContainer);
   void ApplySectionProperties(const TdxDocPropertyContainer* AContainer);
   void ImportHeadersFooters();
+  void InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                            const TdxDocObject& AObject);
 
   std::unique_ptr<TdxDocContentBuilder> FContentBuilder;
   std::unique_ptr<TdxDocStylesImportHelper> FStyles;
   int32_t FCurrentSectionIndex = 0;
   TdxImportFieldInfoStack FFieldInfos;      // the fields whose end is not read yet, innermost last
   TdxDocTablesImporter* FTables = nullptr;  // the tables of the collection being imported
-  // Where each object of the main text went, for what is anchored by character positions.
-  std::vector<std::pair<int32_t, int32_t>> FMainPositions;
+  // Where each object of each story went, for what is anchored by character positions.
+  struct TStoryLog {
+    TdxPieceTable* PieceTable = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> Positions;
+    int32_t Start = 0;  // the story's character positions
+    int32_t End = 0;
+  };
+  std::vector<TStoryLog> FStoryLogs;
+  std::vector<std::pair<int32_t, int32_t>>* FCurrentLog = nullptr;  // of the collection being imported
+  void InsertBookmarksAndPermissions();
+  // The text boxes imported, by story kind and shape id: each story is imported once.
+  std::set<std::pair<bool, int32_t>> FImportedTextBoxes;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/crypto/Crypto.h"
+#include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
@@ -414,17 +415,15 @@ void TdxPictureDescriptor::Write(TdxDocBinaryWriter& AWriter) const {
   AWriter.WriteUInt16(static_cast<uint16_t>(VerticalScaleFactor));
   for (int i = 0; i < 10 + 16 + 6; ++i) AWriter.WriteByte(0);  // reserved, empty borders, reserved
   if (FWriteImage != nullptr) {
-    // The shape: a picture frame (type 75) whose one property names picture 1 behind it.
-    TdxOfficeArtShapeRecord record(75);
+    // The shape: a picture frame (type 75) showing picture 1 of the store behind it.
+    TdxOfficeArtShapeRecord record(DocFloatingObjects::PictureFrameShapeType);
     record.ShapeIdentifier = ShapeIdentifier;
-    constexpr int32_t PropertiesLength = 6;
+    const TdxOfficeArtProperties properties = DocFloatingObjects::CreateInlinePictureProperties(1);
     TdxOfficeArtRecordHeader{0xF, 0, DocDrawingRecord::ShapeContainer,
-                             2 * TdxOfficeArtRecordHeader::Size + 8 + PropertiesLength}
+                             TdxOfficeArtRecordHeader::Size + 8 + properties.Size()}
         .Write(AWriter);
     record.Write(AWriter);
-    TdxOfficeArtRecordHeader{3, 1, DocDrawingRecord::Properties, PropertiesLength}.Write(AWriter);
-    AWriter.WriteUInt16(0x4104);  // the picture index, a reference into the store
-    AWriter.WriteUInt32(1);
+    properties.Write(AWriter, DocDrawingRecord::Properties);
     TdxDocBlipWriter(*FWriteImage).WriteEntry(AWriter);
   }
   const int64_t end = AWriter.Position();

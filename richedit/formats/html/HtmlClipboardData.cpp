@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/text/CodePages.h"
+
 namespace {
 
 constexpr char16_t kClipStartMark[] = u"<!--StartFragment-->";
@@ -42,7 +44,10 @@ int64_t ClipboardOffset(const std::map<std::string, std::string>& AHeader, const
     return -1;
   constexpr int64_t kSaturated = int64_t{1} << 62;
   int64_t value = 0;
-  for (char ch : text) value = std::min(kSaturated, value * 10 + (ch - '0'));
+  for (char ch : text) {
+    if (value > (kSaturated - 9) / 10) return negative ? -kSaturated : kSaturated;
+    value = value * 10 + (ch - '0');
+  }
   return negative ? -value : value;
 }
 
@@ -88,6 +93,18 @@ void TdxHtmlClipboardData::LoadFromBytes(std::span<const uint8_t> ABytes) {
 
 TdxHtmlClipboardData TdxHtmlClipboardData::FromMimeData(std::span<const uint8_t> ABytes) {
   TdxHtmlClipboardData data;
+  // Some programs offer their HTML in UTF-16 with a byte-order mark: a page without a header,
+  // whose every other byte is a NUL.
+  if (ABytes.size() >= 2 &&
+      ((ABytes[0] == 0xFF && ABytes[1] == 0xFE) || (ABytes[0] == 0xFE && ABytes[1] == 0xFF))) {
+    const int32_t codePage = ABytes[0] == 0xFF ? platform::text::CP_UTF16LE : platform::text::CP_UTF16BE;
+    String text = platform::text::BytesToString(codePage, ABytes.subspan(2, (ABytes.size() - 2) / 2 * 2));
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    data.FHtmlContent = std::move(text);
+    data.FStartFragment = 0;
+    data.FEndFragment = static_cast<int32_t>(data.FHtmlContent.size());
+    return data;
+  }
   const auto nul = std::find(ABytes.begin(), ABytes.end(), uint8_t{0});
   const std::span<const uint8_t> text = ABytes.first(static_cast<size_t>(nul - ABytes.begin()));
   const auto header = ReadClipboardHeader(std::string(text.begin(), text.end()));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Localizer.h"
@@ -23,12 +24,22 @@
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/UriOfficeImage.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 namespace {
 
@@ -72,6 +83,10 @@ std::optional<std::string> LocalStyleSheetPath(const String& AHref, const String
   const String folder = lastSlash == String::npos ? String(u".") : source.substr(0, lastSlash);
   const String path = href.starts_with(u"/") ? href : folder + u"/" + href;
   return platform::ToUtf8(path);
+}
+
+bool HtmlPictureIsDataUri(StringView AUri) {
+  return AUri.size() >= 5 && platform::SameTextAscii(AUri.substr(0, 5), u"data:");
 }
 
 std::optional<std::string> RealPath(const std::string& APath) {
@@ -215,9 +230,13 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
     case N::Tfoot:
       // Sections act through the common attributes only.
       return MakeTag<TdxPassThroughTag>(AImporter);
+    case N::Img:
+      return MakeTag<TdxImageTag>(AImporter);
+    case N::Map:
+      return MakeTag<TdxMapTag>(AImporter);
+    case N::Area:
+      return MakeTag<TdxAreaTag>(AImporter);
     default:
-      // Pictures, maps and the rest come with their own tag classes; until then their elements
-      // are dropped and their text read with the surrounding formatting.
       return nullptr;
   }
 }
@@ -282,6 +301,7 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
     // The bracket is closed on this way out too, so the document stays usable (and empty).
     FTagsStack.clear();
     FPosition.reset();
+    FUniqueUriBasedImages.clear();
     model.ClearDocument();
     model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;
@@ -337,7 +357,9 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   while (FTablesImportHelper->IsInTable()) FTablesImportHelper->FinalizeTableCreation();
   ProcessHyperlinkEnd();
   RemoveTrailingEmptyParagraphs();
+  FixBordersAndParagraphBetweenTables(*PieceTable());
   DocumentModel()->NormalizeZOrder();
+  FUniqueUriBasedImages.clear();
 }
 
 void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader) {
@@ -760,7 +782,8 @@ void TdxHtmlImporter::RemoveTrailingEmptyParagraphs() {
   }
 }
 
-std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {
+std::optional<std::string> TdxHtmlImporter::ReadLocalFile(const String& AHref, int64_t AMaxBytes) const {
+  if (!FLocalFilesAllowed) return std::nullopt;
   const std::optional<std::string> path = LocalStyleSheetPath(AHref, FOptions.SourceUri());
   if (!path) return std::nullopt;
   const String source = FOptions.SourceUri();
@@ -773,33 +796,219 @@ std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref)
       RealPath(slash == std::string::npos ? "." : sourcePath.substr(0, slash));
   const std::optional<std::string> real = RealPath(*path);
   if (!folder || !real) return std::nullopt;
-  // After ".." and symbolic links are resolved the sheet must still lie inside the page's folder.
+  // After ".." and symbolic links are resolved the file must still lie inside the page's folder.
   if (real->size() <= folder->size() || real->compare(0, folder->size(), *folder) != 0 ||
       (*real)[folder->size()] != '/')
     return std::nullopt;
   struct stat info {};
   // A device or a FIFO is never opened: opening a FIFO would wait for a writer.
-  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxLinkedStyleSheetBytes)
+  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > AMaxBytes)
     return std::nullopt;
   const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   struct stat opened {};
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxLinkedStyleSheetBytes) {
-    char buffer[65536];
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= AMaxBytes) {
+    std::vector<char> buffer(65536);
     ssize_t count = 0;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0 &&
-           static_cast<int64_t>(bytes.size()) + count <= MaxLinkedStyleSheetBytes)
-      bytes.append(buffer, static_cast<size_t>(count));
+    while ((count = read(fd, buffer.data(), buffer.size())) > 0 &&
+           static_cast<int64_t>(bytes.size()) + count <= AMaxBytes)
+      bytes.append(buffer.data(), static_cast<size_t>(count));
   } else {
     close(fd);
     return std::nullopt;
   }
   close(fd);
-  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return bytes;
+}
+
+std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {
+  const std::optional<std::string> bytes = ReadLocalFile(AHref, MaxLinkedStyleSheetBytes);
+  if (!bytes) return std::nullopt;
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
   const platform::text::ByteOrderMark mark = platform::text::DetectByteOrderMark(data);
   if (mark.CodePage >= 0) return platform::text::BytesToString(mark.CodePage, data.subspan(mark.Length));
   return platform::text::BytesToString(platform::text::CP_UTF8, data);
+}
+
+String TdxHtmlImporter::ResolvePictureUri(const String& ASource) const {
+  const String source = platform::Trim(ASource);
+  if (HtmlPictureIsDataUri(source)) return source;
+  if (const std::optional<std::string> path = LocalStyleSheetPath(source, FOptions.SourceUri()))
+    return platform::FromUtf8(*path);
+  return source;
+}
+
+std::optional<std::vector<uint8_t>> TdxHtmlImporter::ReadPictureBytes(const String& AUri) const {
+  if (HtmlPictureIsDataUri(AUri)) {
+    // Base64 gives three bytes for four characters: a longer text cannot stay under the cap.
+    if (static_cast<int64_t>(AUri.size()) > MaxPictureBytes / 3 * 4 + 4096) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (!TdxDataStringUriStreamProvider::TryDecode(AUri, bytes) ||
+        static_cast<int64_t>(bytes.size()) > MaxPictureBytes)
+      return std::nullopt;
+    return bytes;
+  }
+  const std::optional<std::string> bytes = ReadLocalFile(AUri, MaxPictureBytes);
+  if (!bytes) return std::nullopt;
+  return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::unique_ptr<TdxUriOfficeImage> TdxHtmlImporter::CreateUriBasedRichEditImage(const String& AUri,
+                                                                                int32_t APixelWidth,
+                                                                                int32_t APixelHeight) {
+  auto found = FUniqueUriBasedImages.find(AUri);
+  if (found != FUniqueUriBasedImages.end())
+    return std::make_unique<TdxUriOfficeImage>(*found->second, APixelWidth, APixelHeight);
+  // No service provider: the picture never fetches anything itself; what may be read is read here.
+  auto image = std::make_unique<TdxUriOfficeImage>(
+      DocumentModel()->ImageCache(), nullptr, std::vector<String>{AUri}, APixelWidth, APixelHeight, false);
+  if (std::optional<std::vector<uint8_t>> bytes = ReadPictureBytes(AUri)) {
+    std::unique_ptr<TdxOfficeImage> loaded;
+    try {
+      loaded = TdxOfficeImage::CreateImage(std::move(*bytes));
+    } catch (const std::exception&) {
+      loaded.reset();  // bytes that are no picture we read leave the placeholder
+    }
+    if (loaded && loaded->SizeInPixels().cx > 0 && loaded->SizeInPixels().cy > 0) image->Deliver(*loaded);
+  }
+  auto result = std::make_unique<TdxUriOfficeImage>(*image, APixelWidth, APixelHeight);
+  FUniqueUriBasedImages.emplace(AUri, std::move(image));
+  return result;
+}
+
+void TdxHtmlImporter::AppendInlineImage(const TdxOfficeImage& AImage, float AScaleX, float AScaleY) {
+  // The model holds scales above 0 and below 10^7 percent; a page's larger or zero one is cut.
+  const auto scale = [](float AValue) {
+    return std::isfinite(AValue) ? std::clamp(AValue, 1.0f, 9999999.0f) : 100.0f;
+  };
+  TdxInlinePictureRun* run =
+      InsertInlinePicture(PieceTable(), FPosition->LogPosition(), AImage, scale(AScaleX), scale(AScaleY));
+  run->ApplyFormatting(*FPosition, false);
+  FPosition->SetLogPosition(FPosition->LogPosition() + 1);
+  SetAppendObjectProperty();
+}
+
+void TdxHtmlImporter::CloseEmptyTag(TdxTagBase& ATag) {
+  if (FTagsStack.empty() || FTagsStack.back().Tag != &ATag) return;
+  TdxOpenHtmlTag& top = FTagsStack.back();
+  // The entry owns the tag that is still running: it goes back to being the current tag.
+  if (top.OwnedTag) FCurrentTag = std::move(top.OwnedTag);
+  CloseUnClosedTag(ATag, static_cast<int32_t>(FTagsStack.size()) - 1);
+}
+
+// Tables that touch
+
+void TdxHtmlImporter::FixBordersAndParagraphBetweenTables(TdxPieceTable& APieceTable) {
+  if (!DocumentModel()->DocumentCapabilities()->TablesAllowed()) return;
+  for (int32_t level = 0;; ++level) {
+    std::vector<TdxTable*> tables;
+    for (int32_t i = 0; i < APieceTable.Tables()->Count(); ++i)
+      if (TdxTable* table = APieceTable.Tables()->GetTable(i); table->NestedLevel() == level)
+        tables.push_back(table);
+    if (tables.empty()) return;
+    std::stable_sort(tables.begin(), tables.end(), [](const TdxTable* A, const TdxTable* B) {
+      return A->StartParagraphIndex() < B->StartParagraphIndex();
+    });
+    FixParagraphsBetweenTables(APieceTable, tables);
+  }
+}
+
+void TdxHtmlImporter::FixParagraphsBetweenTables(TdxPieceTable& APieceTable,
+                                                 std::vector<TdxTable*>& ATables) {
+  for (size_t i = 0; i + 1 < ATables.size(); ++i) {
+    if (ATables[i]->EndParagraphIndex() + 1 == ATables[i + 1]->StartParagraphIndex())
+      InsertParagraphBeforeTable(APieceTable, *ATables[i + 1]);
+    FixTableBorders(*ATables[i]);
+  }
+  if (!ATables.empty()) FixTableBorders(*ATables.back());
+}
+
+void TdxHtmlImporter::InsertParagraphBeforeTable(TdxPieceTable& APieceTable, TdxTable& ATable) {
+  const int32_t index = ATable.StartParagraphIndex();
+  const int32_t position = APieceTable.Paragraphs()->GetItem(index)->LogPosition();
+  // The cells that begin with the table's first paragraph: the innermost one there (a table
+  // nested at the start of the first cell included), then outwards while their tables are nested
+  // no less deeply than this one.
+  std::vector<TdxTableCell*> cells;
+  for (TdxTableCell* cell = APieceTable.TableCellsManager()->GetCell(index);
+       cell != nullptr && cell->StartParagraphIndex() == index &&
+       cell->Table()->NestedLevel() >= ATable.NestedLevel();
+       cell = cell->Table()->ParentCell())
+    cells.push_back(cell);
+  struct TBookmarkPlace {
+    TdxBookmark* Bookmark;
+    int32_t Start, End;
+  };
+  std::vector<TBookmarkPlace> bookmarks;
+  for (int32_t i = 0; i < APieceTable.Bookmarks()->Count(); ++i) {
+    TdxBookmark* bookmark = APieceTable.Bookmarks()->GetItem(i);
+    bookmarks.push_back({bookmark, bookmark->Start(), bookmark->End()});
+  }
+  APieceTable.InsertParagraphCore(index, position, false);
+  for (TdxTableCell* cell : cells) cell->SetStartParagraphIndex(cell->StartParagraphIndex() + 1);
+  // Whatever stood at the table's start or after it moves on with the table; the insertion
+  // itself tells the bookmarks nothing. The end first, so the start never passes it.
+  for (const TBookmarkPlace& place : bookmarks) {
+    const int32_t start = place.Start >= position ? place.Start + 1 : place.Start;
+    const int32_t end = place.End >= position ? place.End + 1 : place.End;
+    if (place.Bookmark->End() != end)
+      place.Bookmark->SetEndCore(TdxDocumentModelPosition::LogPositionToModelPosition(&APieceTable, end));
+    if (place.Bookmark->Start() != start)
+      place.Bookmark->SetStartCore(TdxDocumentModelPosition::LogPositionToModelPosition(&APieceTable, start));
+  }
+  TdxParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(index);
+  if (paragraph.IsInList()) APieceTable.RemoveNumberingFromParagraph(paragraph);
+  paragraph.ParagraphProperties()->ResetAllUse();
+  TdxTextRunBase& mark = *APieceTable.Runs()->GetItem(paragraph.FirstRunIndex());
+  mark.CharacterProperties()->ResetAllUse();
+  mark.CharacterProperties()->SetHidden(true);
+}
+
+namespace {
+
+bool ShouldResetCellBorder(bool ATableUsesBorder, bool ACellUsesBorder, const TdxBorderBase& ACellBorder,
+                           const TdxBorderBase& ATableBorder) {
+  const auto drawn = [](TdxBorderLineStyle AStyle) {
+    return AStyle != TdxBorderLineStyle::Nil && AStyle != TdxBorderLineStyle::None;
+  };
+  return ATableUsesBorder && ACellUsesBorder && drawn(ATableBorder.Style()) && !drawn(ACellBorder.Style());
+}
+
+}  // namespace
+
+void TdxHtmlImporter::FixTableBorders(TdxTable& ATable) {
+  TdxTableProperties& properties = *ATable.TableProperties();
+  if (properties.CellSpacing()->Value() > 0) return;
+  const TdxTableBorders& table = *properties.Borders();
+  const auto fix = [](TdxTableCell& ACell, bool ATableUses, const TdxBorderBase& ATableBorder, bool ACellUses,
+                      const TdxBorderBase& ACellBorder, int32_t AMask) {
+    // The cell stops overriding the table's border with none of its own.
+    if (ShouldResetCellBorder(ATableUses, ACellUses, ACellBorder, ATableBorder))
+      ACell.Properties()->ResetUse(AMask);
+  };
+  TdxTableRowCollection& rows = *ATable.Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    TdxTableRow& row = *rows[r];
+    if (row.Cells()->Count() == 0) continue;
+    TdxTableCell& first = *row.FirstCell();
+    const TdxTableCellBorders& left = *first.Properties()->Borders();
+    fix(first, table.UseLeftBorder(), *table.LeftBorder(), left.UseLeftBorder(), *left.LeftBorder(),
+        left.LeftBorderMask());
+    TdxTableCell& last = *row.LastCell();
+    const TdxTableCellBorders& right = *last.Properties()->Borders();
+    fix(last, table.UseRightBorder(), *table.RightBorder(), right.UseRightBorder(), *right.RightBorder(),
+        right.RightBorderMask());
+    for (TdxTableCell* cell : *row.Cells()) {
+      const TdxTableCellBorders& borders = *cell->Properties()->Borders();
+      if (r == 0)
+        fix(*cell, table.UseTopBorder(), *table.TopBorder(), borders.UseTopBorder(), *borders.TopBorder(),
+            borders.TopBorderMask());
+      if (r == rows.Count() - 1)
+        fix(*cell, table.UseBottomBorder(), *table.BottomBorder(), borders.UseBottomBorder(),
+            *borders.BottomBorder(), borders.BottomBorderMask());
+    }
+  }
 }
 
 // The format

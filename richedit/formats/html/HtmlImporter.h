@@ -19,7 +19,10 @@
 #include "richedit/model/document/HyperlinkInfo.h"
 
 class TdxDocumentModel;
+class TdxOfficeImage;
 class TdxPieceTable;
+class TdxUriOfficeImage;
+class TdxTable;
 class TdxTagBase;
 class TdxHtmlTablesImportHelper;
 
@@ -43,6 +46,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // Every tag is matched against every rule, so a page's rules beyond this many are dropped.
   static constexpr size_t MaxCssElements = 10000;
   static constexpr int64_t MaxLinkedStyleSheetBytes = int64_t{4} * 1024 * 1024;
+  // A picture (a file, or the decoded content of a data: address) larger than this is not read.
+  static constexpr int64_t MaxPictureBytes = int64_t{32} * 1024 * 1024;
 
   TdxHtmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
   ~TdxHtmlImporter() override;
@@ -113,6 +118,25 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   static String GetAbsoluteBaseUri(const String& ABaseUri);
   // Reads a linked style sheet, only from a regular file inside the folder of the page.
   std::optional<String> ReadLinkedStyleSheet(const String& AHref) const;
+  // Off for a paste: clipboard data has no folder of its own, so no local file is read for it
+  // (pictures then come from data: addresses only, and linked style sheets not at all).
+  bool LocalFilesAllowed() const { return FLocalFilesAllowed; }
+  void SetLocalFilesAllowed(bool AValue) { FLocalFilesAllowed = AValue; }
+
+  // Pictures. A source address is kept as written when it is a data: address, resolved against
+  // the page's location when it is relative or a file, and kept as written otherwise.
+  String ResolvePictureUri(const String& ASource) const;
+  // The bytes of a picture: a data: address decoded (at most MaxPictureBytes) or a regular file
+  // inside the page's folder. Nothing is ever fetched over the network.
+  std::optional<std::vector<uint8_t>> ReadPictureBytes(const String& AUri) const;
+  // A picture for the address at a target size in pixels: loaded when ReadPictureBytes gives a
+  // picture, else the placeholder keeping the address. Pictures of one address share one load.
+  std::unique_ptr<TdxUriOfficeImage> CreateUriBasedRichEditImage(const String& AUri, int32_t APixelWidth,
+                                                                 int32_t APixelHeight);
+  // Inserts an inline picture at the input position, which moves past it.
+  void AppendInlineImage(const TdxOfficeImage& AImage, float AScaleX, float AScaleY);
+  // Closes a tag that an empty element opened: it stays alive for the closing steps.
+  void CloseEmptyTag(TdxTagBase& ATag);
 
   // Clipboard HTML marks its fragment with comments; the position of each registered mark is
   // kept as a zero-length bookmark "_dx_frag_" + the mark. A mark registered twice raises
@@ -146,7 +170,15 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void ReapplyInnerTagStyles(int32_t AIndex);
   void RemoveTagFromStack(int32_t AIndex);
   void RemoveTrailingEmptyParagraphs();
+  // Two tables of one nesting level with nothing between them would be read back as one: a
+  // hidden empty paragraph keeps them apart. Outer cell borders that declare none then give way
+  // to the table's own border.
+  void FixBordersAndParagraphBetweenTables(TdxPieceTable& APieceTable);
+  void FixParagraphsBetweenTables(TdxPieceTable& APieceTable, std::vector<TdxTable*>& ATables);
+  void InsertParagraphBeforeTable(TdxPieceTable& APieceTable, TdxTable& ATable);
+  static void FixTableBorders(TdxTable& ATable);
   bool InnermostTagIsIgnored() const;
+  std::optional<std::string> ReadLocalFile(const String& AHref, int64_t AMaxBytes) const;
   TSavedFontSize SaveFontSize() const;
   void RestoreFontSize(const TSavedFontSize& ASaved);
 
@@ -187,6 +219,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   std::set<int32_t> FUsedNumberingLists;
   TdxHyperlinkInfo FHyperlinkInfo;
   std::map<String, bool> FMarkTable;  // mark text, whether a comment made its bookmark
+  bool FLocalFilesAllowed = true;
+  // The first picture made for each address in this import; later ones share its load.
+  std::map<String, std::unique_ptr<TdxUriOfficeImage>> FUniqueUriBasedImages;
 };
 
 class TdxImportHtmlFormat : public TdxImportFileFormat {

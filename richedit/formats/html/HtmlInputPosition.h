@@ -55,6 +55,8 @@ class TdxHtmlInputPosition : public TdxInputPosition {
   void SetNextTableRowHeight(int32_t AValue) { FNextTableRowHeight = AValue; }
   TdxHtmlCssFloat CssFloat() const { return FCssFloat; }
   void SetCssFloat(TdxHtmlCssFloat AValue) { FCssFloat = AValue; }
+  // The size, alignment and float the next picture gets.
+  TdxHtmlImageProperties& ImageProperties() const { return *FImageProperties; }
 
   // Everything but the location and the next row height.
   void CopyFrom(const TdxHtmlInputPosition& AValue);
@@ -71,6 +73,7 @@ class TdxHtmlInputPosition : public TdxInputPosition {
   int32_t FTableCellRowSpan = 1;
   int32_t FNextTableRowHeight = 0;
   TdxHtmlCssFloat FCssFloat = TdxHtmlCssFloat::NotSet;
+  std::unique_ptr<TdxHtmlImageProperties> FImageProperties = std::make_unique<TdxHtmlImageProperties>();
 };
 
 // One entry of the reader's stack of open tags: the tag and the state from before it opened.

@@ -296,6 +296,13 @@ TdxUsedParagraphFormattingOptions TdxTagBaseHelper::MergeCssProperties(const Tdx
   TdxHtmlInputPosition& position = FImporter.Position();
   StyleMergeCharacter(AProperties.CssCharacterProperties(), position.CharacterFormatting());
   StyleMergeParagraph(AProperties.CssParagraphProperties(), position.ParagraphFormatting());
+  TdxHtmlListLevelProperties& listLevel = position.ListLevelProperties();
+  listLevel.CopyFrom(*AProperties.ListLevelProperties().MergeWith(listLevel));
+  // A rule sizes and floats a picture; the alignment stays the one its tag read.
+  TdxHtmlImageProperties& image = position.ImageProperties();
+  const TdxHtmlImageAlignment alignment = image.Alignment();
+  image.CopyFrom(*AProperties.ImageProperties().MergeWith(image));
+  image.SetAlignment(alignment);
   FTagBase.MergeTableCssProperties(AProperties);
   return AProperties.CssParagraphProperties().Options().Value();
 }

@@ -122,6 +122,9 @@ void CloseStackedTag(TdxHtmlImporter& AImporter, int32_t AIndex) {
     case N::TR:
       closing = std::make_unique<TdxTrTag>(&AImporter);
       break;
+    case N::Caption:
+      closing = std::make_unique<TdxCaptionTag>(&AImporter);
+      break;
     default:
       return;
   }
@@ -500,12 +503,19 @@ void TdxTrTag::DeleteOldOpenTag() {
   for (int32_t i = static_cast<int32_t>(stack.size()) - 1; i >= 0 && i < static_cast<int32_t>(stack.size());
        --i) {
     const N name = stack[static_cast<size_t>(i)].Tag->Name();
-    if (name == N::Table) break;
+    if (name == N::Table) {
+      // A table that made nothing is no boundary: its rows are the enclosing table's.
+      const auto* table = dynamic_cast<const TdxTableTag*>(stack[static_cast<size_t>(i)].Tag);
+      if (table == nullptr || !table->TableNotCreated()) break;
+      continue;
+    }
     if (name == N::TR) {
       CloseStackedTag(*FImporter, i);
       break;
     }
-    if (IsCellName(name)) {
+    // A row ends the caption it is written in: the caption's cell must end before the row's
+    // cells begin, or the two would claim the same paragraphs.
+    if (IsCellName(name) || name == N::Caption) {
       CloseStackedTag(*FImporter, i);
       i = static_cast<int32_t>(stack.size());
     }
@@ -676,6 +686,13 @@ void TdxTdTag::ApplyCellProperties(TdxTableCell& ACell) {
     borders.RightBorder()->SetColor(*FCell.BorderColor);
     borders.LeftBorder()->SetColor(*FCell.BorderColor);
   }
+  if (!FCellBorders.IsDefaultProperties()) {
+    TdxTableCellBorders& borders = *properties.Borders();
+    FCellBorders.TopBorder().Apply(*borders.TopBorder());
+    FCellBorders.LeftBorder().Apply(*borders.LeftBorder());
+    FCellBorders.BottomBorder().Apply(*borders.BottomBorder());
+    FCellBorders.RightBorder().Apply(*borders.RightBorder());
+  }
   if (FCell.PreferredWidth)
     properties.PreferredWidth()->CopyFrom(FCell.PreferredWidth->Info());
   else
@@ -734,6 +751,7 @@ void TdxTdTag::MergeTableCssProperties(const TdxCssProperties& AProperties) {
   if (css.UsePreferredWidth() && css.PreferredWidth()->Type() != TdxWidthUnitType::Nil)
     FCell.PreferredWidth = TdxHtmlWidth{css.PreferredWidth()->Type(), css.PreferredWidth()->Value()};
   if (AProperties.RowProperties().UseHeight()) FCellRowHeight = AProperties.RowProperties().Height().Value();
+  FCellBorders.CopyFrom(*AProperties.BordersProperties().MergeWith(FCellBorders));
 }
 
 const TdxAttributeKeywordTranslatorTable& TdxThTag::GetAttributeKeywordTable() const {

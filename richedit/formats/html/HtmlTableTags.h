@@ -67,6 +67,8 @@ class TdxTableTag : public TdxTagBase {
 
   TdxHtmlTableProperties& TableProperties() { return FTableProperties; }
   bool TablesDisabled() const;
+  // A table written directly inside a row or a caption: its rows join the enclosing table.
+  bool TableNotCreated() const { return FTableNotCreated; }
 
  private:
   void SetDefaultTableProperties();
@@ -165,6 +167,8 @@ class TdxTdTag : public TdxTableCellTag {
 
  private:
   TdxHtmlCellAttributes FCell;
+  // The border parts of the rules and the style attribute that style this cell.
+  TdxHtmlBordersProperties FCellBorders;
   TdxHtmlParagraphAlignment FAlignment;
   std::optional<int32_t> FCellRowHeight;
   int32_t FTablesCountOnOpen = 0;

@@ -60,6 +60,7 @@ void TdxHtmlInputPosition::CopyFrom(const TdxHtmlInputPosition& AValue) {
   FParagraphTabs.AddRange(AValue.FParagraphTabs);
   FTableCellRowSpan = AValue.FTableCellRowSpan;
   FCssFloat = AValue.FCssFloat;
+  FImageProperties->CopyFrom(*AValue.FImageProperties);
 }
 
 void TdxHtmlInputPosition::CopyParagraphFormattingFrom(const TdxHtmlInputPosition& AValue) {

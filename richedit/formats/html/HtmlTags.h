@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "richedit/formats/html/HtmlTagBase.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/utils/Unit.h"
+
+class TdxOfficeImage;
 
 // Tags whose effect is only the common attributes and the style rules.
 class TdxPassThroughTag : public TdxTagBase {
@@ -383,4 +387,51 @@ class TdxListItemTag : public TdxTagBase {
   static void ValueKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
 
   TdxHtmlListLevelProperties FListLevelProperties;
+};
+
+// img: a picture, inline or floating at a side of the column. The source is read only from a
+// data: address or a file inside the page's folder; any other picture shows the placeholder and
+// keeps its address.
+class TdxImageTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  bool ApplyStylesToInnerHtml() const override { return false; }
+  void ApplyTagProperties() override;
+  TdxUsedParagraphFormattingOptions ApplyCssProperties() override;
+  void AfterOpenTagProcess() override;
+  void EmptyTagProcess() override;
+
+  const String& Uri() const { return FUri; }
+  void SetUri(const String& AValue) { FUri = AValue; }
+  TdxHtmlImageAlignment Alignment() const { return FAlignment; }
+
+ private:
+  static void AlignKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void HeightKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void SrcKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void WidthKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void IgnoredKeyword(TdxHtmlImporter&, const String&, TdxTagBase&) {}
+  static TdxValueInfo ReadLength(TdxHtmlImporter& AImporter, const String& AValue);
+  TdxWidthUnitInfo ConvertLength(const TdxValueInfo& AInfo) const;
+  void InsertFloatingPicture(const TdxOfficeImage& AImage, TdxHtmlCssFloat AFloat, int32_t AWidth,
+                             int32_t AHeight);
+
+  String FUri;
+  TdxHtmlImageAlignment FAlignment = TdxHtmlImageAlignment::None;
+  TdxValueInfo FWidthInfo;
+  TdxValueInfo FHeightInfo;
+};
+
+// map and area: image maps make no hyperlinks; only the common attributes apply.
+class TdxMapTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override {}
+};
+
+class TdxAreaTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  void ApplyTagProperties() override {}
 };

@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_set>
 
+#include "platform/core/UiThreadQueue.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
@@ -44,6 +45,8 @@ TdxDocumentModel::TdxDocumentModel(float ADpiX, float ADpiY) : TdxSimpleDocument
 }
 
 TdxDocumentModel::~TdxDocumentModel() {
+  // Deferred steps queued for this document (the caret move into a new text box) must not outlive it.
+  platform::UiThreadQueue::Default().RemoveOwner(this);
   FInternalAPI.reset();
   FSearchContext.reset();
   SetIsDestroying();
@@ -768,6 +771,11 @@ void TdxDocumentModel::NotifyStructureListeners(TNotify ANotify, bool AToInterna
     ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(FInternalAPI.get()));
   if (Selection()) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(Selection()));
   if (FSearchContext) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(FSearchContext.get()));
+}
+
+TdxSearchParameters* TdxDocumentModel::SearchParameters() {
+  if (!FSearchParameters) FSearchParameters = std::make_unique<TdxSearchParameters>();
+  return FSearchParameters.get();
 }
 
 TdxSearchContext* TdxDocumentModel::SearchContext() {

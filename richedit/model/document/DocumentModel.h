@@ -58,6 +58,7 @@ class TdxStrikeoutRepository;
 class TdxUnderlineRepository;
 class TdxParagraph;
 class TdxSectionPropertyModifierBase;
+class TdxSearchParameters;
 class TdxSearchContext;
 
 enum class TdxUpdateFieldOperationType : uint8_t {
@@ -172,6 +173,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   }
   // The find-and-replace state of the main text, made on first use.
   TdxSearchContext* SearchContext();
+  // What find and replace look for (text, options), kept between searches; made on first use.
+  TdxSearchParameters* SearchParameters();
   TdxWebSettings& WebSettings() { return FWebSettings; }
   const TdxWebSettings& WebSettings() const { return FWebSettings; }
   // Whether even pages show their own header and footer; a document-wide page setting, undoable.
@@ -563,6 +566,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxLineNumberCommonRun> FLineNumberRun;
   std::unique_ptr<TdxExtendedDocumentProperties> FExtendedDocumentProperties;
   std::unique_ptr<TdxSearchContext> FSearchContext;
+  std::unique_ptr<TdxSearchParameters> FSearchParameters;
   std::unique_ptr<TdxCustomInternalAPI> FInternalAPI;
   TdxWebSettings FWebSettings;
   // Last, so the parts and their piece tables go before the rest of the document.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
+#include "platform/core/Math.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/model/document/ServiceManager.h"
 #include "richedit/model/utils/DpiSupport.h"
@@ -202,11 +204,14 @@ void TdxUriOfficeImage::SetNativeImage(TdxOfficeImage* AImage) {
   RaiseNativeImageChanging();
   TdxOfficeImageReference::SetNativeImage(AImage);
   const float dpiX = GetScreenDpiX(), dpiY = GetScreenDpiY();
+  // A page may ask for any pixel size: the twips it makes stop at what a size can hold.
+  const auto toTwips = [](int32_t APixels, float ADpi) {
+    return static_cast<int32_t>(
+        std::min<int64_t>(platform::Trunc(APixels * 1440.0 / ADpi), std::numeric_limits<int32_t>::max()));
+  };
   TSize desired;
-  if (FPixelTargetWidth > 0 && dpiX != 0)
-    desired.cx = static_cast<int32_t>(std::trunc(FPixelTargetWidth * 1440.0 / dpiX));
-  if (FPixelTargetHeight > 0 && dpiY != 0)
-    desired.cy = static_cast<int32_t>(std::trunc(FPixelTargetHeight * 1440.0 / dpiY));
+  if (FPixelTargetWidth > 0 && dpiX > 0) desired.cx = toTwips(FPixelTargetWidth, dpiX);
+  if (FPixelTargetHeight > 0 && dpiY > 0) desired.cy = toTwips(FPixelTargetHeight, dpiY);
   RaiseNativeImageChanged(desired);
 }
 

@@ -88,7 +88,11 @@ void TdxRunChangeCaseModifierBase::ModifyTextRun(TdxTextRunBase* ARun, int32_t A
 
 void TdxRunChangeCaseModifierBase::ChangeRunCase(TdxTextRunBase* ARun, int32_t ARunIndex) {
   TdxSimplePieceTable* pieceTable = ARun->SimplePieceTable();
-  pieceTable->DocumentModel()->AddAndExecuteHistoryItem(CreateHistoryItem(pieceTable, ARunIndex));
+  std::unique_ptr<TdxTextRunChangeCaseHistoryItem> item = CreateHistoryItem(pieceTable, ARunIndex);
+  // A run that already reads so keeps its characters: no undo step for a text that stays.
+  const String text = ARun->GetTextFast(pieceTable->TextBuffer());
+  if (item->ConvertedText(text, ARun->AllCaps()) != text)
+    pieceTable->DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
   TdxCharacterProperties& properties = *ARun->CharacterProperties();
   if (properties.UseAllCaps()) properties.ResetUse(TdxRichEditUsedCharacterFormattingOption::UseAllCaps);
   if (ARun->AllCaps()) properties.SetAllCaps(false);

@@ -15,6 +15,8 @@ class TdxTextRunBase;
 class TdxTextRunChangeCaseHistoryItem : public TdxTextRunBaseHistoryItem {
  public:
   using TdxTextRunBaseHistoryItem::TdxTextRunBaseHistoryItem;
+  // The text as this item writes it.
+  String ConvertedText(const String& AText, bool AAllCaps) const { return ChangeCase(AText, AAllCaps); }
 
  protected:
   void RedoCore() override;

@@ -126,11 +126,14 @@ class TdxBufferedRegexSearchResult {
  public:
   TdxBufferedRegexSearchResult(std::shared_ptr<const platform::text::Regex> ARegEx,
                                const platform::text::RegexMatch& AMatch,
-                               const TdxDocumentModelPosition& AOffset)
-      : FRegEx(std::move(ARegEx)), FMatch(AMatch), FOffset(AOffset) {}
+                               const TdxDocumentModelPosition& AOffset, String AInput = String())
+      : FRegEx(std::move(ARegEx)), FMatch(AMatch), FOffset(AOffset), FInput(std::move(AInput)) {}
   const std::shared_ptr<const platform::text::Regex>& RegEx() const { return FRegEx; }
   const platform::text::RegexMatch& Match() const { return FMatch; }
   const TdxDocumentModelPosition& Offset() const { return FOffset; }
+  // The text the match indices count in (the search window), so that a replacement can be
+  // expanded against the groups after the search has moved on.
+  const String& Input() const { return FInput; }
   // -1 until the search engine computes where the match lies in the document.
   int32_t AbsolutePosition() const { return FAbsolutePosition; }
   void SetAbsolutePosition(int32_t AValue) { FAbsolutePosition = AValue; }
@@ -139,6 +142,7 @@ class TdxBufferedRegexSearchResult {
   std::shared_ptr<const platform::text::Regex> FRegEx;
   platform::text::RegexMatch FMatch;
   TdxDocumentModelPosition FOffset;
+  String FInput;
   int32_t FAbsolutePosition = -1;
 };
 

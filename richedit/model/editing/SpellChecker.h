@@ -452,6 +452,8 @@ class IdxSpellChecker3 {
     return true;
   }
   virtual std::vector<String> GetSuggestions(const String& /*AWord*/) { return {}; }
+  // Clears the control's ignore-once list and runs the spelling dialog over the control.
+  virtual void Check(void* /*AControl*/) {}
   virtual bool IsDialogCheckMode() const { return false; }
   virtual void AddWordToUserDictionary(const String& /*AWord*/) {}
   virtual bool HasEnabledUserDictionary() const { return false; }

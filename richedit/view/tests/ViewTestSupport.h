@@ -29,11 +29,13 @@ class TdxRichEditControlDouble : public IdxRichEditControl {
   float DpiX() const override { return 96; }
   float DpiY() const override { return 96; }
   bool IsDestroying() const override { return Destroying; }
+  void ShowWarningMessage(const String& AText) override { Warnings.push_back(AText); }
 
   IdxInnerControl* Inner = nullptr;   // not owned
   TdxDocumentModel* Model = nullptr;  // not owned
   bool IsReadOnly = false;
   bool Destroying = false;
+  std::vector<String> Warnings;  // the messages shown, in order
 };
 
 // A fixture whose documents come from RTF text: the formats and a toolkit application (for the

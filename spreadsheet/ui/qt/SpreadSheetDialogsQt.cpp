@@ -6,6 +6,7 @@
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
+#include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
 
 QString dxSpreadSheetDialogText(const platform::ResourceString& AText) {
@@ -44,5 +45,8 @@ void dxSpreadSheetRegisterDialogs() {
   hooks.ShowCellsModificationDialog = [](TdxSpreadSheetCellsModification& AModification, int32_t AMode,
                                          TdxCustomSpreadSheet*) {
     return ShowCellsModificationDialog(AModification, AMode, dxSpreadSheetDialogOwner());
+  };
+  hooks.ShowFormatCellsDialog = [](TdxSpreadSheetTableView& ASheet, int32_t APage) {
+    ShowFormatCellsDialog(ASheet, APage, dxSpreadSheetDialogOwner());
   };
 }

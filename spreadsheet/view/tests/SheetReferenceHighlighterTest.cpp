@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -29,6 +30,8 @@ class TFormulaEditorDouble : public IdxSpreadSheetInplaceEditor {
 class TSheetReferenceHighlighterTest : public TSheetViewTest {
  protected:
   void SetUp() override {
+    // The references are read by the formula parser, whose tokens the engine owns.
+    dxSpreadSheetFormulaEngineInitialize();
     TSheetViewTest::SetUp();
     Editing().SetEditor(&Editor);
   }

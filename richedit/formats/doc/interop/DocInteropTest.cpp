@@ -18,6 +18,7 @@
 #include "richedit/formats/doc/DocExporter.h"
 #include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
@@ -595,6 +596,161 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsOurBookmarksOverTheSameText) {
   platform::MemoryStream theirDocStream(theirDoc);
   LoadDocumentDocContent(read, theirDocStream);
   EXPECT_EQ(BookmarkTexts(read), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Floating objects of the main text: the pictures' pixel sizes and the text boxes' text, with
+// their shown sizes in twips.
+struct TFloatingSeen {
+  std::vector<TSize> PicturePixels;
+  std::vector<TSize> PictureTwips;
+  std::vector<std::string> BoxTexts;
+  std::vector<TSize> BoxTwips;
+};
+
+TFloatingSeen FloatingSeen(TdxDocumentModel& AModel) {
+  TFloatingSeen seen;
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i) {
+    auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(table.Runs()->GetItem(i));
+    if (anchor == nullptr) continue;
+    const TSize twips = units.ModelUnitsToTwips(anchor->FloatingObjectProperties()->ActualSize());
+    if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content())) {
+      seen.PicturePixels.push_back(picture->Image()->SizeInPixels());
+      seen.PictureTwips.push_back(twips);
+    } else if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+      const TdxPieceTable& text = *box->TextBox()->PieceTable();
+      seen.BoxTexts.push_back(platform::ToUtf8(text.GetPlainText(0, text.DocumentEndLogPosition())));
+      seen.BoxTwips.push_back(twips);
+    }
+  }
+  return seen;
+}
+
+// A floating picture of 40 x 20 pixels shown at 1440 x 720 twips and a text box of 2880 x 1440.
+void BuildFloatingDocument(TdxDocumentModel& AModel) {
+  auto& main = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  main.InsertPlainText(0, u"Before after");
+  const std::unique_ptr<TdxOfficeImage> png = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(40, 20, 0xFF2040C0u), platform::PictureKind::Png));
+  TdxFloatingObjectAnchorRun* picture = main.InsertFloatingObjectAnchor(7);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *png));
+  picture->FloatingObjectProperties()->SetActualSize(
+      AModel.UnitConverter()->TwipsToModelUnits(TSize{1440, 720}));
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  TdxFloatingObjectAnchorRun* box = main.InsertFloatingObjectAnchor(0);
+  auto story = std::make_unique<TdxTextBoxContentType>(&AModel);
+  story->PieceTable()->InsertPlainText(0, u"Boxed words");
+  box->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(box, std::move(story)));
+  box->FloatingObjectProperties()->SetActualSize(
+      AModel.UnitConverter()->TwipsToModelUnits(TSize{2880, 1440}));
+  box->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::TopAndBottom);
+}
+
+// AShapesUnderBoxes: LibreOffice writes a text box as a shape with the text's frame above it,
+// two text boxes of one size of which only the frame has text.
+void ExpectFloatingDocument(TdxDocumentModel& AModel, bool AShapesUnderBoxes = false) {
+  const TFloatingSeen seen = FloatingSeen(AModel);
+  ASSERT_EQ(seen.PicturePixels.size(), 1u);
+  EXPECT_EQ(seen.PicturePixels[0], TSize(40, 20));
+  EXPECT_NEAR(seen.PictureTwips[0].cx, 1440, 20);
+  EXPECT_NEAR(seen.PictureTwips[0].cy, 720, 20);
+  std::string boxes;
+  for (size_t i = 0; i < seen.BoxTexts.size(); ++i)
+    boxes += "'" + seen.BoxTexts[i] + "' " + std::to_string(seen.BoxTwips[i].cx) + "x" +
+             std::to_string(seen.BoxTwips[i].cy) + "; ";
+  ASSERT_EQ(seen.BoxTexts.size(), AShapesUnderBoxes ? 2u : 1u) << boxes;
+  int32_t withText = 0;
+  for (size_t i = 0; i < seen.BoxTexts.size(); ++i) {
+    if (seen.BoxTexts[i].find("Boxed words") != std::string::npos)
+      ++withText;
+    else
+      EXPECT_EQ(seen.BoxTexts[i], "") << boxes;
+    EXPECT_NEAR(seen.BoxTwips[i].cx, 2880, 20) << boxes;
+    EXPECT_NEAR(seen.BoxTwips[i].cy, 1440, 20) << boxes;
+  }
+  EXPECT_EQ(withText, 1) << boxes;
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  EXPECT_NE(table.GetPlainText(0, table.DocumentEndLogPosition()).find(u"after"), String::npos);
+}
+
+// The floating pictures of the first section's header: their pixel sizes.
+std::vector<TSize> HeaderPicturePixels(TdxDocumentModel& AModel) {
+  std::vector<TSize> result;
+  const TdxSectionHeaderFooterBase* part =
+      AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  if (part == nullptr) return result;
+  auto& table = *static_cast<TdxPieceTable*>(part->PieceTable());
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(table.Runs()->GetItem(i)))
+      if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()))
+        result.push_back(picture->Image()->SizeInPixels());
+  return result;
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-floating-save");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = "{\\rtf1\\ansi {\\header\\pard\\plain Head words\\par}\\pard\\plain \\par}";
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  BuildFloatingDocument(source);
+  // And a floating picture in the header.
+  {
+    auto& header = *static_cast<TdxPieceTable*>(
+        source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+    const std::unique_ptr<TdxOfficeImage> png = TdxOfficeImage::CreateImage(
+        platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
+    TdxFloatingObjectAnchorRun* logo = header.InsertFloatingObjectAnchor(0);
+    logo->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(logo, *png));
+    logo->FloatingObjectProperties()->SetActualSize(
+        source.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
+  }
+  ExpectFloatingDocument(source);
+  ASSERT_EQ(HeaderPicturePixels(source), std::vector<TSize>{TSize(24, 12)});
+  const fs::path file = scratch.Folder / "floating.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "floating.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectFloatingDocument(reopened);
+  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-floating-open");
+  TdxDocumentModel source;
+  BuildFloatingDocument(source);
+  const fs::path docxFile = scratch.Folder / "floating.docx";
+  {
+    platform::MemoryStream saved;
+    TdxOpenXmlExporter(&source, nullptr).Export(saved);
+    std::ofstream out(docxFile, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, docxFile, "doc", scratch.Folder / "doc"));
+  const std::vector<uint8_t> theirs = ReadFile(scratch.Folder / "doc" / "floating.doc");
+  ASSERT_FALSE(theirs.empty());
+  TdxDocumentModel read;
+  platform::MemoryStream stream(theirs);
+  LoadDocumentDocContent(read, stream);
+  ExpectFloatingDocument(read, true);
 }
 
 }  // namespace

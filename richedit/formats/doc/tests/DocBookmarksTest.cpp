@@ -6,8 +6,11 @@
 
 #include "platform/graphics/Picture.h"
 #include "richedit/formats/doc/DocBookmarks.h"
+#include "richedit/formats/doc/DocComments.h"
+#include "richedit/formats/doc/DocImporter.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/RangePermission.h"
@@ -15,6 +18,7 @@
 
 namespace {
 
+using docdocument::Bytes;
 using TBookmark = std::tuple<std::string, int32_t, int32_t>;
 
 std::vector<TBookmark> BookmarksOf(TdxDocumentModel& AModel) {
@@ -229,6 +233,222 @@ TEST(DocAnchoredContentDamageTest, DamagedTablesAndPictureDataAreRefusedOrRead) 
       }
     }
   }
+}
+
+// Bookmarks and permissions of every story but the main text: (story, name or user, start, end).
+using TStoryMark = std::tuple<std::string, std::string, int32_t, int32_t>;
+
+std::vector<TStoryMark> StoryMarksOf(TdxDocumentModel& AModel) {
+  std::vector<std::pair<std::string, TdxPieceTable*>> stories;
+  stories.emplace_back(
+      "header",
+      static_cast<TdxPieceTable*>(
+          AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable()));
+  for (int32_t i = 0; i < AModel.FootNotes()->Count(); ++i)
+    stories.emplace_back("note", AModel.FootNotes()->GetItem(i)->PieceTable());
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+        stories.emplace_back("box", box->TextBox()->PieceTable());
+  std::vector<TStoryMark> result;
+  for (const auto& [story, table] : stories) {
+    for (int32_t i = 0; i < table->Bookmarks()->Count(); ++i) {
+      const TdxBookmark& bookmark = *table->Bookmarks()->GetItem(i);
+      result.emplace_back(story, docdocument::Utf8(bookmark.Name()), bookmark.Start(), bookmark.End());
+    }
+    for (int32_t i = 0; i < table->RangePermissions()->Count(); ++i) {
+      const TdxRangePermission& permission = *table->RangePermissions()->GetItem(i);
+      result.emplace_back(story, docdocument::Utf8(permission.UserName()), permission.Start(),
+                          permission.End());
+    }
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TEST(DocBookmarksTest, BookmarksAndPermissionsOutsideTheMainTextComeBackInTheirStories) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+      "{\\header\\pard\\plain Head {\\*\\bkmkstart top}words{\\*\\bkmkend top} here\\par}"
+      "\\pard\\plain Body {\\*\\bkmkstart body}text{\\*\\bkmkend body}"
+      "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A {\\*\\bkmkstart noted}noted{\\*\\bkmkend "
+      "noted} "
+      "word\\par}} after\\par}";
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, rtf);
+  auto& main = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  TdxFloatingObjectAnchorRun* anchor = main.InsertFloatingObjectAnchor(0);
+  auto story = std::make_unique<TdxTextBoxContentType>(&source);
+  story->PieceTable()->InsertPlainText(0, u"Boxed words inside");
+  story->PieceTable()->CreateBookmarkCore(6, 5, false, u"boxed");
+  TdxPieceTable& boxTable = *story->PieceTable();
+  anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story)));
+  anchor->FloatingObjectProperties()->SetActualSize(TSize{1440, 720});
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann@example.com");
+  static_cast<TdxPieceTable*>(
+      source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->ApplyDocumentPermission(0, 4, info);
+  boxTable.ApplyDocumentPermission(0, 5, info);
+  const std::vector<TStoryMark> before = StoryMarksOf(source);
+  ASSERT_EQ(before.size(), 5u);
+  const std::vector<TBookmark> mainBefore = BookmarksOf(source);
+  ASSERT_EQ(mainBefore.size(), 1u);
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(source));
+  EXPECT_EQ(StoryMarksOf(back), before);
+  EXPECT_EQ(BookmarksOf(back), mainBefore);
+}
+
+// Comment tables: two authors, a comment on a range (tag 7) and a reply on its reference
+// (tag -1) answering it.
+struct TCommentTables {
+  Bytes Table;
+  TdxFileInformationBlock Fib;
+};
+
+TCommentTables CommentTables(size_t AOffset) {
+  TCommentTables result;
+  Bytes& t = result.Table;
+  t.assign(AOffset, 0);
+  const auto put16 = [&](uint16_t AValue) { t.insert(t.end(), {uint8_t(AValue), uint8_t(AValue >> 8)}); };
+  const auto put32 = [&](uint32_t AValue) {
+    for (int i = 0; i < 4; ++i) t.push_back(uint8_t(AValue >> (8 * i)));
+  };
+  const auto mark = [&] { return static_cast<int32_t>(t.size()); };
+  int32_t at = mark();
+  for (const std::u16string name : {u"Ann Author", u"Bob"}) {
+    put16(static_cast<uint16_t>(name.size()));
+    for (const char16_t c : name) put16(c);
+  }
+  result.Fib.SetCommentsAuthorTableOffset(at);
+  result.Fib.SetCommentsAuthorTableSize(mark() - at);
+  at = mark();
+  put16(0xFFFF);
+  put16(1);
+  put16(10);
+  put32(0);
+  put32(7);
+  put32(0);
+  result.Fib.SetCommentsNameTableOffset(at);
+  result.Fib.SetCommentsNameTableSize(mark() - at);
+  at = mark();
+  put32(3);   // the range starts at 3
+  put32(20);  // last position
+  put32(0);   // the index of its end
+  result.Fib.SetCommentsFirstTableOffset(at);
+  result.Fib.SetCommentsFirstTableSize(mark() - at);
+  at = mark();
+  put32(9);
+  put32(20);
+  result.Fib.SetCommentsLimTableOffset(at);
+  result.Fib.SetCommentsLimTableSize(mark() - at);
+  at = mark();
+  put32(9);
+  put32(12);
+  put32(20);
+  const auto pre10 = [&](const std::u16string& AInitials, uint16_t AAuthor, int32_t ATag) {
+    put16(static_cast<uint16_t>(AInitials.size()));
+    for (size_t i = 0; i < 9; ++i) put16(i < AInitials.size() ? AInitials[i] : 0);
+    put16(AAuthor);
+    put32(0);
+    put32(static_cast<uint32_t>(ATag));
+  };
+  pre10(u"AA", 0, 7);
+  pre10(
+      u"B\x01"
+      u"B",
+      1, -1);
+  result.Fib.SetCommentsReferenceOffset(at);
+  result.Fib.SetCommentsReferenceSize(mark() - at);
+  const auto post10 = [&](uint32_t ADate, int32_t ADepth, int32_t AOffset) {
+    put32(ADate);
+    put16(0);
+    put32(static_cast<uint32_t>(ADepth));
+    put32(static_cast<uint32_t>(AOffset));
+    put32(0);
+  };
+  post10(0x12345678u, 0, 0);
+  post10(0x12345679u, 1, -1);
+  return result;
+}
+
+TEST(DocCommentsTest, CommentTablesReadWithAuthorsRangesAndReplies) {
+  TCommentTables tables = CommentTables(16);
+  TdxDocBinaryReader reader(tables.Table);
+  const TdxDocCommentsIterator comments = TdxDocCommentsIterator::FromFib(tables.Fib, reader);
+  ASSERT_EQ(comments.Authors(), (std::vector<String>{u"Ann Author", u"Bob"}));
+  ASSERT_EQ(comments.Comments().size(), 2u);
+  const TdxDocComment& first = comments.Comments()[0];
+  EXPECT_EQ(first.ReferencePosition, 9);
+  EXPECT_EQ(first.Author, u"Ann Author");
+  EXPECT_EQ(first.Initials, u"AA");
+  EXPECT_EQ(first.Name, u"7");
+  EXPECT_EQ(first.Start, 3);
+  EXPECT_EQ(first.End, 9);
+  EXPECT_EQ(first.DateTime, 0x12345678u);
+  const TdxDocComment& reply = comments.Comments()[1];
+  EXPECT_EQ(reply.Initials, u"BB");  // control characters removed
+  EXPECT_EQ(reply.Name, u"dxcomment1");
+  EXPECT_EQ(reply.Start, 12);
+  EXPECT_EQ(reply.End, 12);
+  EXPECT_EQ(comments.FindParentComment(1), &first);
+  EXPECT_EQ(comments.FindParentComment(0), nullptr);
+  EXPECT_EQ(comments.GetIndexCharacterPosition(12), 1);
+  EXPECT_EQ(comments.GetIndexCharacterPosition(13), -1);
+  // Every byte at 0x00 and 0xFF reads inside the stream, and a table past it reads as none.
+  for (size_t i = 16; i < tables.Table.size(); ++i)
+    for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+      Bytes changed = tables.Table;
+      changed[i] = value;
+      TdxDocBinaryReader changedReader(changed);
+      EXPECT_NO_THROW(TdxDocCommentsIterator::FromFib(tables.Fib, changedReader)) << i;
+    }
+  tables.Fib.SetCommentsReferenceSize(100000);
+  TdxDocBinaryReader again(tables.Table);
+  EXPECT_TRUE(TdxDocCommentsIterator::FromFib(tables.Fib, again).Comments().empty());
+}
+
+TEST(DocCommentsTest, AFileWithCommentTablesLoadsWithItsTextAndTheComments) {
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, "{\\rtf1\\ansi Commented words here.\\par}");
+  docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(source));
+  Bytes& table = streams[u"1Table"];
+  TCommentTables tables = CommentTables(table.size());
+  const auto kept = static_cast<std::ptrdiff_t>(table.size());
+  table.insert(table.end(), tables.Table.begin() + kept, tables.Table.end());
+  Bytes& word = streams[u"WordDocument"];
+  TdxDocBinaryReader wordReader(word);
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  fib.SetCommentsAuthorTableOffset(tables.Fib.CommentsAuthorTableOffset());
+  fib.SetCommentsAuthorTableSize(tables.Fib.CommentsAuthorTableSize());
+  fib.SetCommentsNameTableOffset(tables.Fib.CommentsNameTableOffset());
+  fib.SetCommentsNameTableSize(tables.Fib.CommentsNameTableSize());
+  fib.SetCommentsFirstTableOffset(tables.Fib.CommentsFirstTableOffset());
+  fib.SetCommentsFirstTableSize(tables.Fib.CommentsFirstTableSize());
+  fib.SetCommentsLimTableOffset(tables.Fib.CommentsLimTableOffset());
+  fib.SetCommentsLimTableSize(tables.Fib.CommentsLimTableSize());
+  fib.SetCommentsReferenceOffset(tables.Fib.CommentsReferenceOffset());
+  fib.SetCommentsReferenceSize(tables.Fib.CommentsReferenceSize());
+  platform::MemoryStream fibStream;
+  TdxDocBinaryWriter fibWriter(fibStream);
+  fib.Write(fibWriter);
+  std::copy(fibStream.Data().begin(), fibStream.Data().end(), word.begin());
+  const Bytes file = docdocument::PackStreams(streams);
+
+  TdxDocumentModel model;
+  TdxDocContentBuilder builder(model, nullptr);
+  platform::MemoryStream stream(file);
+  builder.BuildDocumentContent(stream);
+  ASSERT_EQ(builder.Comments().Comments().size(), 2u);
+  EXPECT_EQ(builder.Comments().Comments()[1].Author, u"Bob");
+  TdxDocumentModel loaded;
+  docdocument::LoadDoc(loaded, file);
+  EXPECT_EQ(docdocument::PieceTableText(*static_cast<TdxPieceTable*>(loaded.MainPieceTable())),
+            docdocument::PieceTableText(*static_cast<TdxPieceTable*>(source.MainPieceTable())));
 }
 
 }  // namespace

@@ -324,9 +324,9 @@ TEST_F(DocInlinePicturesTest, HostilePictureDataGivesAClearErrorOrASoundLoad) {
   const docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(model));
   ASSERT_TRUE(streams.contains(u"Data"));
   const Bytes& data = streams.at(u"Data");
-  // descriptor 68, shape container 38, store entry 44, record header 8 and id 16: the metafile
-  // header of the picture.
-  constexpr size_t Metafile = 68 + 38 + 44 + 24;
+  // descriptor 68, shape container 106 (header, shape record, a table of nine entries with the
+  // name "Picture 1"), store entry 44, record header 8 and id 16: the metafile header.
+  constexpr size_t Metafile = 68 + 106 + 44 + 24;
   ASSERT_EQ(Get32(data, Metafile), 40000u);
   ASSERT_EQ(data[Metafile + 32], 0x00);
 

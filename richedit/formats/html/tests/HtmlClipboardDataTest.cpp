@@ -92,4 +92,16 @@ TEST(TdxHtmlClipboardData, HtmlWithoutAHeaderIsPageAndFragmentAtOnce) {
   EXPECT_EQ(headed.HtmlContent(), u"<p>y</p>");
   EXPECT_EQ(headed.StartFragment(), 3);
   EXPECT_EQ(headed.EndFragment(), 4);
+  // UTF-16 with its byte-order mark, in either order, an odd last byte and a final NUL left out.
+  for (const bool little : {true, false}) {
+    std::vector<uint8_t> bytes = little ? std::vector<uint8_t>{0xFF, 0xFE} : std::vector<uint8_t>{0xFE, 0xFF};
+    for (char16_t ch : std::u16string(u"<b>\u00E9</b>\0junk", 13)) {
+      bytes.push_back(static_cast<uint8_t>(little ? ch & 0xFF : ch >> 8));
+      bytes.push_back(static_cast<uint8_t>(little ? ch >> 8 : ch & 0xFF));
+    }
+    bytes.push_back(0x41);
+    const TdxHtmlClipboardData wide = TdxHtmlClipboardData::FromMimeData(bytes);
+    EXPECT_EQ(wide.HtmlContent(), u"<b>\u00E9</b>");
+    EXPECT_EQ(wide.EndFragment(), 8);
+  }
 }

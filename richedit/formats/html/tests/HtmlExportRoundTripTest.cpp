@@ -11,6 +11,7 @@
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
@@ -234,8 +235,8 @@ TEST_F(HtmlExportRoundTrip, ATestBuiltDocumentReadsBackEqual) {
 }
 
 // What the reader cannot hold yet comes back by these rules: a table as its cells' paragraphs in
-// order, a picture not at all, a note as its reference "[1]" linked to the note's text at the end
-// of the page, which links back.
+// order, a note as its reference "[1]" linked to the note's text at the end of the page, which
+// links back. The picture, stored in the page as a data: address, comes back loaded.
 TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   BuildText({u"before", u"a1", u"b1", u"a2", u"b2", u"after"});
   TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
@@ -251,8 +252,15 @@ TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   Main().InsertFootNoteRun(0, 6, index);
 
   Reload(Page());
+  std::vector<const TdxInlinePictureRun*> pictures;
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (auto* picture = dynamic_cast<const TdxInlinePictureRun*>(Main().Runs()->GetItem(i)))
+      pictures.push_back(picture);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_TRUE(pictures[0]->Image()->IsLoaded());
+  EXPECT_EQ(pictures[0]->Image()->SizeInPixels().cx, png->SizeInPixels().cx);
   const std::string described = Describe();
-  // The picture leaves nothing; the reference stands where the note run stood, as a link.
+  // The reference stands where the note run stood, as a link.
   EXPECT_EQ(described.rfind(
                 "P0{/22/Calibri/0}befor\x13HYPERLINK \\l \"_ftn0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}e\n"
                 "P0{/22/Calibri/0}a1\nP0{/22/Calibri/0}b1\nP0{/22/Calibri/0}a2\nP0{/22/Calibri/0}b2\n"

@@ -15,6 +15,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/testing/TableTestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -450,7 +451,16 @@ TEST_F(HtmlImporterTest, RandomPagesLoadTheSameEachTime) {
                           "\"",
                           "=",
                           "<font size=-3>",
-                          "<center>"};
+                          "<center>",
+                          "<img src=x.png>",
+                          "<img align=left width=5 src='data:image/png;base64,AAAA'/>",
+                          "<img align=right style='float:none'>",
+                          "<map>",
+                          "<area href=x>",
+                          "</map>",
+                          "<a name=m>",
+                          "</a>",
+                          "<li>"};
   std::mt19937 random(89);
   for (int round = 0; round < 200; ++round) {
     std::string page;
@@ -460,6 +470,7 @@ TEST_F(HtmlImporterTest, RandomPagesLoadTheSameEachTime) {
     SCOPED_TRACE(page);
     Load(page);
     const String first = Text(FModel());
+    ExpectTablesConsistent(static_cast<TdxPieceTable&>(*FModel().MainPieceTable()));
     Load(page);
     EXPECT_EQ(Text(FModel()), first);
   }

@@ -131,3 +131,21 @@ TEST_F(HtmlListTagsTest, DefinitionListsStayInTheParagraphFlow) {
     }
   }
 }
+
+// The list part of a style rule or a style attribute sets the number format of the list.
+TEST_F(HtmlListTagsTest, StyleRulesSetTheListFormat) {
+  const struct {
+    std::string Page;
+    std::vector<std::string> Numbers;
+  } cases[] = {
+      {"<style>ol { list-style-type: upper-alpha }</style><ol><li>a<li>b</ol>", {"A.", "B."}},
+      {"<ol style='list-style-type: lower-roman'><li>a<li>b<li>c</ol>", {"i.", "ii.", "iii."}},
+      {"<style>.r { list-style-type: upper-roman }</style><ol type=a class=r><li>a<li>b</ol>", {"I.", "II."}},
+      {"<style>ol { list-style-type: nonsense }</style><ol type=A><li>a<li>b</ol>", {"A.", "B."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Load(c.Page);
+    EXPECT_EQ(Numbers(Items()), c.Numbers);
+  }
+}

@@ -10,6 +10,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -288,4 +289,87 @@ TEST_F(HtmlTableTagsTest, EveryTruncationOfATablePageLoads) {
     Load(page.substr(0, length));
     ExpectTablesConsistent(Main());
   }
+}
+
+// Two tables with nothing between them stay two: a hidden empty paragraph keeps them apart, and
+// what stood at the second one's start (a bookmark) moves on with it.
+TEST_F(HtmlTableTagsTest, TablesThatTouchAreKeptApartByAHiddenParagraph) {
+  const struct {
+    std::string Page;
+    int32_t Level;
+  } cases[] = {
+      {"<table><tr><td>a</td></tr></table><table><tr><td><a name=m>b</a></td></tr></table>after", 0},
+      {"<ol><li>x<table><tr><td>a</table><table><tr><td><a name=m>b</a></table></ol>", 0},
+      {"<table><tr><td><table><tr><td>a</table><table><tr><td><a name=m>b</a></table>c</table>", 1},
+      // The second table begins with a nested one: its cells move on with the table's.
+      {"<table><tr><td>a</table><table><tr><td><table><tr><td><a name=m>b</a></table></table>", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Load(c.Page);
+    ExpectTablesConsistent(Main());
+    std::vector<const TdxTable*> tables;
+    for (int32_t i = 0; i < Main().Tables()->Count(); ++i)
+      if (Table(i).NestedLevel() == c.Level) tables.push_back(&Table(i));
+    ASSERT_EQ(tables.size(), 2u);
+    const int32_t between = tables[0]->EndParagraphIndex() + 1;
+    ASSERT_EQ(tables[1]->StartParagraphIndex(), between + 1);
+    const TdxParagraph& separator = *Main().Paragraphs()->GetItem(between);
+    EXPECT_EQ(separator.Length(), 1);
+    EXPECT_FALSE(separator.IsInList());
+    EXPECT_TRUE(Main().Runs()->GetItem(separator.FirstRunIndex())->Hidden());
+    EXPECT_EQ(ParagraphText(tables[0]->StartParagraphIndex()), "a");
+    EXPECT_EQ(ParagraphText(tables[1]->StartParagraphIndex()), "b");
+    // The separator lies outside both tables (inside the cell that holds them, if any).
+    const TdxTableCell* around = Main().TableCellsManager()->GetCell(between);
+    EXPECT_TRUE(around == nullptr || around->Table()->NestedLevel() < c.Level);
+    const TdxBookmark* bookmark = Main().Bookmarks()->FindByName(u"m");
+    ASSERT_NE(bookmark, nullptr);
+    EXPECT_EQ(Main().GetPlainText(bookmark->Start(), bookmark->End() - bookmark->Start()), u"b");
+  }
+  // Tables with text between them are left as they are.
+  Load("<table><tr><td>a</table>x<table><tr><td>b</table>");
+  EXPECT_EQ(Table(1).StartParagraphIndex(), Table(0).EndParagraphIndex() + 2);
+  EXPECT_EQ(ParagraphText(Table(0).EndParagraphIndex() + 1), "x");
+}
+
+// Without cell spacing, an outer cell that declares no border of its own shows the table's.
+TEST_F(HtmlTableTagsTest, OuterCellsWithoutBordersShowTheTablesBorder) {
+  const auto usesOuter = [this](int32_t ARow, int32_t ACell) {
+    const TdxTableCellBorders& borders = *Cell(ARow, ACell).Properties()->Borders();
+    return std::string(borders.UseLeftBorder() ? "L" : "") + (borders.UseRightBorder() ? "R" : "") +
+           (borders.UseTopBorder() ? "T" : "") + (borders.UseBottomBorder() ? "B" : "");
+  };
+  // A border colour alone sets the cell's borders without a line of their own; a rule's or the
+  // style attribute's border parts reach the cell.
+  const std::string cells =
+      "<style>td.r { border-right: solid 1px red }</style>"
+      "<tr><td style='border-style:none'>a<td bordercolor=red>b"
+      "<tr><td bordercolor=red>c<td bordercolor=red class=r>d</table>";
+  Load("<table border=1 cellspacing=0>" + cells);
+  EXPECT_EQ(usesOuter(0, 0), "RB");
+  EXPECT_EQ(usesOuter(0, 1), "LB");
+  EXPECT_EQ(usesOuter(1, 0), "RT");
+  EXPECT_EQ(usesOuter(1, 1), "LRT");  // its own right line stays
+  EXPECT_EQ(Cell(1, 1).Properties()->Borders()->RightBorder()->Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(Cell(0, 0).Properties()->Borders()->RightBorder()->Style(), TdxBorderLineStyle::Nil);  // "none"
+  // With spacing the cells keep what they declared.
+  Load("<table border=1 cellspacing=2>" + cells);
+  EXPECT_EQ(usesOuter(0, 0), "LRTB");
+  EXPECT_EQ(usesOuter(1, 1), "LRTB");
+}
+
+// Rows written inside a caption (tables there make none of their own) end the caption first, so
+// its cell and theirs never share a paragraph.
+TEST_F(HtmlTableTagsTest, RowsInsideACaptionEndTheCaption) {
+  for (const std::string page :
+       {"<table><caption>x<table><tr><td>y</table><table><tr><td>z</table></caption></table>",
+        "<table><caption><b><table><table>", "<table><caption><a name=m><table><table>"}) {
+    SCOPED_TRACE(page);
+    Load(page);
+    ExpectTablesConsistent(Main());
+  }
+  Load("<table><caption>x<table><tr><td>y</table><table><tr><td>z</table></caption><tr><td>w</table>");
+  ExpectTablesConsistent(Main());
+  EXPECT_EQ(Cells(), "x|y|z|w");
 }

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/testing/TextTableChecks.h"
+#include "richedit/commands/FieldCommands.h"
+#include "richedit/commands/TocCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
+
+namespace {
+
+using Id = TdxRichEditCommandId;
+
+class TdxFieldAndTocCommandsTest : public TdxCommandsTest {
+ protected:
+  void SetUp() override {
+    TdxCommandsTest::SetUp();
+    AddFieldServices(Model());
+  }
+
+  // The text between the two marks of a run interval of a field (code: start and end marks;
+  // result: code end and result end marks).
+  String Between(int32_t AFirstRun, int32_t ALastRun) {
+    const int32_t from = TdxDocumentModelPosition::FromRunEnd(&Body(), AFirstRun).LogPosition();
+    const int32_t to = TdxDocumentModelPosition::FromRunStart(&Body(), ALastRun).LogPosition();
+    return Body().GetPlainText(from, to - from);
+  }
+  String CodeText(const TdxField& AField) { return Between(AField.Code().Start(), AField.Code().End()); }
+  String ResultText(const TdxField& AField) { return Between(AField.Code().End(), AField.Result().End()); }
+  String StyleName(int32_t AParagraph) {
+    return Body().Paragraphs()->GetItem(AParagraph)->ParagraphStyle()->StyleName();
+  }
+  // One undo step that restores the document, and a redo that brings the edit back.
+  void ExpectOneUndoStep(const std::string& ABefore) {
+    const std::string after = CanonicalDocumentDump(*Control);
+    TdxDocumentHistory& history = *Model().History();
+    EXPECT_EQ(history.CurrentIndex(), 0) << "more than one undo step";
+    history.Undo();
+    EXPECT_EQ(CanonicalDocumentDump(*Control), ABefore);
+    history.Redo();
+    EXPECT_EQ(CanonicalDocumentDump(*Control), after);
+  }
+};
+
+TEST_F(TdxFieldAndTocCommandsTest, CreateFieldOnAnEmptySelectionLeavesTwoSpacesWithTheCaretBetween) {
+  Control->SetText(u"ab");
+  Model().History()->Clear();
+  const std::string before = CanonicalDocumentDump(*Control);
+  Select(1, 1);
+  Run(Id::CreateField);
+  ASSERT_EQ(Body().Fields().Count(), 1);
+  EXPECT_EQ(CodeText(*Body().Fields()[0]), u"  ");
+  const int32_t codeStart =
+      TdxDocumentModelPosition::FromRunStart(&Body(), Body().Fields()[0]->Code().Start()).LogPosition();
+  EXPECT_EQ(SelectionStart(), codeStart + 2);
+  EXPECT_EQ(SelectionEnd(), codeStart + 2);
+  ExpectOneUndoStep(before);
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, CreateFieldTurnsTheSelectionIntoTheCode) {
+  Control->SetText(u"x DATE y");
+  Select(2, 6);
+  Run(Id::CreateField);
+  ASSERT_EQ(Body().Fields().Count(), 1);
+  EXPECT_EQ(CodeText(*Body().Fields()[0]), u"DATE");
+  EXPECT_EQ(SelectionStart(), 3);  // right after the code start mark
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, MergeFieldNamesWithSpacesAreQuoted) {
+  EXPECT_EQ(TdxInsertMergeFieldCommand::MergeFieldCode(u"Address"), u"MERGEFIELD Address");
+  EXPECT_EQ(TdxInsertMergeFieldCommand::MergeFieldCode(u"First Name"), u"MERGEFIELD \"First Name\"");
+  Control->SetText(u"Dear ");
+  Model().History()->Clear();
+  const std::string before = CanonicalDocumentDump(*Control);
+  Select(5, 5);
+  TdxInsertMergeFieldCommand command(&Window);
+  command.SetFieldName(u"First Name");
+  command.Execute();
+  ASSERT_EQ(Body().Fields().Count(), 1);
+  EXPECT_EQ(CodeText(*Body().Fields()[0]), u" MERGEFIELD \"First Name\" ");
+  ExpectOneUndoStep(before);
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, IncrementAndDecrementMoveThroughTheHeadingStyles) {
+  Control->SetText(u"Chapter\r\nbody");
+  Select(0, 0);
+  Run(Id::IncrementParagraphOutlineLevel);
+  EXPECT_EQ(StyleName(0), u"Heading 1");
+  Run(Id::IncrementParagraphOutlineLevel);
+  EXPECT_EQ(StyleName(0), u"Heading 2");
+  Run(Id::DecrementParagraphOutlineLevel);
+  EXPECT_EQ(StyleName(0), u"Heading 1");
+  Run(Id::DecrementParagraphOutlineLevel);
+  EXPECT_EQ(StyleName(0), u"Heading 1");
+  EXPECT_EQ(StyleName(1), StyleName(1)) << "the other paragraph";
+  // A paragraph with an outline level of its own keeps its style and moves that level.
+  Select(9, 9);
+  TdxParagraph& body = *Body().Paragraphs()->GetItem(1);
+  const String bodyStyle = StyleName(1);
+  body.ParagraphProperties()->SetOutlineLevel(1);
+  Run(Id::DecrementParagraphOutlineLevel);
+  EXPECT_EQ(body.ParagraphProperties()->OutlineLevel(), 0);
+  EXPECT_EQ(StyleName(1), bodyStyle);
+  // Level 9 stays 9.
+  for (int i = 0; i < 10; ++i) Run(Id::IncrementParagraphOutlineLevel);
+  EXPECT_EQ(StyleName(1), u"Heading 9");
+  Run(Id::SetParagraphBodyTextLevel);
+  EXPECT_EQ(Body().Paragraphs()->GetItem(1)->ParagraphStyleIndex(), 0);
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, HeadingLevelTextsReadLevel1ToLevel9) {
+  for (int32_t level = 1; level <= 9; ++level)
+    EXPECT_EQ(TdxSetParagraphHeadingLevelCommandBase::ClassForLevel(level).GetMenuCaption(),
+              u"Level " + platform::IntToStr(level));
+  const TdxLocaleScope russian(1049);
+  EXPECT_EQ(TdxSetParagraphHeadingLevelCommandBase::ClassForLevel(0).GetMenuCaption(),
+            u"Не включать в оглавление");
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, InsertTableOfContentsReplacesTheSelectionByACalculatedTocField) {
+  Control->SetText(u"gone\r\nChapter one\r\nText");
+  Select(6, 6);
+  Run(Id::SetParagraphHeading1Level);
+  Model().History()->Clear();
+  const std::string before = CanonicalDocumentDump(*Control);
+  Select(0, 4);
+  Run(Id::InsertTableOfContents);
+  // The entries are links with page references nested in the table's result.
+  std::vector<const TdxField*> topLevel;
+  for (int32_t i = 0; i < Body().Fields().Count(); ++i)
+    if (!Body().Fields()[i]->Parent()) topLevel.push_back(Body().Fields()[i]);
+  ASSERT_EQ(topLevel.size(), 1U);
+  const TdxField& toc = *topLevel[0];
+  EXPECT_EQ(CodeText(toc), u" TOC \\h ");
+  EXPECT_NE(ResultText(toc).find(u"Chapter one"), String::npos) << platform::ToUtf8(ResultText(toc));
+  EXPECT_EQ(Body().GetPlainText(0, 4).find(u"gone"), String::npos);
+  ExpectOneUndoStep(before);
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, AFigureCaptionIsTheLabelAndItsNumber) {
+  Control->SetText(u"");
+  Model().History()->Clear();
+  const std::string before = CanonicalDocumentDump(*Control);
+  Run(Id::InsertFigureCaption);
+  EXPECT_EQ(Body().GetPlainText(0, 7), u"Figure ");
+  ASSERT_EQ(Body().Fields().Count(), 1);
+  EXPECT_EQ(CodeText(*Body().Fields()[0]), u" SEQ Figure \\* ARABIC ");
+  EXPECT_EQ(ResultText(*Body().Fields()[0]), u"1");
+  ExpectOneUndoStep(before);
+  const int32_t end = Body().DocumentEndLogPosition();
+  Select(end, end);
+  Run(Id::InsertParagraph);
+  Run(Id::InsertFigureCaption);
+  ASSERT_EQ(Body().Fields().Count(), 2);
+  EXPECT_EQ(ResultText(*Body().Fields()[1]), u"2");
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, ToggleAndUpdateWorkOnTheFieldAtTheCaret) {
+  Control->SetText(u"x");
+  Select(1, 1);
+  TdxInsertFieldCommand insert(&Window, u"SEQ Item");
+  insert.Execute();
+  ASSERT_EQ(Body().Fields().Count(), 1);
+  TdxField& field = *Body().Fields()[0];
+  const bool codeView = field.IsCodeView();
+  const int32_t inside =
+      TdxDocumentModelPosition::FromRunStart(&Body(), field.Code().Start()).LogPosition() + 2;
+  Select(inside, inside);
+  Model().History()->Clear();
+  Run(Id::ToggleFieldCodes);
+  EXPECT_NE(field.IsCodeView(), codeView);
+  Model().History()->Undo();
+  EXPECT_EQ(field.IsCodeView(), codeView);
+  Model().History()->Redo();
+  EXPECT_NE(field.IsCodeView(), codeView);
+  Run(Id::ShowAllFieldCodes);
+  EXPECT_TRUE(field.IsCodeView());
+  Run(Id::ShowAllFieldResults);
+  EXPECT_FALSE(field.IsCodeView());
+  Select(0, 0);  // no field at the caret: nothing to toggle
+  Run(Id::ToggleFieldCodes);
+  EXPECT_FALSE(field.IsCodeView());
+}
+
+}  // namespace

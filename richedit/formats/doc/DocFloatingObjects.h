@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "richedit/formats/doc/DocDrawingContent.h"
+#include "richedit/formats/doc/DocShapeProperties.h"
+#include "richedit/formats/doc/DocShapes.h"
+
+class TdxDocumentModelUnitConverter;
+class TdxFloatingObjectAnchorRun;
+class TdxFloatingObjectProperties;
+class TdxTextBoxProperties;
+
+// Floating pictures and text boxes between the model and their three parts in a DOC file: the
+// shape address at the anchor character (rectangle, position bases, wrapping), the shape's
+// primary property table (picture or text, margins, outline, fill, rotation, flags) and its
+// tertiary table (alignment, relative size, percent position).
+namespace DocFloatingObjects {
+// Shape types written: a picture frame and a text box.
+constexpr int32_t PictureFrameShapeType = 75;
+constexpr int32_t TextBoxShapeType = 202;
+
+// The shape address of an anchor run at its position bases, in twips.
+TdxFileShapeAddress CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,
+                                       const TdxDocumentModelUnitConverter& AConverter,
+                                       int32_t AShapeIdentifier);
+// The primary table of a floating object: ABlipIndex for a picture, ATextIndex for a text box.
+TdxOfficeArtProperties CreatePrimaryProperties(const TdxFloatingObjectAnchorRun& ARun,
+                                               const TdxDocumentModelUnitConverter& AConverter,
+                                               int32_t ABlipIndex, int32_t ATextIndex);
+TdxOfficeArtProperties CreateTertiaryProperties(const TdxFloatingObjectProperties& AProperties);
+// The primary table of an inline picture's shape.
+TdxOfficeArtProperties CreateInlinePictureProperties(int32_t ABlipIndex);
+
+// Gives a new anchor run what its shape address and shape say (AShape may be none); a text box's
+// settings go to ATextBox when given.
+void Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileShapeAddress& AAddress,
+           const TdxOfficeArtShapeInfo* AShape, bool AIsTextBox, TdxTextBoxProperties* ATextBox,
+           const TdxDocumentModelUnitConverter& AConverter);
+}  // namespace DocFloatingObjects

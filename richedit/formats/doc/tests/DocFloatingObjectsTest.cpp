@@ -1,0 +1,742 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Picture.h"
+#include "platform/testing/RandomEditRun.h"
+#include "richedit/formats/doc/DocDrawingContent.h"
+#include "richedit/formats/doc/DocFloatingObjects.h"
+#include "richedit/formats/doc/DocShapeProperties.h"
+#include "richedit/formats/doc/FileInformationBlock.h"
+#include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+
+namespace {
+
+using docdocument::Bytes;
+namespace Id = DocShapePropertyId;
+
+Bytes WrittenBytes(const std::function<void(TdxDocBinaryWriter&)>& AWrite) {
+  platform::MemoryStream stream;
+  TdxDocBinaryWriter writer(stream);
+  AWrite(writer);
+  return stream.Data();
+}
+
+std::string FloatingMessageOf(const std::function<void()>& AAction) {
+  try {
+    AAction();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
+// A table read back from the bytes of its record.
+TdxOfficeArtProperties ReadTable(const Bytes& ABytes) {
+  TdxDocBinaryReader reader(ABytes);
+  const TdxOfficeArtRecordHeader header = TdxOfficeArtRecordHeader::FromStream(reader);
+  TdxOfficeArtProperties table = TdxOfficeArtProperties::FromStream(reader, header);
+  EXPECT_EQ(reader.Position(), static_cast<int64_t>(ABytes.size()));
+  return table;
+}
+
+Bytes TableBytes(const TdxOfficeArtProperties& ATable, int32_t AType = DocDrawingRecord::Properties) {
+  return WrittenBytes([&](TdxDocBinaryWriter& AWriter) { ATable.Write(AWriter, AType); });
+}
+
+std::vector<uint8_t> Utf16Z(const std::u16string& AText) {
+  std::vector<uint8_t> bytes;
+  for (const char16_t c : AText) {
+    bytes.push_back(static_cast<uint8_t>(c));
+    bytes.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  bytes.insert(bytes.end(), {0, 0});
+  return bytes;
+}
+
+TEST(DocShapePropertiesTest, EntriesAreRecognisedWithOrWithoutTheirBitsAndComplexDataStaysInside) {
+  TdxOfficeArtProperties written;
+  written.Add(0x0104, 7);                                   // pib without the reference bit
+  written.Add(0x8145, 24, std::vector<uint8_t>(24, 0xAB));  // unknown, complex
+  written.Add(0x8380, 12, Utf16Z(u"Frame"));                // name without the reference bit
+  written.Add(Id::TextIdentifier, 0x00030000);
+  written.Add(Id::PctHoriz, 400);
+  written.Add(Id::LineFlags, 0x00080008);
+  written.Add(Id::GroupShapeFlags, 0x80220020);
+  TdxOfficeArtProperties read = ReadTable(TableBytes(written));
+  EXPECT_EQ(read.BlipIndex, 7);
+  EXPECT_EQ(read.Name, u"Frame");
+  EXPECT_EQ(read.TextIndex, 3);
+  EXPECT_EQ(read.ZOrder, 3);  // the last of pib and lTxid
+  EXPECT_TRUE(read.UseRelativeWidth);
+  EXPECT_EQ(read.SizeRelH, 1);  // pctHoriz without sizerelh: relative to the page
+  EXPECT_EQ(read.PctHoriz, 400);
+  EXPECT_EQ(read.Line, std::optional<bool>(true));
+  EXPECT_EQ(read.IsBehindDoc, std::optional<bool>(true));
+  EXPECT_EQ(read.LayoutInCell, std::optional<bool>(false));
+  ASSERT_EQ(read.Properties.size(), 7u);
+  EXPECT_EQ(read.Properties[1].ComplexData, std::vector<uint8_t>(24, 0xAB));
+
+  // sizerelh before pctHoriz keeps its base.
+  TdxOfficeArtProperties sized;
+  sized.Add(Id::SizeRelH, 3);
+  sized.Add(Id::PctHoriz, 250);
+  EXPECT_EQ(ReadTable(TableBytes(sized)).SizeRelH, 3);
+
+  // A complex length past the table: that entry and the later complex ones get no data, the
+  // reader still ends at the table's end and the simple entries still count.
+  Bytes bytes = TableBytes(written);
+  const size_t nameOp = 8 + 2 * 6 + 2;
+  for (int i = 0; i < 4; ++i) bytes[nameOp + static_cast<size_t>(i)] = 0xFF;
+  const TdxOfficeArtProperties hostile = ReadTable(bytes);
+  EXPECT_TRUE(hostile.Name.empty());
+  EXPECT_TRUE(hostile.Properties[2].ComplexData.empty());
+  EXPECT_EQ(hostile.Properties[1].ComplexData.size(), 24u);
+  EXPECT_EQ(hostile.TextIndex, 3);
+  // Every count and length byte of the table at 0x00 and 0xFF reads inside the table.
+  const Bytes good = TableBytes(written);
+  for (size_t at = 0; at < 8 + 7 * 6; ++at)
+    for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+      Bytes changed = good;
+      changed[at] = value;
+      TdxDocBinaryReader reader(changed);
+      const TdxOfficeArtRecordHeader header = TdxOfficeArtRecordHeader::FromStream(reader);
+      EXPECT_NO_THROW(TdxOfficeArtProperties::FromStream(reader, header)) << at;
+      EXPECT_LE(reader.Position(), static_cast<int64_t>(changed.size()));
+    }
+}
+
+TEST(DocShapePropertiesTest, TertiaryTablesHoldTheirFlagsAndWriteUnsetPercentPositions) {
+  TdxDocumentModel model;
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  main.InsertPlainText(0, u"x");
+  TdxFloatingObjectAnchorRun* anchor = main.InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectProperties& floating = *anchor->FloatingObjectProperties();
+  // Nothing set: the group-shape and diagram flags only, instance 2.
+  Bytes bytes = TableBytes(DocFloatingObjects::CreateTertiaryProperties(floating), 0xF122);
+  EXPECT_EQ(bytes[0] | (bytes[1] << 8), 3 | (2 << 4));
+  floating.SetPercentOffset(TPoint{25000, 0});
+  const TdxOfficeArtProperties tertiary = DocFloatingObjects::CreateTertiaryProperties(floating);
+  ASSERT_NE(tertiary.Find(Id::PctHorizPos), nullptr);
+  EXPECT_EQ(tertiary.Find(Id::PctHorizPos)->Op, 250u);
+  EXPECT_EQ(static_cast<int32_t>(tertiary.Find(Id::PctVertPos)->Op), -10001);
+  const TdxOfficeArtProperties back = ReadTable(TableBytes(tertiary, 0xF122));
+  EXPECT_EQ(back.PctHorizPos, 250);
+  EXPECT_EQ(back.PctVertPos, DocPercentPositionNotSet);
+}
+
+TEST(DocShapePropertiesTest, InlinePictureTableAndTheOutlineDefaults) {
+  // The inline picture's table: protection, pib, picture, text, fill, line and shape flags, the
+  // name "Picture 1" and the group-shape flags, in that order.
+  const TdxOfficeArtProperties inlineTable = DocFloatingObjects::CreateInlinePictureProperties(1);
+  std::vector<uint16_t> ids;
+  for (const TdxOfficeDrawingProperty& property : inlineTable.Properties) ids.push_back(property.Opid);
+  EXPECT_EQ(ids,
+            (std::vector<uint16_t>{0x007F, 0x4104, 0x013F, 0x00BF, 0x01BF, 0x01FF, 0x033F, 0xC380, 0x03BF}));
+  EXPECT_EQ(inlineTable.Find(Id::ShapeName)->ComplexData, Utf16Z(u"Picture 1"));
+
+  // A text box whose table says nothing of its line gets a 9525 EMU black outline; a picture
+  // keeps none.
+  TdxDocumentModel model;
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  main.InsertPlainText(0, u"x");
+  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+  TdxFileShapeAddress address;
+  address.Right = address.Bottom = 1440;
+  TdxOfficeArtShapeInfo shape;
+  shape.HasPrimary = true;
+  TdxFloatingObjectAnchorRun* box = main.InsertFloatingObjectAnchor(0);
+  DocFloatingObjects::Apply(*box, address, &shape, true, nullptr, units);
+  EXPECT_EQ(box->Shape()->OutlineWidth(), units.EmuToModelUnits(9525));
+  EXPECT_EQ(box->Shape()->OutlineColor(), 0xFF000000u);
+  TdxFloatingObjectAnchorRun* picture = main.InsertFloatingObjectAnchor(0);
+  DocFloatingObjects::Apply(*picture, address, &shape, false, nullptr, units);
+  EXPECT_FALSE(picture->Shape()->UseOutlineWidth());
+  // A left edge far out of the page reads as 0; the wrap distances take their defaults.
+  address.Left = -2000000000;
+  TdxFloatingObjectAnchorRun* far = main.InsertFloatingObjectAnchor(0);
+  DocFloatingObjects::Apply(*far, address, nullptr, false, nullptr, units);
+  EXPECT_EQ(far->FloatingObjectProperties()->OffsetX(),
+            units.TwipsToModelUnits(-2000000000) < -1073741824 ? 0 : units.TwipsToModelUnits(-2000000000));
+  EXPECT_EQ(far->FloatingObjectProperties()->LeftDistance(), units.EmuToModelUnits(114300));
+}
+
+// --- whole documents ----------------------------------------------------------------------------
+
+Bytes FloatingPng(int32_t AWidth, int32_t AHeight, uint32_t AColor) {
+  return TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(AWidth, AHeight, AColor))
+      ->GetImageBytes(TdxOfficeImageFormat::Png);
+}
+
+TdxPieceTable& HeaderOf(TdxDocumentModel& AModel) {
+  const TdxSectionHeaderFooterBase* part =
+      AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  EXPECT_NE(part, nullptr);
+  return *static_cast<TdxPieceTable*>(part->PieceTable());
+}
+
+TdxFloatingObjectAnchorRun* AddPicture(TdxPieceTable& ATable, int32_t APosition, const Bytes& APng) {
+  TdxFloatingObjectAnchorRun* anchor = ATable.InsertFloatingObjectAnchor(APosition);
+  const std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(APng);
+  anchor->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(anchor, *image));
+  return anchor;
+}
+
+TdxFloatingObjectAnchorRun* AddTextBox(TdxDocumentModel& AModel, TdxPieceTable& ATable, int32_t APosition,
+                                       const String& AText) {
+  TdxFloatingObjectAnchorRun* anchor = ATable.InsertFloatingObjectAnchor(APosition);
+  auto story = std::make_unique<TdxTextBoxContentType>(&AModel);
+  story->PieceTable()->InsertPlainText(0, AText);
+  anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story)));
+  return anchor;
+}
+
+// What a save and a read keep of a floating object.
+struct TFloating {
+  bool TextBox = false;
+  std::string Text;
+  Bytes Picture;
+  TPoint Offset, PercentOffset;
+  TSize Size;
+  int32_t Wrap = 0, Side = 0, HorizontalType = 0, VerticalType = 0, HorizontalAlignment = 0,
+          VerticalAlignment = 0;
+  bool Behind = false, Locked = false, RelativeWidth = false;
+  TdxFloatingObjectRelativeWidth Width;
+  int32_t Rotation = 0, OutlineWidth = 0;
+  uint32_t OutlineColor = 0, FillColor = 0;
+  int32_t Margins[4] = {};
+  bool Fit = false;
+  int32_t Distances[4] = {};
+  bool operator==(const TFloating& A) const {
+    return TextBox == A.TextBox && Text == A.Text && Picture == A.Picture && Offset.X == A.Offset.X &&
+           Offset.Y == A.Offset.Y && PercentOffset.X == A.PercentOffset.X &&
+           PercentOffset.Y == A.PercentOffset.Y && Size.cx == A.Size.cx && Size.cy == A.Size.cy &&
+           Wrap == A.Wrap && Side == A.Side && HorizontalType == A.HorizontalType &&
+           VerticalType == A.VerticalType && HorizontalAlignment == A.HorizontalAlignment &&
+           VerticalAlignment == A.VerticalAlignment && Behind == A.Behind && Locked == A.Locked &&
+           RelativeWidth == A.RelativeWidth && Width == A.Width && Rotation == A.Rotation &&
+           OutlineWidth == A.OutlineWidth && OutlineColor == A.OutlineColor && FillColor == A.FillColor &&
+           std::equal(std::begin(Margins), std::end(Margins), std::begin(A.Margins)) && Fit == A.Fit;
+  }
+};
+
+std::ostream& operator<<(std::ostream& AStream, const TFloating& A) {
+  return AStream << (A.TextBox ? "box '" + A.Text + "'" : "picture") << " at " << A.Offset.X << ","
+                 << A.Offset.Y << " size " << A.Size.cx << "x" << A.Size.cy << " wrap " << A.Wrap << " side "
+                 << A.Side << " types " << A.HorizontalType << "/" << A.VerticalType << " align "
+                 << A.HorizontalAlignment << "/" << A.VerticalAlignment << " pct " << A.PercentOffset.X << ","
+                 << A.PercentOffset.Y << " behind " << A.Behind << " locked " << A.Locked << " rel "
+                 << A.RelativeWidth << ":" << A.Width.FWidth << " rot " << A.Rotation << " line "
+                 << A.OutlineWidth << "/" << std::hex << A.OutlineColor << " fill " << A.FillColor << std::dec
+                 << " margins " << A.Margins[0] << "," << A.Margins[1] << "," << A.Margins[2] << ","
+                 << A.Margins[3] << " fit " << A.Fit << " distances " << A.Distances[0] << ","
+                 << A.Distances[1] << "," << A.Distances[2] << "," << A.Distances[3];
+}
+
+std::vector<TFloating> FloatingObjectsOf(TdxPieceTable& ATable) {
+  std::vector<TFloating> result;
+  for (int32_t i = 0; i < ATable.Runs()->Count(); ++i) {
+    auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(ATable.Runs()->GetItem(i));
+    if (anchor == nullptr) continue;
+    const TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+    const TdxShape& shape = *anchor->Shape();
+    TFloating item;
+    if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+      item.TextBox = true;
+      item.Text = docdocument::PieceTableText(*box->TextBox()->PieceTable());
+      const TdxTextBoxProperties& text = *box->TextBoxProperties();
+      item.Margins[0] = text.LeftMargin();
+      item.Margins[1] = text.TopMargin();
+      item.Margins[2] = text.RightMargin();
+      item.Margins[3] = text.BottomMargin();
+      item.Fit = text.ResizeShapeToFitText();
+    } else if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content())) {
+      item.Picture = picture->Image()->GetImageBytes(TdxOfficeImageFormat::Png);
+    }
+    item.Distances[0] = p.LeftDistance();
+    item.Distances[1] = p.TopDistance();
+    item.Distances[2] = p.RightDistance();
+    item.Distances[3] = p.BottomDistance();
+    item.Offset = p.Offset();
+    item.PercentOffset = p.PercentOffset();
+    item.Size = p.ActualSize();
+    item.Wrap = static_cast<int32_t>(p.TextWrapType());
+    item.Side = static_cast<int32_t>(p.TextWrapSide());
+    item.HorizontalType = static_cast<int32_t>(p.HorizontalPositionType());
+    item.VerticalType = static_cast<int32_t>(p.VerticalPositionType());
+    item.HorizontalAlignment = static_cast<int32_t>(p.HorizontalPositionAlignment());
+    item.VerticalAlignment = static_cast<int32_t>(p.VerticalPositionAlignment());
+    item.Behind = p.IsBehindDoc();
+    item.Locked = p.Locked();
+    item.RelativeWidth = p.UseRelativeWidth();
+    if (item.RelativeWidth) item.Width = p.RelativeWidth();
+    item.Rotation = shape.Rotation();
+    item.OutlineWidth = shape.UseOutlineWidth() ? shape.OutlineWidth() : 0;
+    item.OutlineColor = shape.UseOutlineColor() ? shape.OutlineColor() : 0;
+    item.FillColor = shape.UseFillColor() ? shape.FillColor() : 0;
+    result.push_back(item);
+  }
+  return result;
+}
+
+class DocFloatingObjectsTest : public ::testing::Test {
+ protected:
+  // Two pictures and a text box in the main text, a picture and a text box in the header, each
+  // with its own placement and looks.
+  static void Build(TdxDocumentModel& AModel) {
+    docdocument::LoadRtf(AModel, "{\\rtf1 {\\header\\pard\\plain Head \\par}\\pard\\plain Body text\\par}");
+    auto& main = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+    TdxFloatingObjectAnchorRun* first = AddPicture(main, 0, FloatingPng(30, 20, 0xFFFF0000u));
+    TdxFloatingObjectProperties& a = *first->FloatingObjectProperties();
+    a.SetOffset(TPoint{600, 300});
+    a.SetActualSize(TSize{1500, 900});
+    a.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+    a.SetTextWrapSide(TdxFloatingObjectTextWrapSide::Left);
+    a.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Page);
+    a.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+    a.SetLocked(true);
+    first->Shape()->SetRotation(30 * 60000);
+    first->Shape()->SetOutlineColor(0xFF0000FFu);
+    first->Shape()->SetOutlineWidth(12);
+
+    TdxFloatingObjectAnchorRun* second = AddPicture(main, 5, FloatingPng(8, 8, 0xFF00FF00u));
+    TdxFloatingObjectProperties& b = *second->FloatingObjectProperties();
+    b.SetActualSize(TSize{900, 900});
+    b.SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+    b.SetIsBehindDoc(true);
+    b.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Margin);
+    b.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::Center);
+    b.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Page);
+    b.SetVerticalPositionAlignment(TdxRichEditShapeVerticalAlignment::Bottom);
+    b.SetRelativeWidth(
+        TdxFloatingObjectRelativeWidth::Create(TdxFloatingObjectRelativeFromHorizontal::Page, 50000));
+
+    TdxFloatingObjectAnchorRun* box = AddTextBox(AModel, main, 7, u"Boxed words");
+    TdxFloatingObjectProperties& c = *box->FloatingObjectProperties();
+    c.SetActualSize(TSize{3000, 1200});
+    c.SetTextWrapType(TdxFloatingObjectTextWrapType::TopAndBottom);
+    c.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
+    c.SetPercentOffset(TPoint{25000, 0});
+    box->Shape()->SetFillColor(0xFFFFFF00u);
+    box->Shape()->SetOutlineColor(0xFF000000u);
+    box->Shape()->SetOutlineWidth(6);
+    auto* content = static_cast<TdxTextBoxFloatingObjectContent*>(box->Content());
+    content->TextBoxProperties()->SetLeftMargin(120);
+    content->TextBoxProperties()->SetTopMargin(60);
+    content->TextBoxProperties()->SetRightMargin(180);
+    content->TextBoxProperties()->SetBottomMargin(30);
+    content->TextBoxProperties()->SetResizeShapeToFitText(true);
+
+    TdxPieceTable& header = HeaderOf(AModel);
+    TdxFloatingObjectAnchorRun* logo = AddPicture(header, 0, FloatingPng(16, 4, 0xFF0000FFu));
+    logo->FloatingObjectProperties()->SetActualSize(TSize{600, 150});
+    logo->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
+    TdxFloatingObjectAnchorRun* note = AddTextBox(AModel, header, 2, u"In the header");
+    note->FloatingObjectProperties()->SetActualSize(TSize{1800, 600});
+    note->FloatingObjectProperties()->SetOffset(TPoint{-300, 150});
+    note->Shape()->SetOutlineColor(0xFF102030u);
+    note->Shape()->SetOutlineWidth(18);
+    AModel.DocumentProperties()->SetPageBackColor(0xFFCCDDEEu);
+  }
+};
+
+TEST_F(DocFloatingObjectsTest, PicturesAndTextBoxesInTheTextAndTheHeaderComeBackEqual) {
+  TdxDocumentModel model;
+  Build(model);
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  const std::vector<TFloating> mainBefore = FloatingObjectsOf(main);
+  const std::vector<TFloating> headerBefore = FloatingObjectsOf(HeaderOf(model));
+  ASSERT_EQ(mainBefore.size(), 3u);
+  ASSERT_EQ(headerBefore.size(), 2u);
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  auto& mainBack = static_cast<TdxPieceTable&>(*back.MainPieceTable());
+  EXPECT_EQ(FloatingObjectsOf(mainBack), mainBefore);
+  EXPECT_EQ(FloatingObjectsOf(HeaderOf(back)), headerBefore);
+  EXPECT_EQ(docdocument::PieceTableText(mainBack), docdocument::PieceTableText(main));
+  EXPECT_EQ(docdocument::PieceTableText(HeaderOf(back)), docdocument::PieceTableText(HeaderOf(model)));
+  EXPECT_EQ(back.DocumentProperties()->PageBackColor(), 0xFFCCDDEEu);
+  // What was read writes the same again.
+  TdxDocumentModel again;
+  docdocument::LoadDoc(again, docdocument::SaveDoc(back));
+  EXPECT_EQ(FloatingObjectsOf(*static_cast<TdxPieceTable*>(again.MainPieceTable())), mainBefore);
+  EXPECT_EQ(FloatingObjectsOf(HeaderOf(again)), headerBefore);
+}
+
+TEST_F(DocFloatingObjectsTest, ShapeIdsAddressesAndTextBoxTablesAsWritten) {
+  TdxDocumentModel model;
+  Build(model);
+  // An inline picture in the main text takes the id after the floating shapes.
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  const std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(FloatingPng(4, 4, 0xFF000000u));
+  InsertInlinePicture(&main, 3, *image, 100, 100);
+  const docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(model));
+  const Bytes& word = streams.at(u"WordDocument");
+  const Bytes& table = streams.at(u"1Table");
+  TdxDocBinaryReader wordReader(word);
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  TdxDocBinaryReader tableReader(table);
+  const auto mainAddresses = TdxFileShapeAddressTable::FromStream(
+      tableReader, fib.MainDocumentFileShapeTableOffset(), fib.MainDocumentFileShapeTableSize());
+  const auto headerAddresses = TdxFileShapeAddressTable::FromStream(
+      tableReader, fib.HeadersFootersFileShapeTableOffset(), fib.HeadersFootersFileShapeTableSize());
+  ASSERT_EQ(mainAddresses.AddressesCount(), 3);
+  ASSERT_EQ(headerAddresses.AddressesCount(), 2);
+  EXPECT_EQ(mainAddresses.Addresses()[0].ShapeIdentifier, 1026);
+  EXPECT_EQ(mainAddresses.Addresses()[1].ShapeIdentifier, 1027);
+  EXPECT_EQ(mainAddresses.Addresses()[2].ShapeIdentifier, 1028);
+  EXPECT_EQ(headerAddresses.Addresses()[0].ShapeIdentifier, 2049);
+  // The second picture does not wrap: written without wrapping of its own, behind the text.
+  EXPECT_FALSE(mainAddresses.Addresses()[1].TextWrapType.has_value() &&
+               *mainAddresses.Addresses()[1].TextWrapType != TdxFloatingObjectTextWrapType::None);
+  EXPECT_TRUE(mainAddresses.Addresses()[1].IsBehindDoc);
+  // One main text box: two positions for it and its closing entry, and the final one; the
+  // entries carry the shape id and the closing one 0.
+  ASSERT_EQ(fib.MainDocumentTextBoxesTextSize(), 3 * 4 + 2 * 22);
+  const size_t at = static_cast<size_t>(fib.MainDocumentTextBoxesTextOffset());
+  EXPECT_EQ(docdocument::Get32(table, at), 0u);
+  EXPECT_EQ(docdocument::Get32(table, at + 12 + 14), 1028u);
+  EXPECT_EQ(docdocument::Get32(table, at + 12 + 22 + 14), 0u);
+  EXPECT_EQ(fib.MainTextBoxBreakTableSize(), 3 * 4 + 2 * 6);
+  EXPECT_EQ(fib.HeaderTextBoxesTextSize(), 3 * 4 + 2 * 22);
+  // The drawing group counts three floating shapes and the inline picture in the main
+  // cluster, two shapes in the header cluster: spidMax 2051, cspSaved 3 + 1 + 2 + 2.
+  const size_t dgg = static_cast<size_t>(fib.DrawingObjectTableOffset()) + 8 + 8;
+  EXPECT_EQ(docdocument::Get32(table, dgg), 2051u);
+  EXPECT_EQ(docdocument::Get32(table, dgg + 4), 3u);
+  EXPECT_EQ(docdocument::Get32(table, dgg + 8), 8u);
+  // The inline picture's descriptor names shape 1029.
+  const Bytes& data = streams.at(u"Data");
+  EXPECT_EQ(docdocument::Get32(data, 68 + 8 + 8), 1029u);
+}
+
+TEST_F(DocFloatingObjectsTest, DrawingContentReadsNestedGroupsHeaderLocationsAndRepeatedIds) {
+  TdxOfficeArtContentWriter writer(0);
+  TdxOfficeArtProperties primary;
+  primary.Add(Id::PictureIndex, 1);
+  const std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(FloatingPng(5, 5, 0xFF123456u));
+  writer.AddShape(false, 1026, 75, primary, {}, image.get());
+  writer.AddShape(true, 2049, 75, primary, {}, nullptr);
+  platform::MemoryStream tableStream, mainStream;
+  TdxDocBinaryWriter tableWriter(tableStream), mainWriter(mainStream);
+  writer.Write(tableWriter, mainWriter, 1, 1);
+  const Bytes written = tableStream.Data();
+  const Bytes pictures = mainStream.Data();
+
+  TdxDocBinaryReader pictureReader(pictures);
+  const auto read = [&](const Bytes& ABytes) {
+    TdxDocBinaryReader reader(ABytes);
+    return TdxOfficeArtContent::FromStream(reader, pictureReader, 0, static_cast<int64_t>(ABytes.size()));
+  };
+  {
+    const auto content = read(written);
+    ASSERT_NE(content->FindShape(false, 1026), nullptr);
+    EXPECT_NE(content->FindPicture(*content->FindShape(false, 1026)), nullptr);
+    ASSERT_NE(content->FindShape(true, 2049), nullptr);
+    EXPECT_EQ(content->FindShape(false, 2049), nullptr);
+    EXPECT_EQ(content->PageBackColor(), 0u);
+  }
+
+  // A drawing of location 2, with the picture's shape three groups deep and repeated after.
+  const auto shapeBytes = [&](int32_t AId, int32_t APicture) {
+    return WrittenBytes([&](TdxDocBinaryWriter& AWriter) {
+      TdxOfficeArtProperties table;
+      table.Add(Id::PictureIndex, static_cast<uint32_t>(APicture));
+      TdxOfficeArtRecordHeader{0xF, 0, 0xF004, 16 + table.Size()}.Write(AWriter);
+      TdxOfficeArtShapeRecord record(75);
+      record.ShapeIdentifier = AId;
+      record.Write(AWriter);
+      table.Write(AWriter, 0xF00B);
+    });
+  };
+  const auto group = [](const Bytes& ABody) {
+    Bytes result = WrittenBytes([&](TdxDocBinaryWriter& AWriter) {
+      TdxOfficeArtRecordHeader{0xF, 0, 0xF003, static_cast<int32_t>(ABody.size())}.Write(AWriter);
+    });
+    result.insert(result.end(), ABody.begin(), ABody.end());
+    return result;
+  };
+  const auto drawingWith = [&](const Bytes& AGroup, uint8_t ALocation) {
+    const size_t drawingGroupEnd = 8 + docdocument::Get32(written, 4);
+    Bytes result(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(drawingGroupEnd));
+    result.push_back(ALocation);
+    const Bytes header = WrittenBytes([&](TdxDocBinaryWriter& AWriter) {
+      TdxOfficeArtRecordHeader{0xF, 0, 0xF002, static_cast<int32_t>(AGroup.size())}.Write(AWriter);
+    });
+    result.insert(result.end(), header.begin(), header.end());
+    result.insert(result.end(), AGroup.begin(), AGroup.end());
+    return result;
+  };
+  Bytes inner = shapeBytes(2050, 1);
+  Bytes repeated = shapeBytes(2050, 7);
+  Bytes nested = group(group(group(inner)));
+  nested.insert(nested.end(), repeated.begin(), repeated.end());
+  {
+    const auto content = read(drawingWith(group(nested), 2));
+    const TdxOfficeArtShapeInfo* shape = content->FindShape(true, 2050);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Primary.BlipIndex, 1);  // the first of the repeated id
+    EXPECT_NE(content->FindPicture(*shape), nullptr);
+  }
+  // Groups 10,000 deep read in bounded time: the shapes below the depth limit are left out.
+  Bytes deep = inner;
+  for (int i = 0; i < 10000; ++i) deep = group(deep);
+  const auto start = std::chrono::steady_clock::now();
+  const auto content = read(drawingWith(deep, 1));
+  EXPECT_EQ(content->FindShape(true, 2050), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  // A group holding a record of another kind is damaged drawing content.
+  Bytes odd = group(WrittenBytes([](TdxDocBinaryWriter& AWriter) {
+    TdxOfficeArtRecordHeader{0, 0, 0xF00B, 0}.Write(AWriter);
+  }));
+  EXPECT_EQ(FloatingMessageOf([&] { read(drawingWith(odd, 0)); }), "Invalid OfficeArt content!");
+}
+
+TEST_F(DocFloatingObjectsTest, HostileDrawingDataGivesAClearErrorOrASoundLoad) {
+  TdxDocumentModel model;
+  Build(model);
+  const docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(model));
+  TdxDocBinaryReader wordReader(streams.at(u"WordDocument"));
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  const auto load = [&](const std::function<void(docdocument::Streams&)>& AChange) {
+    docdocument::Streams changed = streams;
+    AChange(changed);
+    TdxDocumentModel target;
+    const std::string message =
+        FloatingMessageOf([&] { docdocument::LoadDoc(target, docdocument::PackStreams(changed)); });
+    return message == "(nothing raised)" || message == "Invalid Doc file" ||
+                   message == "Invalid OfficeArt content!"
+               ? std::string("ok")
+               : message;
+  };
+  // Every byte of the drawing content, the shape addresses and the text-box tables at 0x00
+  // and at 0xFF: a sound load or a clear error.
+  const std::pair<int64_t, int64_t> ranges[] = {
+      {fib.DrawingObjectTableOffset(), fib.DrawingObjectTableSize()},
+      {fib.MainDocumentFileShapeTableOffset(), fib.MainDocumentFileShapeTableSize()},
+      {fib.MainDocumentTextBoxesTextOffset(), fib.MainDocumentTextBoxesTextSize()},
+      {fib.MainTextBoxBreakTableOffset(), fib.MainTextBoxBreakTableSize()}};
+  for (const auto& [offset, size] : ranges) {
+    ASSERT_GT(size, 0);
+    // The drawing content is long: its record headers and tables, not every picture byte.
+    const int64_t limit = std::min<int64_t>(size, 900);
+    for (int64_t i = 0; i < limit; ++i)
+      for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}})
+        EXPECT_EQ(load([&](auto& s) { s[u"1Table"][static_cast<size_t>(offset + i)] = value; }), "ok")
+            << "offset " << offset + i << " value " << int{value};
+  }
+  // Two text-box entries naming one shape: the story is read once.
+  {
+    docdocument::Streams changed = streams;
+    Bytes& table = changed[u"1Table"];
+    const size_t at = static_cast<size_t>(fib.MainDocumentTextBoxesTextOffset());
+    docdocument::Put32(table, at + 12 + 22 + 14, docdocument::Get32(table, at + 12 + 14));
+    TdxDocumentModel target;
+    docdocument::LoadDoc(target, docdocument::PackStreams(changed));
+    const std::vector<TFloating> read =
+        FloatingObjectsOf(*static_cast<TdxPieceTable*>(target.MainPieceTable()));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[2].Text, "Boxed words");
+  }
+}
+
+TEST_F(DocFloatingObjectsTest, ATextBoxWhoseStoryAnchorsAFloatingObjectIsImportedOnce) {
+  // The text box's own story holds an anchor character at the position of the box's own
+  // anchor: the reader makes no object of it, the box and its text come once.
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  TdxFloatingObjectAnchorRun* box = AddTextBox(model, main, 0, u"Inner");
+  box->FloatingObjectProperties()->SetActualSize(TSize{1200, 600});
+  // A picture in the box marks where the anchor will be.
+  auto* content = static_cast<TdxTextBoxFloatingObjectContent*>(box->Content());
+  const std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(FloatingPng(2, 2, 0xFF000000u));
+  InsertInlinePicture(content->TextBox()->PieceTable(), 0, *image, 100, 100);
+  docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(model));
+  Bytes& word = streams[u"WordDocument"];
+  TdxDocBinaryReader wordReader(word);
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  // The picture character (1) at the text-box story's start becomes an anchor character (8).
+  const size_t text = static_cast<size_t>(fib.FirstCharacterFileOffset()) +
+                      2 * static_cast<size_t>(fib.MainDocumentTextBoxesStart());
+  ASSERT_EQ(word[text], 1);
+  word[text] = 8;
+  TdxDocumentModel target;
+  docdocument::LoadDoc(target, docdocument::PackStreams(streams));
+  const std::vector<TFloating> read =
+      FloatingObjectsOf(*static_cast<TdxPieceTable*>(target.MainPieceTable()));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_TRUE(read[0].TextBox);
+  EXPECT_EQ(read[0].Text, "Inner");
+}
+
+TEST_F(DocFloatingObjectsTest, RandomFloatingObjectsComeBackAsTheyWere) {
+  // Pictures, text boxes and inline pictures at random places of the main text and the
+  // header, with settings the format keeps exactly; the read document equals the written one,
+  // and writing what was read gives the same again.
+  ForEachRandomSeed(RandomSeedRange(0, 5), [&](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t ACount) {
+      return static_cast<int32_t>(random() % static_cast<uint32_t>(ACount));
+    };
+    TdxDocumentModel model;
+    docdocument::LoadRtf(model,
+                         "{\\rtf1 {\\header\\pard\\plain Head words\\par}\\pard\\plain First words\\par "
+                         "Second words\\par Third\\par}");
+    const std::vector<Bytes> pictures = {FloatingPng(4, 4, 0xFF000000u), FloatingPng(9, 3, 0xFF00AA00u)};
+    for (int32_t step = 0; step < 12; ++step) {
+      TdxPieceTable& table =
+          pick(3) == 0 ? HeaderOf(model) : *static_cast<TdxPieceTable*>(model.MainPieceTable());
+      const int32_t at = pick(std::max(1, table.DocumentEndLogPosition()));
+      if (pick(5) == 0) {
+        const std::unique_ptr<TdxOfficeImage> image =
+            TdxOfficeImage::CreateImage(pictures[static_cast<size_t>(pick(2))]);
+        InsertInlinePicture(&table, at, *image, 100, 100);
+        continue;
+      }
+      TdxFloatingObjectAnchorRun* anchor = pick(2) == 0
+                                               ? AddPicture(table, at, pictures[static_cast<size_t>(pick(2))])
+                                               : AddTextBox(model, table, at, u"Two paragraphs");
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content());
+          box != nullptr && pick(2))
+        box->TextBox()->PieceTable()->InsertParagraph(3);
+      TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+      p.SetOffset(TPoint{300 * (pick(7) - 2), 150 * pick(5)});
+      p.SetActualSize(TSize{300 * (1 + pick(6)), 150 * (1 + pick(6))});
+      using W = TdxFloatingObjectTextWrapType;
+      const W wraps[] = {W::None, W::TopAndBottom, W::Tight, W::Through, W::Square};
+      p.SetTextWrapType(wraps[pick(5)]);
+      p.SetTextWrapSide(static_cast<TdxFloatingObjectTextWrapSide>(pick(4)));
+      if (p.TextWrapType() == W::None) p.SetIsBehindDoc(pick(2) == 0);
+      using H = TdxRichEditShapeRelativeHorizontalPosition;
+      const H horizontal[] = {H::Page, H::Character, H::Column, H::Margin};
+      p.SetHorizontalPositionType(horizontal[pick(4)]);
+      using V = TdxRichEditShapeRelativeVerticalPosition;
+      const V vertical[] = {V::Page, V::Line, V::Paragraph, V::Margin};
+      p.SetVerticalPositionType(vertical[pick(4)]);
+      if (pick(3) == 0)
+        p.SetHorizontalPositionAlignment(static_cast<TdxRichEditShapeHorizontalAlignment>(1 + pick(5)));
+      if (pick(3) == 0)
+        p.SetVerticalPositionAlignment(static_cast<TdxRichEditShapeVerticalAlignment>(1 + pick(5)));
+      if (pick(4) == 0) p.SetLocked(true);
+      if (pick(3) == 0)
+        p.SetRelativeWidth(TdxFloatingObjectRelativeWidth::Create(
+            static_cast<TdxFloatingObjectRelativeFromHorizontal>(pick(6)), 1000 * (1 + pick(100))));
+      if (pick(3) == 0) anchor->Shape()->SetRotation(60000 * pick(360));
+      if (pick(2) == 0) {
+        anchor->Shape()->SetOutlineColor(0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF));
+        anchor->Shape()->SetOutlineWidth(1 + pick(40));
+      }
+      // A percent position counts only where no alignment is given (the file has one place for
+      // either).
+      if (pick(3) == 0)
+        p.SetPercentOffset(TPoint{
+            p.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::None ? 1000 * pick(50)
+                                                                                         : 0,
+            p.VerticalPositionAlignment() == TdxRichEditShapeVerticalAlignment::None ? 1000 * pick(50) : 0});
+      if (pick(3) == 0) {
+        p.SetLeftDistance(30 * pick(10));
+        p.SetTopDistance(30 * pick(10));
+      }
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        if (pick(2) == 0)
+          anchor->Shape()->SetFillColor(0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF));
+        if (pick(2) == 0) box->TextBoxProperties()->SetLeftMargin(12 * pick(20));
+        if (pick(2) == 0) box->TextBoxProperties()->SetBottomMargin(12 * pick(20));
+        if (pick(2) == 0) box->TextBoxProperties()->SetResizeShapeToFitText(pick(2) == 0);
+      }
+    }
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxDocumentModel back;
+    docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+    auto& mainBack = *static_cast<TdxPieceTable*>(back.MainPieceTable());
+    EXPECT_EQ(docdocument::PieceTableText(mainBack), docdocument::PieceTableText(main));
+    EXPECT_EQ(docdocument::PieceTableText(HeaderOf(back)), docdocument::PieceTableText(HeaderOf(model)));
+    const std::vector<TFloating> mainBefore = FloatingObjectsOf(main),
+                                 headerBefore = FloatingObjectsOf(HeaderOf(model));
+    ASSERT_EQ(FloatingObjectsOf(mainBack), mainBefore);
+    ASSERT_EQ(FloatingObjectsOf(HeaderOf(back)), headerBefore);
+    TdxDocumentModel again;
+    docdocument::LoadDoc(again, docdocument::SaveDoc(back));
+    EXPECT_EQ(FloatingObjectsOf(*static_cast<TdxPieceTable*>(again.MainPieceTable())), mainBefore);
+    EXPECT_EQ(FloatingObjectsOf(HeaderOf(again)), headerBefore);
+  });
+}
+
+TEST_F(DocFloatingObjectsTest, FieldsInTextBoxesOfTheTextAndTheHeaderComeBack) {
+  // Each text-box story has its own field table.
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom720\\shpwr1"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard\\plain Page {\\field{\\*\\fldinst "
+      "PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}\\par}}}";
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\ansi {\\header\\pard\\plain Head " + box +
+                                  "\\par}\\pard\\plain Body " + box +
+                                  " {\\field{\\*\\fldinst DATE}{\\fldrslt today}}\\par}");
+  const auto boxFields = [](TdxPieceTable& ATable) {
+    std::vector<std::string> codes;
+    for (int32_t i = 0; i < ATable.Runs()->Count(); ++i)
+      if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(ATable.Runs()->GetItem(i)))
+        if (auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+          TdxPieceTable& text = *content->TextBox()->PieceTable();
+          for (int32_t f = 0; f < text.Fields().Count(); ++f)
+            codes.push_back(docdocument::Utf8(text.Fields()[f]->Code().GetText(text)));
+          codes.push_back(docdocument::PieceTableText(text));
+        }
+    return codes;
+  };
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  const std::vector<std::string> mainBefore = boxFields(main), headerBefore = boxFields(HeaderOf(model));
+  ASSERT_EQ(mainBefore.size(), 3u);
+  ASSERT_EQ(headerBefore.size(), 3u);
+  ASSERT_EQ(main.Fields().Count(), 1);
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  auto& mainBack = *static_cast<TdxPieceTable*>(back.MainPieceTable());
+  EXPECT_EQ(boxFields(mainBack), mainBefore);
+  EXPECT_EQ(boxFields(HeaderOf(back)), headerBefore);
+  EXPECT_EQ(mainBack.Fields().Count(), 1);
+}
+
+TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {
+  TdxOfficeArtContentWriter writer(0xFF336699u);
+  TdxOfficeArtProperties primary;
+  primary.Add(Id::ShapeFlags, 0x00090001);
+  writer.AddShape(true, 2049, 75, primary, {}, nullptr);
+  platform::MemoryStream tableStream, mainStream;
+  TdxDocBinaryWriter tableWriter(tableStream), mainWriter(mainStream);
+  writer.Write(tableWriter, mainWriter, 0, 1);
+  const Bytes& bytes = tableStream.Data();
+  size_t at = 8 + docdocument::Get32(bytes, 4);
+  // Drawing 1, of the main text, then drawing 2 of the headers.
+  ASSERT_LT(at + 17, bytes.size());
+  EXPECT_EQ(bytes[at], 0);
+  EXPECT_EQ(bytes[at + 1 + 8] >> 4, 1);  // the drawing record's instance: drawing 1
+  at += 1 + 8 + docdocument::Get32(bytes, at + 1 + 4);
+  EXPECT_EQ(bytes[at], 1);
+  EXPECT_EQ(bytes[at + 1 + 8] >> 4, 2);
+  TdxDocBinaryReader reader(bytes), pictures(mainStream.Data());
+  const auto content =
+      TdxOfficeArtContent::FromStream(reader, pictures, 0, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(content->PageBackColor(), 0xFF336699u);
+  EXPECT_NE(content->FindShape(true, 2049), nullptr);
+  // Without a page colour the background shape has no fill.
+  const TdxOfficeArtProperties plain = TdxOfficeArtContentWriter::BackgroundProperties(0);
+  EXPECT_EQ(plain.Find(Id::FillColor), nullptr);
+  EXPECT_EQ(plain.Find(Id::FillFlags), nullptr);
+  EXPECT_NE(TdxOfficeArtContentWriter::BackgroundProperties(0xFF010203u).Find(Id::FillFlags), nullptr);
+}
+
+}  // namespace

@@ -60,7 +60,10 @@ std::function<bool(const QUrl&)>& dxShellOpener() {
 bool OpenUrlInShell(const QString& AAddress) {
   const QUrl url(AAddress);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+  // Web pages and mail only: a page never starts a program or opens a local file.
+  const bool allowed = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                       scheme == QLatin1String("mailto");
+  if (!url.isValid() || !allowed) return false;
   return dxShellOpener() && dxShellOpener()(url);
 }
 

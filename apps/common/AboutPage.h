@@ -23,8 +23,8 @@ QImage dxDrawAboutLogo(const QString& AProductName);
 
 // True for an address that names the update check: "updates" after its first character.
 bool dxIsUpdateAddress(const QString& AAddress);
-// Opens an http or https address through the desktop; any other scheme is refused (false), so a
-// page never starts a program or opens a local file.
+// Opens an http, https or mailto address through the desktop; any other scheme is refused
+// (false), so a page never starts a program or opens a local file.
 bool OpenUrlInShell(const QString& AAddress);
 // How OpenUrlInShell reaches the desktop; replaceable for tests.
 std::function<bool(const QUrl&)>& dxShellOpener();

@@ -48,9 +48,9 @@ void TdxRibbonRecentDocumentsController::Trim(std::vector<TdxRecentDocumentItem>
 void TdxRibbonRecentDocumentsController::AddOrMoveToTop(std::vector<TdxRecentDocumentItem>& AList,
                                                         const String& APath) {
   const QString path = dxToQString(APath);
-  auto found = std::find_if(AList.begin(), AList.end(), [&](const TdxRecentDocumentItem& AItem) {
-    return dxToQString(AItem.Hint).compare(path, Qt::CaseInsensitive) == 0;
-  });
+  // Paths compare exactly: on this system two names in different letter case are two files.
+  auto found = std::find_if(AList.begin(), AList.end(),
+                            [&](const TdxRecentDocumentItem& AItem) { return AItem.Hint == APath; });
   TdxRecentDocumentItem item = found == AList.end() ? MakeRecentItem(path) : *found;
   if (found != AList.end()) AList.erase(found);
   AList.insert(AList.begin(), std::move(item));

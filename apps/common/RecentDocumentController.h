@@ -33,7 +33,8 @@ class TdxRibbonRecentDocumentsController {
   void SetPinned(bool ADocuments, int32_t AIndex, bool AValue);
 
   // The document to the top of the documents list, its folder to the top of the folders list; an
-  // entry of the same path in any letter case moves instead of being added twice.
+  // entry of the same path moves instead of being added twice (paths compare exactly: names that
+  // differ in letter case are different files here).
   virtual void Add(const String& AFileName);
   // A missing or unreadable file gives empty lists.
   void LoadFromIniFile(const String& AFileName);

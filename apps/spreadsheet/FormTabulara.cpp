@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <exception>
 
 #include "apps/common/AboutPage.h"
@@ -88,6 +89,21 @@ QString ErrorText(const std::exception& AError) {
   return QString::fromLocal8Bit(AError.what());
 }
 
+// A run's look as the font actions edit it.
+TdxSpreadSheetEditorFont EditorFontOf(const platform::FormattedTextCharacterProperties& AProps) {
+  TdxSpreadSheetEditorFont result;
+  result.Name = AProps.FontName;
+  result.Size = static_cast<int32_t>(std::lround(AProps.FontSize));
+  if (AProps.Bold) result.Style.Include(TFontStyle::fsBold);
+  if (AProps.Italic) result.Style.Include(TFontStyle::fsItalic);
+  if (AProps.Underline) result.Style.Include(TFontStyle::fsUnderline);
+  if (AProps.StrikeOut) result.Style.Include(TFontStyle::fsStrikeOut);
+  const uint32_t c = AProps.Color;
+  result.Color = (c >> 24) == 0 ? clDefault
+                                : static_cast<TColor>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+  return result;
+}
+
 // The sheet widget as the actions see it: its focus, and the cell editor it may have open.
 class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
  public:
@@ -103,6 +119,30 @@ class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
   }
   bool IsEditing() const override {
     return FWidget.Control().TableViewController().EditingController().IsEditing();
+  }
+  bool IsRichEditing() const override {
+    return IsEditing() && FWidget.InplaceEdit().IsRichText() &&
+           FWidget.Control().TableViewController().EditingController().IsRichEditing();
+  }
+  TdxSpreadSheetEditorFont EditorSelectionFont() const override {
+    return EditorFontOf(FWidget.InplaceEdit().SelectionProperties());
+  }
+  void ChangeEditorSelectionFont(const std::function<void(TdxSpreadSheetEditorFont&)>& AChange) override {
+    FWidget.InplaceEdit().ChangeSelectionProperties([&](platform::FormattedTextCharacterProperties& AProps) {
+      TdxSpreadSheetEditorFont font = EditorFontOf(AProps);
+      AChange(font);
+      AProps.FontName = font.Name;
+      AProps.FontSize = font.Size;
+      AProps.Bold = font.Style.Contains(TFontStyle::fsBold);
+      AProps.Italic = font.Style.Contains(TFontStyle::fsItalic);
+      AProps.Underline = font.Style.Contains(TFontStyle::fsUnderline);
+      AProps.StrikeOut = font.Style.Contains(TFontStyle::fsStrikeOut);
+      // A workbook colour has red in its low byte; the automatic colour stays automatic.
+      const auto c = static_cast<uint32_t>(font.Color);
+      AProps.Color = font.Color == clDefault || font.Color == clNone || (c & 0xFF000000u) != 0
+                         ? 0u
+                         : 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    });
   }
   void EditorCopyToClipboard() override { FWidget.InplaceEdit().copy(); }
   void EditorCutToClipboard() override { FWidget.InplaceEdit().cut(); }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/CaretMovementCommands.h"
 #include "richedit/commands/CharacterFormattingCommands.h"
 #include "richedit/commands/ClipboardCommands.h"
@@ -12,11 +13,14 @@
 #include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
+#include "richedit/commands/HyperlinkCommands.h"
+#include "richedit/commands/IndentCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
 #include "richedit/commands/ListCommands.h"
 #include "richedit/commands/MouseSelectionCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
+#include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
 #include "richedit/commands/TocCommands.h"
 #include "richedit/commands/ViewLayoutCommandRegistration.h"
@@ -227,6 +231,10 @@ void RegisterRichEditCommands() {
   RegisterCharacterFormattingCommands();
   RegisterParagraphFormattingCommands();
   RegisterListCommands();
+  RegisterIndentCommands();
+  RegisterPictureCommands();
+  RegisterHyperlinkCommands();
+  RegisterBookmarkCommands();
   RegisterSearchCommands();
   RegisterFieldCommands();
   RegisterTocCommands();

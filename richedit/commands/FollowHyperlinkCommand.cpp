@@ -4,6 +4,7 @@
 #include "platform/system/UrlOpener.h"
 #include "platform/text/Case.h"
 #include "richedit/commands/CommandTexts.h"
+#include "richedit/commands/HeaderFooterCommands.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -83,12 +84,42 @@ void TdxFollowHyperlinkCommand::NavigateToAnchor(const String& AAnchor) {
     NavigateToDocumentStart();
     return;
   }
-  // A bookmark of another part (a header, a text box) is reached once that part can be made
-  // active; until then only bookmarks of the active part are selected.
+  if (bookmark->PieceTable() != GetActivePieceTable()) ActivateBookmarkPieceTable(*bookmark);
+  // A part that could not be made active (a text box, a header no page shows) keeps the caret.
   if (bookmark->PieceTable() == GetActivePieceTable()) SelectBookmark(*bookmark);
 }
 
+void TdxFollowHyperlinkCommand::ActivateBookmarkPieceTable(TdxBookmark& ABookmark) {
+  TdxPieceTable* pieceTable = ABookmark.PieceTable();
+  if (pieceTable == nullptr) return;
+  if (pieceTable->IsMain()) {
+    TdxChangeActivePieceTableCommand(RichEditControl(), pieceTable, nullptr, -1).Execute();
+    return;
+  }
+  ActivateHeaderFooter(*pieceTable);
+}
+
+void TdxFollowHyperlinkCommand::ActivateHeaderFooter(TdxPieceTable& APieceTable) {
+  TdxContentTypeBase* content = APieceTable.ContentType();
+  if (content == nullptr || !content->IsHeaderFooter()) return;
+  TdxMakeNearestHeaderFooterActiveCommand(RichEditControl(),
+                                          static_cast<TdxSectionHeaderFooterBase*>(content))
+      .Execute();
+}
+
 void TdxFollowHyperlinkCommand::SelectBookmark(TdxBookmark& ABookmark) {
+  TdxPieceTable* pieceTable = ABookmark.PieceTable();
+  if (pieceTable != nullptr && !pieceTable->IsMain()) {
+    // The view's caret finds its boxes only in the body: a header's bookmark is selected without
+    // bringing the caret into view.
+    GetDocumentModel()->RunInUpdate([&] {
+      TdxSelection* selection = DocumentSelection();
+      selection->ClearMultiSelection();
+      selection->SetStart(ABookmark.Start());
+      selection->SetEnd(ABookmark.End());
+    });
+    return;
+  }
   TdxSelectBookmarkCommand(RichEditControl(), &ABookmark).Execute();
 }
 

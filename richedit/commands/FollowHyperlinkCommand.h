@@ -8,6 +8,7 @@
 
 class TdxBookmark;
 class TdxHyperlinkInfo;
+class TdxPieceTable;
 
 // Hands a web or mail address to the desktop's handler; the program installs it (a test its
 // double). True when the handler took the address. The same handler as platform::UrlOpener's.
@@ -32,7 +33,11 @@ class TdxFollowHyperlinkCommand : public TdxRichEditMenuItemSimpleCommand, publi
   void ExecuteCore() override;
   virtual void NavigateToUri(const TdxHyperlinkInfo& AInfo);
   virtual void NavigateToAnchor(const String& AAnchor);
+  // Makes the bookmark's part active: the body, or a header or footer where the nearest page
+  // shows it.
+  virtual void ActivateBookmarkPieceTable(TdxBookmark& ABookmark);
   virtual void SelectBookmark(TdxBookmark& ABookmark);
+  virtual void ActivateHeaderFooter(TdxPieceTable& APieceTable);
   virtual void NavigateToDocumentStart();
   // The first bookmark of the document, hidden ones too, whose name equals AName in any case.
   virtual TdxBookmark* FindBookmark(const String& AName) const;

@@ -588,6 +588,44 @@ void TdxGoToPrevNextPageHeaderFooterCommand::UpdateUIStateCore(IdxCommandUIState
   if (active != nullptr && !active->CanContainCompositeContent()) AState.SetEnabled(false);
 }
 
+// Making the nearest header or footer active
+
+TdxPageArea* TdxMakeNearestHeaderFooterActiveCommand::TargetAreaOf(const TdxPage& APage) const {
+  return FTarget->IsHeader() ? static_cast<TdxPageArea*>(APage.Header()) : APage.Footer();
+}
+
+bool TdxMakeNearestHeaderFooterActiveCommand::ShowsTarget(const TdxPage& APage) const {
+  const TdxPageArea* area = TargetAreaOf(APage);
+  return area != nullptr && area->ContentType() == FTarget && area->Section() != nullptr;
+}
+
+void TdxMakeNearestHeaderFooterActiveCommand::ExecuteCore() {
+  TdxCaretPageInfo caret;
+  if (FTarget == nullptr || !GetCaretPageInfo(caret)) return;
+  TdxPageCollection& pages = ActiveView()->DocumentLayout()->Pages();
+  auto activate = [this, &pages](int32_t APageIndex) {
+    TdxPageArea* area = TargetAreaOf(*pages[APageIndex]);
+    ActivateHeaderFooter(FTarget, APageIndex, area->Section());
+  };
+  for (int32_t i = caret.PageIndex; i >= 0; --i)
+    if (ShowsTarget(*pages[i])) return activate(i);
+  // The pages after the caret's are laid out as the walk reaches them.
+  TdxBackgroundFormatter* formatter = GetInnerControl() ? GetInnerControl()->Formatter() : nullptr;
+  for (int32_t i = caret.PageIndex + 1;; ++i) {
+    if (formatter) formatter->WaitForPrimaryLayoutReachesPreferredPage(i);
+    if (i >= pages.Count()) return;
+    if (ShowsTarget(*pages[i])) return activate(i);
+  }
+}
+
+void TdxMakeNearestHeaderFooterActiveCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  AState.SetVisible(true);
+  ApplyEditableCapabilityToUIState(AState, HeadersFootersCapability(DocumentCapabilities()), true);
+  if (AState.Enabled())
+    AState.SetEnabled(FTarget != nullptr && ActiveView() != nullptr &&
+                      GetActiveViewType() == TdxRichEditViewType::PrintLayout);
+}
+
 // Classes
 
 #define OFFICE_HEADER_FOOTER_COMMAND_CLASS(AClass, AId, AImage)                                    \

@@ -325,4 +325,39 @@ class TdxGoToNextPageHeaderFooterCommand : public TdxGoToPrevNextPageHeaderFoote
   bool IsNext() const override { return true; }
 };
 
+// Makes a given header or footer active where it shows: on the caret's page, else on the nearest
+// page before it that shows it, else on the nearest one after. Made for a header or footer of the
+// document (the document API, a link to a bookmark in a header); nothing happens when no page
+// shows it.
+class TdxMakeNearestHeaderFooterActiveCommand : public TdxHeaderFooterRelatedMultiCommandBase {
+ public:
+  TdxMakeNearestHeaderFooterActiveCommand(IdxRichEditControl* AControl, TdxSectionHeaderFooterBase* ATarget)
+      : TdxHeaderFooterRelatedMultiCommandBase(AControl), FTarget(ATarget) {}
+  TdxSectionHeaderFooterBase* Target() const { return FTarget; }
+  String GetObjectMenuCaption() const override { return u"InternalError"; }
+  String GetObjectDescription() const override { return u"InternalError"; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  // The page's area that shows headers (footers), by the target's kind.
+  TdxPageArea* TargetAreaOf(const TdxPage& APage) const;
+  bool ShowsTarget(const TdxPage& APage) const;
+
+ private:
+  TdxSectionHeaderFooterBase* FTarget;  // not owned
+};
+
+class TdxMakeNearestHeaderActiveCommand : public TdxMakeNearestHeaderFooterActiveCommand {
+ public:
+  TdxMakeNearestHeaderActiveCommand(IdxRichEditControl* AControl, TdxSectionHeader* AHeader)
+      : TdxMakeNearestHeaderFooterActiveCommand(AControl, AHeader) {}
+};
+
+class TdxMakeNearestFooterActiveCommand : public TdxMakeNearestHeaderFooterActiveCommand {
+ public:
+  TdxMakeNearestFooterActiveCommand(IdxRichEditControl* AControl, TdxSectionFooter* AFooter)
+      : TdxMakeNearestHeaderFooterActiveCommand(AControl, AFooter) {}
+};
+
 void RegisterHeaderFooterCommands();

@@ -137,8 +137,26 @@ enum class TdxControlCommandRole : uint8_t {
   DragMoveContent,                     // IdxDropLogPositionCommand
   DragCopyContent,                     // IdxDropLogPositionCommand
   DragCopyExternalContent,             // IdxDropLogPositionCommand, IdxDropDataObjectCommand
-  ChangeTableRowHeight,                // IdxChangeTableRowHeightCommand
-  ChangeTableVirtualColumnRight,       // IdxChangeTableVirtualColumnRightCommand
+  // The rulers' edits (parameters through richedit/control/RulerCommands.h).
+  ChangeParagraphLeftIndent,       // IdxRulerValueCommand
+  ChangeParagraphRightIndent,      // IdxRulerValueCommand
+  ChangeParagraphFirstLineIndent,  // IdxRulerValueCommand
+  InsertTabToParagraph,            // IdxRulerTabCommand
+  DeleteTabAtParagraph,            // IdxRulerTabCommand
+  ChangeColumnSizeByLeft,          // IdxRulerSectionCommand, as the section roles below
+  ChangeColumnWidth,
+  MoveColumn,
+  ChangeWidthEqualWidthColumnsByLeft,
+  ChangeWidthEqualWidthColumnsByRight,
+  ChangeSectionHeightByTop,
+  ChangeSectionHeightByBottom,
+  ChangeTableRowHeight,           // IdxRulerTableCommand; the mouse: IdxChangeTableRowHeightCommand
+  ChangeTableIndent,              // IdxRulerTableCommand
+  ChangeTableVirtualColumnRight,  // IdxRulerTableCommand; the mouse:
+                                  // IdxChangeTableVirtualColumnRightCommand
+  ShowTabsForm,
+  ShowParagraphForm,
+  ShowPageSetupForm,
   Count
 };
 

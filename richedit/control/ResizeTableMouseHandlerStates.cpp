@@ -188,12 +188,12 @@ void TdxResizeTableMouseHandlerStateBase::Cancel() {
 }
 
 bool TdxResizeTableMouseHandlerStateBase::ExecuteRoleCommand(
-    TdxControlCommandRole ARole, const std::function<void(TdxControlCommand&)>& ASetUp) {
+    TdxControlCommandRole ARole, const std::function<bool(TdxControlCommand&)>& ASetUp) {
   if (!InnerControl() || !InnerControl()->IsEditable()) return false;
   std::unique_ptr<TdxControlCommand> command = TdxControlCommandRegistry::CreateRoleCommand(ARole, Control());
   if (!command) return false;
-  ASetUp(*command);
-  if (!command->CanExecute()) return false;
+  // A command of the role that takes no mouse arguments is not run with none.
+  if (!ASetUp(*command) || !command->CanExecute()) return false;
   command->Execute();
   return true;
 }
@@ -255,10 +255,11 @@ void TdxResizeTableRowMouseHandlerState::CommitDrag(bool AAltDown) {
   const int32_t height = model->ToDocumentLayoutUnitConverter()->ToModelUnits(bottom - FReferenceTop);
   TdxTableRow* row = FTableRow->Row();
   ExecuteRoleCommand(TdxControlCommandRole::ChangeTableRowHeight, [&](TdxControlCommand& ACommand) {
-    if (auto* change = dynamic_cast<IdxChangeTableRowHeightCommand*>(&ACommand)) {
-      change->SetTableRow(row);
-      change->SetRowHeight(height);
-    }
+    auto* change = dynamic_cast<IdxChangeTableRowHeightCommand*>(&ACommand);
+    if (!change) return false;
+    change->SetTableRow(row);
+    change->SetRowHeight(height);
+    return true;
   });
 }
 
@@ -304,9 +305,10 @@ void TdxResizeTableVirtualColumnMouseHandlerState::CommitDrag(bool AAltDown) {
   if (x >= FColumn.MaxRightBorder) x = FColumn.MaxRightBorder;
   FTableColumnRight = x;
   ExecuteRoleCommand(TdxControlCommandRole::ChangeTableVirtualColumnRight, [&](TdxControlCommand& ACommand) {
-    if (auto* change = dynamic_cast<IdxChangeTableVirtualColumnRightCommand*>(&ACommand)) {
-      change->SetVirtualColumn(FColumn);
-      change->SetColumnRight(x);
-    }
+    auto* change = dynamic_cast<IdxChangeTableVirtualColumnRightCommand*>(&ACommand);
+    if (!change) return false;
+    change->SetVirtualColumn(FColumn);
+    change->SetColumnRight(x);
+    return true;
   });
 }

@@ -53,7 +53,7 @@ class TdxResizeTableMouseHandlerStateBase : public TdxRichEditMouseCustomState {
   virtual void CommitDrag(bool AAltDown) = 0;
   // Two screen pixels in layout units.
   int32_t SnapTolerance() const;
-  bool ExecuteRoleCommand(TdxControlCommandRole ARole, const std::function<void(TdxControlCommand&)>& ASetUp);
+  bool ExecuteRoleCommand(TdxControlCommandRole ARole, const std::function<bool(TdxControlCommand&)>& ASetUp);
 
  private:
   void InstallKeyboardHandler();

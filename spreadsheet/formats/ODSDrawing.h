@@ -139,6 +139,7 @@ struct TdxSpreadSheetODSDrawingElement {
   std::string ParagraphStyle;  // "text:style-name" of the first paragraph
   std::string Text;            // the paragraphs, joined by line feeds
   std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> Runs;  // from 1, fonts not owned
+  String Author;                                                    // a comment's "dc:creator"
 
   const std::string* Find(std::string_view AKey) const;
   // The usual prefix of a namespace of the drawing layer; empty for another namespace.

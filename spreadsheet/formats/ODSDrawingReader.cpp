@@ -650,6 +650,7 @@ void TdxSpreadSheetODSReaderDrawingObjects::Add(const TdxSpreadSheetODSDrawingEl
   if (comment) {
     const std::string* display = AElement.Find("office:display");
     shape->SetVisible(display != nullptr && Helper::StringToBoolean(*display));
+    static_cast<TdxSpreadSheetCommentContainer*>(shape)->SetAuthor(AElement.Author);
   }
 
   // The picture: from the package only; one that cannot be read leaves the picture empty.

@@ -16,6 +16,7 @@ constexpr std::string_view kFoNamespace = "urn:oasis:names:tc:opendocument:xmlns
 constexpr std::string_view kNumberNamespace = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 constexpr std::string_view kConfigNamespace = "urn:oasis:names:tc:opendocument:xmlns:config:1.0";
 constexpr std::string_view kXLinkNamespace = "http://www.w3.org/1999/xlink";
+constexpr std::string_view kDublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
 // The extension namespace in which producers write conditional formats.
 constexpr std::string_view kCalcExtNamespace =
     "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";

@@ -1358,6 +1358,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
               });
             } else if (!frame && Is(AReader, "p", kTextNamespace)) {
               paragraph();
+            } else if (element.Kind == TKind::Comment && Is(AReader, "creator", kDublinCoreNamespace)) {
+              element.Author = AReader.ReadElementText();
             } else {
               AReader.SkipElement();
             }

@@ -220,6 +220,38 @@ int32_t ParseA1(std::string_view AText, int32_t& AColumn) {
 
 // --- shared part of both drawing kinds ------------------------------------------------------
 
+// Gives a text box its text, its own font (none keeps the one it has) and the runs of other
+// fonts (from 0-based positions; no font is the box's). Handles stay the caller's. A run that
+// repeats the font before it adds nothing, so a box reads back with the runs it was saved with.
+void SetTextWithRuns(TdxSpreadSheetXLSXReader& AReader, TdxSpreadSheetCustomTextBox& ABox, String AText,
+                     TdxSpreadSheetFontHandle* ABoxFont,
+                     const std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>>& ARuns) {
+  const String text = dxSpreadSheetLimitCellText(std::move(AText));
+  if (ABoxFont != nullptr) ABox.Font().SetHandle(ABoxFont);
+  TdxSpreadSheetFontHandle* const boxFont = ABox.Font().Handle();
+  TdxSpreadSheetFontHandle* current = boxFont;
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+  for (const auto& [at, font] : ARuns) {
+    TdxSpreadSheetFontHandle* runFont = font != nullptr ? font : boxFont;
+    if (at < 0 || at >= static_cast<int64_t>(text.size()) || runFont == current) continue;
+    if (!runs.empty() && runs.back().first == at)
+      runs.back().second = runFont;
+    else
+      runs.emplace_back(at, runFont);
+    current = runFont;
+  }
+  if (runs.empty()) {
+    ABox.SetTextAsString(text);
+    return;
+  }
+  TdxSpreadSheetFormattedSharedString* formatted = AReader.CreateFormattedSharedString(text);
+  for (const auto& [at, font] : runs) formatted->Runs().Add(at + 1, font);
+  formatted->CalculateHash();
+  const platform::CountedHandle<TdxSpreadSheetSharedString> value(
+      AReader.AddFormattedSharedString(formatted));
+  ABox.SetText(value.Get());
+}
+
 class TXLSXObjectsReader {
  public:
   TXLSXObjectsReader(TdxSpreadSheetXLSXReader& AReader, TdxSpreadSheetTableView* AView,
@@ -397,7 +429,85 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
 
   // The theme's line and fill styles are not kept by this reader: a themed shape takes the
   // explicit line and fill that follow, which is what every writer we know puts there.
-  void ReadShapeStyle(const Node&, TdxSpreadSheetShapeContainer&) {}
+  // The theme element of that name inside the theme's elements; none without a theme.
+  const Node* ThemeElement(std::string_view AName) const {
+    const Node* root = FReader.FTheme != nullptr ? FReader.FTheme->Root() : nullptr;
+    const Node* elements = root != nullptr ? root->FindChildNs("themeElements", kA) : nullptr;
+    return elements != nullptr ? elements->FindChildNs(AName, kA) : nullptr;
+  }
+
+  // The style at a 0-based position of a style list of the theme's format scheme.
+  const Node* ThemeStyle(std::string_view AList, int64_t AIndex) const {
+    const Node* format = ThemeElement("fmtScheme");
+    const Node* list = format != nullptr ? format->FindChildNs(AList, kA) : nullptr;
+    if (list == nullptr || AIndex < 0) return nullptr;
+    int64_t at = 0;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      const Node* item = list->Items(i);
+      if (item->NamespaceURI() != kA) continue;
+      if (at++ == AIndex) return item;
+    }
+    return nullptr;
+  }
+
+  // The typeface of the theme's "majorFont" or "minorFont"; empty when the theme has none.
+  String ThemeFontName(std::string_view AFont) const {
+    const Node* scheme = ThemeElement("fontScheme");
+    const Node* font = scheme != nullptr ? scheme->FindChildNs(AFont, kA) : nullptr;
+    const Node* latin = font != nullptr ? font->FindChildNs("latin", kA) : nullptr;
+    return latin != nullptr ? latin->AttrAsString("typeface") : String();
+  }
+
+  // A typeface as a run names it: "+mj-lt" and "+mn-lt" stand for the theme's heading and body
+  // fonts.
+  String Typeface(const Node& ALatin) const {
+    const std::string name = ALatin.Attr("typeface");
+    if (name == "+mj-lt" || name == "+mn-lt") {
+      String themed = ThemeFontName(name == "+mj-lt" ? "majorFont" : "minorFont");
+      if (!themed.empty()) return themed;
+    }
+    return platform::FromUtf8(name);
+  }
+
+  // The shape's references to the theme's styles: the line and fill styles by their 1-based
+  // index (a fill index from 1001 names a background fill), each drawn in the colour the
+  // reference holds wherever the style says "phClr"; the font reference gives the text its
+  // heading or body font and colour. The shape's own properties, read after, override them.
+  // Effects have no place in the model and are not read.
+  void ReadShapeStyle(const Node& AShape, TdxSpreadSheetShapeContainer& AContainer) {
+    FStyleFont = {};
+    const Node* style = AShape.FindChildNs("style", kXdr);
+    if (style == nullptr) return;
+    TdxSpreadSheetShape& shape = AContainer.Shape();
+    auto withPlaceholder = [&](const Node& ARef, auto&& ARead) {
+      FPlaceholder = ReadBrushColor(&ARef);
+      try {
+        ARead();
+      } catch (...) {
+        FPlaceholder.reset();
+        throw;
+      }
+      FPlaceholder.reset();
+    };
+    if (const Node* ref = style->FindChildNs("lnRef", kA)) {
+      const int64_t index = ref->AttrAsInteger("idx", 0);
+      if (const Node* line = index >= 1 ? ThemeStyle("lnStyleLst", index - 1) : nullptr)
+        withPlaceholder(*ref, [&] { ReadPen(*line, shape.Pen()); });
+    }
+    if (const Node* ref = style->FindChildNs("fillRef", kA)) {
+      const int64_t index = ref->AttrAsInteger("idx", 0);
+      const Node* fill = index >= 1001 ? ThemeStyle("bgFillStyleLst", index - 1001)
+                         : index >= 1  ? ThemeStyle("fillStyleLst", index - 1)
+                                       : nullptr;
+      if (fill != nullptr) withPlaceholder(*ref, [&] { ReadBrush(*fill, shape.Brush()); });
+    }
+    if (const Node* ref = style->FindChildNs("fontRef", kA)) {
+      const std::string index = ref->Attr("idx");
+      if (index == "major" || index == "minor") FStyleFont.Name = ThemeFontName(index + "Font");
+      if (std::optional<uint32_t> color = ReadBrushColor(ref)) FStyleFont.Color = FromArgb(*color);
+      FStyleFont.Set = !FStyleFont.Name.empty() || FStyleFont.Color.has_value();
+    }
+  }
 
   void ReadNonVisualProperties(const Node* ANode, TdxSpreadSheetContainer& AContainer) {
     if (ANode == nullptr) return;
@@ -519,11 +629,16 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
         {"dk2", 3},     {"tx2", 3},     {"accent1", 4}, {"accent2", 5},  {"accent3", 6}, {"accent4", 7},
         {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11}};
     const std::string value = AColor.Attr("val");
-    int32_t index = -1;
+    // The placeholder of a themed style is the colour of the reference that uses the style;
+    // outside one it is the first accent colour.
+    int32_t index = value == "phClr" ? 4 : -1;
     for (const auto& [name, at] : names)
       if (value == name) index = at;
-    if (index < 0 || index >= static_cast<int32_t>(FReader.FThemedColors.size())) return clNone;
-    TColor color = FReader.FThemedColors[static_cast<size_t>(index)];
+    TColor color = clNone;
+    if (value == "phClr" && FPlaceholder.has_value())
+      color = FromArgb(*FPlaceholder);
+    else if (index >= 0 && index < static_cast<int32_t>(FReader.FThemedColors.size()))
+      color = FReader.FThemedColors[static_cast<size_t>(index)];
     if (color == clDefault || color == clNone) return clNone;
     THsl hsl = ToHsl(color);
     if (const Node* mod = AColor.FindChildNs("lumMod", kA)) hsl.L *= mod->AttrAsFloat("val", 100000) / 100000;
@@ -649,8 +764,11 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
  private:
   void ReadTextBody(const Node& ABody, TdxSpreadSheetCustomTextBox& ATextBox) {
     String text;
-    TdxSpreadSheetFontHandle* firstFont = nullptr;
-    bool first = true;
+    // The fonts of the runs, each with one reference until the text is built; the first run's
+    // is the box's own font.
+    std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+    TdxSpreadSheetFontHandle* boxFont = nullptr;
+    bool first = true, firstRun = true;
     for (int32_t i = 0; i < ABody.Count(); ++i) {
       const Node& paragraph = *ABody.Items(i);
       if (!paragraph.Is("p", kA)) continue;
@@ -668,8 +786,13 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
       for (int32_t j = 0; j < paragraph.Count(); ++j) {
         const Node& run = *paragraph.Items(j);
         if (!run.Is("r", kA)) continue;
+        TdxSpreadSheetFontHandle* font = ReadRunFont(run.FindChildNs("rPr", kA));
+        if (firstRun)
+          boxFont = font;
+        else if (font != nullptr)
+          runs.emplace_back(static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)), font);
+        firstRun = false;
         if (const Node* t = run.FindChildNs("t", kA)) text += dxXLSXDecodeText(t->Text());
-        if (firstFont == nullptr) firstFont = ReadRunFont(run.FindChildNs("rPr", kA));
       }
     }
     if (const Node* body = ABody.FindChildNs("bodyPr", kA)) {
@@ -687,25 +810,31 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
       if (auto* box = dynamic_cast<TdxSpreadSheetTextBox*>(&ATextBox))
         box->SetWordWrap(body->Attr("wrap") == "square");
     }
-    ATextBox.SetTextAsString(dxSpreadSheetLimitCellText(std::move(text)));
-    if (firstFont != nullptr) {
-      ATextBox.Font().SetHandle(firstFont);
-      firstFont->Release();
-    }
+    SetTextWithRuns(FReader, ATextBox, std::move(text), boxFont, runs);
+    if (boxFont != nullptr) boxFont->Release();
+    for (auto& run : runs) run.second->Release();
   }
 
   // The font of a DrawingML run (one reference for the caller); none without run properties.
   TdxSpreadSheetFontHandle* ReadRunFont(const Node* AProperties) {
-    if (AProperties == nullptr) return nullptr;
+    if (AProperties == nullptr && !FStyleFont.Set) return nullptr;
     TdxSpreadSheetFontHandle* font = FReader.CreateFont();
     font->Assign(*FReader.SpreadSheet()->CellStyles().Fonts().DefaultFont());
+    if (!FStyleFont.Name.empty()) font->Name = FStyleFont.Name;
+    if (FStyleFont.Color.has_value()) font->Color = *FStyleFont.Color;
+    if (AProperties == nullptr) {
+      font->CalculateHash();
+      TdxSpreadSheetFontHandle* shared = FReader.AddFont(font);
+      shared->AddRef();
+      return shared;
+    }
     if (const Node* fill = AProperties->FindChildNs("solidFill", kA))
       if (std::optional<uint32_t> color = ReadBrushColor(fill)) font->Color = FromArgb(*color);
     if (AProperties->HasAttr("sz"))
       font->Size =
           static_cast<int32_t>(std::clamp<int64_t>(AProperties->AttrAsInteger("sz", 1100) / 100, 1, 409));
     if (const Node* latin = AProperties->FindChildNs("latin", kA))
-      if (latin->HasAttr("typeface")) font->Name = latin->AttrAsString("typeface");
+      if (latin->HasAttr("typeface")) font->Name = Typeface(*latin);
     font->Style = {};
     if (AProperties->AttrAsBoolean("b", false)) font->Style.Include(TFontStyle::fsBold);
     if (AProperties->AttrAsBoolean("i", false)) font->Style.Include(TFontStyle::fsItalic);
@@ -717,6 +846,16 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
     shared->AddRef();
     return shared;
   }
+
+  // The font a shape's style reference gives its text, for the shape being read.
+  struct TStyleFont {
+    String Name;
+    std::optional<TColor> Color;
+    bool Set = false;
+  };
+  TStyleFont FStyleFont;
+  // The colour "phClr" stands for while a themed style is read for a reference, ARGB.
+  std::optional<uint32_t> FPlaceholder;
 };
 
 // --- comments -------------------------------------------------------------------------------
@@ -853,11 +992,24 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
     comment->SetVisible(false);
     if (const Node* text = ANode.FindChildNs("text", kMain)) {
       TdxSpreadSheetSharedString* value = dxXLSXParseRichText(FReader, *text);
-      comment->TextBox().SetText(value);
-      if (auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(value))
-        if (formatted->Runs().Count() > 0 && formatted->Runs().Items(0).FontHandle() != nullptr)
-          comment->TextBox().Font().SetHandle(formatted->Runs().Items(0).FontHandle());
+      const platform::CountedHandle<TdxSpreadSheetSharedString> hold(value);
       value->Release();
+      auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(value);
+      if (formatted == nullptr || formatted->Runs().Count() == 0) {
+        comment->TextBox().SetText(value);
+      } else {
+        // A run from the first character gives the comment's own font; the text keeps the rest.
+        std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+        TdxSpreadSheetFontHandle* boxFont = nullptr;
+        for (int32_t i = 0; i < formatted->Runs().Count(); ++i) {
+          const TdxSpreadSheetFormattedSharedStringRun& run = formatted->Runs().Items(i);
+          if (run.StartIndex() <= 1 && i == 0)
+            boxFont = run.FontHandle();
+          else if (run.FontHandle() != nullptr)
+            runs.emplace_back(run.StartIndex() - 1, run.FontHandle());
+        }
+        SetTextWithRuns(FReader, comment->TextBox(), formatted->Value(), boxFont, runs);
+      }
     }
     comment->EndUpdate();
   }

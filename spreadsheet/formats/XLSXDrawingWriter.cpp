@@ -88,6 +88,34 @@ struct TSheetObjects {
 
 // --- the drawing part -----------------------------------------------------------------------
 
+// The parts of a text box's text and the font of each, [from, to) in characters. The first
+// part, in the box's own font, is there even when empty, since a reader takes the box's font
+// from the first run; the other parts are where the text's runs change the font.
+struct TTextPart {
+  size_t From = 0, To = 0;
+  TdxSpreadSheetFontHandle* Font = nullptr;
+};
+std::vector<TTextPart> TextParts(const String& AText, const TdxSpreadSheetSharedString* AString,
+                                 TdxSpreadSheetFontHandle* ABoxFont) {
+  std::vector<TTextPart> parts{{0, AText.size(), ABoxFont}};
+  const auto* formatted = dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(AString);
+  if (formatted == nullptr) return parts;
+  for (int32_t i = 0; i < formatted->Runs().Count(); ++i) {
+    const TdxSpreadSheetFormattedSharedStringRun& run = formatted->Runs().Items(i);
+    const size_t at = static_cast<size_t>(
+        std::clamp<int64_t>(int64_t{run.StartIndex()} - 1, 0, static_cast<int64_t>(AText.size())));
+    TdxSpreadSheetFontHandle* font = run.FontHandle() != nullptr ? run.FontHandle() : ABoxFont;
+    if (at < parts.back().From || at >= AText.size() || font == parts.back().Font) continue;
+    if (at == parts.back().From && parts.size() > 1) {
+      parts.back().Font = font;
+      continue;
+    }
+    parts.back().To = at;
+    parts.push_back({at, AText.size(), font});
+  }
+  return parts;
+}
+
 class TXLSXDrawingPartWriter {
  public:
   TXLSXDrawingPartWriter(TdxSpreadSheetXLSXWriter& AWriter, TdxSpreadSheetTableView* AView,
@@ -353,6 +381,29 @@ class TXLSXDrawingPartWriter {
     w.EndElement();
   }
 
+  void WriteRunProperties(XmlWriter& w, const TdxSpreadSheetFontHandle& font) {
+    w.StartElement("a:rPr");
+    Attr(w, "sz", int64_t{font.Size} * 100);
+    if (font.Style.Contains(TFontStyle::fsUnderline)) Attr(w, "u", std::string_view("sng"));
+    if (font.Style.Contains(TFontStyle::fsBold)) Attr(w, "b", std::string_view("1"));
+    if (font.Style.Contains(TFontStyle::fsItalic)) Attr(w, "i", std::string_view("1"));
+    if (font.Style.Contains(TFontStyle::fsStrikeOut)) Attr(w, "strike", std::string_view("1"));
+    // The default colour is left to the reader's default, so that it stays the default.
+    if (font.Color != clDefault && font.Color != clNone) {
+      w.StartElement("a:solidFill");
+      const uint32_t c = static_cast<uint32_t>(font.Color);
+      WriteColor(w, 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+      w.EndElement();
+    }
+    TdxSpreadSheetFontHandle* defaultFont = FWriter.SpreadSheet()->CellStyles().Fonts().DefaultFont();
+    if (defaultFont == nullptr || font.Name != defaultFont->Name) {
+      w.StartElement("a:latin");
+      w.WriteAttribute("typeface", font.Name);
+      w.EndElement();
+    }
+    w.EndElement();
+  }
+
   void WriteTextBody(XmlWriter& w, TdxSpreadSheetTextBoxContainer& AContainer) {
     TdxSpreadSheetTextBox& box = AContainer.TextBox();
     w.StartElement("xdr:txBody");
@@ -377,32 +428,16 @@ class TXLSXDrawingPartWriter {
     static constexpr std::string_view horizontal[] = {"l", "r", "ctr"};
     Attr(w, "algn", horizontal[static_cast<size_t>(box.AlignHorz())]);
     w.EndElement();
-    w.StartElement("a:r");
-    const TdxSpreadSheetFontHandle& font = *box.Font().Handle();
-    w.StartElement("a:rPr");
-    Attr(w, "sz", int64_t{font.Size} * 100);
-    if (font.Style.Contains(TFontStyle::fsUnderline)) Attr(w, "u", std::string_view("sng"));
-    if (font.Style.Contains(TFontStyle::fsBold)) Attr(w, "b", std::string_view("1"));
-    if (font.Style.Contains(TFontStyle::fsItalic)) Attr(w, "i", std::string_view("1"));
-    if (font.Style.Contains(TFontStyle::fsStrikeOut)) Attr(w, "strike", std::string_view("1"));
-    // The default colour is left to the reader's default, so that it stays the default.
-    if (font.Color != clDefault && font.Color != clNone) {
-      w.StartElement("a:solidFill");
-      const uint32_t c = static_cast<uint32_t>(font.Color);
-      WriteColor(w, 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    // The box's own font first, then a run wherever the text's font changes.
+    const String text = box.TextAsString();
+    for (const TTextPart& part : TextParts(text, box.Text(), box.Font().Handle())) {
+      w.StartElement("a:r");
+      WriteRunProperties(w, *part.Font);
+      w.StartElement("a:t");
+      w.WriteString(dxXLSXEncodeText(text.substr(part.From, part.To - part.From)));
+      w.EndElement();
       w.EndElement();
     }
-    TdxSpreadSheetFontHandle* defaultFont = FWriter.SpreadSheet()->CellStyles().Fonts().DefaultFont();
-    if (defaultFont == nullptr || font.Name != defaultFont->Name) {
-      w.StartElement("a:latin");
-      w.WriteAttribute("typeface", font.Name);
-      w.EndElement();
-    }
-    w.EndElement();
-    w.StartElement("a:t");
-    w.WriteString(dxXLSXEncodeText(box.TextAsString()));
-    w.EndElement();
-    w.EndElement();
     w.StartElement("a:endParaRPr");
     w.EndElement();
     w.EndElement();
@@ -521,10 +556,14 @@ class TXLSXCommentsPartsWriter {
       Attr(w, "authorId", authorIndex(comment->Author()));
       Attr(w, "shapeId", int64_t{0});
       w.StartElement("text");
-      w.StartElement("r");
-      dxXLSXWriteRunFont(w, *comment->TextBox().Font().Handle());
-      dxXLSXWriteTextElement(w, comment->Text());
-      w.EndElement();
+      const String text = comment->Text();
+      for (const TTextPart& part :
+           TextParts(text, comment->TextBox().Text(), comment->TextBox().Font().Handle())) {
+        w.StartElement("r");
+        dxXLSXWriteRunFont(w, *part.Font);
+        dxXLSXWriteTextElement(w, text.substr(part.From, part.To - part.From));
+        w.EndElement();
+      }
       w.EndElement();
       w.EndElement();
     }

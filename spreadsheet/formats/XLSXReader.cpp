@@ -468,6 +468,7 @@ class TdxSpreadSheetXLSXReaderThemeParser : public TdxSpreadSheetXLSXReaderCusto
       DoError(platform::GetResourceString(sdxErrorColorValueIsNotSpecified), MT::ssmtWarning);
     });
     FReader->FThemedColors.insert(FReader->FThemedColors.end(), colors.begin(), colors.end());
+    if (FReader->FTheme == nullptr) FReader->FTheme = std::move(document);
   }
 
  private:

@@ -89,6 +89,8 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   std::vector<TdxSpreadSheetSharedString*> FSharedStrings;
   std::vector<TColor> FIndexedColors;
   std::vector<TColor> FThemedColors;
+  // The theme part as read: shapes take their line, fill and font from its styles by reference.
+  std::unique_ptr<TdxSpreadSheetXMLDocument> FTheme;
   TdxSpreadSheetXLSXFormulaAsTextInfoList FFormulasRefs;
   // Hyperlinks with the target text they take once every sheet exists, so that a link to a
   // sheet that comes later in the file finds it.

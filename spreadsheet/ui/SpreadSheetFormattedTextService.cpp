@@ -374,6 +374,30 @@ void TdxSpreadSheetFormattedTextService::CommitEditValue(TdxSpreadSheetCell* ACe
     ACell->SetText(text.Text, true);
 }
 
+bool TdxSpreadSheetFormattedTextService::GetEditFormattedText(TdxSpreadSheetTableView& ASheet, int32_t ARow,
+                                                              int32_t AColumn, const String& AText,
+                                                              platform::FormattedText& AResult,
+                                                              Props& ADefault) {
+  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+  TdxSpreadSheetCellStyleHandle* style = ASheet.GetCellStyleHandle(ARow, AColumn, cell);
+  TdxSpreadSheetFontHandle* font = style != nullptr ? style->Font() : nullptr;
+  ADefault = font != nullptr ? TdxSpreadSheetFormattedText::PropertiesOf(*font) : Props();
+  const platform::FormattedText* rich = Render(cell);
+  if (rich != nullptr && rich->Text == AText) {
+    AResult = *rich;
+  } else {
+    AResult = {};
+    AResult.Text = AText;
+  }
+  AResult.Normalize(ADefault);
+  return true;
+}
+
+void TdxSpreadSheetFormattedTextService::CommitFormattedEdit(TdxSpreadSheetCell& ACell,
+                                                             const platform::FormattedText& AText) {
+  CommitEditValue(&ACell, platform::FromUtf8(TdxSpreadSheetFormattedText::ToRtf(AText)));
+}
+
 namespace {
 
 int32_t& FormattedTextServiceRegistrations() {

@@ -61,7 +61,14 @@ class TdxSpreadSheetFormattedTextService : public TdxSpreadSheetTextService {
   static TRect PlaceTextBounds(const TRect& ARect, const TSize& ATextSize,
                                platform::CanvasTextAlignY AAlignVert);
 
-  bool IsRTFSupported() const { return true; }
+  bool IsRTFSupported() const override { return true; }
+  // The in-place editor's runs: a rich cell's own when AText is its text, else AText in the
+  // cell's font (the row's, column's or sheet's for a cell that does not exist yet).
+  bool GetEditFormattedText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn,
+                            const String& AText, platform::FormattedText& AResult,
+                            platform::FormattedTextCharacterProperties& ADefault) override;
+  // The editor's commit of runs, through RTF as `CommitEditValue`.
+  void CommitFormattedEdit(TdxSpreadSheetCell& ACell, const platform::FormattedText& AText) override;
   // False for a cell that is not rich.
   bool GetAsRTF(TdxSpreadSheetCell* ACell, std::string& AValue);
   // Stores the RTF's runs as the cell's formatted string; false (the cell unchanged) when the

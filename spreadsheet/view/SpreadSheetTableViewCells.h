@@ -19,6 +19,11 @@ class TdxSpreadSheetMergedCell;
 class TdxSpreadSheetCommentContainer;
 class TdxSpreadSheetTableViewMergedCellViewInfo;
 class TdxSpreadSheetTableViewCustomDataCellViewInfo;
+class TdxSpreadSheetTableView;
+namespace platform {
+class FormattedText;
+struct FormattedTextCharacterProperties;
+}  // namespace platform
 
 // The base of the view infos a worksheet's layout owns.
 class TdxSpreadSheetTableViewCustomCellViewInfo : public TdxSpreadSheetCellViewInfo {
@@ -46,6 +51,21 @@ class TdxSpreadSheetTextService {
   virtual void DrawText(platform::Canvas& ACanvas, const TdxSpreadSheetTableViewCustomDataCellViewInfo& A,
                         const TRect& ARect);
   virtual bool IsFormattedTextValue(TdxSpreadSheetCell* /*ACell*/) { return false; }
+
+  // The rich in-place editor. Whether the service keeps runs at all (the plain one does not).
+  virtual bool IsRTFSupported() const { return false; }
+  // What the editor opens with for the cell at ARow, AColumn when it shows AText: the cell's runs
+  // when AText is the rich cell's own text, else AText in the cell's font; ADefault receives that
+  // font's look. False when the service keeps no runs.
+  virtual bool GetEditFormattedText(TdxSpreadSheetTableView& /*ASheet*/, int32_t /*ARow*/,
+                                    int32_t /*AColumn*/, const String& /*AText*/,
+                                    platform::FormattedText& /*AResult*/,
+                                    platform::FormattedTextCharacterProperties& /*ADefault*/) {
+    return false;
+  }
+  // Stores edited runs: runs that differ as a rich string, a uniform look as a plain value with
+  // that look as the cell's font.
+  virtual void CommitFormattedEdit(TdxSpreadSheetCell& /*ACell*/, const platform::FormattedText& /*AText*/) {}
 };
 
 // A display style whose owner is the layout: its changes are heard by nobody.

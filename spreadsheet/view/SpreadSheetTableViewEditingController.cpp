@@ -14,6 +14,8 @@
 #include "spreadsheet/model/SpreadSheetDefinedNameHelper.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -138,7 +140,20 @@ void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AR
   FReplacementMode = AReplacementMode;
   FRedoValue.reset();
   FEditing = true;
-  FEditor->SetEditorText(AText);
+  // Text that is no formula opens with its runs when the text service keeps them, so that the
+  // font commands can act on its characters; a formula stays plain text.
+  TdxSpreadSheetCell* cell = sheet->GetCell(row, column);
+  const bool formula =
+      (!AText.empty() && AText[0] == u'=') || (cell != nullptr && cell->AsFormula() != nullptr);
+  TdxSpreadSheetTextService& service = TdxSpreadSheetTextService::Current();
+  FRichEditValue = {};
+  FRichRedoValue.reset();
+  FRichEditing = !formula && service.IsRTFSupported() &&
+                 service.GetEditFormattedText(*sheet, row, column, AText, FRichEditValue, FRichDefault);
+  if (FRichEditing)
+    FEditor->SetEditorFormattedText(FRichEditValue, FRichDefault);
+  else
+    FEditor->SetEditorText(AText);
   FEditor->ShowEditor(EditorBounds());
   EditorTextChanged();
 }
@@ -301,6 +316,17 @@ void TdxSpreadSheetTableViewEditingController::AssignEditorValue(TdxSpreadSheetT
     ASheet.AddArrayFormula(AText, area);
     return;
   }
+  // Runs that differ from the look the edit opened with are stored by the text service: as a rich
+  // string, or as a plain value whose cell font is their one look. One undo step takes both.
+  platform::FormattedText runs;
+  if (IsRichEditing() && FEditor->EditorFormattedText(runs) && runs.Text == AText &&
+      runs.HasFormatting(FRichDefault)) {
+    dxSpreadSheetHistoryActionBracket(
+        ASheet.GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>, [&] {
+          TdxSpreadSheetTextService::Current().CommitFormattedEdit(*ASheet.CreateCell(row, column), runs);
+        });
+    return;
+  }
   // Error literals, Text cells, numbers, dates and booleans are decided by the cell; only a
   // text that starts with "=" is read as a formula.
   ASheet.CreateCell(row, column)->SetText(AText, !AText.empty() && AText[0] == u'=');
@@ -316,8 +342,11 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
     FEditing = false;
     FHiding = false;
     FReplacementMode = false;
+    FRichEditing = false;
     FEditValue.clear();
     FRedoValue.reset();
+    FRichEditValue = {};
+    FRichRedoValue.reset();
     EditorTextChanged();
   };
   try {
@@ -418,16 +447,34 @@ bool TdxSpreadSheetTableViewEditingController::CanRedo() const {
   return FEditing && FEditor != nullptr && FRedoValue.has_value() && FEditor->EditorText() == FEditValue;
 }
 
+bool TdxSpreadSheetTableViewEditingController::IsRichEditing() const {
+  if (!FEditing || !FRichEditing || FEditor == nullptr) return false;
+  const String text = FEditor->EditorText();
+  return text.empty() || text[0] != u'=';
+}
+
 void TdxSpreadSheetTableViewEditingController::Undo() {
   if (!CanUndo()) return;
+  // A rich edit goes back to its runs, and forward to the runs it was undone from.
+  platform::FormattedText runs;
+  if (FRichEditing && FEditor->EditorFormattedText(runs)) {
+    FRichRedoValue = runs;
+    FRedoValue = runs.Text;
+    FEditor->SetEditorFormattedText(FRichEditValue, FRichDefault);
+    return;
+  }
   FRedoValue = FEditor->EditorText();
   FEditor->SetEditorText(FEditValue);
 }
 
 void TdxSpreadSheetTableViewEditingController::Redo() {
   if (!CanRedo()) return;
-  FEditor->SetEditorText(*FRedoValue);
+  if (FRichEditing && FRichRedoValue.has_value())
+    FEditor->SetEditorFormattedText(*FRichRedoValue, FRichDefault);
+  else
+    FEditor->SetEditorText(*FRedoValue);
   FRedoValue.reset();
+  FRichRedoValue.reset();
 }
 
 std::vector<String> TdxSpreadSheetTableViewEditingController::AutoCompleteSuggestions(const String& AText,

@@ -8,6 +8,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/ShiftState.h"
 #include "platform/core/String.h"
+#include "platform/graphics/FormattedText.h"
 
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewController;
@@ -37,6 +38,14 @@ class IdxSpreadSheetInplaceEditor {
   virtual int32_t CaretPosition() const { return static_cast<int32_t>(EditorText().size()); }
   // Moves the caret; an editor that cannot keeps it where SetEditorText put it.
   virtual void SetCaretPosition(int32_t /*APosition*/) {}
+  // A rich editor: replaces the text by AText's runs, ADefault being the look of text typed where
+  // no run says otherwise, and puts the caret at the end. A plain editor takes the text only.
+  virtual void SetEditorFormattedText(const platform::FormattedText& AText,
+                                      const platform::FormattedTextCharacterProperties& /*ADefault*/) {
+    SetEditorText(AText.Text);
+  }
+  // The edited runs; false for a plain editor or one opened with plain text.
+  virtual bool EditorFormattedText(platform::FormattedText& /*AText*/) const { return false; }
 };
 
 // The in-place edit of a worksheet's focused cell: opens the editor with the cell's content or a
@@ -53,6 +62,9 @@ class TdxSpreadSheetTableViewEditingController {
   IdxSpreadSheetInplaceEditor* Editor() const { return FEditor; }
   void SetEditor(IdxSpreadSheetInplaceEditor* AValue) { FEditor = AValue; }
   bool IsEditing() const { return FEditing; }
+  // The editor was opened with runs (the text service keeps them and the text is no formula) and
+  // still holds no formula: the font commands then act on its selected characters.
+  bool IsRichEditing() const;
   // Typing over the cell: navigation keys then end the edit.
   bool ReplacementMode() const { return FReplacementMode; }
   // The text the editor opened with.
@@ -136,6 +148,10 @@ class TdxSpreadSheetTableViewEditingController {
   bool FReplacementMode = false;
   bool FIsArrayFormula = false;
   bool FIsEditPostHide = false;
+  bool FRichEditing = false;
+  platform::FormattedTextCharacterProperties FRichDefault;  // the look the rich edit opened with
+  platform::FormattedText FRichEditValue;                   // the runs it opened with
+  std::optional<platform::FormattedText> FRichRedoValue;
   String FEditValue;
   std::optional<String> FRedoValue;
 };

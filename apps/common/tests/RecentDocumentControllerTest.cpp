@@ -17,15 +17,16 @@ std::vector<String> Hints(const std::vector<TdxRecentDocumentItem>& AList) {
 
 }  // namespace
 
-TEST(TdxRibbonRecentDocumentsController, AddsNewestFirstAndMovesAPathInAnyCase) {
+TEST(TdxRibbonRecentDocumentsController, AddsNewestFirstAndMovesTheSamePathOnly) {
   TdxRibbonRecentDocumentsController controller;
   controller.SetMaxCount(19);
+  controller.Add(u"/DATA/отчёт.XLSX");  // another file: names differ in letter case
   controller.Add(u"/data/Отчёт.xlsx");
   controller.Add(u"/other/b.xlsx");
-  controller.Add(u"/DATA/отчёт.XLSX");  // the same file in another letter case
+  controller.Add(u"/data/Отчёт.xlsx");  // the same file again moves to the top
   EXPECT_EQ(Hints(controller.RecentDocuments()),
-            (std::vector<String>{u"/data/Отчёт.xlsx", u"/other/b.xlsx"}));
-  EXPECT_EQ(Hints(controller.RecentPaths()), (std::vector<String>{u"/data", u"/other"}));
+            (std::vector<String>{u"/data/Отчёт.xlsx", u"/other/b.xlsx", u"/DATA/отчёт.XLSX"}));
+  EXPECT_EQ(Hints(controller.RecentPaths()), (std::vector<String>{u"/data", u"/other", u"/DATA"}));
   const TdxRecentDocumentItem& top = controller.RecentDocuments().front();
   EXPECT_EQ(top.Caption, u"Отчёт.xlsx");
   EXPECT_EQ(top.Description, u"data » Отчёт.xlsx");

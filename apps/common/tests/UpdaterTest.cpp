@@ -223,8 +223,9 @@ TEST(dxAboutPage, LinksOpenOnlyWebAddressesOrTheUpdateCheck) {
   for (const char* address : {"https://example.test/a", "http://example.test/b", "file:///etc/passwd",
                               "javascript:alert(1)", "mailto:x@example.test", "/usr/bin/xterm"})
     browser.LinkClicked(QUrl(QString::fromLatin1(address)));
-  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[1].scheme(), QStringLiteral("http"));
+  EXPECT_EQ(opened[2].scheme(), QStringLiteral("mailto"));
   browser.LinkClicked(QUrl(QStringLiteral("#updates")));
   EXPECT_EQ(checks, 1);
   EXPECT_FALSE(dxIsUpdateAddress(QStringLiteral("updates")));  // at the very start it does not count
@@ -247,6 +248,31 @@ TEST(TfrmSplashScreen, ClosingFadesOutInStepsAndFreesTheWindow) {
   }
   EXPECT_EQ(values, (std::vector<int>{245, 235, 225}));
   while (splash && splash->AlphaBlendValue() >= 20) splash->OnTimerFade(*splash);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(splash.isNull());
+}
+
+TEST(TfrmSplashScreen, TheWordProcessorsStepOf16FadesIn15Ticks) {
+  QPointer<TfrmSplashScreen> splash =
+      new TfrmSplashScreen(dxDrawSplashPicture(QStringLiteral("Scrivora"), QString()));
+  splash->OnTimerFade = [](TfrmSplashScreen& ASplash) { dxSplashScreenFadeStep(ASplash, 16); };
+  splash->show();
+  EXPECT_FALSE(splash->close());
+  EXPECT_FALSE(splash->close()) << "a second close only keeps the fade running";
+  EXPECT_TRUE(splash->TimerFade().isActive());
+  std::vector<int> values{splash->AlphaBlendValue()};
+  int ticks = 0;
+  while (splash && splash->AlphaBlendValue() >= 20 && ticks < 100) {
+    splash->OnTimerFade(*splash);
+    ++ticks;
+    values.push_back(splash->AlphaBlendValue());
+  }
+  EXPECT_EQ(ticks, 15);
+  ASSERT_GE(values.size(), 3u);
+  EXPECT_EQ(values[0], 255);
+  EXPECT_EQ(values[1], 239);
+  EXPECT_EQ(values[values.size() - 2], 31);
+  EXPECT_EQ(values.back(), 15);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(splash.isNull());
 }

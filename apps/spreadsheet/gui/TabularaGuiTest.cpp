@@ -24,6 +24,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
@@ -363,6 +364,72 @@ TEST_F(TTabularaGuiTest, FormatCellsMakesACellBoldAndTheFileKeepsIt) {
   }
   EXPECT_TRUE(bold) << "the file was not saved with a bold A1";
   EXPECT_EQ(ToQ(saved.ActiveSheetAsTable()->GetCell(0, 0)->AsString()), QStringLiteral("Hello"));
+}
+
+TEST_F(TTabularaGuiTest, ABoldWordTypedInTheCellEditorIsSavedAsARun) {
+  const QString file = Scratch.filePath(QStringLiteral("file.xlsx"));
+  {
+    TdxSpreadSheet book;
+    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Hello");
+    book.SaveToFile(FromQ(file));
+  }
+  Program = std::make_unique<QProcess>();
+  Program->setProcessEnvironment(Environment());
+  Program->setProcessChannelMode(QProcess::ForwardedChannels);
+  Program->start(QStringLiteral(OFFICE_TABULARA), {file});
+  ASSERT_TRUE(Program->waitForStarted(10000));
+  const std::optional<QByteArray> found =
+      Run(Xdotool,
+          {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+           QStringLiteral("^file\\.xlsx - Gridora$")},
+          60000);
+  ASSERT_TRUE(found) << "no window \"file.xlsx - Gridora\" appeared";
+  const QString window = QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_FALSE(SettledScreenshot().isNull()) << "no screenshot";
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+
+  // In A2: "one two" and Enter; back up, F2 edits it (arrows now move the caret, not the cell),
+  // the last word selected with Shift+Left is made bold while the editor is open, Enter commits.
+  Key({QStringLiteral("Down"), QStringLiteral("o"), QStringLiteral("n"), QStringLiteral("e"),
+       QStringLiteral("space"), QStringLiteral("t"), QStringLiteral("w"), QStringLiteral("o"),
+       QStringLiteral("Return"), QStringLiteral("Up"), QStringLiteral("F2"), QStringLiteral("shift+Left"),
+       QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("ctrl+b"),
+       QStringLiteral("Return")});
+  QThread::msleep(500);
+  Key({QStringLiteral("ctrl+s")});
+
+  TdxSpreadSheet saved;
+  TdxSpreadSheetFormattedSharedString* rich = nullptr;
+  QElapsedTimer clock;
+  clock.start();
+  while (rich == nullptr && clock.elapsed() < 20000) {
+    QThread::msleep(200);
+    try {
+      saved.LoadFromFile(FromQ(file));
+      TdxSpreadSheetCell* cell = saved.ActiveSheetAsTable()->GetCell(1, 0);
+      if (cell != nullptr && cell->DataType() == TdxSpreadSheetCellDataType::cdtString)
+        rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(cell->AsSharedString());
+    } catch (const std::exception&) {
+      // Not written yet.
+    }
+  }
+  ASSERT_NE(rich, nullptr) << "the file was not saved with runs in A2";
+  TdxSpreadSheetCell* cell = saved.ActiveSheetAsTable()->GetCell(1, 0);
+  EXPECT_EQ(ToQ(cell->AsString()), QStringLiteral("one two"));
+  EXPECT_FALSE(cell->Style().Font().Style().Contains(TFontStyle::fsBold));
+  // The font of each character: bold from the fifth (1-based runs) on, plain before it.
+  auto boldAt = [&](int32_t APosition) {
+    const TdxSpreadSheetFormattedSharedStringRuns& runs = rich->Runs();
+    const TdxSpreadSheetFontHandle* font = nullptr;
+    for (int32_t i = 0; i < runs.Count(); ++i)
+      if (runs.Items(i).StartIndex() <= APosition) font = runs.Items(i).FontHandle();
+    return font != nullptr && font->Style.Contains(TFontStyle::fsBold);
+  };
+  EXPECT_FALSE(boldAt(1));
+  EXPECT_FALSE(boldAt(4));
+  EXPECT_TRUE(boldAt(5));
+  EXPECT_TRUE(boldAt(7));
 }
 
 }  // namespace

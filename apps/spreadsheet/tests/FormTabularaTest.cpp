@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/graphics/FormattedText.h"
 #include "platform/ui/qt/ActionBinding.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -37,6 +40,7 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -46,7 +50,10 @@
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasteSpecialDialog.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
+#include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
@@ -582,6 +589,167 @@ TEST_F(TFormTabularaTest, RichCellsAreDrawnByTheFormattedTextService) {
   std::string rtf;
   EXPECT_TRUE(service->GetAsRTF(cell, rtf));
   EXPECT_NE(rtf.find("two"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The cell editor of the window, typed into as a user would.
+class TFormTabularaRichEditTest : public TFormTabularaTest {
+ protected:
+  void SetUp() override {
+    TFormTabularaTest::SetUp();
+    Form->resize(900, 600);
+    Form->show();
+    QApplication::processEvents();
+    Form->SpreadSheetWidget().setFocus();
+  }
+  TdxSpreadSheetTableViewEditingController& Editing() const {
+    return Form->SpreadSheetWidget().Control().TableViewController().EditingController();
+  }
+  TdxSpreadSheetInplaceEdit& Editor() const { return Form->SpreadSheetWidget().InplaceEdit(); }
+  void Press(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString()) {
+    QWidget* target = Editing().IsEditing() ? static_cast<QWidget*>(&Editor()) : &Form->SpreadSheetWidget();
+    QKeyEvent event(QEvent::KeyPress, AKey, AModifiers, AText);
+    QApplication::sendEvent(target, &event);
+  }
+  void Type(const QString& AText) {
+    for (const QChar c : AText)
+      Press(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0, Qt::NoModifier, c);
+  }
+  void Select(int AFrom, int ATo) {
+    QTextCursor cursor = Editor().textCursor();
+    cursor.setPosition(AFrom);
+    cursor.setPosition(ATo, QTextCursor::KeepAnchor);
+    Editor().setTextCursor(cursor);
+  }
+  // The cell's runs as the formatted-text service reads them.
+  platform::FormattedText Runs(TdxSpreadSheetCell* ACell) const {
+    platform::FormattedText text;
+    auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(ACell->AsSharedString());
+    if (rich != nullptr)
+      TdxSpreadSheetFormattedText::ToFormattedText(text, *rich, *ACell->StyleHandle()->Font());
+    return text;
+  }
+  // The look of the character at AIndex.
+  static platform::FormattedTextCharacterProperties LookAt(const platform::FormattedText& AText,
+                                                           int32_t AIndex) {
+    for (const platform::FormattedTextRun& run : AText.Runs)
+      if (AIndex >= run.Start && AIndex < run.Start + run.Length) return run.Properties;
+    ADD_FAILURE() << "no run at " << AIndex;
+    return {};
+  }
+};
+
+TEST_F(TFormTabularaRichEditTest, BoldInTheOpenEditorAppliesToTheSelectedCharactersAndCommitsRuns) {
+  Type(QStringLiteral("one two"));
+  ASSERT_TRUE(Editing().IsEditing());
+  ASSERT_TRUE(Form->ActionTarget().IsRichEditing());
+  Select(4, 7);
+  Press(Qt::Key_B, Qt::ControlModifier);
+  // The ribbon's italic works on the selected characters too while the editor is open.
+  Select(0, 3);
+  Form->UpdateActions();
+  TdxBasicAction& italic = Action<TdxSpreadSheetToggleFontItalic>();
+  ASSERT_TRUE(italic.Enabled());
+  Form->RunAction(italic);
+  ASSERT_TRUE(Editing().IsEditing()) << "the action ended the edit";
+  platform::FormattedText edited;
+  ASSERT_TRUE(Editor().EditorFormattedText(edited));
+  EXPECT_TRUE(LookAt(edited, 5).Bold);
+  EXPECT_FALSE(LookAt(edited, 3).Bold);
+  EXPECT_TRUE(LookAt(edited, 1).Italic);
+  Press(Qt::Key_Return);
+  ASSERT_FALSE(Editing().IsEditing());
+
+  TdxSpreadSheetCell* cell = Sheet().GetCell(0, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->AsString(), u"one two");
+  EXPECT_TRUE(TdxSpreadSheetTextService::Current().IsFormattedTextValue(cell));
+  const platform::FormattedText runs = Runs(cell);
+  EXPECT_TRUE(LookAt(runs, 0).Italic);
+  EXPECT_FALSE(LookAt(runs, 0).Bold);
+  EXPECT_FALSE(LookAt(runs, 3).Bold);
+  EXPECT_FALSE(LookAt(runs, 3).Italic);
+  EXPECT_TRUE(LookAt(runs, 6).Bold);
+  // The cell font stays as it was: only the characters changed.
+  EXPECT_FALSE(cell->Style().Font().Style().Contains(TFontStyle::fsBold));
+  // The runs go into the file and come back from it.
+  {
+    const String path = Path("rich.xlsx");
+    Form->SpreadSheet().SaveToFile(path);
+    TdxSpreadSheet read;
+    read.LoadFromFile(path);
+    TdxSpreadSheetCell* back = read.ActiveSheetAsTable()->GetCell(0, 0);
+    ASSERT_NE(back, nullptr);
+    const platform::FormattedText readRuns = Runs(back);
+    EXPECT_EQ(readRuns.Text, u"one two");
+    EXPECT_TRUE(LookAt(readRuns, 6).Bold);
+    EXPECT_FALSE(LookAt(readRuns, 3).Bold);
+  }
+
+  // F2 opens the cell with its runs; Escape leaves the cell as it was.
+  TdxSpreadSheetSharedString* stored = cell->AsSharedString();
+  Sheet().Selection().SetFocused(0, 0, {});
+  Press(Qt::Key_F2);
+  ASSERT_TRUE(Editing().IsEditing());
+  platform::FormattedText reopened;
+  ASSERT_TRUE(Editor().EditorFormattedText(reopened));
+  EXPECT_EQ(reopened.Text, u"one two");
+  EXPECT_TRUE(LookAt(reopened, 6).Bold);
+  EXPECT_TRUE(LookAt(reopened, 0).Italic);
+  Select(0, 7);
+  Press(Qt::Key_U, Qt::ControlModifier);
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Sheet().GetCell(0, 0)->AsSharedString(), stored);
+
+  // The commit was one undo step.
+  Form->RunAction(Action<TdxSpreadSheetUndo>());
+  cell = Sheet().GetCell(0, 0);
+  EXPECT_TRUE(cell == nullptr || cell->IsEmpty());
+}
+
+TEST_F(TFormTabularaRichEditTest, AWhollyFormattedEditIsAPlainValueInTheCellFontAndFormulasStayPlain) {
+  Type(QStringLiteral("42"));
+  Select(0, 2);
+  Press(Qt::Key_B, Qt::ControlModifier);
+  Press(Qt::Key_Return);
+  TdxSpreadSheetCell* cell = Sheet().GetCell(0, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(TdxSpreadSheetTextService::Current().IsFormattedTextValue(cell));
+  EXPECT_EQ(cell->AsFloat(), 42.0);
+  EXPECT_TRUE(cell->Style().Font().Style().Contains(TFontStyle::fsBold));
+
+  // A formula is plain text: Ctrl+B does nothing to it and the font actions are off.
+  Sheet().Selection().SetFocused(1, 0, {});
+  Type(QStringLiteral("="));
+  Type(QStringLiteral("1+2"));
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_FALSE(Form->ActionTarget().IsRichEditing());
+  Form->UpdateActions();
+  EXPECT_FALSE(Action<TdxSpreadSheetToggleFontBold>().Enabled());
+  Select(0, 4);
+  Press(Qt::Key_B, Qt::ControlModifier);
+  Press(Qt::Key_Return);
+  cell = Sheet().GetCell(1, 0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->AsFormula(), nullptr);
+  EXPECT_EQ(cell->AsFormula()->AsText(), u"=1+2");
+  EXPECT_FALSE(cell->Style().Font().Style().Contains(TFontStyle::fsBold));
+
+  // A look toggled on and off again leaves typed text.
+  Sheet().Selection().SetFocused(2, 0, {});
+  Type(QStringLiteral("ab"));
+  Select(1, 2);
+  Press(Qt::Key_I, Qt::ControlModifier);
+  Press(Qt::Key_I, Qt::ControlModifier);
+  Press(Qt::Key_Return);
+  cell = Sheet().GetCell(2, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(TdxSpreadSheetTextService::Current().IsFormattedTextValue(cell));
+  EXPECT_EQ(cell->AsString(), u"ab");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/ui/Clipboard.h"
+#include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/DeleteCommands.h"
+#include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/ListCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
@@ -202,6 +204,22 @@ TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
        [=] { return std::make_unique<TdxIncrementNumerationParagraphIndentCommand>(window); }},
       {"list indent down",
        [=] { return std::make_unique<TdxDecrementNumerationParagraphIndentCommand>(window); }},
+      {"create hyperlink",
+       [=] {
+         TdxHyperlinkInfo info;
+         info.SetNavigateUri(u"https://example.org/made");
+         return std::make_unique<TdxCreateHyperlinkCommand>(window, 4, 1, info);
+       }},
+      {"insert hyperlink",
+       [=] {
+         auto command = std::make_unique<TdxInsertHyperlinkCommand>(window);
+         TdxHyperlinkInfo info;
+         info.SetAnchor(u"mark");
+         command->SetHyperlinkInfo(info);
+         command->SetText(u"shown");
+         return command;
+       }},
+      {"create bookmark", [=] { return std::make_unique<TdxCreateBookmarkCommand>(window, u"added"); }},
   };
   for (const auto& [name, make] : classes) Check(name, make);
 }

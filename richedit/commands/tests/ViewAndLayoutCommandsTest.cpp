@@ -8,6 +8,7 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/commands/FloatingObjectCommands.h"
+#include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HeaderFooterCommands.h"
 #include "richedit/commands/SectionCommands.h"
 #include "richedit/commands/ViewCommands.h"
@@ -16,8 +17,10 @@
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -723,6 +726,80 @@ TEST_F(TdxViewCommandsTest, DifferentFirstPageWhileEditingTheOddHeaderSwitchesTo
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Model.ActivePieceTable(), first->PieceTable());
   EXPECT_TRUE(first->PieceTable()->IsEmpty());
+}
+
+TEST_F(TdxViewCommandsTest, MakeNearestActivatesTheHeaderOnTheCaretsPageOrTheNearestPageShowingIt) {
+  Control->SetRtfText(
+      u"{\\rtf1{\\header first head\\par}first\\par\\sect{\\header second head\\par}second\\par}");
+  Show();
+  Control->Formatter()->WaitForPrimaryLayoutComplete();
+  TdxSectionHeader* first = Model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  TdxSectionHeader* second = Model.GetSection(1)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  struct TdxCase {
+    const char* Name;
+    bool CaretAtEnd;
+    TdxSectionHeader* Target;
+    TdxSection* Section;
+  };
+  const TdxCase cases[] = {{"on the caret's page", false, first, Model.GetSection(0)},
+                           {"a page after the caret's", false, second, Model.GetSection(1)},
+                           {"a page before the caret's", true, first, Model.GetSection(0)}};
+  for (const TdxCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.SetActivePieceTable(&Main());
+    const int32_t caret = c.CaretAtEnd ? Main().DocumentEndLogPosition() : 0;
+    Selection().SetStart(caret);
+    Selection().SetEnd(caret);
+    Show();
+    TdxMakeNearestHeaderActiveCommand command(&Window, c.Target);
+    const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+    command.UpdateUIState(*state);
+    ASSERT_TRUE(state->Enabled());
+    command.Execute();
+    EXPECT_EQ(Model.ActivePieceTable(), c.Target->PieceTable());
+    EXPECT_EQ(Model.GetActiveSection(), c.Section);
+  }
+}
+
+TEST_F(TdxViewCommandsTest, MakeNearestDoesNothingForAHeaderNoPageShowsAndOutsidePrintLayout) {
+  Control->SetRtfText(u"{\\rtf1{\\header head\\par}body\\par}");
+  Show();
+  TdxSection& section = *Model.GetSection(0);
+  // A first-page header of a section that does not show one on its first page.
+  TdxSectionHeader* unused = static_cast<TdxSectionHeader*>(
+      InsertHeaderFooterInSection(section, true, TdxRichEditHeaderFooterType::First));
+  Show();
+  TdxMakeNearestHeaderActiveCommand command(&Window, unused);
+  command.Execute();
+  EXPECT_EQ(Model.ActivePieceTable(), &Main());
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  TdxMakeNearestHeaderActiveCommand draft(&Window,
+                                          section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd));
+  const IdxCommandUIStatePtr state = draft.CreateDefaultCommandUIState();
+  draft.UpdateUIState(*state);
+  EXPECT_FALSE(state->Enabled());
+}
+
+TEST_F(TdxViewCommandsTest, ALinkToABookmarkInAHeaderActivatesTheHeaderAndSelectsIt) {
+  Control->SetRtfText(
+      u"{\\rtf1{\\header head {\\*\\bkmkstart top}mark{\\*\\bkmkend top}\\par}body link\\par}");
+  Show();
+  TdxSectionHeader* header = Model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  ASSERT_NE(header, nullptr);
+  auto* headerTable = static_cast<TdxPieceTable*>(header->PieceTable());
+  ASSERT_EQ(headerTable->Bookmarks()->Count(), 1);
+  TdxHyperlinkInfo info;
+  info.SetAnchor(u"TOP");
+  Main().CreateHyperlinkField(5, 4, info, false);
+  Show();
+  TdxFollowHyperlinkCommand command(&Window);
+  command.SetField(Main().Fields()[0]);
+  command.Execute();
+  EXPECT_EQ(Model.ActivePieceTable(), headerTable);
+  EXPECT_EQ(headerTable->GetPlainText(Selection().NormalizedStart(), 4), u"mark");
+  EXPECT_EQ(Selection().Length(), 4);
 }
 
 }  // namespace

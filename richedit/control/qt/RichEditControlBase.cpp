@@ -431,6 +431,7 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
     RegisterDragShadow();
     FPainter->Draw(APainter);
   }
+  if (FrameOverlay) FrameOverlay(APainter);
 }
 
 void TdxRichEditControlBase::RegisterDragShadow() {

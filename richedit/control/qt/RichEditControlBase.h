@@ -37,6 +37,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxRichEditCustomViewRepository* Views() const { return FInnerControl ? FInnerControl->Views() : nullptr; }
   TdxCaret& Caret() { return FCaret; }
   TdxRichEditViewScreenPainter* ViewPainter() const { return FViewPainter.get(); }
+  // Drawn over every frame after the document, in pixels of the control: a ruler's drag line.
+  std::function<void(QPainter&)> FrameOverlay;
 
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool AValue) { FWantTabs = AValue; }

@@ -401,7 +401,16 @@ int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const TdxTableCell* cell = PieceTable().TableCellsManager()->GetCell(AParagraph.Index());
   const int32_t depth = cell == nullptr ? 0 : cell->Table()->NestedLevel() + 1;
   const bool finalInCell = cell != nullptr && cell->EndParagraphIndex() == AParagraph.Index();
-  const std::vector<uint8_t> table = DocTableCellPropertyModifiers(depth, finalInCell);
+  std::optional<uint8_t> position;
+  if (cell != nullptr) {
+    // Worked out once per table: every paragraph of its cells carries the same code.
+    if (FPositionCodeTable != cell->Table()) {
+      FPositionCodeTable = cell->Table();
+      FPositionCode = DocTableParagraphPositionCode(*cell->Table());
+    }
+    position = FPositionCode;
+  }
+  const std::vector<uint8_t> table = DocTableCellPropertyModifiers(depth, finalInCell, position);
   group.insert(group.end(), table.begin(), table.end());
   FFKPWriter->WriteParagraph(FCurrentPosition,
                              FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()), group);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -110,6 +111,9 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<std::vector<int32_t>> FTableGrids;
   // The paragraph being written ends a top-level cell: its mark is the cell mark.
   bool FCellMark = false;
+  // The table whose cell paragraphs' position code FPositionCode holds; not owned.
+  const TdxTable* FPositionCodeTable = nullptr;
+  std::optional<uint8_t> FPositionCode;
   // The field tables of the stories; marks go to the table of the story being written.
   TdxDocFieldTable FMainFieldTable;
   TdxDocFieldTable FHeadersFootersFieldTable;

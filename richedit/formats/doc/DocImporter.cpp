@@ -759,8 +759,18 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
     helper.ProcessFieldEnd(*FFieldInfos.back(), position);
     FFieldInfos.pop_back();
   }
-  tables.Finish();
+  const bool tableLeftOpen = tables.Finish();
   FixLastParagraph(APieceTable);
+  if (tableLeftOpen && !main) {
+    // A header, note or text box ending in a table has no paragraph of its own after it; the one
+    // the story must end with shrinks to nothing, so the story looks as it did where it was made.
+    auto* last = static_cast<TdxTextRunBase*>(APieceTable.Runs()->Last());
+    TdxCharacterProperties& properties = *last->CharacterProperties();
+    properties.BeginUpdate();
+    properties.SetHidden(true);
+    properties.SetDoubleFontSize(2);
+    properties.EndUpdate();
+  }
   tables.ApplyHorizontalMerging();
 }
 

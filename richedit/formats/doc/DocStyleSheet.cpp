@@ -7,6 +7,7 @@
 #include "richedit/formats/doc/DocPropertyActions.h"
 #include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocTableActions.h"
+#include "richedit/formats/doc/DocTableStyleParts.h"
 #include "richedit/formats/doc/DocTables.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
@@ -459,6 +460,7 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
     if (container->TableInfo != nullptr && container->TableInfo->TableProperties.AnyUsed())
       container->TableInfo->TableProperties.ApplyTo(*table->TableProperties(),
                                                     *container->TableInfo->FloatingPosition);
+    AddTableStyleParts(ADescription, *container, *table);
   }
   if (container->CharacterInfo != nullptr && characters != nullptr) {
     const TdxCharacterFormattingInfo& over =
@@ -492,6 +494,61 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
              ADescription.FStyleIndex >= 1 && ADescription.FStyleIndex <= 9) {
     // A heading slot without paragraph properties of its own still gives its outline level.
     paragraphStyle->ParagraphProperties()->SetOutlineLevel(ADescription.FStyleIndex);
+  }
+}
+
+void TdxDocStylesImportHelper::AddTableStyleParts(const TdxStyleDescriptionBase& ADescription,
+                                                  const TdxDocPropertyContainer& AContainer,
+                                                  TdxTableStyle& AStyle) {
+  namespace parts = DocTableStyleParts;
+  const TdxDocumentModelUnitConverter& units = *FDocumentModel.UnitConverter();
+  parts::ApplyRowAndCell(AContainer, *AStyle.TableRowProperties(), *AStyle.TableCellProperties(), units);
+  auto part = [&](uint16_t ACode) -> TdxTableConditionalStyle* {
+    const auto type = parts::ConditionType(ACode);
+    if (!type) return nullptr;
+    TdxTableConditionalStyleProperties& conditions = *AStyle.ConditionalStyleProperties();
+    if (conditions.GetItem(*type) == nullptr)
+      conditions.AddStyle(std::make_unique<TdxTableConditionalStyle>(&AStyle, *type));
+    return conditions.GetItem(*type);
+  };
+  // A part's own groups hold no further parts: a conditional modifier inside one is skipped.
+  for (const parts::TdxConditionGroup& group :
+       parts::ConditionGroups(ADescription.FTableUPX, parts::TableConditionOpcode, FFactory)) {
+    TdxTableConditionalStyle* target = part(group.Code);
+    if (target == nullptr) continue;
+    const std::unique_ptr<TdxDocPropertyContainer> container =
+        TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(group.Group, FFactory, FDataStream);
+    if (container->TableInfo != nullptr && container->TableInfo->TableProperties.AnyUsed())
+      container->TableInfo->TableProperties.ApplyTo(*target->TableProperties(),
+                                                    *container->TableInfo->FloatingPosition);
+    parts::ApplyRowAndCell(*container, *target->TableRowProperties(), *target->TableCellProperties(), units);
+  }
+  for (const parts::TdxConditionGroup& group :
+       parts::ConditionGroups(ADescription.FParagraphUPX, parts::ParagraphConditionOpcode, FFactory)) {
+    TdxTableConditionalStyle* target = part(group.Code);
+    if (target == nullptr) continue;
+    const std::unique_ptr<TdxDocPropertyContainer> container =
+        TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(group.Group, FFactory, FDataStream);
+    if (container->ParagraphInfo == nullptr) continue;
+    const TdxParagraphInfo& info = *container->ParagraphInfo;
+    target->ParagraphProperties()->CopyFrom(
+        TdxMergedParagraphProperties(*info.FormattingInfo, info.FormattingOptions));
+    if (info.Tabs != nullptr && info.Tabs->Count() > 0) target->Tabs()->SetTabs(*info.Tabs);
+  }
+  for (const parts::TdxConditionGroup& group :
+       parts::ConditionGroups(ADescription.FCharacterUPX, parts::CharacterConditionOpcode, FFactory)) {
+    TdxTableConditionalStyle* target = part(group.Code);
+    if (target == nullptr) continue;
+    std::unique_ptr<TdxDocPropertyContainer> container =
+        TdxFormattedDiskPageHelper::CreatePropertyContainerFromGrpprl(group.Group, FFactory, FDataStream);
+    if (container->CharacterInfo == nullptr) continue;
+    ResolveFontName(*container);
+    const std::unique_ptr<TdxCharacterFormattingInfo> merged =
+        TdxDocCharacterFormattingInfo::MergeCharacterFormattingInfo(
+            *container->CharacterInfo->FormattingInfo,
+            *FDocumentModel.DefaultCharacterProperties()->Info().Info());
+    target->CharacterProperties()->CopyFrom(
+        TdxMergedCharacterProperties(*merged, container->CharacterInfo->FormattingOptions));
   }
 }
 
@@ -773,26 +830,53 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     const auto& table = static_cast<const TdxTableStyle&>(style);
     const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
     description->FTableUPX = DocTableStylePropertyModifiers(*table.TableProperties(), units);
-    {
+    const std::vector<uint8_t> rowAndCell = DocTableStyleParts::RowAndCellModifiers(
+        table.PeekTableRowProperties(), table.PeekTableCellProperties(), units);
+    description->FTableUPX.insert(description->FTableUPX.end(), rowAndCell.begin(), rowAndCell.end());
+    auto paragraphGroup = [&](const TdxParagraphProperties& AParagraphs, const TdxTabProperties& ATabs) {
       platform::MemoryStream stream;
       TdxDocBinaryWriter writer(stream);
-      const TdxParagraphProperties& paragraphs = *table.ParagraphProperties();
-      const std::unique_ptr<TdxTabFormattingInfo> tabs = table.Tabs()->GetTabs();
-      TdxDocParagraphPropertiesActions actions(writer, *paragraphs.Info().Info(), paragraphs.Info().Options(),
-                                               tabs.get(), units);
+      const std::unique_ptr<TdxTabFormattingInfo> tabs = ATabs.GetTabs();
+      TdxDocParagraphPropertiesActions actions(writer, *AParagraphs.Info().Info(),
+                                               AParagraphs.Info().Options(), tabs.get(), units);
       actions.CreateParagraphPropertyModifiers();
-      description->FParagraphUPX = stream.Data();
-    }
-    {
+      return stream.Data();
+    };
+    auto characterGroup = [&](const TdxCharacterProperties& ACharacters) {
       platform::MemoryStream stream;
       TdxDocBinaryWriter writer(stream);
-      const TdxCharacterProperties& characters = *table.CharacterProperties();
-      const int32_t font = FFonts.GetFontIndexByName(characters.Info().Info()->FontName());
-      TdxDocListCharacterPropertiesActions actions(writer, font, characters.Info().Info(),
-                                                   characters.Info().Options(),
+      const int32_t font = FFonts.GetFontIndexByName(ACharacters.Info().Info()->FontName());
+      TdxDocListCharacterPropertiesActions actions(writer, font, ACharacters.Info().Info(),
+                                                   ACharacters.Info().Options(),
                                                    DocDefaultDoubleFontSize(FDocumentModel));
       actions.CreateCharacterPropertiesModifiers(DefaultCharacterStyleIndex, 1, false);
-      description->FCharacterUPX = stream.Data();
+      return stream.Data();
+    };
+    description->FParagraphUPX = paragraphGroup(*table.ParagraphProperties(), *table.Tabs());
+    description->FCharacterUPX = characterGroup(*table.CharacterProperties());
+    // The parts for positions in the table, each kind of formatting in its own group. A part
+    // whose formatting does not fit its modifier's 8-bit size is left out of that group.
+    if (const TdxTableConditionalStyleProperties* conditions = table.PeekConditionalStyleProperties()) {
+      namespace parts = DocTableStyleParts;
+      for (int32_t t = 0; t < TdxTableConditionalStyleProperties::TypeCount; ++t) {
+        const auto type = static_cast<TdxRichEditConditionalTableStyleFormattingType>(t);
+        const TdxTableConditionalStyle* condition = conditions->GetItem(type);
+        const std::optional<uint16_t> code = parts::ConditionCode(type);
+        if (condition == nullptr || !code) continue;
+        std::vector<uint8_t> tableGroup;
+        if (const TdxTableProperties* properties = condition->PeekTableProperties())
+          tableGroup = DocTableStylePropertyModifiers(*properties, units);
+        const std::vector<uint8_t> partRowAndCell = parts::RowAndCellModifiers(
+            condition->PeekTableRowProperties(), condition->PeekTableCellProperties(), units);
+        tableGroup.insert(tableGroup.end(), partRowAndCell.begin(), partRowAndCell.end());
+        parts::AppendCondition(description->FTableUPX, parts::TableConditionOpcode, *code, tableGroup);
+        if (condition->PeekParagraphProperties() != nullptr)
+          parts::AppendCondition(description->FParagraphUPX, parts::ParagraphConditionOpcode, *code,
+                                 paragraphGroup(*condition->ParagraphProperties(), *condition->Tabs()));
+        if (condition->PeekCharacterProperties() != nullptr)
+          parts::AppendCondition(description->FCharacterUPX, parts::CharacterConditionOpcode, *code,
+                                 characterGroup(*condition->CharacterProperties()));
+      }
     }
     const int32_t index = Add(std::move(description));
     FStyleSheet->FStyles[static_cast<size_t>(index)]->FNextStyleIndex = index;

@@ -14,6 +14,7 @@
 
 class TdxDocumentFileRecords;
 class TdxDocumentModel;
+class TdxTableStyle;
 class TdxParagraph;
 class TdxParagraphStyle;
 class TdxTextRunBase;
@@ -132,6 +133,9 @@ class TdxDocStylesImportHelper {
   std::vector<const TdxStyleDescriptionBase*> OrderedDescriptions() const;
   void AddStyle(const TdxStyleDescriptionBase& ADescription);
   void AddNumberingListStyle(const TdxStyleDescriptionBase& ADescription);
+  // A table style's row and cell formatting and its conditional parts.
+  void AddTableStyleParts(const TdxStyleDescriptionBase& ADescription,
+                          const TdxDocPropertyContainer& AContainer, TdxTableStyle& AStyle);
   const String* MappedName(int32_t AStyleIndex) const;
 
   TdxDocumentModel& FDocumentModel;

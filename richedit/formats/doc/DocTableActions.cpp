@@ -13,6 +13,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableGridCalculator.h"
+#include "richedit/model/tables/TableMergedProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 
@@ -43,6 +44,17 @@ std::vector<uint8_t> BorderBytes(const TdxBorderBase& ABorder, const TdxDocument
   TdxBorderDescriptor descriptor;
   descriptor.ConvertFromBorderInfo(ABorder.Info(), AUnits);
   return descriptor.GetBytes();
+}
+
+// The anchors of a floating position, as the position code holds them.
+uint8_t PositionCode(const TdxTableFloatingPositionInfo& APosition) {
+  const uint8_t verticalCode = APosition.VerticalAnchor() == TdxVerticalAnchorTypes::Margin      ? 0
+                               : APosition.VerticalAnchor() == TdxVerticalAnchorTypes::Paragraph ? 2
+                                                                                                 : 1;
+  const uint8_t horizontalCode = APosition.HorizontalAnchor() == TdxHorizontalAnchorTypes::Margin ? 1
+                                 : APosition.HorizontalAnchor() == TdxHorizontalAnchorTypes::Page ? 2
+                                                                                                  : 0;
+  return static_cast<uint8_t>((horizontalCode << 6) | (verticalCode << 4));
 }
 
 int32_t TwipsOf(int64_t AValue) { return static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, INT32_MAX)); }
@@ -164,13 +176,7 @@ void AddTableModifiers(std::vector<uint8_t>& AGroup, const TdxTableProperties& A
       AddModifier(AGroup, TableStyleRowBandSize, {static_cast<uint8_t>(AProperties.TableStyleRowBandSize())});
     if (AProperties.UseTableStyleColBandSize())
       AddModifier(AGroup, TableStyleColBandSize, {static_cast<uint8_t>(AProperties.TableStyleColBandSize())});
-    const uint8_t verticalCode = position.VerticalAnchor() == TdxVerticalAnchorTypes::Margin      ? 0
-                                 : position.VerticalAnchor() == TdxVerticalAnchorTypes::Paragraph ? 2
-                                                                                                  : 1;
-    const uint8_t horizontalCode = position.HorizontalAnchor() == TdxHorizontalAnchorTypes::Margin ? 1
-                                   : position.HorizontalAnchor() == TdxHorizontalAnchorTypes::Page ? 2
-                                                                                                   : 0;
-    AddModifier(AGroup, TablePosition, {static_cast<uint8_t>((horizontalCode << 6) | (verticalCode << 4))});
+    AddModifier(AGroup, TablePosition, {PositionCode(position)});
   }
 }
 
@@ -204,7 +210,8 @@ std::vector<int32_t> DocCalculateTableGridWidths(TdxTable& ATable, int32_t AMaxT
   return result;
 }
 
-std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFinalParagraphInCell) {
+std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFinalParagraphInCell,
+                                                   std::optional<uint8_t> APositionCode) {
   std::vector<uint8_t> result;
   if (ATableDepth <= 0) return result;
   AddModifier(result, TdxDocCommandType::InTable, {1});
@@ -212,7 +219,19 @@ std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFi
   DocAppendUInt32(depth, static_cast<uint32_t>(ATableDepth));
   AddModifier(result, TdxDocCommandType::TableDepth, depth);
   if (ATableDepth > 1 && AFinalParagraphInCell) AddModifier(result, TdxDocCommandType::InnerTableCell, {1});
+  if (APositionCode) AddModifier(result, TdxDocCommandType::TablePosition, {*APositionCode});
   return result;
+}
+
+std::optional<uint8_t> DocTableParagraphPositionCode(const TdxTable& ATable) {
+  const std::unique_ptr<TdxMergedTableProperties> merged = ATable.GetMergedWithStyleTableProperties();
+  if (merged == nullptr || !merged->Options().UseFloatingPosition()) return std::nullopt;
+  const TdxTableFloatingPositionInfo& position = merged->Info().FloatingPosition;
+  // The code makes a reader float the table, so a table that does not float carries none.
+  if (position.TextWrapping() != TdxTextWrapping::Around) return std::nullopt;
+  if (position.IsHorizontalAbsolutePositionUse() && position.IsVerticalAbsolutePositionUse())
+    return std::nullopt;
+  return PositionCode(position);
 }
 
 std::vector<uint8_t> DocTableStylePropertyModifiers(const TdxTableProperties& AProperties,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "richedit/model/tables/TableWidthsCalculator.h"
@@ -32,7 +33,16 @@ std::vector<int32_t> DocCalculateTableGridWidths(TdxTable& ATable, int32_t AMaxT
 
 // The modifiers a paragraph of a cell carries after its own: in a table, its depth and, for the
 // last paragraph of a nested cell, the inner cell mark.
-std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFinalParagraphInCell);
+// A floating table's paragraphs also carry its anchors (APositionCode, from
+// DocTableParagraphPositionCode), so that readers that place paragraphs, not rows, keep them where
+// the table stands.
+std::vector<uint8_t> DocTableCellPropertyModifiers(int32_t ATableDepth, bool AFinalParagraphInCell,
+                                                   std::optional<uint8_t> APositionCode = std::nullopt);
+
+// The anchor code a floating table's cell paragraphs carry: the table's properties merged with
+// its style float around the text and do not place the table by absolute positions on both axes.
+// None for any other table.
+std::optional<uint8_t> DocTableParagraphPositionCode(const TdxTable& ATable);
 
 // The table-wide modifiers of a table style's own table properties.
 std::vector<uint8_t> DocTableStylePropertyModifiers(const TdxTableProperties& AProperties,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/formats/doc/DocCommands.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -212,6 +213,38 @@ void TdxDocTableLayoutUpdater::ApplyCellActions(TdxTableRow& ARow, const TdxDocT
   }
 }
 
+void TdxDocTableLayoutUpdater::CorrectRowSpans(TdxTableRow& ARow, const TdxRowLeftAndCellWidths& ARecord,
+                                               const std::vector<int32_t>& APositions, int32_t AMinRowLeft) {
+  const int32_t gridBefore =
+      BoundarySpan(APositions, AMinRowLeft, static_cast<int64_t>(ARecord.RowLeft) - AMinRowLeft);
+  if (ARow.GridBefore() != gridBefore) ARow.SetGridBefore(gridBefore);
+  const int32_t count = ARow.Cells()->Count();
+  int64_t current = ARecord.RowLeft;
+  if (count == static_cast<int32_t>(ARecord.CellWidths.size())) {
+    for (int32_t i = 0; i < count; ++i) {
+      TdxTableCell& cell = *ARow.Cells()->Items(i);
+      const int32_t width = ARecord.CellWidths[static_cast<size_t>(i)];
+      cell.SetColumnSpan(std::max(1, BoundarySpan(APositions, current, width)));
+      TdxWidthUnit& preferred = *cell.Properties()->PreferredWidth();
+      preferred.SetType(TdxWidthUnitType::ModelUnits);
+      preferred.SetValue(width);
+      current += width;
+    }
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      TdxTableCell& cell = *ARow.Cells()->Items(i);
+      cell.SetColumnSpan(1);
+      TdxWidthUnit& preferred = *cell.Properties()->PreferredWidth();
+      preferred.SetType(TdxWidthUnitType::Auto);
+      preferred.SetValue(0);
+    }
+    for (const int32_t width : ARecord.CellWidths) current += width;
+  }
+  const int64_t last = APositions.empty() ? current : APositions.back();
+  const int32_t gridAfter = std::max(0, BoundarySpan(APositions, current, last - current));
+  if (ARow.GridAfter() != gridAfter) ARow.SetGridAfter(gridAfter);
+}
+
 void TdxDocTableLayoutUpdater::UpdateLayout(TdxTable& ATable) {
   const TdxDocumentModelUnitConverter& units = *FDocumentModel.UnitConverter();
   std::vector<int32_t> positions;
@@ -230,34 +263,22 @@ void TdxDocTableLayoutUpdater::UpdateLayout(TdxTable& ATable) {
   for (int32_t r = 0; r < ATable.Rows()->Count(); ++r) {
     TdxTableRow& row = *ATable.Rows()->Items(r);
     const TdxRowLeftAndCellWidths& record = records[static_cast<size_t>(r)];
-    const int32_t gridBefore =
-        BoundarySpan(positions, minRowLeft, static_cast<int64_t>(record.RowLeft) - minRowLeft);
-    if (row.GridBefore() != gridBefore) row.SetGridBefore(gridBefore);
     const int32_t count = row.Cells()->Count();
-    int64_t current = record.RowLeft;
-    if (count == static_cast<int32_t>(record.CellWidths.size())) {
-      for (int32_t i = 0; i < count; ++i) {
-        TdxTableCell& cell = *row.Cells()->Items(i);
-        const int32_t width = record.CellWidths[static_cast<size_t>(i)];
-        cell.SetColumnSpan(std::max(1, BoundarySpan(positions, current, width)));
-        TdxWidthUnit& preferred = *cell.Properties()->PreferredWidth();
-        preferred.SetType(TdxWidthUnitType::ModelUnits);
-        preferred.SetValue(width);
-        current += width;
-      }
-    } else {
-      for (int32_t i = 0; i < count; ++i) {
-        TdxTableCell& cell = *row.Cells()->Items(i);
-        cell.SetColumnSpan(1);
-        TdxWidthUnit& preferred = *cell.Properties()->PreferredWidth();
-        preferred.SetType(TdxWidthUnitType::Auto);
-        preferred.SetValue(0);
-      }
-      for (const int32_t width : record.CellWidths) current += width;
-    }
-    const int64_t last = positions.empty() ? current : positions.back();
-    const int32_t gridAfter = std::max(0, BoundarySpan(positions, current, last - current));
-    if (row.GridAfter() != gridAfter) row.SetGridAfter(gridAfter);
+    // The row's and its cells' changes are gathered and announced once each, not once per
+    // setting: a table of many rows would otherwise notify for every span and width it gets.
+    int32_t suspendedCells = 0;
+    row.Properties()->BeginPropertiesUpdate();
+    platform::TryFinally(
+        [&] {
+          for (; suspendedCells < count; ++suspendedCells)
+            row.Cells()->Items(suspendedCells)->Properties()->BeginPropertiesUpdate();
+          CorrectRowSpans(row, record, positions, minRowLeft);
+        },
+        [&] {
+          for (int32_t i = suspendedCells - 1; i >= 0; --i)
+            row.Cells()->Items(i)->Properties()->EndPropertiesUpdate();
+          row.Properties()->EndPropertiesUpdate();
+        });
     if (auto found = FPreferredCellWidths.find(&row); found != FPreferredCellWidths.end()) {
       for (const TdxTableCellWidthOperand& width : found->second) {
         const TdxDocWidthValue info = width.WidthUnit.ToModel(units);

@@ -43,6 +43,10 @@ class TdxDocTableLayoutUpdater {
   void ApplyCellActions(TdxTableRow& ARow, const TdxDocTableRowInfo& ARowInfo,
                         const TdxDocTableInfo* ATableInfo, const TdxDocTableCellInfo* ACellInfo);
   void AddPosition(TdxTable& ATable, int32_t APosition);
+  // The grid before and after the row and its cells' spans and preferred widths from the row's
+  // own left edge and widths, against the table's boundaries.
+  static void CorrectRowSpans(TdxTableRow& ARow, const TdxRowLeftAndCellWidths& ARecord,
+                              const std::vector<int32_t>& APositions, int32_t AMinRowLeft);
 
   TdxDocumentModel& FDocumentModel;
   std::map<const TdxTable*, std::vector<int32_t>> FTableCellPositions;

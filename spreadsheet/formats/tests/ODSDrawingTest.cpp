@@ -139,13 +139,16 @@ TEST(TdxSpreadSheetODSDrawing, CommentsBelongToTheirCellsAndAreHiddenUnlessShown
       book,
       Sheet("", R"(<table:table-cell office:value-type="string"><text:p>value</text:p>)"
                 R"(<office:annotation svg:x="2in" svg:y="0.5in" svg:width="1in" svg:height="0.5in">)"
+                R"(<dc:creator xmlns:dc="http://purl.org/dc/elements/1.1/">Ann &amp; Lee</dc:creator>)"
+                R"(<dc:date xmlns:dc="http://purl.org/dc/elements/1.1/">2026-01-02T03:04:05</dc:date>)"
                 R"(<text:p>first</text:p><text:p>line</text:p></office:annotation>)"
                 R"(<office:annotation><text:p>second</text:p></office:annotation></table:table-cell>)"
                 R"(<table:table-cell><office:annotation office:display="true"><text:p/></office:annotation>)"
                 "</table:table-cell>"));
   TdxSpreadSheetCommentContainer* first = view->Containers().FindCommentContainer(0, 0);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(xlsxtest::Utf8(first->Text()), "first\nline");
+  EXPECT_EQ(xlsxtest::Utf8(first->Text()), "first\nline");  // the author and date are no text
+  EXPECT_EQ(xlsxtest::Utf8(first->Author()), "Ann & Lee");
   EXPECT_FALSE(first->Visible());
   EXPECT_EQ(first->AnchorType(), AT::catAbsolute);
   EXPECT_EQ(first->Calculator().CalculateBounds(), (TRect{192, 48, 288, 96}));
@@ -153,6 +156,7 @@ TEST(TdxSpreadSheetODSDrawing, CommentsBelongToTheirCellsAndAreHiddenUnlessShown
             "value");  // the cell keeps its own text
   ASSERT_NE(view->Containers().FindCommentContainer(0, 1), nullptr);
   EXPECT_TRUE(view->Containers().FindCommentContainer(0, 1)->Visible());
+  EXPECT_EQ(xlsxtest::Utf8(view->Containers().FindCommentContainer(0, 1)->Author()), "");
   ASSERT_EQ(book.LoadWarnings().size(), 1u);  // the second comment of A1
 }
 

@@ -112,7 +112,35 @@ inline void BuildObjectsSample(TdxSpreadSheet& ABook) {
 
   auto* box = view->Containers().Add<TdxSpreadSheetTextBoxContainer>();
   box->SetName(u"Text box");
-  box->TextBox().SetTextAsString(u"Rich text in a box");
+  {
+    // Two runs of fonts of their own in the middle of the text, the box's font around them.
+    TdxSpreadSheetFonts& fonts = ABook.CellStyles().Fonts();
+    TdxSpreadSheetFontHandle* mono = fonts.CreateFont();
+    mono->Assign(*fonts.DefaultFont());
+    mono->Name = u"Liberation Mono";
+    mono->Size = 12;
+    mono->Color = 0x008000;
+    mono->Style.Include(TFontStyle::fsUnderline);
+    mono->CalculateHash();
+    mono = fonts.AddFont(mono);
+    TdxSpreadSheetFontHandle* struck = fonts.CreateFont();
+    struck->Assign(*fonts.DefaultFont());
+    struck->Size = 9;
+    struck->Style.Include(TFontStyle::fsStrikeOut);
+    struck->CalculateHash();
+    struck = fonts.AddFont(struck);
+    // "Rich text in a box": "text" and "in" in fonts of their own, "a box" in the box's.
+    TdxSpreadSheetFormattedSharedString* rich =
+        TdxSpreadSheetFormattedSharedString::CreateObject(u"Rich text in a box");
+    rich->Runs().Add(6, mono);
+    rich->Runs().Add(11, struck);
+    rich->Runs().Add(14, nullptr);
+    rich->CalculateHash();
+    TdxSpreadSheetSharedString* text = ABook.StringTable().Add(rich);
+    text->AddRef();
+    box->TextBox().SetText(text);
+    text->Release();
+  }
   box->TextBox().Font().SetName(u"Liberation Serif");
   box->TextBox().Font().SetSize(14);
   box->TextBox().Font().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic});
@@ -130,7 +158,24 @@ inline void BuildObjectsSample(TdxSpreadSheet& ABook) {
   note->SetText(u"The first note");
   TdxSpreadSheetCommentContainer* shown = view->Containers().AddCommentContainer(CellAt(view, 5, 6));
   shown->SetAuthor(u"Bob");
-  shown->SetText(u"A shown note");
+  {
+    // "shown" in bold, the rest in the comment's own font.
+    TdxSpreadSheetFonts& fonts = ABook.CellStyles().Fonts();
+    TdxSpreadSheetFontHandle* bold = fonts.CreateFont();
+    bold->Assign(*shown->TextBox().Font().Handle());
+    bold->Style.Include(TFontStyle::fsBold);
+    bold->CalculateHash();
+    bold = fonts.AddFont(bold);
+    TdxSpreadSheetFormattedSharedString* rich =
+        TdxSpreadSheetFormattedSharedString::CreateObject(u"A shown note");
+    rich->Runs().Add(3, bold);
+    rich->Runs().Add(8, shown->TextBox().Font().Handle());
+    rich->CalculateHash();
+    TdxSpreadSheetSharedString* text = ABook.StringTable().Add(rich);
+    text->AddRef();
+    shown->TextBox().SetText(text);
+    text->Release();
+  }
   shown->SetVisible(true);
 
   TdxSpreadSheetHyperlink* link = view->Hyperlinks().Add(TRect{0, 2, 0, 2});
@@ -227,8 +272,15 @@ inline std::string DescribeObjects(TdxSpreadSheetTableView& AView) {
     if (auto* text = dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(&AContainer)) {
       const TdxSpreadSheetCustomTextBox& box = text->TextBox();
       const TRect& insets = box.ContentOffsets();
-      out << "\n  text '" << Utf8(box.TextAsString()) << "' " << DescribeFont(*box.Font().Handle())
-          << " align" << int(box.AlignHorz()) << int(box.AlignVert()) << " insets" << insets.Left << ","
+      out << "\n  text '" << Utf8(box.TextAsString()) << "' " << DescribeFont(*box.Font().Handle());
+      // Each run by the font it shows, the box's own where it names none.
+      if (const auto* rich = dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(box.Text()))
+        for (int32_t r = 0; r < rich->Runs().Count(); ++r) {
+          const TdxSpreadSheetFormattedSharedStringRun& run = rich->Runs().Items(r);
+          out << " run@" << run.StartIndex() << " "
+              << DescribeFont(run.FontHandle() != nullptr ? *run.FontHandle() : *box.Font().Handle());
+        }
+      out << " align" << int(box.AlignHorz()) << int(box.AlignVert()) << " insets" << insets.Left << ","
           << insets.Top << "," << insets.Right << "," << insets.Bottom << " wrap" << box.WordWrapValue()
           << " auto" << box.AutoSize();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Stream.h"
@@ -48,7 +49,15 @@ std::vector<uint8_t> DrawingPackage(const std::string& AAnchors, const std::stri
   const std::string end = ARoot.find("<d:") != std::string::npos ? "</d:wsDr>" : "</xdr:wsDr>";
   parts.emplace_back("xl/drawings/drawing1.xml", ARoot + AAnchors + end);
   if (!ADrawingRels.empty()) parts.emplace_back("xl/drawings/_rels/drawing1.xml.rels", Rels(ADrawingRels));
-  for (auto& part : AExtra) parts.push_back(std::move(part));
+  // An extra part of a name the package has already replaces it.
+  for (auto& part : AExtra) {
+    auto same = std::find_if(parts.begin(), parts.end(),
+                             [&](const auto& AItem) { return AItem.first == part.first; });
+    if (same != parts.end())
+      same->second = std::move(part.second);
+    else
+      parts.push_back(std::move(part));
+  }
   return Package(parts);
 }
 
@@ -254,6 +263,91 @@ TEST(TdxSpreadSheetXLSXObjects, ShapeContentReadsAsThePartSays) {
   EXPECT_TRUE(box->TextBox().WordWrap());
   EXPECT_EQ(box->TextBox().ContentOffsets().Left, 0);
   EXPECT_EQ(box->TextBox().ContentOffsets().Top, 5);
+}
+
+// A theme of two accents, a heading and a body font, three fills, two lines and a background fill.
+constexpr const char* kStyleTheme =
+    R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="T"><a:themeElements>)"
+    R"(<a:clrScheme name="C"><a:dk1><a:srgbClr val="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1>)"
+    R"(<a:dk2><a:srgbClr val="1F1F1F"/></a:dk2><a:lt2><a:srgbClr val="EEEEEE"/></a:lt2>)"
+    R"(<a:accent1><a:srgbClr val="4472C4"/></a:accent1><a:accent2><a:srgbClr val="ED7D31"/></a:accent2>)"
+    R"(<a:accent3><a:srgbClr val="A5A5A5"/></a:accent3><a:accent4><a:srgbClr val="FFC000"/></a:accent4>)"
+    R"(<a:accent5><a:srgbClr val="5B9BD5"/></a:accent5><a:accent6><a:srgbClr val="70AD47"/></a:accent6>)"
+    R"(<a:hlink><a:srgbClr val="0563C1"/></a:hlink><a:folHlink><a:srgbClr val="954F72"/></a:folHlink></a:clrScheme>)"
+    R"(<a:fontScheme name="F"><a:majorFont><a:latin typeface="Heading Face"/></a:majorFont>)"
+    R"(<a:minorFont><a:latin typeface="Body Face"/></a:minorFont></a:fontScheme>)"
+    R"(<a:fmtScheme name="M"><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)"
+    R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill><a:noFill/></a:fillStyleLst>)"
+    R"(<a:lnStyleLst><a:ln w="9525"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln>)"
+    R"(<a:ln w="28575"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:prstDash val="dash"/></a:ln></a:lnStyleLst>)"
+    R"(<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst>)"
+    R"(<a:bgFillStyleLst><a:solidFill><a:srgbClr val="123456"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>)"
+    R"(</a:themeElements></a:theme>)";
+
+TEST(TdxSpreadSheetXLSXObjects, StyleReferencesTakeTheThemesLinesFillsAndFonts) {
+  auto shape = [](const std::string& AStyle, const std::string& ASpPr, const std::string& ATxBody = {}) {
+    return R"(<xdr:absoluteAnchor><xdr:pos x="0" y="0"/><xdr:ext cx="952500" cy="952500"/><xdr:sp><xdr:nvSpPr><xdr:cNvPr id="3" name="S"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>)" +
+           ASpPr + "</xdr:spPr><xdr:style>" + AStyle + "</xdr:style>" + ATxBody +
+           "</xdr:sp><xdr:clientData/></xdr:absoluteAnchor>";
+  };
+  auto refs = [](const std::string& ALine, const std::string& AFill, const std::string& AFont = "none") {
+    return R"(<a:lnRef idx=")" + ALine + R"("><a:schemeClr val="accent2"/></a:lnRef><a:fillRef idx=")" +
+           AFill +
+           R"("><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="1"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx=")" +
+           AFont + R"("><a:schemeClr val="lt1"/></a:fontRef>)";
+  };
+  const std::string anchors =
+      // 1: the second line and the first fill, both in the reference's colour; the body font.
+      shape(
+          refs("2", "1", "minor"), "",
+          R"(<xdr:txBody><a:bodyPr/><a:p><a:r><a:t>body </a:t></a:r><a:r><a:rPr><a:latin typeface="+mj-lt"/></a:rPr><a:t>heading</a:t></a:r></a:p></xdr:txBody>)") +
+      // 2: the second fill, 1-based; the first line.
+      shape(refs("1", "2"), "") +
+      // 3: a background fill.
+      shape(refs("0", "1001"), "") +
+      // 4: the shape's own fill and line width override the themed ones.
+      shape(refs("2", "1"), R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:ln w="19050"/>)") +
+      // 5: indexes outside the lists change nothing.
+      shape(refs("7", "99"), "");
+  const std::string workbookRels =
+      Rels(Rel("rId1", "worksheet", "worksheets/sheet1.xml") + Rel("rId9", "theme", "theme/theme1.xml"));
+  TdxSpreadSheet book;
+  Load(book,
+       DrawingPackage(anchors, {},
+                      {{"xl/_rels/workbook.xml.rels", workbookRels}, {"xl/theme/theme1.xml", kStyleTheme}}));
+  TdxSpreadSheetContainers& list = FirstSheet(book)->Containers();
+  ASSERT_EQ(list.Count(), 5) << DescribeObjects(*FirstSheet(book));
+  auto shapeAt = [&](int32_t AIndex) -> TdxSpreadSheetShape& {
+    return static_cast<TdxSpreadSheetShapeContainer&>(*list.Items(AIndex)).Shape();
+  };
+  const TdxSpreadSheetShape& first = shapeAt(0);
+  EXPECT_EQ(first.Brush().Style(), TdxGPBrushStyle::gpbsSolid);
+  EXPECT_EQ(first.Brush().Color(), 0xFF4472C4u);  // "phClr" is the fill reference's accent 1
+  EXPECT_EQ(first.Pen().Style(), TdxGPPenStyle::gppsDash);
+  EXPECT_EQ(first.Pen().Width(), 3);
+  EXPECT_EQ(first.Pen().Brush().Color(), 0xFFED7D31u);  // and the line reference's accent 2
+  auto* box = dynamic_cast<TdxSpreadSheetTextBoxContainer*>(list.Items(0));
+  ASSERT_NE(box, nullptr);
+  const TdxSpreadSheetFontHandle& boxFont = *box->TextBox().Font().Handle();
+  EXPECT_EQ(Utf8(boxFont.Name), "Body Face");
+  EXPECT_EQ(boxFont.Color, TColor{0xFFFFFF});
+  auto* rich = dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(box->TextBox().Text());
+  ASSERT_NE(rich, nullptr);
+  ASSERT_EQ(rich->Runs().Count(), 1);
+  EXPECT_EQ(rich->Runs().Items(0).StartIndex(), 6);
+  EXPECT_EQ(Utf8(rich->Runs().Items(0).FontHandle()->Name), "Heading Face");
+  EXPECT_EQ(rich->Runs().Items(0).FontHandle()->Color, TColor{0xFFFFFF});
+
+  EXPECT_EQ(shapeAt(1).Brush().Color(), 0xFF00FF00u);
+  EXPECT_EQ(shapeAt(1).Pen().Style(), TdxGPPenStyle::gppsSolid);
+  EXPECT_EQ(shapeAt(1).Pen().Width(), 1);
+  EXPECT_EQ(shapeAt(2).Brush().Color(), 0xFF123456u);
+  EXPECT_EQ(shapeAt(3).Brush().Color(), 0xFFFF0000u);
+  EXPECT_EQ(shapeAt(3).Pen().Width(), 2);
+  EXPECT_EQ(shapeAt(3).Pen().Brush().Color(), 0xFFED7D31u);
+  EXPECT_NE(shapeAt(4).Brush().Color(), 0xFF4472C4u);
+  EXPECT_NE(shapeAt(4).Pen().Style(), TdxGPPenStyle::gppsDash);
+  EXPECT_EQ(Warnings(book), "");
 }
 
 TEST(TdxSpreadSheetXLSXObjects, ABadAnchorCostsOnlyItsObject) {

@@ -15,6 +15,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/HashTable.h"
 #include "spreadsheet/model/SharedImages.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
@@ -894,6 +895,28 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> TdxSpreadSheetMSODrawingW
   const TdxSpreadSheetCustomTextBox& box = text->TextBox();
   String value = box.TextAsString();
   if (value.size() > 65535) value.resize(65535);
+  // The runs: the box's own font from the first character, then each run of the text where its
+  // font changes. They go in one CONTINUE record, so a text of more runs than fit keeps the first.
+  std::vector<std::pair<uint16_t, uint16_t>> fontRuns;
+  auto* boxFont = const_cast<TdxSpreadSheetFontHandle*>(box.Font().Handle());
+  fontRuns.emplace_back(0, FFontIndex(boxFont));
+  if (const auto* formatted = dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(box.Text())) {
+    constexpr size_t maxRuns = static_cast<size_t>(dxXLS::MaxBandSize - 8) / 8;
+    for (int32_t i = 0; i < formatted->Runs().Count() && fontRuns.size() < maxRuns; ++i) {
+      const TdxSpreadSheetFormattedSharedStringRun& run = formatted->Runs().Items(i);
+      const int64_t at = int64_t{run.StartIndex()} - 1;
+      if (at < static_cast<int64_t>(fontRuns.back().first) || at >= static_cast<int64_t>(value.size()))
+        continue;
+      const uint16_t font = FFontIndex(run.FontHandle() != nullptr ? run.FontHandle() : boxFont);
+      if (font == fontRuns.back().second) continue;
+      // A run from the first character replaces the box's font there: the format has one font
+      // for each position.
+      if (at == fontRuns.back().first)
+        fontRuns.back().second = font;
+      else
+        fontRuns.emplace_back(static_cast<uint16_t>(at), font);
+    }
+  }
   std::vector<uint8_t> txo;
   static constexpr uint16_t horizontal[] = {1, 3, 2}, vertical[] = {1, 3, 2};
   Put16(txo, static_cast<uint16_t>(horizontal[static_cast<size_t>(box.AlignHorz())] * 2 +
@@ -901,7 +924,7 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> TdxSpreadSheetMSODrawingW
   Put16(txo, 0);
   txo.insert(txo.end(), 6, 0);
   Put16(txo, static_cast<uint16_t>(value.size()));
-  Put16(txo, value.empty() ? 0 : 16);
+  Put16(txo, value.empty() ? 0 : static_cast<uint16_t>((fontRuns.size() + 1) * 8));
   Put16(txo, 0);
   Put16(txo, 0);
   records.emplace_back(dxXLS::TXO, std::move(txo));
@@ -914,9 +937,11 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> TdxSpreadSheetMSODrawingW
     records.emplace_back(dxXLS::CONTINUE, std::move(part));
   }
   std::vector<uint8_t> runs;
-  Put16(runs, 0);
-  Put16(runs, FFontIndex(const_cast<TdxSpreadSheetFontHandle*>(box.Font().Handle())));
-  Put32(runs, 0);
+  for (const auto& [at, font] : fontRuns) {
+    Put16(runs, at);
+    Put16(runs, font);
+    Put32(runs, 0);
+  }
   Put16(runs, static_cast<uint16_t>(value.size()));
   Put16(runs, 0);
   Put32(runs, 0);

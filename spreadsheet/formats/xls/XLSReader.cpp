@@ -454,10 +454,10 @@ void TdxSpreadSheetXLSReader::ReadTextObject() {
             if (index < value.size()) raw.Runs.emplace_back(index, font);
           }
         if (!raw.Runs.empty() && raw.Runs.front().first == 0) {
-          // The box's own font is the first run's; runs that only repeat it add nothing.
+          // The box's own font is the first run's: the text keeps only the runs after it.
           const TdxXLSFont& first = FFonts[static_cast<size_t>(FontIndex(raw.Runs.front().second))];
           if (first.Handle != nullptr) text.Font().SetHandle(first.Handle);
-          if (raw.Runs.size() == 1) raw.Runs.clear();
+          raw.Runs.erase(raw.Runs.begin());
         }
         text.SetText(BuildString(raw));
       },

@@ -277,8 +277,12 @@ void TdxSpreadSheetXLSWriter::PrepareData() {
   // objects and collects the pictures, each once.
   for (TdxSpreadSheetTableView* sheet : FSheets)
     for (int32_t i = 0; i < sheet->Containers().Count(); ++i)
-      if (auto* text = dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(sheet->Containers().Items(i)))
+      if (auto* text = dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(sheet->Containers().Items(i))) {
         FFontList.Add(text->TextBox().Font().Handle());
+        if (auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(text->TextBox().Text()))
+          for (int32_t r = 0; r < formatted->Runs().Count(); ++r)
+            if (TdxSpreadSheetFontHandle* font = formatted->Runs().Items(r).FontHandle()) FFontList.Add(font);
+      }
   FDrawingWriter = std::make_unique<TdxSpreadSheetMSODrawingWriter>(
       [this](TdxSpreadSheetFontHandle* AFont) { return FontIndex(AFont); });
   FDrawingWriter->Prepare(FSheets);

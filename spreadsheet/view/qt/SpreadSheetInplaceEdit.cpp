@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <algorithm>
 
@@ -15,19 +17,193 @@
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 TdxSpreadSheetInplaceEdit::TdxSpreadSheetInplaceEdit(TdxSpreadSheetWidget* AOwner)
-    : QPlainTextEdit(AOwner), FOwner(AOwner), FAutoComplete(new QListWidget(AOwner)) {
+    : QTextEdit(AOwner), FOwner(AOwner), FAutoComplete(new QListWidget(AOwner)) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setLineWrapMode(QTextEdit::NoWrap);
+  // A paste brings text only: the looks come from where it lands.
+  setAcceptRichText(false);
   setTabChangesFocus(false);
   document()->setDocumentMargin(1);
   hide();
   FAutoComplete->hide();
   FAutoComplete->setFocusPolicy(Qt::NoFocus);
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
+  connect(this, &QTextEdit::textChanged, this, [this] { TextChanged(); });
   connect(FAutoComplete, &QListWidget::itemClicked, this, [this] { InsertSuggestion(); });
   connect(FAutoComplete, &QListWidget::currentRowChanged, this, [this] { ShowDescription(); });
+}
+
+namespace {
+
+using InplaceEditProps = platform::FormattedTextCharacterProperties;
+
+QTextCharFormat InplaceEditCharFormat(const InplaceEditProps& AProps) {
+  QTextCharFormat format;
+  format.setFontFamilies(QStringList{QString::fromStdU16String(AProps.FontName)});
+  format.setFontPointSize(AProps.FontSize > 0 ? AProps.FontSize : 11);
+  format.setFontWeight(AProps.Bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(AProps.Italic);
+  format.setFontUnderline(AProps.Underline);
+  format.setFontStrikeOut(AProps.StrikeOut);
+  switch (AProps.Script) {
+    case platform::FormattedTextScript::Superscript:
+      format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+      break;
+    case platform::FormattedTextScript::Subscript:
+      format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+      break;
+    default:
+      format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+      break;
+  }
+  // The automatic colour is the editor's own text colour.
+  if ((AProps.Color >> 24) != 0)
+    format.setForeground(QColor::fromRgba(AProps.Color));
+  else
+    format.clearForeground();
+  return format;
+}
+
+// A format states what the editor set; what it leaves unstated is the default look.
+InplaceEditProps InplaceEditPropsOf(const QTextCharFormat& AFormat, const InplaceEditProps& ADefault) {
+  InplaceEditProps result = ADefault;
+  if (AFormat.hasProperty(QTextFormat::FontFamilies)) {
+    const QStringList families = AFormat.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.front().isEmpty())
+      result.FontName = families.front().toStdU16String();
+  }
+  if (AFormat.hasProperty(QTextFormat::FontPointSize) && AFormat.fontPointSize() > 0)
+    result.FontSize = AFormat.fontPointSize();
+  if (AFormat.hasProperty(QTextFormat::FontWeight)) result.Bold = AFormat.fontWeight() >= QFont::DemiBold;
+  if (AFormat.hasProperty(QTextFormat::FontItalic)) result.Italic = AFormat.fontItalic();
+  if (AFormat.hasProperty(QTextFormat::TextUnderlineStyle) || AFormat.hasProperty(QTextFormat::FontUnderline))
+    result.Underline = AFormat.fontUnderline();
+  if (AFormat.hasProperty(QTextFormat::FontStrikeOut)) result.StrikeOut = AFormat.fontStrikeOut();
+  if (AFormat.hasProperty(QTextFormat::TextVerticalAlignment)) {
+    switch (AFormat.verticalAlignment()) {
+      case QTextCharFormat::AlignSuperScript:
+        result.Script = platform::FormattedTextScript::Superscript;
+        break;
+      case QTextCharFormat::AlignSubScript:
+        result.Script = platform::FormattedTextScript::Subscript;
+        break;
+      default:
+        result.Script = platform::FormattedTextScript::Normal;
+        break;
+    }
+  }
+  if (AFormat.hasProperty(QTextFormat::ForegroundBrush)) {
+    const QBrush brush = AFormat.foreground();
+    result.Color = brush.style() == Qt::NoBrush ? 0u : static_cast<uint32_t>(brush.color().rgba());
+  } else {
+    result.Color = 0;
+  }
+  return result;
+}
+
+}  // namespace
+
+void TdxSpreadSheetInplaceEdit::SetEditorFormattedText(const platform::FormattedText& AText,
+                                                       const InplaceEditProps& ADefault) {
+  FSettingText = true;
+  FRich = true;
+  FDefault = ADefault;
+  clear();
+  QTextCursor cursor(document());
+  const QString text = QString::fromStdU16String(AText.Text);
+  int32_t at = 0;
+  auto insert = [&](int32_t AFrom, int32_t ATo, const InplaceEditProps& AProps) {
+    if (ATo <= AFrom) return;
+    // Line breaks become the editor's paragraphs, which read back as line breaks.
+    QString part = text.mid(AFrom, ATo - AFrom);
+    part.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    part.replace(u'\r', u'\n');
+    cursor.insertText(part, InplaceEditCharFormat(AProps));
+  };
+  for (const platform::FormattedTextRun& run : AText.Runs) {
+    const int32_t start = std::clamp(run.Start, at, static_cast<int32_t>(text.size()));
+    const int32_t end = std::clamp(run.Start + run.Length, start, static_cast<int32_t>(text.size()));
+    insert(at, start, ADefault);
+    insert(start, end, run.Properties);
+    at = end;
+  }
+  insert(at, static_cast<int32_t>(text.size()), ADefault);
+  FSettingText = false;
+  moveCursor(QTextCursor::End);
+  // Typing at the end takes the look of the last character, or the default in an empty cell.
+  if (text.isEmpty()) setCurrentCharFormat(InplaceEditCharFormat(ADefault));
+}
+
+bool TdxSpreadSheetInplaceEdit::EditorFormattedText(platform::FormattedText& AText) const {
+  if (!FRich) return false;
+  AText = {};
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (block != document()->begin()) {
+      AText.Runs.push_back(
+          {static_cast<int32_t>(AText.Text.size()), 1, InplaceEditPropsOf(block.charFormat(), FDefault)});
+      AText.Text += u'\n';
+    }
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      // The editor's own line separators (Alt+Enter may make them) are line breaks too.
+      QString part = fragment.text();
+      part.replace(QChar::LineSeparator, u'\n');
+      AText.Runs.push_back({static_cast<int32_t>(AText.Text.size()), static_cast<int32_t>(part.size()),
+                            InplaceEditPropsOf(fragment.charFormat(), FDefault)});
+      AText.Text += part.toStdU16String();
+    }
+  }
+  AText.Normalize(FDefault);
+  return true;
+}
+
+InplaceEditProps TdxSpreadSheetInplaceEdit::SelectionProperties() const {
+  const QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return InplaceEditPropsOf(currentCharFormat(), FDefault);
+  // The format a cursor reports is the one before its position: one past the selection's start.
+  QTextCursor first(document());
+  first.setPosition(cursor.selectionStart() + 1);
+  return InplaceEditPropsOf(first.charFormat(), FDefault);
+}
+
+void TdxSpreadSheetInplaceEdit::ChangeSelectionProperties(
+    const std::function<void(InplaceEditProps&)>& AChange) {
+  if (!FRich) return;
+  QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) {
+    InplaceEditProps props = InplaceEditPropsOf(currentCharFormat(), FDefault);
+    AChange(props);
+    setCurrentCharFormat(InplaceEditCharFormat(props));
+    return;
+  }
+  const int from = cursor.selectionStart();
+  const int to = cursor.selectionEnd();
+  // Each character run of the selection keeps what the change leaves alone.
+  std::vector<std::pair<std::pair<int, int>, InplaceEditProps>> parts;
+  for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+       block = block.next()) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const int start = std::max(from, fragment.position());
+      const int end = std::min(to, fragment.position() + fragment.length());
+      if (end <= start) continue;
+      InplaceEditProps props = InplaceEditPropsOf(fragment.charFormat(), FDefault);
+      AChange(props);
+      parts.push_back({{start, end}, props});
+    }
+  }
+  cursor.beginEditBlock();
+  for (const auto& [range, props] : parts) {
+    QTextCursor part(document());
+    part.setPosition(range.first);
+    part.setPosition(range.second, QTextCursor::KeepAnchor);
+    part.setCharFormat(InplaceEditCharFormat(props));
+  }
+  cursor.endEditBlock();
+  TextChanged();
 }
 
 void TdxSpreadSheetInplaceEdit::setCursorPosition(int APosition) {
@@ -139,6 +315,10 @@ String TdxSpreadSheetInplaceEdit::EditorText() const { return toPlainText().toSt
 
 void TdxSpreadSheetInplaceEdit::SetEditorText(const String& AText) {
   FSettingText = true;
+  FRich = false;
+  // No look of an earlier rich edit stays behind in plain text.
+  clear();
+  setCurrentCharFormat(QTextCharFormat());
   setPlainText(QString::fromStdU16String(AText));
   FSettingText = false;
   moveCursor(QTextCursor::End);
@@ -167,7 +347,7 @@ bool TdxSpreadSheetInplaceEdit::event(QEvent* AEvent) {
       return true;
     }
   }
-  return QPlainTextEdit::event(AEvent);
+  return QTextEdit::event(AEvent);
 }
 
 void TdxSpreadSheetInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
@@ -188,9 +368,21 @@ void TdxSpreadSheetInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
     AEvent->accept();
     return;
   }
-  // Enter never reaches the text, nor do the shortcuts of formatting (no cell takes rich text
-  // here: the toggles have nothing to apply to).
   const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  // Ctrl+B, Ctrl+I and Ctrl+U toggle the look of the selected characters of rich text: on when the
+  // first of them lacks it, off otherwise.
+  if (ctrl && (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) == 0 && IsRichText() &&
+      !toPlainText().startsWith(u'=') && (key == Qt::Key_B || key == Qt::Key_I || key == Qt::Key_U)) {
+    const InplaceEditProps first = SelectionProperties();
+    ChangeSelectionProperties([&](InplaceEditProps& AProps) {
+      if (key == Qt::Key_B) AProps.Bold = !first.Bold;
+      if (key == Qt::Key_I) AProps.Italic = !first.Italic;
+      if (key == Qt::Key_U) AProps.Underline = !first.Underline;
+    });
+    AEvent->accept();
+    return;
+  }
+  // Enter never reaches the text, nor do the other shortcuts of formatting (they are the sheet's).
   if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
       (ctrl && ((key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_E || key == Qt::Key_J ||
                 key == Qt::Key_L || key == Qt::Key_R || key == Qt::Key_B || key == Qt::Key_I ||
@@ -204,11 +396,11 @@ void TdxSpreadSheetInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
     AEvent->accept();
     return;
   }
-  QPlainTextEdit::keyPressEvent(AEvent);
+  QTextEdit::keyPressEvent(AEvent);
 }
 
 void TdxSpreadSheetInplaceEdit::focusOutEvent(QFocusEvent* AEvent) {
-  QPlainTextEdit::focusOutEvent(AEvent);
+  QTextEdit::focusOutEvent(AEvent);
   // Another window or a menu taking the focus for a while leaves the edit open.
   if (AEvent->reason() == Qt::ActiveWindowFocusReason || AEvent->reason() == Qt::PopupFocusReason) return;
   QWidget* focus = QApplication::focusWidget();

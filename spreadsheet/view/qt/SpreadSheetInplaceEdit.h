@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <functional>
 #include <vector>
 
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
@@ -8,10 +9,13 @@
 class QListWidget;
 class TdxSpreadSheetWidget;
 
-// The editor over a cell: a frameless plain-text edit on the sheet's widget, one line unless
-// Alt+Enter breaks it. Keys go first to the list of names offered while a formula is typed, then
-// to the widget, which lets the editing controller commit, cancel or move; the rest edit the text.
-class TdxSpreadSheetInplaceEdit : public QPlainTextEdit, public IdxSpreadSheetInplaceEditor {
+// The editor over a cell: a frameless text edit on the sheet's widget, one line unless Alt+Enter
+// breaks it. Text that is no formula is edited as runs of character looks (the cell's runs, or the
+// cell's font), so that the font commands and Ctrl+B, Ctrl+I and Ctrl+U act on the selected
+// characters; a formula is plain text. Keys go first to the list of names offered while a formula
+// is typed, then to the widget, which lets the editing controller commit, cancel or move; the rest
+// edit the text.
+class TdxSpreadSheetInplaceEdit : public QTextEdit, public IdxSpreadSheetInplaceEditor {
  public:
   explicit TdxSpreadSheetInplaceEdit(TdxSpreadSheetWidget* AOwner);
 
@@ -21,6 +25,18 @@ class TdxSpreadSheetInplaceEdit : public QPlainTextEdit, public IdxSpreadSheetIn
   void HideEditor() override;
   int32_t CaretPosition() const override { return cursorPosition(); }
   void SetCaretPosition(int32_t APosition) override { setCursorPosition(APosition); }
+  void SetEditorFormattedText(const platform::FormattedText& AText,
+                              const platform::FormattedTextCharacterProperties& ADefault) override;
+  bool EditorFormattedText(platform::FormattedText& AText) const override;
+
+  // Opened with runs: the font commands act on the characters.
+  bool IsRichText() const { return FRich; }
+  // The look of the first selected character; without a selection, the look typing takes.
+  platform::FormattedTextCharacterProperties SelectionProperties() const;
+  // AChange applied to the look of each run of the selected characters (so that a size step
+  // works per run), or to the look typing takes when nothing is selected. Nothing in plain text.
+  void ChangeSelectionProperties(
+      const std::function<void(platform::FormattedTextCharacterProperties&)>& AChange);
 
   // The text and the caret as a line edit reports them (a line break is "\n").
   QString text() const { return toPlainText(); }
@@ -53,4 +69,6 @@ class TdxSpreadSheetInplaceEdit : public QPlainTextEdit, public IdxSpreadSheetIn
   String FSearchText;
   QString FDescription;
   bool FSettingText = false;
+  bool FRich = false;
+  platform::FormattedTextCharacterProperties FDefault;  // the look of text no run states
 };

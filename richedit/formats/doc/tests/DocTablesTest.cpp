@@ -2,11 +2,16 @@
 // definitions, what the writer puts in the text and the row ends, and tables read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Stream.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/formats/doc/DocCoreReader.h"
 #include "richedit/formats/doc/DocTableActions.h"
+#include "richedit/formats/doc/DocTableStyleParts.h"
 #include "richedit/formats/doc/DocTablesImporter.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
@@ -415,6 +420,61 @@ TEST_F(TdxDocDocumentTest, EveryWidthUnitAndAFloatingPositionComeBack) {
   EXPECT_EQ(DescribeFloatingTable(read), expected);
 }
 
+TEST_F(TdxDocDocumentTest, CellParagraphsOfAFloatingTableCarryItsAnchors) {
+  // Whether the cell paragraph "auto" (after "before\r") holds a table position, and its anchors.
+  auto anchors = [](const Bytes& AFile) {
+    const TdxDocumentModelUnitTwipsConverter converter;
+    platform::MemoryStream stream(AFile);
+    TdxDocCoreReader reader(stream, converter);
+    EXPECT_EQ(reader.ParagraphProperties(0)->TableInfo, nullptr);
+    const std::unique_ptr<TdxDocPropertyContainer> cell = reader.ParagraphProperties(8);
+    if (cell->TableInfo == nullptr || !cell->TableInfo->TableProperties.UseFloatingPosition)
+      return std::string("none");
+    const TdxTableFloatingPositionInfo& position = *cell->TableInfo->FloatingPosition;
+    return std::to_string(static_cast<int>(position.HorizontalAnchor())) + "/" +
+           std::to_string(static_cast<int>(position.VerticalAnchor()));
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TdxTableFloatingPosition&)> Change;
+    bool Carried;
+  };
+  const Case cases[] = {
+      {"centred on the margin, placed on the paragraph", [](TdxTableFloatingPosition&) {}, true},
+      {"absolute on both axes",
+       [](TdxTableFloatingPosition& APosition) {
+         APosition.SetHorizontalAlign(TdxHorizontalAlignMode::None);
+         APosition.SetTableHorizontalPosition(500);
+       },
+       false},
+      {"not floating",
+       [](TdxTableFloatingPosition& APosition) { APosition.SetTextWrapping(TdxTextWrapping::Never); }, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxDocumentModel source;
+    LoadRtf(source, kFloatingTable);
+    TdxTable& table = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
+    test.Change(*table.TableProperties()->FloatingPosition());
+    const std::optional<uint8_t> code = DocTableParagraphPositionCode(table);
+    EXPECT_EQ(code.has_value(), test.Carried);
+    const std::string expected =
+        test.Carried ? std::to_string(static_cast<int>(TdxHorizontalAnchorTypes::Margin)) + "/" +
+                           std::to_string(static_cast<int>(TdxVerticalAnchorTypes::Paragraph))
+                     : std::string("none");
+    const Bytes saved = SaveDoc(source);
+    EXPECT_EQ(anchors(saved), expected);
+    // The table itself comes back as it was; one that does not float keeps no position at all.
+    TdxDocumentModel read;
+    LoadDoc(read, saved);
+    const TdxTable& back = *static_cast<TdxPieceTable*>(read.MainPieceTable())->Tables()->GetTable(0);
+    if (table.TableProperties()->FloatingPosition()->TextWrapping() == TdxTextWrapping::Around)
+      EXPECT_EQ(DescribeFloatingTable(read), DescribeFloatingTable(source));
+    else
+      EXPECT_EQ(back.TableProperties()->FloatingPosition()->TextWrapping(), TdxTextWrapping::Never);
+  }
+}
+
 TEST_F(TdxDocDocumentTest, AHeaderEndingInATableComesBackWithItsTable) {
   TdxDocumentModel source;
   LoadRtf(source,
@@ -430,6 +490,153 @@ TEST_F(TdxDocDocumentTest, AHeaderEndingInATableComesBackWithItsTable) {
   ASSERT_EQ(story.Tables()->Count(), 1);
   EXPECT_EQ(story.Tables()->GetTable(0)->FirstRow()->Cells()->Count(), 2);
   EXPECT_EQ(PieceTableText(story), PieceTableText(header(source)));
+  // Our own header writes the paragraph after its table, so that paragraph stays as it was.
+  EXPECT_FALSE(story.Runs()->Last()->Hidden());
+  EXPECT_EQ(story.Runs()->Last()->DoubleFontSize(), header(source).Runs()->Last()->DoubleFontSize());
+
+  // A header whose story ends at the table's last row mark, as other writers store one: the
+  // paragraph the model needs after the table is hidden at 1 pt, so the header looks as it did.
+  Streams streams = ReadStreams(SaveDoc(source));
+  Bytes& table = streams.count(u"1Table") != 0 ? streams[u"1Table"] : streams[u"0Table"];
+  // Story 7 is the odd header; its end is where story 8 (the even footer) starts.
+  const size_t oddHeaderEnd = Get32(streams[u"WordDocument"], 0x00F2) + 8 * 4;
+  Put32(table, oddHeaderEnd, Get32(table, oddHeaderEnd) - 1);
+  TdxDocumentModel shortened;
+  LoadDoc(shortened, PackStreams(streams));
+  TdxPieceTable& ending = header(shortened);
+  ASSERT_EQ(ending.Tables()->Count(), 1);
+  EXPECT_EQ(ending.Tables()->GetTable(0)->FirstRow()->Cells()->Count(), 2);
+  EXPECT_EQ(PieceTableText(ending), PieceTableText(header(source)));
+  EXPECT_TRUE(ending.Runs()->Last()->Hidden());
+  EXPECT_EQ(ending.Runs()->Last()->DoubleFontSize(), 2);
+  // Only the last run: the cells keep their text visible.
+  EXPECT_FALSE(ending.Runs()->First()->Hidden());
+  EXPECT_FALSE(shortened.MainPieceTable()->Runs()->Last()->Hidden());
 }
 
 }  // namespace
+
+TEST_F(TdxDocDocumentTest, TableStylesKeepTheirRowCellAndConditionalParts) {
+  using TdxPart = TdxRichEditConditionalTableStyleFormattingType;
+  TdxDocumentModel source;
+  LoadRtf(source, "{\\rtf1\\ansi\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard\\par}");
+  auto* style = new TdxTableStyle(&source, u"Banded Ledger");
+  source.TableStyles()->AddNewStyle(style);
+  style->TableRowProperties()->Height()->SetType(TdxHeightUnitType::Exact);
+  style->TableRowProperties()->Height()->SetValue(400);
+  TdxTableCellProperties& cell = *style->TableCellProperties();
+  cell.SetBackgroundColor(0xFF0A141E);
+  cell.SetVerticalAlignment(TdxVerticalAlignment::Center);
+  cell.CellMargins()->Top()->SetType(TdxWidthUnitType::ModelUnits);
+  cell.CellMargins()->Top()->SetValue(45);
+  cell.Borders()->LeftBorder()->SetStyle(TdxBorderLineStyle::Dotted);
+  cell.Borders()->LeftBorder()->SetWidth(15);
+  TdxTableConditionalStyleProperties& conditions = *style->ConditionalStyleProperties();
+  conditions.AddStyle(std::make_unique<TdxTableConditionalStyle>(style, TdxPart::FirstRow));
+  TdxTableConditionalStyle& firstRow = *conditions.GetItem(TdxPart::FirstRow);
+  firstRow.CharacterProperties()->SetFontBold(true);
+  firstRow.TableCellProperties()->SetBackgroundColor(0xFFC80000);
+  firstRow.TableProperties()->Borders()->BottomBorder()->SetStyle(TdxBorderLineStyle::Double);
+  firstRow.TableProperties()->Borders()->BottomBorder()->SetWidth(30);
+  firstRow.TableRowProperties()->Height()->SetType(TdxHeightUnitType::Minimum);
+  firstRow.TableRowProperties()->Height()->SetValue(600);
+  conditions.AddStyle(std::make_unique<TdxTableConditionalStyle>(style, TdxPart::OddRowBanding));
+  TdxTableConditionalStyle& banding = *conditions.GetItem(TdxPart::OddRowBanding);
+  banding.ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Right);
+  banding.ParagraphProperties()->SetSpacingAfter(80);
+  conditions.AddStyle(std::make_unique<TdxTableConditionalStyle>(style, TdxPart::BottomRightCell));
+  conditions.GetItem(TdxPart::BottomRightCell)
+      ->TableCellProperties()
+      ->SetVerticalAlignment(TdxVerticalAlignment::Bottom);
+  conditions.GetItem(TdxPart::BottomRightCell)->CharacterProperties()->SetFontItalic(true);
+  TdxTable& used = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
+  used.SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Banded Ledger"));
+
+  auto describe = [](TdxDocumentModel& AModel) {
+    const auto* found = static_cast<TdxTableStyle*>(AModel.TableStyles()->GetStyleByName(u"Banded Ledger"));
+    if (found == nullptr) return std::string("none");
+    auto cellText = [](const TdxTableCellProperties* ACell) {
+      if (ACell == nullptr) return std::string("-");
+      std::string text = std::to_string(ACell->UseBackgroundColor() ? ACell->BackgroundColor() : 0) + "/";
+      text +=
+          ACell->UseVerticalAlignment() ? std::to_string(static_cast<int>(ACell->VerticalAlignment())) : "-";
+      text += "/" + (ACell->UseTopMargin() ? std::to_string(ACell->CellMargins()->Top()->Value()) : "-");
+      const TdxTableCellBorders& borders = *ACell->Borders();
+      text +=
+          "/" + (borders.UseLeftBorder() ? std::to_string(static_cast<int>(borders.LeftBorder()->Style())) +
+                                               ":" + std::to_string(borders.LeftBorder()->Width())
+                                         : std::string("-"));
+      return text;
+    };
+    auto rowText = [](const TdxTableRowProperties* ARow) {
+      if (ARow == nullptr || !ARow->UseHeight()) return std::string("-");
+      return std::to_string(static_cast<int>(ARow->Height()->Type())) + ":" +
+             std::to_string(ARow->Height()->Value());
+    };
+    std::string text =
+        rowText(found->PeekTableRowProperties()) + " " + cellText(found->PeekTableCellProperties());
+    const TdxTableConditionalStyleProperties* parts = found->PeekConditionalStyleProperties();
+    for (int32_t t = 0; parts != nullptr && t < TdxTableConditionalStyleProperties::TypeCount; ++t) {
+      const TdxTableConditionalStyle* part = parts->GetItem(static_cast<TdxPart>(t));
+      if (part == nullptr) continue;
+      text += " | " + std::to_string(t) + ": " + rowText(part->PeekTableRowProperties()) + " " +
+              cellText(part->PeekTableCellProperties());
+      if (const TdxTableProperties* table = part->PeekTableProperties();
+          table != nullptr && table->UseValue() != 0)
+        text += " table " + std::to_string(static_cast<int>(table->Borders()->BottomBorder()->Style())) +
+                ":" + std::to_string(table->Borders()->BottomBorder()->Width());
+      if (const TdxCharacterProperties* characters = part->PeekCharacterProperties())
+        text += " chars " + std::to_string(characters->FontBold()) + std::to_string(characters->FontItalic());
+      if (const TdxParagraphProperties* paragraphs = part->PeekParagraphProperties())
+        text += " para " + std::to_string(static_cast<int>(paragraphs->Alignment())) + ":" +
+                std::to_string(paragraphs->SpacingAfter());
+    }
+    return text;
+  };
+  const std::string expected = describe(source);
+  // Every part the style was given shows in the description, so the comparison below sees them all.
+  ASSERT_NE(expected.find("table "), std::string::npos) << expected;
+  ASSERT_NE(expected.find("para "), std::string::npos) << expected;
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '|'), 3) << expected;
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  EXPECT_EQ(describe(read), expected);
+}
+
+TEST(TdxDocTableStylePartsTest, ConditionalGroupsReadOnlyWhatTheyHold) {
+  namespace parts = DocTableStyleParts;
+  const TdxDocumentModelUnitTwipsConverter converter;
+  const TdxDocCommandFactory factory(converter);
+  const std::vector<uint8_t> inner{0x35, 0x08, 0x01};  // bold on
+  std::vector<uint8_t> group;
+  ASSERT_TRUE(parts::AppendCondition(group, parts::CharacterConditionOpcode, 0x0001, inner));
+  // An unknown code, a nested condition inside a part and a too-short operand.
+  ASSERT_TRUE(parts::AppendCondition(group, parts::CharacterConditionOpcode, 0x7777, inner));
+  std::vector<uint8_t> nested;
+  ASSERT_TRUE(parts::AppendCondition(nested, parts::CharacterConditionOpcode, 0x0002, inner));
+  ASSERT_TRUE(parts::AppendCondition(group, parts::CharacterConditionOpcode, 0x0040, nested));
+  group.insert(group.end(), {0x85, 0xCA, 0x01, 0x02});
+  // A part too large for the 8-bit size and an empty part are not written.
+  EXPECT_FALSE(
+      parts::AppendCondition(group, parts::TableConditionOpcode, 0x0001, std::vector<uint8_t>(254, 0)));
+  EXPECT_FALSE(parts::AppendCondition(group, parts::TableConditionOpcode, 0x0001, {}));
+  const std::vector<parts::TdxConditionGroup> read =
+      parts::ConditionGroups(group, parts::CharacterConditionOpcode, factory);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0].Code, 0x0001);
+  EXPECT_EQ(read[0].Group, inner);
+  EXPECT_FALSE(parts::ConditionType(read[1].Code).has_value());
+  EXPECT_EQ(read[2].Code, 0x0040);
+  EXPECT_EQ(read[2].Group, nested);
+  EXPECT_TRUE(parts::ConditionGroups(group, parts::TableConditionOpcode, factory).empty());
+  for (int32_t t = 0; t < TdxTableConditionalStyleProperties::TypeCount; ++t) {
+    const auto type = static_cast<TdxRichEditConditionalTableStyleFormattingType>(t);
+    const std::optional<uint16_t> code = parts::ConditionCode(type);
+    if (type == TdxRichEditConditionalTableStyleFormattingType::WholeTable) {
+      EXPECT_FALSE(code.has_value());
+    } else {
+      ASSERT_TRUE(code.has_value()) << t;
+      EXPECT_EQ(parts::ConditionType(*code), type);
+    }
+  }
+}

@@ -45,6 +45,101 @@ void ExpectPictureAndComment(TdxSpreadSheet& ABook, int32_t AWidthSlack = 1) {
   EXPECT_EQ(platform::ToUtf8(comment->Text()), "A note");
 }
 
+// The font a text box shows at a character: the last run starting at or before it, or the box's.
+const TdxSpreadSheetFontHandle& FontAt(const TdxSpreadSheetCustomTextBox& ABox, int32_t AIndex) {
+  const TdxSpreadSheetFontHandle* font = ABox.Font().Handle();
+  if (const auto* rich = dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(ABox.Text()))
+    for (int32_t i = 0; i < rich->Runs().Count(); ++i) {
+      const TdxSpreadSheetFormattedSharedStringRun& run = rich->Runs().Items(i);
+      if (run.StartIndex() - 1 <= AIndex)
+        font = run.FontHandle() != nullptr ? run.FontHandle() : ABox.Font().Handle();
+    }
+  return *font;
+}
+
+// "Rich text box": bold serif, then "text" in a mono face, then bold serif again. Only what a
+// character shows is compared, so a program that splits or joins runs differently still passes.
+void ExpectRichTextBox(TdxSpreadSheet& ABook) {
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+  ASSERT_NE(view, nullptr);
+  TdxSpreadSheetTextBoxContainer* box = nullptr;
+  for (int32_t i = 0; i < view->Containers().Count(); ++i)
+    if (auto* found = dynamic_cast<TdxSpreadSheetTextBoxContainer*>(view->Containers().Items(i))) box = found;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(platform::ToUtf8(box->TextBox().TextAsString()), "Rich text box");
+  for (int32_t at : {0, 4, 10, 12}) {
+    SCOPED_TRACE("character " + std::to_string(at));
+    const TdxSpreadSheetFontHandle& font = FontAt(box->TextBox(), at);
+    EXPECT_EQ(platform::ToUtf8(font.Name), "DejaVu Serif");
+    EXPECT_EQ(font.Size, 14);
+    EXPECT_TRUE(font.Style.Contains(TFontStyle::fsBold));
+  }
+  for (int32_t at : {5, 8}) {
+    SCOPED_TRACE("character " + std::to_string(at));
+    const TdxSpreadSheetFontHandle& font = FontAt(box->TextBox(), at);
+    EXPECT_EQ(platform::ToUtf8(font.Name), "DejaVu Sans Mono");
+    EXPECT_EQ(font.Size, 10);
+    EXPECT_FALSE(font.Style.Contains(TFontStyle::fsBold));
+    EXPECT_TRUE(font.Style.Contains(TFontStyle::fsItalic));
+  }
+}
+
+TEST(TdxSpreadSheetObjectsInterop, ARichTextBoxKeepsItsFontsThroughLibreOffice) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterXLSFormats();
+  TScratch scratch("textbox-interop");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  auto* box = view->Containers().Add<TdxSpreadSheetTextBoxContainer>();
+  AnchorTwoCell(*box, view, 1, 1, {0, 0}, 6, 5, {0, 0});
+  box->TextBox().Font().SetName(u"DejaVu Serif");
+  box->TextBox().Font().SetSize(14);
+  box->TextBox().Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+  TdxSpreadSheetFonts& fonts = book.CellStyles().Fonts();
+  TdxSpreadSheetFontHandle* mono = fonts.CreateFont();
+  mono->Assign(*fonts.DefaultFont());
+  mono->Name = u"DejaVu Sans Mono";
+  mono->Size = 10;
+  mono->Style = {};
+  mono->Style.Include(TFontStyle::fsItalic);
+  mono->CalculateHash();
+  mono = fonts.AddFont(mono);
+  TdxSpreadSheetFormattedSharedString* rich =
+      TdxSpreadSheetFormattedSharedString::CreateObject(u"Rich text box");
+  rich->Runs().Add(6, mono);
+  rich->Runs().Add(10, box->TextBox().Font().Handle());
+  rich->CalculateHash();
+  TdxSpreadSheetSharedString* text = book.StringTable().Add(rich);
+  text->AddRef();
+  box->TextBox().SetText(text);
+  text->Release();
+  ExpectRichTextBox(book);
+
+  for (const std::string ours : {"ours.xlsx", "ours.xls"}) {
+    const fs::path saved = SaveOurs(scratch, book, ours);
+    {
+      SCOPED_TRACE(ours + " read back here");
+      TdxSpreadSheet copy;
+      copy.LoadFromFile(platform::FromUtf8(saved.string()));
+      ExpectRichTextBox(copy);
+    }
+    for (const std::string theirs : {"xlsx", "xls"}) {
+      SCOPED_TRACE(ours + " through " + theirs);
+      TdxSpreadSheet copy;
+      const fs::path folder = scratch.Folder / ("theirs-" + theirs);
+      ASSERT_TRUE(Convert(scratch, saved, theirs, folder));
+      copy.LoadFromFile(platform::FromUtf8((folder / (saved.stem().string() + "." + theirs)).string()));
+      ExpectRichTextBox(copy);
+      TdxSpreadSheet again;
+      const fs::path resaved = SaveOurs(scratch, copy, "again" + saved.extension().string());
+      again.LoadFromFile(platform::FromUtf8(resaved.string()));
+      ExpectRichTextBox(again);
+    }
+  }
+}
+
 TEST(TdxSpreadSheetObjectsInterop, APictureAndACommentGoThroughLibreOfficeAndBack) {
   if (!HaveOfficeCalc())
     GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";

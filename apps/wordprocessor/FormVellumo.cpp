@@ -1,0 +1,737 @@
+#include "apps/wordprocessor/FormVellumo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+#include "apps/common/AboutPage.h"
+#include "apps/common/AppCommonTexts.h"
+#include "apps/common/AppFolders.h"
+#include "apps/common/RecentDocumentController.h"
+#include "apps/common/SplashScreen.h"
+#include "apps/common/UpdateOfferDialog.h"
+#include "apps/common/Updater.h"
+#include "apps/wordprocessor/AutoSave.h"
+#include "apps/wordprocessor/FormRecovery.h"
+#include "apps/wordprocessor/VellumoStartup.h"
+#include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Stream.h"
+#include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonGallery.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/document/ContentTypeBase.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+// The word processor's product number for the update check.
+constexpr int32_t kVellumoProductNumber = 65;
+// The auto-save timer's interval unless VConfig.ini says otherwise.
+constexpr int kAutoSaveIntervalMs = 100000;
+// The zoom slider's range in percent; the control's largest zoom in the window is 500 %.
+constexpr int kMinZoomPercent = 10;
+constexpr int kMaxZoomPercent = 500;
+
+QString VellumoText(const platform::ResourceString& AText) {
+  return dxToQString(platform::GetResourceString(AText));
+}
+
+QString LoadErrorText(const std::exception& AError) {
+  if (const auto* error = dynamic_cast<const platform::Exception*>(&AError))
+    return dxToQString(error->Message());
+  return QString::fromLocal8Bit(AError.what());
+}
+
+// A command of the window itself: its texts are the window's.
+class TVellumoAction : public TdxBasicAction {
+ public:
+  TVellumoAction(const platform::ResourceString& ACaption, const platform::ResourceString* AHint,
+                 const char16_t* AImageName = u"") {
+    FDefaultCaptionResString = &ACaption;
+    FDefaultHintResString = AHint != nullptr ? AHint : &ACaption;
+    FDefaultImageNameInIconLibrary = AImageName;
+  }
+};
+
+}  // namespace
+
+TFormVellumo::TFormVellumo(const String& ARecoverFolder)
+    : FRecentDocumentsController(std::make_unique<TdxRibbonRecentDocumentsController>()),
+      FActionList(std::make_unique<TdxActionList>()) {
+  RegisterVellumoTexts();
+  dxRegisterAppCommonTexts();
+  setWindowTitle(VellumoText(sVellumoProductName));
+  OnAsk = [this](const QString& AText, const QString& ACaption) {
+    QMessageBox box(QMessageBox::Question, ACaption, AText,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+  };
+  OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) {
+    QMessageBox box(AIcon, VellumoText(sVellumoProductName), AText, QMessageBox::Ok,
+                    isVisible() ? this : nullptr);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+  };
+  OnChooseFile = [this](bool ASave, const QString& AInitialFolder) {
+    const QString filter = VellumoText(sVellumoFileFilter);
+    if (!ASave) return QFileDialog::getOpenFileName(this, QString(), AInitialFolder, filter);
+    QFileDialog dialog(this, QString(), AInitialFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("docx"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+  };
+
+  // The spell checker's dictionaries: loaded by the spelling support once it hooks in.
+  if (const auto& loadDictionaries = dxVellumoLoadDictionariesHook()) {
+    const String folder = dxVellumoDictionaryFolder(dxFromQString(QCoreApplication::applicationDirPath()));
+    loadDictionaries(
+        std::vector<TVellumoDictionary>(std::begin(kVellumoDictionaries), std::end(kVellumoDictionaries)),
+        folder);
+  }
+  // Folders first: the recent lists, the settings and the backups live there.
+  fConfigFolder = dxAppConfigFolder();
+  String recoverFolder = ARecoverFolder;
+  if (recoverFolder.empty()) {
+    const String data = dxAppDataFolder();
+    if (!data.empty()) recoverFolder = data + u"/Recovery";
+  }
+  FAutoSave = std::make_unique<TAutoSaveThread>(recoverFolder);
+  FAutoSave->OnTakeImage = [this] { return TakeDocumentImage(); };
+
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FRichEdit = new TdxRichEditControl(client);
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model != nullptr)
+    TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetDefaultFormat(
+        TdxRichEditDocumentFormat::OpenXml);
+  CreateActions();
+  FRibbon = new TdxRibbon([this](TdxBasicAction& AAction) { RunAction(AAction); }, client);
+  layout->addWidget(FRibbon);
+  layout->addWidget(FRichEdit, 1);
+  setCentralWidget(client);
+  CreateRibbon();
+  CreateBackstageView();
+  CreateStatusBar();
+  setMinimumSize(640, 480);
+  resize(1024, 720);
+  FRecovery = new TFormRecovery(*FAutoSave, this);
+
+  FUpdater = std::make_unique<TUpdater>(
+      kVellumoProductNumber, ConfigFile(),
+      dxParseVersionText(dxFromQString(QApplication::applicationVersion())).value_or(0));
+  FUpdater->OnAskToConnect = [this](const String& AHost) {
+    return OnAsk(dxToQString(platform::Format(platform::GetResourceString(sdxUpdateAskToConnect), {AHost})),
+                 VellumoText(sVellumoProductName)) == QMessageBox::Yes;
+  };
+  FUpdater->OnShowOffer = [this](const TdxUpdateInfo& AInfo, const String&, bool& ASkip) {
+    TdxUpdateOfferDialog dialog(AInfo, this);
+    const bool download = dialog.exec() == QDialog::Accepted;
+    ASkip = dialog.SkipVersion().isChecked();
+    return download;
+  };
+  FUpdater->OnMessage = [this](const String& AText, bool AError) {
+    Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::NoIcon);
+  };
+  FUpdater->OnOpenDownloadPage = [](const String& AUrl) { OpenUrlInShell(dxToQString(AUrl)); };
+
+  FRecentDocumentsController->SetMaxCount(19);
+  if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
+  FillRecentGalleries();
+  const auto recentToken = FRecentDocumentsController->OnChanged.Subscribe(
+      [this](TdxRibbonRecentDocumentsController&) { FillRecentGalleries(); });
+  FSubscriptions.push_back(
+      [this, recentToken] { FRecentDocumentsController->OnChanged.Unsubscribe(recentToken); });
+
+  FAutoSaveTimer = new QTimer(this);
+  FAutoSaveTimer->setInterval(kAutoSaveIntervalMs);
+  connect(FAutoSaveTimer, &QTimer::timeout, this, [this] {
+    FlushChangeCount();
+    FAutoSave->Run();
+  });
+  LoadConfig();
+  FAutoSaveTimer->start();
+
+  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
+    const auto content = inner->ContentChanged.Subscribe([this](const TdxDocumentContentChangedEventArgs&) {
+      // A new or loaded document reports its content too, possibly later: only what leaves the
+      // document modified is an edit.
+      if (!FLoading && Modified()) CountChange();
+    });
+    const auto modified = inner->ModifiedChanged.Subscribe([this] {
+      TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, Modified());
+      UpdateActions();
+    });
+    const auto view = inner->OnActiveViewChanged.Subscribe([this] {
+      WatchActiveViewZoom();
+      SyncZoomTrackBar();
+    });
+    FSubscriptions.push_back([this, inner, content, modified, view] {
+      inner->ContentChanged.Unsubscribe(content);
+      inner->ModifiedChanged.Unsubscribe(modified);
+      inner->OnActiveViewChanged.Unsubscribe(view);
+      if (FZoomView != nullptr) FZoomView->OnZoomChanged.Unsubscribe(FZoomToken);
+      FZoomView = nullptr;
+    });
+    WatchActiveViewZoom();
+  }
+  // What no event reports (the selection's commands, the clipboard) is caught by an idle refresh.
+  FActionUpdateTimer = new QTimer(this);
+  FActionUpdateTimer->setInterval(250);
+  connect(FActionUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+  FActionUpdateTimer->start();
+
+  FAboutBrowser->ShowPage({VellumoText(sVellumoProductName), VellumoText(sVellumoAboutDescription),
+                           VellumoText(sVellumoAboutTerms), QString(), QString()});
+  SetDocumentName(VellumoText(sVellumoNewDocument));
+  SyncZoomTrackBar();
+}
+
+TFormVellumo::~TFormVellumo() {
+  for (const auto& unsubscribe : FSubscriptions) unsubscribe();
+  FSubscriptions.clear();
+  if (!fConfigFolder.empty()) {
+    FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
+    SaveConfig();
+  }
+  // The worker stops before the control that gives it its images goes.
+  FAutoSave.reset();
+  delete centralWidget();
+  FRichEdit = nullptr;
+}
+
+void TFormVellumo::CreateActions() {
+  TdxActionList& list = *FActionList;
+  FNewAction = &list.Add<TVellumoAction>(sVellumoActionNew, nullptr, u"Actions\\New.png");
+  FNewAction->OnExecute = [this](TdxBasicAction&) { NewDocument(); };
+  FOpenAction = &list.Add<TVellumoAction>(sVellumoActionOpen, nullptr, u"Actions\\Open.png");
+  FOpenAction->OnExecute = [this](TdxBasicAction&) { OpenDocumentWithDialog(); };
+  FSaveAction = &list.Add<TVellumoAction>(sVellumoActionSave, &sVellumoActionSaveHint, u"Save\\Save.png");
+  FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
+  FSaveAsAction = &list.Add<TVellumoAction>(sVellumoActionSaveAs, nullptr, u"Save\\SaveAs.png");
+  FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
+  // The formatting dialogs arrive with their own issue: until then their launchers are hidden.
+  FFontAction = &list.Add<TVellumoAction>(sVellumoActionFont, nullptr);
+  FParagraphAction = &list.Add<TVellumoAction>(sVellumoActionParagraph, nullptr);
+  FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr);
+  for (TdxBasicAction* launcher : {FFontAction, FParagraphAction, FPageSetupAction})
+    launcher->SetVisible(false);
+  FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
+  FRecoverAction->OnExecute = [this](TdxBasicAction&) { FRecovery->Offer(true); };
+  TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);
+  exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
+
+  // The file commands' shortcuts reach the window wherever the focus is.
+  auto shortcut = [this](const QKeySequence& AKeys, TdxBasicAction& AAction) {
+    auto* keys = new QShortcut(AKeys, this);
+    keys->setContext(Qt::WindowShortcut);
+    connect(keys, &QShortcut::activated, this, [this, &AAction] { RunAction(AAction); });
+  };
+  shortcut(QKeySequence::New, *FNewAction);
+  shortcut(QKeySequence::Open, *FOpenAction);
+  shortcut(QKeySequence::Save, *FSaveAction);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), exitAction);
+}
+
+void TFormVellumo::CreateBackstageView() {
+  FBackstageView =
+      new TdxRibbonBackstageView([this](TdxBasicAction& AAction) { RunAction(AAction); }, centralWidget());
+  TdxRibbonBackstageView& backstage = *FBackstageView;
+  backstage.AddButton(*FNewAction);
+  backstage.AddButton(*FSaveAction);
+  QWidget& open = backstage.AddTab(VellumoText(sVellumoBackstageOpen));
+  QWidget& saveAs = backstage.AddTab(VellumoText(sVellumoBackstageSaveAs));
+  QWidget& about = backstage.AddTab(VellumoText(sVellumoBackstageAbout));
+  // Printing arrives with its own commands; until then its buttons are there but off.
+  for (const platform::ResourceString* caption :
+       {&sVellumoBackstagePrint, &sVellumoBackstagePrintPreview, &sVellumoBackstagePageSetup})
+    backstage.AddPlainButton(VellumoText(*caption), false, nullptr);
+  backstage.AddButton(*FRecoverAction).setToolTip(VellumoText(sVellumoActionRecoverHint));
+  backstage.AddGroupBreak();
+  backstage.AddPlainButton(VellumoText(sVellumoActionExit), true, [this] {
+    FBackstageView->HideView();
+    close();
+  });
+
+  FLocationsPanel = new QWidget(&open);
+  auto* panel = new QHBoxLayout(FLocationsPanel);
+  panel->setContentsMargins(0, 0, 0, 0);
+  FLocationsGallery = new TdxRibbonGalleryGroup(FLocationsPanel);
+  FLocationsGallery->SetItems(
+      {{platform::GetResourceString(sVellumoLocationRecent), String(), String(), true},
+       {platform::GetResourceString(sVellumoLocationComputer), String(), String(), false}});
+  FLocationsGallery->setMaximumWidth(200);
+  panel->addWidget(FLocationsGallery);
+  FRecentDocumentsPane = new QWidget(FLocationsPanel);
+  auto* documents = new QVBoxLayout(FRecentDocumentsPane);
+  documents->addWidget(new QLabel(VellumoText(sVellumoRecentDocumentsPane), FRecentDocumentsPane));
+  FRecentDocumentsGallery = new TdxRibbonGalleryGroup(FRecentDocumentsPane);
+  documents->addWidget(FRecentDocumentsGallery);
+  panel->addWidget(FRecentDocumentsPane, 1);
+  FRecentFoldersPane = new QWidget(FLocationsPanel);
+  auto* folders = new QVBoxLayout(FRecentFoldersPane);
+  folders->addWidget(new QLabel(VellumoText(sVellumoRecentFoldersPane), FRecentFoldersPane));
+  FRecentFoldersGallery = new TdxRibbonGalleryGroup(FRecentFoldersPane);
+  folders->addWidget(FRecentFoldersGallery);
+  auto* browse = new QPushButton(VellumoText(sVellumoBrowse), FRecentFoldersPane);
+  folders->addWidget(browse);
+  panel->addWidget(FRecentFoldersPane, 1);
+  FRecentFoldersPane->setVisible(false);
+  for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
+  open.layout()->addWidget(FLocationsPanel);
+
+  FLocationsGallery->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
+    if (!fPrepared) return;
+    FLocationsGallery->SetCheckedIndex(AIndex);
+    FRecentDocumentsPane->setVisible(AIndex == 0);
+    FRecentFoldersPane->setVisible(AIndex == 1);
+  };
+  FRecentDocumentsGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+    if (!fPrepared) return;
+    OpenRecentDocument(AItem.Hint);
+    FBackstageView->HideView();
+  };
+  FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+    if (!fPrepared) return;
+    const bool ran =
+        FBackstageView->ActiveTab() == 1 ? SaveDocumentAs() : OpenDocumentWithDialog(dxToQString(AItem.Hint));
+    if (ran) FBackstageView->HideView();
+  };
+  connect(browse, &QPushButton::clicked, this, [this] {
+    const bool ran = FBackstageView->ActiveTab() == 1 ? SaveDocumentAs() : OpenDocumentWithDialog();
+    if (ran) FBackstageView->HideView();
+  });
+  backstage.OnPopup = [this] { ArrangeBackstageTab(); };
+  backstage.OnTabChanged = [this] { ArrangeBackstageTab(); };
+
+  auto* aboutLayout = new QVBoxLayout(&about);
+  FAboutBrowser = new TdxAboutBrowser(&about);
+  FAboutBrowser->OnUpdateCheck = [this] { FUpdater->StartManual(); };
+  aboutLayout->addWidget(FAboutBrowser);
+}
+
+void TFormVellumo::ArrangeBackstageTab() {
+  const int tab = FBackstageView->ActiveTab();
+  if (tab != 0 && tab != 1) return;
+  const bool openTab = tab == 0;
+  // The recent documents are a place to open from, never to save to.
+  FLocationsGallery->item(0)->setHidden(!openTab);
+  if (openTab && FLocationsGallery->CheckedIndex() != 1)
+    FLocationsGallery->SetCheckedIndex(0);
+  else
+    FLocationsGallery->SetCheckedIndex(1);
+  const int checked = FLocationsGallery->CheckedIndex();
+  FRecentDocumentsPane->setVisible(checked == 0);
+  FRecentFoldersPane->setVisible(checked == 1);
+  QWidget& page = FBackstageView->TabPage(tab);
+  if (FLocationsPanel->parentWidget() != &page) {
+    FLocationsPanel->setParent(&page);
+    page.layout()->addWidget(FLocationsPanel);
+    FLocationsPanel->show();
+  }
+}
+
+void TFormVellumo::CreateStatusBar() {
+  FStatusBar = new TdxRibbonStatusBar(this);
+  setStatusBar(FStatusBar);
+  FModifiedPanel = &FStatusBar->AddStateIndicatorPanel();
+  FStatusBar->AddToolbarPanel(*new QWidget(FStatusBar), true);
+  auto* zoom = new QWidget(FStatusBar);
+  auto* zoomLayout = new QHBoxLayout(zoom);
+  zoomLayout->setContentsMargins(0, 0, 0, 0);
+  FZoomCaption = new QLabel(VellumoText(sVellumoZoomCaption), zoom);
+  FZoomCaption->setMinimumWidth(48);
+  FZoomTrackBar = new QSlider(Qt::Horizontal, zoom);
+  FZoomTrackBar->setRange(kMinZoomPercent, kMaxZoomPercent);
+  FZoomTrackBar->setValue(100);
+  FZoomTrackBar->setFixedWidth(140);
+  zoomLayout->addWidget(FZoomCaption);
+  zoomLayout->addWidget(FZoomTrackBar);
+  FStatusBar->AddToolbarPanel(*zoom, false);
+  FKeyboardStatePanel = &FStatusBar->AddKeyboardStatePanel();
+  connect(FZoomTrackBar, &QSlider::valueChanged, this, [this](int APosition) {
+    FZoomCaption->setText(QString::asprintf("%3d %%", APosition));
+    SetZoom(static_cast<float>(APosition) / 100.0f);
+  });
+}
+
+void TFormVellumo::SyncZoomTrackBar() {
+  TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr;
+  if (view == nullptr) return;
+  if (Zoom() > 5.0f) {
+    // Raises the zoom event again, which lands here with 500 %.
+    SetZoom(5.0f);
+    return;
+  }
+  const int position = static_cast<int>(std::lround(Zoom() * 100.0f));
+  const QSignalBlocker blocker(FZoomTrackBar);
+  FZoomTrackBar->setValue(position);
+  FZoomCaption->setText(QString::asprintf("%3d %%", position));
+}
+
+float TFormVellumo::ViewScale() const {
+  // As the control scales its views: layout units (Document: 1/300 inch, Twip, Pixel) to pixels.
+  const TdxDocumentModel* model = FRichEdit->DocumentModel();
+  float perInch = 300.0f;
+  if (model != nullptr && model->LayoutUnit() == TdxDocumentLayoutUnit::Twip) perInch = 1440.0f;
+  if (model != nullptr && model->LayoutUnit() == TdxDocumentLayoutUnit::Pixel) perInch = 96.0f;
+  return std::max(1.0f, FRichEdit->DpiX()) / perInch;
+}
+
+float TFormVellumo::Zoom() const {
+  const TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr;
+  return view != nullptr ? view->ZoomFactor() / ViewScale() : 1.0f;
+}
+
+void TFormVellumo::SetZoom(float AValue) {
+  if (TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr)
+    view->SetZoomFactor(AValue * ViewScale());
+}
+
+void TFormVellumo::WatchActiveViewZoom() {
+  TdxRichEditView* view = FRichEdit->ActiveView();
+  if (view == FZoomView) return;
+  // The views live as long as the control: the one left keeps its zoom event.
+  if (FZoomView != nullptr) FZoomView->OnZoomChanged.Unsubscribe(FZoomToken);
+  FZoomView = view;
+  if (view != nullptr)
+    FZoomToken = view->OnZoomChanged.Subscribe([this](TdxRichEditView*) { SyncZoomTrackBar(); });
+}
+
+TVellumoContextTabs TFormVellumo::ContextTabs() const {
+  TVellumoContextTabs tabs;
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model == nullptr) return tabs;
+  if (const auto* selection = dynamic_cast<const TdxSelection*>(model->Selection())) {
+    tabs.Tables =
+        selection->ActiveSelection() != nullptr && selection->ActiveSelection()->IsSelectionInTable();
+    tabs.Pictures = selection->IsFloatingObjectSelected();
+  }
+  if (const TdxCustomPieceTable* active = model->ActivePieceTable())
+    tabs.HeaderFooter = active->ContentType() != nullptr && active->ContentType()->IsHeaderFooter();
+  return tabs;
+}
+
+String TFormVellumo::RecentDocumentsFile() const { return fConfigFolder + u"/VRecentDocuments.ini"; }
+String TFormVellumo::ConfigFile() const {
+  return fConfigFolder.empty() ? String() : fConfigFolder + u"/VConfig.ini";
+}
+
+void TFormVellumo::LoadConfig() {
+  if (fConfigFolder.empty()) return;
+  // A missing file is the designed layout.
+  const QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
+  FRibbon->SetActiveTab(settings.value(QStringLiteral("Ribbon/ActiveTab"), 1).toInt());
+  FRibbon->SetMinimized(settings.value(QStringLiteral("Ribbon/Minimized"), false).toBool());
+  // The backup interval, for users who want it shorter (at least a second).
+  bool ok = false;
+  const int interval = settings.value(QStringLiteral("AutoSave/IntervalMs")).toInt(&ok);
+  if (ok && interval >= 1000) FAutoSaveTimer->setInterval(interval);
+}
+
+void TFormVellumo::SaveConfig() const {
+  QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("Ribbon/ActiveTab"), FRibbon->ActiveTab());
+  settings.setValue(QStringLiteral("Ribbon/Minimized"), FRibbon->Minimized());
+  settings.setValue(QStringLiteral("AutoSave/IntervalMs"), FAutoSaveTimer->interval());
+  // The update check stays as the user set it; written out so that it can be found and changed.
+  settings.setValue(QStringLiteral("Updates/Automatic"), FUpdater->AutomaticCheck());
+  settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
+}
+
+void TFormVellumo::FillRecentGalleries() {
+  std::vector<TdxRibbonGalleryItem> documents;
+  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments())
+    documents.push_back({item.Caption, item.Description, item.Hint});
+  FRecentDocumentsGallery->SetItems(documents);
+  std::vector<TdxRibbonGalleryItem> folders;
+  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentPaths())
+    folders.push_back({item.Caption, item.Description, item.Hint});
+  FRecentFoldersGallery->SetItems(folders);
+}
+
+bool TFormVellumo::Modified() const {
+  const TdxInnerRichEditControl* inner = FRichEdit != nullptr ? FRichEdit->InnerControl() : nullptr;
+  return inner != nullptr && inner->Modified();
+}
+
+void TFormVellumo::UpdateActions() {
+  // Save is on exactly while there is something unsaved.
+  FSaveAction->SetEnabled(Modified());
+  FActionList->UpdateActions(nullptr);
+  FSaveAction->SetEnabled(Modified());
+}
+
+void TFormVellumo::RunAction(TdxBasicAction& AAction) {
+  try {
+    AAction.Execute(nullptr);
+  } catch (const platform::AbortException&) {
+    // A cancelled prompt: nothing to report.
+  } catch (const std::exception& AError) {
+    Message(LoadErrorText(AError), QMessageBox::Critical);
+  }
+  UpdateActions();
+}
+
+void TFormVellumo::Message(const QString& AText, QMessageBox::Icon AIcon) {
+  if (OnMessage) OnMessage(AText, AIcon);
+}
+
+void TFormVellumo::SetCurrentFilePath(const String& AValue) {
+  fCurrentFilePath = AValue;
+  if (!AValue.empty()) SetDocumentName(QFileInfo(dxToQString(AValue)).fileName());
+}
+
+void TFormVellumo::SetDocumentName(const QString& AValue) {
+  FDocumentName = AValue;
+  setWindowTitle(AValue + VellumoText(sVellumoCaptionSeparator) + VellumoText(sVellumoProductName));
+}
+
+std::vector<uint8_t> TFormVellumo::TakeDocumentImage() const {
+  TdxInnerRichEditControl* inner = FRichEdit != nullptr ? FRichEdit->InnerControl() : nullptr;
+  if (inner == nullptr) return {};
+  try {
+    FRichEdit->FlushPendingTextInput();
+    platform::MemoryStream stream;
+    // DOCX keeps the document's password: an encrypted document's backup is encrypted too.
+    inner->SaveDocument(stream, TdxRichEditDocumentFormat::OpenXml);
+    return std::move(stream.Data());
+  } catch (const std::exception&) {
+    // No backup this time; the next request tries again.
+    return {};
+  }
+}
+
+bool TFormVellumo::ConfirmDocumentSave() {
+  if (!Modified()) return true;
+  switch (OnAsk(VellumoText(sVellumoQuerySaveChanges), VellumoText(sVellumoProductName))) {
+    case QMessageBox::No:
+      return true;
+    case QMessageBox::Yes:
+      // A cancelled or failed save keeps everything as it was.
+      SaveDocument();
+      return !Modified();
+    default:
+      return false;
+  }
+}
+
+void TFormVellumo::CountChange() {
+  if (FChangePending) return;
+  FChangePending = true;
+  QTimer::singleShot(0, this, [this] { FlushChangeCount(); });
+}
+
+void TFormVellumo::FlushChangeCount() {
+  if (!FChangePending) return;
+  FChangePending = false;
+  FAutoSave->IncChanges();
+}
+
+void TFormVellumo::DocumentLoaded(const String& APath) {
+  FAutoSave->SetDoc(APath);
+  if (APath.empty()) return;
+  FRecentDocumentsController->Add(APath);
+  SetCurrentFilePath(APath);
+}
+
+bool TFormVellumo::NewDocument() {
+  if (fPrepared && !ConfirmDocumentSave()) return false;
+  FlushChangeCount();
+  FAutoSave->CloseDocUnsaved();
+  FLoading = true;
+  FRichEdit->CreateNewDocument();
+  FLoading = false;
+  fCurrentFilePath.clear();
+  const QString name = VellumoText(sVellumoNewDocument);
+  FAutoSave->SetDoc(dxFromQString(name));
+  SetDocumentName(name);
+  UpdateActions();
+  return true;
+}
+
+bool TFormVellumo::OpenDocumentWithDialog(const QString& AInitialFolder) {
+  if (fPrepared && !ConfirmDocumentSave()) return false;
+  const QString folder = AInitialFolder.isEmpty() && !fCurrentFilePath.empty()
+                             ? QFileInfo(dxToQString(fCurrentFilePath)).absolutePath()
+                             : AInitialFolder;
+  const QString path = OnChooseFile(false, folder);
+  if (path.isEmpty()) return false;
+  return LoadDocumentFromFile(dxFromQString(path));
+}
+
+bool TFormVellumo::OpenRecentDocument(const String& APath) {
+  if (fPrepared && !ConfirmDocumentSave()) return false;
+  return LoadDocumentFromFile(APath);
+}
+
+bool TFormVellumo::LoadDocumentFromFile(const String& APath) {
+  FLoading = true;
+  try {
+    FRichEdit->LoadDocument(APath, TdxRichEditDocumentFormat::Undefined);
+  } catch (const std::exception& AError) {
+    FLoading = false;
+    // The control keeps the document it had; so do the backups.
+    Message(VellumoText(sVellumoLoadFailed) + QStringLiteral("\n") + LoadErrorText(AError),
+            QMessageBox::Critical);
+    return false;
+  }
+  FLoading = false;
+  // The document that was open is gone without being saved.
+  FlushChangeCount();
+  FAutoSave->CloseDocUnsaved();
+  DocumentLoaded(APath);
+  UpdateActions();
+  return true;
+}
+
+bool TFormVellumo::LoadRecoveredDocument(const QString& APath) {
+  QFile file(APath);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // A backup holds one document: a file larger than the stream's limit is no backup of ours.
+  if (file.size() > platform::MemoryStream::MaxSize) return false;
+  const QByteArray bytes = file.readAll();
+  platform::MemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  FLoading = true;
+  try {
+    FRichEdit->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::OpenXml);
+  } catch (const std::exception& AError) {
+    FLoading = false;
+    Message(VellumoText(sVellumoLoadFailed) + QStringLiteral("\n") + LoadErrorText(AError),
+            QMessageBox::Critical);
+    return false;
+  }
+  FLoading = false;
+  FlushChangeCount();
+  FAutoSave->CloseDocUnsaved();
+  fCurrentFilePath.clear();
+  if (TdxDocumentModel* model = FRichEdit->DocumentModel())
+    TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetCurrentFileName(String());
+  // The folder's name without its GUID is the document's file name.
+  const QString name = TAutoSaveThread::DocumentNameOfFolder(QFileInfo(APath).dir().dirName());
+  // The recovered text is unsaved: it gets backups of its own from now on.
+  FAutoSave->SetDoc(dxFromQString(name));
+  SetDocumentName(name + VellumoText(sVellumoRecoveredSuffix));
+  FRichEdit->InnerControl()->SetModified(true);
+  UpdateActions();
+  return true;
+}
+
+bool TFormVellumo::SaveTo(const String& APath) {
+  try {
+    FRichEdit->SaveDocument(APath);
+  } catch (const std::exception& AError) {
+    Message(VellumoText(sVellumoSaveFailed) + QStringLiteral("\n") + LoadErrorText(AError),
+            QMessageBox::Critical);
+    return false;
+  }
+  FRichEdit->InnerControl()->SetModified(false);
+  DocumentSaved(APath);
+  UpdateActions();
+  return true;
+}
+
+void TFormVellumo::DocumentSaved(const String& APath) {
+  // The control may have added the default extension: its save options name the file written.
+  String written = APath;
+  if (TdxDocumentModel* model = FRichEdit->DocumentModel()) {
+    const String& current = TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().CurrentFileName();
+    if (!current.empty()) written = current;
+  }
+  if (written != fCurrentFilePath) {
+    // Saved under a new name: the backups follow it.
+    FAutoSave->ReSetDoc(written);
+    FRecentDocumentsController->Add(written);
+    SetCurrentFilePath(written);
+  }
+  FChangePending = false;
+  FAutoSave->ResetChanges();
+}
+
+bool TFormVellumo::SaveDocument() {
+  if (fCurrentFilePath.empty()) return SaveDocumentAs();
+  return SaveTo(fCurrentFilePath);
+}
+
+bool TFormVellumo::SaveDocumentAs() {
+  const QString folder =
+      fCurrentFilePath.empty() ? QString() : QFileInfo(dxToQString(fCurrentFilePath)).absolutePath();
+  const QString path = OnChooseFile(true, folder);
+  if (path.isEmpty()) return false;
+  return SaveTo(dxFromQString(path));
+}
+
+void TFormVellumo::Prepare(const QStringList& AArguments) {
+  if (fPrepared) return;
+  if (FSplashScreen != nullptr) {
+    FSplashScreen->close();
+    FSplashScreen = nullptr;
+  }
+  FRecovery->Offer(false);
+  if (AArguments.isEmpty()) {
+    NewDocument();
+  } else {
+    const QString path = AArguments.first();
+    if (FAutoSave->IsInRecoveryFolder(path)) {
+      if (!LoadRecoveredDocument(path)) NewDocument();
+    } else if (!LoadDocumentFromFile(dxFromQString(path))) {
+      NewDocument();
+    }
+  }
+  fPrepared = true;
+  // The view settles its zoom when it becomes active, without telling anyone.
+  SyncZoomTrackBar();
+  UpdateActions();
+}
+
+void TFormVellumo::showEvent(QShowEvent* AEvent) {
+  QMainWindow::showEvent(AEvent);
+  FRichEdit->setFocus();
+}
+
+void TFormVellumo::resizeEvent(QResizeEvent* AEvent) {
+  QMainWindow::resizeEvent(AEvent);
+  if (FBackstageView != nullptr && FBackstageView->IsShown())
+    FBackstageView->setGeometry(centralWidget()->rect());
+}
+
+void TFormVellumo::closeEvent(QCloseEvent* AEvent) {
+  if (!ConfirmDocumentSave()) {
+    AEvent->ignore();
+    return;
+  }
+  // Closed unsaved: a final backup after many changes, else the backups go.
+  FlushChangeCount();
+  FAutoSave->CloseDocUnsaved();
+  AEvent->accept();
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+
+class QLabel;
+class QSlider;
+class QTimer;
+class TAutoSaveThread;
+class TdxAboutBrowser;
+class TdxActionList;
+class TdxBasicAction;
+class TdxRibbon;
+class TdxRibbonBackstageView;
+class TdxRibbonGalleryGroup;
+class TdxRibbonRecentDocumentsController;
+class TdxRibbonStatusBar;
+class TdxRichEditControl;
+class TdxRichEditView;
+class TdxStatusBarKeyboardStatePanel;
+class TfrmSplashScreen;
+class TFormRecovery;
+class TUpdater;
+
+// Which contextual tabs the selection calls for.
+struct TVellumoContextTabs {
+  bool Tables = false;
+  bool Pictures = false;
+  bool HeaderFooter = false;
+};
+
+// The word processor's main window "Scrivora": the editing control under the ribbon with its
+// backstage view, the status bar with the zoom slider. It owns the file commands (New, Open,
+// Save, Save As) with the question before a modified document is replaced or the window closes,
+// the settings files (VRecentDocuments.ini and VConfig.ini in the settings folder), the recent
+// lists, the auto-save worker with its recovery window, and the about page.
+class TFormVellumo : public QMainWindow {
+ public:
+  // ARecoverFolder: where the backups live (empty: the data folder's "Recovery").
+  explicit TFormVellumo(const String& ARecoverFolder = String());
+  ~TFormVellumo() override;
+  TFormVellumo(const TFormVellumo&) = delete;
+  TFormVellumo& operator=(const TFormVellumo&) = delete;
+
+  TdxRichEditControl& RichEdit() const { return *FRichEdit; }
+  TAutoSaveThread& AutoSave() const { return *FAutoSave; }
+  TFormRecovery& Recovery() const { return *FRecovery; }
+  TdxRibbon& Ribbon() const { return *FRibbon; }
+  TdxRibbonBackstageView& BackstageView() const { return *FBackstageView; }
+  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FRecentDocumentsGallery; }
+  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FRecentFoldersGallery; }
+  TdxRibbonRecentDocumentsController& RecentDocumentsController() const {
+    return *FRecentDocumentsController;
+  }
+  TdxAboutBrowser& AboutBrowser() const { return *FAboutBrowser; }
+  TUpdater& Updater() const { return *FUpdater; }
+  TdxActionList& ActionList() const { return *FActionList; }
+  QSlider& ZoomTrackBar() const { return *FZoomTrackBar; }
+  QLabel& ZoomCaption() const { return *FZoomCaption; }
+  QTimer& AutoSaveTimer() const { return *FAutoSaveTimer; }
+  TdxRibbonStatusBar& StatusBar() const { return *FStatusBar; }
+  // The actions the dialog launchers run; hidden until the dialogs exist.
+  TdxBasicAction& FontAction() const { return *FFontAction; }
+  TdxBasicAction& ParagraphAction() const { return *FParagraphAction; }
+  TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
+  TdxBasicAction& SaveAction() const { return *FSaveAction; }
+
+  // The file of the open document; empty for a new one and for one recovered from a backup.
+  const String& CurrentFilePath() const { return fCurrentFilePath; }
+  void SetCurrentFilePath(const String& AValue);
+  // The name the title bar shows for the document ("file.docx", "Новый документ", ...).
+  const QString& DocumentName() const { return FDocumentName; }
+  void SetDocumentName(const QString& AValue);
+  bool Prepared() const { return fPrepared; }
+  bool Modified() const;
+
+  // The first showing's work (FormShow): the splash goes, recovery is offered, the first argument
+  // (a document, or a backup of the recovery folder) is opened, else a new document is made.
+  void Prepare(const QStringList& AArguments);
+  // The file commands. New and Open ask about unsaved changes first; they return whether they ran.
+  bool NewDocument();
+  bool OpenDocumentWithDialog(const QString& AInitialFolder = QString());
+  bool LoadDocumentFromFile(const String& APath);
+  // A backup of the recovery folder: loaded without a file path, named "<name> (восстановлен)".
+  bool LoadRecoveredDocument(const QString& APath);
+  bool SaveDocument();
+  bool SaveDocumentAs();
+  bool OpenRecentDocument(const String& APath);
+  // "Документ изменен. Хотите сохранить документ?": true when the document may be replaced.
+  bool ConfirmDocumentSave();
+  // Zoom: a factor above 5 goes back to 5; the slider follows.
+  void SyncZoomTrackBar();
+  // The zoom as the user sees it (1 = 100 %). The control's views keep their zoom as layout units
+  // to screen pixels, so 100 % is the screen's resolution over the layout's units per inch.
+  float Zoom() const;
+  void SetZoom(float AValue);
+  float ViewScale() const;
+  // Follows the zoom of the active view (the control reports the switch of views, the view its zoom).
+  void WatchActiveViewZoom();
+  // Which contextual tabs the selection calls for (the ribbon shows no contextual tabs yet).
+  TVellumoContextTabs ContextTabs() const;
+  // The backstage's recent galleries from the controller.
+  void FillRecentGalleries();
+  void UpdateActions();
+  void RunAction(TdxBasicAction& AAction);
+  void SetSplashScreen(TfrmSplashScreen* AValue) { FSplashScreen = AValue; }
+  // The settings folder (VRecentDocuments.ini, VConfig.ini); empty when none could be made.
+  const String& ConfigFolder() const { return fConfigFolder; }
+
+  // The dialogs of the window, replaceable so that it can be driven without a user: the question
+  // (Yes, No or Cancel), a message, and the file chooser (empty: cancelled).
+  std::function<QMessageBox::StandardButton(const QString& AText, const QString& ACaption)> OnAsk;
+  std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
+  std::function<QString(bool ASave, const QString& AInitialFolder)> OnChooseFile;
+
+ protected:
+  void closeEvent(QCloseEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+
+ private:
+  void CreateActions();
+  // The ribbon's tabs, groups and buttons (VellumoRibbon.cpp).
+  void CreateRibbon();
+  void CreateBackstageView();
+  void ArrangeBackstageTab();
+  void CreateStatusBar();
+  void LoadConfig();
+  void SaveConfig() const;
+  String RecentDocumentsFile() const;
+  String ConfigFile() const;
+  void DocumentLoaded(const String& APath);
+  // One edit reaches the window as one or more content notifications within one turn of the
+  // event loop: they count as one change, added when the turn is over (or before the worker
+  // is asked anything).
+  void CountChange();
+  void FlushChangeCount();
+  void DocumentSaved(const String& APath);
+  bool SaveTo(const String& APath);
+  std::vector<uint8_t> TakeDocumentImage() const;
+  void Message(const QString& AText, QMessageBox::Icon AIcon);
+
+  std::unique_ptr<TdxRibbonRecentDocumentsController> FRecentDocumentsController;
+  std::unique_ptr<TdxActionList> FActionList;
+  std::unique_ptr<TUpdater> FUpdater;
+  std::unique_ptr<TAutoSaveThread> FAutoSave;
+  TdxRichEditControl* FRichEdit = nullptr;
+  TdxRibbon* FRibbon = nullptr;
+  TdxRibbonBackstageView* FBackstageView = nullptr;
+  TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
+  TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
+  TdxRibbonGalleryGroup* FRecentFoldersGallery = nullptr;
+  QWidget* FLocationsPanel = nullptr;
+  QWidget* FRecentDocumentsPane = nullptr;
+  QWidget* FRecentFoldersPane = nullptr;
+  TdxAboutBrowser* FAboutBrowser = nullptr;
+  TFormRecovery* FRecovery = nullptr;
+  TdxRibbonStatusBar* FStatusBar = nullptr;
+  QLabel* FModifiedPanel = nullptr;
+  TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
+  QSlider* FZoomTrackBar = nullptr;
+  QLabel* FZoomCaption = nullptr;
+  QTimer* FAutoSaveTimer = nullptr;
+  QTimer* FActionUpdateTimer = nullptr;
+  TdxBasicAction* FNewAction = nullptr;
+  TdxBasicAction* FOpenAction = nullptr;
+  TdxBasicAction* FSaveAction = nullptr;
+  TdxBasicAction* FSaveAsAction = nullptr;
+  TdxBasicAction* FFontAction = nullptr;
+  TdxBasicAction* FParagraphAction = nullptr;
+  TdxBasicAction* FPageSetupAction = nullptr;
+  TdxBasicAction* FRecoverAction = nullptr;
+  TfrmSplashScreen* FSplashScreen = nullptr;
+  bool fPrepared = false;
+  // Loading replaces the content: its changes are no edits of the user's.
+  bool FLoading = false;
+  bool FChangePending = false;
+  String fCurrentFilePath;
+  QString FDocumentName;
+  String fConfigFolder;
+  std::vector<std::function<void()>> FSubscriptions;
+  TdxRichEditView* FZoomView = nullptr;
+  uint64_t FZoomToken = 0;
+};

@@ -1,0 +1,145 @@
+// The ribbon of the word processor's window: its tabs, groups and the items bound to the editing
+// control's commands. Every binding of a ribbon item to a command lives in this file.
+#include <QMenu>
+#include <QToolButton>
+
+#include "apps/common/AppFolders.h"
+#include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/view/Command.h"
+#include "richedit/view/CommandUIState.h"
+
+namespace {
+
+QString RibbonText(const platform::ResourceString& AText) {
+  return dxToQString(platform::GetResourceString(AText));
+}
+
+// A ribbon item that runs one command of the editing control, by its identifier. The command is
+// made for each update and each run, so that it always sees the control's current parts; while
+// the control has no such command (it is registered later, or not at all) the item is off.
+class TVellumoCommandAction : public TdxBasicAction {
+ public:
+  TVellumoCommandAction(TdxRichEditControl& AControl, TdxRichEditCommandId AId)
+      : FControl(AControl), FId(AId) {
+    if (const std::unique_ptr<TdxControlCommand> command = CreateCommand()) {
+      SetCaption(command->GetMenuCaption());
+      SetHint(command->GetDescription());
+      FDefaultImageNameInIconLibrary = command->GetImageName();
+    }
+  }
+
+  void Update(TdxActionTarget*) override {
+    const std::unique_ptr<TdxControlCommand> command = CreateCommand();
+    if (command == nullptr) {
+      SetEnabled(false);
+      return;
+    }
+    const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+    command->UpdateUIState(*state);
+    BeginUpdate();
+    SetEnabled(state->Enabled());
+    SetChecked(state->Checked());
+    EndUpdate();
+  }
+
+  bool Execute(TdxActionTarget*) override {
+    if (OnExecute) {
+      OnExecute(*this);
+      return true;
+    }
+    const std::unique_ptr<TdxControlCommand> command = CreateCommand();
+    if (command == nullptr) return false;
+    command->Execute();
+    FControl.setFocus();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<TdxControlCommand> CreateCommand() const {
+    TdxInnerRichEditControl* inner = FControl.InnerControl();
+    return inner != nullptr ? inner->CreateCommand(FId) : nullptr;
+  }
+
+  TdxRichEditControl& FControl;
+  TdxRichEditCommandId FId;
+};
+
+}  // namespace
+
+void TFormVellumo::CreateRibbon() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
+  ribbon.ApplicationButton().setText(RibbonText(sVellumoApplicationButton));
+  ribbon.OnApplicationButtonClick = [this] { FBackstageView->Popup(); };
+  auto command = [&](TdxRichEditCommandId AId) -> TdxBasicAction& {
+    return list.Add<TVellumoCommandAction>(*FRichEdit, AId);
+  };
+  using Id = TdxRichEditCommandId;
+
+  TdxRibbonTab& file = ribbon.AddTab(RibbonText(sVellumoTabFile), false);
+  TdxRibbonGroup& common = file.AddGroup(RibbonText(sVellumoGroupCommon));
+  common.AddLargeButton(*FNewAction);
+  common.AddLargeButton(*FOpenAction);
+  common.AddLargeButton(*FSaveAction);
+  common.AddLargeButton(*FSaveAsAction);
+
+  TdxRibbonTab& home = ribbon.AddTab(RibbonText(sVellumoTabHome));
+  TdxRibbonGroup& undo = home.AddGroup(RibbonText(sVellumoGroupUndo));
+  TdxBasicAction& undoAction = command(Id::Undo);
+  TdxBasicAction& redoAction = command(Id::Redo);
+  undo.AddSmallButton(undoAction);
+  undo.AddSmallButton(redoAction);
+  TdxRibbonGroup& clipboard = home.AddGroup(RibbonText(sVellumoGroupClipboard));
+  clipboard.AddLargeButton(command(Id::PasteSelection));
+  clipboard.AddSmallButton(command(Id::CutSelection));
+  clipboard.AddSmallButton(command(Id::CopySelection));
+  TdxRibbonGroup& font = home.AddGroup(RibbonText(sVellumoGroupFont));
+  for (const Id id : {Id::IncreaseFontSize, Id::DecreaseFontSize, Id::ToggleFontBold, Id::ToggleFontItalic,
+                      Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
+                      Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting})
+    font.AddSmallButton(command(id));
+  // The dialog launcher; hidden until the font dialog exists.
+  font.AddSmallButton(*FFontAction);
+  TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
+  for (const Id id :
+       {Id::ToggleBulletedListItem, Id::ToggleParagraphAlignmentLeft, Id::ToggleParagraphAlignmentCenter,
+        Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace})
+    paragraph.AddSmallButton(command(id));
+  paragraph.AddSmallButton(*FParagraphAction);
+  TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
+  editing.AddSmallButton(command(Id::Find));
+  editing.AddSmallButton(command(Id::Replace));
+  editing.AddSmallButton(command(Id::SelectAll));
+
+  TdxRibbonTab& insert = ribbon.AddTab(RibbonText(sVellumoTabInsert));
+  insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
+  insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(command(Id::InsertTable));
+  insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
+  TdxRibbonGroup& headerFooter = insert.AddGroup(RibbonText(sVellumoGroupHeaderFooter));
+  headerFooter.AddLargeButton(command(Id::EditPageHeader));
+  headerFooter.AddLargeButton(command(Id::EditPageFooter));
+
+  TdxRibbonTab& pageLayout = ribbon.AddTab(RibbonText(sVellumoTabPageLayout));
+  pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup)).AddSmallButton(*FPageSetupAction);
+  TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
+  review.AddGroup(RibbonText(sVellumoGroupProofing));
+
+  TdxRibbonTab& view = ribbon.AddTab(RibbonText(sVellumoTabView));
+  TdxRibbonGroup& views = view.AddGroup(RibbonText(sVellumoGroupDocumentViews));
+  for (const Id id : {Id::SwitchToSimpleView, Id::SwitchToDraftView, Id::SwitchToPrintLayoutView})
+    views.AddLargeButton(command(id));
+  view.AddGroup(RibbonText(sVellumoGroupShow)).AddSmallButton(command(Id::ToggleShowWhitespace));
+  TdxRibbonGroup& zoom = view.AddGroup(RibbonText(sVellumoGroupZoom));
+  zoom.AddSmallButton(command(Id::ZoomIn));
+  zoom.AddSmallButton(command(Id::ZoomOut));
+
+  ribbon.AddQuickAccessItem(*FNewAction);
+  ribbon.AddQuickAccessItem(*FOpenAction);
+  ribbon.AddQuickAccessItem(*FSaveAction);
+  ribbon.AddQuickAccessItem(undoAction);
+  ribbon.AddQuickAccessItem(redoAction);
+}

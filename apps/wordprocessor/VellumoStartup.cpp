@@ -1,0 +1,50 @@
+#include "apps/wordprocessor/VellumoStartup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "apps/common/AppFolders.h"
+#include "richedit/commands/CommandRegistration.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/doc/DocFormat.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+
+void dxVellumoInitializeEngine() {
+  static const bool initialized = [] {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    InitializeOpenXmlFormat();
+    InitializeDocFormat();
+    InitializeHtmlFormat();
+    RegisterRichEditCommands();
+    return true;
+  }();
+  (void)initialized;
+}
+
+String dxVellumoDictionaryFolder(const String& AProgramFolder) {
+  if (!AProgramFolder.empty()) {
+    const QString folder = QDir(dxToQString(AProgramFolder)).filePath(QStringLiteral("Spell"));
+    if (QFileInfo(folder).isDir()) return dxFromQString(folder + QLatin1Char('/'));
+  }
+  return u"/usr/share/hunspell/";
+}
+
+String dxVellumoResolveDictionaryPath(const String& APath, const String& AFolder) {
+  String result;
+  for (const Char ch : APath) {
+    if (ch == u'$')
+      result += AFolder;
+    else
+      result += ch;
+  }
+  return result;
+}
+
+std::function<void(const std::vector<TVellumoDictionary>& ADictionaries, const String& AFolder)>&
+dxVellumoLoadDictionariesHook() {
+  static std::function<void(const std::vector<TVellumoDictionary>&, const String&)> hook;
+  return hook;
+}

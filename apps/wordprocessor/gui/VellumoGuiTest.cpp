@@ -1,0 +1,505 @@
+// The word processor end to end, as a user drives it: the real binary on a display of its own
+// (Xvfb), synthetic keys through xdotool and screenshots through xwd. Skips when those tools are
+// missing (./build.sh deps installs them).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+String FromQ(const QString& AText) { return AText.toStdU16String(); }
+
+uint32_t ReadBigEndian32(const QByteArray& AData, qsizetype AOffset) {
+  const auto* p = reinterpret_cast<const unsigned char*>(AData.constData() + AOffset);
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// An X window dump of a true-colour screen of 24 bits (stored in three or four bytes a pixel,
+// as the line length shows; xwd names the depth in either case); a null image for anything else
+// or a cut file.
+QImage ReadXwd(const QByteArray& AData) {
+  if (AData.size() < 100) return {};
+  const uint32_t headerSize = ReadBigEndian32(AData, 0);
+  const uint32_t width = ReadBigEndian32(AData, 16);
+  const uint32_t height = ReadBigEndian32(AData, 20);
+  const uint32_t byteOrder = ReadBigEndian32(AData, 28);
+  const uint32_t bitsPerPixel = ReadBigEndian32(AData, 44);
+  const uint32_t bytesPerLine = ReadBigEndian32(AData, 48);
+  const uint32_t colours = ReadBigEndian32(AData, 76);
+  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0 || width > 8192 ||
+      height > 8192)
+    return {};
+  const uint32_t bytesPerPixel = bytesPerLine / width;
+  if (bytesPerPixel != 3 && bytesPerPixel != 4) return {};
+  const qint64 pixels = qint64{headerSize} + qint64{colours} * 12;
+  if (pixels + qint64{bytesPerLine} * height > AData.size()) return {};
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row =
+        reinterpret_cast<const unsigned char*>(AData.constData() + pixels + qint64{bytesPerLine} * y);
+    auto* target = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    for (uint32_t x = 0; x < width; ++x) {
+      const unsigned char* p = row + x * bytesPerPixel;
+      uint32_t value = 0;
+      for (uint32_t i = 0; i < bytesPerPixel; ++i)
+        value |= uint32_t{p[byteOrder == 0 ? i : bytesPerPixel - 1 - i]} << (8 * i);
+      target[x] = 0xFF000000u | (value & 0xFFFFFFu);
+    }
+  }
+  return image;
+}
+
+// A window's pixels out of a dump of the screen. Some X servers take a toolkit's 24-bit image
+// packed three bytes a pixel into their four-byte pixels (the window then looks squeezed to
+// three quarters of its width, black beyond); such rows are read as packed.
+QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
+  const QImage screen = ReadXwd(AData);
+  if (screen.isNull() || !screen.rect().contains(AWindow)) return {};
+  const QImage plain = screen.copy(AWindow);
+  const int packedWidth = AWindow.width() * 3 / 4;
+  bool packed = true;
+  for (int y = 0; y < plain.height() && packed; y += 7)
+    for (int x = packedWidth + 2; x < plain.width() && packed; x += 5)
+      packed = (plain.pixel(x, y) & 0xFFFFFF) == 0;
+  if (!packed) return plain;
+  const uint32_t headerSize = ReadBigEndian32(AData, 0);
+  const uint32_t bytesPerLine = ReadBigEndian32(AData, 48);
+  const uint32_t colours = ReadBigEndian32(AData, 76);
+  const qint64 pixels = qint64{headerSize} + qint64{colours} * 12;
+  QImage image(AWindow.size(), QImage::Format_RGB32);
+  for (int y = 0; y < AWindow.height(); ++y) {
+    const auto* row = reinterpret_cast<const unsigned char*>(AData.constData()) + pixels +
+                      qint64{bytesPerLine} * (AWindow.top() + y) + qint64{AWindow.left()} * 4;
+    auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < AWindow.width(); ++x) {
+      const unsigned char* p = row + x * 3;
+      target[x] = qRgb(p[2], p[1], p[0]);
+    }
+  }
+  return image;
+}
+
+// The bounds of the pixels darker than a threshold (text ink on a white page).
+QRect InkBounds(const QImage& AImage, const QRect& AWithin, int AThreshold = 128) {
+  QRect ink;
+  const QRect area = AWithin.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(AImage.pixel(x, y)) < AThreshold) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// The first row of ink inside an area: the rows from the first dark one to the next blank one.
+QRect FirstInkLine(const QImage& AImage, const QRect& AArea) {
+  const QRect area = AArea.intersected(AImage.rect());
+  int top = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    bool dark = false;
+    for (int x = area.left(); x <= area.right() && !dark; ++x) dark = qGray(AImage.pixel(x, y)) < 128;
+    if (dark && top < 0) top = y;
+    if (!dark && top >= 0) return InkBounds(AImage, QRect(area.left(), top, area.width(), y - top));
+  }
+  return {};
+}
+
+// The white page around the middle of a picture of the view (the view's grey around it and the
+// page's frame left out).
+QRect PageInterior(const QImage& AImage) {
+  const QPoint centre = AImage.rect().center();
+  auto white = [&](int x, int y) { return AImage.rect().contains(x, y) && qGray(AImage.pixel(x, y)) >= 250; };
+  int left = centre.x(), right = centre.x(), top = centre.y(), bottom = centre.y();
+  while (white(left - 1, centre.y())) --left;
+  while (white(right + 1, centre.y())) ++right;
+  while (white(centre.x(), top - 1)) --top;
+  while (white(centre.x(), bottom + 1)) ++bottom;
+  return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(2, 2, -2, -2);
+}
+
+// Where a small picture appears in a larger one, allowing a small difference per pixel (the
+// window system and the offscreen surface may smooth glyph edges slightly differently); the
+// position of the best match and its mean difference.
+std::pair<QPoint, double> FindPicture(const QImage& AHaystack, const QRect& AWithin, const QImage& ANeedle) {
+  const QImage hay = AHaystack.convertToFormat(QImage::Format_Grayscale8);
+  const QImage needle = ANeedle.convertToFormat(QImage::Format_Grayscale8);
+  const QRect area = AWithin.intersected(hay.rect());
+  std::pair<QPoint, double> best{QPoint(-1, -1), 1e9};
+  for (int y = area.top(); y + needle.height() <= area.bottom() + 1; ++y)
+    for (int x = area.left(); x + needle.width() <= area.right() + 1; ++x) {
+      // A cheap first look at the needle's darkest row.
+      int64_t sum = 0;
+      bool fail = false;
+      for (int ny = 0; ny < needle.height() && !fail; ++ny) {
+        const uchar* h = hay.constScanLine(y + ny) + x;
+        const uchar* n = needle.constScanLine(ny);
+        for (int nx = 0; nx < needle.width(); ++nx) sum += std::abs(int{h[nx]} - int{n[nx]});
+        fail = static_cast<double>(sum) / (needle.width() * (ny + 1)) > best.second * 2 + 40;
+      }
+      if (fail) continue;
+      const double mean = static_cast<double>(sum) / (needle.width() * needle.height());
+      if (mean < best.second) best = {QPoint(x, y), mean};
+    }
+  return best;
+}
+
+constexpr char kFirstWords[] = "Quarterly report";
+
+class TVellumoGuiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() == nullptr) {
+      qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "vellumo_gui_tests";
+      static char* argv[] = {name, nullptr};
+      FApplication = new QApplication(argc, argv);
+    }
+    InitializeDocumentFormats();
+    InitializeOpenXmlFormat();
+  }
+
+  void SetUp() override {
+    Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    Xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    if (Xvfb.isEmpty() || Xdotool.isEmpty() || Xwd.isEmpty())
+      GTEST_SKIP() << "the end-to-end test needs Xvfb, xdotool and xwd "
+                      "(./build.sh deps installs xvfb, xdotool and x11-apps)";
+    ASSERT_TRUE(Scratch.isValid());
+    StartDisplay();
+    // A short auto-save interval, so that the test waits seconds for a backup, not minutes.
+    QDir().mkpath(Scratch.filePath(QStringLiteral("config/Stelvane")));
+    QSettings config(Scratch.filePath(QStringLiteral("config/Stelvane/VConfig.ini")), QSettings::IniFormat);
+    config.setValue(QStringLiteral("AutoSave/IntervalMs"), 2000);
+  }
+
+  void TearDown() override {
+    for (auto& process : Programs) StopProcess(process.get());
+    StopProcess(Server.get());
+  }
+
+  static void StopProcess(QProcess* AProcess) {
+    if (AProcess == nullptr || AProcess->state() == QProcess::NotRunning) return;
+    AProcess->terminate();
+    if (!AProcess->waitForFinished(5000)) {
+      AProcess->kill();
+      AProcess->waitForFinished(5000);
+    }
+  }
+
+  // Xvfb on the first display number that is free; the socket's appearance says it is ready.
+  void StartDisplay() {
+    for (int number = 90 + static_cast<int>(QCoreApplication::applicationPid() % 50); number < 400;
+         ++number) {
+      if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
+      Server = std::make_unique<QProcess>();
+      Server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      Server->start(Xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("1280x800x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+      QElapsedTimer clock;
+      clock.start();
+      const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+      while (clock.elapsed() < 10000 && Server->state() != QProcess::NotRunning && !QFileInfo::exists(socket))
+        Server->waitForFinished(50);
+      if (Server->state() == QProcess::Running && QFileInfo::exists(socket)) {
+        Display = QStringLiteral(":%1").arg(number);
+        // A socket left by an earlier server may be there before this one listens: ready once a
+        // client gets an answer.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+          if (Run(Xdotool, {QStringLiteral("getdisplaygeometry")}, 2000)) return;
+          QThread::msleep(100);
+        }
+        Display.clear();
+      }
+      Server->kill();
+      Server->waitForFinished(2000);
+    }
+    FAIL() << "no display could be started";
+  }
+
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // One device pixel per logical pixel at 96 dpi, as the reference drawn offscreen has them.
+    environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Scratch.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), Scratch.filePath(QStringLiteral("data")));
+    // The program is ended by a signal; the toolkit's caches are no leak of ours.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return environment;
+  }
+
+  // Runs a tool on the test's display; its standard output, or none when it failed or hung.
+  std::optional<QByteArray> Run(const QString& ATool, const QStringList& AArguments, int ATimeoutMs = 20000) {
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(ATool, AArguments);
+    if (!process.waitForFinished(ATimeoutMs)) {
+      process.kill();
+      process.waitForFinished(2000);
+      return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+    return process.readAllStandardOutput();
+  }
+
+  QImage Screenshot() {
+    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (!dump) {
+      ADD_FAILURE() << "xwd failed";
+      return {};
+    }
+    QImage image = ReadXwd(*dump);
+    if (image.isNull()) ADD_FAILURE() << "not a true-colour window dump: " << dump->size() << " bytes";
+    return image;
+  }
+
+  // The screen once two shots a moment apart agree (the window has painted what it will).
+  QImage SettledScreenshot() {
+    QImage last = Screenshot();
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      QThread::msleep(250);
+      QImage next = Screenshot();
+      if (!next.isNull() && next == last) return next;
+      last = next;
+    }
+    return last;
+  }
+
+  void Key(const QStringList& AKeys) {
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
+    arguments << AKeys;
+    ASSERT_TRUE(Run(Xdotool, arguments)) << AKeys.join(' ').toStdString();
+  }
+
+  void Key(const QString& AWindow, const QStringList& AKeys) {
+    // There is no window manager: the test moves the focus itself.
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
+    arguments << AKeys;
+    ASSERT_TRUE(Run(Xdotool, arguments)) << AKeys.join(' ').toStdString();
+  }
+  void Type(const QString& AWindow, const QString& AText, int ADelayMs = 12) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
+    ASSERT_TRUE(Run(Xdotool,
+                    {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(ADelayMs), AText},
+                    120000));
+  }
+
+  QProcess& Start(const QStringList& AArguments) {
+    Programs.push_back(std::make_unique<QProcess>());
+    QProcess& program = *Programs.back();
+    program.setProcessEnvironment(Environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(OFFICE_VELLUMO), AArguments);
+    EXPECT_TRUE(program.waitForStarted(10000));
+    return program;
+  }
+
+  // The windows whose name matches a pattern (waiting up to ATimeoutMs for the first).
+  QStringList FindWindows(const QString& APattern, int ATimeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      const std::optional<QByteArray> found = Run(
+          Xdotool,
+          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), APattern});
+      if (found) {
+        const QStringList windows = QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!windows.isEmpty()) return windows;
+      }
+      QThread::msleep(200);
+    } while (clock.elapsed() < ATimeoutMs);
+    return {};
+  }
+
+  QRect Geometry(const QString& AWindow) {
+    const std::optional<QByteArray> geometry =
+        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
+    QRect bounds;
+    if (!geometry) return bounds;
+    for (const QByteArray& line : geometry->split('\n')) {
+      const QList<QByteArray> pair = line.split('=');
+      if (pair.size() != 2) continue;
+      const int value = pair[1].toInt();
+      if (pair[0] == "X") bounds.moveLeft(value);
+      if (pair[0] == "Y") bounds.moveTop(value);
+      if (pair[0] == "WIDTH") bounds.setWidth(value);
+      if (pair[0] == "HEIGHT") bounds.setHeight(value);
+    }
+    return bounds;
+  }
+
+  // A document of one paragraph, written by the engine.
+  QString WriteDocument(const QString& AName, const QString& AText) {
+    TdxRichEditControl control;
+    static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable())->InsertText(0, FromQ(AText));
+    const QString path = Scratch.filePath(AName);
+    control.SaveDocument(FromQ(path), TdxRichEditDocumentFormat::OpenXml);
+    return path;
+  }
+  // The text of a DOCX file (a backup), read by the engine; none when it does not read.
+  std::optional<String> ReadDocumentText(const QString& APath) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      return table->GetPlainText(0, table->DocumentEndLogPosition());
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  QStringList BackupFiles() const {
+    QStringList files;
+    QDirIterator it(Scratch.filePath(QStringLiteral("data/Stelvane/Recovery")), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      if (!file.endsWith(QStringLiteral(".part"))) files << file;
+    }
+    return files;
+  }
+
+  void SaveShot(const QImage& AImage, const char* AName) const {
+    if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
+      AImage.save(QDir(shots).filePath(QString::fromLatin1(AName)));
+  }
+
+  QString Xvfb, Xdotool, Xwd, Display;
+  QTemporaryDir Scratch;
+  std::unique_ptr<QProcess> Server;
+  std::vector<std::unique_ptr<QProcess>> Programs;
+  static QApplication* FApplication;
+};
+
+QApplication* TVellumoGuiTest::FApplication = nullptr;
+
+TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
+  const QString file = WriteDocument(QStringLiteral("file.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^file\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"file.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_GE(bounds.width(), 640);
+  ASSERT_GE(bounds.height(), 480);
+  ASSERT_FALSE(SettledScreenshot().isNull());
+  const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+  ASSERT_TRUE(dump);
+  const QImage shot = ReadWindow(*dump, bounds);
+  ASSERT_FALSE(shot.isNull());
+  SaveShot(shot, "vellumo-file.png");
+
+  // The same document drawn by the engine in this process, at the zoom the program shows.
+  TdxRichEditControl reference;
+  reference.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  // The size the program's control has on the screen (the window less its ribbon and status bar),
+  // so that the view lays the page out alike.
+  reference.resize(bounds.width(), bounds.height() - 143);
+  reference.show();
+  for (int i = 0; i < 50; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  const QImage drawn = reference.grab().toImage();
+  SaveShot(drawn, "vellumo-reference.png");
+  const QRect line = FirstInkLine(drawn, PageInterior(drawn));
+  ASSERT_GT(line.width(), 40) << "the engine drew no text";
+  // The first columns may hold the caret, which blinks: the words from their fifth column on.
+  const QImage words = drawn.copy(line.adjusted(4, -1, 1, 1));
+  const auto [at, difference] = FindPicture(shot, shot.rect(), words);
+  EXPECT_LT(difference, 12.0) << "the screen does not show \"" << kFirstWords
+                              << "\" as the engine draws it (best " << at.x() << "," << at.y() << ")";
+
+  // Unchanged, Ctrl+Q closes at once, asking nothing.
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing an unchanged document asked something";
+
+  // After typing, closing asks; Cancel keeps the window.
+  QProcess& second = Start({file});
+  const QStringList again = FindWindows(QStringLiteral("^file\\.docx - Scrivora$"));
+  ASSERT_FALSE(again.isEmpty());
+  Type(again.first(), QStringLiteral("xyz"));
+  QThread::msleep(500);
+  Key(again.first(), {QStringLiteral("ctrl+q")});
+  const QStringList questions = FindWindows(QStringLiteral("^Scrivora$"), 20000);
+  ASSERT_FALSE(questions.isEmpty()) << "closing a modified document asked nothing";
+  SaveShot(SettledScreenshot(), "vellumo-question.png");
+  Key(questions.first(), {QStringLiteral("Escape")});
+  QThread::msleep(1000);
+  EXPECT_EQ(second.state(), QProcess::Running) << "Cancel closed the window";
+  EXPECT_FALSE(FindWindows(QStringLiteral("^file\\.docx - Scrivora$"), 5000).isEmpty());
+}
+
+TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
+  const QString file = WriteDocument(QStringLiteral("file.docx"), QStringLiteral("Start"));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^file\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty());
+  const QString typed(1100, u'a');
+  Type(windows.first(), typed, 5);
+  // The timer writes the typed text within an interval (2 s here).
+  std::optional<String> backedUp;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 30000) {
+    const QStringList files = BackupFiles();
+    if (files.size() == 1) {
+      backedUp = ReadDocumentText(files.first());
+      if (backedUp && backedUp->size() >= 1100) break;
+    }
+    QThread::msleep(250);
+  }
+  ASSERT_TRUE(backedUp) << "no backup appeared";
+  EXPECT_EQ(backedUp->find(FromQ(typed)) != String::npos, true) << "the backup holds the typed text";
+  Type(windows.first(), QStringLiteral("bbbb"), 5);
+  ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+  ASSERT_TRUE(program.waitForFinished(10000));
+
+  // Two instances at once: only the first shows the recovery window.
+  QProcess& first = Start({});
+  QThread::msleep(300);
+  QProcess& second = Start({});
+  const QStringList recovery = FindWindows(QStringLiteral("^Scrivora - Восстановление документов$"));
+  ASSERT_FALSE(recovery.isEmpty()) << "no recovery window appeared";
+  QThread::msleep(3000);
+  EXPECT_EQ(FindWindows(QStringLiteral("^Scrivora - Восстановление документов$"), 1000).size(), 1);
+  SaveShot(SettledScreenshot(), "vellumo-recovery.png");
+  (void)first;
+  (void)second;
+  // "Открыть" has the focus: Enter opens the backup in a new instance.
+  Key(recovery.first(), {QStringLiteral("Return")});
+  const QStringList recovered = FindWindows(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$"));
+  EXPECT_FALSE(recovered.isEmpty()) << "no instance showed the recovered document";
+}
+
+}  // namespace

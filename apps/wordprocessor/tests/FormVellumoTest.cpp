@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+#include "apps/common/AboutPage.h"
+#include "apps/common/RecentDocumentController.h"
+#include "apps/common/SplashScreen.h"
+#include "apps/common/Updater.h"
+#include "apps/wordprocessor/AutoSave.h"
+#include "apps/wordprocessor/FormRecovery.h"
+#include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/view/Command.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+// Keys as the window system delivers them, one press and release a character.
+void SendKeys(QWidget& AWidget, const QString& AText) {
+  for (const QChar ch : AText) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(&AWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(&AWidget, &release);
+  }
+}
+
+const ::testing::Environment* const VellumoFormApplication =
+    ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
+
+// A window over scratch folders whose dialogs answer from scripts and record what they were asked.
+class TFormVellumoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Scratch.isValid());
+    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("data")).toUtf8());
+    MakeForm();
+  }
+  void TearDown() override { Form.reset(); }
+
+  void MakeForm() {
+    Form = std::make_unique<TFormVellumo>();
+    Form->OnAsk = [this](const QString& AText, const QString&) {
+      Questions << AText;
+      return Answer;
+    };
+    Form->OnMessage = [this](const QString& AText, QMessageBox::Icon) { Messages << AText; };
+    Form->OnChooseFile = [this](bool ASave, const QString&) {
+      Choices.push_back(ASave);
+      return ChosenFile;
+    };
+    Form->Recovery().OnShowModal = [this](TFormRecovery&) { ++RecoveryShown; };
+    Form->Recovery().OnStartInstance = [](const QString&) { return true; };
+  }
+
+  String Path(const char* AName) const { return dxFromQString(Scratch.filePath(QString::fromUtf8(AName))); }
+  TdxDocumentModel& Model() const { return *Form->RichEdit().DocumentModel(); }
+  // Typed as a user types: keys through the toolkit, flushed into the document.
+  void Type(const QString& AText) {
+    SendKeys(Form->RichEdit(), AText);
+    Form->RichEdit().FlushPendingTextInput();
+    // The control's notifications, then the window's count of them.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  }
+  // A small DOCX written by our own writer.
+  String WriteDocument(const char* AName, const QString& AText) {
+    TFormVellumo writer;
+    writer.Prepare({});
+    SendKeys(writer.RichEdit(), AText);
+    writer.RichEdit().FlushPendingTextInput();
+    const String path = Path(AName);
+    writer.RichEdit().SaveDocument(path);
+    writer.RichEdit().InnerControl()->SetModified(false);
+    return path;
+  }
+  bool Close() {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(Form.get(), &event);
+    return event.isAccepted();
+  }
+  QString RecoveryFolder() const { return Scratch.filePath(QStringLiteral("data/Stelvane/Recovery")); }
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TFormVellumo> Form;
+  QMessageBox::StandardButton Answer = QMessageBox::Cancel;
+  QString ChosenFile;
+  QStringList Questions, Messages;
+  std::vector<bool> Choices;
+  int RecoveryShown = 0;
+};
+
+TEST_F(TFormVellumoTest, StartsWithANewDocumentAndHiddenLaunchers) {
+  Form->Prepare({});
+  EXPECT_TRUE(Form->Prepared());
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Scrivora"));
+  EXPECT_TRUE(Form->CurrentFilePath().empty());
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_FALSE(Form->SaveAction().Enabled());
+  for (TdxBasicAction* launcher : {&Form->FontAction(), &Form->ParagraphAction(), &Form->PageSetupAction()})
+    EXPECT_FALSE(launcher->Visible());
+  EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
+            TdxRichEditDocumentFormat::OpenXml);
+  // The new document keeps backups under its name.
+  EXPECT_TRUE(
+      QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
+  EXPECT_EQ(RecoveryShown, 0) << "no backups, no recovery window";
+}
+
+TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {
+  Form->Prepare({});
+  EXPECT_TRUE(Close());
+  EXPECT_TRUE(Questions.isEmpty()) << "an unchanged document closes without a question";
+  Type(QStringLiteral("hello"));
+  ASSERT_TRUE(Form->Modified());
+  EXPECT_TRUE(Form->SaveAction().Enabled());
+  Answer = QMessageBox::Cancel;
+  EXPECT_FALSE(Close());
+  ASSERT_EQ(Questions, QStringList{QStringLiteral("Документ изменен. Хотите сохранить документ?")});
+  EXPECT_EQ(VellumoDocumentText(Model()), u"hello");
+  // Yes with a cancelled save dialog keeps the window and the text.
+  Answer = QMessageBox::Yes;
+  ChosenFile.clear();
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(Choices, std::vector<bool>{true});
+  EXPECT_TRUE(Form->Modified());
+  // Yes with a file saves, then closes.
+  ChosenFile = Scratch.filePath(QStringLiteral("saved.docx"));
+  EXPECT_TRUE(Close());
+  EXPECT_TRUE(QFileInfo::exists(ChosenFile));
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_EQ(Form->CurrentFilePath(), dxFromQString(ChosenFile));
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("saved.docx - Scrivora"));
+}
+
+TEST_F(TFormVellumoTest, NewAndOpenAskFirstAndNoDiscards) {
+  const String path = WriteDocument("letter.docx", QStringLiteral("Dear friend"));
+  Form->Prepare({dxToQString(path)});
+  EXPECT_EQ(VellumoDocumentText(Model()), u"Dear friend");
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("letter.docx - Scrivora"));
+  EXPECT_EQ(Form->CurrentFilePath(), path);
+  ASSERT_FALSE(Form->RecentDocumentsController().RecentDocuments().empty());
+  EXPECT_EQ(Form->RecentDocumentsController().RecentDocuments().front().Hint, path);
+  EXPECT_TRUE(Questions.isEmpty());
+  EXPECT_FALSE(Form->Modified()) << "loading is no edit";
+  EXPECT_EQ(Form->AutoSave().ChangesSinceSave(), 0);
+
+  Type(QStringLiteral("!"));
+  Answer = QMessageBox::Cancel;
+  EXPECT_FALSE(Form->NewDocument());
+  EXPECT_EQ(VellumoDocumentText(Model()), u"!Dear friend") << "typed at the caret, at the start";
+  EXPECT_FALSE(Form->OpenDocumentWithDialog());
+  EXPECT_TRUE(Choices.empty()) << "Cancel asks for no file";
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Form->NewDocument());
+  EXPECT_EQ(VellumoDocumentText(Model()), u"");
+  EXPECT_TRUE(Form->CurrentFilePath().empty());
+  EXPECT_EQ(Questions.size(), 3);
+}
+
+TEST_F(TFormVellumoTest, AFailedLoadKeepsTheDocumentAndSaysWhy) {
+  Form->Prepare({});
+  Type(QStringLiteral("kept"));
+  QFile broken(Scratch.filePath(QStringLiteral("broken.docx")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("PK not a package");
+  broken.close();
+  EXPECT_FALSE(Form->LoadDocumentFromFile(dxFromQString(broken.fileName())));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages.first().startsWith(QStringLiteral("Не удалось открыть документ.")));
+  EXPECT_EQ(VellumoDocumentText(Model()), u"kept");
+  EXPECT_TRUE(Form->Modified());
+}
+
+TEST_F(TFormVellumoTest, ZoomAbove500ComesBackAndTheCaptionFollows) {
+  Form->Prepare({});
+  TdxRichEditView* view = Form->RichEdit().ActiveView();
+  ASSERT_NE(view, nullptr);
+  // The control shows 100 % at the screen's resolution.
+  EXPECT_FLOAT_EQ(Form->Zoom(), 1.0f);
+  EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("100 %"));
+  // The control zooming to 600 % by itself comes back to 500 %.
+  view->SetZoomFactor(6.0f * Form->ViewScale());
+  EXPECT_FLOAT_EQ(Form->Zoom(), 5.0f);
+  EXPECT_EQ(Form->ZoomTrackBar().value(), 500);
+  EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("500 %"));
+  Form->SetZoom(0.5f);
+  EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral(" 50 %"));
+  Form->ZoomTrackBar().setValue(120);
+  EXPECT_NEAR(Form->Zoom(), 1.2f, 1e-5);
+  EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("120 %"));
+}
+
+TEST_F(TFormVellumoTest, SavingUnderANewNameMovesTheBackupsAndResetsTheCount) {
+  Form->Prepare({});
+  Type(QStringLiteral("draft"));
+  ASSERT_TRUE(Form->AutoSave().Run());
+  Form->AutoSave().WaitIdle();
+  const QString before = Form->AutoSave().CurrentFolder();
+  ASSERT_TRUE(QFileInfo::exists(before));
+  ChosenFile = Scratch.filePath(QStringLiteral("named.docx"));
+  ASSERT_TRUE(Form->SaveDocumentAs());
+  EXPECT_FALSE(QFileInfo::exists(before));
+  EXPECT_TRUE(
+      QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("named.docx.")));
+  EXPECT_EQ(Form->AutoSave().ChangesSinceSave(), 0);
+  EXPECT_EQ(Form->RecentDocumentsController().RecentDocuments().front().Hint, dxFromQString(ChosenFile));
+  // Closing after the save keeps no backup.
+  const QString folder = Form->AutoSave().CurrentFolder();
+  EXPECT_TRUE(Close());
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("_final")));
+}
+
+TEST_F(TFormVellumoTest, ClosingUnsavedAfter42ChangesLeavesAFinalBackupThatOpensAsRecovered) {
+  Form->Prepare({});
+  // One change per flushed key.
+  Type(QStringLiteral("a"));
+  EXPECT_EQ(Form->AutoSave().ChangesSinceSave(), 1);
+  for (int i = 1; i < 42; ++i) Type(QStringLiteral("a"));
+  ASSERT_EQ(Form->AutoSave().ChangesSinceSave(), 42);
+  const QString folder = Form->AutoSave().CurrentFolder();
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Close());
+  const QString final = folder + QStringLiteral("_final");
+  ASSERT_TRUE(QFileInfo::exists(final));
+  const QStringList files = FilesIn(final);
+  ASSERT_EQ(files.size(), 1);
+
+  // The next start offers nothing for a final alone; its backup opens as a recovered document.
+  Form.reset();
+  MakeForm();
+  Form->Prepare({final + u'/' + files.first()});
+  EXPECT_EQ(RecoveryShown, 0);
+  EXPECT_EQ(VellumoDocumentText(Model()), String(42, u'a'));
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ (восстановлен) - Scrivora"));
+  EXPECT_TRUE(Form->CurrentFilePath().empty()) << "the next save asks for a name";
+  EXPECT_TRUE(Form->Modified());
+  // The recovered text has backups of its own.
+  EXPECT_TRUE(
+      QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
+  Type(QStringLiteral("b"));
+  EXPECT_TRUE(Form->AutoSave().Run());
+  Form->AutoSave().WaitIdle();
+  EXPECT_EQ(FilesIn(Form->AutoSave().CurrentFolder()).size(), 1);
+  Answer = QMessageBox::No;
+}
+
+TEST_F(TFormVellumoTest, ClosingUnsavedAfter41ChangesLeavesNothing) {
+  Form->Prepare({});
+  for (int i = 0; i < 41; ++i) Type(QStringLiteral("a"));
+  ASSERT_TRUE(Form->AutoSave().Run());
+  Form->AutoSave().WaitIdle();
+  const QString folder = Form->AutoSave().CurrentFolder();
+  ASSERT_TRUE(QFileInfo::exists(folder));
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Close());
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("_final")));
+}
+
+TEST_F(TFormVellumoTest, UnfinishedBackupsBringTheRecoveryWindowUpAtStart) {
+  QDir().mkpath(RecoveryFolder() + QStringLiteral("/crashed.docx.1f"));
+  QFile backup(RecoveryFolder() + QStringLiteral("/crashed.docx.1f/2e"));
+  ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+  backup.write("x");
+  backup.close();
+  Form->Prepare({});
+  EXPECT_EQ(RecoveryShown, 1);
+  EXPECT_EQ(Form->Recovery().windowTitle(), QStringLiteral("Scrivora - Восстановление документов"));
+  ASSERT_EQ(Form->Recovery().Entries().size(), 1u);
+}
+
+TEST_F(TFormVellumoTest, RecentListsAndConfigSurviveTheWindow) {
+  const String first = WriteDocument("one.docx", QStringLiteral("1"));
+  const String second = WriteDocument("two.docx", QStringLiteral("2"));
+  Form->Prepare({dxToQString(first)});
+  ASSERT_TRUE(Form->OpenRecentDocument(second));
+  Form->RecentDocumentsController().SetPinned(true, 1, true);
+  Form.reset();
+  MakeForm();
+  const auto& documents = Form->RecentDocumentsController().RecentDocuments();
+  ASSERT_EQ(documents.size(), 2u);
+  EXPECT_EQ(documents[0].Hint, second);
+  EXPECT_EQ(documents[1].Hint, first);
+  EXPECT_TRUE(documents[1].Pinned);
+  EXPECT_TRUE(QFileInfo::exists(Scratch.filePath(QStringLiteral("config/Stelvane/VRecentDocuments.ini"))));
+  const QSettings config(Scratch.filePath(QStringLiteral("config/Stelvane/VConfig.ini")),
+                         QSettings::IniFormat);
+  EXPECT_FALSE(config.value(QStringLiteral("Updates/Automatic")).toBool())
+      << "the update check is off by default";
+  EXPECT_EQ(config.value(QStringLiteral("AutoSave/IntervalMs")).toInt(), 100000);
+}
+
+TEST_F(TFormVellumoTest, TheRibbonRunsTheControlsCommands) {
+  Form->Prepare({});
+  TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  for (const char* group : {"Буфер обмена", "Шрифт", "Абзац", "Редактирование"})
+    EXPECT_NE(home->FindGroup(QString::fromUtf8(group)), nullptr) << group;
+  for (const char* tab : {"Вставка", "Разметка страницы", "Рецензирование", "Вид"})
+    EXPECT_NE(Form->Ribbon().FindTab(QString::fromUtf8(tab)), nullptr) << tab;
+  Type(QStringLiteral("abc"));
+  // The Undo item runs the control's undo command.
+  // The quick-access bar's Undo item (its fourth) runs the control's undo command.
+  Form->UpdateActions();
+  std::vector<QToolButton*> quickAccess;
+  for (QToolButton* button : Form->Ribbon().findChildren<QToolButton*>())
+    if (button->parentWidget() == &Form->Ribbon() ||
+        button->parentWidget()->parentWidget() == &Form->Ribbon())
+      quickAccess.push_back(button);
+  bool undone = false;
+  for (QToolButton* button : quickAccess) {
+    if (!button->isEnabled() || button == &Form->Ribbon().ApplicationButton()) continue;
+    if (button->toolTip().isEmpty() && button->text().isEmpty()) continue;
+    const String before = VellumoDocumentText(Model());
+    if (button->text() != dxToQString(platform::GetResourceString(sVellumoActionNew)) &&
+        button->text() != dxToQString(platform::GetResourceString(sVellumoActionOpen)) &&
+        button->text() != dxToQString(platform::GetResourceString(sVellumoActionSave))) {
+      button->click();
+      if (VellumoDocumentText(Model()) != before) {
+        undone = true;
+        break;
+      }
+    }
+  }
+  EXPECT_TRUE(undone) << "an item of the quick-access bar undid the typing";
+  EXPECT_NE(VellumoDocumentText(Model()), u"abc");
+}
+
+TEST_F(TFormVellumoTest, TheUpdateCheckIsOffAndAsksForTheWordProcessorsFile) {
+  EXPECT_FALSE(Form->Updater().AutomaticCheck());
+  EXPECT_TRUE(Form->Updater().Host().empty()) << "no server: nothing can connect";
+  Form.reset();
+  {
+    QSettings config(Scratch.filePath(QStringLiteral("config/Stelvane/VConfig.ini")), QSettings::IniFormat);
+    config.setValue(QStringLiteral("Updates/Host"), QStringLiteral("https://updates.test"));
+  }
+  MakeForm();
+  EXPECT_EQ(Form->Updater().ProductNumber(), 65);
+  EXPECT_EQ(Form->Updater().RequestUrl(), u"https://updates.test/updates/65.txt");
+}
+
+TEST_F(TFormVellumoTest, ContextTabsFollowTheSelection) {
+  Form->Prepare({});
+  TVellumoContextTabs tabs = Form->ContextTabs();
+  EXPECT_FALSE(tabs.Tables || tabs.Pictures || tabs.HeaderFooter);
+  // Editing the page header puts the selection into it.
+  const std::unique_ptr<TdxControlCommand> header =
+      Form->RichEdit().InnerControl()->CreateCommand(TdxRichEditCommandId::EditPageHeader);
+  ASSERT_NE(header, nullptr);
+  header->Execute();
+  QCoreApplication::processEvents();
+  tabs = Form->ContextTabs();
+  EXPECT_TRUE(tabs.HeaderFooter);
+  EXPECT_FALSE(tabs.Tables);
+}
+
+TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  const String root = dxFromQString(program.path());
+  EXPECT_EQ(dxVellumoDictionaryFolder(root), u"/usr/share/hunspell/") << "no Spell folder beside the program";
+  ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Spell")));
+  const String folder = dxVellumoDictionaryFolder(root);
+  EXPECT_EQ(folder, root + u"/Spell/");
+  EXPECT_EQ(dxVellumoResolveDictionaryPath(kVellumoDictionaries[0].DictionaryPath, folder),
+            root + u"/Spell/ru_RU.dic");
+  EXPECT_EQ(dxVellumoResolveDictionaryPath(kVellumoDictionaries[1].GrammarPath, u"/usr/share/hunspell/"),
+            u"/usr/share/hunspell/en_US.aff");
+  EXPECT_EQ(kVellumoDictionaries[0].Language, 1049u);
+}
+
+TEST_F(TFormVellumoTest, TheWindowHandsTheDictionariesToTheSpellingHook) {
+  std::vector<TVellumoDictionary> handed;
+  dxVellumoLoadDictionariesHook() = [&](const std::vector<TVellumoDictionary>& ADictionaries, const String&) {
+    handed = ADictionaries;
+  };
+  Form.reset();
+  MakeForm();
+  dxVellumoLoadDictionariesHook() = nullptr;
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[1].Language, 1033u);
+}
+
+TEST_F(TFormVellumoTest, AnEncryptedDocumentsBackupIsEncrypted) {
+  Form->Prepare({});
+  Type(QStringLiteral("secret"));
+  TdxDocumentFormatSettings::Of(Model()).EncryptionProperties().SetPassword(u"pass");
+  ASSERT_TRUE(Form->AutoSave().Run());
+  Form->AutoSave().WaitIdle();
+  QFile backup(Form->AutoSave().LastBackup());
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  const QByteArray data = backup.readAll();
+  // A plain package starts as a ZIP archive; an encrypted one is a compound file.
+  EXPECT_FALSE(data.startsWith("PK"));
+  EXPECT_TRUE(data.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+  Answer = QMessageBox::No;
+}
+
+}  // namespace

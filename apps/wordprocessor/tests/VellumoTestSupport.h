@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "apps/common/AppFolders.h"
+#include "apps/wordprocessor/VellumoStartup.h"
+#include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+
+// One toolkit application for the whole binary, offscreen unless told otherwise, with the
+// engine registered and the texts in Russian, as the program has them.
+class TVellumoApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QCoreApplication::instance() == nullptr) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "apps_wordprocessor_tests";
+      static char* argv[] = {name, nullptr};
+      FApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    dxVellumoInitializeEngine();
+    RegisterVellumoTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  }
+  void TearDown() override { FApplication.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> FApplication;
+};
+
+// The document's text without its final paragraph mark.
+inline String VellumoDocumentText(TdxDocumentModel& AModel) {
+  auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  return table->GetPlainText(0, table->DocumentEndLogPosition());
+}
+
+inline QString VellumoText(const platform::ResourceString& AText) {
+  return dxToQString(platform::GetResourceString(AText));
+}
+
+// The files of a folder (no subfolders), by name.
+inline QStringList FilesIn(const QString& AFolder) {
+  return QDir(AFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+inline QStringList FoldersIn(const QString& AFolder) {
+  return QDir(AFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}

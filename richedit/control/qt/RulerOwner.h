@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+
+#include "richedit/control/RulerViewInfo.h"
+#include "richedit/control/qt/RulerPainters.h"
+#include "richedit/layout/TabsController.h"
+
+class TdxCaretPosition;
+class TdxParagraph;
+class TdxRichEditControlBase;
+
+// The rulers' view of an editor control: the caret's page, column and paragraph from a caret
+// position of the active view (read under the formatter's baton), the section and paragraph
+// there, the document's converters and options.
+class TdxRichEditRulerOwner : public IdxRulerControlOwner {
+ public:
+  explicit TdxRichEditRulerOwner(TdxRichEditControlBase* AControl);
+  ~TdxRichEditRulerOwner() override;
+
+  // The unit of the scale: centimetres under a metric locale, inches otherwise, until set.
+  void SetUIUnit(TdxRichEditDocumentUnit AValue) { FUIUnit = AValue; }
+  void SetTickMarkFont(const QFont& AValue) { FTickMarkFont = AValue; }
+
+  IdxRichEditControl* RichEditControl() override;
+  float ZoomFactor() const override;
+  TdxRichEditViewType ViewType() const override;
+  bool IsEditable() const override;
+  TdxRulerCaretPlace CaretPlace() override;
+  TdxRulerSectionProperties RulerSection() override;
+  TdxRulerParagraphInfo RulerParagraph() override;
+  int32_t DefaultTabWidth() const override;
+  TdxTabInfo GetNextTab(int32_t APosition) override;
+  TdxRulerCapabilities Capabilities() const override;
+  TdxRichEditDocumentUnit UIUnit() const override { return FUIUnit; }
+  int32_t ToLayoutUnits(int32_t AModel) const override;
+  float ToModelUnitsF(float ALayout) const override;
+  int32_t ToModelUnits(int32_t ALayout) const override;
+  int32_t DocumentsToModelUnits(int32_t ADocuments) const override;
+  float UnitToModelUnits(float AValue) const override;
+  float ModelUnitsToUnit(float AModel) const override;
+  float LayoutUnitsToPixelsF(float AValue, float ADpi) const override;
+  float PixelsToLayoutUnitsF(float AValue, float ADpi) const override;
+  TSizeF MeasureTickText(const String& AText) const override;
+  TPoint ViewBoundsOrigin() const override;
+  void BeginRulerEdit() override;
+  void EndRulerEdit() override;
+
+ private:
+  TdxParagraph* CurrentParagraph() const;
+  int32_t CurrentParagraphIndex() const;
+
+  TdxRichEditControlBase* FControl;  // not owned
+  std::unique_ptr<TdxCaretPosition> FCaretPosition;
+  uint64_t FCaretLayoutGeneration = 0;
+  TdxTabsController FTabsController;
+  TdxParagraph* FTabsParagraph = nullptr;  // the paragraph FTabsController was started on
+  TdxRichEditDocumentUnit FUIUnit;
+  QFont FTickMarkFont;
+};
+
+class QWidget;
+class TdxHorizontalRulerWidget;
+class TdxVerticalRulerWidget;
+
+// Places the two rulers above and left of an editor control and keeps them on the caret's
+// place: a selection change rebuilds a ruler whose page, column or paragraph changed; a
+// document, zoom or view change rebuilds both. A drag's line is drawn over the editor's frame.
+class TdxRichEditRulerHost {
+ public:
+  // AContainer receives a grid layout (in place of any it had) with the rulers and the control.
+  TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWidget* AContainer);
+  ~TdxRichEditRulerHost();
+  TdxRichEditRulerHost(const TdxRichEditRulerHost&) = delete;
+  TdxRichEditRulerHost& operator=(const TdxRichEditRulerHost&) = delete;
+
+  TdxRichEditRulerOwner& Owner() { return FOwner; }
+  TdxHorizontalRulerWidget* HorizontalRuler() const { return FHorizontalRuler; }
+  TdxVerticalRulerWidget* VerticalRuler() const { return FVerticalRuler; }
+  // The scale's font for both rulers and for measuring their numbers.
+  void SetTickMarkFontSettings(const TdxRulerTickMarkFontSettings& AValue);
+  // After a caret move: the rulers whose place changed are rebuilt.
+  void UpdateRulers();
+  // Also shows or hides the rulers by their options' visibility (Auto: the vertical ruler only
+  // in the print layout view).
+  void ResetRulers();
+
+ private:
+  void ApplyVisibility();
+  void ShowLine(bool AHorizontal, bool AVisible, int32_t ARulerPosition);
+
+  TdxRichEditControlBase* FControl;  // not owned
+  TdxRichEditRulerOwner FOwner;
+  TdxHorizontalRulerWidget* FHorizontalRuler;  // in the container; deleted with the host
+  TdxVerticalRulerWidget* FVerticalRuler;      // in the container; deleted with the host
+  // The container may go first, taking the control and the rulers with it.
+  QPointer<QWidget> FControlGuard;
+  QPointer<QWidget> FHorizontalGuard;
+  QPointer<QWidget> FVerticalGuard;
+  bool FLineVisible = false;
+  bool FLineHorizontal = true;
+  int32_t FLinePosition = 0;
+  uint64_t FSelectionToken = 0;
+  uint64_t FContentToken = 0;
+  uint64_t FZoomToken = 0;
+  uint64_t FViewToken = 0;
+};

@@ -18,6 +18,7 @@
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
 #include "richedit/commands/ListCommands.h"
+#include "richedit/commands/MouseSelectionCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
@@ -213,6 +214,7 @@ void RegisterRoles() {
   role(TdxControlCommandRole::SelectAll, TdxSelectAllCommand::ClassInfo());
   role(TdxControlCommandRole::DeselectAll, TdxDeselectAllCommand::ClassInfo());
   role(TdxControlCommandRole::FollowHyperlink, TdxFollowHyperlinkCommand::ClassInfo());
+  RegisterMouseSelectionCommands();
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ void TdxPlaceCaretToPhysicalPointCommand::ExecuteHoldingLayout() {
   request.PhysicalPoint = FPhysicalPoint;
   request.DetailsLevel = TdxLayoutDetailsLevel::Character;
   request.Accuracy = view->DefaultHitTestPageAccuracy();
-  const std::unique_ptr<TdxRichEditHitTestResult> hit = view->HitTestCore(request, true);
+  const std::unique_ptr<TdxRichEditHitTestResult> hit =
+      view->HitTestCore(request, HitTestStrictlyInPageBounds());
   if (!hit || !hit->IsValid(TdxLayoutDetailsLevel::Character) || !hit->Character()) return;
   const int32_t logPosition = hit->Character()->GetFirstPosition(pieceTable).LogPosition();
   const TPoint logical = request.LogicalPoint;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
+#include "richedit/control/ControlCommandRegistry.h"
 
 class TdxRichEditHitTestResult;
 class TdxSimpleRow;
@@ -9,13 +10,14 @@ class TdxSimpleRow;
 // Puts the caret (or, extending, the selection's end) at the character under a point of the
 // control; a point that reaches no character changes nothing. Right of a row's last character
 // the caret goes after it, drawn at that row's end (before a paragraph mark or line break).
-class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand {
+class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand,
+                                            public IdxPhysicalPointCommand {
   OFFICE_COMMAND_CLASS
   using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
 
  public:
   const TPoint& PhysicalPoint() const { return FPhysicalPoint; }
-  void SetPhysicalPoint(const TPoint& AValue) { FPhysicalPoint = AValue; }
+  void SetPhysicalPoint(TPoint AValue) override { FPhysicalPoint = AValue; }
   // Whether the caret's remembered X, preferred page and table anchor follow the point.
   bool UpdateCaretX() const { return FUpdateCaretX; }
   void SetUpdateCaretX(bool AValue) { FUpdateCaretX = AValue; }
@@ -30,6 +32,8 @@ class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand 
                                   const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint);
   virtual void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition);
   virtual bool ExtendsSelection() const { return false; }
+  // A drag past a page's edge still finds the nearest page's character.
+  virtual bool HitTestStrictlyInPageBounds() const { return true; }
   bool SelectToTheEndOfRow(TdxSelection& ASelection, const TdxSimpleRow& ARow, bool AExtend);
 
  private:

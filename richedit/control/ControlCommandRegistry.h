@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -8,7 +9,10 @@
 #include "platform/core/String.h"
 #include "richedit/view/Command.h"
 
+class IdxDataObject;
 class TdxField;
+class TdxTableRow;
+struct TdxVirtualTableColumn;
 
 // The identifiers the keyboard handler and the inner control name themselves: typed text is
 // inserted through the command table's class for InsertText, or OvertypeText in overtype mode.
@@ -49,6 +53,58 @@ class IdxFieldCommand {
   virtual void SetField(const TdxField* AField) = 0;
 };
 
+class IdxLogicalOffsetCommand {
+ public:
+  virtual ~IdxLogicalOffsetCommand() = default;
+  // Layout units of the document, not zoomed.
+  virtual void SetLogicalOffset(int64_t AValue) = 0;
+};
+
+// The range-extending commands of a drag: where the gesture began (the first position of the
+// box under the press), so that whole words, paragraphs or lines stay anchored on it.
+class IdxExtendSelectionCommand {
+ public:
+  virtual ~IdxExtendSelectionCommand() = default;
+  virtual void SetInitialLogPosition(int32_t AValue) = 0;
+};
+
+// The drag of selected content: the log position of the active piece table where it drops.
+class IdxDropLogPositionCommand {
+ public:
+  virtual ~IdxDropLogPositionCommand() = default;
+  virtual void SetDropLogPosition(int32_t AValue) = 0;
+};
+
+// A drop of another program's data: the data object it brought.
+class IdxDropDataObjectCommand {
+ public:
+  virtual ~IdxDropDataObjectCommand() = default;
+  virtual void SetDataObject(std::shared_ptr<IdxDataObject> AValue) = 0;
+};
+
+// A row's height as a mouse drag of its bottom border sets it, in model units.
+class IdxChangeTableRowHeightCommand {
+ public:
+  virtual ~IdxChangeTableRowHeightCommand() = default;
+  virtual void SetTableRow(TdxTableRow* AValue) = 0;
+  virtual void SetRowHeight(int32_t AValue) = 0;
+};
+
+// A vertical table border moved by the mouse to a layout position of its page.
+class IdxChangeTableVirtualColumnRightCommand {
+ public:
+  virtual ~IdxChangeTableVirtualColumnRightCommand() = default;
+  virtual void SetVirtualColumn(const TdxVirtualTableColumn& AValue) = 0;
+  virtual void SetColumnRight(int32_t AValue) = 0;
+};
+
+class IdxZoomCommand {
+ public:
+  virtual ~IdxZoomCommand() = default;
+  // How much the zoom factor changes (0.1 for one wheel notch).
+  virtual void SetDelta(float AValue) = 0;
+};
+
 // The commands the control and its input states make by role rather than by identifier: the
 // inner control's own operations, and the commands of mouse gestures and rulers. Add members at
 // the end; their values are not stored anywhere.
@@ -75,8 +131,12 @@ enum class TdxControlCommandRole : uint8_t {
   ExtendSelectionByLines,
   ScrollVerticallyByPhysicalOffset,    // IdxPhysicalOffsetCommand
   ScrollHorizontallyByPhysicalOffset,  // IdxPhysicalOffsetCommand
-  ZoomIn,
-  ZoomOut,
+  ZoomIn,                              // IdxZoomCommand
+  ZoomOut,                             // IdxZoomCommand
+  ScrollVerticallyByLogicalOffset,     // IdxLogicalOffsetCommand
+  DragMoveContent,                     // IdxDropLogPositionCommand
+  DragCopyContent,                     // IdxDropLogPositionCommand
+  DragCopyExternalContent,             // IdxDropLogPositionCommand, IdxDropDataObjectCommand
   // The rulers' edits (parameters through richedit/control/RulerCommands.h).
   ChangeParagraphLeftIndent,       // IdxRulerValueCommand
   ChangeParagraphRightIndent,      // IdxRulerValueCommand
@@ -90,9 +150,10 @@ enum class TdxControlCommandRole : uint8_t {
   ChangeWidthEqualWidthColumnsByRight,
   ChangeSectionHeightByTop,
   ChangeSectionHeightByBottom,
-  ChangeTableRowHeight,           // IdxRulerTableCommand
+  ChangeTableRowHeight,           // IdxRulerTableCommand; the mouse: IdxChangeTableRowHeightCommand
   ChangeTableIndent,              // IdxRulerTableCommand
-  ChangeTableVirtualColumnRight,  // IdxRulerTableCommand
+  ChangeTableVirtualColumnRight,  // IdxRulerTableCommand; the mouse:
+                                  // IdxChangeTableVirtualColumnRightCommand
   ShowTabsForm,
   ShowParagraphForm,
   ShowPageSetupForm,

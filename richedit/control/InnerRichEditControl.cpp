@@ -4,6 +4,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/RichEditMouseController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
@@ -56,6 +57,8 @@ TdxInnerRichEditControl::TdxInnerRichEditControl(IdxInnerRichEditControlOwner* A
     : TdxInnerRichEditDocumentServer(AOwner, AExistingDocumentModel), FOwner(AOwner) {}
 
 TdxInnerRichEditControl::~TdxInnerRichEditControl() {
+  // Its states run commands over the views: it goes first.
+  FMouseController.reset();
   // The worker reads the document and the views: it stops before either goes.
   DestroyDocumentFormatting();
   FActiveView = nullptr;
@@ -82,6 +85,7 @@ void TdxInnerRichEditControl::BeginInitialize() {
   FKeyboardController = CreateKeyboardController();
   if (auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get()))
     keyboard->Initialize();
+  FMouseController = CreateMouseController();
   SubscribeDocumentModelEvents();
   FSpellCheckerListener =
       TdxSpellCheckerInstance::RegisterListener([this](void*) { ResetSpellCheckerManagers(); });
@@ -104,6 +108,11 @@ void TdxInnerRichEditControl::EndInitialize() {
 
 std::unique_ptr<TdxCustomKeyboardController> TdxInnerRichEditControl::CreateKeyboardController() {
   return std::make_unique<TdxRichEditKeyboardController>(this);
+}
+
+std::unique_ptr<TdxRichEditMouseController> TdxInnerRichEditControl::CreateMouseController() {
+  IdxRichEditControl* control = FOwner ? FOwner->GetRichEditControl() : nullptr;
+  return control ? std::make_unique<TdxRichEditMouseController>(control) : nullptr;
 }
 
 void TdxInnerRichEditControl::FlushPendingTextInput() {

@@ -27,6 +27,7 @@ class TdxRichEditView;
 class TdxHyperlinkClickEventArgs;
 class TdxPieceTable;
 class TdxRichEditSpellCheckerManager;
+class TdxRichEditMouseController;
 
 // What the inner control asks of the visual control that made it. Only GetRichEditControl must
 // be given; the rest answer as a control without a window would.
@@ -167,6 +168,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool Overtype() const { return FOvertype; }
   void SetOvertype(bool AValue);
   TdxCustomKeyboardController* KeyboardController() const { return FKeyboardController.get(); }
+  // Made at BeginInitialize over the owner's control; none without an owner's control.
+  TdxRichEditMouseController* MouseController() const { return FMouseController.get(); }
   // Inserts the characters typed and not yet inserted: before any command, a click, a loss of
   // focus, a save or an export, so that nothing typed is lost or lands after them.
   void FlushPendingTextInput();
@@ -219,6 +222,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   virtual void RegisterCommands();
   // The owner's subclass makes its own; the default is the plain controller.
   virtual std::unique_ptr<TdxCustomKeyboardController> CreateKeyboardController();
+  virtual std::unique_ptr<TdxRichEditMouseController> CreateMouseController();
 
   // The owner redraws for the actions of a finished update, then the server raises its events.
   void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) override;
@@ -238,6 +242,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   IdxInnerRichEditControlOwner* FOwner;  // not owned
   TdxRichEditCommandTable FCommandTable;
   std::unique_ptr<TdxCustomKeyboardController> FKeyboardController;
+  std::unique_ptr<TdxRichEditMouseController> FMouseController;
   std::unique_ptr<TdxRichEditCustomViewRepository> FViews;
   std::optional<TdxRichEditViewType> FActiveViewTypeBeforeActiveViewCreation;
   std::unique_ptr<TdxRichEditControlDeferredChanges> FDeferredChanges;

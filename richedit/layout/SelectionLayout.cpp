@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/LayoutView.h"
 #include "richedit/layout/paint/SelectionPainters.h"
 #include "richedit/model/boxes/Box.h"
@@ -15,6 +16,8 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -139,6 +142,16 @@ TdxResizableRectangularObjectSelectionLayout::TdxResizableRectangularObjectSelec
   FHotZoneSize = AlignSizeToPixel(UnitConverter().DocumentsToLayoutUnits(HotZoneSizeInDocuments));
 }
 
+bool TdxResizableRectangularObjectSelectionLayout::LockAspectRatioOfRun() const {
+  auto* table = dynamic_cast<TdxSimplePieceTable*>(PieceTable());
+  if (!table) return true;
+  const TdxDocumentModelPosition position =
+      TdxDocumentModelPosition::LogPositionToModelPosition(table, LogStart());
+  auto* run = dynamic_cast<IdxPictureContainerRun*>(table->Runs()->GetItem(position.RunIndex()));
+  // A box of another kind keeps its proportions.
+  return run ? run->LockAspectRatio() : true;
+}
+
 int32_t TdxResizableRectangularObjectSelectionLayout::AlignSizeToPixel(int32_t ASize) const {
   const TdxDocumentLayoutUnitConverter& converter = UnitConverter();
   const float dpi = converter.ScreenDpi();
@@ -153,6 +166,12 @@ void TdxResizableRectangularObjectSelectionLayout::AddHotZone(std::unique_ptr<Td
   AHotZone->SetExtendedBounds({ABounds.Left - HotZoneExtension, ABounds.Top - HotZoneExtension,
                                ABounds.Right + HotZoneExtension, ABounds.Bottom + HotZoneExtension});
   AHotZone->SetHitTestTransform(HitTestTransform());
+  if (auto* zone = dynamic_cast<TdxRectangularObjectHotZone*>(AHotZone.get())) {
+    zone->SetBox(Box());
+    zone->SetPieceTable(PieceTable());
+    zone->SetLogStart(LogStart());
+    zone->SetLockAspectRatio(LockAspectRatioOfRun());
+  }
   if (const auto* model = dynamic_cast<const TdxDocumentModel*>(View().DocumentLayout()->DocumentModel()))
     AHotZone->SetBoxRotation(model->GetBoxEffectiveRotationAngleInDegrees(*Box()));
   TdxSelectionLayout* selection = View().SelectionLayout();
@@ -283,6 +302,161 @@ TdxRichEditCursor TdxRectangularObjectHotZone::ResizeCursor(float ABaseAngle) co
   if (angle <= 67.5) return TdxRichEditCursor::SizeNESW;
   if (angle < 112.5) return TdxRichEditCursor::SizeNS;
   return TdxRichEditCursor::SizeNWSE;
+}
+
+bool TdxRectangularObjectHotZone::CanKeepAspectRatio(bool AShiftDown) const {
+  using K = TdxRectangularObjectHotZoneKind;
+  switch (Kind()) {
+    case K::TopMiddle:
+    case K::BottomMiddle:
+    case K::MiddleLeft:
+    case K::MiddleRight:
+      return false;
+    default:
+      return FLockAspectRatio != AShiftDown;
+  }
+}
+
+TRect TdxRectangularObjectHotZone::CreateValidBoxBounds(const TRect& AActualBounds,
+                                                        const TPoint& APoint) const {
+  using K = TdxRectangularObjectHotZoneKind;
+  const TPoint p = TransformPoint(HitTestTransform(), APoint);
+  const int32_t l = AActualBounds.Left;
+  const int32_t t = AActualBounds.Top;
+  const int32_t r = AActualBounds.Right;
+  const int32_t b = AActualBounds.Bottom;
+  switch (Kind()) {
+    case K::TopLeft:
+      return TRect{std::min(p.X, r - 1), std::min(p.Y, b - 1), r, b};
+    case K::TopRight:
+      return TRect{l, std::min(p.Y, b - 1), std::max(p.X, l + 1), b};
+    case K::BottomLeft:
+      return TRect{std::min(p.X, r - 1), t, r, std::max(p.Y, t + 1)};
+    case K::BottomRight:
+      return TRect{l, t, std::max(p.X, l + 1), std::max(p.Y, t + 1)};
+    case K::TopMiddle:
+      return TRect{l, std::min(p.Y, b - 1), r, b};
+    case K::BottomMiddle:
+      return TRect{l, t, r, std::max(p.Y, t + 1)};
+    case K::MiddleLeft:
+      return TRect{std::min(p.X, r - 1), t, r, b};
+    case K::MiddleRight:
+      return TRect{l, t, std::max(p.X, l + 1), b};
+    case K::Rotation:
+    default:
+      return AActualBounds;
+  }
+}
+
+TPoint TdxRectangularObjectHotZone::CalculateOffset(const TRect& AActualBounds, const TPoint& APoint) const {
+  using K = TdxRectangularObjectHotZoneKind;
+  const TPoint p = TransformPoint(HitTestTransform(), APoint);
+  const TRect& a = AActualBounds;
+  switch (Kind()) {
+    case K::TopLeft:
+      return TPoint{a.Left - p.X, a.Top - p.Y};
+    case K::TopRight:
+      return TPoint{a.Right - p.X, a.Top - p.Y};
+    case K::BottomLeft:
+      return TPoint{a.Left - p.X, a.Bottom - p.Y};
+    case K::BottomRight:
+      return TPoint{a.Right - p.X, a.Bottom - p.Y};
+    case K::TopMiddle:
+      return TPoint{0, a.Top - p.Y};
+    case K::BottomMiddle:
+      return TPoint{0, a.Bottom - p.Y};
+    case K::MiddleLeft:
+      return TPoint{a.Left - p.X, 0};
+    case K::MiddleRight:
+      return TPoint{a.Right - p.X, 0};
+    case K::Rotation:
+    default: {
+      const TRect& z = Bounds();
+      return TPoint{z.Left + z.Width() / 2 - p.X, z.Top + z.Height() / 2 - p.Y};
+    }
+  }
+}
+
+TRect TdxRectangularObjectHotZone::ApplySize(const TRect& ABounds, int32_t AWidth, int32_t AHeight) const {
+  using K = TdxRectangularObjectHotZoneKind;
+  const TRect& a = ABounds;
+  switch (Kind()) {
+    case K::TopLeft:
+      return TRect{a.Right - AWidth, a.Bottom - AHeight, a.Right, a.Bottom};
+    case K::TopRight:
+      return TRect{a.Left, a.Bottom - AHeight, a.Left + AWidth, a.Bottom};
+    case K::BottomLeft:
+      return TRect{a.Right - AWidth, a.Top, a.Right, a.Top + AHeight};
+    case K::BottomRight:
+      return TRect{a.Left, a.Top, a.Left + AWidth, a.Top + AHeight};
+    default:
+      return ABounds;
+  }
+}
+
+TRect TdxRectangularObjectHotZone::ForceKeepOriginalAspectRatio(const TRect& ABounds,
+                                                                const TSize& AOriginalSize,
+                                                                bool AShiftDown) const {
+  if (!CanKeepAspectRatio(AShiftDown) || AOriginalSize.cx <= 0 || AOriginalSize.cy <= 0) return ABounds;
+  const float a =
+      std::max(static_cast<float>(ABounds.Height()) * 100.0F / static_cast<float>(AOriginalSize.cy), 1.0F);
+  const float b =
+      std::max(static_cast<float>(ABounds.Width()) * 100.0F / static_cast<float>(AOriginalSize.cx), 1.0F);
+  int32_t width = ABounds.Width();
+  int32_t height = ABounds.Height();
+  if (a >= b)
+    width = static_cast<int32_t>(platform::RoundHalfEven(static_cast<double>(AOriginalSize.cx) * a / 100.0));
+  else
+    height = static_cast<int32_t>(platform::RoundHalfEven(static_cast<double>(AOriginalSize.cy) * b / 100.0));
+  return ApplySize(ABounds, width, height);
+}
+
+std::unique_ptr<TdxRectangularObjectHotZone> TdxRectangularObjectHotZone::Clone() const {
+  using K = TdxRectangularObjectHotZoneKind;
+  std::unique_ptr<TdxRectangularObjectHotZone> result;
+  switch (Kind()) {
+    case K::TopLeft:
+      result = std::make_unique<TdxRectangularObjectTopLeftHotZone>();
+      break;
+    case K::TopRight:
+      result = std::make_unique<TdxRectangularObjectTopRightHotZone>();
+      break;
+    case K::BottomLeft:
+      result = std::make_unique<TdxRectangularObjectBottomLeftHotZone>();
+      break;
+    case K::BottomRight:
+      result = std::make_unique<TdxRectangularObjectBottomRightHotZone>();
+      break;
+    case K::TopMiddle:
+      result = std::make_unique<TdxRectangularObjectTopMiddleHotZone>();
+      break;
+    case K::BottomMiddle:
+      result = std::make_unique<TdxRectangularObjectBottomMiddleHotZone>();
+      break;
+    case K::MiddleLeft:
+      result = std::make_unique<TdxRectangularObjectMiddleLeftHotZone>();
+      break;
+    case K::MiddleRight:
+      result = std::make_unique<TdxRectangularObjectMiddleRightHotZone>();
+      break;
+    case K::Rotation:
+    default: {
+      auto rotation = std::make_unique<TdxRectangularObjectRotationHotZone>();
+      if (const auto* self = dynamic_cast<const TdxRectangularObjectRotationHotZone*>(this))
+        rotation->SetLineEnd(self->LineEnd());
+      result = std::move(rotation);
+      break;
+    }
+  }
+  result->SetBounds(Bounds());
+  result->SetExtendedBounds(ExtendedBounds());
+  result->SetHitTestTransform(HitTestTransform());
+  result->SetBoxRotation(BoxRotation());
+  result->SetBox(FBox);
+  result->SetPieceTable(FPieceTable);
+  result->SetLogStart(FLogStart);
+  result->SetLockAspectRatio(FLockAspectRatio);
+  return result;
 }
 
 TdxHotZone* TdxSelectionLayout::CalculateHotZone(const TPoint& APoint, float AScaleFactor, float ADpi) const {

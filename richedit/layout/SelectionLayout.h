@@ -98,27 +98,80 @@ class TdxHotZone {
 
 using TdxHotZoneCollection = std::vector<std::unique_ptr<TdxHotZone>>;
 
+// Which handle a hot zone of a rectangular object is.
+enum class TdxRectangularObjectHotZoneKind : uint8_t {
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+  TopMiddle,
+  BottomMiddle,
+  MiddleLeft,
+  MiddleRight,
+  Rotation
+};
+
+// A handle of a selected picture or floating object. Besides where it lies, it answers the
+// geometry of a drag that started on it: given the object's actual size bounds at the press, the
+// bounds a pointer position makes (the opposite edge fixed, at least one layout unit wide and
+// high), the offset from the pointer to the handle's own edge, and the proportional size.
 class TdxRectangularObjectHotZone : public TdxHotZone {
  public:
+  virtual TdxRectangularObjectHotZoneKind Kind() const = 0;
   // A resize handle's cursor: its own (ABaseAngle 0 west-east, 45 north-east, 90 north-south,
   // 135 north-west) turned against the object's rotation when the object is rotated.
   TdxRichEditCursor ResizeCursor(float ABaseAngle) const;
+
+  // The piece table of the object's run and the run's first position; the box is the layout's,
+  // read only while the selection layout that made the zone lives.
+  TdxBox* Box() const { return FBox; }
+  void SetBox(TdxBox* AValue) { FBox = AValue; }
+  TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
+  void SetPieceTable(TdxCustomPieceTable* AValue) { FPieceTable = AValue; }
+  int32_t LogStart() const { return FLogStart; }
+  void SetLogStart(int32_t AValue) { FLogStart = AValue; }
+  // The object's own aspect-ratio lock (its picture's or floating object's properties).
+  bool LockAspectRatio() const { return FLockAspectRatio; }
+  void SetLockAspectRatio(bool AValue) { FLockAspectRatio = AValue; }
+
+  // Corners and the rotation handle keep the proportions when the lock and Shift disagree (Shift
+  // frees a locked object and locks a free one); edge middles never do.
+  bool CanKeepAspectRatio(bool AShiftDown) const;
+  // APoint (page layout units) is first mapped into the object's unrotated frame.
+  TRect CreateValidBoxBounds(const TRect& AActualBounds, const TPoint& APoint) const;
+  TPoint CalculateOffset(const TRect& AActualBounds, const TPoint& APoint) const;
+  // The new size anchored at the corner opposite the handle.
+  TRect ApplySize(const TRect& ABounds, int32_t AWidth, int32_t AHeight) const;
+  // The larger of the two scale factors against AOriginalSize wins; unchanged when the
+  // proportions are not kept.
+  TRect ForceKeepOriginalAspectRatio(const TRect& ABounds, const TSize& AOriginalSize, bool AShiftDown) const;
+  // A copy that a gesture keeps while the selection layout is rebuilt.
+  std::unique_ptr<TdxRectangularObjectHotZone> Clone() const;
+
+ private:
+  TdxBox* FBox = nullptr;                      // not owned
+  TdxCustomPieceTable* FPieceTable = nullptr;  // not owned
+  int32_t FLogStart = 0;
+  bool FLockAspectRatio = false;
 };
 
-#define DX_RECTANGULAR_OBJECT_HOT_ZONE(Name, BaseAngle)                           \
+#define DX_RECTANGULAR_OBJECT_HOT_ZONE(Name, KindValue, BaseAngle)                \
   class Name : public TdxRectangularObjectHotZone {                               \
    public:                                                                        \
     void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); }   \
     TdxRichEditCursor Cursor() const override { return ResizeCursor(BaseAngle); } \
+    TdxRectangularObjectHotZoneKind Kind() const override {                       \
+      return TdxRectangularObjectHotZoneKind::KindValue;                          \
+    }                                                                             \
   };
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopLeftHotZone, 135)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopRightHotZone, 45)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomLeftHotZone, 45)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomRightHotZone, 135)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopMiddleHotZone, 90)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomMiddleHotZone, 90)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleLeftHotZone, 0)
-DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleRightHotZone, 0)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopLeftHotZone, TopLeft, 135)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopRightHotZone, TopRight, 45)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomLeftHotZone, BottomLeft, 45)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomRightHotZone, BottomRight, 135)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopMiddleHotZone, TopMiddle, 90)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomMiddleHotZone, BottomMiddle, 90)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleLeftHotZone, MiddleLeft, 0)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleRightHotZone, MiddleRight, 0)
 #undef DX_RECTANGULAR_OBJECT_HOT_ZONE
 
 // The handle that turns a floating object; its stem ends on the object's top edge.
@@ -128,6 +181,7 @@ class TdxRectangularObjectRotationHotZone : public TdxRectangularObjectHotZone {
   void SetLineEnd(const TPoint& AValue) { FLineEnd = AValue; }
   void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); }
   TdxRichEditCursor Cursor() const override { return TdxRichEditCursor::BeginRotate; }
+  TdxRectangularObjectHotZoneKind Kind() const override { return TdxRectangularObjectHotZoneKind::Rotation; }
 
  private:
   TPoint FLineEnd;
@@ -336,6 +390,8 @@ class TdxResizableRectangularObjectSelectionLayout : public TdxRectangularObject
   bool Update() override;
   // Whole pixels at the screen resolution, an even count made odd so that a handle has a middle.
   int32_t AlignSizeToPixel(int32_t ASize) const;
+  // The aspect-ratio lock of the selected object's run (true for a run without one).
+  bool LockAspectRatioOfRun() const;
 
  protected:
   virtual void AddHotZone(std::unique_ptr<TdxHotZone> AHotZone, const TRect& ABounds);

@@ -145,6 +145,9 @@ class IdxRichEditControl : public IdxBatchUpdatable {
   virtual void DestroyDragCaret() {}
   virtual void DrawDragCaret() {}
   virtual TdxDragCaret* GetDragCaret() const { return nullptr; }
+  // Whether DoDragDrop runs the window system's drag loop; without it a drag of the selection
+  // stays inside the control.
+  virtual bool SupportsDragDrop() const { return false; }
   // Runs the drag loop with the control as source; the effect the drop target chose.
   virtual TdxDragDropEffects DoDragDrop(std::shared_ptr<IdxDataObject>, TdxDragDropEffects) {
     return TdxDragDropEffects{};

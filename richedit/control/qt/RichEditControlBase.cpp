@@ -1,24 +1,40 @@
 #include "richedit/control/qt/RichEditControlBase.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
+#include "platform/ui/ClipboardQt.h"
 #include "platform/ui/QtKeyMap.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
+#include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
+#include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
+#include "richedit/control/qt/ScreenMouseSupport.h"
+#include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/FileFormats.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/qt/ViewScreenPainters.h"
@@ -47,6 +63,10 @@ float LayoutUnitsPerInch(TdxDocumentLayoutUnit AUnit) {
 }  // namespace
 
 TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenControl(AParent) {
+  InstallScreenMouseSupport();
+  // The pointer's shape follows what lies under it, buttons held or not.
+  setMouseTracking(true);
+  setAcceptDrops(true);
   resize(300, 200);
   setAttribute(Qt::WA_InputMethodEnabled);
   FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
@@ -213,18 +233,9 @@ float TdxRichEditControlBase::DpiX() const { return static_cast<float>(logicalDp
 float TdxRichEditControlBase::DpiY() const { return static_cast<float>(logicalDpiY()); }
 
 void TdxRichEditControlBase::SetCursor(TdxRichEditCursor AValue) {
+  if (AValue == FCursor && testAttribute(Qt::WA_SetCursor)) return;
   FCursor = AValue;
-  switch (AValue) {
-    case TdxRichEditCursor::Hand:
-      setCursor(Qt::PointingHandCursor);
-      break;
-    case TdxRichEditCursor::IBeam:
-      setCursor(Qt::IBeamCursor);
-      break;
-    default:
-      setCursor(Qt::ArrowCursor);
-      break;
-  }
+  setCursor(ScreenCursorOf(AValue));
 }
 
 void TdxRichEditControlBase::SetOvertype(bool AValue) {
@@ -416,8 +427,55 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
     FInnerControl->BeginDocumentRendering();
     platform::TryFinally([&] { UpdateCaretBounds(); }, [&] { FInnerControl->EndDocumentRendering(); });
   }
-  if (FPainter) FPainter->Draw(APainter);
+  if (FPainter) {
+    RegisterDragShadow();
+    FPainter->Draw(APainter);
+  }
   if (FrameOverlay) FrameOverlay(APainter);
+}
+
+void TdxRichEditControlBase::RegisterDragShadow() {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse || !FViewPainter) return;
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
+  if (auto* border = dynamic_cast<TdxResizeTableMouseHandlerStateBase*>(mouse->State())) {
+    TdxPageViewInfo* page = border->PageViewInfo();
+    if (!page || !page->Page()) return;
+    // A line across the page at the dragged border, inverting what lies under it.
+    const TRect bounds = page->Page()->Bounds();
+    const int32_t at = border->FeedbackPosition();
+    const TRect line = dynamic_cast<TdxResizeTableRowMouseHandlerState*>(border)
+                           ? TRect{bounds.Left, at, bounds.Right, at + 1}
+                           : TRect{at, bounds.Top, at + 1, bounds.Bottom};
+    FPainter->RegisterDeferredDraw([viewPainter, page, line](QPainter& APainter) {
+      QRect pixels = viewPainter->PageRectToPixels(line, *page);
+      if (pixels.width() < 1) pixels.setWidth(1);
+      if (pixels.height() < 1) pixels.setHeight(1);
+      APainter.save();
+      APainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      APainter.fillRect(pixels, Qt::white);
+      APainter.restore();
+    });
+    return;
+  }
+  auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State());
+  if (!drag || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
+  TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetBounds(*drag->FeedbackBounds());
+  shadow.SetInitialShapeBounds(drag->InitialShapeBounds());
+  shadow.SetInitialContentBounds(drag->InitialContentBounds());
+  shadow.SetRotationAngle(drag->RotationAngle());
+  // The object's own colours, lighter, so that the page shows through the shadow.
+  if (TdxFloatingObjectAnchorRun* run = drag->AnchorRun(); run && run->Shape()) {
+    shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
+    shadow.SetOutlineColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
+  }
+  TdxPageViewInfo* page = drag->FeedbackPageViewInfo();
+  FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
+    shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
+      return viewPainter->PageRectToPixels(ABounds, *page);
+    });
+  });
 }
 
 void TdxRichEditControlBase::UpdateCaretBounds() {
@@ -558,6 +616,161 @@ void TdxRichEditControlBase::mousePressEvent(QMouseEvent* AEvent) {
   // The click may move the caret: the text typed before it goes in where it was typed.
   FlushPendingTextInput();
   TdxScreenControl::mousePressEvent(AEvent);
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  TMouseButton button;
+  if (!mouse || !MouseButtonOf(AEvent->button(), button)) return;
+  const QPoint at = AEvent->position().toPoint();
+  mouse->SetCursorClientPosition(TPoint{at.x(), at.y()});
+  mouse->MouseDown(button, ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()), at.x(), at.y());
+}
+
+void TdxRichEditControlBase::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  // The controller counts the series itself: the toolkit's double click is one more press.
+  mousePressEvent(AEvent);
+}
+
+void TdxRichEditControlBase::mouseMoveEvent(QMouseEvent* AEvent) {
+  TdxScreenControl::mouseMoveEvent(AEvent);
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  const QPoint at = AEvent->position().toPoint();
+  mouse->SetCursorClientPosition(TPoint{at.x(), at.y()});
+  mouse->MouseMove(ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()), at.x(), at.y());
+}
+
+void TdxRichEditControlBase::mouseReleaseEvent(QMouseEvent* AEvent) {
+  TdxScreenControl::mouseReleaseEvent(AEvent);
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  TMouseButton button;
+  if (!mouse || !MouseButtonOf(AEvent->button(), button)) return;
+  const QPoint at = AEvent->position().toPoint();
+  mouse->MouseUp(button, ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()), at.x(), at.y());
+}
+
+void TdxRichEditControlBase::wheelEvent(QWheelEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) {
+    TdxScreenControl::wheelEvent(AEvent);
+    return;
+  }
+  const QPoint at = AEvent->position().toPoint();
+  const QPoint delta = AEvent->angleDelta();
+  const bool horizontal = delta.y() == 0 && delta.x() != 0;
+  mouse->MouseWheel(ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()),
+                    horizontal ? delta.x() : delta.y(), TPoint{at.x(), at.y()}, horizontal);
+  AEvent->accept();
+  update();
+}
+
+void TdxRichEditControlBase::contextMenuEvent(QContextMenuEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  // The right click's own effect on the caret and the selection; the menu is the popup's.
+  TdxMouseEventArgs args(TdxMouseButtons{TMouseButton::mbRight}, ShiftStateOfMouse(AEvent->modifiers(), {}),
+                         TPoint{AEvent->pos().x(), AEvent->pos().y()});
+  mouse->DoContextPopupCore(args);
+  AEvent->accept();
+}
+
+namespace {
+
+Qt::DropActions ToDropActions(TdxDragDropEffects AEffects) {
+  Qt::DropActions result;
+  if (AEffects.Contains(TdxDragDropEffect::Copy)) result |= Qt::CopyAction;
+  if (AEffects.Contains(TdxDragDropEffect::Move)) result |= Qt::MoveAction;
+  if (AEffects.Contains(TdxDragDropEffect::Link)) result |= Qt::LinkAction;
+  return result;
+}
+
+TdxDragDropEffects ToDragDropEffects(Qt::DropActions AActions) {
+  TdxDragDropEffects result;
+  if (AActions & Qt::CopyAction) result.Include(TdxDragDropEffect::Copy);
+  if (AActions & Qt::MoveAction) result.Include(TdxDragDropEffect::Move);
+  if (AActions & Qt::LinkAction) result.Include(TdxDragDropEffect::Link);
+  return result;
+}
+
+// The one action the toolkit takes for the controller's answer.
+Qt::DropAction ToDropAction(TdxDragDropEffects AEffects) {
+  if (AEffects.Contains(TdxDragDropEffect::Move)) return Qt::MoveAction;
+  if (AEffects.Contains(TdxDragDropEffect::Copy)) return Qt::CopyAction;
+  if (AEffects.Contains(TdxDragDropEffect::Link)) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+}  // namespace
+
+TdxDragDropEffects TdxRichEditControlBase::DoDragDrop(std::shared_ptr<IdxDataObject> AData,
+                                                      TdxDragDropEffects AAllowed) {
+  auto* data = dynamic_cast<TdxDragAndDropDataObject*>(AData.get());
+  if (!data) return TdxDragDropEffects{};
+  auto* drag = new QDrag(this);  // the toolkit deletes it after the drag
+  drag->setMimeData(platform::ToMimeData(data->MimeContent()).release());
+  FOutgoingDrag = std::move(AData);
+  Qt::DropAction action = Qt::IgnoreAction;
+  platform::TryFinally([&] { action = drag->exec(ToDropActions(AAllowed), Qt::MoveAction); },
+                       [this] { FOutgoingDrag.reset(); });
+  return ToDragDropEffects(action);
+}
+
+TdxDragEventArgs TdxRichEditControlBase::DragEventArgsOf(QDropEvent* AEvent) const {
+  TdxDragEventArgs args;
+  // A drag of this control brings its own data object back; any other, the toolkit's data.
+  if (AEvent->source() == this && FOutgoingDrag)
+    args.Data = FOutgoingDrag;
+  else
+    args.Data = std::make_shared<TdxDragAndDropExternalDataObject>(
+        std::make_shared<platform::QtMimeSource>(AEvent->mimeData()));
+  args.AllowedEffect = ToDragDropEffects(AEvent->possibleActions());
+  args.KeyState = ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons());
+  const QPoint at = AEvent->position().toPoint();
+  args.SetPoint(TPoint{at.x(), at.y()});
+  return args;
+}
+
+void TdxRichEditControlBase::AnswerDrag(QDropEvent* AEvent, const TdxDragEventArgs& AArgs) {
+  const Qt::DropAction action = ToDropAction(AArgs.Effect);
+  if (action == Qt::IgnoreAction) {
+    AEvent->ignore();
+    return;
+  }
+  AEvent->setDropAction(action);
+  AEvent->accept();
+}
+
+void TdxRichEditControlBase::dragEnterEvent(QDragEnterEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  TdxDragEventArgs args = DragEventArgsOf(AEvent);
+  mouse->DoDragEnter(args);
+  // Entering is accepted for any data the control may take, so that the moves reach it.
+  if (args.Effect.Empty() && args.Data && TdxDragExternalContentMouseHandlerState::CanDrop(*args.Data))
+    args.Effect = TdxDragDropEffects{TdxDragDropEffect::Copy};
+  AnswerDrag(AEvent, args);
+}
+
+void TdxRichEditControlBase::dragMoveEvent(QDragMoveEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  TdxDragEventArgs args = DragEventArgsOf(AEvent);
+  mouse->DoDragOver(args);
+  AnswerDrag(AEvent, args);
+  update();
+}
+
+void TdxRichEditControlBase::dragLeaveEvent(QDragLeaveEvent* AEvent) {
+  if (TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr)
+    mouse->DoDragLeave();
+  AEvent->accept();
+}
+
+void TdxRichEditControlBase::dropEvent(QDropEvent* AEvent) {
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  if (!mouse) return;
+  TdxDragEventArgs args = DragEventArgsOf(AEvent);
+  mouse->DoDragDrop(args);
+  AnswerDrag(AEvent, args);
+  update();
 }
 
 void TdxRichEditControlBase::changeEvent(QEvent* AEvent) {

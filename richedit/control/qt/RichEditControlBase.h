@@ -8,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/ScreenControl.h"
+#include "richedit/model/document/MouseController.h"
 #include "richedit/view/Caret.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
@@ -80,6 +81,10 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool IsDestroying() const override { return TdxScreenControl::IsDestroying(); }
   TdxRichEditCursor GetCursor() const override { return FCursor; }
   void SetCursor(TdxRichEditCursor AValue) override;
+  bool SupportsDragDrop() const override { return true; }
+  // A toolkit drag with the data's formats; a drop back on this control receives the data
+  // object itself, with its drag-source mark.
+  TdxDragDropEffects DoDragDrop(std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) override;
   bool GetOvertype() const override { return FInnerControl && FInnerControl->Overtype(); }
   void SetOvertype(bool AValue) override;
   TRect GetViewBounds() const override;
@@ -149,6 +154,20 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void focusInEvent(QFocusEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  void dragEnterEvent(QDragEnterEvent* AEvent) override;
+  void dragMoveEvent(QDragMoveEvent* AEvent) override;
+  void dragLeaveEvent(QDragLeaveEvent* AEvent) override;
+  void dropEvent(QDropEvent* AEvent) override;
+  TdxDragEventArgs DragEventArgsOf(QDropEvent* AEvent) const;
+  static void AnswerDrag(QDropEvent* AEvent, const TdxDragEventArgs& AArgs);
+  // The feedback of a mouse drag drawn over this frame: a floating object's shadow, the line
+  // of a table border.
+  void RegisterDragShadow();
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 
@@ -167,4 +186,5 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool FShowCaretInReadOnly = true;
   bool FIsInsideRefresh = false;
   bool FRefreshQueued = false;
+  std::shared_ptr<IdxDataObject> FOutgoingDrag;  // the data of the drag this control runs
 };

@@ -11,6 +11,7 @@
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/utils/RichEditExceptions.h"

@@ -1,8 +1,11 @@
 #include "richedit/model/editing/DataObject.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "platform/core/String.h"
 #include "platform/crypto/Crypto.h"
@@ -114,6 +117,113 @@ String DataObjectUntilZero(String AText) {
   return AText;
 }
 
+// Dropped files: inside the editor a drop-files block (the offset of the names, 20, then
+// zero-terminated UTF-16 names and one more zero), on the wire a text/uri-list of file URLs.
+constexpr uint32_t kDropFilesHeaderSize = 20;
+const String kDataObjectFileDrop = u"FileDrop";
+
+std::vector<String> DropFilesBlockNames(const TdxDataObjectBytes& ABlock) {
+  std::vector<String> result;
+  if (ABlock.size() < 4) return result;
+  const size_t offset = static_cast<size_t>(ABlock[0]) | static_cast<size_t>(ABlock[1]) << 8 |
+                        static_cast<size_t>(ABlock[2]) << 16 | static_cast<size_t>(ABlock[3]) << 24;
+  String name;
+  for (size_t position = offset; position + 2 <= ABlock.size(); position += 2) {
+    const Char c = static_cast<Char>(ABlock[position] | ABlock[position + 1] << 8);
+    if (c != 0) {
+      name.push_back(c);
+      continue;
+    }
+    if (name.empty()) break;
+    result.push_back(std::move(name));
+    name.clear();
+  }
+  if (!name.empty()) result.push_back(std::move(name));
+  return result;
+}
+
+int HexDigitValue(char AChar) {
+  if (AChar >= '0' && AChar <= '9') return AChar - '0';
+  if (AChar >= 'a' && AChar <= 'f') return AChar - 'a' + 10;
+  if (AChar >= 'A' && AChar <= 'F') return AChar - 'A' + 10;
+  return -1;
+}
+
+// The local path of a file URL ("file:///p" or "file://localhost/p"); empty for any other URL,
+// a broken escape or an escaped zero.
+std::string LocalPathOfFileUrl(std::string_view AUrl) {
+  constexpr std::string_view scheme = "file://";
+  if (AUrl.size() <= scheme.size()) return {};
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (static_cast<char>(std::tolower(static_cast<unsigned char>(AUrl[i]))) != scheme[i]) return {};
+  std::string_view rest = AUrl.substr(scheme.size());
+  if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+  if (!rest.starts_with('/')) return {};
+  std::string result;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      result.push_back(rest[i]);
+      continue;
+    }
+    const int high = i + 2 < rest.size() ? HexDigitValue(rest[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigitValue(rest[i + 2]) : -1;
+    if (low < 0 || (high == 0 && low == 0)) return {};
+    result.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return result;
+}
+
+TdxDataObjectBytes DropFilesBlockFromUriList(const TdxDataObjectBytes& AWire) {
+  const std::string_view list(reinterpret_cast<const char*>(AWire.data()), AWire.size());
+  TdxDataObjectBytes block(kDropFilesHeaderSize, 0);
+  block[0] = static_cast<uint8_t>(kDropFilesHeaderSize);
+  block[16] = 1;  // wide names
+  bool any = false;
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find('\n', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(start, end - start);
+    start = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;  // comments, as the list format allows
+    const std::string path = LocalPathOfFileUrl(line);
+    if (path.empty()) continue;
+    for (const Char c : platform::FromUtf8(path)) {
+      block.push_back(static_cast<uint8_t>(c & 0xFF));
+      block.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    block.insert(block.end(), {0, 0});
+    any = true;
+  }
+  if (!any) return {};
+  block.insert(block.end(), {0, 0});
+  return block;
+}
+
+TdxDataObjectBytes UriListFromDropFilesBlock(const TdxDataObjectBytes& ABlock) {
+  std::string list;
+  for (const String& name : DropFilesBlockNames(ABlock)) {
+    const std::string path = platform::ToUtf8(name);
+    if (path.empty() || path.front() != '/') continue;
+    list += "file://";
+    for (const char c : path) {
+      const auto u = static_cast<unsigned char>(c);
+      if (std::isalnum(u) || std::strchr("/-._~", c)) {
+        list.push_back(c);
+        continue;
+      }
+      const char digits[] = "0123456789ABCDEF";
+      list.push_back('%');
+      list.push_back(digits[u >> 4]);
+      list.push_back(digits[u & 15]);
+    }
+    list += "\r\n";
+  }
+  return TdxDataObjectBytes(list.begin(), list.end());
+}
+
 }  // namespace
 
 uint16_t TdxDataObjectFormats::RegisterDataFormat(const String& AName,
@@ -194,6 +304,7 @@ void TdxDataObjectFormats::SetClipboard(platform::Clipboard* AClipboard) {
 }
 
 TdxDataObjectBytes TdxDataObjectFormats::ToWire(const String& AName, const TdxDataObjectBytes& AItemData) {
+  if (AName == kDataObjectFileDrop) return UriListFromDropFilesBlock(AItemData);
   if (!IsDataObjectTextFormat(AName)) return AItemData;
   std::unique_ptr<TdxDataObjectItem> item = TdxDataObjectItem::CreateDataObjectItem(AName);
   item->CopyData(AItemData.data(), AItemData.size());
@@ -202,6 +313,7 @@ TdxDataObjectBytes TdxDataObjectFormats::ToWire(const String& AName, const TdxDa
 }
 
 TdxDataObjectBytes TdxDataObjectFormats::FromWire(const String& AName, const TdxDataObjectBytes& AWireData) {
+  if (AName == kDataObjectFileDrop) return DropFilesBlockFromUriList(AWireData);
   if (!IsDataObjectTextFormat(AName)) return AWireData;
   String text =
       platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(AWireData.data()), AWireData.size()));

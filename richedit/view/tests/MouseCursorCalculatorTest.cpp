@@ -33,6 +33,9 @@ class TestHotZone : public TdxRectangularObjectHotZone {
  public:
   void Accept(IdxHotZoneVisitor&) override {}
   TCursor Cursor() const override { return ResizeCursor(0); }
+  TdxRectangularObjectHotZoneKind Kind() const override {
+    return TdxRectangularObjectHotZoneKind::MiddleRight;
+  }
 };
 
 TEST(HotZoneTest, ActualBoundsKeepAHandleGrabbableWhenZoomedOut) {

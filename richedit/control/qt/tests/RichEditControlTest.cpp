@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -13,12 +17,15 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
+#include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/editing/DataObject.h"
 
 namespace {
 
@@ -312,6 +319,68 @@ TEST_F(TdxRichEditControlTest, TypedTextShowsOnThePage) {
   EXPECT_TRUE(Control->rect().contains(caret.topLeft()));
 }
 
+// The drop of another program's data as the mouse states ask for it: what it would paste, where.
+struct TdxDropRecord {
+  String Text;
+  int32_t Position = -1;
+};
+TdxDropRecord& LastDrop() {
+  static TdxDropRecord record;
+  return record;
+}
+
+class TdxDropCommandDouble : public TdxRichEditCommand,
+                             public IdxDropLogPositionCommand,
+                             public IdxDropDataObjectCommand {
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  void SetDropLogPosition(int32_t AValue) override { FPosition = AValue; }
+  void SetDataObject(std::shared_ptr<IdxDataObject> AValue) override { FData = std::move(AValue); }
+  void ForceExecute(IdxCommandUIState&) override {
+    TdxDataObjectUnicodeItem text;
+    if (FData) text.SetData(FData->GetData(u"UnicodeText"));
+    LastDrop() = TdxDropRecord{text.GetAsString(), FPosition};
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  int32_t FPosition = -1;
+  std::shared_ptr<IdxDataObject> FData;
+};
+
+TEST_F(TdxRichEditControlTest, TextDroppedFromAnotherProgramIsPastedWhereItDrops) {
+  TdxCommandClass dropClass;
+  dropClass.Create = [](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+    return std::make_unique<TdxDropCommandDouble>(AControl);
+  };
+  TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::DragCopyExternalContent, dropClass);
+  LastDrop() = TdxDropRecord{};
+  Settle(200);
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped"));
+  const QPointF at(Control->width() / 2.0, 40);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "text can be dropped";
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << "data of another program is copied";
+  auto* dropState = dynamic_cast<TdxDragExternalContentMouseHandlerState*>(
+      Control->InnerControl()->MouseController()->State());
+  ASSERT_NE(dropState, nullptr);
+  EXPECT_EQ(dropState->DropLogPosition(), 0);
+  QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(LastDrop().Text, u"dropped") << "the toolkit's text reaches the paste";
+  EXPECT_EQ(LastDrop().Position, 0);
+
+  QMimeData nothing;
+  QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &nothing, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &refused);
+  EXPECT_FALSE(refused.isAccepted()) << "data the control cannot paste is refused";
+}
+
 TEST(TdxRichEditControlPainter, TheCaretIsAtLeastAPixelWideAndNotDrawnOutsideTheView) {
   const auto identity = [](const TRect& ARect) { return ARect; };
   const TRect clip{0, 0, 100, 100};
@@ -334,3 +403,72 @@ TEST(TdxRichEditControlPainter, TheCaretIsAtLeastAPixelWideAndNotDrawnOutsideThe
 }
 
 }  // namespace
+
+namespace {
+
+// The shadow painted with layout units as pixels on a white 100 x 100 image.
+QImage PaintShadow(const TdxShadowedFloatingObjectPainter& AShadow) {
+  QImage image(100, 100, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  AShadow.Paint(painter, [](const TRect& ABounds) {
+    return QRect(QPoint(ABounds.Left, ABounds.Top), QPoint(ABounds.Right - 1, ABounds.Bottom - 1));
+  });
+  painter.end();
+  return image;
+}
+
+}  // namespace
+
+TEST(TdxShadowedFloatingObjectPainter, TheShadowKeepsTheContentMarginsAndSkipsTransparentFills) {
+  TdxShadowedFloatingObjectPainter shadow;
+  // Pressed at (0, 0, 40, 20) with content 5 inside left and top, 2 inside right and bottom;
+  // dropped at (30, 40).
+  shadow.SetInitialShapeBounds(TRect{0, 0, 40, 20});
+  shadow.SetInitialContentBounds(TRect{5, 5, 38, 18});
+  shadow.SetBounds(TRect{30, 40, 70, 60});
+  shadow.SetFillColor(0xFF0000FF);
+  shadow.SetOutlineColor(0xFFFF0000);
+  EXPECT_EQ(shadow.ContentBounds(), (TRect{35, 45, 68, 58}));
+  QImage image = PaintShadow(shadow);
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(0, 0, 255)) << "the content takes the fill";
+  EXPECT_EQ(image.pixelColor(32, 50), QColor(255, 0, 0)) << "the left band takes the outline colour";
+  EXPECT_EQ(image.pixelColor(50, 42), QColor(255, 0, 0)) << "and the band above the content";
+  EXPECT_EQ(image.pixelColor(68, 50), QColor(255, 0, 0)) << "and the right band, inside the frame";
+  EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white)) << "nothing outside the shape";
+  const QColor frame = image.pixelColor(30, 50);
+  EXPECT_LT(frame.red(), 200) << "the frame darkens the shape's edge";
+
+  for (const TdxAlphaColor fill : {TdxAlphaColor{0}, TdxAlphaColor{0x00FFFFFF}}) {
+    shadow.SetFillColor(fill);
+    shadow.SetInitialContentBounds(TRect{0, 0, 40, 20});  // no bands either
+    image = PaintShadow(shadow);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white)) << std::hex << fill;
+    EXPECT_EQ(image.pixelColor(32, 50), QColor(Qt::white)) << "no bands when shape and content agree";
+  }
+  EXPECT_EQ(TdxShadowedFloatingObjectPainter::ScaleAlpha(0xFF123456, 0.6f), 0x99123456u);
+  EXPECT_EQ(TdxShadowedFloatingObjectPainter::ScaleAlpha(0x80123456, 0.6f), 0x4D123456u);
+}
+
+TEST(TdxShadowedFloatingObjectPainter, APictureShowsAtSixtyPercentAndARotatedShadowIsTurned) {
+  QImage picture(4, 4, QImage::Format_ARGB32);
+  picture.fill(QColor(0, 128, 0));
+  const QImage feedback = TdxShadowedFloatingObjectPainter::CreateFeedbackImage(&picture, QSize(8, 6), 0.6f);
+  EXPECT_EQ(feedback.size(), QSize(8, 6));
+  EXPECT_EQ(feedback.pixelColor(3, 3), QColor(0, 128, 0, 153)) << "the picture at 60 % opacity";
+  const QImage empty = TdxShadowedFloatingObjectPainter::CreateFeedbackImage(nullptr, QSize(0, 0), 0.6f);
+  EXPECT_EQ(empty.size(), QSize(1, 1)) << "at least a pixel";
+  EXPECT_EQ(empty.pixelColor(0, 0).alpha(), 0) << "white of zero alpha";
+
+  // A wide shadow turned by 90 degrees stands upright about its centre (50, 50).
+  TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetInitialShapeBounds(TRect{0, 0, 60, 10});
+  shadow.SetInitialContentBounds(TRect{0, 0, 60, 10});
+  shadow.SetBounds(TRect{20, 45, 80, 55});
+  shadow.SetFillColor(0xFF0000FF);
+  EXPECT_EQ(PaintShadow(shadow).pixelColor(25, 50), QColor(0, 0, 255));
+  shadow.SetRotationAngle(90);
+  const QImage turned = PaintShadow(shadow);
+  EXPECT_EQ(turned.pixelColor(25, 50), QColor(Qt::white)) << "no longer wide";
+  EXPECT_EQ(turned.pixelColor(50, 25), QColor(0, 0, 255)) << "but tall";
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text/CodePages.h"
 #include "platform/ui/Clipboard.h"
@@ -189,6 +190,58 @@ TEST_F(DataObjectTest, OutsideDataIsReadOnlyInTheTableFormatsAndCannotPoseAsOurD
   EXPECT_FALSE(TdxDragAndDropDataObject::IsDragFromControl(data, 7));
   EXPECT_FALSE(data.SetData(u"UnicodeText", String(u"y")));
   EXPECT_FALSE(TdxDragAndDropExternalDataObject(nullptr).ContainsData(u"UnicodeText"));
+}
+
+// The names of a drop-files block, as the paste commands read them.
+std::vector<String> DataObjectTestDroppedNames(const TdxDataObjectBytes& ABlock) {
+  std::vector<String> result;
+  if (ABlock.size() < 20 || ABlock[0] != 20) return result;
+  String name;
+  for (size_t i = 20; i + 1 < ABlock.size(); i += 2) {
+    const Char c = static_cast<Char>(ABlock[i] | ABlock[i + 1] << 8);
+    if (c != 0) {
+      name.push_back(c);
+    } else if (!name.empty()) {
+      result.push_back(name);
+      name.clear();
+    }
+  }
+  return result;
+}
+
+TEST_F(DataObjectTest, FilesDroppedAsAUriListBecomeADropFilesBlockAndGoBackAsTheSameList) {
+  struct Case {
+    const char* List;
+    std::vector<String> Names;
+  };
+  const Case cases[] = {
+      {"file:///tmp/a.docx\r\n", {u"/tmp/a.docx"}},
+      {"# a comment\r\nfile:///tmp/My%20Report.docx\r\nFILE://localhost/home/u/%C3%A9t%C3%A9.rtf",
+       {u"/tmp/My Report.docx", u"/home/u/\u00e9t\u00e9.rtf"}},
+      // Other hosts, other schemes, broken or zero escapes name no local file.
+      {"file://server/share/a.docx\nhttp://example.org/a.docx\nfile:///tmp/bad%2\nfile:///a%00b\n", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    auto source = std::make_shared<platform::MemoryClipboard>();
+    source->Open();
+    source->SetData("text/uri-list", DataObjectTestBytes(c.List));
+    source->Close();
+    TdxDragAndDropExternalDataObject data(source);
+    const TdxDataObjectBytes block = data.GetData(u"FileDrop");
+    EXPECT_EQ(DataObjectTestDroppedNames(block), c.Names) << c.List;
+    if (c.Names.empty()) {
+      EXPECT_TRUE(block.empty()) << c.List;
+      continue;
+    }
+    // The editor's own drag hands the block to other programs as the list again.
+    const TdxDataObjectBytes wire = TdxDataObjectFormats::ToWire(u"FileDrop", block);
+    EXPECT_EQ(DataObjectTestDroppedNames(TdxDataObjectFormats::FromWire(u"FileDrop", wire)), c.Names);
+  }
+  const TdxDataObjectBytes wire = TdxDataObjectFormats::ToWire(
+      u"FileDrop",
+      TdxDataObjectFormats::FromWire(u"FileDrop", DataObjectTestBytes("file:///tmp/a%20b.docx")));
+  EXPECT_EQ(std::string(wire.begin(), wire.end()), "file:///tmp/a%20b.docx\r\n");
 }
 
 TEST_F(DataObjectTest, FormatEnumeratorListsTheTableFormatsAndWalksThemInSteps) {

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "richedit/commands/PlaceCaretCommands.h"
+#include "richedit/control/ControlCommandRegistry.h"
+
+class TdxPieceTableIterator;
+
+// The click of the mouse states: as the plain click, but a press in the selection bar (left of
+// a row, on no character) selects to the end of that row, and the other ranges of a
+// multi-selection stay: the mouse state clears them itself unless Ctrl adds a range.
+class TdxPlaceCaretToPhysicalPointCommand2 : public TdxPlaceCaretToPhysicalPointCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxPlaceCaretToPhysicalPointCommand::TdxPlaceCaretToPhysicalPointCommand;
+
+ protected:
+  bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
+                          const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
+  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
+};
+
+// The commands a drag runs at every move, extending from where the gesture began.
+class TdxExtendSelectionByRangesCommandBase : public TdxExtendSelectionToPhysicalPointCommand,
+                                              public IdxExtendSelectionCommand {
+ public:
+  using TdxExtendSelectionToPhysicalPointCommand::TdxExtendSelectionToPhysicalPointCommand;
+  int32_t InitialLogPosition() const { return FInitialLogPosition; }
+  void SetInitialLogPosition(int32_t AValue) override { FInitialLogPosition = AValue; }
+
+ protected:
+  bool HitTestStrictlyInPageBounds() const override { return false; }
+  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
+
+ private:
+  int32_t FInitialLogPosition = 0;
+};
+
+class TdxExtendSelectionByCharactersCommand : public TdxExtendSelectionByRangesCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByRangesCommandBase::TdxExtendSelectionByRangesCommandBase;
+};
+
+// Whole words or paragraphs, anchored on the one of the initial click, growing toward the mouse.
+class TdxExtendSelectionByRangesCommand : public TdxExtendSelectionByRangesCommandBase {
+ public:
+  using TdxExtendSelectionByRangesCommandBase::TdxExtendSelectionByRangesCommandBase;
+
+ protected:
+  virtual std::unique_ptr<TdxPieceTableIterator> CreateRangeIterator() const = 0;
+  bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
+                          const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
+  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
+  int32_t GetRangeEndAfter(int32_t ALogPosition) const;
+  int32_t GetRangeStartBefore(int32_t ALogPosition) const;
+  int32_t GetInitialRangeStart() const;
+  int32_t GetInitialRangeEnd() const;
+};
+
+class TdxExtendSelectionByWordsCommand : public TdxExtendSelectionByRangesCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByRangesCommand::TdxExtendSelectionByRangesCommand;
+
+ protected:
+  std::unique_ptr<TdxPieceTableIterator> CreateRangeIterator() const override;
+};
+
+class TdxExtendSelectionByParagraphsCommand : public TdxExtendSelectionByRangesCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByRangesCommand::TdxExtendSelectionByRangesCommand;
+
+ protected:
+  std::unique_ptr<TdxPieceTableIterator> CreateRangeIterator() const override;
+};
+
+// Whole rows from the initial one (its first position is the initial position) to the row
+// under the mouse.
+class TdxExtendSelectionByLinesCommand : public TdxExtendSelectionByRangesCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByRangesCommandBase::TdxExtendSelectionByRangesCommandBase;
+
+ protected:
+  bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
+                          const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
+  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
+
+ private:
+  int32_t InitialRowEnd() const;
+};
+
+// A click in the selection bar: the whole row under the point.
+class TdxSelectLineCommand : public TdxPlaceCaretToPhysicalPointCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxPlaceCaretToPhysicalPointCommand::TdxPlaceCaretToPhysicalPointCommand;
+
+ protected:
+  bool HitTestStrictlyInPageBounds() const override { return false; }
+  bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
+                          const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
+  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
+
+ private:
+  int32_t FRowStart = 0;
+};
+
+// Scrolls the active view by an offset of its layout units (positive: down or right), held to
+// the document's extent; the wheel and the auto-scroller run them.
+class TdxScrollVerticallyByPhysicalOffsetCommand : public TdxRichEditMenuItemSimpleCommand,
+                                                   public IdxPhysicalOffsetCommand {
+  OFFICE_COMMAND_CLASS
+
+ public:
+  explicit TdxScrollVerticallyByPhysicalOffsetCommand(IdxRichEditControl* AControl);
+  int64_t PhysicalOffset() const { return FPhysicalOffset; }
+  void SetPhysicalOffset(int64_t AValue) override { FPhysicalOffset = AValue; }
+  // Whether the last execution moved the view.
+  bool ScrollPositionChanged() const { return FScrollPositionChanged; }
+
+ protected:
+  virtual int64_t AbsolutePhysicalVerticalOffset() const { return FPhysicalOffset; }
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+
+ private:
+  int64_t FPhysicalOffset = 0;
+  bool FScrollPositionChanged = false;
+};
+
+// The wheel's scroll: an offset of the document, zoomed into the view's units.
+class TdxScrollVerticallyByLogicalOffsetCommand : public TdxScrollVerticallyByPhysicalOffsetCommand,
+                                                  public IdxLogicalOffsetCommand {
+  OFFICE_COMMAND_CLASS
+
+ public:
+  explicit TdxScrollVerticallyByLogicalOffsetCommand(IdxRichEditControl* AControl);
+  int64_t LogicalOffset() const { return FLogicalOffset; }
+  void SetLogicalOffset(int64_t AValue) override { FLogicalOffset = AValue; }
+
+ protected:
+  int64_t AbsolutePhysicalVerticalOffset() const override;
+
+ private:
+  int64_t FLogicalOffset = 0;
+};
+
+class TdxScrollHorizontallyByPhysicalOffsetCommand : public TdxRichEditMenuItemSimpleCommand,
+                                                     public IdxPhysicalOffsetCommand {
+  OFFICE_COMMAND_CLASS
+
+ public:
+  explicit TdxScrollHorizontallyByPhysicalOffsetCommand(IdxRichEditControl* AControl);
+  int64_t PhysicalOffset() const { return FPhysicalOffset; }
+  void SetPhysicalOffset(int64_t AValue) override { FPhysicalOffset = AValue; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+
+ private:
+  int64_t FPhysicalOffset = 0;
+};
+
+// The end of a drag of the selection within the control: the selection moves (or, for the copy,
+// is copied) to a log position of the active piece table, as one undo step.
+class TdxDragContentToLogPositionCommandBase : public TdxRichEditMenuItemSimpleCommand,
+                                               public IdxDropLogPositionCommand {
+ public:
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+  int32_t DropLogPosition() const { return FDropLogPosition; }
+  void SetDropLogPosition(int32_t AValue) override { FDropLogPosition = AValue; }
+
+ protected:
+  virtual bool KeepSource() const = 0;
+  void ExecuteCore() override;
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+
+ private:
+  int32_t FDropLogPosition = 0;
+};
+
+class TdxDragMoveContentToLogPositionCommand : public TdxDragContentToLogPositionCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxDragContentToLogPositionCommandBase::TdxDragContentToLogPositionCommandBase;
+
+ protected:
+  bool KeepSource() const override { return false; }
+};
+
+class TdxDragCopyContentToLogPositionCommand : public TdxDragContentToLogPositionCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxDragContentToLogPositionCommandBase::TdxDragContentToLogPositionCommandBase;
+
+ protected:
+  bool KeepSource() const override { return true; }
+};
+
+// A drop of another program's data: pasted at the log position and selected.
+class TdxDragCopyExternalContentToLogPositionCommand : public TdxDragContentToLogPositionCommandBase,
+                                                       public IdxDropDataObjectCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxDragContentToLogPositionCommandBase::TdxDragContentToLogPositionCommandBase;
+  void SetDataObject(std::shared_ptr<IdxDataObject> AValue) override { FDataObject = std::move(AValue); }
+
+ protected:
+  bool KeepSource() const override { return true; }
+  void ExecuteCore() override;
+
+ private:
+  std::shared_ptr<IdxDataObject> FDataObject;
+};
+
+// Enters the mouse gestures' commands in the control's registry by role.
+void RegisterMouseSelectionCommands();

@@ -1,0 +1,694 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/ui/Clipboard.h"
+#include "richedit/commands/MouseSelectionCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/control/AutoScroller.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
+#include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
+#include "richedit/control/RichEditMouseController.h"
+#include "richedit/control/RichEditMouseDefaultState.h"
+#include "richedit/control/SelectionMouseHandlerStates.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/tables/Table.h"
+
+namespace {
+
+const TShiftState LeftButton{TShiftStateItem::ssLeft};
+
+// A window of 1440 dpi over a document in twips: a pixel of the mouse is a layout unit.
+class TdxMouseWindowDouble : public TdxRichEditControlDouble {
+ public:
+  float DpiX() const override { return 1440; }
+  float DpiY() const override { return 1440; }
+  TRect GetViewBounds() const override { return TRect(0, 0, 3000, 3000); }
+  void SetCursor(TdxRichEditCursor AValue) override { Cursor = AValue; }
+  TdxRichEditCursor GetCursor() const override { return Cursor; }
+  // The window system's drag loop, run at once by the test when it is set.
+  bool SupportsDragDrop() const override { return static_cast<bool>(DragLoop); }
+  TdxDragDropEffects DoDragDrop(std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) override {
+    return DragLoop ? DragLoop(std::move(AData), AAllowed) : TdxDragDropEffects{};
+  }
+  TdxRichEditCursor Cursor = TdxRichEditCursor::Default;
+  std::function<TdxDragDropEffects(std::shared_ptr<IdxDataObject>, TdxDragDropEffects)> DragLoop;
+};
+
+class TdxMouseView : public TdxPageBasedRichEditView {
+ public:
+  using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+};
+
+// The formats a drag of the selection keeps its text in, made ready before the document.
+struct TdxMouseGestureFormats {
+  TdxMouseGestureFormats() {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    RegisterRtfPasteImporter();
+    RegisterRtfClipboardExporter();
+  }
+};
+
+// The real mouse controller of a real inner control over characters 10 twips wide on pages
+// 1000 twips wide (a row holds 100 characters), driven by presses, moves and releases.
+class TdxMouseGesturesTest : private TdxMouseGestureFormats, public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    // A left margin of 200 twips holds the selection bar.
+    TdxTestPageMargins margins;
+    margins.Left = 200;
+    SetPage(1200, 1000, margins);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = &Model;
+    View.SetBounds(TRect(0, 0, 3000, 3000));
+  }
+  void TearDown() override {
+    SetKeyStateProvider(nullptr);
+    Window.Inner = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+
+  void Show(const String& AText) {
+    Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
+  TdxRichEditMouseController& Mouse() { return *Control->MouseController(); }
+
+  // The pixel of character AColumn (of a row's 100) in row ARow of the first page; a negative
+  // column lies in the selection bar, left of the row.
+  TPoint At(int32_t ARow, int32_t AColumn) {
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* pageViewInfo = View.PageViewInfos().First();
+    const TdxColumn* column = pageViewInfo->Page()->Areas()[0]->Columns()[0];
+    const TRect row = column->Rows()[ARow]->Bounds();
+    const TPoint point = View.CreatePhysicalPoint(
+        *pageViewInfo, TPoint{row.Left + AColumn * 10 + 3, row.Top + row.Height() / 2});
+    Control->EndDocumentRendering();
+    return point;
+  }
+  void Press(const TPoint& APoint, TShiftState AShift = LeftButton) {
+    Mouse().MouseDown(TMouseButton::mbLeft, AShift, APoint.X, APoint.Y);
+  }
+  void Release(const TPoint& APoint) {
+    Mouse().MouseUp(TMouseButton::mbLeft, TShiftState{}, APoint.X, APoint.Y);
+  }
+  void Click(const TPoint& APoint) {
+    Press(APoint);
+    Release(APoint);
+  }
+  void DragTo(const TPoint& APoint) { Mouse().MouseMove(LeftButton, APoint.X, APoint.Y); }
+  void ExpectSelection(int32_t AStart, int32_t AEnd, const char* AWhat) {
+    EXPECT_EQ(Selection().Start(), AStart) << AWhat;
+    EXPECT_EQ(Selection().End(), AEnd) << AWhat;
+  }
+
+  TdxMouseWindowDouble Window;
+  TdxCommandsOwnerDouble Owner{&Window};
+  TdxMouseView View{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+// "word " 30 times: a row of 100 characters, then one of 50 and the mark; then "second line".
+String Document() { return RepeatedWordParagraphs(1, 30) + u"\rsecond paragraph"; }
+
+TEST_F(TdxMouseGesturesTest, AClickPlacesTheCaretAndDoubleAndTripleClicksSelectWordAndParagraph) {
+  Show(Document());
+  Click(At(0, 12));
+  ExpectSelection(12, 12, "a click");
+  Click(At(0, 12));
+  ExpectSelection(10, 15, "a double click selects the word and its space");
+  Click(At(0, 12));
+  ExpectSelection(0, 151, "a triple click selects the paragraph with its mark");
+  Click(At(0, 12));
+  ExpectSelection(12, 12, "a fourth press starts a new series");
+}
+
+TEST_F(TdxMouseGesturesTest, PressMoveAndReleaseSelectsTheRangeBetween) {
+  Show(Document());
+  Press(At(0, 3));
+  DragTo(TPoint{At(0, 3).X + 1, At(0, 3).Y + 1});  // within the drag rectangle: still a click
+  ExpectSelection(3, 3, "a move inside the drag rectangle");
+  DragTo(At(0, 41));
+  ExpectSelection(3, 41, "dragging right");
+  DragTo(At(1, 7));
+  ExpectSelection(3, 107, "dragging onto the next row");
+  Release(At(1, 7));
+  ExpectSelection(3, 107, "the release keeps the selection");
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr)
+      << "back to the default state";
+  DragTo(At(0, 60));
+  ExpectSelection(3, 107, "a move without the button changes nothing");
+}
+
+TEST_F(TdxMouseGesturesTest, ADoubleClickDragExtendsByWholeWordsBothWays) {
+  Show(Document());
+  Click(At(0, 22));
+  Press(At(0, 22));  // the double click
+  DragTo(At(0, 37));
+  ExpectSelection(20, 40, "forward: from the first word's start to the end of the word under the mouse");
+  DragTo(At(0, 6));
+  ExpectSelection(25, 5, "backward: anchored at the first word's end");
+  Release(At(0, 6));
+}
+
+TEST_F(TdxMouseGesturesTest, ThePressInsideTheSelectionPlacesTheCaretWhenReleasedWithoutMoving) {
+  Show(Document());
+  Selection().SetStart(10);
+  Selection().SetEnd(30);
+  Press(At(0, 15));
+  ExpectSelection(10, 30, "the press keeps the selection: it may become a drag");
+  Release(At(0, 15));
+  ExpectSelection(15, 15, "released without moving it places the caret");
+}
+
+String Text(TdxPieceTable& APieceTable) {
+  return APieceTable.GetPlainText(0, APieceTable.DocumentEndLogPosition());
+}
+
+TEST_F(TdxMouseGesturesTest, DraggingTheSelectionMovesItAndCtrlCopiesIt) {
+  Show(u"aaaaa bbbbb ccccc ddddd");
+  Selection().SetStart(6);
+  Selection().SetEnd(12);
+  Press(At(0, 8));
+  DragTo(At(0, 15));
+  ASSERT_NE(dynamic_cast<TdxDragContentMouseHandlerState*>(Mouse().State()), nullptr)
+      << "a move past the drag rectangle starts the drag of the selection";
+  DragTo(At(0, 18));
+  EXPECT_EQ(static_cast<TdxDragContentMouseHandlerState*>(Mouse().State())->DropLogPosition(), 18);
+  ExpectSelection(6, 12, "the drag leaves the selection until the drop");
+  Release(At(0, 18));
+  EXPECT_EQ(Text(Main()), String(u"aaaaa ccccc bbbbb ddddd")) << "moved before the last word";
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+
+  Mouse().ClickTimer().Fire();
+  Selection().SetStart(0);
+  Selection().SetEnd(6);
+  Press(At(0, 2));
+  DragTo(At(0, 12));
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkControl; });
+  Release(At(0, 12));
+  SetKeyStateProvider(nullptr);
+  EXPECT_EQ(Text(Main()), String(u"aaaaa ccccc aaaaa bbbbb ddddd")) << "Ctrl at the drop copies";
+}
+
+TEST_F(TdxMouseGesturesTest, ADropOnTheSelectionItselfChangesNothingAndPlacesTheCaret) {
+  Show(u"aaaaa bbbbb ccccc ddddd");
+  Selection().SetStart(6);
+  Selection().SetEnd(12);
+  Press(At(0, 7));
+  DragTo(At(0, 10));
+  Release(At(0, 10));
+  EXPECT_EQ(Text(Main()), String(u"aaaaa bbbbb ccccc ddddd"));
+  ExpectSelection(10, 10, "the caret goes to the release point");
+}
+
+TEST_F(TdxMouseGesturesTest, TheDragLoopCarriesTheSelectionAndADropOnTheControlMovesIt) {
+  Show(u"aaaaa bbbbb ccccc ddddd");
+  Selection().SetStart(6);
+  Selection().SetEnd(12);
+  std::shared_ptr<IdxDataObject> handed;
+  TdxDragDropEffects overEffect, overSelection;
+  Window.DragLoop = [&](std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) {
+    handed = AData;
+    TdxDragEventArgs args;
+    args.Data = AData;
+    args.AllowedEffect = AAllowed;
+    args.SetPoint(At(0, 8));
+    Mouse().DoDragEnter(args);
+    overSelection = args.Effect;
+    args.SetPoint(At(0, 18));
+    Mouse().DoDragOver(args);
+    overEffect = args.Effect;
+    Mouse().DoDragDrop(args);
+    return args.Effect;
+  };
+  Press(At(0, 8));
+  DragTo(At(0, 15));
+  Window.DragLoop = nullptr;
+  ASSERT_NE(handed, nullptr) << "the first move of the drag hands the selection to the drag loop";
+  EXPECT_TRUE(handed->ContainsData(u"Rich Text Format"));
+  EXPECT_TRUE(handed->ContainsData(u"UnicodeText"));
+  EXPECT_FALSE(TdxDragAndDropDataObject::IsDragFromControl(*handed, 0)) << "marked for this control only";
+  EXPECT_TRUE(TdxDragAndDropDataObject::IsDragFromControl(*handed, Mouse().DragSourceId()));
+  // The mark is the process's random token and a counted number: no memory address leaves.
+  TdxDataObjectUnicodeItem mark;
+  mark.SetData(handed->GetData(TdxDragAndDropDataObject::DragSourceFormat));
+  const String address = platform::FromUtf8(std::to_string(reinterpret_cast<uintptr_t>(&Mouse())));
+  EXPECT_EQ(mark.GetAsString().find(address), String::npos) << platform::ToUtf8(mark.GetAsString());
+  EXPECT_GE(mark.GetAsString().size(), 32u) << "a token of 16 random bytes";
+  EXPECT_TRUE(overSelection.Empty()) << "no drop onto the selection itself";
+  EXPECT_TRUE(overEffect.Contains(TdxDragDropEffect::Move));
+  EXPECT_EQ(Text(Main()), String(u"aaaaa ccccc bbbbb ddddd"));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
+TEST_F(TdxMouseGesturesTest, DataDraggedInFromElsewhereIsCopiedWhereItDrops) {
+  Show(u"aaaaa bbbbb");
+  auto data = std::make_shared<TdxDragAndDropDataObject>();
+  data->SetData(u"UnicodeText", String(u"xyz "));
+  TdxDragEventArgs args;
+  args.Data = data;
+  args.AllowedEffect = TdxDragDropEffects{TdxDragDropEffect::Copy, TdxDragDropEffect::Move};
+  args.SetPoint(At(0, 6));
+  Mouse().DoDragEnter(args);
+  ASSERT_NE(dynamic_cast<TdxDragExternalContentMouseHandlerState*>(Mouse().State()), nullptr);
+  EXPECT_TRUE(args.Effect.Contains(TdxDragDropEffect::Copy)) << "other data is always copied";
+  Mouse().DoDragDrop(args);
+  EXPECT_EQ(Text(Main()), String(u"aaaaa xyz bbbbb"));
+  ExpectSelection(6, 10, "the dropped text is selected");
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+
+  auto empty = std::make_shared<TdxDragAndDropDataObject>();
+  args.Data = empty;
+  Mouse().DoDragEnter(args);
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr)
+      << "data the control cannot paste is refused";
+}
+
+TEST_F(TdxMouseGesturesTest, ADocumentFileDroppedAsAUriListIsCopiedAndLoaded) {
+  Show(u"aaaaa bbbbb");
+  AddDocumentFormatServices(Model);
+  Control->SetModified(false);
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("dropped by the mouse-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rtf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "{\\rtf1\\ansi dropped document\\par}";
+  }
+  // As a file manager offers it: a file URL with its space escaped.
+  std::string url = "file://";
+  for (const char c : path.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
+  auto source = std::make_shared<platform::MemoryClipboard>();
+  source->Open();
+  source->SetData("text/uri-list", platform::ClipboardBytes(url.begin(), url.end()));
+  source->Close();
+  TdxDragEventArgs args;
+  args.Data = std::make_shared<TdxDragAndDropExternalDataObject>(source);
+  args.AllowedEffect = TdxDragDropEffects{TdxDragDropEffect::Copy, TdxDragDropEffect::Move};
+  args.SetPoint(At(0, 6));
+  Mouse().DoDragEnter(args);
+  EXPECT_EQ(args.Effect, TdxDragDropEffects{TdxDragDropEffect::Copy}) << "a file is taken as a copy";
+  Mouse().DoDragDrop(args);
+  std::filesystem::remove(path);
+  EXPECT_EQ(Text(Main()).substr(0, 16), String(u"dropped document")) << "the dropped file is loaded";
+}
+
+// A picture 200 by 100 at (300, 300) of the first page, in front of the text; its box as laid out.
+class TdxFloatingObjectDragTest : public TdxMouseGesturesTest {
+ protected:
+  void ShowWithPicture() {
+    Main().InsertPlainText(0, Document());
+    Run = InsertSquareWrappedPicture(Main(), 0, TSize{200, 100}, 300, 300,
+                                     TdxRichEditShapeRelativeVerticalPosition::Page,
+                                     TdxRichEditShapeRelativeHorizontalPosition::Page);
+    Run->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+    Run->FloatingObjectProperties()->SetIsBehindDoc(false);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  TRect PictureBounds() {
+    Control->BeginDocumentRendering();
+    TdxPage* page = View.PageViewInfos().First()->Page();
+    TRect result{};
+    for (TdxPageFloatingObjectList* list :
+         {&page->FloatingObjects(), &page->ForegroundFloatingObjects(), &page->BackgroundFloatingObjects()})
+      for (int32_t i = 0; i < list->Count(); ++i) result = (*list)[i]->Bounds();
+    Control->EndDocumentRendering();
+    return result;
+  }
+  TPoint Physical(int32_t X, int32_t Y) {
+    Control->BeginDocumentRendering();
+    const TPoint point = View.CreatePhysicalPoint(*View.PageViewInfos().First(), TPoint{X, Y});
+    Control->EndDocumentRendering();
+    return point;
+  }
+
+  TdxFloatingObjectAnchorRun* Run = nullptr;
+};
+
+TEST_F(TdxFloatingObjectDragTest, APictureDraggedByItselfLandsWhereTheButtonIsReleasedAsOneUndoStep) {
+  ShowWithPicture();
+  const TRect before = PictureBounds();
+  ASSERT_EQ(before.Left, 300) << "laid out at its offsets";
+  ASSERT_EQ(before.Top, 300);
+  Press(Physical(before.Left + 50, before.Top + 50));
+  EXPECT_EQ(Selection().NormalizedStart(), 0) << "the press selects the picture";
+  DragTo(Physical(before.Left + 60, before.Top + 60));
+  auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State());
+  ASSERT_NE(drag, nullptr) << "past the drag rectangle the object is dragged";
+  ASSERT_TRUE(drag->FeedbackBounds());
+  EXPECT_EQ(*drag->FeedbackBounds(), (TRect{310, 310, 510, 410})) << "the shadow follows the pointer";
+  DragTo(Physical(before.Left + 250, before.Top + 150));
+  EXPECT_EQ(*drag->FeedbackBounds(), (TRect{500, 400, 700, 500}));
+  EXPECT_EQ(PictureBounds(), before) << "nothing moves before the release";
+  // The release point is tracked itself: the object lands there, not at the last move.
+  Release(Physical(before.Left + 260, before.Top + 170));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  const TRect after = PictureBounds();
+  EXPECT_EQ(after.Left, 510);
+  EXPECT_EQ(after.Top, 420);
+  EXPECT_EQ(after.Width(), 200);
+  Model.Undo();
+  EXPECT_EQ(PictureBounds(), before) << "one undo step puts it back";
+}
+
+TEST_F(TdxFloatingObjectDragTest, EscapeOrAReadOnlyDocumentLeavesThePictureWhereItWas) {
+  ShowWithPicture();
+  const TRect before = PictureBounds();
+  Press(Physical(before.Left + 50, before.Top + 50));
+  DragTo(Physical(before.Left + 200, before.Top + 200));
+  auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State());
+  ASSERT_NE(drag, nullptr);
+  drag->Cancel();  // what Escape does
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr) << "Escape ends the drag";
+  Release(Physical(before.Left + 200, before.Top + 200));
+  EXPECT_EQ(PictureBounds(), before);
+
+  Mouse().ClickTimer().Fire();
+  Control->SetReadOnly(true);
+  Press(Physical(before.Left + 50, before.Top + 50));
+  DragTo(Physical(before.Left + 200, before.Top + 200));
+  EXPECT_EQ(dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State()), nullptr);
+  Release(Physical(before.Left + 200, before.Top + 200));
+  EXPECT_EQ(PictureBounds(), before) << "a read-only document keeps its objects";
+}
+
+// What the table border drags asked the table commands to do (the commands come later).
+struct TdxTableResizeRecord {
+  int Runs = 0;
+  TdxTableRow* Row = nullptr;
+  int32_t Height = -1;
+  int32_t Right = -1;
+  int32_t BorderIndex = -1;
+};
+TdxTableResizeRecord& LastTableResize() {
+  static TdxTableResizeRecord record;
+  return record;
+}
+
+class TdxTableResizeCommandDouble : public TdxRichEditCommand,
+                                    public IdxChangeTableRowHeightCommand,
+                                    public IdxChangeTableVirtualColumnRightCommand {
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  void SetTableRow(TdxTableRow* AValue) override { FRecord.Row = AValue; }
+  void SetRowHeight(int32_t AValue) override { FRecord.Height = AValue; }
+  void SetVirtualColumn(const TdxVirtualTableColumn& AValue) override {
+    FRecord.BorderIndex = AValue.BorderIndex;
+  }
+  void SetColumnRight(int32_t AValue) override { FRecord.Right = AValue; }
+  void ForceExecute(IdxCommandUIState&) override {
+    FRecord.Runs = LastTableResize().Runs + 1;
+    LastTableResize() = FRecord;
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  TdxTableResizeRecord FRecord;
+};
+
+// Two rows of two cells between a paragraph before and one after the table.
+class TdxTableBorderDragTest : public TdxMouseGesturesTest {
+ protected:
+  void SetUp() override {
+    TdxMouseGesturesTest::SetUp();
+    TdxCommandClass resize;
+    resize.Create = [](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+      return std::make_unique<TdxTableResizeCommandDouble>(AControl);
+    };
+    TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ChangeTableRowHeight, resize);
+    TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ChangeTableVirtualColumnRight,
+                                                   resize);
+    LastTableResize() = TdxTableResizeRecord{};
+    Main().InsertPlainText(0, u"before\ra\rb\rc\rd\rafter");
+    Table = Main().ConvertParagraphsToTable(1, 2, 2);
+    PlainParagraphs();
+    // Rows far taller than the two pixels a border reacts within.
+    for (int32_t i = 1; i <= 4; ++i)
+      Main().Paragraphs()->GetItem(i)->ParagraphProperties()->SetSpacingAfter(300);
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    // The layout of the first cell: its table's anchors and borders.
+    Control->BeginDocumentRendering();
+    const int32_t inCell = Main().Paragraphs()->GetItem(1)->LogPosition();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    for (TdxRow* row : RowsOf(page->Page()))
+      if (row->GetFirstPosition(&Main()).LogPosition() == inCell) CellRow = row->Bounds();
+    const std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(
+        View.CreatePhysicalPoint(*page, TPoint{CellRow.Left + 3, CellRow.Top + 3}), &Main());
+    Info = hit && hit->TableCell() ? hit->TableCell()->TableViewInfo() : nullptr;
+    Control->EndDocumentRendering();
+  }
+  static std::vector<TdxRow*> RowsOf(TdxPage* APage) {
+    std::vector<TdxRow*> result;
+    for (int32_t a = 0; a < APage->Areas().Count(); ++a)
+      for (int32_t c = 0; c < APage->Areas()[a]->Columns().Count(); ++c) {
+        const TdxRowCollection& rows = APage->Areas()[a]->Columns()[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) result.push_back(rows[r]);
+      }
+    return result;
+  }
+  int32_t Anchor(int32_t AIndex) const { return Info->Anchors().GetItem(AIndex)->VerticalPosition(); }
+  int32_t Border(int32_t AIndex) const { return Info->GetAlignedPosition(AIndex); }
+  TPoint Physical(int32_t X, int32_t Y) {
+    Control->BeginDocumentRendering();
+    const TPoint point = View.CreatePhysicalPoint(*View.PageViewInfos().First(), TPoint{X, Y});
+    Control->EndDocumentRendering();
+    return point;
+  }
+  void Move(const TPoint& APoint, TShiftState AShift = LeftButton) {
+    Mouse().MouseMove(AShift, APoint.X, APoint.Y);
+  }
+  template <typename T>
+  T* DragState() {
+    return dynamic_cast<T*>(Mouse().State());
+  }
+
+  TdxTable* Table = nullptr;
+  TdxTableViewInfo* Info = nullptr;
+  TRect CellRow;
+};
+
+TEST_F(TdxTableBorderDragTest, ARowsBottomBorderFollowsThePointerStopsAtTheTopAndSnapsUnlessAltIsHeld) {
+  ASSERT_NE(Info, nullptr);
+  ASSERT_GE(Info->Anchors().Count(), 3);
+  const int32_t top = Anchor(0), bottom = Anchor(1), next = Anchor(2);
+  const int32_t x = (Border(0) + Border(1)) / 2;
+  Press(Physical(x, bottom + 1));
+  Move(Physical(x, bottom + 100));
+  auto* row = DragState<TdxResizeTableRowMouseHandlerState>();
+  ASSERT_NE(row, nullptr) << "a press on the bottom border drags it";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ResizeRow);
+  EXPECT_EQ(row->FeedbackPosition(), bottom + 99) << "the press was one below the border";
+  Move(Physical(x, top - 15));
+  EXPECT_EQ(row->FeedbackPosition(), top) << "never above the row's top";
+  Move(Physical(x, next + 2));
+  EXPECT_EQ(row->FeedbackPosition(), next) << "within two pixels it snaps to the next row's border";
+  Move(Physical(x, next + 2), TShiftState{TShiftStateItem::ssLeft, TShiftStateItem::ssAlt});
+  EXPECT_EQ(row->FeedbackPosition(), next + 1) << "Alt: no snapping (the press was 1 below the border)";
+  Move(Physical(x, bottom + 201));
+  Release(Physical(x, bottom + 201));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  EXPECT_EQ(LastTableResize().Runs, 1);
+  EXPECT_EQ(LastTableResize().Row, Table->Rows()->Items(0));
+  EXPECT_EQ(LastTableResize().Height,
+            Model.ToDocumentLayoutUnitConverter()->ToModelUnits(bottom + 200 - top));
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter")) << "the text is untouched";
+
+  Mouse().ClickTimer().Fire();
+  Press(Physical(x, bottom + 1));
+  Move(Physical(x, bottom + 100));
+  Move(Physical(x, bottom + 1));
+  Release(Physical(x, bottom + 1));
+  EXPECT_EQ(LastTableResize().Runs, 1) << "released where it began: no command";
+}
+
+TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscapeChangesNothing) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t left = Border(0), middle = Border(1), right = Border(2);
+  const int32_t y = (Anchor(0) + Anchor(1)) / 2;
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  auto* column = DragState<TdxResizeTableVirtualColumnMouseHandlerState>();
+  ASSERT_NE(column, nullptr) << "a press on the border between the cells drags it";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ResizeColumn);
+  EXPECT_EQ(column->FeedbackPosition(), middle + 40);
+  Move(Physical(left - 300, y));
+  EXPECT_EQ(column->FeedbackPosition(), left) << "kept right of the left neighbour";
+  Move(Physical(right + 300, y));
+  EXPECT_EQ(column->FeedbackPosition(), right) << "and left of the right one";
+  Move(Physical(middle - 60, y));
+  Release(Physical(middle - 60, y));
+  EXPECT_EQ(LastTableResize().Runs, 1);
+  EXPECT_EQ(LastTableResize().BorderIndex, 1);
+  EXPECT_EQ(LastTableResize().Right, middle - 60);
+
+  Mouse().ClickTimer().Fire();
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  column = DragState<TdxResizeTableVirtualColumnMouseHandlerState>();
+  ASSERT_NE(column, nullptr);
+  column->Cancel();  // what Escape does
+  Release(Physical(middle + 40, y));
+  EXPECT_EQ(LastTableResize().Runs, 1) << "Escape runs no command";
+
+  // A read-only document drags no border: the press places the caret.
+  Mouse().ClickTimer().Fire();
+  Control->SetReadOnly(true);
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  EXPECT_EQ(DragState<TdxResizeTableVirtualColumnMouseHandlerState>(), nullptr);
+  Release(Physical(middle + 40, y));
+  EXPECT_EQ(LastTableResize().Runs, 1);
+}
+
+TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {
+  Show(Document());
+  Click(At(1, -5));
+  ExpectSelection(100, 151, "a click left of the second row selects that row");
+  // A line drag from the first row's bar down to the second row.
+  Press(At(0, -5));
+  Mouse().ClickTimer().Fire();  // not part of the earlier series
+  ExpectSelection(0, 100, "the first row");
+  DragTo(At(2, -5));
+  EXPECT_EQ(Selection().NormalizedStart(), 0);
+  EXPECT_GT(Selection().NormalizedEnd(), 151) << "the drag selects down to the paragraph below";
+  Release(At(2, -5));
+  Mouse().ClickTimer().Fire();
+  const TPoint bar = At(0, -5);
+  for (int i = 0; i < 3; ++i) Click(bar);
+  ExpectSelection(0, Main().DocumentEndLogPosition() + 1, "a triple click in the selection bar selects all");
+  Mouse().MouseMove(TShiftState{}, bar.X, bar.Y);
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ReverseArrow) << "the bar shows the reversed arrow";
+  Mouse().ClickTimer().Fire();
+  Click(At(0, 3));
+  const TPoint text = At(0, 30);
+  Mouse().MouseMove(TShiftState{}, text.X, text.Y);
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam);
+}
+
+TEST_F(TdxMouseGesturesTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside) {
+  Show(Document());
+  Selection().SetStart(10);
+  Selection().SetEnd(30);
+  TdxMouseEventArgs inside(TdxMouseButtons{TMouseButton::mbRight}, TShiftState{}, At(0, 20));
+  EXPECT_TRUE(Mouse().DoContextPopupCore(inside));
+  ExpectSelection(10, 30, "inside the selection");
+  TdxMouseEventArgs outside(TdxMouseButtons{TMouseButton::mbRight}, TShiftState{}, At(0, 50));
+  EXPECT_TRUE(Mouse().DoContextPopupCore(outside));
+  ExpectSelection(50, 50, "outside it the caret moves");
+}
+
+TEST_F(TdxMouseGesturesTest, ShiftPressExtendsAndCtrlDragAddsARange) {
+  Show(Document());
+  Click(At(0, 5));
+  Mouse().ClickTimer().Fire();
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkShift; });
+  Click(At(0, 47));
+  ExpectSelection(5, 47, "Shift extends to the press");
+  Mouse().ClickTimer().Fire();
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkControl; });
+  Press(At(0, 72));
+  DragTo(At(0, 80));
+  Release(At(0, 80));
+  EXPECT_EQ(Selection().ItemCount(), 2) << "Ctrl adds a range";
+  ExpectSelection(72, 80, "the added range");
+  EXPECT_EQ(Selection().Items(0)->NormalizedStart(), 5);
+}
+
+TEST_F(TdxMouseGesturesTest, TheWheelScrollsTheViewAndADragPastTheBottomAutoScrolls) {
+  Show(RepeatedWordParagraphs(600, 10));
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  const int64_t before = View.PageViewInfoGenerator().TopInvisibleHeight();
+  Mouse().MouseWheel(TShiftState{}, -120, TPoint{100, 100});
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), before + 720) << "150 documents a notch";
+  Mouse().MouseWheel(TShiftState{}, 120, TPoint{100, 100});
+  Mouse().MouseWheel(TShiftState{}, 120, TPoint{100, 100});
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 0) << "never above the document";
+
+  Press(At(0, 3));
+  DragTo(TPoint{300, 2990});
+  TdxAutoScroller& scroller = *Mouse().AutoScroller();
+  ASSERT_TRUE(scroller.IsActive());
+  ASSERT_NE(scroller.ActiveHotZone(), nullptr);
+  Mouse().SetCursorClientPosition(TPoint{300, 2990});
+  const int32_t selectedBefore = Selection().NormalizedEnd();
+  scroller.Timer().Fire();
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 240)
+      << "near the band's inner edge: 50 documents";
+  EXPECT_GT(Selection().NormalizedEnd(), selectedBefore) << "the selection follows the scrolled text";
+  Release(TPoint{300, 2990});
+  EXPECT_FALSE(scroller.IsActive());
+}
+
+// Random presses, moves and releases against what the selection must be: never outside the
+// document, and a release always ends the gesture.
+TEST_F(TdxMouseGesturesTest, RandomGesturesKeepTheSelectionInsideTheDocument) {
+  Show(Document() + u"\r" + RepeatedWordParagraphs(3, 25));
+  std::mt19937 random(75);
+  const int32_t end = Main().DocumentEndLogPosition() + 1;
+  for (int step = 0; step < 200; ++step) {
+    const TPoint point{static_cast<int32_t>(random() % 1400) - 100, static_cast<int32_t>(random() % 2000)};
+    switch (random() % 4) {
+      case 0:
+        Press(point);
+        break;
+      case 1:
+        DragTo(point);
+        break;
+      case 2:
+        Release(point);
+        EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+        break;
+      default:
+        Mouse().ClickTimer().Fire();
+        break;
+    }
+    for (int32_t i = 0; i < Selection().ItemCount(); ++i) {
+      ASSERT_GE(Selection().Items(i)->NormalizedStart(), 0) << step;
+      ASSERT_LE(Selection().Items(i)->NormalizedEnd(), end) << step;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+#include "richedit/control/RichEditMouseDefaultState.h"
+
+#include "platform/core/TryFinally.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
+#include "richedit/control/SelectionMouseHandlerStates.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/SimpleRow.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelIterators.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/RichEditControlInterfaces.h"
+#include "richedit/view/RichEditView.h"
+
+template <typename F>
+void TdxRichEditMouseDefaultState::WithLayout(F AAction) {
+  IdxInnerControl* inner = InnerControl();
+  if (inner) inner->BeginDocumentRendering();
+  platform::TryFinally(AAction, [inner] {
+    if (inner) inner->EndDocumentRendering();
+  });
+}
+
+bool TdxRichEditMouseDefaultState::ShouldSelectEntireRow(const TdxRichEditHitTestResult& AResult) {
+  if ((AResult.Accuracy() & TdxHitTestAccuracyFlags::ExactCharacter) != 0 || !AResult.Row()) return false;
+  return AResult.LogicalPoint().X < AResult.Row()->Bounds().Left;
+}
+
+bool TdxRichEditMouseDefaultState::IsAddingToSelection() const {
+  TdxDocumentModel* model = DocumentModel();
+  return IsKeyPressed(TdxVkControl) && model && model->Selection() && model->Selection()->Length() > 0;
+}
+
+bool TdxRichEditMouseDefaultState::IsInlinePictureHit(const TdxRichEditHitTestResult& AResult) const {
+  if (AResult.PieceTable() != ActivePieceTable()) return false;
+  if (static_cast<int32_t>(AResult.DetailsLevel()) <= static_cast<int32_t>(TdxLayoutDetailsLevel::Row))
+    return false;
+  if ((AResult.Accuracy() & (TdxHitTestAccuracyFlags::ExactBox | TdxHitTestAccuracyFlags::ExactCharacter)) ==
+      0)
+    return false;
+  return dynamic_cast<const TdxInlinePictureBox*>(AResult.Box()) != nullptr;
+}
+
+bool TdxRichEditMouseDefaultState::ShouldSelectFloatingObject(const TdxRichEditHitTestResult& AResult) const {
+  TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
+  if (!box || AResult.DetailsLevel() == TdxLayoutDetailsLevel::None || IsInlinePictureHit(AResult))
+    return false;
+  // Objects anchored in another piece table (a header, a text box) are reached through it.
+  return box->PieceTable() == ActivePieceTable();
+}
+
+int32_t TdxRichEditMouseDefaultState::HitLogPosition(const TdxRichEditHitTestResult& AResult) const {
+  TdxPieceTable* pieceTable = ActivePieceTable();
+  if (!pieceTable) return -1;
+  if (AResult.FloatingObjectBox() && AResult.FloatingObjectBox()->PieceTable() == pieceTable)
+    return AResult.FloatingObjectBox()->GetFirstPosition(pieceTable).LogPosition();
+  if (AResult.Character() && AResult.IsValid(TdxLayoutDetailsLevel::Character))
+    return AResult.Character()->GetFirstPosition(pieceTable).LogPosition();
+  if (AResult.Box() && AResult.IsValid(TdxLayoutDetailsLevel::Box))
+    return AResult.Box()->GetFirstPosition(pieceTable).LogPosition();
+  return -1;
+}
+
+bool TdxRichEditMouseDefaultState::IsMouseDownInSelection(int32_t ALogPosition) const {
+  TdxDocumentModel* model = DocumentModel();
+  auto* selection = model ? static_cast<TdxSelection*>(model->Selection()) : nullptr;
+  if (!selection) return false;
+  for (int32_t i = 0; i < selection->ItemCount(); ++i) {
+    const TdxSelectionItem* item = selection->Items(i);
+    if (item->NormalizedStart() <= ALogPosition && ALogPosition <= item->NormalizedEnd()) return true;
+  }
+  return false;
+}
+
+bool TdxRichEditMouseDefaultState::IsPointInSelection(const TdxRichEditHitTestResult& AResult) const {
+  const int32_t position = HitLogPosition(AResult);
+  if (position < 0) return false;
+  TdxDocumentModel* model = DocumentModel();
+  auto* selection = model ? static_cast<TdxSelection*>(model->Selection()) : nullptr;
+  if (!selection) return false;
+  // The character under the point lies in a non-empty range of the selection: the point is on
+  // the selection's highlight, which a drag would move.
+  for (int32_t i = 0; i < selection->ItemCount(); ++i) {
+    const TdxSelectionItem* item = selection->Items(i);
+    if (item->Length() > 0 && item->NormalizedStart() <= position && position < item->NormalizedEnd())
+      return true;
+  }
+  return false;
+}
+
+void TdxRichEditMouseDefaultState::ClearMultiSelection() {
+  if (TdxDocumentModel* model = DocumentModel())
+    if (model->Selection()) model->Selection()->ClearMultiSelection(0);
+}
+
+void TdxRichEditMouseDefaultState::SelectRange(int32_t AStart, int32_t AEnd, bool AClearMultiSelection) {
+  TdxDocumentModel* model = DocumentModel();
+  auto* selection = model ? static_cast<TdxSelection*>(model->Selection()) : nullptr;
+  if (!selection) return;
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        selection->BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              if (AClearMultiSelection) {
+                selection->ClearMultiSelection();
+                selection->SetStart(AStart);
+                selection->SetEnd(AEnd);
+              } else {
+                selection->SetInterval(AStart, AEnd);
+              }
+              selection->SetStartCell(AStart);
+            },
+            [selection] { selection->EndUpdate(); });
+      },
+      [model] { model->EndUpdate(); });
+}
+
+void TdxRichEditMouseDefaultState::PlaceCaretAtPoint(const TPoint& APoint) {
+  ExecutePointCommand(TdxControlCommandRole::PlaceCaretToPhysicalPoint2, APoint);
+}
+
+void TdxRichEditMouseDefaultState::BeginDragHelper(const TdxRichEditHitTestResult& AResult,
+                                                   TdxRichEditMouseStatePtr ADragState) {
+  auto helper = std::make_shared<TdxBeginMouseDragHelperState>(Controller(), std::move(ADragState),
+                                                               AResult.PhysicalPoint());
+  helper->SetCancelOnPopupMenu(true);
+  helper->SetCancelOnRightMouseUp(true);
+  Controller()->SwitchStateCore(helper, AResult.PhysicalPoint());
+}
+
+bool TdxRichEditMouseDefaultState::TryActivateHotZone(const TdxRichEditHitTestResult& AResult) {
+  TdxRichEditView* view = ActiveView();
+  if (!view) return false;
+  return ActivateHotZone(AResult, Controller()->CalculateHotZone(AResult));
+}
+
+bool TdxRichEditMouseDefaultState::ActivateHotZone(const TdxRichEditHitTestResult& AResult,
+                                                   TdxHotZone* AHotZone) {
+  if (!AHotZone || !InnerControl() || !InnerControl()->IsEditable()) return false;
+  TdxRichEditMouseStatePtr state = Controller()->CreateHotZoneState(AHotZone, AResult);
+  if (!state) return false;
+  Controller()->SwitchStateCore(state, AResult.PhysicalPoint());
+  return true;
+}
+
+// --- presses ---------------------------------------------------------------------------------------
+
+void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxMouseEventArgs& AArgs) {
+  if (AArgs.Buttons == TdxMouseButtons{TMouseButton::mbLeft}) HandleMouseDown(AArgs.MousePos);
+}
+
+void TdxRichEditMouseDefaultState::HandleMouseDown(const TPoint& APoint) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  bool handled = false;
+  WithLayout([&] {
+    if (std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(APoint)) {
+      HandleMouseDown(*result);
+      handled = true;
+      return;
+    }
+    TdxRichEditView* view = ActiveView();
+    if (!view) return;
+    if (std::unique_ptr<TdxRichEditHitTestResult> page = view->CalculateNearestPageHitTest(APoint, false)) {
+      if (!TryActivateHotZone(*page) && ShouldSelectFloatingObject(*page)) SelectFloatingObject(*page, true);
+    }
+    handled = true;
+  });
+}
+
+bool TdxRichEditMouseDefaultState::TryBeginTableBorderDrag(const TdxRichEditHitTestResult& AResult) {
+  if (!InnerControl() || !InnerControl()->IsEditable() || AResult.PieceTable() != ActivePieceTable())
+    return false;
+  if (TdxTableRowViewInfoBase* row = FindTableRowToResize(AResult)) {
+    BeginDragHelper(AResult,
+                    std::make_shared<TdxResizeTableRowMouseHandlerState>(Controller(), AResult, row));
+    return true;
+  }
+  if (std::optional<TdxVirtualTableColumn> column = FindTableVirtualColumnToResize(AResult)) {
+    BeginDragHelper(AResult, std::make_shared<TdxResizeTableVirtualColumnMouseHandlerState>(
+                                 Controller(), AResult, *column));
+    return true;
+  }
+  return false;
+}
+
+void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResult& AResult) {
+  if (TryActivateHotZone(AResult)) return;
+  if (TryBeginTableBorderDrag(AResult)) return;
+  if (ShouldSelectFloatingObject(AResult)) {
+    SelectFloatingObject(AResult, true);
+    return;
+  }
+  if (ShouldSelectEntireRow(AResult)) {
+    BeginLineSelection(AResult);
+    return;
+  }
+  if (IsAddingToSelection()) {
+    if (AResult.PieceTable() != ActivePieceTable()) return;
+    if (auto* selection = static_cast<TdxSelection*>(DocumentModel()->Selection()))
+      selection->BeginMultiSelection(ActivePieceTable());
+    BeginCharacterSelection(AResult);
+    return;
+  }
+  if (IsKeyPressed(TdxVkShift)) {
+    ExecutePointCommand(TdxControlCommandRole::ExtendSelectionToPhysicalPoint, AResult.PhysicalPoint());
+    return;
+  }
+  if (IsInlinePictureHit(AResult)) {
+    SelectInlinePicture(AResult);
+    return;
+  }
+  if (AResult.PieceTable() == ActivePieceTable()) HandleClickInText(AResult);
+}
+
+void TdxRichEditMouseDefaultState::HandleClickInText(const TdxRichEditHitTestResult& AResult) {
+  if (IsPointInSelection(AResult)) {
+    BeginContentDrag(AResult, true);
+    return;
+  }
+  ClearMultiSelection();
+  BeginCharacterSelection(AResult);
+}
+
+void TdxRichEditMouseDefaultState::BeginCharacterSelection(const TdxRichEditHitTestResult& AResult) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  auto characters = std::make_shared<TdxContinueSelectionByCharactersMouseHandlerState>(
+      Controller(), TdxBoxAccessorKind::Character, AResult);
+  auto helper = std::make_shared<TdxBeginMouseDragHyperlinkClickHandleHelperState>(Controller(), characters,
+                                                                                   AResult.PhysicalPoint());
+  Controller()->SwitchStateCore(helper, AResult.PhysicalPoint());
+  PlaceCaretAtPoint(AResult.PhysicalPoint());
+}
+
+void TdxRichEditMouseDefaultState::BeginLineSelection(const TdxRichEditHitTestResult& AResult) {
+  ExecutePointCommand(TdxControlCommandRole::SelectLine, AResult.PhysicalPoint());
+  ClearMultiSelection();
+  BeginDragHelper(AResult, std::make_shared<TdxContinueSelectionByLinesMouseHandlerState>(
+                               Controller(), TdxBoxAccessorKind::Row, AResult));
+}
+
+void TdxRichEditMouseDefaultState::BeginContentDrag(const TdxRichEditHitTestResult& AResult,
+                                                    bool AResetSelectionOnMouseUp) {
+  TdxRichEditMouseStatePtr dragState = CreateDragState(AResult);
+  // Where content cannot be dragged, a drag from inside the selection selects anew.
+  if (!dragState)
+    dragState = std::make_shared<TdxContinueSelectionByCharactersMouseHandlerState>(
+        Controller(), TdxBoxAccessorKind::Character, AResult);
+  auto helper = std::make_shared<TdxBeginContentDragHelperState>(Controller(), std::move(dragState),
+                                                                 AResult.PhysicalPoint());
+  helper->SetResetSelectionOnMouseUp(AResetSelectionOnMouseUp);
+  Controller()->SwitchStateCore(helper, AResult.PhysicalPoint());
+}
+
+TdxRichEditMouseStatePtr TdxRichEditMouseDefaultState::CreateDragState(
+    const TdxRichEditHitTestResult& AResult) {
+  if (AResult.FloatingObjectBox() && !IsInlinePictureHit(AResult))
+    return Controller()->CreateDragFloatingObjectState(AResult);
+  return Controller()->CreateDragContentState(&AResult);
+}
+
+void TdxRichEditMouseDefaultState::SelectInlinePicture(const TdxRichEditHitTestResult& AResult) {
+  const int32_t p = AResult.Box()->GetFirstPosition(ActivePieceTable()).LogPosition();
+  SelectRange(p, p + 1, true);
+  if (IsPointInSelection(AResult)) BeginContentDrag(AResult, false);
+}
+
+void TdxRichEditMouseDefaultState::SelectFloatingObject(const TdxRichEditHitTestResult& AResult,
+                                                        bool AAllowDrag) {
+  TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
+  if (!box || box->PieceTable() != ActivePieceTable()) return;
+  const int32_t start = box->GetFirstPosition(ActivePieceTable()).LogPosition();
+  SelectRange(start, start + 1, true);
+  if (AAllowDrag && IsPointInSelection(AResult)) BeginContentDrag(AResult, false);
+}
+
+// --- double and triple clicks --------------------------------------------------------------------
+
+void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArgs& AArgs) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  WithLayout([&] {
+    std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
+    if (!result || result->PieceTable() != ActivePieceTable()) return;
+    if (ShouldSelectEntireRow(*result))
+      BeginParagraphSelection(*result);
+    else
+      BeginWordSelection(*result);
+  });
+}
+
+void TdxRichEditMouseDefaultState::HandleMouseTripleClick(const TdxMouseEventArgs& AArgs) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  WithLayout([&] {
+    std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
+    if (!result || result->PieceTable() != ActivePieceTable()) return;
+    if (ShouldSelectEntireRow(*result)) {
+      if (auto command =
+              TdxControlCommandRegistry::CreateRoleCommand(TdxControlCommandRole::SelectAll, Control()))
+        command->Execute();
+      return;
+    }
+    BeginParagraphSelection(*result);
+  });
+}
+
+void TdxRichEditMouseDefaultState::BeginWordSelection(const TdxRichEditHitTestResult& AResult) {
+  auto words = std::make_shared<TdxContinueSelectionByWordsMouseHandlerState>(
+      Controller(), TdxBoxAccessorKind::Character, AResult);
+  BeginDragHelper(AResult, words);
+  TdxWordsDocumentModelIterator iterator(ActivePieceTable());
+  if (IsAddingToSelection() && AResult.Character())
+    AddIteratorRangeToSelection(iterator,
+                                AResult.Character()->GetFirstPosition(ActivePieceTable()).LogPosition());
+  else
+    SelectIteratorRange(iterator);
+}
+
+void TdxRichEditMouseDefaultState::BeginParagraphSelection(const TdxRichEditHitTestResult& AResult) {
+  auto paragraphs = std::make_shared<TdxContinueSelectionByParagraphsMouseHandlerState>(
+      Controller(), TdxBoxAccessorKind::Character, AResult);
+  BeginDragHelper(AResult, paragraphs);
+  // The first press of the series put the caret on the clicked character.
+  TdxParagraphsDocumentModelIterator iterator(ActivePieceTable());
+  SelectIteratorRange(iterator);
+}
+
+void TdxRichEditMouseDefaultState::SelectIteratorRange(TdxPieceTableIterator& AIterator) {
+  TdxDocumentModel* model = DocumentModel();
+  auto* selection = model ? static_cast<TdxSelection*>(model->Selection()) : nullptr;
+  if (!selection) return;
+  const TdxDocumentModelPosition p =
+      TdxDocumentModelPosition::LogPositionToModelPosition(ActivePieceTable(), selection->NormalizedStart());
+  const int32_t start = AIterator.IsNewElement(p) ? p.LogPosition() : AIterator.MoveBack(p).LogPosition();
+  const int32_t end = AIterator.MoveForward(p).LogPosition();
+  SelectRange(start, end, true);
+}
+
+void TdxRichEditMouseDefaultState::AddIteratorRangeToSelection(TdxPieceTableIterator& AIterator,
+                                                               int32_t APosition) {
+  const TdxDocumentModelPosition p =
+      TdxDocumentModelPosition::LogPositionToModelPosition(ActivePieceTable(), APosition);
+  const int32_t start = AIterator.IsNewElement(p) ? p.LogPosition() : AIterator.MoveBack(p).LogPosition();
+  const int32_t end = AIterator.MoveForward(p).LogPosition();
+  if (auto* selection = static_cast<TdxSelection*>(DocumentModel()->Selection()))
+    selection->BeginMultiSelection(ActivePieceTable());
+  SelectRange(start, end, false);
+}
+
+// --- the context menu, hover and drops -----------------------------------------------------------
+
+bool TdxRichEditMouseDefaultState::HandlePopupMenu(const TdxMouseEventArgs& AArgs) {
+  if (!AArgs.Buttons.Contains(TMouseButton::mbRight)) return false;
+  bool answer = true;
+  WithLayout([&] {
+    std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
+    if (!result) return;
+    if (ShouldSelectFloatingObject(*result)) {
+      auto* selection = static_cast<TdxSelection*>(DocumentModel()->Selection());
+      const int32_t anchor = result->FloatingObjectBox()->GetFirstPosition(ActivePieceTable()).LogPosition();
+      if (!selection || selection->NormalizedStart() != anchor || selection->NormalizedEnd() != anchor + 1)
+        SelectFloatingObject(*result, false);
+      return;
+    }
+    if (result->PieceTable() == ActivePieceTable()) {
+      const int32_t position = HitLogPosition(*result);
+      if (!IsMouseDownInSelection(position)) {
+        ClearMultiSelection();
+        PlaceCaretAtPoint(AArgs.MousePos);
+      }
+      return;
+    }
+    answer = false;
+  });
+  return answer;
+}
+
+bool TdxRichEditMouseDefaultState::IsActiveObjectHyperlink() const {
+  const TdxField* field = Controller()->ActiveObject();
+  TdxPieceTable* pieceTable = ActivePieceTable();
+  return field && pieceTable && pieceTable->IsHyperlinkField(field);
+}
+
+TdxRichEditCursor TdxRichEditMouseDefaultState::CalculateCursor(
+    const TdxRichEditHitTestResult* AResult) const {
+  if (!AResult) return TdxRichEditCursor::Default;
+  if (TdxHotZone* zone = Controller()->CalculateHotZone(*AResult))
+    return InnerControl() && InnerControl()->IsEditable() ? zone->Cursor() : TdxRichEditCursor::Default;
+  if (InnerControl() && InnerControl()->IsEditable() && AResult->PieceTable() == ActivePieceTable()) {
+    if (FindTableRowToResize(*AResult)) return TdxRichEditCursor::ResizeRow;
+    if (FindTableVirtualColumnToResize(*AResult)) return TdxRichEditCursor::ResizeColumn;
+  }
+  if (ShouldSelectFloatingObject(*AResult))
+    return InnerControl() && InnerControl()->IsEditable() ? TdxRichEditCursor::SizeAll
+                                                          : TdxRichEditCursor::Default;
+  if (ShouldSelectEntireRow(*AResult)) return TdxRichEditCursor::ReverseArrow;
+  if (IsPointInSelection(*AResult)) return TdxRichEditCursor::Default;
+  return TdxRichEditCursor::IBeam;
+}
+
+void TdxRichEditMouseDefaultState::UpdateHover(const TdxMouseEventArgs& AArgs,
+                                               const TdxRichEditHitTestResult* AResult) {
+  TdxRichEditMouseCustomState::UpdateHover(AArgs, AResult);
+  if (IsActiveObjectHyperlink() && InnerControl() && InnerControl()->IsHyperlinkModifierKeysPress())
+    SetMouseCursor(TdxRichEditCursor::Hand);
+  else
+    SetMouseCursor(CalculateCursor(AResult));
+}
+
+TdxRichEditMouseStatePtr TdxRichEditMouseDefaultState::CreateDropState(const TdxDragEventArgs& AArgs) {
+  return Controller()->CreateDropState(AArgs);
+}
+
+void TdxRichEditMouseDefaultState::DoDragEnter(TdxDragEventArgs& AArgs) {
+  if (!AArgs.Data) return;
+  TdxRichEditMouseStatePtr state = CreateDropState(AArgs);
+  if (!state || !Controller()->CanDropData(*state, AArgs)) return;
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  Controller()->SwitchStateCore(state, AArgs.Point());
+  state->DoDragEnter(AArgs);
+}

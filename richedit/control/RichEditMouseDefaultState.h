@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include "richedit/control/RichEditMouseController.h"
+
+class TdxPieceTableIterator;
+
+// The state the controller returns to after every gesture: it decides what a press starts (a
+// resize of the selected object by its handle, a floating object's selection, a line selection
+// in the selection bar, a multi-range selection with Ctrl, a Shift extension, a character
+// selection that may become a drag of the selection), what double and triple clicks select,
+// what a right click does before the context menu, and which cursor the pointer shows.
+class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
+ public:
+  using TdxRichEditMouseCustomState::TdxRichEditMouseCustomState;
+
+  void UpdateHover(const TdxMouseEventArgs& AArgs, const TdxRichEditHitTestResult* AHitTestResult) override;
+  bool CanShowToolTip() const override { return true; }
+  bool AllowsAutoScroll() const override { return false; }
+  // The click series survives the switch back to this state.
+  bool GetStopClickTimerOnStart() const override { return false; }
+  void DoDragEnter(TdxDragEventArgs& AArgs) override;
+  void HandleMouseDown(const TdxMouseEventArgs& AArgs) override;
+  void HandleMouseDoubleClick(const TdxMouseEventArgs& AArgs) override;
+  void HandleMouseTripleClick(const TdxMouseEventArgs& AArgs) override;
+  bool HandlePopupMenu(const TdxMouseEventArgs& AArgs) override;
+
+  // Whether the position lies inside (bounds included) any range of the selection.
+  bool IsMouseDownInSelection(int32_t ALogPosition) const;
+  // The pointer's shape over a hit: the handle's, the move arrows over a floating object, the
+  // reversed arrow in the selection bar, the arrow over selected text (ready to drag it), else
+  // the I-beam.
+  TdxRichEditCursor CalculateCursor(const TdxRichEditHitTestResult* AHitTestResult) const;
+  // The selection bar: left of the row, not on a character.
+  static bool ShouldSelectEntireRow(const TdxRichEditHitTestResult& AResult);
+
+ protected:
+  virtual bool IsActiveObjectHyperlink() const;
+  virtual TdxRichEditMouseStatePtr CreateDropState(const TdxDragEventArgs& AArgs);
+  virtual TdxRichEditMouseStatePtr CreateDragState(const TdxRichEditHitTestResult& AResult);
+  virtual void SelectIteratorRange(TdxPieceTableIterator& AIterator);
+  virtual void AddIteratorRangeToSelection(TdxPieceTableIterator& AIterator, int32_t APosition);
+  virtual void BeginDragHelper(const TdxRichEditHitTestResult& AResult, TdxRichEditMouseStatePtr ADragState);
+  virtual bool TryActivateHotZone(const TdxRichEditHitTestResult& AResult);
+  // A press on a table row's bottom border or a vertical cell border starts dragging it.
+  virtual bool TryBeginTableBorderDrag(const TdxRichEditHitTestResult& AResult);
+  virtual bool ActivateHotZone(const TdxRichEditHitTestResult& AResult, TdxHotZone* AHotZone);
+
+  void HandleMouseDown(const TPoint& APoint);
+  void HandleMouseDown(const TdxRichEditHitTestResult& AResult);
+
+ private:
+  bool IsAddingToSelection() const;
+  bool IsInlinePictureHit(const TdxRichEditHitTestResult& AResult) const;
+  bool ShouldSelectFloatingObject(const TdxRichEditHitTestResult& AResult) const;
+  bool IsPointInSelection(const TdxRichEditHitTestResult& AResult) const;
+  int32_t HitLogPosition(const TdxRichEditHitTestResult& AResult) const;
+  void SelectRange(int32_t AStart, int32_t AEnd, bool AClearMultiSelection);
+  void ClearMultiSelection();
+  void PlaceCaretAtPoint(const TPoint& APoint);
+  void BeginLineSelection(const TdxRichEditHitTestResult& AResult);
+  void BeginCharacterSelection(const TdxRichEditHitTestResult& AResult);
+  void BeginContentDrag(const TdxRichEditHitTestResult& AResult, bool AResetSelectionOnMouseUp);
+  void BeginWordSelection(const TdxRichEditHitTestResult& AResult);
+  void BeginParagraphSelection(const TdxRichEditHitTestResult& AResult);
+  void HandleClickInText(const TdxRichEditHitTestResult& AResult);
+  void SelectInlinePicture(const TdxRichEditHitTestResult& AResult);
+  void SelectFloatingObject(const TdxRichEditHitTestResult& AResult, bool AAllowDrag);
+  // Runs AAction with the layout held against the formatting thread.
+  template <typename F>
+  void WithLayout(F AAction);
+};

@@ -554,6 +554,15 @@ std::unique_ptr<TdxCommand> TdxDragCopyExternalContentCommand::CreatePasteComman
 }
 
 void TdxDragCopyExternalContentCommand::ForceExecute(IdxCommandUIState& AState) {
+  // A dropped document file is opened in place of this document, which replaces the document and
+  // its undo history: it runs on its own, never inside the drop's transaction (whose end would
+  // reach the history that went).
+  TdxPasteLoadDocumentFromFileCommand load(RichEditControl());
+  load.SetPasteSource(std::make_shared<TdxDataObjectPasteSource>(FDataObject));
+  if (load.IsDataAvailable()) {
+    load.Execute();
+    return;
+  }
   const int32_t start = DropPosition().LogPosition();
   TdxDragCopyContentCommand::ForceExecute(AState);
   TdxDocumentModel* model = GetDocumentModel();

@@ -111,6 +111,14 @@ void TdxDecrementIndentCommand::ChangeParagraphLeftIndent() {
   RunTarget<TdxDecrementParagraphLeftIndentCommand>(true);
 }
 
+void TdxIncrementIndentByTheTabCommand::ChangeParagraphLeftIndent() {
+  RunTarget<TdxIncrementParagraphIndentCommand>(false);
+}
+
+void TdxDecrementIndentByTheTabCommand::ChangeParagraphLeftIndent() {
+  RunTarget<TdxDecrementParagraphIndentCommand>(true);
+}
+
 const TdxCommandClass& TdxIncrementIndentCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxIncrementIndentCommand>(
       TdxRichEditCommandId::IncreaseIndent, &sdxRichEditCommandIncrementIndentMenuCaption,

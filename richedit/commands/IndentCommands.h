@@ -58,5 +58,24 @@ class TdxDecrementIndentCommand : public TdxChangeIndentCommand {
   void ChangeParagraphLeftIndent() override;
 };
 
+// The Tab and Shift+Tab forms: list items as above, other paragraphs through the paragraph-level
+// indent commands (the first-line indent first at a paragraph's start). The Tab key makes them
+// itself; the command table keeps the ribbon's forms for the two identifiers.
+class TdxIncrementIndentByTheTabCommand : public TdxIncrementIndentCommand {
+ public:
+  using TdxIncrementIndentCommand::TdxIncrementIndentCommand;
+
+ protected:
+  void ChangeParagraphLeftIndent() override;
+};
+
+class TdxDecrementIndentByTheTabCommand : public TdxDecrementIndentCommand {
+ public:
+  using TdxDecrementIndentCommand::TdxDecrementIndentCommand;
+
+ protected:
+  void ChangeParagraphLeftIndent() override;
+};
+
 // Adds the two commands to the command table.
 void RegisterIndentCommands();

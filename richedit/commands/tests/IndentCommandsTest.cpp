@@ -54,6 +54,29 @@ TEST_F(TdxIndentCommandsTest, PlainParagraphsStepTheirLeftIndentByTheDefaultTabs
   EXPECT_EQ(LeftIndent(1), 1440);
 }
 
+// The Tab forms send a plain paragraph to the paragraph-level commands (first-line indent at its
+// start) and keep the list rules.
+TEST_F(TdxIndentCommandsTest, TheTabFormsIndentTheFirstLineAtAParagraphsStartAndKeepTheListRules) {
+  Control->SetRtfText(u"{\\rtf1\\deftab720\\pard one\\par\\pard two\\par}");
+  Model().History()->Clear();
+  Select(0, 0);
+  TdxIncrementIndentByTheTabCommand(&Window).Execute();
+  EXPECT_EQ(Paragraph(0).MergedParagraphFormatting().FirstLineIndent(), 720);
+  EXPECT_EQ(LeftIndent(0), 0);
+  TdxDecrementIndentByTheTabCommand(&Window).Execute();
+  EXPECT_EQ(Paragraph(0).MergedParagraphFormatting().FirstLineIndent(), 0);
+  EXPECT_EQ(Model().History()->CurrentIndex(), 1) << "one undo step a press";
+  // The ribbon's form moves the left indent instead.
+  Run(Id::IncreaseIndent);
+  EXPECT_EQ(LeftIndent(0), 720);
+  EXPECT_EQ(Paragraph(0).MergedParagraphFormatting().FirstLineIndent(), 0);
+
+  NumberedList();
+  Select(ParagraphStart(1), ParagraphStart(1));
+  TdxIncrementIndentByTheTabCommand(&Window).Execute();
+  EXPECT_EQ(Paragraph(1).GetListLevelIndex(), 1) << "a later item moves one list level";
+}
+
 TEST_F(TdxIndentCommandsTest, ASelectionEndingAtAParagraphStartLeavesThatParagraph) {
   Control->SetRtfText(u"{\\rtf1\\deftab720\\pard one\\par\\pard two\\par}");
   Select(0, ParagraphStart(1));

@@ -39,6 +39,8 @@
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RulerOwner.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
@@ -138,7 +140,10 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   CreateActions();
   FRibbon = new TdxRibbon([this](TdxBasicAction& AAction) { RunAction(AAction); }, client);
   layout->addWidget(FRibbon);
-  layout->addWidget(FRichEdit, 1);
+  // The rulers sit above and left of the editor, in a panel of their own under the ribbon.
+  auto* editorPanel = new QWidget(client);
+  FRulerHost = std::make_unique<TdxRichEditRulerHost>(FRichEdit, editorPanel);
+  layout->addWidget(editorPanel, 1);
   setCentralWidget(client);
   CreateRibbon();
   CreateBackstageView();
@@ -226,6 +231,8 @@ TFormVellumo::~TFormVellumo() {
   }
   // The worker stops before the control that gives it its images goes.
   FAutoSave.reset();
+  // The rulers let go of the control's events while the control is still there.
+  FRulerHost.reset();
   delete centralWidget();
   FRichEdit = nullptr;
 }
@@ -488,6 +495,7 @@ bool TFormVellumo::Modified() const {
 void TFormVellumo::UpdateActions() {
   // Save is on exactly while there is something unsaved.
   FSaveAction->SetEnabled(Modified());
+  if (FActionUpdater != nullptr) FActionUpdater->UpdateActions();
   FActionList->UpdateActions(nullptr);
   FSaveAction->SetEnabled(Modified());
 }

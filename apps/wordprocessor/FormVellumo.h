@@ -20,7 +20,9 @@ class TdxRibbonBackstageView;
 class TdxRibbonGalleryGroup;
 class TdxRibbonRecentDocumentsController;
 class TdxRibbonStatusBar;
+class TdxRichEditActionUpdater;
 class TdxRichEditControl;
+class TdxRichEditRulerHost;
 class TdxRichEditView;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
@@ -48,6 +50,8 @@ class TFormVellumo : public QMainWindow {
   TFormVellumo& operator=(const TFormVellumo&) = delete;
 
   TdxRichEditControl& RichEdit() const { return *FRichEdit; }
+  // Both rulers around the editor, shown as the control's ruler options and the view say.
+  TdxRichEditRulerHost& RulerHost() const { return *FRulerHost; }
   TAutoSaveThread& AutoSave() const { return *FAutoSave; }
   TFormRecovery& Recovery() const { return *FRecovery; }
   TdxRibbon& Ribbon() const { return *FRibbon; }
@@ -60,6 +64,8 @@ class TFormVellumo : public QMainWindow {
   TdxAboutBrowser& AboutBrowser() const { return *FAboutBrowser; }
   TUpdater& Updater() const { return *FUpdater; }
   TdxActionList& ActionList() const { return *FActionList; }
+  // Refreshes the editor's actions behind the ribbon's items.
+  TdxRichEditActionUpdater& ActionUpdater() const { return *FActionUpdater; }
   QSlider& ZoomTrackBar() const { return *FZoomTrackBar; }
   QLabel& ZoomCaption() const { return *FZoomCaption; }
   QTimer& AutoSaveTimer() const { return *FAutoSaveTimer; }
@@ -150,6 +156,7 @@ class TFormVellumo : public QMainWindow {
   std::unique_ptr<TUpdater> FUpdater;
   std::unique_ptr<TAutoSaveThread> FAutoSave;
   TdxRichEditControl* FRichEdit = nullptr;
+  std::unique_ptr<TdxRichEditRulerHost> FRulerHost;
   TdxRibbon* FRibbon = nullptr;
   TdxRibbonBackstageView* FBackstageView = nullptr;
   TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
@@ -167,6 +174,7 @@ class TFormVellumo : public QMainWindow {
   QLabel* FZoomCaption = nullptr;
   QTimer* FAutoSaveTimer = nullptr;
   QTimer* FActionUpdateTimer = nullptr;
+  TdxRichEditActionUpdater* FActionUpdater = nullptr;
   TdxBasicAction* FNewAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;
   TdxBasicAction* FSaveAction = nullptr;

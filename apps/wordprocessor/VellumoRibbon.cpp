@@ -1,6 +1,7 @@
 // The ribbon of the word processor's window: its tabs, groups and the items bound to the editing
 // control's commands. Every binding of a ribbon item to a command lives in this file.
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 #include "apps/common/AppFolders.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/CommandUIState.h"
 
@@ -68,6 +70,61 @@ class TVellumoCommandAction : public TdxBasicAction {
   TdxRichEditCommandId FId;
 };
 
+// A ribbon item over one of the editor's own actions. The editor action keeps its state from
+// the window's action updater and runs its command over the control; the item shows what the
+// action shows and runs it when clicked, so that what goes wrong reaches the window's handler.
+class TVellumoEditorAction : public TdxBasicAction {
+ public:
+  explicit TVellumoEditorAction(TdxRichEditControlAction& AAction) : FAction(&AAction) {
+    FDefaultImageNameInIconLibrary = AAction.DefaultImageName();
+    // A toggle's item is a checkable button even while it is off.
+    SetAutoCheck(AAction.isCheckable());
+    Follow();
+    FChanged = QObject::connect(&AAction, &QAction::changed, [this] { Follow(); });
+    FToggled = QObject::connect(&AAction, &QAction::toggled, [this] { Follow(); });
+  }
+  ~TVellumoEditorAction() override {
+    QObject::disconnect(FChanged);
+    QObject::disconnect(FToggled);
+  }
+  TVellumoEditorAction(const TVellumoEditorAction&) = delete;
+  TVellumoEditorAction& operator=(const TVellumoEditorAction&) = delete;
+
+  // The updater refreshes the editor action; the item follows its signals.
+  void Update(TdxActionTarget*) override {}
+
+  bool Execute(TdxActionTarget*) override {
+    if (OnExecute) {
+      OnExecute(*this);
+      return true;
+    }
+    if (FAction == nullptr || !FAction->isEnabled()) return false;
+    TdxCustomRichEditControl* control = FAction->Control();
+    if (control == nullptr) return false;
+    FAction->ExecuteTarget(control);
+    // The item shows the command's new state at once, not only after the next refresh.
+    FAction->UpdateState();
+    control->setFocus();
+    return true;
+  }
+
+ private:
+  void Follow() {
+    if (FAction == nullptr) return;
+    BeginUpdate();
+    SetCaption(dxFromQString(FAction->text()));
+    SetHint(dxFromQString(FAction->toolTip()));
+    SetEnabled(FAction->isEnabled());
+    SetChecked(FAction->isChecked());
+    SetVisible(FAction->isVisible());
+    EndUpdate();
+  }
+
+  QPointer<TdxRichEditControlAction> FAction;
+  QMetaObject::Connection FChanged;
+  QMetaObject::Connection FToggled;
+};
+
 }  // namespace
 
 void TFormVellumo::CreateRibbon() {
@@ -75,7 +132,14 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbon& ribbon = *FRibbon;
   ribbon.ApplicationButton().setText(RibbonText(sVellumoApplicationButton));
   ribbon.OnApplicationButtonClick = [this] { FBackstageView->Popup(); };
+  // The editor's own action where it has one for the command, refreshed by the one updater;
+  // else an item that runs the command by its identifier.
+  FActionUpdater = new TdxRichEditActionUpdater(this);
   auto command = [&](TdxRichEditCommandId AId) -> TdxBasicAction& {
+    if (TdxRichEditControlAction* action = CreateRichEditControlAction(AId, this)) {
+      FActionUpdater->AddAction(action);
+      return list.Add<TVellumoEditorAction>(*action);
+    }
     return list.Add<TVellumoCommandAction>(*FRichEdit, AId);
   };
   using Id = TdxRichEditCommandId;
@@ -142,4 +206,5 @@ void TFormVellumo::CreateRibbon() {
   ribbon.AddQuickAccessItem(*FSaveAction);
   ribbon.AddQuickAccessItem(undoAction);
   ribbon.AddQuickAccessItem(redoAction);
+  FActionUpdater->SetControl(FRichEdit);
 }

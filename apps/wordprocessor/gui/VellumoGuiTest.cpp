@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -24,13 +25,21 @@
 #include <optional>
 
 #include "apps/common/testing/TestDisplay.h"
+#include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoStartup.h"
+#include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/core/TextTable.h"
+#include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -369,6 +378,55 @@ class TVellumoGuiTest : public ::testing::Test {
     return files;
   }
 
+  // Whether each character of a DOCX file is bold, read by the engine; none when it does not read.
+  std::optional<std::vector<bool>> ReadBoldness(const QString& APath) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      std::vector<bool> bold;
+      for (int32_t i = 0; i < table->DocumentEndLogPosition(); ++i) {
+        const std::unique_ptr<TdxRunInfo> info = table->FindRunInfo(i, 1);
+        bold.push_back(
+            table->Runs()->GetItem(info->Start().RunIndex())->MergedCharacterFormatting().FontBold());
+      }
+      return bold;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+  // Where the Bold item of the Home tab sits in the program's window: the same window made in this
+  // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
+  QPoint BoldItemCentre(const QSize& AWindowSize) {
+    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
+    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
+    RegisterVellumoTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+    dxVellumoInitializeEngine();
+    TFormVellumo form;
+    form.resize(AWindowSize);
+    form.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QString caption;
+    for (QAction* action : form.findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        if (editorAction->CommandId() == TdxRichEditCommandId::ToggleFontBold) caption = editorAction->text();
+    TdxRibbonTab* home = form.Ribbon().FindTab(QStringLiteral("Главная"));
+    TdxRibbonGroup* font = home != nullptr ? home->FindGroup(QStringLiteral("Шрифт")) : nullptr;
+    if (caption.isEmpty() || font == nullptr) return {-1, -1};
+    for (QToolButton* button : font->Items())
+      if (button->text() == caption) return button->mapTo(&form, button->rect().center());
+    return {-1, -1};
+  }
+
+  void Click(const QString& AWindow, const QPoint& AAt) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow,
+                              QString::number(AAt.x()), QString::number(AAt.y())}));
+    QThread::msleep(200);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+  }
+
   void SaveShot(const QImage& AImage, const char* AName) const {
     if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
       AImage.save(QDir(shots).filePath(QString::fromLatin1(AName)));
@@ -480,6 +538,43 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
   Key(recovery.first(), {QStringLiteral("Return")});
   const QStringList recovered = FindWindows(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$"));
   EXPECT_FALSE(recovered.isEmpty()) << "no instance showed the recovered document";
+}
+
+TEST_F(TVellumoGuiTest, TheBoldItemBoldsTheSelectedWordAndTheSavedFileKeepsIt) {
+  const QString file = WriteDocument(QStringLiteral("bold.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^bold\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"bold.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(SettledScreenshot().isNull());
+  const QPoint bold = BoldItemCentre(bounds.size());
+  ASSERT_GE(bold.x(), 0) << "the window has no Bold item";
+  // The first word, "Quarterly", selected from the keyboard.
+  QStringList keys{QStringLiteral("ctrl+Home")};
+  for (int i = 0; i < 9; ++i) keys << QStringLiteral("shift+Right");
+  Key(window, keys);
+  QThread::msleep(300);
+  Click(window, bold);
+  QThread::msleep(500);
+  SaveShot(SettledScreenshot(), "vellumo-bold.png");
+  Key(window, {QStringLiteral("ctrl+s")});
+  // The saved file, read again: the word bold, the rest as it was.
+  std::optional<std::vector<bool>> boldness;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    boldness = ReadBoldness(file);
+    if (boldness && !boldness->empty() && boldness->front()) break;
+    QThread::msleep(250);
+  }
+  ASSERT_TRUE(boldness) << "the saved file does not read";
+  EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
+  ASSERT_EQ(boldness->size(), std::size(kFirstWords) - 1);
+  for (size_t i = 0; i < boldness->size(); ++i) EXPECT_EQ((*boldness)[i], i < 9) << i;
+  // Saved: Ctrl+Q closes without a question.
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "apps/common/AboutPage.h"
 #include "apps/common/RecentDocumentController.h"
@@ -18,8 +19,15 @@
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RulerOwner.h"
+#include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
 
@@ -406,6 +414,150 @@ TEST_F(TFormVellumoTest, AnEncryptedDocumentsBackupIsEncrypted) {
   EXPECT_FALSE(data.startsWith("PK"));
   EXPECT_TRUE(data.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
   Answer = QMessageBox::No;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormVellumoTest, TheRulersFollowTheViewAndTheirOptions) {
+  Form->Prepare({});
+  Form->show();
+  QCoreApplication::processEvents();
+  TdxRichEditRulerHost& host = Form->RulerHost();
+  QWidget* horizontal = host.HorizontalRuler();
+  QWidget* vertical = host.VerticalRuler();
+  ASSERT_EQ(Form->RichEdit().ActiveViewType(), TdxRichEditViewType::PrintLayout);
+  EXPECT_TRUE(horizontal->isVisible());
+  EXPECT_TRUE(vertical->isVisible());
+  // Above and left of the editor, in the window's own widgets.
+  const QRect editor(Form->RichEdit().mapTo(Form.get(), QPoint(0, 0)), Form->RichEdit().size());
+  EXPECT_LE(horizontal->mapTo(Form.get(), QPoint(0, horizontal->height())).y(), editor.top());
+  EXPECT_LE(vertical->mapTo(Form.get(), QPoint(vertical->width(), 0)).x(), editor.left());
+  EXPECT_GT(horizontal->height(), 0);
+  EXPECT_GT(vertical->width(), 0);
+
+  struct Case {
+    TdxRichEditViewType View;
+    bool Horizontal;
+    bool Vertical;
+  };
+  for (const Case& c :
+       {Case{TdxRichEditViewType::Draft, true, false}, Case{TdxRichEditViewType::Simple, false, false},
+        Case{TdxRichEditViewType::PrintLayout, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.View));
+    Form->RichEdit().SetActiveViewType(c.View);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(horizontal->isVisible(), c.Horizontal);
+    EXPECT_EQ(vertical->isVisible(), c.Vertical);
+  }
+  // The options win over the view's defaults.
+  TdxRichEditControlOptionsBase& options = *Form->RichEdit().InnerControl()->Options();
+  options.HorizontalRuler()->SetVisibility(TdxRichEditRulerVisibility::Hidden);
+  options.VerticalRuler()->SetVisibility(TdxRichEditRulerVisibility::Visible);
+  Form->RichEdit().SetActiveViewType(TdxRichEditViewType::Draft);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(horizontal->isVisible());
+  EXPECT_TRUE(vertical->isVisible());
+}
+
+// The window's ribbon items over the editor's actions.
+class TFormVellumoRibbonTest : public TFormVellumoTest {
+ protected:
+  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
+  void Select(int32_t AStart, int32_t AEnd) {
+    auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+    Model().BeginUpdate();
+    selection.SetStart(AStart);
+    selection.SetEnd(AEnd);
+    Model().EndUpdate();
+    Settle();
+  }
+  // The updater's refresh waits for the next turn of the event loop.
+  static void Settle() {
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  }
+  bool BoldAt(int32_t ALogPosition) const {
+    const std::unique_ptr<TdxRunInfo> info = Main().FindRunInfo(ALogPosition, 1);
+    return Main().Runs()->GetItem(info->Start().RunIndex())->MergedCharacterFormatting().FontBold();
+  }
+  // The editor's actions the window made (the class has no meta-object of its own).
+  std::vector<TdxRichEditControlAction*> EditorActions() const {
+    std::vector<TdxRichEditControlAction*> result;
+    for (QAction* action : Form->findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        result.push_back(editorAction);
+    return result;
+  }
+  // The Font group's item of the editor's Bold action.
+  QToolButton* BoldButton() const {
+    TdxRichEditControlAction* bold = nullptr;
+    for (TdxRichEditControlAction* action : EditorActions())
+      if (action->CommandId() == TdxRichEditCommandId::ToggleFontBold) bold = action;
+    if (bold == nullptr) return nullptr;
+    TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+    TdxRibbonGroup* font = home != nullptr ? home->FindGroup(QStringLiteral("Шрифт")) : nullptr;
+    if (font == nullptr) return nullptr;
+    for (QToolButton* button : font->Items())
+      if (button->text() == bold->text()) return button;
+    return nullptr;
+  }
+};
+
+TEST_F(TFormVellumoRibbonTest, TheItemsAreTheEditorsActionsUnderOneUpdater) {
+  Form->Prepare({});
+  EXPECT_EQ(Form->ActionUpdater().Control(), &Form->RichEdit());
+  std::vector<TdxRichEditCommandId> ids;
+  for (TdxRichEditControlAction* action : EditorActions()) {
+    EXPECT_EQ(action->Control(), &Form->RichEdit()) << action->objectName().toStdString();
+    ids.push_back(action->CommandId());
+  }
+  for (const TdxRichEditCommandId id :
+       {TdxRichEditCommandId::Undo, TdxRichEditCommandId::ToggleFontBold,
+        TdxRichEditCommandId::SwitchToDraftView, TdxRichEditCommandId::ZoomIn})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << static_cast<int>(id);
+  // The view items show the active view as checked.
+  Form->RichEdit().SetActiveViewType(TdxRichEditViewType::Draft);
+  Settle();
+  for (TdxRichEditControlAction* action : EditorActions()) {
+    if (action->CommandId() == TdxRichEditCommandId::SwitchToDraftView) {
+      EXPECT_TRUE(action->isChecked());
+    }
+    if (action->CommandId() == TdxRichEditCommandId::SwitchToPrintLayoutView) {
+      EXPECT_FALSE(action->isChecked());
+    }
+  }
+}
+
+TEST_F(TFormVellumoRibbonTest, BoldIsCheckedInBoldTextAndTogglesASelectionInOneUndoStep) {
+  Form->Prepare({});
+  Type(QStringLiteral("abc def"));
+  QToolButton* bold = BoldButton();
+  ASSERT_NE(bold, nullptr);
+  Select(4, 7);
+  EXPECT_TRUE(bold->isEnabled());
+  EXPECT_TRUE(bold->isCheckable());
+  EXPECT_FALSE(bold->isChecked());
+  TdxDocumentHistory& history = *Model().History();
+  const int32_t steps = history.CurrentIndex();
+  bold->click();
+  Settle();
+  for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(BoldAt(i), i >= 4) << i;
+  EXPECT_EQ(history.CurrentIndex(), steps + 1) << "one undo step";
+  EXPECT_TRUE(bold->isChecked());
+  // The caret inside the bold word, then inside the plain one.
+  Select(5, 5);
+  EXPECT_TRUE(bold->isChecked());
+  Select(1, 1);
+  EXPECT_FALSE(bold->isChecked());
+  Select(5, 5);
+  EXPECT_TRUE(bold->isChecked());
+  // One undo takes the bold away and keeps the typing.
+  Form->RichEdit().InnerControl()->CreateCommand(TdxRichEditCommandId::Undo)->Execute();
+  Settle();
+  EXPECT_EQ(VellumoDocumentText(Model()), u"abc def");
+  for (int32_t i = 0; i < 7; ++i) EXPECT_FALSE(BoldAt(i)) << i;
+  EXPECT_FALSE(bold->isChecked());
 }
 
 }  // namespace

@@ -374,7 +374,8 @@ void TdxRichEditRulerHost::ResetRulers() {
 void TdxRichEditRulerHost::ApplyVisibility() {
   TdxInnerRichEditControl* inner = FControl->InnerControl();
   TdxRichEditControlOptionsBase* options = inner ? inner->Options() : nullptr;
-  // Auto: the horizontal ruler always, the vertical one only where pages have a height.
+  // Auto: each ruler where the active view shows it by default (the horizontal one in the draft
+  // and print layout views, the vertical one only where pages have a height).
   auto visible = [](const TdxRulerOptions* AOptions, bool AAuto) {
     if (!AOptions) return AAuto;
     switch (AOptions->Visibility()) {
@@ -386,9 +387,13 @@ void TdxRichEditRulerHost::ApplyVisibility() {
         return AAuto;
     }
   };
-  const bool horizontal = visible(options ? options->HorizontalRuler() : nullptr, true);
-  const bool vertical = visible(options ? options->VerticalRuler() : nullptr,
-                                FControl->ActiveViewType() == TdxRichEditViewType::PrintLayout);
+  const TdxRichEditView* view = FControl->ActiveView();
+  const bool horizontal = visible(options ? options->HorizontalRuler() : nullptr,
+                                  view == nullptr || view->ShowHorizontalRulerByDefault());
+  const bool vertical =
+      visible(options ? options->VerticalRuler() : nullptr,
+              view != nullptr ? view->ShowVerticalRulerByDefault()
+                              : FControl->ActiveViewType() == TdxRichEditViewType::PrintLayout);
   FHorizontalRuler->Ruler().SetRulerVisible(horizontal);
   FVerticalRuler->Ruler().SetRulerVisible(vertical);
   FHorizontalRuler->setVisible(horizontal);

@@ -84,8 +84,8 @@ class TdxRichEditRulerHost {
   void SetTickMarkFontSettings(const TdxRulerTickMarkFontSettings& AValue);
   // After a caret move: the rulers whose place changed are rebuilt.
   void UpdateRulers();
-  // Also shows or hides the rulers by their options' visibility (Auto: the vertical ruler only
-  // in the print layout view).
+  // Also shows or hides the rulers by their options' visibility (Auto: where the active view
+  // shows the ruler by default; the vertical ruler only in the print layout view).
   void ResetRulers();
 
  private:

@@ -27,6 +27,7 @@
 #include "apps/common/AboutPage.h"
 #include "apps/common/AppCommonTexts.h"
 #include "apps/common/AppFolders.h"
+#include "apps/common/BackstageLocations.h"
 #include "apps/common/FileDialogFilter.h"
 #include "apps/common/RecentDocumentController.h"
 #include "apps/common/SplashScreen.h"
@@ -605,39 +606,22 @@ void TFormTabulara::CreateBackstageView() {
   });
 
   // The locations panel moves between the Open and Save As tabs (ArrangeBackstageTab).
-  FLocationsPanel = new QWidget(&open);
-  auto* panel = new QHBoxLayout(FLocationsPanel);
-  panel->setContentsMargins(0, 0, 0, 0);
-  FLocationsGallery = new TdxRibbonGalleryGroup(FLocationsPanel);
-  FLocationsGallery->SetItems(
-      {{platform::GetResourceString(sTabularaLocationRecent), String(), String(), true},
-       {platform::GetResourceString(sTabularaLocationComputer), String(), String(), false}});
-  FLocationsGallery->setMaximumWidth(200);
-  panel->addWidget(FLocationsGallery);
-  FRecentDocumentsPane = new QWidget(FLocationsPanel);
-  auto* documents = new QVBoxLayout(FRecentDocumentsPane);
-  documents->addWidget(new QLabel(Text(sTabularaRecentDocumentsPane), FRecentDocumentsPane));
-  FRecentDocumentsGallery = new TdxRibbonGalleryGroup(FRecentDocumentsPane);
-  documents->addWidget(FRecentDocumentsGallery);
-  panel->addWidget(FRecentDocumentsPane, 1);
-  FRecentFoldersPane = new QWidget(FLocationsPanel);
-  auto* folders = new QVBoxLayout(FRecentFoldersPane);
-  folders->addWidget(new QLabel(Text(sTabularaLocationComputer), FRecentFoldersPane));
-  folders->addWidget(new QLabel(Text(sTabularaRecentFoldersPane), FRecentFoldersPane));
-  FRecentFoldersGallery = new TdxRibbonGalleryGroup(FRecentFoldersPane);
-  folders->addWidget(FRecentFoldersGallery);
-  auto* browse = new QPushButton(Text(sTabularaBrowse), FRecentFoldersPane);
-  folders->addWidget(browse);
-  panel->addWidget(FRecentFoldersPane, 1);
-  FRecentFoldersPane->setVisible(false);
+  const TBackstageLocations locations = CreateBackstageLocations(
+      &open, {platform::GetResourceString(sTabularaLocationRecent),
+              platform::GetResourceString(sTabularaLocationComputer), Text(sTabularaRecentDocumentsPane),
+              Text(sTabularaLocationComputer), Text(sTabularaRecentFoldersPane), Text(sTabularaBrowse)});
+  FLocationsPanel = locations.Panel;
+  FLocationsGallery = locations.Places;
+  FRecentDocumentsPane = locations.RecentDocumentsPane;
+  FRecentDocumentsGallery = locations.RecentDocuments;
+  FRecentFoldersPane = locations.RecentFoldersPane;
+  FRecentFoldersGallery = locations.RecentFolders;
+  QPushButton* browse = locations.Browse;
   for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
   open.layout()->addWidget(FLocationsPanel);
 
-  FLocationsGallery->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
-    if (!fPrepared) return;
-    FLocationsGallery->SetCheckedIndex(AIndex);
-    FRecentDocumentsPane->setVisible(AIndex == 0);
-    FRecentFoldersPane->setVisible(AIndex == 1);
+  FLocationsGallery->OnItemClick = [this, locations](int AIndex, const TdxRibbonGalleryItem&) {
+    if (fPrepared) locations.ShowPlace(AIndex);
   };
   FRecentDocumentsGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-#include "apps/common/testing/TestDisplay.h"
+#include "apps/common/testing/ProgramGuiTest.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -31,50 +31,12 @@
 
 namespace {
 
+using office_testing::ReadXwd;
+
 QString ToQ(const String& AText) {
   return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
 }
 String FromQ(const QString& AText) { return AText.toStdU16String(); }
-
-uint32_t ReadBigEndian32(const QByteArray& AData, qsizetype AOffset) {
-  const auto* p = reinterpret_cast<const unsigned char*>(AData.constData() + AOffset);
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
-// An X window dump of a true-colour screen of 24 bits (stored in three or four bytes a pixel,
-// as the line length shows; xwd names the depth in either case); a null image for anything else
-// or a cut file.
-QImage ReadXwd(const QByteArray& AData) {
-  if (AData.size() < 100) return {};
-  const uint32_t headerSize = ReadBigEndian32(AData, 0);
-  const uint32_t width = ReadBigEndian32(AData, 16);
-  const uint32_t height = ReadBigEndian32(AData, 20);
-  const uint32_t byteOrder = ReadBigEndian32(AData, 28);
-  const uint32_t bitsPerPixel = ReadBigEndian32(AData, 44);
-  const uint32_t bytesPerLine = ReadBigEndian32(AData, 48);
-  const uint32_t colours = ReadBigEndian32(AData, 76);
-  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0 || width > 8192 ||
-      height > 8192)
-    return {};
-  const uint32_t bytesPerPixel = bytesPerLine / width;
-  if (bytesPerPixel != 3 && bytesPerPixel != 4) return {};
-  const qint64 pixels = qint64{headerSize} + qint64{colours} * 12;
-  if (pixels + qint64{bytesPerLine} * height > AData.size()) return {};
-  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-  for (uint32_t y = 0; y < height; ++y) {
-    const auto* row =
-        reinterpret_cast<const unsigned char*>(AData.constData() + pixels + qint64{bytesPerLine} * y);
-    auto* target = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-    for (uint32_t x = 0; x < width; ++x) {
-      const unsigned char* p = row + x * bytesPerPixel;
-      uint32_t value = 0;
-      for (uint32_t i = 0; i < bytesPerPixel; ++i)
-        value |= uint32_t{p[byteOrder == 0 ? i : bytesPerPixel - 1 - i]} << (8 * i);
-      target[x] = 0xFF000000u | (value & 0xFFFFFFu);
-    }
-  }
-  return image;
-}
 
 // The bounds of the pixels that differ between two images of one size.
 QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {
@@ -105,15 +67,10 @@ int CountColours(const QImage& AImage, const QRect& AArea) {
   return static_cast<int>(colours.size());
 }
 
-class TTabularaGuiTest : public ::testing::Test {
+class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
  protected:
   void SetUp() override {
-    Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    Xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    if (Xvfb.isEmpty() || Xdotool.isEmpty() || Xwd.isEmpty())
-      GTEST_SKIP() << "the end-to-end test needs Xvfb, xdotool and xwd "
-                      "(./build.sh deps installs xvfb, xdotool and x11-apps)";
+    if (!FindTools()) GTEST_SKIP() << kMissingTools;
     ASSERT_TRUE(Scratch.isValid());
     dxSpreadSheetFormulaEngineInitialize();
     dxSpreadSheetRegisterXLSXFormats();
@@ -131,73 +88,12 @@ class TTabularaGuiTest : public ::testing::Test {
     }
   }
 
-  // Xvfb on a display number it picks itself (see TestDisplay.h).
   void StartDisplay() {
-    Server = office_testing::StartTestDisplay(
-        Xvfb,
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-         QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-        Display);
-    ASSERT_NE(Server, nullptr) << "no display could be started";
+    TdxProgramGuiTestBase::StartDisplay({QStringLiteral("-screen"), QStringLiteral("0"),
+                                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp")});
   }
 
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), Display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Scratch.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), Scratch.filePath(QStringLiteral("data")));
-    // The program is ended by a signal; the toolkit's caches are no leak of ours.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    return environment;
-  }
-
-  // Runs a tool on the test's display; its standard output, or none when it failed or hung.
-  std::optional<QByteArray> Run(const QString& ATool, const QStringList& AArguments, int ATimeoutMs = 20000) {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(ATool, AArguments);
-    if (!process.waitForFinished(ATimeoutMs)) {
-      process.kill();
-      process.waitForFinished(2000);
-      return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-    return process.readAllStandardOutput();
-  }
-
-  QImage Screenshot() {
-    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (!dump) {
-      ADD_FAILURE() << "xwd failed";
-      return {};
-    }
-    QImage image = ReadXwd(*dump);
-    if (image.isNull()) ADD_FAILURE() << "not a true-colour window dump: " << dump->size() << " bytes";
-    return image;
-  }
-
-  // The screen once two shots a moment apart agree (the window has painted what it will).
-  QImage SettledScreenshot() {
-    QImage last = Screenshot();
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      QThread::msleep(250);
-      QImage next = Screenshot();
-      if (!next.isNull() && next == last) return next;
-      last = next;
-    }
-    return last;
-  }
-
-  void Key(const QStringList& AKeys) {
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
-    arguments << AKeys;
-    ASSERT_TRUE(Run(Xdotool, arguments)) << AKeys.join(' ').toStdString();
-  }
-
-  QString Xvfb, Xdotool, Xwd, Display;
-  QTemporaryDir Scratch;
-  std::unique_ptr<QProcess> Server;
   std::unique_ptr<QProcess> Program;
 };
 

@@ -314,6 +314,31 @@ void TdxInsertMultiLevelListCommand::ModifyParagraphIntervals(const TdxParagraph
   ApplyListToParagraphs(AIntervals);
 }
 
+// The list dialog's command
+
+int32_t TdxInsertListFormCommand::CalculateNumberingListIndex(const TdxParagraphIntervalList& AIntervals) {
+  if (FList == nullptr) return TdxInsertMultiLevelListCommand::CalculateNumberingListIndex(AIntervals);
+  TdxDocumentModel* model = GetDocumentModel();
+  std::unique_ptr<TdxNumberingListIndexCalculator> calculator =
+      model->CommandsCreationStrategy()
+          ? model->CommandsCreationStrategy()->CreateNumberingListIndexCalculator(model, GetNumberingType())
+          : std::make_unique<TdxNumberingListIndexCalculator>(model, GetNumberingType());
+  return calculator->CreateNewList(*FList);
+}
+
+int32_t TdxInsertListFormCommand::CalculateParagraphLevel(TdxParagraph& AParagraph, int32_t AOffset) {
+  if (FMode == TdxInsertListMode::KeepLevelIndex && AParagraph.IsInList())
+    return AParagraph.GetListLevelIndex();
+  if (FMode == TdxInsertListMode::ChangeLevelIndex) return std::clamp(FLevelIndex, 0, 8);
+  return TdxInsertMultiLevelListCommand::CalculateParagraphLevel(AParagraph, AOffset);
+}
+
+void TdxInsertListFormCommand::AssignParagraphToList(TdxParagraph& AParagraph, int32_t AListIndex,
+                                                     int32_t ALevel) {
+  TdxInsertMultiLevelListCommand::AssignParagraphToList(AParagraph, AListIndex, ALevel);
+  ResetParagraphIndentUse(AParagraph);
+}
+
 // Deleting and re-levelling
 
 void TdxDeleteNumerationFromParagraphCommand::ModifyParagraphs(int32_t AFirstParagraphIndex,
@@ -477,6 +502,7 @@ OFFICE_LIST_CLASS(TdxToggleListCommandBase, None, InsertSimpleList, String())
 OFFICE_LIST_CLASS(TdxInsertBulletListCommand, None, InsertBulletList, String())
 OFFICE_LIST_CLASS(TdxInsertSimpleListCommand, None, InsertSimpleList, String())
 OFFICE_LIST_CLASS(TdxInsertMultiLevelListCommand, None, InsertMultilevelList, String())
+OFFICE_LIST_CLASS(TdxInsertListFormCommand, None, InsertMultilevelList, String())
 OFFICE_LIST_CLASS(TdxDeleteNumerationFromParagraphCommand, None, DeleteNumerationFromParagraph, String())
 OFFICE_LIST_CLASS(TdxIncrementNumerationFromParagraphCommand, IncrementNumerationFromParagraph,
                   IncrementNumerationFromParagraph, String())

@@ -80,6 +80,30 @@ class TdxInsertMultiLevelListCommand : public TdxNumberingListCommandBase {
   bool FContinueList = false;
 };
 
+// How the list dialog's command chooses each paragraph's level.
+enum class TdxInsertListMode { KeepLevelIndex = 0, CalculateLevelIndexByIndent = 1, ChangeLevelIndex = 2 };
+
+// The list dialog's command: always a new list made from the list the dialog chose (never
+// continuing a neighbour), each paragraph at its current level (KeepLevelIndex, for paragraphs
+// already in a list), at ALevelIndex (ChangeLevelIndex), or by where its text starts.
+class TdxInsertListFormCommand : public TdxInsertMultiLevelListCommand {
+  OFFICE_COMMAND_CLASS
+  TdxInsertListFormCommand(IdxRichEditControl* AControl, TdxInsertListMode AMode, int32_t ALevelIndex,
+                           TdxAbstractNumberingList* AList)
+      : TdxInsertMultiLevelListCommand(AControl), FMode(AMode), FLevelIndex(ALevelIndex), FList(AList) {}
+
+ protected:
+  bool CanApplyList(const TdxParagraphIntervalList&) override { return true; }
+  int32_t CalculateNumberingListIndex(const TdxParagraphIntervalList& AIntervals) override;
+  int32_t CalculateParagraphLevel(TdxParagraph& AParagraph, int32_t AOffset) override;
+  void AssignParagraphToList(TdxParagraph& AParagraph, int32_t AListIndex, int32_t ALevel) override;
+
+ private:
+  TdxInsertListMode FMode;
+  int32_t FLevelIndex;
+  TdxAbstractNumberingList* FList;  // not owned: the dialog's
+};
+
 class TdxInsertSimpleListCommand : public TdxInsertMultiLevelListCommand {
   OFFICE_COMMAND_CLASS
   using TdxInsertMultiLevelListCommand::TdxInsertMultiLevelListCommand;

@@ -114,6 +114,38 @@ TEST_F(TdxListCommandsTest, NumberingBelowANumberedListContinuesIt) {
   EXPECT_NE(Paragraph(2).GetNumberingListIndex(), Paragraph(1).GetNumberingListIndex());
 }
 
+// The list dialog's command always makes a new list from the dialog's list, never continuing the
+// one the paragraphs are in, and keeps or sets their levels as asked.
+TEST_F(TdxListCommandsTest, TheListDialogsCommandMakesANewListAndKeepsOrSetsTheLevels) {
+  ThreePlainParagraphs();
+  Select(0, ParagraphStart(2) + 1);
+  Run(Id::ToggleNumberingListItem);
+  Select(ParagraphStart(1) + 1, ParagraphStart(1) + 1);
+  Run(Id::IncrementNumerationFromParagraph);
+  ASSERT_EQ(Paragraph(1).GetListLevelIndex(), 1);
+  const int32_t oldList = Paragraph(0).GetNumberingListIndex();
+  const int32_t lists = Model().NumberingLists()->Count();
+  TdxAbstractNumberingList& chosen = AbstractListOf(0);
+
+  Model().History()->Clear();
+  Select(0, ParagraphStart(2) + 1);
+  TdxInsertListFormCommand(&Window, TdxInsertListMode::KeepLevelIndex, 0, &chosen).Execute();
+  EXPECT_EQ(Model().NumberingLists()->Count(), lists + 1) << "a new list, not the one continued";
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_NE(Paragraph(i).GetNumberingListIndex(), oldList) << i;
+    EXPECT_EQ(Paragraph(i).GetNumberingListIndex(), Paragraph(0).GetNumberingListIndex()) << i;
+  }
+  EXPECT_EQ(Paragraph(0).GetListLevelIndex(), 0);
+  EXPECT_EQ(Paragraph(1).GetListLevelIndex(), 1) << "kept";
+  EXPECT_EQ(Paragraph(2).GetListLevelIndex(), 0);
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0) << "one undo step";
+
+  TdxInsertListFormCommand(&Window, TdxInsertListMode::ChangeLevelIndex, 3, &chosen).Execute();
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Paragraph(i).GetListLevelIndex(), 3) << i;
+  Model().History()->Undo();
+  EXPECT_EQ(Paragraph(1).GetListLevelIndex(), 1);
+}
+
 TEST_F(TdxListCommandsTest, MultiLevelChoosesLevelsByWhereTheTextStartsAndIsNeverChecked) {
   Control->SetRtfText(u"{\\rtf1\\deftab720\\pard zero\\par\\pard\\tab one\\par\\pard\\tab\\tab two\\par}");
   Model().History()->Clear();

@@ -49,7 +49,7 @@
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
-#include "spreadsheet/ui/qt/PasteSpecialDialog.h"
+#include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"

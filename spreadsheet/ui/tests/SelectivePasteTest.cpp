@@ -10,7 +10,7 @@
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
-#include "spreadsheet/ui/PasteSpecial.h"
+#include "spreadsheet/ui/SelectivePaste.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
 
 namespace {
@@ -19,7 +19,7 @@ using Option = TdxSpreadSheetClipboardPasteOption;
 using Options = TdxSpreadSheetClipboardPasteOptions;
 using Helper = TdxSpreadSheetTableViewClipboardHelper;
 
-class PasteSpecialTest : public ::testing::Test {
+class SelectivePasteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Helper::SetClipboard(&Clipboard);
@@ -56,7 +56,7 @@ class PasteSpecialTest : public ::testing::Test {
   TdxSpreadSheet Book;
 };
 
-TEST_F(PasteSpecialTest, TheControlsMakeTheOptionSetAndEnableEachOther) {
+TEST_F(SelectivePasteTest, TheControlsMakeTheOptionSetAndEnableEachOther) {
   CopyBlock();
   TdxSpreadSheetPasteSpecialDialogState state;
   state.Setup(&Book);
@@ -88,7 +88,7 @@ TEST_F(PasteSpecialTest, TheControlsMakeTheOptionSetAndEnableEachOther) {
   EXPECT_TRUE(state.OkEnabled());
 }
 
-TEST_F(PasteSpecialTest, NativeDataOffersTheNativeFormatsAndTextOffersTheFormatsList) {
+TEST_F(SelectivePasteTest, NativeDataOffersTheNativeFormatsAndTextOffersTheFormatsList) {
   CopyBlock();
   TdxSpreadSheetPasteSpecialDialogState state;
   state.Setup(&Book);
@@ -116,7 +116,7 @@ TEST_F(PasteSpecialTest, NativeDataOffersTheNativeFormatsAndTextOffersTheFormats
   EXPECT_FALSE(state.OkEnabled());
 }
 
-TEST_F(PasteSpecialTest, ValuesOnlyPasteIsOneUndoStep) {
+TEST_F(SelectivePasteTest, ValuesOnlyPasteIsOneUndoStep) {
   CopyBlock();
   const std::string before = Describe();
   TdxSpreadSheetPasteSpecialDialogState state;
@@ -134,7 +134,7 @@ TEST_F(PasteSpecialTest, ValuesOnlyPasteIsOneUndoStep) {
   EXPECT_EQ(Describe(), before);
 }
 
-TEST_F(PasteSpecialTest, ATargetThatDoesNotFitRaisesTheSizeErrorAndChangesNothing) {
+TEST_F(SelectivePasteTest, ATargetThatDoesNotFitRaisesTheSizeErrorAndChangesNothing) {
   CopyBlock();
   const std::string before = Describe();
   TdxSpreadSheetPasteSpecialDialogState state;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "spreadsheet/ui/PasteSpecial.h"
+#include "spreadsheet/ui/SelectivePaste.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "spreadsheet/ui/qt/PasteSpecialDialog.h"
+#include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
-#include "spreadsheet/ui/qt/PasteSpecialDialog.h"
+#include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
 
 namespace {
@@ -40,7 +40,7 @@ const ::testing::Environment* const PasteSpecialDialogApplication =
 
 using Helper = TdxSpreadSheetTableViewClipboardHelper;
 
-class TPasteSpecialDialogTest : public ::testing::Test {
+class TSelectivePasteDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Helper::SetClipboard(&Clipboard);
@@ -63,7 +63,7 @@ class TPasteSpecialDialogTest : public ::testing::Test {
   TdxSpreadSheet Book;
 };
 
-TEST_F(TPasteSpecialDialogTest, OptionsGroupFollowsTheCheckBoxes) {
+TEST_F(TSelectivePasteDialogTest, OptionsGroupFollowsTheCheckBoxes) {
   CopyBlock();
   TdxSpreadSheetPasteSpecialDialogForm form;
   form.Setup(&Book);
@@ -89,7 +89,7 @@ TEST_F(TPasteSpecialDialogTest, OptionsGroupFollowsTheCheckBoxes) {
   EXPECT_TRUE(form.btnOk->isEnabled());
 }
 
-TEST_F(TPasteSpecialDialogTest, TextShowsTheFormatsListAndOkPastesIt) {
+TEST_F(TSelectivePasteDialogTest, TextShowsTheFormatsListAndOkPastesIt) {
   Clipboard.SetText(u"5\t6");
   Select(cxRect(2, 2, 2, 2));
   Book.History().Clear();

@@ -1,4 +1,4 @@
-#include "spreadsheet/ui/PasteSpecial.h"
+#include "spreadsheet/ui/SelectivePaste.h"
 
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/model/SpreadSheet.h"

@@ -10,6 +10,7 @@
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/DeleteCommands.h"
 #include "richedit/commands/HyperlinkCommands.h"
+#include "richedit/commands/IndentCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/ListCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
@@ -220,6 +221,17 @@ TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
          return command;
        }},
       {"create bookmark", [=] { return std::make_unique<TdxCreateBookmarkCommand>(window, u"added"); }},
+      {"indent by the tab up", [=] { return std::make_unique<TdxIncrementIndentByTheTabCommand>(window); }},
+      {"indent by the tab down", [=] { return std::make_unique<TdxDecrementIndentByTheTabCommand>(window); }},
+      {"list dialog",
+       [=, this] {
+         // The dialog's choice: the prepared document's own list.
+         TdxNumberingListCollection* lists = Control->DocumentModel()->NumberingLists();
+         TdxAbstractNumberingList* list =
+             lists->Count() > 0 ? lists->GetItem(0)->AbstractNumberingList() : nullptr;
+         return std::make_unique<TdxInsertListFormCommand>(window, TdxInsertListMode::KeepLevelIndex, 0,
+                                                           list);
+       }},
   };
   for (const auto& [name, make] : classes) Check(name, make);
 }

@@ -256,9 +256,10 @@ void TdxReportCells::DrawArea(const TdxReportDrawContext& AContext, const TRect&
   for (; row != FRows.end() && row->Top < ASource.Bottom; ++row)
     for (const auto& cell : row->Cells) {
       // Text may run out of its cell, so the drawing reach decides, not the cell alone.
+      // A cell outside is not drawn at all: a clipped text would still be in a PDF's text.
       const TRect reach = cell->TextBounds(cell->Bounds());
-      const int32_t left = std::min(reach.Left, cell->Bounds().Left) - 4;
-      const int32_t right = std::max(reach.Right, cell->Bounds().Right) + 4;
+      const int32_t left = std::min(reach.Left, cell->Bounds().Left);
+      const int32_t right = std::max(reach.Right, cell->Bounds().Right);
       if (right > ASource.Left && left < ASource.Right) cell->Draw(AContext, {0, 0});
     }
   for (const auto& item : FOverlays) {

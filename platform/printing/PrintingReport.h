@@ -57,6 +57,9 @@ class TdxPrintingReport : public IdxPrintingReportLink {
   // Page AIndex on the canvas with its top-left corner at the origin: the background when the
   // brush is on, then both render stages.
   void DrawPage(int32_t AIndex, platform::Canvas& ACanvas, int32_t APixelsPerInch = 300) const;
+  // Keeps an object that the pages' items refer to alive as long as the report (a built grid
+  // that several pages show windows of).
+  void KeepAlive(std::shared_ptr<const void> AObject) { FKeptAlive.push_back(std::move(AObject)); }
 
  private:
   bool FApplyBackgroundToEntirePage;
@@ -67,4 +70,5 @@ class TdxPrintingReport : public IdxPrintingReportLink {
   std::vector<TdxReportFont> FFonts;
   std::vector<std::unique_ptr<TdxOfficeBrick>> FPages;
   std::vector<int32_t> FVerticalDelimiters;
+  std::vector<std::shared_ptr<const void>> FKeptAlive;
 };

@@ -1,0 +1,981 @@
+#include "spreadsheet/ui/SpreadSheetReportLink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SheetViewTexts.h"
+
+namespace {
+
+String LinkNumberText(int64_t AValue) {
+  const std::string digits = std::to_string(AValue);
+  return String(digits.begin(), digits.end());
+}
+
+int64_t CellKey(int32_t ACol, int32_t ARow) {
+  return (static_cast<int64_t>(ARow) << 32) | static_cast<uint32_t>(ACol);
+}
+
+const TdxPSFillPattern* FillPatternFor(TdxSpreadSheetCellFillStyle AStyle) {
+  using F = TdxSpreadSheetCellFillStyle;
+  switch (AStyle) {
+    case F::sscfsSolid:
+      return TdxPSSolidFillPattern::Instance();
+    case F::sscfsGray75:
+      return TdxPSGray75FillPattern::Instance();
+    case F::sscfsGray50:
+      return TdxPSGray50FillPattern::Instance();
+    case F::sscfsGray25:
+      return TdxPSGray25FillPattern::Instance();
+    case F::sscfsGray12:
+      return TdxPSGray125FillPattern::Instance();
+    case F::sscfsGray6:
+      return TdxPSGray625FillPattern::Instance();
+    case F::sscfsHorzStrip:
+      return TdxPSHorizontalStripeFillPattern::Instance();
+    case F::sscfsVertStrip:
+      return TdxPSVerticalStripeFillPattern::Instance();
+    case F::sscfsRevDiagonalStrip:
+      return TdxPSReverseDiagonalStripeFillPattern::Instance();
+    case F::sscfsDiagonalStrip:
+      return TdxPSDiagonalStripeFillPattern::Instance();
+    case F::sscfsDiagCrossHatch:
+      return TdxPSDiagonalCrossHatchFillPattern::Instance();
+    case F::sscfsThickCrossHatch:
+      return TdxPSThickCrossHatchFillPattern::Instance();
+    case F::sscfsThinHorzStrip:
+      return TdxPSThinHorizontalStripeFillPattern::Instance();
+    case F::sscfsThinVertStrip:
+      return TdxPSThinVerticalStripeFillPattern::Instance();
+    case F::sscfsThinRevDiagonalStrip:
+      return TdxPSThinReverseDiagonalStripeFillPattern::Instance();
+    case F::sscfsThinDiagonalStrip:
+      return TdxPSThinDiagonalStripeFillPattern::Instance();
+    case F::sscfsThinDiagCrossHatch:
+      return TdxPSThinDiagonalCrossHatchFillPattern::Instance();
+    case F::sscfsThinThickCrossHatch:
+      return TdxPSThinHorizontalCrossHatchFillPattern::Instance();
+  }
+  return TdxPSSolidFillPattern::Instance();
+}
+
+TcxTextAlignX AlignXFor(TdxSpreadSheetDataAlignHorz AAlign, bool ANumeric) {
+  using H = TdxSpreadSheetDataAlignHorz;
+  switch (AAlign) {
+    case H::ssahGeneral:
+      return ANumeric ? TcxTextAlignX::taRight : TcxTextAlignX::taLeft;
+    case H::ssahLeft:
+    case H::ssahFill:
+      return TcxTextAlignX::taLeft;
+    case H::ssahCenter:
+      return TcxTextAlignX::taCenterX;
+    case H::ssahRight:
+      return TcxTextAlignX::taRight;
+    case H::ssahJustify:
+    case H::ssahDistributed:
+      return TcxTextAlignX::taDistributeX;
+  }
+  return TcxTextAlignX::taLeft;
+}
+
+TcxTextAlignY AlignYFor(TdxSpreadSheetDataAlignVert AAlign) {
+  using V = TdxSpreadSheetDataAlignVert;
+  switch (AAlign) {
+    case V::ssavTop:
+      return TcxTextAlignY::taTop;
+    case V::ssavCenter:
+      return TcxTextAlignY::taCenterY;
+    case V::ssavBottom:
+      return TcxTextAlignY::taBottom;
+    case V::ssavJustify:
+    case V::ssavDistributed:
+      return TcxTextAlignY::taDistributeY;
+  }
+  return TcxTextAlignY::taBottom;
+}
+
+bool SameBorder(const TdxSpreadSheetBordersHandle* A, const TdxSpreadSheetBordersHandle* B, TcxBorder ASide) {
+  const size_t i = static_cast<size_t>(ASide);
+  return A->BorderStyle[i] == B->BorderStyle[i] && A->BorderColor[i] == B->BorderColor[i];
+}
+
+// Expands the sheet's header and footer codes into the printing layer's placeholders.
+class TdxSpreadSheetMacroConverter : public TdxSpreadSheetAbstractHeaderFooterMacroExpander {
+ public:
+  explicit TdxSpreadSheetMacroConverter(const String& ASheetName) : FSheetName(ASheetName) {}
+
+ protected:
+  String GetDate() override { return dxPSPlaceholders::DatePrinted; }
+  String GetTime() override { return dxPSPlaceholders::TimePrinted; }
+  String GetPageNumber() override { return dxPSPlaceholders::PageNumber; }
+  String GetPageCount() override { return dxPSPlaceholders::TotalPages; }
+  // A sheet name is text, never a placeholder: an opening bracket in it is kept from being read
+  // as one by a zero-width joiner after it.
+  String GetSheetName() override {
+    String result;
+    for (Char ch : FSheetName) {
+      result += ch;
+      if (ch == u'[') result += u'\u2060';
+    }
+    return result;
+  }
+
+ private:
+  String FSheetName;
+};
+
+}  // namespace
+
+// TdxSpreadSheetAbstractReportLink
+
+TdxSpreadSheetAbstractReportLink::TdxSpreadSheetAbstractReportLink(TdxCustomSpreadSheet* ASpreadSheet)
+    : TAbstractdxGridReportLink(nullptr), FSpreadSheet(ASpreadSheet) {}
+
+TdxSpreadSheetAbstractReportLink::~TdxSpreadSheetAbstractReportLink() = default;
+
+TdxSpreadSheetTableView* TdxSpreadSheetAbstractReportLink::Sheet() const {
+  return FSpreadSheet != nullptr ? FSpreadSheet->ActiveSheetAsTable() : nullptr;
+}
+
+String TdxSpreadSheetAbstractReportLink::CellDisplayText(TdxSpreadSheetCell* ACell) {
+  return ACell->DisplayText();
+}
+
+const TdxPSEdgePattern* TdxSpreadSheetAbstractReportLink::EdgePatternForBorderStyle(
+    TdxSpreadSheetCellBorderStyle AStyle) const {
+  using B = TdxSpreadSheetCellBorderStyle;
+  switch (AStyle) {
+    case B::sscbsDefault:
+    case B::sscbsThin:
+      return TdxPSSolidEdgePattern::Instance();
+    case B::sscbsHair:
+      return TdxPSHairEdgePattern::Instance();
+    case B::sscbsDotted:
+      return TdxPSDottedEdgePattern::Instance();
+    case B::sscbsDashDotDot:
+      return TdxPSDashDotDotEdgePattern::Instance();
+    case B::sscbsDashDot:
+      return TdxPSDashDotEdgePattern::Instance();
+    case B::sscbsDashed:
+      return TdxPSDashedEdgePattern::Instance();
+    case B::sscbsMediumDashDotDot:
+      return TdxPSMediumDashDotDotEdgePattern::Instance();
+    case B::sscbsSlantedDashDot:
+      return TdxPSSlantedDashDotEdgePattern::Instance();
+    case B::sscbsMediumDashDot:
+      return TdxPSMediumDashDotEdgePattern::Instance();
+    case B::sscbsMediumDashed:
+      return TdxPSMediumDashedEdgePattern::Instance();
+    case B::sscbsMedium:
+      return TdxPSMediumSolidEdgePattern::Instance();
+    case B::sscbsThick:
+      return TdxPSThickSolidEdgePattern::Instance();
+    case B::sscbsDouble:
+      return TdxPSDoubleLineSolidEdgePattern::Instance();
+    case B::sscbsNone:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+TdxSpreadSheetCell* TdxSpreadSheetAbstractReportLink::GetSheetCell(int32_t ACol, int32_t ARow) {
+  if (ACol < 1 || ARow < 1 || Sheet() == nullptr) return nullptr;
+  const int64_t key = CellKey(ACol, ARow);
+  const auto found = FCellObjects.find(key);
+  if (found != FCellObjects.end()) return found->second;
+  TdxSpreadSheetCell* cell = nullptr;
+  if (TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
+      row != nullptr && row->Index() == ARow - 1)
+    cell = row->GetCell(ACol - 1);
+  FCellObjects.emplace(key, cell);
+  return cell;
+}
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetAbstractReportLink::GetCellStyle(int32_t ACol, int32_t ARow) {
+  TdxSpreadSheetCellStyleHandle* defaultStyle = FSpreadSheet->CellStyles().DefaultStyle();
+  if (FAppendingExtraColumns) return defaultStyle;
+  if (TdxSpreadSheetCell* cell = GetSheetCell(ACol, ARow)) return cell->StyleHandle();
+  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
+  if (row != nullptr && row->StyleHandle() != nullptr && row->StyleHandle() != defaultStyle)
+    return row->StyleHandle();
+  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
+  if (column != nullptr && column->StyleHandle() != nullptr) return column->StyleHandle();
+  return defaultStyle;
+}
+
+bool TdxSpreadSheetAbstractReportLink::IsBlank(TdxSpreadSheetCell* ACell) const {
+  return ACell == nullptr ||
+         (ACell->DisplayText().empty() && ACell->StyleHandle() == FSpreadSheet->CellStyles().DefaultStyle());
+}
+
+bool TdxSpreadSheetAbstractReportLink::CarriesOnlyBorder(TdxSpreadSheetCell* ACell, TcxBorder ASide) const {
+  if (ACell == nullptr || !ACell->DisplayText().empty()) return false;
+  const TdxSpreadSheetCellStyleHandle* style = ACell->StyleHandle();
+  const TdxSpreadSheetCellStyleHandle* def = FSpreadSheet->CellStyles().DefaultStyle();
+  if (style == nullptr || style->Brush()->BackgroundColor != def->Brush()->BackgroundColor ||
+      style->Brush()->ForegroundColor != def->Brush()->ForegroundColor ||
+      style->Brush()->Style != def->Brush()->Style)
+    return false;
+  for (TcxBorder side : dxAllBorders)
+    if ((side == ASide) == SameBorder(style->Borders(), def->Borders(), side)) return false;
+  return true;
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::UsedColumnIndex() {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr) return 0;
+  int32_t result = 0;
+  for (TdxSpreadSheetTableItem* item = sheet->Rows().First(); item != nullptr; item = item->Next()) {
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(item);
+    // The first non-blank cell from the right decides the row.
+    for (TdxSpreadSheetCell* cell = row->RowCells().Last(); cell != nullptr;
+         cell = row->RowCells().Prev(cell)) {
+      if (IsBlank(cell)) continue;
+      const int32_t column = cell->ColumnIndex();
+      result = std::max(result, column == 0                                 ? 0
+                                : CarriesOnlyBorder(cell, TcxBorder::bLeft) ? column - 1
+                                                                            : column);
+      break;
+    }
+  }
+  for (int32_t i = 0; i < sheet->MergedCells().Count(); ++i)
+    result = std::max(result, sheet->MergedCells().GetItem(i)->Area().Right);
+  return result;
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::UsedRowIndex() {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (sheet == nullptr) return 0;
+  int32_t result = 0;
+  for (TdxSpreadSheetTableItem* item = sheet->Rows().Last(); item != nullptr; item = item->Prev()) {
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(item);
+    bool found = false, onlyTop = false;
+    for (TdxSpreadSheetCell* cell = row->RowCells().First(); cell != nullptr;
+         cell = row->RowCells().Next(cell)) {
+      if (IsBlank(cell)) continue;
+      if (row->Index() > 0 && CarriesOnlyBorder(cell, TcxBorder::bTop)) {
+        onlyTop = true;
+        continue;
+      }
+      found = true;
+      break;
+    }
+    if (found) {
+      result = row->Index();
+      break;
+    }
+    if (onlyTop) {
+      result = row->Index() - 1;
+      break;
+    }
+  }
+  for (int32_t i = 0; i < sheet->MergedCells().Count(); ++i)
+    result = std::max(result, sheet->MergedCells().GetItem(i)->Area().Bottom);
+  return std::max(result, 0);
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::GetColCount() {
+  if (FColumnCount < 0) FColumnCount = HasPrintedArea() ? PrintedRange().Right + 1 : UsedColumnIndex() + 2;
+  return FColumnCount;
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::GetRowCount() {
+  if (FRowCount < 0) FRowCount = HasPrintedArea() ? PrintedRange().Bottom + 1 : UsedRowIndex() + 2;
+  return FRowCount;
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::GetColWidth(int32_t ACol) {
+  if (ACol == 0) return 50;
+  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
+  return column != nullptr ? column->Size() : Sheet()->Columns().DefaultSize();
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::GetRowHeight(int32_t ARow) {
+  if (ARow == 0) return 22;
+  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
+  return row != nullptr ? row->Size() : Sheet()->Rows().DefaultSize();
+}
+
+bool TdxSpreadSheetAbstractReportLink::IsColVisible(int32_t ACol) {
+  if (ACol == 0) return PrintsHeadings();
+  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
+  return (column == nullptr || column->Visible()) && GetColWidth(ACol) > 0;
+}
+
+bool TdxSpreadSheetAbstractReportLink::IsRowVisible(int32_t ARow) {
+  if (ARow == 0) return PrintsHeadings();
+  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
+  return (row == nullptr || row->Visible()) && GetRowHeight(ARow) > 0;
+}
+
+std::unique_ptr<TdxReportCellString> TdxSpreadSheetAbstractReportLink::CreateCell(int32_t, int32_t) {
+  return std::make_unique<TdxReportCellSSString>();
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::FontIndexFor(TdxSpreadSheetFontHandle* AFont) {
+  const auto found = FFontIndexes.find(AFont);
+  if (found != FFontIndexes.end()) return found->second;
+  TdxReportFont font;
+  font.Name = AFont->Name.empty() ? Font.Name : AFont->Name;
+  font.Size = AFont->Size > 0 ? static_cast<float>(AFont->Size) : Font.Size;
+  font.Bold = AFont->Style.Contains(TFontStyle::fsBold);
+  font.Italic = AFont->Style.Contains(TFontStyle::fsItalic);
+  font.Color = PrintsInBlackAndWhite() || AFont->Color == clNone ? dxPSWindowTextColor
+               : AFont->Color == clDefault                       ? Font.Color
+                                                                 : dxSpreadSheetColorToArgb(AFont->Color);
+  const int32_t index = AddFont(font);
+  FFontIndexes.emplace(AFont, index);
+  return index;
+}
+
+void TdxSpreadSheetAbstractReportLink::PrepareConstruct() {
+  FColumnCount = FRowCount = -1;
+  FExtraColumnCount = 0;
+  FCellObjects.clear();
+  FFontIndexes.clear();
+  if (!FScreenCanvas) {
+    // Texts are measured as the screen shows them, which needs the text engine's application.
+    platform::EnsureGuiApplication();
+    FScreenCanvas = platform::ImageCanvas::Create(1, 1, 96);
+  }
+  SetMeasureCanvas(FScreenCanvas.get());
+  TdxReportFont heading = Font;
+  heading.Color = dxPSWindowTextColor;
+  FHeaderFontIndex = AddFont(heading);
+}
+
+void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell, int32_t ACol,
+                                                      int32_t ARow) {
+  auto& cell = static_cast<TdxReportCellSSString&>(ACell);
+  cell.RealCol = ACol;
+  cell.RealRow = ARow;
+  const TRect printed = PrintedRange();
+  const bool area = HasPrintedArea();
+  cell.IsNearMostLeft = ACol == (area ? printed.Left : 1);
+  cell.IsNearMostTop = ARow == (area ? printed.Top : 1);
+  if (ACol == 0 || ARow == 0) {
+    cell.IsFixed = true;
+    cell.SetFontIndex(FHeaderFontIndex);
+    cell.SetTextAlignX(TcxTextAlignX::taCenterX);
+    cell.SetTextAlignY(TcxTextAlignY::taBottom);
+    cell.SetColor(FixedColor);
+    cell.SetTransparent(false);
+    cell.SetCellSides(csAll);
+    cell.SetBorderColor(GridLineColorValue());
+    if (ACol == 0 && ARow > 0) cell.SetText(LinkNumberText(ARow));
+    if (ARow == 0 && ACol > 0)
+      cell.SetText(FSpreadSheet->OptionsView().R1C1Reference() ? LinkNumberText(ACol)
+                                                               : dxSpreadSheetColumnName(ACol - 1));
+    return;
+  }
+  TdxSpreadSheetCell* sheetCell = FAppendingExtraColumns ? nullptr : GetSheetCell(ACol, ARow);
+  TdxSpreadSheetCellStyleHandle* style = GetCellStyle(ACol, ARow);
+  const bool ignore = IgnoresSourceFormats();
+  // Text, font and alignment.
+  if (sheetCell != nullptr && !FAppendingExtraColumns) {
+    cell.SetText(CellDisplayText(sheetCell));
+    cell.SetTextAlignX(AlignXFor(style->AlignHorz(), sheetCell->IsNumericValue()));
+  } else {
+    cell.SetTextAlignX(AlignXFor(style->AlignHorz(), false));
+  }
+  cell.SetFontIndex(FontIndexFor(style->Font()));
+  cell.SetTextAlignY(ignore ? TcxTextAlignY::taBottom : AlignYFor(style->AlignVert()));
+  cell.SetMultiline(style->States().Contains(TdxSpreadSheetCellState::csWordWrap));
+  cell.Fill = style->AlignHorz() == TdxSpreadSheetDataAlignHorz::ssahFill;
+  cell.TextAlignHorzIndent = style->AlignHorzIndent() * 3;
+  // Fill.
+  const TdxSpreadSheetBrushHandle* brush = style->Brush();
+  const bool solid = brush->Style == TdxSpreadSheetCellFillStyle::sscfsSolid;
+  const TColor colorValue = solid ? brush->BackgroundColor : brush->ForegroundColor;
+  const TdxAlphaColor color = ignore || colorValue == clDefault || colorValue == clNone
+                                  ? dxPSWindowColor
+                                  : dxSpreadSheetColorToArgb(colorValue);
+  cell.SetColor(color);
+  cell.SetContentBkColor(ignore || brush->BackgroundColor == clDefault || brush->BackgroundColor == clNone
+                             ? dxPSWindowColor
+                             : dxSpreadSheetColorToArgb(brush->BackgroundColor));
+  cell.SetContentPattern(ignore ? TdxPSSolidFillPattern::Instance() : FillPatternFor(brush->Style));
+  cell.SetTransparent(ignore || (solid && color == dxPSWindowColor));
+  cell.SetCellSides(csAll);
+  InitCellBorders(cell, style, ACol, ARow);
+}
+
+void TdxSpreadSheetAbstractReportLink::InitCellBorders(TdxReportCellSSString& ACell,
+                                                       TdxSpreadSheetCellStyleHandle* AStyle, int32_t ACol,
+                                                       int32_t ARow) {
+  if (IgnoresSourceFormats()) {
+    ACell.SetBorders(GridLineColorValue(), TdxPSSolidEdgePattern::Instance());
+    return;
+  }
+  static constexpr int32_t dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  for (TcxBorder side : dxAllBorders) {
+    const size_t i = static_cast<size_t>(side);
+    TdxSpreadSheetCellBorderStyle style = AStyle->Borders()->BorderStyle[i];
+    TColor color = AStyle->Borders()->BorderColor[i];
+    const bool nearMost = (side == TcxBorder::bLeft && ACell.IsNearMostLeft) ||
+                          (side == TcxBorder::bTop && ACell.IsNearMostTop);
+    if (style == TdxSpreadSheetCellBorderStyle::sscbsDefault && !nearMost) {
+      // The neighbour's border on the shared edge is this cell's too.
+      const int32_t col = ACol + dx[i], row = ARow + dy[i];
+      if (col >= 1 && row >= 1) {
+        const TdxSpreadSheetCellStyleHandle* neighbour = GetCellStyle(col, row);
+        const size_t opposite = static_cast<size_t>(OppositeBorder(side));
+        style = neighbour->Borders()->BorderStyle[opposite];
+        color = neighbour->Borders()->BorderColor[opposite];
+      }
+    }
+    const bool isDefault = style == TdxSpreadSheetCellBorderStyle::sscbsDefault;
+    TdxAlphaColor argb = 0;
+    if (color == clDefault || color == clNone)
+      argb = isDefault ? GridLineColorValue() : dxPSWindowTextColor;
+    else
+      argb = PrintsInBlackAndWhite() ? dxPSWindowTextColor : dxSpreadSheetColorToArgb(color);
+    // A default border is only the grid line, which the cell sides decide later.
+    const TdxPSEdgePattern* pattern = isDefault
+                                          ? (PrintsGridLines() ? TdxPSSolidEdgePattern::Instance() : nullptr)
+                                          : EdgePatternForBorderStyle(style);
+    ACell.SetBorder(static_cast<TdxCellSide>(i), argb, pattern);
+  }
+}
+
+void TdxSpreadSheetAbstractReportLink::AfterConstruct() {
+  TdxReportCells& cells = ReportCells();
+  FAdapter.SetReportCells(&cells);
+  if (Sheet()->MergedCells().Count() > 0) ProcessMergedCells();
+  CalculateTextExtents();
+  if (!HasPrintedArea()) AppendExtraColumns();
+  RemoveOverflowBorders();
+  CalculateBorders();
+}
+
+void TdxSpreadSheetAbstractReportLink::UnprepareConstruct() {
+  FColumnCount = FRowCount = -1;
+  FCellObjects.clear();
+  FFontIndexes.clear();
+  FAdapter.SetReportCells(nullptr);
+}
+
+void TdxSpreadSheetAbstractReportLink::ProcessMergedCells() {
+  TdxReportCells& cells = ReportCells();
+  // Report columns and rows by their indexes, to find the built cells of an area.
+  std::unordered_map<int32_t, int32_t> colByIndex, rowByIndex;
+  for (int32_t c = 0; c < cells.ColCount(); ++c) colByIndex[cells.ColIndex(c)] = c;
+  for (int32_t r = 0; r < cells.RowCount(); ++r) rowByIndex[cells.Row(r).Index] = r;
+  for (int32_t i = 0; i < Sheet()->MergedCells().Count(); ++i) {
+    const TRect area = Sheet()->MergedCells().GetItem(i)->Area();
+    // The built cells inside the area, and the rectangle they cover.
+    TdxReportCellSSString* first = nullptr;
+    TRect bounds{0, 0, 0, 0};
+    bool any = false;
+    for (int32_t row = area.Top + 1; row <= area.Bottom + 1; ++row) {
+      const auto r = rowByIndex.find(row);
+      if (r == rowByIndex.end()) continue;
+      for (int32_t col = area.Left + 1; col <= area.Right + 1; ++col) {
+        const auto c = colByIndex.find(col);
+        if (c == colByIndex.end()) continue;
+        auto* cell = FAdapter.GetCell(c->second, r->second);
+        if (cell == nullptr) continue;
+        if (first == nullptr) first = cell;
+        const TRect& b = cell->Bounds();
+        bounds = any ? TRect{std::min(bounds.Left, b.Left), std::min(bounds.Top, b.Top),
+                             std::max(bounds.Right, b.Right), std::max(bounds.Bottom, b.Bottom)}
+                     : b;
+        any = true;
+        cell->IsMerged = true;
+        // Sides inside the area go; the outer edges stay.
+        TdxCellSides sides = cell->CellSides();
+        if (col > area.Left + 1) sides.Exclude(TdxCellSide::csLeft);
+        if (col < area.Right + 1) sides.Exclude(TdxCellSide::csRight);
+        if (row > area.Top + 1) sides.Exclude(TdxCellSide::csTop);
+        if (row < area.Bottom + 1) sides.Exclude(TdxCellSide::csBottom);
+        cell->SetCellSides(sides);
+      }
+    }
+    if (first == nullptr) continue;
+    // The area's text once, over the whole area, like its top-left cell.
+    auto overlay = std::make_unique<TdxReportCellSSString>();
+    overlay->SetBounds(bounds);
+    overlay->SetText(first->Text());
+    overlay->SetFontIndex(first->FontIndex());
+    overlay->SetTextAlignX(first->TextAlignX());
+    overlay->SetTextAlignY(first->TextAlignY());
+    overlay->SetMultiline(first->Multiline());
+    overlay->SetTransparent(true);
+    overlay->SetCellSides({});
+    overlay->RealCol = first->RealCol;
+    overlay->RealRow = first->RealRow;
+    if (MeasureCanvas() != nullptr) overlay->Measure(*MeasureCanvas(), Fonts());
+    for (int32_t row = area.Top + 1; row <= area.Bottom + 1; ++row) {
+      const auto r = rowByIndex.find(row);
+      if (r == rowByIndex.end()) continue;
+      for (int32_t col = area.Left + 1; col <= area.Right + 1; ++col) {
+        const auto c = colByIndex.find(col);
+        if (c == colByIndex.end()) continue;
+        if (auto* cell = FAdapter.GetCell(c->second, r->second)) {
+          cell->SetText(String());
+          cell->Measure(*MeasureCanvas(), Fonts());
+        }
+      }
+    }
+    cells.Overlays().push_back(std::move(overlay));
+  }
+}
+
+void TdxSpreadSheetAbstractReportLink::CalculateTextExtents() {
+  TdxReportCells& cells = ReportCells();
+  const int32_t m = TdxReportCellString::TextMargin;
+  const int32_t lastCol = cells.ColCount() - 1;
+  const bool area = HasPrintedArea();
+  for (int32_t r = 0; r < cells.RowCount(); ++r) {
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell == nullptr || cell->IsFixed || cell->IsMerged || cell->Multiline() || cell->Fill ||
+          cell->IsRTF || cell->Lines().empty())
+        continue;
+      const TcxTextAlignX align = cell->TextAlignX();
+      if (align != TcxTextAlignX::taLeft && align != TcxTextAlignX::taCenterX &&
+          align != TcxTextAlignX::taRight)
+        continue;
+      int32_t w = 0;
+      for (const auto& line : cell->Lines()) w = std::max(w, line.Width);
+      const int32_t i = cell->TextAlignHorzIndent;
+      const TRect& b = cell->Bounds();
+      // The walk to the right: the text stops at a neighbour with text or merged, or runs out.
+      auto rightExtent = [&](int32_t AX) {
+        if (AX <= b.Right) return 0;
+        for (int32_t n = c + 1; n <= lastCol; ++n) {
+          auto* next = FAdapter.GetCell(n, r);
+          if (next->Bounds().Left >= AX) return next->Bounds().Left;
+          if (!next->Text().empty() || next->IsMerged) return next->Bounds().Left;
+        }
+        return area ? std::min(AX, cells.Width() + 2) : AX;
+      };
+      auto leftExtent = [&](int32_t AX) {
+        if (AX >= b.Left) return 0;
+        for (int32_t n = c - 1; n >= 0; --n) {
+          auto* prev = FAdapter.GetCell(n, r);
+          if (prev->IsFixed || prev->IsMerged || !prev->Text().empty()) return prev->Bounds().Right;
+          if (prev->Bounds().Right <= AX) return prev->Bounds().Right;
+        }
+        return std::max(AX, 0);
+      };
+      if (align == TcxTextAlignX::taLeft) {
+        cell->TextExtentRight = rightExtent(b.Left + w + i + 3 * m);
+      } else if (align == TcxTextAlignX::taCenterX) {
+        const int32_t h = (w + b.Width()) / 2;
+        const int32_t center = b.Left + b.Width() / 2;
+        cell->TextExtentRight = rightExtent(center + (h - b.Width() / 2) + m);
+        cell->TextExtentLeft = leftExtent(center - (h - b.Width() / 2) - m);
+      } else {
+        cell->TextExtentLeft = leftExtent(b.Right - (w + i + 3 * m));
+      }
+    }
+  }
+}
+
+void TdxSpreadSheetAbstractReportLink::AppendExtraColumns() {
+  TdxReportCells& cells = ReportCells();
+  const int32_t defaultWidth = Sheet()->Columns().DefaultSize();
+  if (defaultWidth <= 0 || cells.RowCount() == 0) return;
+  int32_t needed = 0;
+  const int32_t width = cells.Width();
+  for (int32_t r = 0; r < cells.RowCount(); ++r)
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell != nullptr && cell->TextExtentRight > width)
+        needed = std::max(needed, (cell->TextExtentRight - width + defaultWidth - 1) / defaultWidth);
+    }
+  // The sheet ends at its last column: no overflow past it.
+  int32_t nextIndex = cells.ColIndex(cells.ColCount() - 1) + 1;
+  FAppendingExtraColumns = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FAppendingExtraColumns};
+  for (int32_t k = 0; k < needed; ++k) {
+    // The next visible sheet column; hidden ones are skipped.
+    while (nextIndex <= 16384) {
+      TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(nextIndex - 1);
+      if (column == nullptr || column->Visible()) break;
+      ++nextIndex;
+    }
+    if (nextIndex > 16384) break;
+    const int32_t built = cells.AppendColumn(nextIndex, defaultWidth);
+    for (int32_t r = 0; r < cells.RowCount(); ++r) {
+      TdxReportGridRow& row = cells.Row(r);
+      auto cell = std::make_unique<TdxReportCellSSString>();
+      cell->SetBounds(
+          {cells.ColLeft(built), row.Top, cells.ColLeft(built) + defaultWidth, row.Top + row.Height});
+      cell->SetGridPosition(built, r);
+      InitializeCell(*cell, nextIndex, row.Index);
+      cell->SetIsVirtual(!cell->IsFixed);
+      if (!cell->Text().empty()) cell->Measure(*MeasureCanvas(), Fonts());
+      row.Cells.push_back(std::move(cell));
+      row.Width = cells.Width();
+    }
+    ++nextIndex;
+    ++FExtraColumnCount;
+  }
+}
+
+void TdxSpreadSheetAbstractReportLink::RemoveOverflowBorders() {
+  TdxReportCells& cells = ReportCells();
+  for (int32_t r = 0; r < cells.RowCount(); ++r)
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell == nullptr) continue;
+      if (cell->TextExtentRight != 0)
+        for (int32_t n = c + 1; n < cells.ColCount(); ++n) {
+          auto* next = FAdapter.GetCell(n, r);
+          if (next->Bounds().Left >= cell->TextExtentRight) break;
+          auto* before = FAdapter.GetCell(n - 1, r);
+          TdxCellSides sides = next->CellSides();
+          sides.Exclude(TdxCellSide::csLeft);
+          next->SetCellSides(sides);
+          sides = before->CellSides();
+          sides.Exclude(TdxCellSide::csRight);
+          before->SetCellSides(sides);
+        }
+      if (cell->TextExtentLeft != 0)
+        for (int32_t n = c - 1; n >= 0; --n) {
+          auto* prev = FAdapter.GetCell(n, r);
+          if (prev->IsFixed || prev->Bounds().Right <= cell->TextExtentLeft) break;
+          auto* after = FAdapter.GetCell(n + 1, r);
+          TdxCellSides sides = prev->CellSides();
+          sides.Exclude(TdxCellSide::csRight);
+          prev->SetCellSides(sides);
+          sides = after->CellSides();
+          sides.Exclude(TdxCellSide::csLeft);
+          after->SetCellSides(sides);
+        }
+    }
+}
+
+void TdxSpreadSheetAbstractReportLink::CalculateBorders() {
+  TdxReportCells& cells = ReportCells();
+  const bool gridLines = PrintsGridLines();
+  const int32_t lastCol = cells.ColCount() - 1, lastRow = cells.RowCount() - 1;
+  // Sides first: a default border is a grid line, printed only between two unfilled cells or
+  // at the grid's outer edge.
+  for (int32_t r = 0; r < cells.RowCount(); ++r)
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell == nullptr || cell->IsFixed || IgnoresSourceFormats()) continue;
+      TdxCellSides sides = cell->CellSides();
+      for (size_t i = 0; i < 4; ++i) {
+        const TdxCellSide side = static_cast<TdxCellSide>(i);
+        const auto& border = cell->GetBorder(side);
+        const bool gridLine =
+            border.Pattern == nullptr || (gridLines && border.Pattern == TdxPSSolidEdgePattern::Instance() &&
+                                          border.Color == GridLineColorValue());
+        if (!gridLine) continue;
+        if (!gridLines || border.Pattern == nullptr) {
+          sides.Exclude(side);
+          continue;
+        }
+        const bool outer = (side == TdxCellSide::csLeft && cell->IsNearMostLeft) ||
+                           (side == TdxCellSide::csTop && cell->IsNearMostTop) ||
+                           (side == TdxCellSide::csRight && c == lastCol) ||
+                           (side == TdxCellSide::csBottom && r == lastRow);
+        const auto* neighbour = FAdapter.GetNeighborCell(cell, side);
+        const bool bothTransparent = cell->Transparent() && neighbour != nullptr && neighbour->Transparent();
+        if (!outer && !bothTransparent) sides.Exclude(side);
+      }
+      cell->SetCellSides(sides);
+    }
+  for (int32_t r = 0; r < cells.RowCount(); ++r)
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell != nullptr && !cell->IsFixed && !cell->IsVirtual()) cell->CalculateBorderJoins(FAdapter);
+    }
+  for (int32_t r = 0; r < cells.RowCount(); ++r)
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell != nullptr && !cell->IsFixed && !cell->IsVirtual()) cell->CalculateBorderSlants(FAdapter);
+    }
+}
+
+// TdxSpreadSheetDocumentBasedReportLink
+
+TdxSpreadSheetTableViewOptionsPrint& TdxSpreadSheetDocumentBasedReportLink::Options() {
+  return Sheet()->OptionsPrint();
+}
+
+String TdxSpreadSheetDocumentBasedReportLink::CellDisplayText(TdxSpreadSheetCell* ACell) {
+  using E = TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication;
+  if (ACell->GetActualDataType() == TdxSpreadSheetCellDataType::cdtError) {
+    switch (Options().Source().ActualErrorIndication()) {
+      case E::pseiBlank:
+        return String();
+      case E::pseiDash:
+        return u"--";
+      case E::pseiNA:
+        return u"#N/A";
+      case E::pseiDisplayText:
+      case E::pseiDefault:
+        break;
+    }
+  }
+  return ACell->DisplayText();
+}
+
+TdxAlphaColor TdxSpreadSheetDocumentBasedReportLink::GridLineColorValue() {
+  const TColor color = SpreadSheet()->OptionsView().GridLineColor();
+  return color == clDefault || color == clNone ? dxPSDefaultGridLineColor : dxSpreadSheetColorToArgb(color);
+}
+
+bool TdxSpreadSheetDocumentBasedReportLink::PrintsGridLines() {
+  return Options().Source().ActualGridLines() && Options().Printing().Draft != TdxDefaultBoolean::bTrue;
+}
+
+bool TdxSpreadSheetDocumentBasedReportLink::PrintsHeadings() { return Options().Source().ActualHeaders(); }
+
+bool TdxSpreadSheetDocumentBasedReportLink::PrintsInBlackAndWhite() {
+  return Options().Printing().BlackAndWhite == TdxDefaultBoolean::bTrue;
+}
+
+bool TdxSpreadSheetDocumentBasedReportLink::IgnoresSourceFormats() {
+  return PrintsInBlackAndWhite() || Options().Printing().Draft == TdxDefaultBoolean::bTrue;
+}
+
+bool TdxSpreadSheetDocumentBasedReportLink::HasPrintedArea() { return Options().Source().Area().Assigned(); }
+
+int32_t TdxSpreadSheetDocumentBasedReportLink::GetColWidth(int32_t ACol) {
+  if (ACol > 0 && HasPrintedArea()) {
+    const bool inArea = ACol >= FPrintArea.Left && ACol <= FPrintArea.Right;
+    const bool inTitles =
+        FColumnsToRepeat.Left >= 0 && ACol >= FColumnsToRepeat.Left && ACol <= FColumnsToRepeat.Right;
+    if (!inArea && !inTitles) return 0;
+  }
+  return TdxSpreadSheetAbstractReportLink::GetColWidth(ACol);
+}
+
+int32_t TdxSpreadSheetDocumentBasedReportLink::GetRowHeight(int32_t ARow) {
+  if (ARow > 0 && HasPrintedArea()) {
+    const bool inArea = ARow >= FPrintArea.Top && ARow <= FPrintArea.Bottom;
+    const bool inTitles = FRowsToRepeat.Top >= 0 && ARow >= FRowsToRepeat.Top && ARow <= FRowsToRepeat.Bottom;
+    if (!inArea && !inTitles) return 0;
+  }
+  return TdxSpreadSheetAbstractReportLink::GetRowHeight(ARow);
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::CalculatePrintAreas() {
+  auto& source = Options().Source();
+  TRect area = source.Area().Assigned() ? source.Area().Rect() : TRect{0, 0, 16383, 1048575};
+  const TRect& dimensions = Sheet()->Dimensions();
+  if (area.Left == 0 && area.Right > 16382) area.Right = std::max(dimensions.Right, 0);
+  if (area.Top == 0 && area.Bottom > 1048574) area.Bottom = std::max(dimensions.Bottom, 0);
+  FPrintArea = {area.Left + 1, area.Top + 1, area.Right + 1, area.Bottom + 1};
+  FPrintedRange = FPrintArea;
+  FRowsToRepeat = FColumnsToRepeat = {-1, -1, -1, -1};
+  if (source.RowsToRepeat().Assigned()) {
+    const TRect& rows = source.RowsToRepeat().Rect();
+    FRowsToRepeat = {rows.Left + 1, rows.Top + 1, rows.Right + 1, rows.Bottom + 1};
+    FPrintedRange.Top = std::min(FPrintedRange.Top, FRowsToRepeat.Top);
+    FPrintedRange.Bottom = std::max(FPrintedRange.Bottom, FRowsToRepeat.Bottom);
+  }
+  if (source.ColumnsToRepeat().Assigned()) {
+    const TRect& cols = source.ColumnsToRepeat().Rect();
+    FColumnsToRepeat = {cols.Left + 1, cols.Top + 1, cols.Right + 1, cols.Bottom + 1};
+    FPrintedRange.Left = std::min(FPrintedRange.Left, FColumnsToRepeat.Left);
+    FPrintedRange.Right = std::max(FPrintedRange.Right, FColumnsToRepeat.Right);
+  }
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::PrepareConstruct() {
+  TdxSpreadSheetAbstractReportLink::PrepareConstruct();
+  CalculatePrintAreas();
+}
+
+std::pair<int32_t, int32_t> TdxSpreadSheetDocumentBasedReportLink::TitleRowRange() {
+  if (FRowsToRepeat.Top < 0) return {-1, -1};
+  TdxReportCells& cells = ReportCells();
+  int32_t first = -1, last = -1;
+  for (int32_t r = 0; r < cells.RowCount(); ++r) {
+    const int32_t index = cells.Row(r).Index;
+    if (index >= FRowsToRepeat.Top && index <= FRowsToRepeat.Bottom) {
+      if (first < 0) first = r;
+      last = r;
+    }
+  }
+  return {first, last};
+}
+
+std::pair<int32_t, int32_t> TdxSpreadSheetDocumentBasedReportLink::TitleColRange() {
+  if (FColumnsToRepeat.Left < 0) return {-1, -1};
+  TdxReportCells& cells = ReportCells();
+  int32_t first = -1, last = -1;
+  for (int32_t c = 0; c < cells.ColCount(); ++c) {
+    const int32_t index = cells.ColIndex(c);
+    if (index >= FColumnsToRepeat.Left && index <= FColumnsToRepeat.Right) {
+      if (first < 0) first = c;
+      last = c;
+    }
+  }
+  return {first, last};
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::AddPageBreak(int32_t ARow) {
+  TdxReportCells& cells = ReportCells();
+  for (int32_t r = 0; r < cells.RowCount(); ++r)
+    if (cells.Row(r).Index == ARow) {
+      AddVerticalDelimiter(cells.Row(r).Top);
+      return;
+    }
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::AddHorizontalPageBreak(int32_t ACol) {
+  TdxReportCells& cells = ReportCells();
+  if (cells.RowCount() == 0) return;
+  for (const auto& cell : cells.Row(0).Cells)
+    if (static_cast<TdxReportCellSSString&>(*cell).RealCol == ACol) {
+      AddHorizontalDelimiter(cell->Bounds().Left);
+      return;
+    }
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::AfterConstruct() {
+  TdxSpreadSheetAbstractReportLink::AfterConstruct();
+  if (Options().Source().CellComments() == TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd)
+    AddCommentsAtEnd();
+  // Manual breaks, unless the page is scaled to fit.
+  if (Options().Page().ScaleMode() == TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage)
+    return;
+  const auto& pagination = Options().Pagination();
+  const int32_t firstCol = FPrintArea.Left - 1, lastCol = FPrintArea.Right - 1;
+  const int32_t firstRow = FPrintArea.Top - 1, lastRow = FPrintArea.Bottom - 1;
+  for (uint32_t c : pagination.ColumnPageBreaks())
+    if (static_cast<int64_t>(c) > firstCol && static_cast<int64_t>(c) <= lastCol + 1)
+      AddHorizontalPageBreak(static_cast<int32_t>(c) + 1);
+  for (uint32_t r : pagination.RowPageBreaks())
+    if (static_cast<int64_t>(r) > firstRow && static_cast<int64_t>(r) <= lastRow + 1)
+      AddPageBreak(static_cast<int32_t>(r) + 1);
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::AddCommentsAtEnd() {
+  TdxReportCells& cells = ReportCells();
+  TdxReportFont regular = Font;
+  TdxReportFont bold = Font;
+  bold.Bold = true;
+  const int32_t regularIndex = AddFont(regular), boldIndex = AddFont(bold);
+  RegisterSpreadSheetViewTexts();
+  const String cellLabel = platform::GetResourceString(sdxCell);
+  const String commentLabel = platform::GetResourceString(sdxComment);
+  platform::Canvas& canvas = *MeasureCanvas();
+  const platform::CanvasFont boldFont{bold.Name, bold.Size, true, false, false, false};
+  const int32_t labelWidth =
+      std::max(canvas.TextWidth(cellLabel, boldFont), canvas.TextWidth(commentLabel, boldFont)) +
+      2 * TdxReportCellString::TextMargin;
+  const int32_t width = std::max(cells.Width(), labelWidth + 200);
+  int32_t top = 0;
+  auto addText = [&](const String& AText, int32_t AFont, const TRect& ABounds, TcxTextAlignX AAlign,
+                     bool AMultiline) {
+    auto item = std::make_unique<TdxReportCellString>();
+    item->SetBounds(ABounds);
+    item->SetText(AText);
+    item->SetFontIndex(AFont);
+    item->SetTextAlignX(AAlign);
+    item->SetTextAlignY(TcxTextAlignY::taTop);
+    item->SetMultiline(AMultiline);
+    item->Measure(canvas, Fonts());
+    const int32_t height =
+        item->LineHeight() * static_cast<int32_t>(std::max<size_t>(item->Lines().size(), 1)) +
+        TdxReportCellString::TextMargin;
+    TRect b = ABounds;
+    b.Bottom = b.Top + height;
+    item->SetBounds(b);
+    cells.TailItems().push_back(std::move(item));
+    return height;
+  };
+  const TdxSpreadSheetContainers& containers = Sheet()->Containers();
+  for (int32_t i = 0; i < containers.Count(); ++i) {
+    auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(containers.Items(i));
+    if (comment == nullptr || comment->Cell() == nullptr) continue;
+    const String reference = dxSpreadSheetColumnName(comment->Cell()->ColumnIndex()) +
+                             LinkNumberText(comment->Cell()->RowIndex() + 1);
+    const String text = comment->TextBox().Text() != nullptr ? comment->TextBox().Text()->Value() : String();
+    addText(cellLabel, boldIndex, {0, top, labelWidth, top + 1}, TcxTextAlignX::taRight, false);
+    top += addText(reference, regularIndex, {labelWidth, top, width, top + 1}, TcxTextAlignX::taLeft, true);
+    addText(commentLabel, boldIndex, {0, top, labelWidth, top + 1}, TcxTextAlignX::taRight, false);
+    top += addText(text, regularIndex, {labelWidth, top, width, top + 1}, TcxTextAlignX::taLeft, true);
+  }
+}
+
+String TdxSpreadSheetDocumentBasedReportLink::Decode(const String& ASection) {
+  TdxSpreadSheetMacroConverter converter(Sheet() != nullptr ? Sheet()->Caption() : String());
+  return converter.ExpandHeaderFooterMacros(ASection);
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::ApplyPrintOptionsToPage(TdxPrinterPage& APage) {
+  auto& page = Options().Page();
+  APage.BeginUpdate();
+  APage.SetLandscape(page.Orientation() == TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  const int32_t upi = APage.UnitsPerInch();
+  auto units = [&](double AInches) { return static_cast<int32_t>(std::lround(AInches * upi)); };
+  using M = TdxSpreadSheetTableViewOptionsPrintPage;
+  // Without margins of its own a sheet prints with the workbook's usual ones.
+  const double top = page.MarginsAssigned() ? page.Margin(M::mTop) : 0.75;
+  const double bottom = page.MarginsAssigned() ? page.Margin(M::mBottom) : 0.75;
+  const double left = page.MarginsAssigned() ? page.Margin(M::mLeft) : 0.7;
+  const double right = page.MarginsAssigned() ? page.Margin(M::mRight) : 0.7;
+  const double header = page.MarginsAssigned() ? page.Margin(M::mHeader) : 0.3;
+  const double footer = page.MarginsAssigned() ? page.Margin(M::mFooter) : 0.3;
+  APage.SetMargins({units(left), units(top), units(right), units(bottom)});
+  APage.SetHeaderDistance(units(header));
+  APage.SetFooterDistance(units(footer));
+  const TdxPaper* paper = dxFindPaperByDMPaper(
+      page.PaperAssigned() && page.PaperSizeID() != 0 ? page.PaperSizeID() : dxDefaultPaperID);
+  if (paper == nullptr) paper = dxFindPaperByDMPaper(dxDefaultPaperID);
+  const double mmPerUnit = upi == 1000 ? 25.4 : 1.0;  // thousandths of an inch or of a millimetre
+  APage.SetPageSize({static_cast<int32_t>(std::lround(paper->Width / mmPerUnit)),
+                     static_cast<int32_t>(std::lround(paper->Height / mmPerUnit))});
+  APage.EndUpdate();
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::GetPageSetup(TdxGridReportPageSetup& ASetup) {
+  ASetup = TdxGridReportPageSetup();
+  ApplyPrintOptionsToPage(ASetup.Page);
+  auto& options = Options();
+  auto& page = options.Page();
+  using SM = TdxSpreadSheetTableViewOptionsPrintPageScaleMode;
+  ASetup.ScalePercent = page.ScaleMode() == SM::oppsmAdjustToScale ? page.Scale() : 100;
+  ASetup.FitToPage = page.ScaleMode() == SM::oppsmFitToPage;
+  ASetup.FitToWidth = static_cast<int32_t>(page.FitToWidth());
+  ASetup.FitToHeight = static_cast<int32_t>(page.FitToHeight());
+  // A comments page needs a second page down when only one was asked for.
+  const bool commentsPage =
+      options.Source().CellComments() == TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd &&
+      !ReportCells().TailItems().empty();
+  if (ASetup.FitToPage && commentsPage && ASetup.FitToHeight > 0 && ASetup.FitToHeight < 2)
+    ASetup.FitToHeight = 2;
+  ASetup.OverThenDown = options.Printing().ActualPageOrder() ==
+                        TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+  ASetup.CenterHorizontally = options.Printing().HorizontalCentered == TdxDefaultBoolean::bTrue;
+  ASetup.CenterVertically = options.Printing().VerticalCentered == TdxDefaultBoolean::bTrue;
+  auto& header = options.HeaderFooter().CommonHeader();
+  auto& footer = options.HeaderFooter().CommonFooter();
+  ASetup.Header = {Decode(header.LeftSection()), Decode(header.CenterSection()),
+                   Decode(header.RightSection())};
+  ASetup.Footer = {Decode(footer.LeftSection()), Decode(footer.CenterSection()),
+                   Decode(footer.RightSection())};
+  ASetup.FirstPageNumber = page.FirstPageNumber() > 0
+                               ? static_cast<int32_t>(std::min<uint32_t>(page.FirstPageNumber(), 1000000))
+                               : 1;
+  ASetup.Values = PlaceholderValues;
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/printing/GridReportLink.h"
+#include "platform/printing/PaperList.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/ui/SpreadSheetReportCells.h"
+
+class TdxCustomSpreadSheet;
+class TdxSpreadSheetCell;
+class TdxSpreadSheetTableView;
+class TdxSpreadSheetFontHandle;
+class TdxSpreadSheetCellStyleHandle;
+
+namespace platform {
+class ImageCanvas;
+}
+
+// Turns the active sheet of a spreadsheet into a grid report: one heading column (row numbers)
+// and one heading row (column names) at index 0, report column c and row r showing sheet column
+// c - 1 and row r - 1. The concrete links say where the printed range and the options come from.
+class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
+ public:
+  explicit TdxSpreadSheetAbstractReportLink(TdxCustomSpreadSheet* ASpreadSheet);
+  ~TdxSpreadSheetAbstractReportLink() override;
+
+  TdxCustomSpreadSheet* SpreadSheet() const { return FSpreadSheet; }
+  void SetSpreadSheet(TdxCustomSpreadSheet* AValue) { FSpreadSheet = AValue; }
+  TdxSpreadSheetTableView* Sheet() const;
+
+  // The last used column and row of the sheet (never below 0: an empty sheet prints A1).
+  int32_t UsedColumnIndex();
+  int32_t UsedRowIndex();
+  // How many overflow columns the last build appended.
+  int32_t ExtraColumnCount() const { return FExtraColumnCount; }
+  // How many cell positions the link looked up in its last build (the cache grows with them).
+  size_t CachedCellCount() const { return FCellObjects.size(); }
+
+  TdxReportFont Font{u"Calibri", dxPSWindowTextColor, 11, false, false};
+  TdxAlphaColor GridLineColor = dxPSDefaultGridLineColor;
+  TdxAlphaColor FixedColor = 0xFFF0F0F0;
+
+ protected:
+  // Own questions, answered by the concrete links.
+  virtual String CellDisplayText(TdxSpreadSheetCell* ACell);
+  virtual TdxAlphaColor GridLineColorValue() { return GridLineColor; }
+  virtual bool PrintsGridLines() { return false; }
+  virtual bool PrintsHeadings() { return false; }
+  virtual bool PrintsInBlackAndWhite() { return false; }
+  virtual bool IgnoresSourceFormats() { return false; }
+  // The printed range in report coordinates (sheet index + 1), when there is one.
+  virtual bool HasPrintedArea() { return false; }
+  virtual TRect PrintedRange() { return {0, 0, 0, 0}; }
+  const TdxPSEdgePattern* EdgePatternForBorderStyle(TdxSpreadSheetCellBorderStyle AStyle) const;
+
+  // The grid's questions.
+  int32_t GetColCount() override;
+  int32_t GetRowCount() override;
+  int32_t GetColWidth(int32_t ACol) override;
+  int32_t GetRowHeight(int32_t ARow) override;
+  bool IsColVisible(int32_t ACol) override;
+  bool IsRowVisible(int32_t ARow) override;
+  std::unique_ptr<TdxReportCellString> CreateCell(int32_t ACol, int32_t ARow) override;
+  void InitializeCell(TdxReportCellString& ACell, int32_t ACol, int32_t ARow) override;
+  void PrepareConstruct() override;
+  void AfterConstruct() override;
+  void UnprepareConstruct() override;
+
+  TdxSpreadSheetCell* GetSheetCell(int32_t ACol, int32_t ARow);
+  TdxSpreadSheetCellStyleHandle* GetCellStyle(int32_t ACol, int32_t ARow);
+  TdxPSGridCellsAdapter& Adapter() { return FAdapter; }
+
+ private:
+  int32_t FontIndexFor(TdxSpreadSheetFontHandle* AFont);
+  bool IsBlank(TdxSpreadSheetCell* ACell) const;
+  bool CarriesOnlyBorder(TdxSpreadSheetCell* ACell, TcxBorder ASide) const;
+  void InitCellBorders(TdxReportCellSSString& ACell, TdxSpreadSheetCellStyleHandle* AStyle, int32_t ACol,
+                       int32_t ARow);
+  void ProcessMergedCells();
+  void CalculateTextExtents();
+  void AppendExtraColumns();
+  void RemoveOverflowBorders();
+  void CalculateBorders();
+
+  TdxCustomSpreadSheet* FSpreadSheet;  // not owned
+  std::unique_ptr<platform::ImageCanvas> FScreenCanvas;
+  int32_t FColumnCount = -1, FRowCount = -1;
+  // Sheet cells by report position, filled as positions are visited: never sized to the range.
+  std::unordered_map<int64_t, TdxSpreadSheetCell*> FCellObjects;
+  std::unordered_map<const TdxSpreadSheetFontHandle*, int32_t> FFontIndexes;
+  int32_t FHeaderFontIndex = -1;
+  int32_t FExtraColumnCount = 0;
+  bool FAppendingExtraColumns = false;
+  TdxPSGridCellsAdapter FAdapter;
+};
+
+// Prints the active sheet the way its own print options say: print area, titles, breaks,
+// scaling, page order, centring, margins, paper, headings, grid lines, comments and errors, and
+// the common header and footer with their codes.
+class TdxSpreadSheetDocumentBasedReportLink : public TdxSpreadSheetAbstractReportLink {
+ public:
+  using TdxSpreadSheetAbstractReportLink::TdxSpreadSheetAbstractReportLink;
+
+  // The areas of the last build in report coordinates (empty when not set).
+  const TRect& PrintArea() const { return FPrintArea; }
+  const TRect& RowsToRepeatArea() const { return FRowsToRepeat; }
+  const TRect& ColumnsToRepeatArea() const { return FColumnsToRepeat; }
+  // Fills APage from the sheet's page options (paper, orientation, margins).
+  void ApplyPrintOptionsToPage(TdxPrinterPage& APage);
+  // A sheet header or footer section as the printing layer's text with placeholders.
+  String Decode(const String& ASection);
+  // The date, time, user and machine texts the placeholders print.
+  TdxPSPlaceholderValues PlaceholderValues;
+
+  void AddPageBreak(int32_t ARow);
+  void AddHorizontalPageBreak(int32_t ACol);
+
+ protected:
+  String CellDisplayText(TdxSpreadSheetCell* ACell) override;
+  TdxAlphaColor GridLineColorValue() override;
+  bool PrintsGridLines() override;
+  bool PrintsHeadings() override;
+  bool PrintsInBlackAndWhite() override;
+  bool IgnoresSourceFormats() override;
+  bool HasPrintedArea() override;
+  TRect PrintedRange() override { return FPrintedRange; }
+  int32_t GetColWidth(int32_t ACol) override;
+  int32_t GetRowHeight(int32_t ARow) override;
+  void GetPageSetup(TdxGridReportPageSetup& ASetup) override;
+  std::pair<int32_t, int32_t> TitleRowRange() override;
+  std::pair<int32_t, int32_t> TitleColRange() override;
+  void PrepareConstruct() override;
+  void AfterConstruct() override;
+
+ private:
+  void CalculatePrintAreas();
+  void AddCommentsAtEnd();
+  TdxSpreadSheetTableViewOptionsPrint& Options();
+
+  TRect FPrintArea{0, 0, 0, 0}, FRowsToRepeat{-1, -1, -1, -1}, FColumnsToRepeat{-1, -1, -1, -1};
+  TRect FPrintedRange{0, 0, 0, 0};
+};

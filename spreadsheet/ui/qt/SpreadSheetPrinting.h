@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/String.h"
+
+class QWidget;
+class TdxCustomSpreadSheet;
+
+// The active sheet of a spreadsheet on paper, on screen and in a PDF file, paged by the sheet's
+// own print options. Without an active worksheet nothing is printed or written.
+
+// Writes the PDF beside the target and renames it over the target only when it is complete, so
+// a failed export leaves an existing file as it was; a failure raises the input/output error.
+void dxSpreadSheetExportToPdf(TdxCustomSpreadSheet& ASpreadSheet, const String& AFileName);
+// The print dialog, then the printer; false when the user cancelled.
+bool dxSpreadSheetPrint(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent);
+// The print preview window, modal; it prints from its own button.
+void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent);

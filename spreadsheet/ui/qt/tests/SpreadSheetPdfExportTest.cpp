@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <string>
+
+#include "platform/core/Exceptions.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
+
+namespace {
+
+String PdfTestText(const std::string& AText) { return String(AText.begin(), AText.end()); }
+
+QString RunPdfTool(const QString& ATool, const QStringList& AArguments) {
+  QProcess process;
+  process.start(ATool, AArguments);
+  if (!process.waitForFinished(60000)) return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class TPdfExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(u"pdfinfo"_qs).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+      GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils, ./build.sh deps) are not installed";
+    ASSERT_TRUE(Dir.isValid());
+    TdxSpreadSheetTableView& sheet = *Book.ActiveSheetAsTable();
+    sheet.SetCaption(u"Report");
+    // Row 1 holds the titles, every other cell its column and row ("G57").
+    for (int32_t c = 0; c < 12; ++c)
+      sheet.CreateCell(0, c)->SetText(PdfTestText("Title" + std::string(1, 'A' + c)));
+    for (int32_t r = 1; r < 300; ++r)
+      for (int32_t c = 0; c < 12; ++c)
+        sheet.CreateCell(r, c)->SetText(PdfTestText(std::string(1, 'A' + c) + std::to_string(r + 1)));
+    auto& options = sheet.OptionsPrint();
+    options.Source().Area().SetRect({0, 0, 11, 299});
+    options.Source().RowsToRepeat().SetRect({0, 0, 16383, 0});
+    options.Pagination().SetRowPageBreaks({100});
+    options.Pagination().SetColumnPageBreaks({6});
+    options.Page().SetPaperSizeID(9);
+    options.HeaderFooter().CommonHeader().SetCenterSection(u"&A");
+    options.HeaderFooter().CommonFooter().SetCenterSection(u"Page &P of &N");
+  }
+  QString Export() {
+    const QString file = Dir.filePath(u"sheet.pdf"_qs);
+    dxSpreadSheetExportToPdf(Book, file.toStdU16String());
+    return file;
+  }
+  int32_t PageCount(const QString& AFile) {
+    for (const QString& line : RunPdfTool(u"pdfinfo"_qs, {AFile}).split(u'\n'))
+      if (line.startsWith(u"Pages:"_qs)) return line.mid(6).trimmed().toInt();
+    return -1;
+  }
+  QString PageText(const QString& AFile, int32_t APage) {
+    return RunPdfTool(u"pdftotext"_qs, {u"-layout"_qs, u"-f"_qs, QString::number(APage), u"-l"_qs,
+                                        QString::number(APage), AFile, u"-"_qs});
+  }
+
+  QTemporaryDir Dir;
+  TdxSpreadSheet Book;
+};
+
+TEST_F(TPdfExportTest, BreaksTitlesHeaderAndFooterReachThePdf) {
+  const QString file = Export();
+  const int32_t pages = PageCount(file);
+  // Columns A..F and G..L each run through rows 1..100 and 101..300: at least two row pages
+  // per column strip, an equal number in both strips.
+  ASSERT_GE(pages, 4);
+  EXPECT_EQ(pages % 2, 0);
+  bool columnGStartsAPage = false;
+  for (int32_t page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const QString text = PageText(file, page);
+    EXPECT_TRUE(text.contains(u"Report"_qs));
+    EXPECT_TRUE(text.contains(u"Page %1 of %2"_qs.arg(page).arg(pages)));
+    // Row 1 on every page, in the columns of the page's strip.
+    EXPECT_TRUE(text.contains(u"TitleA"_qs) || text.contains(u"TitleG"_qs));
+    // A strip holds A..F or G..L, never both.
+    EXPECT_FALSE(text.contains(u"TitleF"_qs) && text.contains(u"TitleG"_qs));
+    if (text.contains(u"TitleG"_qs))
+      columnGStartsAPage = columnGStartsAPage || text.contains(u" G"_qs) || text.contains(u"G2"_qs);
+  }
+  EXPECT_TRUE(columnGStartsAPage);
+  // Row 101 starts a page of its own.
+  bool row101First = false;
+  for (int32_t page = 1; page <= pages; ++page) {
+    const QString text = PageText(file, page);
+    if (text.contains(u"A101"_qs)) row101First = !text.contains(u"A100"_qs);
+  }
+  EXPECT_TRUE(row101First);
+}
+
+TEST_F(TPdfExportTest, FitToOnePageWideIgnoresTheColumnBreak) {
+  auto& page = Book.ActiveSheetAsTable()->OptionsPrint().Page();
+  page.SetFitToWidth(1);
+  page.SetFitToHeight(0);
+  page.SetScaleMode(TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage);
+  const QString file = Export();
+  const int32_t pages = PageCount(file);
+  ASSERT_GE(pages, 1);
+  for (int32_t index = 1; index <= pages; ++index) {
+    const QString text = PageText(file, index);
+    EXPECT_TRUE(text.contains(u"TitleA"_qs) && text.contains(u"TitleL"_qs)) << index;
+  }
+}
+
+TEST_F(TPdfExportTest, AFailedExportLeavesTheOldFile) {
+  const QString file = Dir.filePath(u"kept.pdf"_qs);
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  // Every column of 4000 rows is more than a report takes: refused before anything is written.
+  Book.ActiveSheetAsTable()->OptionsPrint().Source().Area().SetRect({1, 0, 16383, 3999});
+  EXPECT_THROW(dxSpreadSheetExportToPdf(Book, file.toStdU16String()), platform::Exception);
+  QFile kept(file);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/view/SheetViewTexts.h"
+
+namespace {
+
+class TEditingTarget : public TdxSpreadSheetActionTarget {
+ public:
+  using TdxSpreadSheetActionTarget::TdxSpreadSheetActionTarget;
+  bool IsEditing() const override { return Editing; }
+  bool Editing = false;
+};
+
+class TPrintingActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Book.OptionsBehavior().SetHistory(true); }
+  void TearDown() override { dxSpreadSheetPrintingHooks() = {}; }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  void Select(const TRect& AArea) {
+    Sheet().Selection().Clear();
+    Sheet().Selection().Add(AArea, {}, AArea.Left, AArea.Top);
+  }
+  TdxSpreadSheet Book;
+  TEditingTarget Target{Book};
+};
+
+TEST_F(TPrintingActionsTest, SetPrintAreaOnOneCellAsksFirst) {
+  Select({1, 1, 1, 1});
+  String asked;
+  dxSpreadSheetPrintingHooks().ConfirmSingleCellPrintArea = [&](const String& AMessage) {
+    asked = AMessage;
+    return false;
+  };
+  TdxSpreadSheetSetPrintArea action;
+  action.Execute(&Target);
+  EXPECT_EQ(asked, platform::GetResourceString(sdxSetSingleCellAsPrintAreaConfirmation));
+  EXPECT_FALSE(Sheet().OptionsPrint().Source().Area().Assigned());
+  EXPECT_EQ(Book.History().UndoActionCount(), 0);
+  dxSpreadSheetPrintingHooks().ConfirmSingleCellPrintArea = [](const String&) { return true; };
+  action.Execute(&Target);
+  EXPECT_TRUE(Sheet().OptionsPrint().Source().Area().Assigned());
+  EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Rect(), (TRect{1, 1, 1, 1}));
+}
+
+TEST_F(TPrintingActionsTest, InsertPageBreakAddsEachIndexOnceAndUndoes) {
+  Select({2, 4, 2, 4});  // C5
+  TdxSpreadSheetInsertPageBreak insert;
+  insert.Execute(&Target);
+  auto& pagination = Sheet().OptionsPrint().Pagination();
+  EXPECT_EQ(pagination.ColumnPageBreaks(), (std::vector<uint32_t>{2}));
+  EXPECT_EQ(pagination.RowPageBreaks(), (std::vector<uint32_t>{4}));
+  EXPECT_EQ(Book.History().UndoActionCount(), 1);
+  insert.Execute(&Target);
+  EXPECT_EQ(pagination.ColumnPageBreaks().size(), 1u);
+  EXPECT_EQ(Book.History().UndoActionCount(), 1);  // nothing changed: no history entry
+  TdxSpreadSheetResetAllPageBreaks reset;
+  reset.Execute(&Target);
+  EXPECT_TRUE(pagination.RowPageBreaks().empty());
+  Book.History().Undo();
+  EXPECT_EQ(pagination.RowPageBreaks(), (std::vector<uint32_t>{4}));
+}
+
+TEST_F(TPrintingActionsTest, EveryPrintingActionIsDisabledWhileEditing) {
+  Select({0, 0, 0, 0});
+  Sheet().OptionsPrint().Source().Area().SetRect({0, 0, 1, 1});
+  Sheet().OptionsPrint().Pagination().SetRowPageBreaks({3});
+  TdxActionList list;
+  list.Add<TdxSpreadSheetSetPrintArea>();
+  list.Add<TdxSpreadSheetClearPrintArea>();
+  list.Add<TdxSpreadSheetInsertPageBreak>();
+  list.Add<TdxSpreadSheetRemovePageBreak>();
+  list.Add<TdxSpreadSheetResetAllPageBreaks>();
+  list.Add<TdxSpreadSheetMorePaperSizes>();
+  list.Add<TdxSpreadSheetMorePageMargins>();
+  list.Add<TdxSpreadSheetPrintTitles>();
+  for (bool editing : {false, true}) {
+    Target.Editing = editing;
+    list.UpdateActions(&Target);
+    for (const auto& action : list.Actions()) EXPECT_EQ(action->Enabled(), !editing);
+  }
+}
+
+TEST_F(TPrintingActionsTest, GalleriesFollowAndSetThePageOptions) {
+  Select({0, 0, 0, 0});
+  auto& page = Sheet().OptionsPrint().Page();
+  using M = TdxSpreadSheetTableViewOptionsPrintPage;
+  const std::pair<M::TMargin, double> normal[] = {{M::mTop, 0.75},  {M::mBottom, 0.75}, {M::mLeft, 0.7},
+                                                  {M::mRight, 0.7}, {M::mHeader, 0.3},  {M::mFooter, 0.3}};
+  for (const auto& [margin, value] : normal) page.SetMargin(margin, value);
+  TdxSpreadSheetPageMarginsGallery margins;
+  margins.Update(&Target);
+  platform::Variant value;
+  margins.GetGalleryValue(value);
+  ASSERT_TRUE(value.IsNumeric());
+  EXPECT_EQ(value.ToInt64(), 0);
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  struct TItems : IdxActionGalleryInfo {
+    void AddItem(const TdxActionGalleryItem& AItem) override { Items.push_back(AItem); }
+    std::vector<TdxActionGalleryItem> Items;
+  } items;
+  margins.PopulateGallery(items);
+  platform::Localizer::Instance().SetLocale(0);
+  EXPECT_EQ(items.Items[0].Caption, u"Нормальные");
+  page.SetMargin(M::mLeft, 0.71);
+  margins.GetGalleryValue(value);
+  EXPECT_TRUE(value.IsEmpty());
+
+  TdxSpreadSheetPaperSizeGallery paper;
+  paper.Update(&Target);
+  paper.GetGalleryValue(value);
+  EXPECT_EQ(value.ToInt64(), 1);  // SizeID 0 shows Letter
+  paper.ApplyGalleryValue(platform::Variant(9));
+  EXPECT_EQ(page.PaperSizeID(), 9);
+
+  TdxSpreadSheetPageOrientationGallery orientation;
+  orientation.Update(&Target);
+  orientation.GetGalleryValue(value);
+  EXPECT_EQ(value.ToInt64(), 2);
+  orientation.ApplyGalleryValue(platform::Variant(1));
+  EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+}
+
+}  // namespace

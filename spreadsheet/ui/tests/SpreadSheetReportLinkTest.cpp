@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "platform/graphics/Font.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/ui/SpreadSheetReportLink.h"
+
+namespace {
+
+// The measuring text engine's application object goes with the binary's tests.
+class TdxReportLinkGuiEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { platform::ReleaseGuiApplication(); }
+};
+const ::testing::Environment* const ReportLinkGui =
+    ::testing::AddGlobalTestEnvironment(new TdxReportLinkGuiEnvironment);
+
+using TBS = TdxSpreadSheetCellBorderStyle;
+
+class TReportLinkTest : public ::testing::Test {
+ protected:
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  TdxSpreadSheetCell* Put(int32_t ARow, int32_t AColumn, const String& AText) {
+    TdxSpreadSheetCell* cell = Sheet().CreateCell(ARow, AColumn);
+    cell->SetText(AText);
+    return cell;
+  }
+  auto& Source() { return Sheet().OptionsPrint().Source(); }
+  // Builds the report; the link's grid stays for the checks.
+  std::unique_ptr<TdxPrintingReport> Build() { return Link.CreateReport(Pages); }
+  TdxReportCellSSString* CellAt(int32_t ARealCol, int32_t ARealRow) {
+    TdxReportCells& cells = Link.ReportCells();
+    for (int32_t r = 0; r < cells.RowCount(); ++r)
+      for (const auto& cell : cells.Row(r).Cells) {
+        auto* ss = static_cast<TdxReportCellSSString*>(cell.get());
+        if (ss->RealCol == ARealCol && ss->RealRow == ARealRow) return ss;
+      }
+    return nullptr;
+  }
+  std::vector<int32_t> ColIndexes() {
+    std::vector<int32_t> result;
+    for (int32_t c = 0; c < Link.ReportCells().ColCount(); ++c)
+      result.push_back(Link.ReportCells().ColIndex(c));
+    return result;
+  }
+
+  TdxSpreadSheet Book;
+  TdxSpreadSheetDocumentBasedReportLink Link{&Book};
+  std::vector<TdxPrinterPage> Pages;
+};
+
+TEST_F(TReportLinkTest, AnEmptySheetPrintsCellA1WithItsHeadings) {
+  Source().SetHeaders(TdxDefaultBoolean::bTrue);
+  auto report = Build();
+  ASSERT_EQ(report->Pages().size(), 1u);
+  EXPECT_EQ(ColIndexes(), (std::vector<int32_t>{0, 1}));
+  ASSERT_EQ(Link.ReportCells().RowCount(), 2);
+  EXPECT_EQ(CellAt(1, 0)->Text(), u"A");
+  EXPECT_EQ(CellAt(0, 1)->Text(), u"1");
+  EXPECT_TRUE(CellAt(1, 1)->Text().empty());
+}
+
+TEST_F(TReportLinkTest, HiddenColumnsTakeNoWidthAndOverflowAddsColumnsAfterThem) {
+  Put(0, 0, u"a");
+  Put(0, 1, u"hidden");
+  Put(1, 2, u"a text far too long for one column of the default width, it runs on");
+  Sheet().Columns().CreateItem(1)->SetVisible(false);
+  Sheet().Columns().CreateItem(4)->SetVisible(false);
+  Source().SetHeaders(TdxDefaultBoolean::bTrue);
+  Build();
+  const std::vector<int32_t> cols = ColIndexes();
+  // A, C, then overflow columns D, F, ... (E is hidden and skipped).
+  ASSERT_GE(cols.size(), 5u);
+  EXPECT_EQ(std::vector<int32_t>(cols.begin(), cols.begin() + 5), (std::vector<int32_t>{0, 1, 3, 4, 6}));
+  EXPECT_GT(Link.ExtraColumnCount(), 0);
+  EXPECT_EQ(CellAt(4, 0)->Text(), u"D");
+  EXPECT_TRUE(CellAt(4, 2)->IsVirtual());
+  // The long text reaches into the overflow columns, which lose the sides it crosses.
+  EXPECT_GT(CellAt(3, 2)->TextExtentRight, CellAt(3, 2)->Bounds().Right);
+}
+
+TEST_F(TReportLinkTest, GridLinesPrintBetweenUnfilledCellsOnly) {
+  Put(2, 2, u"x");
+  TdxSpreadSheetCell* filled = Put(1, 1, u"f");
+  filled->Style().Brush().SetBackgroundColor(0x0000FF);
+  Source().SetGridLines(TdxDefaultBoolean::bTrue);
+  Build();
+  // A1 and A2 are unfilled: the line between them prints; B2 is filled, so A2's right side and
+  // B1's bottom side do not.
+  EXPECT_TRUE(CellAt(1, 1)->CellSides().Contains(TdxCellSide::csBottom));
+  EXPECT_FALSE(CellAt(1, 2)->CellSides().Contains(TdxCellSide::csRight));
+  EXPECT_FALSE(CellAt(2, 1)->CellSides().Contains(TdxCellSide::csBottom));
+  EXPECT_TRUE(CellAt(3, 2)->CellSides().Contains(TdxCellSide::csTop));
+  // Without grid lines no default side prints.
+  Source().SetGridLines(TdxDefaultBoolean::bFalse);
+  Build();
+  EXPECT_TRUE(CellAt(1, 1)->CellSides().Empty());
+}
+
+TEST_F(TReportLinkTest, ErrorsPrintByTheErrorIndication) {
+  using E = TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication;
+  Sheet().CreateCell(0, 0)->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+  const std::pair<E, String> cases[] = {{E::pseiBlank, u""},
+                                        {E::pseiDash, u"--"},
+                                        {E::pseiNA, u"#N/A"},
+                                        {E::pseiDisplayText, u"#DIV/0!"},
+                                        {E::pseiDefault, u"#DIV/0!"}};
+  for (const auto& [indication, expected] : cases) {
+    SCOPED_TRACE(static_cast<int>(indication));
+    Source().SetErrorIndication(indication);
+    Build();
+    EXPECT_EQ(CellAt(1, 1)->Text(), expected);
+  }
+}
+
+TEST_F(TReportLinkTest, CommentsAtEndListCellAndCommentOnAPageOfTheirOwn) {
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  TdxSpreadSheetCell* cell = Put(2, 1, u"v");
+  TdxSpreadSheetCommentContainer* comment = Sheet().Containers().AddCommentContainer(cell);
+  comment->TextBox().SetText(TdxSpreadSheetSharedString::CreateObject(u"Check this"));
+  Source().SetCellComments(TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd);
+  auto report = Build();
+  platform::Localizer::Instance().SetLocale(0);
+  std::vector<String> texts;
+  for (const auto& item : Link.ReportCells().TailItems())
+    texts.push_back(static_cast<const TdxReportCellString&>(*item).Text());
+  EXPECT_EQ(texts, (std::vector<String>{u"Ячейка: ", u"B3", u"Комментарий: ", u"Check this"}));
+  ASSERT_EQ(Link.PageInfos().size(), 2u);
+  EXPECT_TRUE(Link.PageInfos()[1].IsTailPage);
+  EXPECT_EQ(report->Pages().size(), 2u);
+}
+
+TEST_F(TReportLinkTest, OneCellAtTheSheetsEndPrintsWithoutSizingTheRange) {
+  // The last cell of the grid as the print area: the link visits that cell, never the
+  // 16384 x 1048576 positions before it.
+  Put(1048575, 16383, u"end");
+  Source().Area().SetRect({16383, 1048575, 16383, 1048575});
+  auto report = Build();
+  EXPECT_EQ(report->Pages().size(), 1u);
+  EXPECT_LE(Link.CachedCellCount(), 4u);
+  EXPECT_EQ(Link.ReportCells().ColCount(), 1);
+  EXPECT_EQ(CellAt(16384, 1048576)->Text(), u"end");
+}
+
+void SetBorder(TdxSpreadSheetCell* ACell, TcxBorder ASide, TBS AStyle, TColor AColor) {
+  ACell->Style().GetBorder(ASide).SetStyle(AStyle);
+  ACell->Style().GetBorder(ASide).SetColor(AColor);
+}
+
+TEST_F(TReportLinkTest, DoubleBordersMeetingAtACornerAreMitred) {
+  TdxSpreadSheetCell* cell = Put(1, 1, u"");
+  SetBorder(cell, TcxBorder::bTop, TBS::sscbsDouble, 0);
+  SetBorder(cell, TcxBorder::bLeft, TBS::sscbsDouble, 0);
+  SetBorder(cell, TcxBorder::bBottom, TBS::sscbsDouble, 0);
+  Put(3, 3, u"x");
+  Build();
+  TdxReportCellSSString* b2 = CellAt(2, 2);
+  using C = TdxPSCellBorderCorner;
+  EXPECT_TRUE(b2->GetBorderSlant(TdxCellSide::csTop, C::cbcBottomLeft));
+  EXPECT_TRUE(b2->GetBorderSlant(TdxCellSide::csLeft, C::cbcTopRight));
+  EXPECT_TRUE(b2->GetBorderSlant(TdxCellSide::csLeft, C::cbcBottomRight));
+  // The bottom line meets the left one at its left end only: its right end stays square.
+  EXPECT_TRUE(b2->GetBorderSlant(TdxCellSide::csBottom, C::cbcTopLeft));
+  EXPECT_FALSE(b2->GetBorderSlant(TdxCellSide::csBottom, C::cbcTopRight));
+  EXPECT_FALSE(b2->GetBorderSlant(TdxCellSide::csBottom, C::cbcBottomRight));
+}
+
+TEST_F(TReportLinkTest, AThinRedBorderMeetingAThickBlackOneIsShortened) {
+  TdxSpreadSheetCell* cell = Put(1, 1, u"");
+  SetBorder(cell, TcxBorder::bTop, TBS::sscbsThin, 0x0000FF);  // red
+  SetBorder(cell, TcxBorder::bLeft, TBS::sscbsThick, 0x000000);
+  TdxSpreadSheetCell* other = Put(3, 3, u"");
+  SetBorder(other, TcxBorder::bTop, TBS::sscbsThin, 0x000000);
+  SetBorder(other, TcxBorder::bLeft, TBS::sscbsThick, 0x000000);
+  Build();
+  TdxReportCellSSString* b2 = CellAt(2, 2);
+  using E = TdxPSCellBorderEnd;
+  EXPECT_GT(b2->GetBorderSub(TdxCellSide::csTop, E::cbsTopLeft), 0);
+  EXPECT_EQ(b2->GetBorderSub(TdxCellSide::csLeft, E::cbsTopLeft), 0);
+  // The same two of one colour are left to overlap.
+  TdxReportCellSSString* d4 = CellAt(4, 4);
+  EXPECT_EQ(d4->GetBorderSub(TdxCellSide::csTop, E::cbsTopLeft), 0);
+}
+
+TEST_F(TReportLinkTest, PrintAreaTitlesAndBreaksPageTheSheet) {
+  for (int32_t r = 0; r < 300; ++r)
+    for (int32_t c = 0; c < 12; ++c) Put(r, c, u"r" + String(1, static_cast<Char>(u'A' + c)));
+  auto& options = Sheet().OptionsPrint();
+  Source().Area().SetRect({0, 0, 11, 299});
+  Source().RowsToRepeat().SetRect({0, 0, 16383, 0});
+  options.Pagination().SetRowPageBreaks({100});
+  options.Pagination().SetColumnPageBreaks({6});
+  auto report = Build();
+  // Columns G to L start their own pages; row 101 starts a page; every page below the first row
+  // of pages repeats row 1.
+  for (const TdxGridReportPageInfo& info : Link.PageInfos()) {
+    const int32_t left = info.Data.Left;
+    EXPECT_TRUE(left == 0 || left == CellAt(7, 1)->Bounds().Left) << left;
+    EXPECT_EQ(info.HasTitleRows, info.RowStrip > 0);
+  }
+  bool breakAt101 = false;
+  for (const TdxGridReportPageInfo& info : Link.PageInfos())
+    breakAt101 = breakAt101 || info.Data.Top == CellAt(1, 101)->Bounds().Top;
+  EXPECT_TRUE(breakAt101);
+  EXPECT_EQ(report->Pages().size(), Link.PageInfos().size());
+  // Fit to one page wide ignores the column break and never scales above 100 %.
+  options.Page().SetFitToWidth(1);
+  options.Page().SetFitToHeight(0);
+  options.Page().SetScaleMode(TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage);
+  Build();
+  EXPECT_LE(Link.ActualScalePercent(), 100);
+  for (const TdxGridReportPageInfo& info : Link.PageInfos()) EXPECT_EQ(info.ColStrip, 0);
+}
+
+}  // namespace

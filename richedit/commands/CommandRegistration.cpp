@@ -19,6 +19,7 @@
 #include "richedit/commands/LineMovementCommands.h"
 #include "richedit/commands/ListCommands.h"
 #include "richedit/commands/MouseSelectionCommands.h"
+#include "richedit/commands/PageMovementCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
@@ -34,6 +35,8 @@ constexpr uint16_t KeyTab = 9;
 constexpr uint16_t KeyClear = 12;
 constexpr uint16_t KeyReturn = 13;
 constexpr uint16_t KeySpace = 32;
+constexpr uint16_t KeyPrior = 33;
+constexpr uint16_t KeyNext = 34;
 constexpr uint16_t KeyEnd = 35;
 constexpr uint16_t KeyHome = 36;
 constexpr uint16_t KeyLeft = 37;
@@ -92,6 +95,14 @@ void RegisterCommandTable() {
            &TdxNextParagraphCommand::ClassInfo(),
            &TdxExtendPreviousParagraphCommand::ClassInfo(),
            &TdxExtendNextParagraphCommand::ClassInfo(),
+           &TdxPreviousPageCommand::ClassInfo(),
+           &TdxNextPageCommand::ClassInfo(),
+           &TdxExtendPreviousPageCommand::ClassInfo(),
+           &TdxExtendNextPageCommand::ClassInfo(),
+           &TdxPreviousScreenCommand::ClassInfo(),
+           &TdxNextScreenCommand::ClassInfo(),
+           &TdxExtendPreviousScreenCommand::ClassInfo(),
+           &TdxExtendNextScreenCommand::ClassInfo(),
            &TdxStartOfDocumentCommand::ClassInfo(),
            &TdxEndOfDocumentCommand::ClassInfo(),
            &TdxExtendStartOfDocumentCommand::ClassInfo(),
@@ -159,6 +170,14 @@ void RegisterNavigationKeys() {
   Key(table, KeyDown, Ctrl, TdxNextParagraphCommand::ClassInfo());
   Key(table, KeyUp, CtrlShift, TdxExtendPreviousParagraphCommand::ClassInfo());
   Key(table, KeyDown, CtrlShift, TdxExtendNextParagraphCommand::ClassInfo());
+  Key(table, KeyPrior, Ctrl, TdxPreviousPageCommand::ClassInfo());
+  Key(table, KeyNext, Ctrl, TdxNextPageCommand::ClassInfo());
+  Key(table, KeyPrior, CtrlShift, TdxExtendPreviousPageCommand::ClassInfo());
+  Key(table, KeyNext, CtrlShift, TdxExtendNextPageCommand::ClassInfo());
+  Key(table, KeyPrior, None, TdxPreviousScreenCommand::ClassInfo());
+  Key(table, KeyNext, None, TdxNextScreenCommand::ClassInfo());
+  Key(table, KeyPrior, ShiftKey, TdxExtendPreviousScreenCommand::ClassInfo());
+  Key(table, KeyNext, ShiftKey, TdxExtendNextScreenCommand::ClassInfo());
   Key(table, KeyHome, Ctrl, TdxStartOfDocumentCommand::ClassInfo());
   Key(table, KeyEnd, Ctrl, TdxEndOfDocumentCommand::ClassInfo());
   Key(table, KeyHome, CtrlShift, TdxExtendStartOfDocumentCommand::ClassInfo());

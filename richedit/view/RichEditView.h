@@ -20,6 +20,7 @@ class TdxDocumentFormattingController;
 class TdxFloatingObjectBox;
 class TdxPage;
 class TdxRichEditHitTestResult;
+class TdxRichEditViewVerticalScrollController;
 struct TdxRichEditHitTestRequest;
 
 // The base of the editor's views: zoom, bounds, the visible pages arranged by the page view info
@@ -103,6 +104,14 @@ class TdxRichEditView {
   // (not owned; set with the layout).
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController; }
   void SetFormattingController(TdxDocumentFormattingController* AValue) { FFormattingController = AValue; }
+  // The controller of the control's vertical scroll bar while this view is shown (not owned;
+  // none without a bar).
+  TdxRichEditViewVerticalScrollController* VerticalScrollController() const {
+    return FVerticalScrollController;
+  }
+  void SetVerticalScrollController(TdxRichEditViewVerticalScrollController* AValue) {
+    FVerticalScrollController = AValue;
+  }
 
   // Layout units of a page and pixels of the control, one transform for all: the page's client
   // bounds less what is scrolled out at the left, then the scale.
@@ -171,8 +180,9 @@ class TdxRichEditView {
   IdxRichEditControl* FControl;  // not owned
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
   std::thread::id FUIThreadId = std::this_thread::get_id();
-  TdxDocumentLayout* FDocumentLayout = nullptr;                      // not owned
-  TdxDocumentFormattingController* FFormattingController = nullptr;  // not owned
+  TdxDocumentLayout* FDocumentLayout = nullptr;                                  // not owned
+  TdxDocumentFormattingController* FFormattingController = nullptr;              // not owned
+  TdxRichEditViewVerticalScrollController* FVerticalScrollController = nullptr;  // not owned
   TdxAlphaColor FBackColor = 0;
   float FZoomFactor = 1.0f;
   TRect FBounds;

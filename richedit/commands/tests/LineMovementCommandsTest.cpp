@@ -7,6 +7,7 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
+#include "richedit/commands/PageMovementCommands.h"
 #include "richedit/commands/PlaceCaretCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/boxes/Column.h"
@@ -15,10 +16,16 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/view/CaretPosition.h"
+#include "richedit/view/ScrollControllers.h"
+#include "richedit/view/tests/ScrollBarDouble.h"
 
 namespace {
 
 const TShiftState LineShift{TShiftStateItem::ssShift};
+const TShiftState LineCtrl{TShiftStateItem::ssCtrl};
+const TShiftState LineCtrlShift{TShiftStateItem::ssCtrl, TShiftStateItem::ssShift};
+constexpr uint16_t VkPrior = 33;
+constexpr uint16_t VkNext = 34;
 constexpr uint16_t VkEnd = 35;
 constexpr uint16_t VkHome = 36;
 constexpr uint16_t VkUp = 38;
@@ -401,6 +408,77 @@ TEST_F(TdxLineMovementCommandsTest, AClickRightOfAWrappedRowPutsTheCaretAfterIts
   Click(990, 0, true);
   EXPECT_EQ(Selection().Start(), 100);
   EXPECT_EQ(Selection().End(), 98) << "extending takes in the row's last character";
+}
+
+TEST_F(TdxLineMovementCommandsTest, CtrlPageKeysGoToTheStartOfTheNeighbouringPage) {
+  Show(RepeatedWordParagraphs(200, 10));
+  const int32_t last = PageCount() - 1;
+  ASSERT_GT(last, 2);
+  const int32_t end = Main().DocumentEndLogPosition();
+  struct Case {
+    int32_t Caret;
+    uint16_t Key;
+    TShiftState Shift;
+    int32_t Start;
+    int32_t End;
+  };
+  const int32_t second = RowStarts(1).front();
+  const int32_t third = RowStarts(2).front();
+  const int32_t lastStart = RowStarts(last).front();
+  for (const Case& c :
+       {Case{5, VkNext, LineCtrl, second, second}, Case{second + 5, VkNext, LineCtrl, third, third},
+        Case{third + 5, VkPrior, LineCtrl, second, second}, Case{5, VkPrior, LineCtrl, 0, 0},
+        // the last page has no next one: its own start, extending the document end
+        Case{lastStart + 5, VkNext, LineCtrl, lastStart, lastStart},
+        Case{lastStart + 5, VkNext, LineCtrlShift, lastStart + 5, end},
+        Case{second + 5, VkPrior, LineCtrlShift, second + 5, RowStarts(0).front()}}) {
+    PlaceCaret(c.Caret);
+    Press(c.Key, c.Shift);
+    EXPECT_EQ(Selection().Start(), c.Start) << c.Caret << " key " << c.Key;
+    EXPECT_EQ(Selection().End(), c.End) << c.Caret << " key " << c.Key;
+  }
+}
+
+TEST_F(TdxLineMovementCommandsTest, PageKeysScrollAScreenAndKeepTheCaretsPlaceOnIt) {
+  Show(RepeatedWordParagraphs(200, 10));
+  // Without a scroll bar there is no screen to turn: the document's ends.
+  PlaceCaret(RowStarts(1).front() + 3);
+  Press(VkNext);
+  EXPECT_EQ(Selection().End(), Main().DocumentEndLogPosition());
+  Press(VkPrior);
+  EXPECT_EQ(Selection().End(), 0);
+
+  ScrollBarDouble bar;
+  TdxScreenRichEditViewVerticalScrollController scroll(&View, &bar,
+                                                       std::make_shared<TdxScreenScrollBarAdapter>());
+  scroll.Activate();
+  View.SetVerticalScrollController(&scroll);
+  Control->BeginDocumentRendering();
+  scroll.UpdateScrollBar();
+  Control->EndDocumentRendering();
+  ASSERT_TRUE(bar.Enabled());
+
+  PlaceCaret(3);
+  const TRect before = CaretRowOnScreen();
+  Press(VkNext);
+  const int32_t down = Selection().End();
+  EXPECT_GT(View.PageViewInfoGenerator().TopInvisibleHeight(), 0) << "the view turned a screen";
+  EXPECT_GT(down, 3);
+  EXPECT_EQ(Selection().Start(), down);
+  EXPECT_EQ(CaretRowOnScreen().Top, before.Top) << "the caret keeps its place on the screen";
+  EXPECT_EQ((down - 3) % 51, 0) << "and its column: each row is a paragraph of 51 characters";
+
+  Press(VkNext, LineShift);
+  EXPECT_EQ(Selection().Start(), down) << "Shift extends";
+  EXPECT_GT(Selection().End(), down);
+
+  Press(VkPrior);
+  Press(VkPrior);
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 0);
+  EXPECT_EQ(Selection().End(), 3) << "back where it started";
+  Press(VkPrior);
+  EXPECT_EQ(Selection().End(), 0) << "at the top the caret goes to the document's start";
+  View.SetVerticalScrollController(nullptr);
 }
 
 }  // namespace

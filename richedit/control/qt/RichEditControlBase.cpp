@@ -22,6 +22,7 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
+#include "richedit/control/qt/ControlScrollBars.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ScreenMouseSupport.h"
 #include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
@@ -96,6 +97,11 @@ void TdxRichEditControlBase::InitializeControl() {
   FInnerControl->BeginInitialize();
   AddDocumentFormatServices(*FInnerControl->DocumentModel());
   FPainter = std::make_unique<TdxRichEditControlPainter>(this);
+  // The bars keep their room whatever the view: the pages never jump sideways when one shows.
+  FScrollBars = std::make_unique<TdxRichEditControlScrollBars>(*this);
+  FScrollBars->OnScrolled = [this] { update(); };
+  SetClientInsets(FScrollBars->VerticalBar().sizeHint().width(),
+                  FScrollBars->HorizontalBar().sizeHint().height());
   FInnerControl->OnReadOnlyChanged.Subscribe([this] { UpdateCaretState(); });
   // Raised on the formatting thread as pages are laid out: the repaint is queued, once.
   FInnerControl->OnVisiblePagesChanged.Subscribe(
@@ -109,6 +115,8 @@ std::unique_ptr<TdxInnerRichEditControl> TdxRichEditControlBase::CreateInnerCont
 
 void TdxRichEditControlBase::DestroyInnerControl() {
   if (!FInnerControl) return;
+  // The controllers hold the views, which go with the inner control.
+  if (FScrollBars) FScrollBars->SetView(nullptr);
   FViewPainter.reset();
   FCaretPosition.reset();
   // The worker goes with the inner control, before the views it hands pages to.
@@ -332,6 +340,7 @@ void TdxRichEditControlBase::RaiseDeferredEvents(TdxInnerRichEditDocumentServer&
 void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
   FViewPainter.reset();
   FCaretPosition.reset();
+  if (FScrollBars) FScrollBars->SetView(DocumentModel() ? AView : nullptr);
   if (AView == nullptr || DocumentModel() == nullptr) return;
   TdxDocumentModel* model = DocumentModel();
   // The views draw layout units at the screen's resolution.
@@ -364,6 +373,10 @@ void TdxRichEditControlBase::RedrawAfterResize() {
 }
 
 void TdxRichEditControlBase::BoundsChanged() {
+  if (FScrollBars) {
+    const int32_t border = BorderSize();
+    FScrollBars->Arrange(rect().adjusted(border, border, -border, -border));
+  }
   if (!FInnerControl) return;
   BeginUpdate();
   platform::TryFinally([&] { PerformResize(); }, [&] { EndUpdate(); });
@@ -432,6 +445,12 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
     FPainter->Draw(APainter);
   }
   if (FrameOverlay) FrameOverlay(APainter);
+  // The pages of this frame decide the bars' range and position.
+  if (FScrollBars && FInnerControl && !IsUpdateLocked()) {
+    FInnerControl->BeginDocumentRendering();
+    platform::TryFinally([&] { FScrollBars->UpdateValues(); },
+                         [&] { FInnerControl->EndDocumentRendering(); });
+  }
 }
 
 void TdxRichEditControlBase::RegisterDragShadow() {

@@ -14,6 +14,7 @@
 #include "richedit/view/RichEditView.h"
 
 class TdxRichEditControlPainter;
+class TdxRichEditControlScrollBars;
 class TdxRichEditViewScreenPainter;
 
 // The visual word-processing control without its dialogs: a widget around the inner control
@@ -37,6 +38,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxRichEditCustomViewRepository* Views() const { return FInnerControl ? FInnerControl->Views() : nullptr; }
   TdxCaret& Caret() { return FCaret; }
   TdxRichEditViewScreenPainter* ViewPainter() const { return FViewPainter.get(); }
+  TdxRichEditControlScrollBars* ScrollBars() const { return FScrollBars.get(); }
   // Drawn over every frame after the document, in pixels of the control: a ruler's drag line.
   std::function<void(QPainter&)> FrameOverlay;
 
@@ -175,6 +177,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   std::unique_ptr<TdxInnerRichEditControl> FInnerControl;
   std::unique_ptr<TdxRichEditControlPainter> FPainter;
   std::unique_ptr<TdxRichEditViewScreenPainter> FViewPainter;
+  std::unique_ptr<TdxRichEditControlScrollBars> FScrollBars;
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
   uint64_t FCaretLayoutGeneration = 0;  // the layout FCaretPosition was made over
   TdxCaret FCaret;

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 TdxScreenControl::TdxScreenControl(QWidget* AParent) : QWidget(AParent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -20,7 +21,17 @@ void TdxScreenControl::SetBorderSize(int32_t AValue) {
 }
 
 QRect TdxScreenControl::ClientBounds() const {
-  return rect().adjusted(FBorderSize, FBorderSize, -FBorderSize, -FBorderSize);
+  return rect().adjusted(FBorderSize, FBorderSize, -FBorderSize - FRightInset, -FBorderSize - FBottomInset);
+}
+
+void TdxScreenControl::SetClientInsets(int32_t ARight, int32_t ABottom) {
+  ARight = std::max(0, ARight);
+  ABottom = std::max(0, ABottom);
+  if (ARight == FRightInset && ABottom == FBottomInset) return;
+  FRightInset = ARight;
+  FBottomInset = ABottom;
+  BoundsChanged();
+  update();
 }
 
 void TdxScreenControl::paintEvent(QPaintEvent*) {
@@ -29,6 +40,12 @@ void TdxScreenControl::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Mid));
     for (int32_t i = 0; i < FBorderSize; ++i) painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
   }
+  // The room kept for the scroll bars shows the window's colour where no bar covers it.
+  const QRect inside = rect().adjusted(FBorderSize, FBorderSize, -FBorderSize, -FBorderSize);
+  if (FRightInset > 0 || FBottomInset > 0)
+    painter.fillRect(QRect(inside.right() + 1 - FRightInset, inside.bottom() + 1 - FBottomInset, FRightInset,
+                           FBottomInset),
+                     palette().color(QPalette::Window));
   painter.setClipRect(ClientBounds());
   PaintContent(painter);
 }

@@ -17,8 +17,10 @@ class TdxScreenControl : public QWidget {
   float ScaleFactor() const;
   int32_t BorderSize() const { return FBorderSize; }
   void SetBorderSize(int32_t AValue);
-  // The widget's area inside its border.
+  // The widget's area inside its border, less the room kept at the right and bottom edges (the
+  // scroll bars').
   QRect ClientBounds() const;
+  void SetClientInsets(int32_t ARight, int32_t ABottom);
   bool IsDestroying() const { return FIsDestroying; }
 
  protected:
@@ -33,5 +35,7 @@ class TdxScreenControl : public QWidget {
 
  private:
   int32_t FBorderSize = 0;
+  int32_t FRightInset = 0;
+  int32_t FBottomInset = 0;
   bool FIsDestroying = false;
 };

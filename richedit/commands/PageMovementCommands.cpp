@@ -1,0 +1,115 @@
+#include "richedit/commands/PageMovementCommands.h"
+
+#include <algorithm>
+
+#include "richedit/commands/CommandTexts.h"
+#include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/CaretPosition.h"
+#include "richedit/view/RichEditView.h"
+#include "richedit/view/ScrollControllers.h"
+
+namespace {
+
+template <typename TCommand>
+const TdxCommandClass& PageMovementClass(TdxRichEditCommandId AId, const platform::ResourceString& ACaption,
+                                         const platform::ResourceString& ADescription) {
+  static const TdxCommandClass info = MakeCommandClass<TCommand>(AId, &ACaption, &ADescription);
+  return info;
+}
+
+}  // namespace
+
+// Pages
+
+int32_t TdxPrevNextPageCommandBase::ChangePosition(const TdxDocumentModelPosition& APosition) {
+  TdxCaretPosition* caret = CaretPosition();
+  TdxRichEditView* view = ActiveView();
+  if (!caret || !view || !view->DocumentLayout() || !caret->Position().IsValid(TdxLayoutDetailsLevel::Page) ||
+      !caret->Position().Page())
+    return APosition.LogPosition();
+  // The next page may not be laid out yet.
+  if (MovesDown()) {
+    WaitForLayoutReaches(
+        std::min(caret->Position().Page()->GetLastPosition(PieceTable()).LogPosition() + 1, DocumentEnd()));
+    UpdateCaretPosition();
+    if (!caret->Position().Page()) return APosition.LogPosition();
+  }
+  const TdxPageCollection& pages = view->DocumentLayout()->Pages();
+  int32_t index = -1;
+  for (int32_t i = 0; i < pages.Count() && index < 0; ++i)
+    if (pages[i] == caret->Position().Page()) index = i;
+  if (index < 0) return APosition.LogPosition();
+  int32_t target = MovesDown() ? index + 1 : std::max(0, index - 1);
+  if (target >= pages.Count()) {
+    if (ExtendsSelection()) return DocumentEnd();
+    target = index;
+  }
+  return GetVisiblePosition(pages[target]->GetFirstPosition(PieceTable()));
+}
+
+// Screens
+
+int32_t TdxPrevNextScreenCommandBase::PositionAtPhysicalPoint(const TPoint& APhysicalPoint) const {
+  TdxRichEditView* view = ActiveView();
+  TdxPieceTable* pieceTable = PieceTable();
+  TdxRichEditHitTestRequest request(pieceTable);
+  request.PhysicalPoint = APhysicalPoint;
+  request.DetailsLevel = TdxLayoutDetailsLevel::Character;
+  request.Accuracy = view->DefaultHitTestPageAccuracy();
+  const std::unique_ptr<TdxRichEditHitTestResult> hit = view->HitTestCore(request, false);
+  if (!hit || !hit->IsValid(TdxLayoutDetailsLevel::Character) || !hit->Character()) return -1;
+  return hit->Character()->GetFirstPosition(pieceTable).LogPosition();
+}
+
+void TdxPrevNextScreenCommandBase::ChangeSelection(TdxSelection& ASelection) {
+  TdxRichEditView* view = ActiveView();
+  TdxCaretPosition* caret = CaretPosition();
+  TdxRichEditViewVerticalScrollController* scroll = view ? view->VerticalScrollController() : nullptr;
+  if (!scroll || !caret || !caret->Update(TdxLayoutDetailsLevel::Character) || !caret->PageViewInfo()) {
+    TdxMovementCommandBase::ChangeSelection(ASelection);
+    return;
+  }
+  // The caret's place on the screen, at its remembered X, the middle of its height.
+  const TRect bounds = caret->CalculateCaretBounds();
+  const TPoint point =
+      view->CreatePhysicalPoint(*caret->PageViewInfo(), TPoint{caret->X(), bounds.Top + bounds.Height() / 2});
+  // The view may have scrolled since the bar was last drawn (a caret move of the same tick).
+  scroll->UpdateScrollBar();
+  TdxScrollBarAdapter& adapter = scroll->ScrollBarAdapter();
+  const int32_t before = adapter.GetRawScrollBarValue();
+  const int32_t after = MovesDown() ? scroll->ScrollPageDown() : scroll->ScrollPageUp();
+  if (after == before) {
+    // Already at the top or the bottom: the document's start or end.
+    TdxMovementCommandBase::ChangeSelection(ASelection);
+    return;
+  }
+  view->ScrollVertically(adapter.Value());
+  const int32_t target = PositionAtPhysicalPoint(point);
+  // Nothing under the point (the pages there are still being laid out): the view has scrolled,
+  // the caret stays.
+  if (target < 0) return;
+  ASelection.SetEnd(target);
+  if (ExtendsSelection()) return;
+  ASelection.SetStart(target);
+  ASelection.ClearMultiSelection();
+}
+
+#define OFFICE_PAGE_CLASS(AClass, AId, AStem)                                                           \
+  const TdxCommandClass& AClass::ClassInfo() {                                                          \
+    return PageMovementClass<AClass>(TdxRichEditCommandId::AId, sdxRichEditCommand##AStem##MenuCaption, \
+                                     sdxRichEditCommand##AStem##Description);                           \
+  }
+
+OFFICE_PAGE_CLASS(TdxPreviousPageCommand, PreviousPage, MovePreviousPage)
+OFFICE_PAGE_CLASS(TdxExtendPreviousPageCommand, ExtendPreviousPage, MovePreviousPage)
+OFFICE_PAGE_CLASS(TdxNextPageCommand, NextPage, MoveNextPage)
+OFFICE_PAGE_CLASS(TdxExtendNextPageCommand, ExtendNextPage, MoveNextPage)
+OFFICE_PAGE_CLASS(TdxPreviousScreenCommand, PreviousScreen, MoveScreenUp)
+OFFICE_PAGE_CLASS(TdxExtendPreviousScreenCommand, ExtendPreviousScreen, MoveScreenUp)
+OFFICE_PAGE_CLASS(TdxNextScreenCommand, NextScreen, MoveScreenDown)
+OFFICE_PAGE_CLASS(TdxExtendNextScreenCommand, ExtendNextScreen, MoveScreenDown)

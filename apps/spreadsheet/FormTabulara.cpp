@@ -83,6 +83,12 @@ bool SavesActiveSheetOnly(const String& APath) {
          suffix == QLatin1String("html") || suffix == QLatin1String("xml");
 }
 
+// Formats the program opens but cannot write (ODS): saving back to such a file would only fail.
+bool CanWriteTo(const String& APath) {
+  const TdxSpreadSheetCustomFormat* format = nullptr;
+  return dxSpreadSheetFormatsRepository().Find(APath, format) && format->GetWriter() != nullptr;
+}
+
 // A reader's or writer's own words, for the line under the program's message.
 QString ErrorText(const std::exception& AError) {
   if (const auto* error = dynamic_cast<const platform::Exception*>(&AError))
@@ -942,7 +948,8 @@ bool TFormTabulara::SaveTo(const String& APath) {
 }
 
 bool TFormTabulara::SaveDocument() {
-  if (fCurrentFilePath.empty()) return SaveDocumentAs();
+  // A workbook opened from a format we only read is saved as another file, as Save As does.
+  if (fCurrentFilePath.empty() || !CanWriteTo(fCurrentFilePath)) return SaveDocumentAs();
   return SaveTo(fCurrentFilePath);
 }
 

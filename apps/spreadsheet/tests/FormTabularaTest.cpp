@@ -27,12 +27,14 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/graphics/FormattedText.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "platform/ui/qt/ActionBinding.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -70,6 +72,7 @@ class TTabularaApplicationEnvironment : public ::testing::Environment {
     }
     dxSpreadSheetFormulaEngineInitialize();
     dxSpreadSheetRegisterXLSXFormats();
+    dxSpreadSheetRegisterODSFormats();
     dxSpreadSheetRegisterTextFormats();
     RegisterTabularaTexts();
     platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
@@ -285,6 +288,52 @@ TEST_F(TFormTabularaTest, SaveWritesTheFileAndAFailedSaveKeepsModified) {
   EXPECT_TRUE(Form->Modified());
   EXPECT_EQ(Form->CurrentFilePath(), path);
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("book.xlsx - Gridora"));
+}
+
+// An ODS workbook opens but cannot be written back: Save asks for a new file instead of failing,
+// and the opened file is never touched.
+TEST_F(TFormTabularaTest, SaveOfAReadOnlyFormatGoesToSaveAs) {
+  const std::vector<uint8_t> ods = xlsxtest::Package(
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+       {"styles.xml",
+        R"(<office:document-styles xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"/>)"},
+       {"content.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+        R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
+        R"(<table:table table:name="Data"><table:table-row><table:table-cell office:value-type="string">)"
+        R"(<text:p>odf</text:p></table:table-cell></table:table-row></table:table>)"
+        R"(</office:spreadsheet></office:body></office:document-content>)"}});
+  const QString odsPath = Scratch.filePath(QStringLiteral("book.ods"));
+  {
+    QFile file(odsPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(ods.data()), static_cast<qint64>(ods.size()));
+  }
+  ASSERT_TRUE(Form->LoadDocumentFromFile(dxFromQString(odsPath)));
+  EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"odf");
+  Edit(u"changed");
+
+  // Cancelled: nothing is written and the workbook stays modified.
+  ChosenFile.clear();
+  EXPECT_FALSE(Form->SaveDocument());
+  ASSERT_EQ(Choices.size(), 1u);
+  EXPECT_TRUE(Choices[0]);
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_TRUE(Form->Modified());
+
+  ChosenFile = Scratch.filePath(QStringLiteral("book.xlsx"));
+  ASSERT_TRUE(Form->SaveDocument());
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_EQ(Form->CurrentFilePath(), dxFromQString(ChosenFile));
+  TdxSpreadSheet reread;
+  reread.LoadFromFile(dxFromQString(ChosenFile));
+  EXPECT_EQ(reread.ActiveSheetAsTable()->GetCell(1, 1)->AsString(), u"changed");
+  QFile original(odsPath);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), ods);
 }
 
 TEST_F(TFormTabularaTest, OneSheetFormatsWarnAndKeepModified) {

@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "spreadsheet/ui/SpreadSheetActions.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
 
 QString dxSpreadSheetDialogText(const platform::ResourceString& AText) {
@@ -48,5 +50,19 @@ void dxSpreadSheetRegisterDialogs() {
   };
   hooks.ShowFormatCellsDialog = [](TdxSpreadSheetTableView& ASheet, int32_t APage) {
     ShowFormatCellsDialog(ASheet, APage, dxSpreadSheetDialogOwner());
+  };
+
+  TdxSpreadSheetPrintingHooks& printing = dxSpreadSheetPrintingHooks();
+  printing.ConfirmSingleCellPrintArea = [](const String& AMessage) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    dxSpreadSheetDialogString(AMessage), QMessageBox::Ok | QMessageBox::Cancel,
+                    dxSpreadSheetDialogOwner());
+    return box.exec() == QMessageBox::Ok;
+  };
+  printing.Print = [](TdxCustomSpreadSheet& ASpreadSheet) {
+    dxSpreadSheetPrint(ASpreadSheet, dxSpreadSheetDialogOwner());
+  };
+  printing.PrintPreview = [](TdxCustomSpreadSheet& ASpreadSheet) {
+    dxSpreadSheetShowPrintPreview(ASpreadSheet, dxSpreadSheetDialogOwner());
   };
 }

@@ -82,6 +82,12 @@ TEST_F(TPrintingActionsTest, EveryPrintingActionIsDisabledWhileEditing) {
   list.Add<TdxSpreadSheetMorePaperSizes>();
   list.Add<TdxSpreadSheetMorePageMargins>();
   list.Add<TdxSpreadSheetPrintTitles>();
+  list.Add<TdxSpreadSheetShowPrintForm>();
+  list.Add<TdxSpreadSheetShowPrintPreviewForm>();
+  list.Add<TdxSpreadSheetShowPageSetupForm>();
+  dxSpreadSheetPrintingHooks().Print = [](TdxCustomSpreadSheet&) {};
+  dxSpreadSheetPrintingHooks().PrintPreview = [](TdxCustomSpreadSheet&) {};
+  dxSpreadSheetPrintingHooks().ShowPageSetupDialog = [](TdxSpreadSheetTableView&, int32_t) {};
   for (bool editing : {false, true}) {
     Target.Editing = editing;
     list.UpdateActions(&Target);
@@ -127,6 +133,66 @@ TEST_F(TPrintingActionsTest, GalleriesFollowAndSetThePageOptions) {
   EXPECT_EQ(value.ToInt64(), 2);
   orientation.ApplyGalleryValue(platform::Variant(1));
   EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+}
+
+// The show actions reach the program's dialogs through their hooks: without one they are off,
+// and the Page Setup one keeps the dialog's tab.
+TEST_F(TPrintingActionsTest, ShowActionsRunTheirHooksAndAreOffWithoutThem) {
+  Select({0, 0, 0, 0});
+  TdxSpreadSheetShowPrintForm print;
+  TdxSpreadSheetShowPrintPreviewForm preview;
+  TdxSpreadSheetShowPageSetupForm setup;
+  TdxSpreadSheetPrintTitles titles;
+  for (TdxSpreadSheetAction* action :
+       std::initializer_list<TdxSpreadSheetAction*>{&print, &preview, &setup}) {
+    action->Update(&Target);
+    EXPECT_FALSE(action->Enabled()) << platform::ToUtf8(action->Caption());
+  }
+  std::vector<std::string> calls;
+  dxSpreadSheetPrintingHooks().Print = [&](TdxCustomSpreadSheet& ABook) {
+    calls.push_back(&ABook == &Book ? "print" : "print elsewhere");
+  };
+  dxSpreadSheetPrintingHooks().PrintPreview = [&](TdxCustomSpreadSheet&) { calls.push_back("preview"); };
+  dxSpreadSheetPrintingHooks().ShowPageSetupDialog = [&](TdxSpreadSheetTableView& ASheet, int32_t APage) {
+    calls.push_back((&ASheet == &Sheet() ? "setup " : "setup elsewhere ") + std::to_string(APage));
+  };
+  for (TdxSpreadSheetAction* action :
+       std::initializer_list<TdxSpreadSheetAction*>{&print, &preview, &setup, &titles})
+    action->Execute(&Target);
+  EXPECT_EQ(calls, (std::vector<std::string>{"print", "preview", "setup -1", "setup 3"}));
+  EXPECT_EQ(platform::ToUtf8(print.Caption()), "&Print");
+  EXPECT_EQ(platform::ToUtf8(titles.Hint()), "Specify rows and columns to repeat on each printed page.");
+}
+
+// A gallery pick is one undo step like every other change of the print options; picking what the
+// sheet already has leaves no entry.
+TEST_F(TPrintingActionsTest, GalleryPicksAreOneUndoStepEach) {
+  Select({0, 0, 0, 0});
+  auto& page = Sheet().OptionsPrint().Page();
+  using M = TdxSpreadSheetTableViewOptionsPrintPage;
+  TdxSpreadSheetPageMarginsGallery margins;
+  TdxSpreadSheetPageOrientationGallery orientation;
+  TdxSpreadSheetPaperSizeGallery paper;
+  struct TPick {
+    TdxSpreadSheetCustomGalleryAction* Gallery;
+    int32_t Value;
+    int32_t UndoCount;  // after the pick
+  };
+  const TPick picks[] = {{&margins, 1, 1},     {&margins, 1, 1}, {&orientation, 1, 2},
+                         {&orientation, 1, 2}, {&paper, 9, 3},   {&paper, 9, 3}};
+  for (const TPick& pick : picks) {
+    pick.Gallery->Update(&Target);
+    pick.Gallery->ApplyGalleryValue(platform::Variant(pick.Value));
+    EXPECT_EQ(Book.History().UndoActionCount(), pick.UndoCount) << pick.Value;
+  }
+  EXPECT_EQ(page.Margin(M::mLeft), 1.0);
+  EXPECT_EQ(page.PaperSizeID(), 9);
+  Book.History().Undo();
+  EXPECT_FALSE(page.PaperAssigned());
+  Book.History().Undo();
+  EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
+  Book.History().Undo();
+  EXPECT_FALSE(page.MarginsAssigned());
 }
 
 }  // namespace

@@ -58,6 +58,7 @@
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
 #include "spreadsheet/ui/qt/ProtectDialogs.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
@@ -322,6 +323,7 @@ TFormTabulara::~TFormTabulara() {
     SaveConfig();
   }
   dxSpreadSheetFindAndReplaceDialogRelease(*FSpreadSheet);
+  dxSpreadSheetPageSetupDialogRelease(*FSpreadSheet);
   if (dxSpreadSheetDialogOwner() == this) dxSpreadSheetDialogOwner() = nullptr;
   // The widgets show the workbook and run the actions: they go first.
   delete centralWidget();

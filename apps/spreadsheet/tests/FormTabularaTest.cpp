@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
@@ -54,6 +55,7 @@
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
@@ -534,6 +536,18 @@ TEST_F(TFormTabularaTest, ThePageLayoutTabSetsThePrintOptions) {
   EXPECT_EQ(asked.size(), 1);
   EXPECT_FALSE(Sheet().OptionsPrint().Source().Area().Assigned());
   dxSpreadSheetPrintingHooks().ConfirmSingleCellPrintArea = nullptr;
+
+  // Print Titles opens the Page Setup dialog on its Sheet tab; it goes with the window.
+  TdxBasicAction& titles = Action<TdxSpreadSheetPrintTitles>();
+  const QList<QToolButton*> buttons = EntriesOf<QToolButton>(Form->Ribbon(), titles);
+  ASSERT_FALSE(buttons.isEmpty());
+  Form->UpdateActions();
+  buttons.front()->click();
+  ASSERT_NE(dxSpreadSheetPageSetupDialog(), nullptr);
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog()->Tabs().currentIndex(), 3);
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog()->Sheet(), &Sheet());
+  Form.reset();
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
 }
 
 TEST_F(TFormTabularaTest, TheStatusBarZoomButtonsStopAtTheLimits) {

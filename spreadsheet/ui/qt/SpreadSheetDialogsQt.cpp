@@ -8,6 +8,7 @@
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
 
@@ -58,6 +59,9 @@ void dxSpreadSheetRegisterDialogs() {
                     dxSpreadSheetDialogString(AMessage), QMessageBox::Ok | QMessageBox::Cancel,
                     dxSpreadSheetDialogOwner());
     return box.exec() == QMessageBox::Ok;
+  };
+  printing.ShowPageSetupDialog = [](TdxSpreadSheetTableView& ASheet, int32_t APage) {
+    ShowPageSetupDialog(ASheet, APage, dxSpreadSheetDialogOwner());
   };
   printing.Print = [](TdxCustomSpreadSheet& ASpreadSheet) {
     dxSpreadSheetPrint(ASpreadSheet, dxSpreadSheetDialogOwner());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
+
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -7,6 +10,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/view/SheetViewTexts.h"
@@ -193,6 +197,111 @@ TEST_F(TPrintingActionsTest, GalleryPicksAreOneUndoStepEach) {
   EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
   Book.History().Undo();
   EXPECT_FALSE(page.MarginsAssigned());
+}
+
+// Every print option the printing commands touch, as one text to compare.
+std::string PrintOptionsSnapshot(TdxSpreadSheetTableView& ASheet) {
+  auto& options = ASheet.OptionsPrint();
+  std::ostringstream out;
+  auto& area = options.Source().Area();
+  out << "area " << area.Assigned() << ' ' << area.Rect().Left << ',' << area.Rect().Top << ','
+      << area.Rect().Right << ',' << area.Rect().Bottom << " cols";
+  for (uint32_t c : options.Pagination().ColumnPageBreaks()) out << ' ' << c;
+  out << " rows";
+  for (uint32_t r : options.Pagination().RowPageBreaks()) out << ' ' << r;
+  auto& page = options.Page();
+  out << " margins " << page.MarginsAssigned();
+  for (int m = 0; m < 6; ++m)
+    out << ' ' << page.Margin(static_cast<TdxSpreadSheetTableViewOptionsPrintPage::TMargin>(m));
+  out << " orientation " << static_cast<int>(page.Orientation()) << " paper " << page.PaperAssigned() << ' '
+      << page.PaperSizeID() << " scale " << static_cast<int>(page.ScaleMode()) << ' ' << page.Scale()
+      << " header " << platform::ToUtf8(options.HeaderFooter().CommonHeader().CenterSection()) << " grid "
+      << options.Source().ActualGridLines();
+  return out.str();
+}
+
+// A random walk over the printing commands, the galleries and the Page Setup dialog's OK: every
+// step that changes something is one undo step, and undoing and redoing the whole walk passes
+// through the same options in reverse and again.
+TEST_F(TPrintingActionsTest, ARandomWalkUndoesAndRedoesStepByStep) {
+  dxSpreadSheetPrintingHooks().ConfirmSingleCellPrintArea = [](const String&) { return true; };
+  TdxSpreadSheetSetPrintArea setArea;
+  TdxSpreadSheetClearPrintArea clearArea;
+  TdxSpreadSheetInsertPageBreak insertBreak;
+  TdxSpreadSheetRemovePageBreak removeBreak;
+  TdxSpreadSheetResetAllPageBreaks resetBreaks;
+  TdxSpreadSheetPageMarginsGallery margins;
+  TdxSpreadSheetPageOrientationGallery orientation;
+  TdxSpreadSheetPaperSizeGallery paper;
+  std::mt19937 random(82);
+  std::vector<std::string> states{PrintOptionsSnapshot(Sheet())};
+  for (int step = 0; step < 300; ++step) {
+    const int32_t left = static_cast<int32_t>(random() % 6), top = static_cast<int32_t>(random() % 6);
+    Select({left, top, left + static_cast<int32_t>(random() % 3), top + static_cast<int32_t>(random() % 3)});
+    const int32_t before = Book.History().UndoActionCount();
+    switch (random() % 9) {
+      case 0:
+        setArea.Execute(&Target);
+        break;
+      case 1:
+        clearArea.Execute(&Target);
+        break;
+      case 2:
+      case 3:
+        insertBreak.Execute(&Target);
+        break;
+      case 4:
+        removeBreak.Execute(&Target);
+        break;
+      case 5:
+        resetBreaks.Execute(&Target);
+        break;
+      case 6:
+        margins.Update(&Target);
+        margins.ApplyGalleryValue(platform::Variant(static_cast<int32_t>(random() % 3)));
+        break;
+      case 7:
+        orientation.Update(&Target);
+        orientation.ApplyGalleryValue(platform::Variant(1 + static_cast<int32_t>(random() % 2)));
+        break;
+      default: {
+        TdxSpreadSheetPageSetupDialogState state(step % 2 == 0, u"");
+        state.Load(Book, Sheet());
+        state.AdjustTo = 10 + static_cast<int32_t>(random() % 391);
+        state.GridLines = random() % 2 == 0;
+        state.SelectHeaderEntry(static_cast<int32_t>(random() % 10));
+        state.Apply(Book, Sheet());
+        paper.Update(&Target);
+        paper.ApplyGalleryValue(platform::Variant(random() % 2 == 0 ? 9 : 1));
+        break;
+      }
+    }
+    const std::string now = PrintOptionsSnapshot(Sheet());
+    const int32_t added = Book.History().UndoActionCount() - before;
+    ASSERT_LE(added, 2) << step;
+    // A step that added nothing changed nothing.
+    if (added == 0) {
+      ASSERT_EQ(now, states.back()) << step;
+    }
+    // The two-step case (dialog then paper) keeps the state between them unrecorded: undo checks
+    // the whole walk from the end, so record it as the state after each history entry.
+    if (added == 2) {
+      Book.History().Undo();
+      states.push_back(PrintOptionsSnapshot(Sheet()));
+      Book.History().Redo();
+      ASSERT_EQ(PrintOptionsSnapshot(Sheet()), now) << step;
+    }
+    if (added >= 1) states.push_back(now);
+  }
+  ASSERT_EQ(static_cast<size_t>(Book.History().UndoActionCount()), states.size() - 1);
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    Book.History().Undo();
+    ASSERT_EQ(PrintOptionsSnapshot(Sheet()), states[i - 1]) << "undo to " << i - 1;
+  }
+  for (size_t i = 1; i < states.size(); ++i) {
+    Book.History().Redo();
+    ASSERT_EQ(PrintOptionsSnapshot(Sheet()), states[i]) << "redo to " << i;
+  }
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
   FPrint->setVisible(bool(dxSpreadSheetPrintingHooks().Print));
   FPrintPreview->setVisible(bool(dxSpreadSheetPrintingHooks().PrintPreview));
 
+  const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  for (int32_t i = 0; i < selection.Count(); ++i) FSavedAreas.push_back(selection.Items(i));
+  FSavedFocusedRow = selection.FocusedRow();
+  FSavedFocusedColumn = selection.FocusedColumn();
   if (FSpreadSheet != nullptr) {
     FDataToken = FSpreadSheet->OnDataChanged.Subscribe([this](TdxCustomSpreadSheet& ASpreadSheet) {
       // The sheet may have been deleted: the dialog goes with it, once the notification is over.
@@ -133,6 +137,7 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
 }
 
 TdxSpreadSheetPageSetupDialogForm::~TdxSpreadSheetPageSetupDialogForm() {
+  RestoreSelection();
   Unsubscribe();
   if (PageSetupInstance() == this) PageSetupInstance() = nullptr;
 }
@@ -142,6 +147,18 @@ void TdxSpreadSheetPageSetupDialogForm::Unsubscribe() {
   FSpreadSheet->OnDataChanged.Unsubscribe(FDataToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet = nullptr;
+}
+
+void TdxSpreadSheetPageSetupDialogForm::RestoreSelection() {
+  if (FSheet == nullptr || FSpreadSheet == nullptr || FSavedAreas.empty()) return;
+  TdxSpreadSheetTableViewSelection& selection = FSheet->Selection();
+  selection.BeginUpdate();
+  selection.Clear();
+  for (size_t i = 0; i < FSavedAreas.size(); ++i)
+    selection.Add(FSavedAreas[i], i > 0, i + 1 == FSavedAreas.size() ? FSavedFocusedColumn : -1,
+                  i + 1 == FSavedAreas.size() ? FSavedFocusedRow : -1);
+  selection.EndUpdate();
+  FSavedAreas.clear();
 }
 
 void TdxSpreadSheetPageSetupDialogForm::Release() {

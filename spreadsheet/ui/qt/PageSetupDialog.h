@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Events.h"
 #include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
@@ -98,6 +99,11 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
   bool FLoading = false;
   QLineEdit* FLastReferenceBox = nullptr;
+  // The sheet's selection when the dialog opened: selecting cells for the reference boxes changes
+  // it, and it is given back when the dialog goes.
+  std::vector<TRect> FSavedAreas;
+  int32_t FSavedFocusedRow = 0, FSavedFocusedColumn = 0;
+  void RestoreSelection();
 
   QTabWidget* FTabs;
   QRadioButton *FPortrait, *FLandscape, *FAdjustToChoice, *FFitToChoice;

@@ -153,6 +153,12 @@ TEST_F(TPageSetupDialogTest, SelectingCellsFillsTheFocusedReferenceBox) {
   Sheet().Selection().Add({1, 1, 3, 4}, {}, 1, 1);  // B2:D5
   EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$B$2:$D$5"));
   EXPECT_TRUE(form.teRowsToRepeat().text().isEmpty());
+  // Closing gives the sheet back the selection it had (A1).
+  form.btnCancel().click();
+  FlushDeletes();
+  EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 0, 0, 0}));
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
+  EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Assigned(), false);
 }
 
 // The custom dialog: codes go to the box with the caret, or the centre header box; a text that

@@ -180,6 +180,8 @@ class TdxSpreadSheetCustomReportLink : public TdxSpreadSheetAbstractReportLink {
   bool DataToPrintExist();
   // Whether an option changed since the last build: the report must be built again.
   bool Modified() const { return FModified; }
+  // For a change of a published field (font, colours) made directly.
+  void MarkModified() { FModified = true; }
   void Assign(const TdxSpreadSheetCustomReportLink& ASource);
 
   TdxPrinterPage PrinterPage;

@@ -114,8 +114,17 @@ void TdxChangeRangePermissionHistoryItem::RedoCore() {
   for (int32_t i = 0; i < permissions.Count(); ++i)
     if (permissions.GetItem(i)->Properties().Index() == IndexToInsert())
       FPreviousRanges.push_back(permissions.GetItem(i)->Clone());
-  std::unique_ptr<TdxRunInfo> interval = Change();
-  ApplyPermissionChanges(*PieceTable(), interval.get());
+  if (FChangedRanges.empty()) {
+    std::unique_ptr<TdxRunInfo> interval = Change();
+    ApplyPermissionChanges(*PieceTable(), interval.get());
+    return;
+  }
+  TdxPieceTable& pieceTable = *PieceTable();
+  pieceTable.ExtractMergedRanges(IndexToInsert());
+  for (const std::unique_ptr<TdxRangePermission>& permission : FChangedRanges)
+    pieceTable.RangePermissions()->Add(permission->Clone());
+  ApplyPermissionChanges(pieceTable, &FChangedRanges.front()->Interval());
+  FChangedRanges.clear();
 }
 
 void TdxChangeRangePermissionHistoryItem::UndoCore() {
@@ -125,6 +134,8 @@ void TdxChangeRangePermissionHistoryItem::UndoCore() {
       pieceTable.ExtractMergedRanges(IndexToInsert());
   std::unique_ptr<TdxRunInfo> interval =
       current->Count() > 0 ? current->GetItem(0)->Interval().Clone() : nullptr;
+  FChangedRanges.clear();
+  for (int32_t i = 0; i < current->Count(); ++i) FChangedRanges.push_back(current->GetItem(i)->Clone());
   current.reset();
   for (const std::unique_ptr<TdxRangePermission>& permission : FPreviousRanges)
     pieceTable.RangePermissions()->Add(permission->Clone());

@@ -118,6 +118,10 @@ class TdxChangeRangePermissionHistoryItem : public TdxInsertDocumentIntervalHist
 
  private:
   std::vector<std::unique_ptr<TdxRangePermission>> FPreviousRanges;
+  // The user's ranges as the change left them, kept when it is undone. They carry the undone
+  // removals their bounds remember since, which a range merged afresh would not: redo puts
+  // them back instead of merging again.
+  std::vector<std::unique_ptr<TdxRangePermission>> FChangedRanges;
 };
 
 // Grants the range, merged with what the user or group already holds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -144,10 +145,13 @@ class TdxDeferredEditShiftTwinRun {
       Direct.Redo();
       ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
     }
-    const std::vector<std::pair<int32_t, int32_t>> last = Bounds(MainOf(Deferred));
+    // Every step redone gives the bounds it had when it was undone.
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> undone;
+    undone[Deferred.History()->CurrentIndex()] = Bounds(MainOf(Deferred));
     while (Deferred.History()->CanUndo()) {
       Deferred.Undo();
       Direct.Undo();
+      undone[Deferred.History()->CurrentIndex()] = Bounds(MainOf(Deferred));
       ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
     }
     EXPECT_EQ(Bounds(MainOf(Deferred)), Initial) << "after undoing everything";
@@ -155,8 +159,9 @@ class TdxDeferredEditShiftTwinRun {
       Deferred.Redo();
       Direct.Redo();
       ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
+      const int32_t step = Deferred.History()->CurrentIndex();
+      ASSERT_EQ(Bounds(MainOf(Deferred)), undone[step]) << "redoing step " << step;
     }
-    EXPECT_EQ(Bounds(MainOf(Deferred)), last) << "after redoing everything";
   }
 
   TdxDocumentModel Deferred;
@@ -301,8 +306,9 @@ class TdxDeferredEditShiftTwinRun {
 TEST(TdxBookmarkBaseCollection, DeferredEditShiftsMoveBoundsAsSingleNotificationsDo) {
   int32_t pastes = 0;
   int32_t deletes = 0;
-  // Seed 15 undoes a deletion whose restored bounds leave two items out of order.
-  ForEachRandomSeed({3u, 15u, 19u, 71u, 443u, 2029u}, [&](uint32_t ASeed) {
+  // Seed 15 undoes a deletion whose restored bounds leave two items out of order; seed 38 redoes
+  // a paste whose permissions had remembered undone removals since.
+  ForEachRandomSeed({3u, 15u, 19u, 38u, 71u, 443u, 2029u}, [&](uint32_t ASeed) {
     TdxDeferredEditShiftTwinRun run(ASeed);
     run.Run(120);
     if (::testing::Test::HasFatalFailure()) return;

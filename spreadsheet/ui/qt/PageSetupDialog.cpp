@@ -149,8 +149,17 @@ void TdxSpreadSheetPageSetupDialogForm::Unsubscribe() {
   FSpreadSheet = nullptr;
 }
 
+bool TdxSpreadSheetPageSetupDialogForm::SheetAlive() {
+  // A sheet deleted while the dialog is open is forgotten before anything touches it.
+  if (FSheet != nullptr && FSpreadSheet != nullptr)
+    for (int32_t i = 0; i < FSpreadSheet->SheetCount(); ++i)
+      if (FSpreadSheet->GetSheet(i) == FSheet) return true;
+  FSheet = nullptr;
+  return false;
+}
+
 void TdxSpreadSheetPageSetupDialogForm::RestoreSelection() {
-  if (FSheet == nullptr || FSpreadSheet == nullptr || FSavedAreas.empty()) return;
+  if (!SheetAlive() || FSavedAreas.empty()) return;
   TdxSpreadSheetTableViewSelection& selection = FSheet->Selection();
   selection.BeginUpdate();
   selection.Clear();
@@ -467,7 +476,7 @@ void TdxSpreadSheetPageSetupDialogForm::UpdatePreviews() {
 }
 
 void TdxSpreadSheetPageSetupDialogForm::Load() {
-  if (FSheet == nullptr || FSpreadSheet == nullptr) return;
+  if (!SheetAlive()) return;
   FLoading = true;
   TState& state = *FState;
   state.Load(*FSpreadSheet, *FSheet);
@@ -499,7 +508,7 @@ void TdxSpreadSheetPageSetupDialogForm::Load() {
 }
 
 bool TdxSpreadSheetPageSetupDialogForm::Apply() {
-  if (FSheet == nullptr || FSpreadSheet == nullptr) return false;
+  if (!SheetAlive()) return false;
   TState& state = *FState;
   state.FitToPage = FFitToChoice->isChecked();
   state.AdjustTo = FAdjustTo->value();
@@ -535,7 +544,8 @@ bool TdxSpreadSheetPageSetupDialogForm::Apply() {
 }
 
 void TdxSpreadSheetPageSetupDialogForm::ApplyAndClose() {
-  if (Apply()) close();
+  // Without its sheet there is nothing to apply to: the dialog only closes.
+  if (Apply() || FSheet == nullptr) close();
 }
 
 void TdxSpreadSheetPageSetupDialogForm::PrintOrPreview(bool APreview) {
@@ -548,7 +558,7 @@ void TdxSpreadSheetPageSetupDialogForm::PrintOrPreview(bool APreview) {
 }
 
 void TdxSpreadSheetPageSetupDialogForm::EditCustomHeaderFooter() {
-  if (FSheet == nullptr) return;
+  if (!SheetAlive()) return;
   TdxSpreadSheetTableViewOptionsPrintHeaderFooter texts(nullptr);
   texts.CommonFooter().Assign(FState->Footer);
   texts.CommonHeader().Assign(FState->Header);
@@ -565,7 +575,7 @@ void TdxSpreadSheetPageSetupDialogForm::SelectionChanged() {
   QWidget* focused = focusWidget();
   if (focused == FPrintArea || focused == FRowsToRepeat || focused == FColumnsToRepeat)
     FLastReferenceBox = static_cast<QLineEdit*>(focused);
-  if (FLastReferenceBox == nullptr || FSheet == nullptr || FSpreadSheet == nullptr) return;
+  if (FLastReferenceBox == nullptr || !SheetAlive()) return;
   const TRect area = FSheet->Selection().Area();
   FLastReferenceBox->setText(dxSpreadSheetDialogString(dxSpreadSheetReferences::AreaToReferenceText(
       area, FSpreadSheet->OptionsView().R1C1Reference(),

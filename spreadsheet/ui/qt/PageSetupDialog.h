@@ -104,6 +104,7 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   std::vector<TRect> FSavedAreas;
   int32_t FSavedFocusedRow = 0, FSavedFocusedColumn = 0;
   void RestoreSelection();
+  bool SheetAlive();
 
   QTabWidget* FTabs;
   QRadioButton *FPortrait, *FLandscape, *FAdjustToChoice, *FFitToChoice;

@@ -145,6 +145,24 @@ TEST_F(TPageSetupDialogTest, AnInvalidPrintAreaKeepsTheDialogOpenAndAppliesNothi
   EXPECT_EQ(Sheet().OptionsPrint().Source().RowsToRepeat().Rect().Bottom, 1);
 }
 
+// The sheet goes while the dialog is open on it: OK only closes the dialog, nothing is applied.
+TEST_F(TPageSetupDialogTest, ADeletedSheetIsForgottenAndOkOnlyCloses) {
+  auto* second = static_cast<TdxSpreadSheetTableView*>(Book.AddSheet());
+  ShowPageSetupDialog(*second, 0, nullptr);
+  TdxSpreadSheetPageSetupDialogForm& form = *dxSpreadSheetPageSetupDialog();
+  form.chkGridLines().setChecked(true);
+  Book.DeleteSheet(second);
+  QCoreApplication::processEvents();
+  FlushDeletes();
+  if (dxSpreadSheetPageSetupDialog() != nullptr) {
+    EXPECT_EQ(dxSpreadSheetPageSetupDialog(), &form);
+    form.btnOK().click();
+    FlushDeletes();
+  }
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
+  EXPECT_FALSE(Sheet().OptionsPrint().Source().ActualGridLines());
+}
+
 // Cells selected while the dialog is open fill the reference box that had the focus.
 TEST_F(TPageSetupDialogTest, SelectingCellsFillsTheFocusedReferenceBox) {
   TdxSpreadSheetPageSetupDialogForm& form = Open(3);

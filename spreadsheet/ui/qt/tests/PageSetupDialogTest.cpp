@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -161,6 +163,23 @@ TEST_F(TPageSetupDialogTest, ADeletedSheetIsForgottenAndOkOnlyCloses) {
   }
   EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
   EXPECT_FALSE(Sheet().OptionsPrint().Source().ActualGridLines());
+}
+
+TEST_F(TPageSetupDialogTest, CaptionsFollowTheRussianLocale) {
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  TdxSpreadSheetPageSetupDialogForm& form = Open(0);
+  platform::Localizer::Instance().SetLocale(0);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Параметры страницы"));
+  const QStringList tabs{QStringLiteral("Страница"), QStringLiteral("Поля"), QStringLiteral("Колонтитулы"),
+                         QStringLiteral("Лист")};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(form.Tabs().tabText(i), tabs[i]);
+  EXPECT_EQ(form.rbPortrait().text(), QStringLiteral("Книжная"));
+  EXPECT_EQ(form.btnCancel().text(), QStringLiteral("Отмена"));
+  EXPECT_EQ(form.cbComments().itemText(1), QStringLiteral("в конце листа"));
+  // The blank, dash and #N/A items keep their English text.
+  EXPECT_EQ(form.cbErrors().itemText(0), QStringLiteral("<blank>"));
+  EXPECT_EQ(form.cbErrors().itemText(2), QStringLiteral("на экране"));
+  EXPECT_EQ(form.cbErrors().itemText(3), QStringLiteral("#N/A"));
 }
 
 // Cells selected while the dialog is open fill the reference box that had the focus.

@@ -8,8 +8,11 @@
 //
 // Printed per size: pages, build_ms_per_page (the report build, the link's cells and paging, per
 // page) and render_ms_per_page (drawing every page into the PDF, per page), which should stay
-// flat from one size to the other, and peak_heap_mb (the highest live heap above the loaded
-// workbook during the export) with peak_rss_mb, which should grow in step with the rows.
+// flat from one size to the other, and the memory, which should grow in step with the rows:
+// report_heap_mb (the live heap the built report holds above the loaded workbook), pdf_mb (the
+// PDF's bytes) and peak_rss_mb (the process's peak, the two sizes run in one process in order).
+// The heap is read before and after, not sampled while it runs: a sampling thread asking the
+// allocator for its totals takes the allocator's lock and slowed the rendering it measured.
 
 #include <benchmark/benchmark.h>
 
@@ -67,19 +70,19 @@ void BM_ExportSheetToPdf(benchmark::State& AState) {
   TdxSpreadSheet book;
   FillBook(book, rows);
   double build = 0, render = 0;
-  int64_t peakHeap = 0;
+  int64_t reportHeap = 0;
   size_t pages = 0, bytes = 0;
   for (auto _ : AState) {
-    LiveHeapPeakSampler sampler;
+    const int64_t heapBefore = gLiveBytes.load();
     const auto t0 = std::chrono::steady_clock::now();
     TdxSpreadSheetDocumentBasedReportLink link(&book);
     std::vector<TdxPrinterPage> sheets;
     std::unique_ptr<TdxPrintingReport> report = link.CreateReport(sheets);
     const auto t1 = std::chrono::steady_clock::now();
+    reportHeap = gLiveBytes.load() - heapBefore;
     const std::vector<uint8_t> pdf = ReportToPdf(*report, sheets, TAbstractdxGridReportLink::ReportDpi);
     const auto t2 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(pdf.data());
-    peakHeap = std::max(peakHeap, sampler.Stop());
     build += Ms(t0, t1);
     render += Ms(t1, t2);
     pages = sheets.size();
@@ -87,15 +90,16 @@ void BM_ExportSheetToPdf(benchmark::State& AState) {
   }
   const double runs = static_cast<double>(AState.iterations());
   const double perPage = pages == 0 ? 0 : 1.0 / static_cast<double>(pages);
+  const double mb = 1024.0 * 1024.0;
   AState.counters["pages"] = static_cast<double>(pages);
   AState.counters["build_ms_per_page"] = build / runs * perPage;
   AState.counters["render_ms_per_page"] = render / runs * perPage;
-  AState.counters["peak_heap_mb"] = static_cast<double>(peakHeap) / (1024.0 * 1024.0);
+  AState.counters["report_heap_mb"] = static_cast<double>(reportHeap) / mb;
   std::printf(
-      "rows=%d pages=%zu pdf_kb=%zu build_ms_per_page=%.3f render_ms_per_page=%.3f peak_heap_mb=%.1f "
+      "rows=%d pages=%zu build_ms_per_page=%.3f render_ms_per_page=%.3f report_heap_mb=%.1f pdf_mb=%.1f "
       "peak_rss_mb=%.1f\n",
-      rows, pages, bytes / 1024, build / runs * perPage, render / runs * perPage,
-      static_cast<double>(peakHeap) / (1024.0 * 1024.0), PeakRssMB());
+      rows, pages, build / runs * perPage, render / runs * perPage, static_cast<double>(reportHeap) / mb,
+      static_cast<double>(bytes) / mb, PeakRssMB());
 }
 
 }  // namespace

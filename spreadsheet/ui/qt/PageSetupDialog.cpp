@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/core/UserAccount.h"
 #include "platform/printing/PaperList.h"
@@ -78,6 +80,59 @@ QString EntryPreview(const String& AEntry, const String& ASheetName) {
 }  // namespace
 
 TdxSpreadSheetPageSetupDialogForm* dxSpreadSheetPageSetupDialog() { return PageSetupInstance(); }
+
+TdxSpreadSheetPageSetupPagePreview::TdxSpreadSheetPageSetupPagePreview(QWidget* AParent) : QWidget(AParent) {
+  setMinimumSize(120, 120);
+  // A picture of the values, not a control: it takes no input.
+  setEnabled(false);
+}
+
+void TdxSpreadSheetPageSetupPagePreview::SetPage(QSizeF APaperMm, bool ALandscape,
+                                                 const std::array<double, 6>& AMarginsInches,
+                                                 bool ACenterHorizontally, bool ACenterVertically) {
+  if (APaperMm.width() > 0 && APaperMm.height() > 0) FPaperMm = APaperMm;
+  FLandscape = ALandscape;
+  FMargins = AMarginsInches;
+  FCenterHorizontally = ACenterHorizontally;
+  FCenterVertically = ACenterVertically;
+  update();
+}
+
+QRectF TdxSpreadSheetPageSetupPagePreview::PaperRect() const {
+  const QSizeF paper = FLandscape ? FPaperMm.transposed() : FPaperMm;
+  const QRectF room = QRectF(rect()).adjusted(8, 8, -8, -8);
+  if (room.width() <= 0 || room.height() <= 0) return {};
+  const double scale = std::min(room.width() / paper.width(), room.height() / paper.height());
+  const QSizeF size = paper * scale;
+  return {room.center().x() - size.width() / 2, room.center().y() - size.height() / 2, size.width(),
+          size.height()};
+}
+
+void TdxSpreadSheetPageSetupPagePreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  const QRectF paper = PaperRect();
+  if (paper.isEmpty()) return;
+  painter.fillRect(paper.translated(3, 3), QColor(128, 128, 128));
+  painter.fillRect(paper, Qt::white);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(paper);
+  const QSizeF paperMm = FLandscape ? FPaperMm.transposed() : FPaperMm;
+  const double pixelsPerInch = paper.width() / paperMm.width() * 25.4;
+  auto at = [&](TPrintMargin AMargin) { return std::max(0.0, FMargins[AMargin]) * pixelsPerInch; };
+  const QRectF printed = paper.adjusted(at(TPrintMargin::mLeft), at(TPrintMargin::mTop),
+                                        -at(TPrintMargin::mRight), -at(TPrintMargin::mBottom));
+  if (printed.isEmpty()) return;
+  painter.setPen(QPen(QColor(96, 96, 96), 1, Qt::DotLine));
+  painter.drawRect(printed);
+  if (FCenterHorizontally || FCenterVertically) {
+    const QPointF middle(FCenterHorizontally ? printed.center().x() : printed.left() + 6,
+                         FCenterVertically ? printed.center().y() : printed.top() + 6);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(middle - QPointF(4, 0), middle + QPointF(4, 0));
+    painter.drawLine(middle - QPointF(0, 4), middle + QPointF(0, 4));
+  }
+}
 
 TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSheetTableView& ASheet,
                                                                      QWidget* AOwner)
@@ -191,6 +246,7 @@ void TdxSpreadSheetPageSetupDialogForm::CreatePageTab() {
   FCaptioned.emplace_back(FPortrait, &sdxPageSetupDialogPageOrientationPortrait);
   FCaptioned.emplace_back(FLandscape, &sdxPageSetupDialogPageOrientationLandscape);
   layout->addWidget(orientation);
+  connect(FLandscape, &QRadioButton::toggled, this, [this] { UpdatePagePreview(); });
 
   auto* scaling = new QGroupBox(page);
   FCaptioned.emplace_back(scaling, &sdxPageSetupDialogScaling);
@@ -244,6 +300,7 @@ void TdxSpreadSheetPageSetupDialogForm::CreatePageTab() {
   firstLabel->setBuddy(FFirstPageNumber);
   FCaptioned.emplace_back(paperLabel, &sdxPageSetupDialogPaperSize);
   FCaptioned.emplace_back(firstLabel, &sdxPageSetupDialogPageFirstPageNumber);
+  connect(FPaperSize, &QComboBox::currentIndexChanged, this, [this] { UpdatePagePreview(); });
   form->addRow(paperLabel, FPaperSize);
   form->addRow(firstLabel, FFirstPageNumber);
   layout->addLayout(form);
@@ -278,6 +335,8 @@ void TdxSpreadSheetPageSetupDialogForm::CreateMarginsTab() {
     ++index;
   }
   layout->addLayout(grid);
+  FPagePreview = new TdxSpreadSheetPageSetupPagePreview(page);
+  layout->addWidget(FPagePreview, 1);
   auto* center = new QGroupBox(page);
   FCaptioned.emplace_back(center, &sdxPageSetupDialogCenterOnPage);
   auto* centerLayout = new QHBoxLayout(center);
@@ -288,7 +347,23 @@ void TdxSpreadSheetPageSetupDialogForm::CreateMarginsTab() {
   centerLayout->addWidget(FCenterHorizontally);
   centerLayout->addWidget(FCenterVertically);
   layout->addWidget(center);
-  layout->addStretch(1);
+  for (QDoubleSpinBox* box : FMargins)
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { UpdatePagePreview(); });
+  for (QCheckBox* box : {FCenterHorizontally, FCenterVertically})
+    connect(box, &QCheckBox::toggled, this, [this] { UpdatePagePreview(); });
+}
+
+void TdxSpreadSheetPageSetupDialogForm::UpdatePagePreview() {
+  // The preview follows the values as they change; while loading it waits for all of them.
+  if (FLoading || FPagePreview == nullptr) return;
+  const TdxPaper* paper = dxFindPaperByDMPaper(
+      FPaperSize->currentIndex() < 0 ? dxDefaultPaperID : FPaperSize->currentData().toInt());
+  if (paper == nullptr) paper = dxFindPaperByDMPaper(dxDefaultPaperID);
+  std::array<double, 6> inches{};
+  for (size_t m = 0; m < FMargins.size(); ++m)
+    inches[m] = FState->InchUnits() ? FMargins[m]->value() : FMargins[m]->value() / 25.4;
+  FPagePreview->SetPage(QSizeF(paper->Width / 1000.0, paper->Height / 1000.0), FLandscape->isChecked(),
+                        inches, FCenterHorizontally->isChecked(), FCenterVertically->isChecked());
 }
 
 void TdxSpreadSheetPageSetupDialogForm::CreateHeaderFooterTab() {
@@ -505,6 +580,7 @@ void TdxSpreadSheetPageSetupDialogForm::Load() {
   (state.DownThenOver ? FDownThenOver : FOverThenDown)->setChecked(true);
   FLoading = false;
   UpdatePreviews();
+  UpdatePagePreview();
 }
 
 bool TdxSpreadSheetPageSetupDialogForm::Apply() {

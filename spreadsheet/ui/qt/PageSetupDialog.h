@@ -21,6 +21,28 @@ class QTabWidget;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
 
+// The page the dialog's values make, drawn small: the paper in its orientation, the margins as
+// dotted lines and, when centred, a mark in the middle of the printed area.
+class TdxSpreadSheetPageSetupPagePreview : public QWidget {
+ public:
+  explicit TdxSpreadSheetPageSetupPagePreview(QWidget* AParent);
+  // APaperMm: portrait width and height; AMarginsInches by TdxSpreadSheetTableViewOptionsPrintPage::TMargin.
+  void SetPage(QSizeF APaperMm, bool ALandscape, const std::array<double, 6>& AMarginsInches,
+               bool ACenterHorizontally, bool ACenterVertically);
+  // Where the paper is drawn, in the widget's pixels.
+  QRectF PaperRect() const;
+  QSize sizeHint() const override { return {160, 160}; }
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+
+ private:
+  QSizeF FPaperMm{210, 297};
+  bool FLandscape = false;
+  std::array<double, 6> FMargins{};
+  bool FCenterHorizontally = false, FCenterVertically = false;
+};
+
 // The modeless Page Setup dialog of one sheet: page, margins, header and footer, and the sheet's
 // print area, titles and switches. OK, Print and Print Preview write every value back as one undo
 // step (an invalid print area writes nothing and keeps the dialog open). While it is open, cells
@@ -78,6 +100,7 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QPushButton& btnCancel() const { return *FCancel; }
   QPushButton& btnPrint() const { return *FPrint; }
   QPushButton& btnPrintPreview() const { return *FPrintPreview; }
+  TdxSpreadSheetPageSetupPagePreview& PagePreview() const { return *FPagePreview; }
 
  private:
   void CreatePageTab();
@@ -122,6 +145,8 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QComboBox *FComments, *FErrors;
   QRadioButton *FDownThenOver, *FOverThenDown;
   QPushButton *FOK, *FCancel, *FPrint, *FPrintPreview;
+  TdxSpreadSheetPageSetupPagePreview* FPagePreview = nullptr;
+  void UpdatePagePreview();
   // Labels and group boxes that take captions.
   std::vector<std::pair<QWidget*, const platform::ResourceString*>> FCaptioned;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -122,6 +123,25 @@ TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimet
     dxSpreadSheetPageSetupDialogRelease(Book);
     FlushDeletes();
   }
+}
+
+// The page preview follows orientation, paper and margins: landscape A4 is drawn wider than tall,
+// and the drawn paper is white inside its frame.
+TEST_F(TPageSetupDialogTest, ThePagePreviewFollowsOrientationAndPaper) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(1);
+  TdxSpreadSheetPageSetupPagePreview& preview = form.PagePreview();
+  preview.resize(200, 200);
+  form.cbPaperSize().setCurrentIndex(form.cbPaperSize().findData(QVariant(9)));
+  form.rbPortrait().setChecked(true);
+  const QRectF portrait = preview.PaperRect();
+  EXPECT_NEAR(portrait.height() / portrait.width(), 297.0 / 210.0, 0.01);
+  form.rbLandscape().setChecked(true);
+  const QRectF landscape = preview.PaperRect();
+  EXPECT_NEAR(landscape.width() / landscape.height(), 297.0 / 210.0, 0.01);
+  const QImage shot = preview.grab().toImage();
+  const QPoint inside = landscape.center().toPoint() + QPoint(static_cast<int>(landscape.width() / 3), 0);
+  EXPECT_EQ(shot.pixelColor(inside * shot.devicePixelRatio()), QColor(Qt::white));
+  EXPECT_NE(shot.pixelColor(QPoint(2, 2)), QColor(Qt::white));
 }
 
 TEST_F(TPageSetupDialogTest, AnInvalidPrintAreaKeepsTheDialogOpenAndAppliesNothing) {

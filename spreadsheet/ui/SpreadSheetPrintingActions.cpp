@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/printing/PaperList.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -32,6 +34,36 @@ const std::array<TMarginPreset, 3>& MarginPresets() {
 constexpr std::array<TPrintPage::TMargin, 6> kPresetMargins{TPrintPage::mTop,    TPrintPage::mBottom,
                                                             TPrintPage::mLeft,   TPrintPage::mRight,
                                                             TPrintPage::mHeader, TPrintPage::mFooter};
+
+// A preset's three lines "Top:\t0.75 in    Bottom:\t0.75 in", then left and right, then header
+// and footer, the values with two decimals in the user's number format.
+String MarginPresetDescription(const TMarginPreset& APreset) {
+  const platform::ResourceString* parts[6] = {&sdxSpreadSheetActionPageMarginsGalleryTopPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryBottomPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryLeftPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryRightPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryHeaderPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryFooterPartCaption};
+  const String unit = platform::GetResourceString(sdxPageSetupDialogUnitsInches);
+  const Char separator = platform::FormatSettings::Default().DecimalSeparator;
+  auto number = [separator](double AValue) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f", AValue);
+    String result = platform::FromUtf8(text);
+    for (Char& c : result)
+      if (c == u'.') c = separator;
+    return result;
+  };
+  String result;
+  for (size_t line = 0; line < 3; ++line) {
+    if (line > 0) result += u"\r\n";
+    const size_t first = line * 2, second = line * 2 + 1;
+    result += platform::GetResourceString(*parts[first]) + u":\t" + number(APreset.Values[first]) + u" " +
+              unit + u"    " + platform::GetResourceString(*parts[second]) + u":\t" +
+              number(APreset.Values[second]) + u" " + unit;
+  }
+  return result;
+}
 
 // The papers the gallery offers, by their place in the paper list.
 constexpr std::array<size_t, 10> kGalleryPaperPositions{0, 2, 4, 5, 6, 7, 8, 10, 11, 12};
@@ -267,8 +299,8 @@ void TdxSpreadSheetPageMarginsGallery::PopulateGallery(IdxActionGalleryInfo& AIn
                                u"Pages\\PageMarginsNarrow.png"};
   for (int32_t i = 0; i < 3; ++i)
     AInfo.AddItem({platform::Variant(i),
-                   platform::GetResourceString(*MarginPresets()[static_cast<size_t>(i)].Name), String(),
-                   glyphs[i]});
+                   platform::GetResourceString(*MarginPresets()[static_cast<size_t>(i)].Name),
+                   MarginPresetDescription(MarginPresets()[static_cast<size_t>(i)]), glyphs[i]});
 }
 
 void TdxSpreadSheetPageMarginsGallery::GetGalleryValue(platform::Variant& AValue) {

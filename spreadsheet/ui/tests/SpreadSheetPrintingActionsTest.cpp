@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -120,6 +121,11 @@ TEST_F(TPrintingActionsTest, GalleriesFollowAndSetThePageOptions) {
   margins.PopulateGallery(items);
   platform::Localizer::Instance().SetLocale(0);
   EXPECT_EQ(items.Items[0].Caption, u"Нормальные");
+  const String separator(1, platform::FormatSettings::Default().DecimalSeparator);
+  EXPECT_EQ(items.Items[2].Description, u"верзнее:\t0" + separator + u"75 дюйм.    Bottom:\t0" + separator +
+                                            u"75 дюйм.\r\nлевое:\t0" + separator + u"25 дюйм.    правое:\t0" +
+                                            separator + u"25 дюйм.\r\nверхнего колонтитула:\t0" + separator +
+                                            u"30 дюйм.    нижнего колонтитула:\t0" + separator + u"30 дюйм.");
   page.SetMargin(M::mLeft, 0.71);
   margins.GetGalleryValue(value);
   EXPECT_TRUE(value.IsEmpty());

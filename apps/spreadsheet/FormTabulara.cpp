@@ -1,5 +1,6 @@
 #include "apps/spreadsheet/FormTabulara.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,13 +54,16 @@
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
 #include "spreadsheet/ui/qt/ProtectDialogs.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
@@ -170,6 +174,23 @@ class TTabularaAction : public TdxBasicAction {
   }
 };
 
+// Export to PDF: the active sheet as its print options page it. Off while the cell editor is
+// open, as every printing command is.
+class TTabularaExportToPdfAction : public TdxSpreadSheetAction {
+ public:
+  TTabularaExportToPdfAction() {
+    FDefaultCaptionResString = &sTabularaActionExportToPdf;
+    FDefaultHintResString = &sTabularaActionExportToPdfHint;
+    FDefaultImageNameInIconLibrary = u"Export\\ExportToPDF.png";
+    FIsSelectionNeeded = false;
+  }
+
+ protected:
+  bool IsSelectionSuitable() override {
+    return TdxSpreadSheetAction::IsSelectionSuitable() && ActiveTable() != nullptr && !IsEditing();
+  }
+};
+
 }  // namespace
 
 TFormTabulara::TFormTabulara()
@@ -210,7 +231,9 @@ TFormTabulara::TFormTabulara()
     if (!ASave) return QFileDialog::getOpenFileName(this, QString(), AInitialFolder, AFilter);
     QFileDialog dialog(this, QString(), AInitialFolder, AFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("xls"));
+    // A name typed without a suffix gets the one of what is saved: the PDF export's or a workbook's.
+    dialog.setDefaultSuffix(AFilter.contains(QLatin1String("*.pdf")) ? QStringLiteral("pdf")
+                                                                     : QStringLiteral("xls"));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first()
                : QString();
@@ -300,6 +323,7 @@ TFormTabulara::~TFormTabulara() {
     SaveConfig();
   }
   dxSpreadSheetFindAndReplaceDialogRelease(*FSpreadSheet);
+  dxSpreadSheetPageSetupDialogRelease(*FSpreadSheet);
   if (dxSpreadSheetDialogOwner() == this) dxSpreadSheetDialogOwner() = nullptr;
   // The widgets show the workbook and run the actions: they go first.
   delete centralWidget();
@@ -329,6 +353,8 @@ void TFormTabulara::CreateActions() {
     FSpreadSheet->OptionsView().SetGridLines(AAction.Checked());
   };
   list.Add<TTabularaAction>(sTabularaActionExit, nullptr).OnExecute = [this](TdxBasicAction&) { close(); };
+  FExportToPdfAction = &list.Add<TTabularaExportToPdfAction>();
+  FExportToPdfAction->OnExecute = [this](TdxBasicAction&) { ExportToPdf(); };
 
   // The shortcuts of the file commands reach the window even while the sheet's editor has the
   // focus; the sheet's own keys run the clipboard, history and find commands.
@@ -413,6 +439,49 @@ void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAc
   AAction.OnChange.Subscribe([button](TdxBasicAction& AChanged) { button->setEnabled(AChanged.Enabled()); });
 }
 
+void TFormTabulara::AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalleryAction& AAction,
+                               TdxBasicAction* AMore) {
+  // A drop-down of the gallery's items; opening it checks the item that matches the active sheet.
+  QToolButton& button = AGroup.AddDropDown(dxActionCaption(AAction.Caption()), true);
+  button.setIcon(dxActionIcon(AAction.ImageName()));
+  QMenu& menu = *button.menu();
+  struct TItems : IdxActionGalleryInfo {
+    void AddItem(const TdxActionGalleryItem& AItem) override { Items.push_back(AItem); }
+    std::vector<TdxActionGalleryItem> Items;
+  } items;
+  AAction.PopulateGallery(items);
+  auto* choices = new QActionGroup(&menu);
+  for (const TdxActionGalleryItem& item : items.Items) {
+    QAction* entry = menu.addAction(dxToQString(item.Caption));
+    entry->setCheckable(true);
+    entry->setToolTip(dxToQString(item.Description));
+    choices->addAction(entry);
+    const platform::Variant value = item.Value;
+    connect(entry, &QAction::triggered, this, [this, &AAction, value] {
+      try {
+        AAction.ApplyGalleryValue(value);
+      } catch (const std::exception& AError) {
+        Message(ErrorText(AError), QMessageBox::Critical);
+      }
+      FSpreadSheetWidget->update();
+      UpdateActions();
+    });
+  }
+  connect(&menu, &QMenu::aboutToShow, this, [&AAction, &menu, values = items.Items] {
+    platform::Variant current;
+    AAction.GetGalleryValue(current);
+    const QList<QAction*> entries = menu.actions();
+    for (qsizetype i = 0; i < entries.size() && static_cast<size_t>(i) < values.size(); ++i)
+      entries[i]->setChecked(!current.IsEmpty() && current.IsNumeric() &&
+                             values[static_cast<size_t>(i)].Value.ToInt64() == current.ToInt64());
+  });
+  if (AMore != nullptr) {
+    menu.addSeparator();
+    AGroup.AddMenuItem(menu, *AMore);
+  }
+  AAction.OnChange.Subscribe([&button](TdxBasicAction& AChanged) { button.setEnabled(AChanged.Enabled()); });
+}
+
 void TFormTabulara::CreateRibbon() {
   TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
@@ -425,7 +494,11 @@ void TFormTabulara::CreateRibbon() {
   common.AddLargeButton(*FOpenAction);
   common.AddLargeButton(*FSaveAction);
   common.AddLargeButton(*FSaveAsAction);
-  file.AddGroup(Text(sTabularaGroupPrint));
+  TdxRibbonGroup& print = file.AddGroup(Text(sTabularaGroupPrint));
+  print.AddLargeButton(Make<TdxSpreadSheetShowPrintForm>(list));
+  print.AddLargeButton(Make<TdxSpreadSheetShowPrintPreviewForm>(list));
+  print.AddLargeButton(Make<TdxSpreadSheetShowPageSetupForm>(list));
+  print.AddLargeButton(*FExportToPdfAction);
 
   TdxRibbonTab& home = ribbon.AddTab(Text(sTabularaTabHome));
   TdxRibbonGroup& undo = home.AddGroup(Text(sTabularaGroupUndo));
@@ -537,7 +610,27 @@ void TFormTabulara::CreateRibbon() {
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
   insertTab.AddGroup(Text(sTabularaGroupIllustrations));
   insertTab.AddGroup(Text(sTabularaGroupLinks));
-  ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
+  TdxRibbonGroup& pageSetup =
+      ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
+  AddGallery(pageSetup,
+             static_cast<TdxSpreadSheetCustomGalleryAction&>(Make<TdxSpreadSheetPageMarginsGallery>(list)),
+             &Make<TdxSpreadSheetMorePageMargins>(list));
+  AddGallery(
+      pageSetup,
+      static_cast<TdxSpreadSheetCustomGalleryAction&>(Make<TdxSpreadSheetPageOrientationGallery>(list)),
+      nullptr);
+  AddGallery(pageSetup,
+             static_cast<TdxSpreadSheetCustomGalleryAction&>(Make<TdxSpreadSheetPaperSizeGallery>(list)),
+             &Make<TdxSpreadSheetMorePaperSizes>(list));
+  QMenu& printArea = *pageSetup.AddDropDown(Text(sTabularaMenuPrintArea), true).menu();
+  pageSetup.AddMenuItem(printArea, Make<TdxSpreadSheetSetPrintArea>(list));
+  pageSetup.AddMenuItem(printArea, Make<TdxSpreadSheetClearPrintArea>(list));
+  QMenu& breaks = *pageSetup.AddDropDown(Text(sTabularaMenuBreaks), true).menu();
+  pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetInsertPageBreak>(list));
+  pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetRemovePageBreak>(list));
+  breaks.addSeparator();
+  pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetResetAllPageBreaks>(list));
+  pageSetup.AddLargeButton(Make<TdxSpreadSheetPrintTitles>(list));
   ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary));
 
   TdxRibbonTab& data = ribbon.AddTab(Text(sTabularaTabData));
@@ -600,10 +693,10 @@ void TFormTabulara::CreateBackstageView() {
   QWidget& open = backstage.AddTab(Text(sTabularaBackstageOpen));
   QWidget& saveAs = backstage.AddTab(Text(sTabularaBackstageSaveAs));
   QWidget& about = backstage.AddTab(Text(sTabularaBackstageAbout));
-  // Printing arrives with its own commands; until then its buttons are there but off.
-  for (const platform::ResourceString* caption :
-       {&sTabularaBackstagePrint, &sTabularaBackstagePrintPreview, &sTabularaBackstagePageSetup})
-    backstage.AddPlainButton(Text(*caption), false, nullptr);
+  backstage.AddButton(Find<TdxSpreadSheetShowPrintForm>(*FActionList));
+  backstage.AddButton(Find<TdxSpreadSheetShowPrintPreviewForm>(*FActionList));
+  backstage.AddButton(Find<TdxSpreadSheetShowPageSetupForm>(*FActionList));
+  backstage.AddButton(*FExportToPdfAction);
   backstage.AddGroupBreak();
   backstage.AddPlainButton(QString(), false, nullptr);
   backstage.AddPlainButton(Text(sTabularaBackstageClose), true, [this] {
@@ -961,6 +1054,15 @@ bool TFormTabulara::SaveDocumentAs() {
   const String path = dxFromQString(fileName);
   if (!SaveTo(path)) return false;
   SetCurrentFilePath(path);
+  return true;
+}
+
+bool TFormTabulara::ExportToPdf() {
+  if (!OnChooseFile) return false;
+  QString fileName = OnChooseFile(true, Text(sTabularaPdfFilter), QString());
+  if (fileName.isEmpty()) return false;
+  if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
+  dxSpreadSheetExportToPdf(*FSpreadSheet, dxFromQString(fileName));
   return true;
 }
 

@@ -24,6 +24,7 @@ class TdxRibbonRecentDocumentsController;
 class TdxRibbonStatusBar;
 class TdxSpreadSheet;
 class TdxSpreadSheetActionTarget;
+class TdxSpreadSheetCustomGalleryAction;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetValueAction;
 class TdxSpreadSheetWidget;
@@ -70,6 +71,10 @@ class TFormTabulara : public QMainWindow {
   // Saves to the current path (Save As without one); true when the workbook was written.
   bool SaveDocument();
   bool SaveDocumentAs();
+  // Asks for a file (".pdf" is added to a name without a suffix) and exports the active sheet to
+  // it as its print options page it; true when the file was written. A failure raises the error,
+  // and leaves an existing file as it was.
+  bool ExportToPdf();
   // Asks whether to save a modified workbook; AContinue becomes false on Cancel or a failed save.
   void QuerySaveChanges(bool& AContinue);
   // Opens a recent document, after asking to save a modified workbook.
@@ -136,6 +141,8 @@ class TFormTabulara : public QMainWindow {
                     const std::function<QString(const platform::Variant&)>& AToText);
   void AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAction& AAction,
                       const platform::ResourceString& AAutomaticText);
+  // A gallery of the page layout tab as a drop-down of its items, with its "more" command.
+  void AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalleryAction& AAction, TdxBasicAction* AMore);
   void CreateBackstageView();
   void CreateStatusBar();
   void InstallSheetCommands();
@@ -178,6 +185,7 @@ class TFormTabulara : public QMainWindow {
   TdxBasicAction* FSaveAction = nullptr;  // in the action list
   TdxBasicAction* FSaveAsAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;
+  TdxBasicAction* FExportToPdfAction = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   bool FActionUpdatePending = false;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/printing/PaperList.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -33,6 +35,36 @@ constexpr std::array<TPrintPage::TMargin, 6> kPresetMargins{TPrintPage::mTop,   
                                                             TPrintPage::mLeft,   TPrintPage::mRight,
                                                             TPrintPage::mHeader, TPrintPage::mFooter};
 
+// A preset's three lines "Top:\t0.75 in    Bottom:\t0.75 in", then left and right, then header
+// and footer, the values with two decimals in the user's number format.
+String MarginPresetDescription(const TMarginPreset& APreset) {
+  const platform::ResourceString* parts[6] = {&sdxSpreadSheetActionPageMarginsGalleryTopPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryBottomPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryLeftPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryRightPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryHeaderPartCaption,
+                                              &sdxSpreadSheetActionPageMarginsGalleryFooterPartCaption};
+  const String unit = platform::GetResourceString(sdxPageSetupDialogUnitsInches);
+  const Char separator = platform::FormatSettings::Default().DecimalSeparator;
+  auto number = [separator](double AValue) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f", AValue);
+    String result = platform::FromUtf8(text);
+    for (Char& c : result)
+      if (c == u'.') c = separator;
+    return result;
+  };
+  String result;
+  for (size_t line = 0; line < 3; ++line) {
+    if (line > 0) result += u"\r\n";
+    const size_t first = line * 2, second = line * 2 + 1;
+    result += platform::GetResourceString(*parts[first]) + u":\t" + number(APreset.Values[first]) + u" " +
+              unit + u"    " + platform::GetResourceString(*parts[second]) + u":\t" +
+              number(APreset.Values[second]) + u" " + unit;
+  }
+  return result;
+}
+
 // The papers the gallery offers, by their place in the paper list.
 constexpr std::array<size_t, 10> kGalleryPaperPositions{0, 2, 4, 5, 6, 7, 8, 10, 11, 12};
 
@@ -53,9 +85,76 @@ void TdxSpreadSheetHistoryChangePrintingOptionsCommand::Exchange() {
   FSaved.Assign(current);
 }
 
+bool dxSpreadSheetChangePrintOptions(TdxCustomSpreadSheet& ASpreadSheet, TdxSpreadSheetTableView& ASheet,
+                                     const std::function<bool()>& AChange) {
+  TdxSpreadSheetHistory& history = ASpreadSheet.History();
+  history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangePrintingOptionsAction>);
+  bool changed = false;
+  try {
+    if (history.CanAddCommand())
+      history.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangePrintingOptionsCommand>(ASheet));
+    changed = AChange();
+  } catch (...) {
+    history.EndAction(true);
+    throw;
+  }
+  history.EndAction(!changed);
+  return changed;
+}
+
 TdxSpreadSheetPrintingHooks& dxSpreadSheetPrintingHooks() {
   static TdxSpreadSheetPrintingHooks hooks;
   return hooks;
+}
+
+// Every printing action's constructor names its texts and its glyph the same way (the "more"
+// items and the galleries have no hint of their own: they show their caption).
+#define DX_PRINTING_ACTION_TEXTS(AKey, AHint, AGlyph)              \
+  FDefaultCaptionResString = &sdxSpreadSheetAction##AKey##Caption; \
+  FDefaultHintResString = AHint;                                   \
+  FDefaultImageNameInIconLibrary = AGlyph;                         \
+  dxSpreadSheetRegisterUiTexts()
+
+// The show actions
+
+TdxSpreadSheetCustomShowPrintingFormAction::TdxSpreadSheetCustomShowPrintingFormAction() {
+  FIsSelectionNeeded = false;
+}
+
+bool TdxSpreadSheetCustomShowPrintingFormAction::IsSelectionSuitable() {
+  return TdxSpreadSheetAction::IsSelectionSuitable() && HookInstalled() && !IsEditing() &&
+         SpreadSheetTarget() != nullptr && SpreadSheetTarget()->CanFocus();
+}
+
+TdxSpreadSheetShowPrintForm::TdxSpreadSheetShowPrintForm() {
+  DX_PRINTING_ACTION_TEXTS(Print, &sdxSpreadSheetActionPrintHint, u"Print\\PrintDialog.png");
+}
+bool TdxSpreadSheetShowPrintForm::HookInstalled() const { return bool(dxSpreadSheetPrintingHooks().Print); }
+void TdxSpreadSheetShowPrintForm::DoExecute() {
+  const auto hook = dxSpreadSheetPrintingHooks().Print;
+  if (hook && SpreadSheet() != nullptr) hook(*SpreadSheet());
+}
+
+TdxSpreadSheetShowPrintPreviewForm::TdxSpreadSheetShowPrintPreviewForm() {
+  DX_PRINTING_ACTION_TEXTS(PrintPreview, &sdxSpreadSheetActionPrintPreviewHint, u"Print\\Preview.png");
+}
+bool TdxSpreadSheetShowPrintPreviewForm::HookInstalled() const {
+  return bool(dxSpreadSheetPrintingHooks().PrintPreview);
+}
+void TdxSpreadSheetShowPrintPreviewForm::DoExecute() {
+  const auto hook = dxSpreadSheetPrintingHooks().PrintPreview;
+  if (hook && SpreadSheet() != nullptr) hook(*SpreadSheet());
+}
+
+TdxSpreadSheetShowPageSetupForm::TdxSpreadSheetShowPageSetupForm() {
+  DX_PRINTING_ACTION_TEXTS(PageSetup, &sdxSpreadSheetActionPageSetupHint, u"Setup\\PageSetup.png");
+}
+bool TdxSpreadSheetShowPageSetupForm::HookInstalled() const {
+  return bool(dxSpreadSheetPrintingHooks().ShowPageSetupDialog);
+}
+void TdxSpreadSheetShowPageSetupForm::DoExecute() {
+  const auto hook = dxSpreadSheetPrintingHooks().ShowPageSetupDialog;
+  if (hook && ActiveTable() != nullptr) hook(*ActiveTable(), -1);
 }
 
 // TdxSpreadSheetCustomPrintingAction
@@ -71,20 +170,24 @@ TdxSpreadSheetTableViewOptionsPrint& TdxSpreadSheetCustomPrintingAction::Options
 TRect TdxSpreadSheetCustomPrintingAction::SelectionArea() { return ActiveTable()->Selection().Area(); }
 
 void TdxSpreadSheetCustomPrintingAction::DoExecute() {
-  TdxSpreadSheetTableView* sheet = ActiveTable();
-  if (sheet == nullptr) return;
-  TdxSpreadSheetHistory& history = SpreadSheet()->History();
-  history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangePrintingOptionsAction>);
-  bool changed = false;
-  try {
-    if (history.CanAddCommand())
-      history.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangePrintingOptionsCommand>(*sheet));
-    changed = ChangePrintOptions();
-  } catch (...) {
-    history.EndAction(true);
-    throw;
-  }
-  history.EndAction(!changed);
+  if (ActiveTable() != nullptr)
+    dxSpreadSheetChangePrintOptions(*SpreadSheet(), *ActiveTable(), [this] { return ChangePrintOptions(); });
+}
+
+TdxSpreadSheetSetPrintArea::TdxSpreadSheetSetPrintArea() {
+  DX_PRINTING_ACTION_TEXTS(SetPrintArea, &sdxSpreadSheetActionSetPrintAreaHint, u"Print\\PrintArea.png");
+}
+TdxSpreadSheetClearPrintArea::TdxSpreadSheetClearPrintArea() {
+  DX_PRINTING_ACTION_TEXTS(ClearPrintArea, &sdxSpreadSheetActionClearPrintAreaHint, u"");
+}
+TdxSpreadSheetInsertPageBreak::TdxSpreadSheetInsertPageBreak() {
+  DX_PRINTING_ACTION_TEXTS(InsertPageBreak, &sdxSpreadSheetActionInsertPageBreakHint, u"");
+}
+TdxSpreadSheetRemovePageBreak::TdxSpreadSheetRemovePageBreak() {
+  DX_PRINTING_ACTION_TEXTS(RemovePageBreak, &sdxSpreadSheetActionRemovePageBreakHint, u"");
+}
+TdxSpreadSheetResetAllPageBreaks::TdxSpreadSheetResetAllPageBreaks() {
+  DX_PRINTING_ACTION_TEXTS(ResetAllPageBreaks, &sdxSpreadSheetActionResetAllPageBreaksHint, u"");
 }
 
 bool TdxSpreadSheetSetPrintArea::ChangePrintOptions() {
@@ -168,7 +271,27 @@ void TdxSpreadSheetCustomPageSetupAction::DoExecute() {
   if (show && ActiveTable() != nullptr) show(*ActiveTable(), PageSetupPage());
 }
 
+TdxSpreadSheetMorePaperSizes::TdxSpreadSheetMorePaperSizes() {
+  DX_PRINTING_ACTION_TEXTS(MorePaperSizes, nullptr, u"");
+}
+TdxSpreadSheetMorePageMargins::TdxSpreadSheetMorePageMargins() {
+  DX_PRINTING_ACTION_TEXTS(MorePageMargins, nullptr, u"");
+}
+TdxSpreadSheetPrintTitles::TdxSpreadSheetPrintTitles() {
+  DX_PRINTING_ACTION_TEXTS(PrintTitles, &sdxSpreadSheetActionPrintTitlesHint, u"Rich Edit\\Header.png");
+}
+
 // Galleries
+
+TdxSpreadSheetPageMarginsGallery::TdxSpreadSheetPageMarginsGallery() {
+  DX_PRINTING_ACTION_TEXTS(PageMarginsGallery, nullptr, u"Pages\\PageMargins.png");
+}
+TdxSpreadSheetPageOrientationGallery::TdxSpreadSheetPageOrientationGallery() {
+  DX_PRINTING_ACTION_TEXTS(PageOrientationGallery, nullptr, u"Pages\\PageOrientation.png");
+}
+TdxSpreadSheetPaperSizeGallery::TdxSpreadSheetPaperSizeGallery() {
+  DX_PRINTING_ACTION_TEXTS(PaperSizeGallery, nullptr, u"Pages\\PaperSize.png");
+}
 
 void TdxSpreadSheetPageMarginsGallery::PopulateGallery(IdxActionGalleryInfo& AInfo) {
   dxSpreadSheetRegisterUiTexts();
@@ -176,8 +299,8 @@ void TdxSpreadSheetPageMarginsGallery::PopulateGallery(IdxActionGalleryInfo& AIn
                                u"Pages\\PageMarginsNarrow.png"};
   for (int32_t i = 0; i < 3; ++i)
     AInfo.AddItem({platform::Variant(i),
-                   platform::GetResourceString(*MarginPresets()[static_cast<size_t>(i)].Name), String(),
-                   glyphs[i]});
+                   platform::GetResourceString(*MarginPresets()[static_cast<size_t>(i)].Name),
+                   MarginPresetDescription(MarginPresets()[static_cast<size_t>(i)]), glyphs[i]});
 }
 
 void TdxSpreadSheetPageMarginsGallery::GetGalleryValue(platform::Variant& AValue) {
@@ -199,9 +322,17 @@ void TdxSpreadSheetPageMarginsGallery::ApplyGalleryValue(const platform::Variant
   if (ActiveTable() == nullptr || !AValue.IsNumeric()) return;
   const int64_t value = AValue.ToInt64();
   if (value < 0 || value > 2) return;
-  auto& page = ActiveTable()->OptionsPrint().Page();
-  for (size_t m = 0; m < kPresetMargins.size(); ++m)
-    page.SetMargin(kPresetMargins[m], MarginPresets()[static_cast<size_t>(value)].Values[m]);
+  TdxSpreadSheetTableView& sheet = *ActiveTable();
+  dxSpreadSheetChangePrintOptions(*SpreadSheet(), sheet, [&sheet, value] {
+    auto& page = sheet.OptionsPrint().Page();
+    bool changed = false;
+    for (size_t m = 0; m < kPresetMargins.size(); ++m) {
+      const double margin = MarginPresets()[static_cast<size_t>(value)].Values[m];
+      changed = changed || !page.MarginsAssigned() || page.Margin(kPresetMargins[m]) != margin;
+      page.SetMargin(kPresetMargins[m], margin);
+    }
+    return changed;
+  });
 }
 
 void TdxSpreadSheetPageOrientationGallery::PopulateGallery(IdxActionGalleryInfo& AInfo) {
@@ -228,8 +359,13 @@ void TdxSpreadSheetPageOrientationGallery::ApplyGalleryValue(const platform::Var
   if (ActiveTable() == nullptr || !AValue.IsNumeric()) return;
   const int64_t value = AValue.ToInt64();
   if (value < 0 || value > 2) return;
-  ActiveTable()->OptionsPrint().Page().SetOrientation(
-      static_cast<TdxSpreadSheetTableViewOptionsPrintPageOrientation>(value));
+  TdxSpreadSheetTableView& sheet = *ActiveTable();
+  dxSpreadSheetChangePrintOptions(*SpreadSheet(), sheet, [&sheet, value] {
+    const auto orientation = static_cast<TdxSpreadSheetTableViewOptionsPrintPageOrientation>(value);
+    if (sheet.OptionsPrint().Page().Orientation() == orientation) return false;
+    sheet.OptionsPrint().Page().SetOrientation(orientation);
+    return true;
+  });
 }
 
 void TdxSpreadSheetPaperSizeGallery::PopulateGallery(IdxActionGalleryInfo& AInfo) {
@@ -249,5 +385,11 @@ void TdxSpreadSheetPaperSizeGallery::ApplyGalleryValue(const platform::Variant& 
   if (ActiveTable() == nullptr || !AValue.IsNumeric()) return;
   const int64_t value = AValue.ToInt64();
   if (dxFindPaperByDMPaper(static_cast<int32_t>(value)) == nullptr) return;
-  ActiveTable()->OptionsPrint().Page().SetPaperSizeID(static_cast<int32_t>(value));
+  TdxSpreadSheetTableView& sheet = *ActiveTable();
+  dxSpreadSheetChangePrintOptions(*SpreadSheet(), sheet, [&sheet, value] {
+    auto& page = sheet.OptionsPrint().Page();
+    if (page.PaperAssigned() && page.PaperSizeID() == static_cast<int32_t>(value)) return false;
+    page.SetPaperSizeID(static_cast<int32_t>(value));
+    return true;
+  });
 }

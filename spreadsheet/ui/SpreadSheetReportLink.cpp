@@ -18,6 +18,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 
@@ -978,4 +979,101 @@ void TdxSpreadSheetDocumentBasedReportLink::GetPageSetup(TdxGridReportPageSetup&
                                ? static_cast<int32_t>(std::min<uint32_t>(page.FirstPageNumber(), 1000000))
                                : 1;
   ASetup.Values = PlaceholderValues;
+}
+
+// TdxSpreadSheetCustomReportLink
+
+TdxSpreadSheetCustomReportLink::TdxSpreadSheetCustomReportLink(TdxCustomSpreadSheet* ASpreadSheet)
+    : TdxSpreadSheetAbstractReportLink(ASpreadSheet) {
+  // A4 with half-inch margins and quarter-inch header and footer distances, in thousandths of a
+  // millimetre.
+  PrinterPage.BeginUpdate();
+  PrinterPage.SetPageSize({210000, 297000});
+  PrinterPage.SetMargins({12700, 12700, 12700, 12700});
+  PrinterPage.SetHeaderDistance(6350);
+  PrinterPage.SetFooterDistance(6350);
+  PrinterPage.EndUpdate();
+}
+
+void TdxSpreadSheetCustomReportLink::SetOptionsView(uint8_t AValue) {
+  AValue &= 7;
+  if (AValue == FOptionsView) return;
+  FOptionsView = AValue;
+  FModified = true;
+}
+
+void TdxSpreadSheetCustomReportLink::SetPrintArea(const TRect& AValue) {
+  TRect area = AValue;
+  if (!(area == kEmptyPrintArea)) {
+    // Within the sheet, and never inside out.
+    area.Left = std::clamp(area.Left, 0, 16383);
+    area.Top = std::clamp(area.Top, 0, 1048575);
+    area.Right = std::clamp(area.Right, area.Left, 16383);
+    area.Bottom = std::clamp(area.Bottom, area.Top, 1048575);
+  }
+  if (area == FPrintArea) return;
+  FPrintArea = area;
+  FModified = true;
+}
+
+void TdxSpreadSheetCustomReportLink::SetOnlySelected(bool AValue) {
+  if (AValue == FOnlySelected) return;
+  FOnlySelected = AValue;
+  FModified = true;
+}
+
+bool TdxSpreadSheetCustomReportLink::DataToPrintExist() {
+  return Sheet() != nullptr && UsedColumnIndex() + 1 >= 1 && UsedRowIndex() + 1 >= 1;
+}
+
+void TdxSpreadSheetCustomReportLink::Assign(const TdxSpreadSheetCustomReportLink& ASource) {
+  Font = ASource.Font;
+  GridLineColor = ASource.GridLineColor;
+  FixedColor = ASource.FixedColor;
+  PrinterPage = ASource.PrinterPage;
+  FOptionsView = ASource.FOptionsView;
+  FPrintArea = ASource.FPrintArea;
+  FOnlySelected = ASource.FOnlySelected;
+  FModified = true;
+}
+
+TRect TdxSpreadSheetCustomReportLink::CurrentRange() {
+  TRect area = FPrintArea;
+  TdxSpreadSheetTableView* sheet = Sheet();
+  if (FOnlySelected && sheet != nullptr && sheet->Selection().Count() > 0 &&
+      sheet->Selection().Area().Left >= 0)
+    area = sheet->Selection().Area();
+  if (area == kEmptyPrintArea || sheet == nullptr) return kEmptyPrintArea;
+  // Whole rows or columns print up to the used range, not to the sheet's end.
+  area.Right = std::min(area.Right, std::max(UsedColumnIndex(), area.Left));
+  area.Bottom = std::min(area.Bottom, std::max(UsedRowIndex(), area.Top));
+  return {area.Left + 1, area.Top + 1, area.Right + 1, area.Bottom + 1};
+}
+
+bool TdxSpreadSheetCustomReportLink::HasPrintedArea() { return FHasRange; }
+
+TRect TdxSpreadSheetCustomReportLink::PrintedRange() { return FRange; }
+
+int32_t TdxSpreadSheetCustomReportLink::GetColWidth(int32_t ACol) {
+  if (ACol > 0 && FHasRange && (ACol < FRange.Left || ACol > FRange.Right)) return 0;
+  return TdxSpreadSheetAbstractReportLink::GetColWidth(ACol);
+}
+
+int32_t TdxSpreadSheetCustomReportLink::GetRowHeight(int32_t ARow) {
+  if (ARow > 0 && FHasRange && (ARow < FRange.Top || ARow > FRange.Bottom)) return 0;
+  return TdxSpreadSheetAbstractReportLink::GetRowHeight(ARow);
+}
+
+void TdxSpreadSheetCustomReportLink::GetPageSetup(TdxGridReportPageSetup& ASetup) {
+  ASetup = TdxGridReportPageSetup();
+  ASetup.Page = PrinterPage;
+}
+
+void TdxSpreadSheetCustomReportLink::PrepareConstruct() {
+  // The range first: the counts the base works out read it.
+  const TRect range = CurrentRange();
+  FHasRange = !(range == kEmptyPrintArea);
+  FRange = FHasRange ? range : TRect{0, 0, 0, 0};
+  TdxSpreadSheetAbstractReportLink::PrepareConstruct();
+  FModified = false;
 }

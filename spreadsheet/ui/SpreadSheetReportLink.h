@@ -145,3 +145,77 @@ class TdxSpreadSheetDocumentBasedReportLink : public TdxSpreadSheetAbstractRepor
   TRect FPrintArea{0, 0, 0, 0}, FRowsToRepeat{-1, -1, -1, -1}, FColumnsToRepeat{-1, -1, -1, -1};
   TRect FPrintedRange{0, 0, 0, 0};
 };
+
+// What the program's own link shows, set on the link itself rather than read from the sheet.
+enum class TdxPSSpreadSheetReportLinkOptionView : uint8_t {
+  ssovRowAndColumnHeadings = 1,
+  ssovGridLines = 2,
+  ssovSuppressSourceFormats = 4
+};
+
+// The link the program keeps for its window: it prints the active sheet the way its own options
+// say (headings, grid lines, source formats, a print area or only the selection) on its own
+// printer page (A4, margins of 12.7 mm, header and footer at 6.35 mm); the sheet's print options
+// are not read, and comments never print.
+class TdxSpreadSheetCustomReportLink : public TdxSpreadSheetAbstractReportLink {
+ public:
+  explicit TdxSpreadSheetCustomReportLink(TdxCustomSpreadSheet* ASpreadSheet);
+
+  // A sum of TdxPSSpreadSheetReportLinkOptionView values; headings alone by default.
+  uint8_t OptionsView() const { return FOptionsView; }
+  void SetOptionsView(uint8_t AValue);
+  bool HasOptionView(TdxPSSpreadSheetReportLinkOptionView AOption) const {
+    return (FOptionsView & static_cast<uint8_t>(AOption)) != 0;
+  }
+  // Sheet columns and rows; (-1, -1, -1, -1) for none. Any other rectangle is normalised (left and
+  // top at least 0, right at least left, bottom at least top).
+  const TRect& PrintArea() const { return FPrintArea; }
+  void SetPrintArea(const TRect& AValue);
+  void ClearPrintArea() { SetPrintArea(kEmptyPrintArea); }
+  bool PrintAreaExists() const { return !(FPrintArea == kEmptyPrintArea); }
+  // Prints the sheet's selection instead of the print area.
+  bool OnlySelected() const { return FOnlySelected; }
+  void SetOnlySelected(bool AValue);
+  // The used range never shrinks below A1, so every sheet has something to print.
+  bool DataToPrintExist();
+  // Whether an option changed since the last build: the report must be built again.
+  bool Modified() const { return FModified; }
+  // For a change of a published field (font, colours) made directly.
+  void MarkModified() { FModified = true; }
+  void Assign(const TdxSpreadSheetCustomReportLink& ASource);
+
+  TdxPrinterPage PrinterPage;
+  static constexpr TRect kEmptyPrintArea{-1, -1, -1, -1};
+
+ protected:
+  bool PrintsGridLines() override {
+    return HasOptionView(TdxPSSpreadSheetReportLinkOptionView::ssovGridLines);
+  }
+  bool PrintsHeadings() override {
+    return HasOptionView(TdxPSSpreadSheetReportLinkOptionView::ssovRowAndColumnHeadings);
+  }
+  bool IgnoresSourceFormats() override {
+    return HasOptionView(TdxPSSpreadSheetReportLinkOptionView::ssovSuppressSourceFormats);
+  }
+  bool HasPrintedArea() override;
+  TRect PrintedRange() override;
+  void GetPageSetup(TdxGridReportPageSetup& ASetup) override;
+  void PrepareConstruct() override;
+  int32_t GetColWidth(int32_t ACol) override;
+  int32_t GetRowHeight(int32_t ARow) override;
+
+ private:
+  TRect CurrentRange();
+
+  TRect FRange{0, 0, 0, 0};  // the printed range of the build, in report coordinates
+  bool FHasRange = false;
+  uint8_t FOptionsView = static_cast<uint8_t>(TdxPSSpreadSheetReportLinkOptionView::ssovRowAndColumnHeadings);
+  TRect FPrintArea = kEmptyPrintArea;
+  bool FOnlySelected = false;
+  bool FModified = true;
+};
+
+class TdxSpreadSheetReportLnk : public TdxSpreadSheetCustomReportLink {
+ public:
+  using TdxSpreadSheetCustomReportLink::TdxSpreadSheetCustomReportLink;
+};

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/graphics/FormattedText.h"
+#include "platform/testing/PdfTools.h"
 #include "platform/testing/XLSXTestSupport.h"
 #include "platform/ui/qt/ActionBinding.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -50,7 +53,9 @@
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
@@ -442,6 +447,107 @@ TEST_F(TFormTabularaTest, RibbonMenusAndTheQuickAccessBarRunTheSheetCommands) {
   undoButton->click();
   ASSERT_NE(Sheet().GetCell(3, 0), nullptr);
   EXPECT_EQ(Sheet().GetCell(3, 0)->AsString(), u"moved");
+}
+
+// The backstage's Export to PDF writes the active sheet, paged by its print options, to the
+// chosen file; a name without a suffix gets ".pdf", a cancelled choice writes nothing, and the
+// command is off while the cell editor is open.
+TEST_F(TFormTabularaTest, ExportToPdfWritesTheActiveSheetThroughTheBackstageButton) {
+  for (int32_t row = 0; row < 40; ++row)
+    Sheet().CreateCell(row, 0)->SetAsString(u"Row" + platform::FromUtf8(std::to_string(row + 1)));
+  Sheet().OptionsPrint().Pagination().SetRowPageBreaks({20});
+  Form->UpdateActions();
+  QPushButton* button = nullptr;
+  for (QPushButton* candidate : Form->BackstageView().findChildren<QPushButton*>())
+    if (candidate->text() == QStringLiteral("Экспорт в PDF")) button = candidate;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+
+  ChosenFile.clear();
+  button->click();
+  EXPECT_EQ(Choices, std::vector<bool>{true});
+  EXPECT_TRUE(QDir(Scratch.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+
+  ChosenFile = Scratch.filePath(QStringLiteral("sheet"));
+  button->click();
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+  const QString written = Scratch.filePath(QStringLiteral("sheet.pdf"));
+  QFile file(written);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+  if (pdftools::HavePdfTools()) {
+    const std::filesystem::path path = written.toStdString();
+    EXPECT_EQ(pdftools::PageCount(path), 2) << pdftools::PageText(path);  // the manual break before row 21
+    EXPECT_NE(pdftools::PageText(path, 1).find("Row20"), std::string::npos);
+    EXPECT_EQ(pdftools::PageText(path, 1).find("Row21"), std::string::npos);
+    EXPECT_NE(pdftools::PageText(path, 2).find("Row21"), std::string::npos);
+  }
+
+  Form->SpreadSheetWidget().Control().TableViewController().EditingController().ShowEdit();
+  Form->UpdateActions();
+  EXPECT_FALSE(button->isEnabled());
+}
+
+// The page layout tab's galleries check the sheet's own choice when they open and apply a pick as
+// one undo step; Set Print Area on one cell asks first and Cancel changes nothing.
+TEST_F(TFormTabularaTest, ThePageLayoutTabSetsThePrintOptions) {
+  Form->UpdateActions();
+  auto menuOf = [this](const QString& ACaption) -> QMenu* {
+    for (QToolButton* button : Form->Ribbon().findChildren<QToolButton*>())
+      if (button->text() == ACaption) return button->menu();
+    return nullptr;
+  };
+  QMenu* margins = menuOf(QStringLiteral("Поля"));
+  ASSERT_NE(margins, nullptr);
+  auto& page = Sheet().OptionsPrint().Page();
+  using M = TdxSpreadSheetTableViewOptionsPrintPage;
+  for (auto [margin, value] : std::initializer_list<std::pair<M::TMargin, double>>{{M::mTop, 0.75},
+                                                                                   {M::mBottom, 0.75},
+                                                                                   {M::mLeft, 0.7},
+                                                                                   {M::mRight, 0.7},
+                                                                                   {M::mHeader, 0.3},
+                                                                                   {M::mFooter, 0.3}})
+    page.SetMargin(margin, value);
+  emit margins->aboutToShow();
+  const QList<QAction*> items = margins->actions();
+  ASSERT_GE(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("Нормальные"));
+  EXPECT_TRUE(items[0]->isChecked());
+  EXPECT_FALSE(items[1]->isChecked());
+  const int32_t undoCount = Form->SpreadSheet().History().UndoActionCount();
+  items[1]->trigger();  // Wide
+  EXPECT_EQ(page.Margin(M::mLeft), 1.0);
+  EXPECT_EQ(Form->SpreadSheet().History().UndoActionCount(), undoCount + 1);
+  Form->SpreadSheet().History().Undo();
+  EXPECT_EQ(page.Margin(M::mLeft), 0.7);
+
+  QMenu* printArea = menuOf(QStringLiteral("Область печати"));
+  ASSERT_NE(printArea, nullptr);
+  QStringList asked;
+  dxSpreadSheetPrintingHooks().ConfirmSingleCellPrintArea = [&asked](const String& AText) {
+    asked << QString::fromStdU16String(AText);
+    return false;
+  };
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({1, 1, 1, 1}, {}, 1, 1);  // B2 alone
+  Form->UpdateActions();
+  ASSERT_FALSE(printArea->actions().isEmpty());
+  printArea->actions().front()->trigger();
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_FALSE(Sheet().OptionsPrint().Source().Area().Assigned());
+  dxSpreadSheetPrintingHooks().ConfirmSingleCellPrintArea = nullptr;
+
+  // Print Titles opens the Page Setup dialog on its Sheet tab; it goes with the window.
+  TdxBasicAction& titles = Action<TdxSpreadSheetPrintTitles>();
+  const QList<QToolButton*> buttons = EntriesOf<QToolButton>(Form->Ribbon(), titles);
+  ASSERT_FALSE(buttons.isEmpty());
+  Form->UpdateActions();
+  buttons.front()->click();
+  ASSERT_NE(dxSpreadSheetPageSetupDialog(), nullptr);
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog()->Tabs().currentIndex(), 3);
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog()->Sheet(), &Sheet());
+  Form.reset();
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
 }
 
 TEST_F(TFormTabularaTest, TheStatusBarZoomButtonsStopAtTheLimits) {

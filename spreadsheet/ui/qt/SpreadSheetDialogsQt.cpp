@@ -3,10 +3,13 @@
 #include <QApplication>
 
 #include "spreadsheet/ui/SpreadSheetActions.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
+#include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
 
 QString dxSpreadSheetDialogText(const platform::ResourceString& AText) {
@@ -48,5 +51,22 @@ void dxSpreadSheetRegisterDialogs() {
   };
   hooks.ShowFormatCellsDialog = [](TdxSpreadSheetTableView& ASheet, int32_t APage) {
     ShowFormatCellsDialog(ASheet, APage, dxSpreadSheetDialogOwner());
+  };
+
+  TdxSpreadSheetPrintingHooks& printing = dxSpreadSheetPrintingHooks();
+  printing.ConfirmSingleCellPrintArea = [](const String& AMessage) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    dxSpreadSheetDialogString(AMessage), QMessageBox::Ok | QMessageBox::Cancel,
+                    dxSpreadSheetDialogOwner());
+    return box.exec() == QMessageBox::Ok;
+  };
+  printing.ShowPageSetupDialog = [](TdxSpreadSheetTableView& ASheet, int32_t APage) {
+    ShowPageSetupDialog(ASheet, APage, dxSpreadSheetDialogOwner());
+  };
+  printing.Print = [](TdxCustomSpreadSheet& ASpreadSheet) {
+    dxSpreadSheetPrint(ASpreadSheet, dxSpreadSheetDialogOwner());
+  };
+  printing.PrintPreview = [](TdxCustomSpreadSheet& ASpreadSheet) {
+    dxSpreadSheetShowPrintPreview(ASpreadSheet, dxSpreadSheetDialogOwner());
   };
 }

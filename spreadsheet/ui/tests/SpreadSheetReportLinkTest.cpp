@@ -13,6 +13,7 @@
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/ui/SpreadSheetReportLink.h"
 
@@ -221,6 +222,73 @@ TEST_F(TReportLinkTest, PrintAreaTitlesAndBreaksPageTheSheet) {
   Build();
   EXPECT_LE(Link.ActualScalePercent(), 100);
   for (const TdxGridReportPageInfo& info : Link.PageInfos()) EXPECT_EQ(info.ColStrip, 0);
+}
+
+// The program's own link: its options, not the sheet's, say what prints.
+class TCustomReportLinkTest : public ::testing::Test {
+ protected:
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  std::vector<int32_t> Printed(bool AColumns) {
+    std::vector<int32_t> result;
+    TdxReportCells& cells = Link.ReportCells();
+    const int32_t count = AColumns ? cells.ColCount() : cells.RowCount();
+    for (int32_t i = 0; i < count; ++i) result.push_back(AColumns ? cells.ColIndex(i) : cells.Row(i).Index);
+    return result;
+  }
+  TdxSpreadSheet Book;
+  TdxSpreadSheetReportLnk Link{&Book};
+  std::vector<TdxPrinterPage> Pages;
+};
+
+TEST_F(TCustomReportLinkTest, AnEmptySheetPrintsA1WithHeadingsOnItsOwnA4Page) {
+  EXPECT_TRUE(Link.DataToPrintExist());
+  EXPECT_FALSE(Link.PrintAreaExists());
+  // The sheet's own print options are not read.
+  Sheet().OptionsPrint().Source().SetHeaders(TdxDefaultBoolean::bFalse);
+  auto report = Link.CreateReport(Pages);
+  ASSERT_EQ(report->Pages().size(), 1u);
+  EXPECT_EQ(Printed(true), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Printed(false), (std::vector<int32_t>{0, 1}));
+  ASSERT_EQ(Pages.size(), 1u);
+  EXPECT_EQ(Pages[0].PageSize(), (TSize{210000, 297000}));
+  EXPECT_EQ(Pages[0].Margins(), (TRect{12700, 12700, 12700, 12700}));
+  EXPECT_FALSE(Link.Modified());
+  Link.SetOptionsView(static_cast<uint8_t>(TdxPSSpreadSheetReportLinkOptionView::ssovGridLines));
+  EXPECT_TRUE(Link.Modified());
+  Link.CreateReport(Pages);
+  EXPECT_EQ(Printed(true), (std::vector<int32_t>{1}));  // no heading column any more
+}
+
+TEST_F(TCustomReportLinkTest, ThePrintAreaIsNormalisedAndTheSelectionWinsWhenOnlySelectedPrints) {
+  struct TCase {
+    TRect Set, Stored;
+  };
+  for (const TCase& c :
+       {TCase{{3, 2, 1, 5}, {3, 2, 3, 5}}, TCase{{-4, -1, 2, -3}, {0, 0, 2, 0}},
+        TCase{{0, 0, 99999, 9999999}, {0, 0, 16383, 1048575}}, TCase{{-1, -1, -1, -1}, {-1, -1, -1, -1}}}) {
+    Link.SetPrintArea(c.Set);
+    EXPECT_EQ(Link.PrintArea(), c.Stored);
+  }
+  for (int32_t row = 0; row < 6; ++row)
+    for (int32_t column = 0; column < 6; ++column)
+      Sheet().CreateCell(row, column)->SetAsFloat(row * 10 + column);
+  Link.SetPrintArea({0, 0, 1, 1});  // A1:B2
+  Link.CreateReport(Pages);
+  EXPECT_EQ(Printed(true), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(Printed(false), (std::vector<int32_t>{0, 1, 2}));
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({3, 4, 4, 5}, {}, 3, 4);  // D5:E6
+  Link.SetOnlySelected(true);
+  Link.CreateReport(Pages);
+  EXPECT_EQ(Printed(true), (std::vector<int32_t>{0, 4, 5}));
+  EXPECT_EQ(Printed(false), (std::vector<int32_t>{0, 5, 6}));
+  // Whole columns print only down to the used range.
+  Link.SetOnlySelected(false);
+  Link.SetPrintArea({2, 0, 2, 1048575});
+  Link.CreateReport(Pages);
+  EXPECT_EQ(Printed(false).size(), 7u);
+  Link.ClearPrintArea();
+  EXPECT_FALSE(Link.PrintAreaExists());
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+#include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
+
+#include <cmath>
+
+#include "platform/core/Format.h"
+#include "platform/printing/PaperList.h"
+#include "spreadsheet/formulas/References.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
+
+namespace {
+
+using TPageMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
+
+// The preset patterns: %0 is the section separator, %1 the user's name.
+constexpr const char16_t* kHeaderFooterPresets[] = {
+    u"%0:sPage &P%0:s",
+    u"%0:sPage &P of &N%0:s",
+    u"%0:s&A%0:s",
+    u"Confidential%0:s&D%0:sPage &P",
+    u"%0:s&A%0:sPage &P",
+    u"&A%0:sConfidential%0:sPage &P",
+    u"%0:sPage &P%0:s&A",
+    u"%1:s%0:sPage &P%0:s&D",
+    u"%0:sPrepared by %1:s &D%0:sPage &P",
+};
+
+String ReplaceAll(String AText, StringView AFrom, StringView ATo) {
+  size_t position = 0;
+  while ((position = AText.find(AFrom, position)) != String::npos) {
+    AText.replace(position, AFrom.size(), ATo);
+    position += ATo.size();
+  }
+  return AText;
+}
+
+std::vector<String> SplitSections(const String& AEntry) {
+  std::vector<String> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = AEntry.find(u';', start);
+    if (end == String::npos) {
+      parts.push_back(AEntry.substr(start));
+      return parts;
+    }
+    parts.push_back(AEntry.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// Halves round away from zero as they read: 0.75 in is 19.05 mm, shown as 19.1, though its binary
+// value falls a hair below the half.
+double RoundToTenth(double AValue) { return std::round(AValue * 10.0 + (AValue >= 0 ? 1e-7 : -1e-7)) / 10.0; }
+
+TdxDefaultBoolean Explicit(bool AValue) {
+  return AValue ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse;
+}
+
+}  // namespace
+
+TdxSpreadSheetPageSetupDialogState::TdxSpreadSheetPageSetupDialogState(bool AUSMeasurement,
+                                                                       const String& AUserName)
+    : FInches(AUSMeasurement) {
+  dxSpreadSheetRegisterUiTexts();
+  FHeaderEntries.push_back(String());
+  for (const char16_t* pattern : kHeaderFooterPresets)
+    FHeaderEntries.push_back(ReplaceAll(ReplaceAll(pattern, u"%0:s", u";"), u"%1:s", AUserName));
+  FFooterEntries = FHeaderEntries;
+}
+
+String TdxSpreadSheetPageSetupDialogState::UnitText() const {
+  return platform::GetResourceString(FInches ? sdxPageSetupDialogUnitsInches
+                                             : sdxPageSetupDialogUnitsMillimeters);
+}
+
+const std::array<double, 6>& TdxSpreadSheetPageSetupDialogState::DefaultMargins() {
+  // By TMargin: footer, header, bottom, left, right, top; the printed page's defaults.
+  static const std::array<double, 6> margins{0.3, 0.3, 0.75, 0.7, 0.7, 0.75};
+  return margins;
+}
+
+double TdxSpreadSheetPageSetupDialogState::ToShown(double AInches) const {
+  return RoundToTenth(FInches ? AInches : AInches * 25.4);
+}
+
+double TdxSpreadSheetPageSetupDialogState::ToInches(double AShown) const {
+  return FInches ? AShown : AShown / 25.4;
+}
+
+String TdxSpreadSheetPageSetupDialogState::EntryOf(const THeaderFooterText& AText) {
+  auto clean = [](const String& ASection) { return platform::Trim(ReplaceAll(ASection, u"\r\n", u"")); };
+  const String left = clean(AText.LeftSection()), center = clean(AText.CenterSection()),
+               right = clean(AText.RightSection());
+  if (left.empty() && center.empty() && right.empty()) return String();
+  return left + u";" + center + u";" + right;
+}
+
+int32_t TdxSpreadSheetPageSetupDialogState::IndexOf(std::vector<String>& AEntries, const String& AEntry) {
+  for (size_t i = 0; i < AEntries.size(); ++i)
+    if (AEntries[i] == AEntry) return static_cast<int32_t>(i);
+  AEntries.push_back(AEntry);
+  return static_cast<int32_t>(AEntries.size() - 1);
+}
+
+void TdxSpreadSheetPageSetupDialogState::SetFromEntry(THeaderFooterText& AText, const String& AEntry) {
+  const std::vector<String> parts = SplitSections(AEntry);
+  AText.Reset();
+  if (parts.size() < 3) return;
+  // A section of a typed entry may hold the separator itself: what follows the second one is the
+  // right section.
+  String right = parts[2];
+  for (size_t i = 3; i < parts.size(); ++i) right += u";" + parts[i];
+  const String left = platform::Trim(parts[0]), center = platform::Trim(parts[1]);
+  right = platform::Trim(right);
+  // A text with any section is kept as assigned: a preset such as ";Page &P;" must be written to
+  // the workbook's file like a typed header is.
+  if (left.empty() && center.empty() && right.empty()) return;
+  AText.SetLeftSection(left);
+  AText.SetCenterSection(center);
+  AText.SetRightSection(right);
+}
+
+void TdxSpreadSheetPageSetupDialogState::SelectHeaderEntry(int32_t AIndex) {
+  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FHeaderEntries.size()) return;
+  FHeaderIndex = AIndex;
+  SetFromEntry(Header, FHeaderEntries[static_cast<size_t>(AIndex)]);
+}
+
+void TdxSpreadSheetPageSetupDialogState::SelectFooterEntry(int32_t AIndex) {
+  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FFooterEntries.size()) return;
+  FFooterIndex = AIndex;
+  SetFromEntry(Footer, FFooterEntries[static_cast<size_t>(AIndex)]);
+}
+
+void TdxSpreadSheetPageSetupDialogState::HeaderFooterChanged() {
+  FHeaderIndex = IndexOf(FHeaderEntries, EntryOf(Header));
+  FFooterIndex = IndexOf(FFooterEntries, EntryOf(Footer));
+}
+
+bool TdxSpreadSheetPageSetupDialogState::ParseReference(const String& AText, TReferenceKind AKind,
+                                                        TRect& AArea) const {
+  String text = platform::Trim(AText);
+  if (text.empty()) return false;
+  // A row or column alone ("3", "C") stands for the whole row or column.
+  if (AKind == TReferenceKind::Rows && text.find(u':') == String::npos) text += u":" + text;
+  if (AKind == TReferenceKind::Columns && text.find(u':') == String::npos) text += u":" + text;
+  if (!dxSpreadSheetReferences::TryParseAreaReference(text, FR1C1, AArea)) return false;
+  if (AArea.Left < 0 || AArea.Top < 0 || AArea.Right < AArea.Left || AArea.Bottom < AArea.Top) return false;
+  switch (AKind) {
+    case TReferenceKind::Rows:
+      return dxSpreadSheetReferences::IsEntireRowArea(AArea);
+    case TReferenceKind::Columns:
+      return dxSpreadSheetReferences::IsEntireColumnArea(AArea);
+    case TReferenceKind::Area:
+      break;
+  }
+  return true;
+}
+
+bool TdxSpreadSheetPageSetupDialogState::IsValidReference(const String& AText, TReferenceKind AKind) const {
+  TRect area;
+  return platform::Trim(AText).empty() || ParseReference(AText, AKind, area);
+}
+
+String TdxSpreadSheetPageSetupDialogState::ReferenceText(
+    TdxSpreadSheetTableViewOptionsPrintRect& ARect) const {
+  if (!ARect.Assigned()) return String();
+  return dxSpreadSheetReferences::AreaToReferenceText(
+      ARect.Rect(), FR1C1,
+      static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteColumn) |
+          static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteRow),
+      String());
+}
+
+void TdxSpreadSheetPageSetupDialogState::Load(TdxCustomSpreadSheet& ASpreadSheet,
+                                              TdxSpreadSheetTableView& ASheet) {
+  FR1C1 = ASpreadSheet.OptionsView().R1C1Reference();
+  TdxSpreadSheetTableViewOptionsPrint& options = ASheet.OptionsPrint();
+  auto& page = options.Page();
+  using TScaleMode = TdxSpreadSheetTableViewOptionsPrintPageScaleMode;
+  FitToPage = page.ScaleMode() == TScaleMode::oppsmFitToPage;
+  AdjustTo = page.ScaleMode() == TScaleMode::oppsmAdjustToScale ? page.Scale() : 100;
+  FitToWide = static_cast<int32_t>(std::max<uint32_t>(page.FitToWidth(), 1));
+  FitToTall = static_cast<int32_t>(std::max<uint32_t>(page.FitToHeight(), 1));
+  Landscape = page.Orientation() == TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape;
+  FirstPageNumber =
+      page.FirstPageNumber() == 0 ? String() : platform::FromUtf8(std::to_string(page.FirstPageNumber()));
+  PaperID = page.PaperAssigned() ? (page.PaperSizeID() <= 0 ? dxCustomPaperID : page.PaperSizeID())
+                                 : dxDefaultPaperID;
+
+  for (size_t m = 0; m < Margins.size(); ++m) {
+    FLoadedInches[m] =
+        page.MarginsAssigned() ? page.Margin(static_cast<TPageMargin>(m)) : DefaultMargins()[m];
+    FLoadedShown[m] = Margins[m] = ToShown(FLoadedInches[m]);
+  }
+  CenterHorizontally = options.Printing().HorizontalCentered == TdxDefaultBoolean::bTrue;
+  CenterVertically = options.Printing().VerticalCentered == TdxDefaultBoolean::bTrue;
+
+  auto& headerFooter = options.HeaderFooter();
+  Header.Assign(headerFooter.CommonHeader());
+  Footer.Assign(headerFooter.CommonFooter());
+  AlignWithMargins = headerFooter.ActualAlignWithMargins();
+  ScaleWithDocument = headerFooter.ActualScaleWithDocument();
+  HeaderFooterChanged();
+
+  auto& source = options.Source();
+  PrintArea = ReferenceText(source.Area());
+  RowsToRepeat = ReferenceText(source.RowsToRepeat());
+  ColumnsToRepeat = ReferenceText(source.ColumnsToRepeat());
+  GridLines = source.ActualGridLines();
+  Headings = source.ActualHeaders();
+  Errors = source.ActualErrorIndication();
+  Comments = source.CellComments();
+  BlackAndWhite = options.Printing().BlackAndWhite == TdxDefaultBoolean::bTrue;
+  Draft = options.Printing().Draft == TdxDefaultBoolean::bTrue;
+  DownThenOver = options.Printing().ActualPageOrder() ==
+                 TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppDownThenOver;
+}
+
+bool TdxSpreadSheetPageSetupDialogState::Apply(TdxCustomSpreadSheet& ASpreadSheet,
+                                               TdxSpreadSheetTableView& ASheet) {
+  if (!IsValidReference(PrintArea, TReferenceKind::Area)) return false;
+  dxSpreadSheetChangePrintOptions(ASpreadSheet, ASheet, [this, &ASheet] {
+    TdxSpreadSheetTableViewOptionsPrint& options = ASheet.OptionsPrint();
+    auto& page = options.Page();
+    uint32_t first = 0;
+    for (char16_t c : platform::Trim(FirstPageNumber)) {
+      if (c < u'0' || c > u'9' || first > 100000000u) {
+        first = 0;
+        break;
+      }
+      first = first * 10 + static_cast<uint32_t>(c - u'0');
+    }
+    page.SetFirstPageNumber(first);
+    if (FitToPage) {
+      page.SetFitToWidth(static_cast<uint32_t>(std::max(FitToWide, 1)));
+      page.SetFitToHeight(static_cast<uint32_t>(std::max(FitToTall, 1)));
+    } else {
+      page.SetScale(AdjustTo);
+    }
+    if (PaperID != dxCustomPaperID && dxFindPaperByDMPaper(PaperID) != nullptr) page.SetPaperSizeID(PaperID);
+    page.SetOrientation(Landscape ? TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape
+                                  : TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
+    for (size_t m = 0; m < Margins.size(); ++m)
+      page.SetMargin(static_cast<TPageMargin>(m),
+                     Margins[m] == FLoadedShown[m] ? FLoadedInches[m] : std::max(ToInches(Margins[m]), 0.0));
+    options.Printing().HorizontalCentered = Explicit(CenterHorizontally);
+    options.Printing().VerticalCentered = Explicit(CenterVertically);
+
+    auto& headerFooter = options.HeaderFooter();
+    headerFooter.CommonFooter().Assign(Footer);
+    headerFooter.CommonHeader().Assign(Header);
+    headerFooter.SetAlignWithMargins(Explicit(AlignWithMargins));
+    headerFooter.SetScaleWithDocument(Explicit(ScaleWithDocument));
+
+    auto& source = options.Source();
+    auto store = [this](TdxSpreadSheetTableViewOptionsPrintRect& ARect, const String& AText,
+                        TReferenceKind AKind) {
+      TRect area;
+      if (platform::Trim(AText).empty())
+        ARect.Reset();
+      else if (ParseReference(AText, AKind, area))
+        ARect.SetRect(area);
+    };
+    store(source.Area(), PrintArea, TReferenceKind::Area);
+    store(source.RowsToRepeat(), RowsToRepeat, TReferenceKind::Rows);
+    store(source.ColumnsToRepeat(), ColumnsToRepeat, TReferenceKind::Columns);
+    source.SetGridLines(Explicit(GridLines));
+    source.SetHeaders(Explicit(Headings));
+    options.Printing().BlackAndWhite = Explicit(BlackAndWhite);
+    options.Printing().Draft = Explicit(Draft);
+    source.SetCellComments(Comments);
+    source.SetErrorIndication(Errors);
+    options.Printing().PageOrder =
+        DownThenOver ? TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppDownThenOver
+                     : TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+    return true;
+  });
+  return true;
+}

@@ -1,0 +1,681 @@
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/core/UserAccount.h"
+#include "platform/printing/PaperList.h"
+#include "spreadsheet/formulas/References.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/ui/qt/PageSetupHeaderFooterDialog.h"
+#include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+
+namespace {
+
+using TState = TdxSpreadSheetPageSetupDialogState;
+using TPrintMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
+using TComments = TdxSpreadSheetTableViewOptionsPrintSourceCellComments;
+using TErrors = TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication;
+
+TdxSpreadSheetPageSetupDialogForm*& PageSetupInstance() {
+  static TdxSpreadSheetPageSetupDialogForm* instance = nullptr;
+  return instance;
+}
+
+// The previews' codes: page 1 of 1, today, now and the dialog's sheet.
+class TdxSpreadSheetHeaderFooterMacroPreview : public TdxSpreadSheetAbstractHeaderFooterMacroExpander {
+ public:
+  explicit TdxSpreadSheetHeaderFooterMacroPreview(const String& ASheetName) : FSheetName(ASheetName) {}
+
+ protected:
+  String GetDate() override {
+    return dxSpreadSheetDialogFromQString(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+  }
+  String GetTime() override {
+    return dxSpreadSheetDialogFromQString(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+  }
+  String GetPageNumber() override { return u"1"; }
+  String GetPageCount() override { return u"1"; }
+  String GetSheetName() override { return FSheetName; }
+
+ private:
+  String FSheetName;
+};
+
+// An entry of the header or footer lists as it would print: its non-empty sections, expanded.
+QString EntryPreview(const String& AEntry, const String& ASheetName) {
+  TdxSpreadSheetHeaderFooterMacroPreview preview(ASheetName);
+  QStringList shown;
+  for (const QString& section : dxSpreadSheetDialogString(AEntry).split(u';'))
+    if (!section.trimmed().isEmpty())
+      shown << dxSpreadSheetDialogString(
+          preview.ExpandHeaderFooterMacros(dxSpreadSheetDialogFromQString(section)));
+  return shown.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+TdxSpreadSheetPageSetupDialogForm* dxSpreadSheetPageSetupDialog() { return PageSetupInstance(); }
+
+TdxSpreadSheetPageSetupPagePreview::TdxSpreadSheetPageSetupPagePreview(QWidget* AParent) : QWidget(AParent) {
+  setMinimumSize(120, 120);
+  // A picture of the values, not a control: it takes no input.
+  setEnabled(false);
+}
+
+void TdxSpreadSheetPageSetupPagePreview::SetPage(QSizeF APaperMm, bool ALandscape,
+                                                 const std::array<double, 6>& AMarginsInches,
+                                                 bool ACenterHorizontally, bool ACenterVertically) {
+  if (APaperMm.width() > 0 && APaperMm.height() > 0) FPaperMm = APaperMm;
+  FLandscape = ALandscape;
+  FMargins = AMarginsInches;
+  FCenterHorizontally = ACenterHorizontally;
+  FCenterVertically = ACenterVertically;
+  update();
+}
+
+QRectF TdxSpreadSheetPageSetupPagePreview::PaperRect() const {
+  const QSizeF paper = FLandscape ? FPaperMm.transposed() : FPaperMm;
+  const QRectF room = QRectF(rect()).adjusted(8, 8, -8, -8);
+  if (room.width() <= 0 || room.height() <= 0) return {};
+  const double scale = std::min(room.width() / paper.width(), room.height() / paper.height());
+  const QSizeF size = paper * scale;
+  return {room.center().x() - size.width() / 2, room.center().y() - size.height() / 2, size.width(),
+          size.height()};
+}
+
+void TdxSpreadSheetPageSetupPagePreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  const QRectF paper = PaperRect();
+  if (paper.isEmpty()) return;
+  painter.fillRect(paper.translated(3, 3), QColor(128, 128, 128));
+  painter.fillRect(paper, Qt::white);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(paper);
+  const QSizeF paperMm = FLandscape ? FPaperMm.transposed() : FPaperMm;
+  const double pixelsPerInch = paper.width() / paperMm.width() * 25.4;
+  auto at = [&](TPrintMargin AMargin) { return std::max(0.0, FMargins[AMargin]) * pixelsPerInch; };
+  const QRectF printed = paper.adjusted(at(TPrintMargin::mLeft), at(TPrintMargin::mTop),
+                                        -at(TPrintMargin::mRight), -at(TPrintMargin::mBottom));
+  if (printed.isEmpty()) return;
+  painter.setPen(QPen(QColor(96, 96, 96), 1, Qt::DotLine));
+  painter.drawRect(printed);
+  if (FCenterHorizontally || FCenterVertically) {
+    const QPointF middle(FCenterHorizontally ? printed.center().x() : printed.left() + 6,
+                         FCenterVertically ? printed.center().y() : printed.top() + 6);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(middle - QPointF(4, 0), middle + QPointF(4, 0));
+    painter.drawLine(middle - QPointF(0, 4), middle + QPointF(0, 4));
+  }
+}
+
+TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSheetTableView& ASheet,
+                                                                     QWidget* AOwner)
+    : QDialog(AOwner), FSheet(&ASheet), FSpreadSheet(ASheet.SpreadSheet()) {
+  dxSpreadSheetRegisterUiTexts();
+  PageSetupInstance() = this;
+  setModal(false);
+  setAttribute(Qt::WA_DeleteOnClose);
+  FState = std::make_unique<TState>(QLocale().measurementSystem() != QLocale::MetricSystem,
+                                    platform::UserDisplayName());
+  auto* layout = new QVBoxLayout(this);
+  FTabs = new QTabWidget(this);
+  layout->addWidget(FTabs);
+  CreatePageTab();
+  CreateMarginsTab();
+  CreateHeaderFooterTab();
+  CreateSheetTab();
+
+  auto* buttons = new QHBoxLayout();
+  FPrint = new QPushButton(this);
+  FPrintPreview = new QPushButton(this);
+  buttons->addWidget(FPrint);
+  buttons->addWidget(FPrintPreview);
+  buttons->addStretch(1);
+  FOK = new QPushButton(this);
+  FOK->setDefault(true);
+  FCancel = new QPushButton(this);
+  buttons->addWidget(FOK);
+  buttons->addWidget(FCancel);
+  layout->addLayout(buttons);
+  connect(FOK, &QPushButton::clicked, this, &TdxSpreadSheetPageSetupDialogForm::ApplyAndClose);
+  connect(FCancel, &QPushButton::clicked, this, &QDialog::close);
+  connect(FPrint, &QPushButton::clicked, this, [this] { PrintOrPreview(false); });
+  connect(FPrintPreview, &QPushButton::clicked, this, [this] { PrintOrPreview(true); });
+  // Print and Print Preview are there only when the program can print.
+  FPrint->setVisible(bool(dxSpreadSheetPrintingHooks().Print));
+  FPrintPreview->setVisible(bool(dxSpreadSheetPrintingHooks().PrintPreview));
+
+  const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
+  for (int32_t i = 0; i < selection.Count(); ++i) FSavedAreas.push_back(selection.Items(i));
+  FSavedFocusedRow = selection.FocusedRow();
+  FSavedFocusedColumn = selection.FocusedColumn();
+  if (FSpreadSheet != nullptr) {
+    FDataToken = FSpreadSheet->OnDataChanged.Subscribe([this](TdxCustomSpreadSheet& ASpreadSheet) {
+      // The sheet may have been deleted: the dialog goes with it, once the notification is over.
+      for (int32_t i = 0; i < ASpreadSheet.SheetCount(); ++i)
+        if (ASpreadSheet.GetSheet(i) == FSheet) return;
+      FSheet = nullptr;
+      QTimer::singleShot(0, this, [this] { Release(); });
+    });
+    FSelectionToken = FSpreadSheet->OnSelectionChanged.Subscribe(
+        [this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView& ASheet) {
+          if (&ASheet == FSheet) SelectionChanged();
+        });
+  }
+  LocalizeCaptions();
+}
+
+TdxSpreadSheetPageSetupDialogForm::~TdxSpreadSheetPageSetupDialogForm() {
+  RestoreSelection();
+  Unsubscribe();
+  if (PageSetupInstance() == this) PageSetupInstance() = nullptr;
+}
+
+void TdxSpreadSheetPageSetupDialogForm::Unsubscribe() {
+  if (FSpreadSheet == nullptr) return;
+  FSpreadSheet->OnDataChanged.Unsubscribe(FDataToken);
+  FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
+  FSpreadSheet = nullptr;
+}
+
+bool TdxSpreadSheetPageSetupDialogForm::SheetAlive() {
+  // A sheet deleted while the dialog is open is forgotten before anything touches it.
+  if (FSheet != nullptr && FSpreadSheet != nullptr)
+    for (int32_t i = 0; i < FSpreadSheet->SheetCount(); ++i)
+      if (FSpreadSheet->GetSheet(i) == FSheet) return true;
+  FSheet = nullptr;
+  return false;
+}
+
+void TdxSpreadSheetPageSetupDialogForm::RestoreSelection() {
+  if (!SheetAlive() || FSavedAreas.empty()) return;
+  TdxSpreadSheetTableViewSelection& selection = FSheet->Selection();
+  selection.BeginUpdate();
+  selection.Clear();
+  for (size_t i = 0; i < FSavedAreas.size(); ++i)
+    selection.Add(FSavedAreas[i], i > 0, i + 1 == FSavedAreas.size() ? FSavedFocusedColumn : -1,
+                  i + 1 == FSavedAreas.size() ? FSavedFocusedRow : -1);
+  selection.EndUpdate();
+  FSavedAreas.clear();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::Release() {
+  Unsubscribe();
+  FSheet = nullptr;
+  if (PageSetupInstance() == this) PageSetupInstance() = nullptr;
+  close();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::CreatePageTab() {
+  auto* page = new QWidget(FTabs);
+  FTabs->addTab(page, QString());
+  auto* layout = new QVBoxLayout(page);
+  auto* orientation = new QGroupBox(page);
+  FCaptioned.emplace_back(orientation, &sdxPageSetupDialogPageOrientation);
+  auto* orientationLayout = new QHBoxLayout(orientation);
+  FPortrait = new QRadioButton(orientation);
+  FLandscape = new QRadioButton(orientation);
+  orientationLayout->addWidget(FPortrait);
+  orientationLayout->addWidget(FLandscape);
+  FCaptioned.emplace_back(FPortrait, &sdxPageSetupDialogPageOrientationPortrait);
+  FCaptioned.emplace_back(FLandscape, &sdxPageSetupDialogPageOrientationLandscape);
+  layout->addWidget(orientation);
+  connect(FLandscape, &QRadioButton::toggled, this, [this] { UpdatePagePreview(); });
+
+  auto* scaling = new QGroupBox(page);
+  FCaptioned.emplace_back(scaling, &sdxPageSetupDialogScaling);
+  auto* scalingLayout = new QGridLayout(scaling);
+  FAdjustToChoice = new QRadioButton(scaling);
+  FAdjustTo = new QSpinBox(scaling);
+  FAdjustTo->setRange(10, 400);
+  FAdjustTo->setSingleStep(5);
+  auto* adjustSuffix = new QLabel(scaling);
+  FCaptioned.emplace_back(FAdjustToChoice, &sdxPageSetupDialogScalingAdjustTo);
+  FCaptioned.emplace_back(adjustSuffix, &sdxPageSetupDialogScalingAdjustToSuffix);
+  scalingLayout->addWidget(FAdjustToChoice, 0, 0);
+  scalingLayout->addWidget(FAdjustTo, 0, 1);
+  scalingLayout->addWidget(adjustSuffix, 0, 2, 1, 3);
+  FFitToChoice = new QRadioButton(scaling);
+  FFitToWide = new QSpinBox(scaling);
+  FFitToWide->setRange(1, 32767);
+  FFitToTall = new QSpinBox(scaling);
+  FFitToTall->setRange(1, 32767);
+  auto* wide = new QLabel(scaling);
+  auto* tall = new QLabel(scaling);
+  FCaptioned.emplace_back(FFitToChoice, &sdxPageSetupDialogScalingFitTo);
+  FCaptioned.emplace_back(wide, &sdxPageSetupDialogScalingFitToPageWide);
+  FCaptioned.emplace_back(tall, &sdxPageSetupDialogScalingFitToPageTall);
+  scalingLayout->addWidget(FFitToChoice, 1, 0);
+  scalingLayout->addWidget(FFitToWide, 1, 1);
+  scalingLayout->addWidget(wide, 1, 2);
+  scalingLayout->addWidget(FFitToTall, 1, 3);
+  scalingLayout->addWidget(tall, 1, 4);
+  layout->addWidget(scaling);
+  // Clicking a choice moves to its first box; changing a box while it has the focus checks its choice.
+  connect(FAdjustToChoice, &QRadioButton::clicked, FAdjustTo, [this] { FAdjustTo->setFocus(); });
+  connect(FFitToChoice, &QRadioButton::clicked, FFitToWide, [this] { FFitToWide->setFocus(); });
+  connect(FAdjustTo, &QSpinBox::valueChanged, this, [this] {
+    if (!FLoading && FAdjustTo->hasFocus()) FAdjustToChoice->setChecked(true);
+  });
+  connect(FFitToWide, &QSpinBox::valueChanged, this, [this] {
+    if (!FLoading && FFitToWide->hasFocus()) FFitToChoice->setChecked(true);
+  });
+
+  auto* form = new QFormLayout();
+  FPaperSize = new QComboBox(page);
+  for (const TdxPaper& paper : dxPapers())
+    FPaperSize->addItem(dxSpreadSheetDialogString(paper.Name), QVariant(paper.DMPaper));
+  FFirstPageNumber = new QLineEdit(page);
+  FFirstPageNumber->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), FFirstPageNumber));
+  auto* paperLabel = new QLabel(page);
+  auto* firstLabel = new QLabel(page);
+  paperLabel->setBuddy(FPaperSize);
+  firstLabel->setBuddy(FFirstPageNumber);
+  FCaptioned.emplace_back(paperLabel, &sdxPageSetupDialogPaperSize);
+  FCaptioned.emplace_back(firstLabel, &sdxPageSetupDialogPageFirstPageNumber);
+  connect(FPaperSize, &QComboBox::currentIndexChanged, this, [this] { UpdatePagePreview(); });
+  form->addRow(paperLabel, FPaperSize);
+  form->addRow(firstLabel, FFirstPageNumber);
+  layout->addLayout(form);
+  layout->addStretch(1);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::CreateMarginsTab() {
+  auto* page = new QWidget(FTabs);
+  FTabs->addTab(page, QString());
+  auto* layout = new QVBoxLayout(page);
+  auto* grid = new QGridLayout();
+  const std::pair<TPrintMargin, const platform::ResourceString*> margins[] = {
+      {TPrintMargin::mTop, &sdxPageSetupDialogMarginTop},
+      {TPrintMargin::mHeader, &sdxPageSetupDialogMarginHeader},
+      {TPrintMargin::mLeft, &sdxPageSetupDialogMarginLeft},
+      {TPrintMargin::mRight, &sdxPageSetupDialogMarginRight},
+      {TPrintMargin::mBottom, &sdxPageSetupDialogMarginBottom},
+      {TPrintMargin::mFooter, &sdxPageSetupDialogMarginFooter}};
+  int index = 0;
+  for (const auto& [margin, caption] : margins) {
+    auto* label = new QLabel(page);
+    auto* box = new QDoubleSpinBox(page);
+    box->setDecimals(1);
+    box->setRange(0, FState->InchUnits() ? 100.0 : 2540.0);
+    box->setSingleStep(FState->MarginStep());
+    box->setSuffix(QStringLiteral(" ") + dxSpreadSheetDialogString(FState->UnitText()));
+    label->setBuddy(box);
+    FCaptioned.emplace_back(label, caption);
+    FMargins[margin] = box;
+    grid->addWidget(label, (index / 2) * 2, index % 2);
+    grid->addWidget(box, (index / 2) * 2 + 1, index % 2);
+    ++index;
+  }
+  layout->addLayout(grid);
+  FPagePreview = new TdxSpreadSheetPageSetupPagePreview(page);
+  layout->addWidget(FPagePreview, 1);
+  auto* center = new QGroupBox(page);
+  FCaptioned.emplace_back(center, &sdxPageSetupDialogCenterOnPage);
+  auto* centerLayout = new QHBoxLayout(center);
+  FCenterHorizontally = new QCheckBox(center);
+  FCenterVertically = new QCheckBox(center);
+  FCaptioned.emplace_back(FCenterHorizontally, &sdxPageSetupDialogCenterHorizontally);
+  FCaptioned.emplace_back(FCenterVertically, &sdxPageSetupDialogCenterVertically);
+  centerLayout->addWidget(FCenterHorizontally);
+  centerLayout->addWidget(FCenterVertically);
+  layout->addWidget(center);
+  for (QDoubleSpinBox* box : FMargins)
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { UpdatePagePreview(); });
+  for (QCheckBox* box : {FCenterHorizontally, FCenterVertically})
+    connect(box, &QCheckBox::toggled, this, [this] { UpdatePagePreview(); });
+}
+
+void TdxSpreadSheetPageSetupDialogForm::UpdatePagePreview() {
+  // The preview follows the values as they change; while loading it waits for all of them.
+  if (FLoading || FPagePreview == nullptr) return;
+  const TdxPaper* paper = dxFindPaperByDMPaper(
+      FPaperSize->currentIndex() < 0 ? dxDefaultPaperID : FPaperSize->currentData().toInt());
+  if (paper == nullptr) paper = dxFindPaperByDMPaper(dxDefaultPaperID);
+  std::array<double, 6> inches{};
+  for (size_t m = 0; m < FMargins.size(); ++m)
+    inches[m] = FState->InchUnits() ? FMargins[m]->value() : FMargins[m]->value() / 25.4;
+  FPagePreview->SetPage(QSizeF(paper->Width / 1000.0, paper->Height / 1000.0), FLandscape->isChecked(),
+                        inches, FCenterHorizontally->isChecked(), FCenterVertically->isChecked());
+}
+
+void TdxSpreadSheetPageSetupDialogForm::CreateHeaderFooterTab() {
+  auto* page = new QWidget(FTabs);
+  FTabs->addTab(page, QString());
+  auto* layout = new QVBoxLayout(page);
+  auto makeList = [this, page, layout](QComboBox*& AList, QLabel*& APreview,
+                                       const platform::ResourceString& ACaption) {
+    APreview = new QLabel(page);
+    APreview->setFrameShape(QFrame::Box);
+    APreview->setMinimumHeight(32);
+    APreview->setAlignment(Qt::AlignCenter);
+    auto* label = new QLabel(page);
+    AList = new QComboBox(page);
+    label->setBuddy(AList);
+    FCaptioned.emplace_back(label, &ACaption);
+    layout->addWidget(APreview);
+    layout->addWidget(label);
+    layout->addWidget(AList);
+  };
+  makeList(FHeader, FHeaderPreview, sdxPageSetupDialogHeader);
+  FCustomHeaderFooter = new QPushButton(page);
+  FCaptioned.emplace_back(FCustomHeaderFooter, &sdxPageSetupDialogButtonCustomHeaderFooter);
+  layout->addWidget(FCustomHeaderFooter);
+  makeList(FFooter, FFooterPreview, sdxPageSetupDialogFooter);
+  FAlignWithMargins = new QCheckBox(page);
+  FScaleWithDocument = new QCheckBox(page);
+  FCaptioned.emplace_back(FAlignWithMargins, &sdxPageSetupDialogAlignWithMargins);
+  FCaptioned.emplace_back(FScaleWithDocument, &sdxPageSetupDialogScaleWithDocument);
+  layout->addWidget(FScaleWithDocument);
+  layout->addWidget(FAlignWithMargins);
+  layout->addStretch(1);
+  connect(FHeader, &QComboBox::activated, this, [this](int AIndex) {
+    FState->SelectHeaderEntry(AIndex);
+    UpdatePreviews();
+  });
+  connect(FFooter, &QComboBox::activated, this, [this](int AIndex) {
+    FState->SelectFooterEntry(AIndex);
+    UpdatePreviews();
+  });
+  connect(FCustomHeaderFooter, &QPushButton::clicked, this,
+          &TdxSpreadSheetPageSetupDialogForm::EditCustomHeaderFooter);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
+  auto* page = new QWidget(FTabs);
+  FTabs->addTab(page, QString());
+  auto* layout = new QVBoxLayout(page);
+  auto reference = [this, page](QLineEdit*& ABox, const platform::ResourceString& ACaption,
+                                TState::TReferenceKind AKind, QFormLayout& AForm) {
+    ABox = new QLineEdit(page);
+    auto* label = new QLabel(page);
+    label->setBuddy(ABox);
+    FCaptioned.emplace_back(label, &ACaption);
+    AForm.addRow(label, ABox);
+    QLineEdit* box = ABox;
+    // Leaving a box of titles with a reference that is not one refuses it: the box is cleared
+    // of it and shows what it held before. The print area is checked when applying.
+    auto accepted = std::make_shared<QString>();
+    connect(box, &QLineEdit::editingFinished, this, [this, box, AKind, accepted] {
+      if (AKind == TState::TReferenceKind::Area) return;
+      if (FState->IsValidReference(dxSpreadSheetDialogFromQString(box->text()), AKind))
+        *accepted = box->text();
+      else
+        box->setText(*accepted);
+    });
+    connect(box, &QLineEdit::textChanged, this, [this, box, accepted] {
+      if (FLoading) *accepted = box->text();
+    });
+  };
+  auto* areaForm = new QFormLayout();
+  reference(FPrintArea, sdxPageSetupDialogPrintArea, TState::TReferenceKind::Area, *areaForm);
+  layout->addLayout(areaForm);
+  auto* titles = new QGroupBox(page);
+  FCaptioned.emplace_back(titles, &sdxPageSetupDialogPrintTitles);
+  auto* titlesForm = new QFormLayout(titles);
+  reference(FRowsToRepeat, sdxPageSetupDialogPrintTitlesRowsToRepeat, TState::TReferenceKind::Rows,
+            *titlesForm);
+  reference(FColumnsToRepeat, sdxPageSetupDialogPrintTitlesColumnsToRepeat, TState::TReferenceKind::Columns,
+            *titlesForm);
+  layout->addWidget(titles);
+
+  auto* print = new QGroupBox(page);
+  FCaptioned.emplace_back(print, &sdxPageSetupDialogPrint);
+  auto* printLayout = new QGridLayout(print);
+  FGridLines = new QCheckBox(print);
+  FHeadings = new QCheckBox(print);
+  FBlackAndWhite = new QCheckBox(print);
+  FDraft = new QCheckBox(print);
+  FCaptioned.emplace_back(FGridLines, &sdxPageSetupDialogPrintGridlines);
+  FCaptioned.emplace_back(FHeadings, &sdxPageSetupDialogPrintRowAndColumnHeadings);
+  FCaptioned.emplace_back(FBlackAndWhite, &sdxPageSetupDialogBlackAndWhite);
+  FCaptioned.emplace_back(FDraft, &sdxPageSetupDialogPrintDraftQuality);
+  printLayout->addWidget(FGridLines, 0, 0);
+  printLayout->addWidget(FBlackAndWhite, 1, 0);
+  printLayout->addWidget(FDraft, 2, 0);
+  printLayout->addWidget(FHeadings, 3, 0);
+  FComments = new QComboBox(print);
+  FErrors = new QComboBox(print);
+  auto* commentsLabel = new QLabel(print);
+  auto* errorsLabel = new QLabel(print);
+  commentsLabel->setBuddy(FComments);
+  errorsLabel->setBuddy(FErrors);
+  FCaptioned.emplace_back(commentsLabel, &sdxPageSetupDialogPrintCommentsMode);
+  FCaptioned.emplace_back(errorsLabel, &sdxPageSetupDialogPrintCellErrorsMode);
+  printLayout->addWidget(commentsLabel, 0, 1);
+  printLayout->addWidget(FComments, 0, 2);
+  printLayout->addWidget(errorsLabel, 1, 1);
+  printLayout->addWidget(FErrors, 1, 2);
+  layout->addWidget(print);
+
+  auto* order = new QGroupBox(page);
+  FCaptioned.emplace_back(order, &sdxPageSetupDialogPageOrder);
+  auto* orderLayout = new QVBoxLayout(order);
+  FDownThenOver = new QRadioButton(order);
+  FOverThenDown = new QRadioButton(order);
+  FCaptioned.emplace_back(FDownThenOver, &sdxPageSetupDialogDownThenOver);
+  FCaptioned.emplace_back(FOverThenDown, &sdxPageSetupDialogOverThenDown);
+  orderLayout->addWidget(FDownThenOver);
+  orderLayout->addWidget(FOverThenDown);
+  layout->addWidget(order);
+  layout->addStretch(1);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::LocalizeCaptions() {
+  setWindowTitle(dxSpreadSheetDialogText(sdxPageSetupDialogCaption));
+  const platform::ResourceString* tabs[] = {&sdxPageSetupDialogPage, &sdxPageSetupDialogMargins,
+                                            &sdxPageSetupDialogHeaderFooter,
+                                            &sdxPageSetupDialogTabSheetCaption};
+  for (int i = 0; i < 4; ++i) FTabs->setTabText(i, dxSpreadSheetDialogText(*tabs[i]));
+  for (const auto& [widget, caption] : FCaptioned) {
+    const QString text = dxSpreadSheetDialogText(*caption);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      label->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+      group->setTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      button->setText(text);
+  }
+  FOK->setText(dxSpreadSheetDialogText(sdxPageSetupDialogButtonOK));
+  FCancel->setText(dxSpreadSheetDialogText(sdxPageSetupDialogButtonCancel));
+  FPrint->setText(dxSpreadSheetDialogText(sdxPageSetupDialogButtonPrint));
+  FPrintPreview->setText(dxSpreadSheetDialogText(sdxPageSetupDialogButtonPrintPreview));
+  FComments->clear();
+  FComments->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCommentsModeAsDisplayed),
+                     static_cast<int>(TComments::psccAsDisplayed));
+  FComments->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCommentsModeAtEnd),
+                     static_cast<int>(TComments::psccAtEnd));
+  FComments->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCommentsModeNode),
+                     static_cast<int>(TComments::psccNone));
+  FErrors->clear();
+  FErrors->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCellErrorsModeBlank),
+                   static_cast<int>(TErrors::pseiBlank));
+  FErrors->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCellErrorsModeDash),
+                   static_cast<int>(TErrors::pseiDash));
+  FErrors->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCellErrorsModeDisplayed),
+                   static_cast<int>(TErrors::pseiDisplayText));
+  FErrors->addItem(dxSpreadSheetDialogText(sdxPageSetupDialogPrintCellErrorsModeNA),
+                   static_cast<int>(TErrors::pseiNA));
+}
+
+void TdxSpreadSheetPageSetupDialogForm::FillHeaderFooterLists() {
+  const String sheetName = FSheet != nullptr ? FSheet->Caption() : String();
+  auto fill = [&sheetName](QComboBox& AList, const std::vector<String>& AEntries, int32_t AIndex) {
+    const QSignalBlocker blocker(AList);
+    AList.clear();
+    for (const String& entry : AEntries) AList.addItem(EntryPreview(entry, sheetName));
+    AList.setCurrentIndex(AIndex);
+  };
+  fill(*FHeader, FState->HeaderEntries(), FState->HeaderIndex());
+  fill(*FFooter, FState->FooterEntries(), FState->FooterIndex());
+}
+
+void TdxSpreadSheetPageSetupDialogForm::UpdatePreviews() {
+  const String sheetName = FSheet != nullptr ? FSheet->Caption() : String();
+  TdxSpreadSheetHeaderFooterMacroPreview preview(sheetName);
+  auto show = [&preview](QLabel& APreview, const TState::THeaderFooterText& AText) {
+    QStringList sections;
+    for (const String* section : {&AText.LeftSection(), &AText.CenterSection(), &AText.RightSection()})
+      sections << dxSpreadSheetDialogString(preview.ExpandHeaderFooterMacros(*section));
+    APreview.setText(sections.join(QStringLiteral("    |    ")));
+  };
+  show(*FHeaderPreview, FState->Header);
+  show(*FFooterPreview, FState->Footer);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::Load() {
+  if (!SheetAlive()) return;
+  FLoading = true;
+  TState& state = *FState;
+  state.Load(*FSpreadSheet, *FSheet);
+  (state.FitToPage ? FFitToChoice : FAdjustToChoice)->setChecked(true);
+  FAdjustTo->setValue(state.AdjustTo);
+  FFitToWide->setValue(state.FitToWide);
+  FFitToTall->setValue(state.FitToTall);
+  (state.Landscape ? FLandscape : FPortrait)->setChecked(true);
+  FFirstPageNumber->setText(dxSpreadSheetDialogString(state.FirstPageNumber));
+  FPaperSize->setCurrentIndex(FPaperSize->findData(QVariant(state.PaperID)));
+  for (size_t m = 0; m < FMargins.size(); ++m) FMargins[m]->setValue(state.Margins[m]);
+  FCenterHorizontally->setChecked(state.CenterHorizontally);
+  FCenterVertically->setChecked(state.CenterVertically);
+  FillHeaderFooterLists();
+  FAlignWithMargins->setChecked(state.AlignWithMargins);
+  FScaleWithDocument->setChecked(state.ScaleWithDocument);
+  FPrintArea->setText(dxSpreadSheetDialogString(state.PrintArea));
+  FRowsToRepeat->setText(dxSpreadSheetDialogString(state.RowsToRepeat));
+  FColumnsToRepeat->setText(dxSpreadSheetDialogString(state.ColumnsToRepeat));
+  FGridLines->setChecked(state.GridLines);
+  FHeadings->setChecked(state.Headings);
+  FBlackAndWhite->setChecked(state.BlackAndWhite);
+  FDraft->setChecked(state.Draft);
+  FComments->setCurrentIndex(FComments->findData(static_cast<int>(state.Comments)));
+  FErrors->setCurrentIndex(FErrors->findData(static_cast<int>(state.Errors)));
+  (state.DownThenOver ? FDownThenOver : FOverThenDown)->setChecked(true);
+  FLoading = false;
+  UpdatePreviews();
+  UpdatePagePreview();
+}
+
+bool TdxSpreadSheetPageSetupDialogForm::Apply() {
+  if (!SheetAlive()) return false;
+  TState& state = *FState;
+  state.FitToPage = FFitToChoice->isChecked();
+  state.AdjustTo = FAdjustTo->value();
+  state.FitToWide = FFitToWide->value();
+  state.FitToTall = FFitToTall->value();
+  state.Landscape = FLandscape->isChecked();
+  state.FirstPageNumber = dxSpreadSheetDialogFromQString(FFirstPageNumber->text());
+  state.PaperID = FPaperSize->currentIndex() < 0 ? dxCustomPaperID : FPaperSize->currentData().toInt();
+  for (size_t m = 0; m < FMargins.size(); ++m) state.Margins[m] = FMargins[m]->value();
+  state.CenterHorizontally = FCenterHorizontally->isChecked();
+  state.CenterVertically = FCenterVertically->isChecked();
+  state.AlignWithMargins = FAlignWithMargins->isChecked();
+  state.ScaleWithDocument = FScaleWithDocument->isChecked();
+  state.PrintArea = dxSpreadSheetDialogFromQString(FPrintArea->text());
+  state.RowsToRepeat = dxSpreadSheetDialogFromQString(FRowsToRepeat->text());
+  state.ColumnsToRepeat = dxSpreadSheetDialogFromQString(FColumnsToRepeat->text());
+  state.GridLines = FGridLines->isChecked();
+  state.Headings = FHeadings->isChecked();
+  state.BlackAndWhite = FBlackAndWhite->isChecked();
+  state.Draft = FDraft->isChecked();
+  if (FComments->currentIndex() >= 0)
+    state.Comments = static_cast<TComments>(FComments->currentData().toInt());
+  if (FErrors->currentIndex() >= 0) state.Errors = static_cast<TErrors>(FErrors->currentData().toInt());
+  state.DownThenOver = FDownThenOver->isChecked();
+  if (!state.Apply(*FSpreadSheet, *FSheet)) {
+    // The print area is not a reference: it is shown for correction and nothing is applied.
+    FTabs->setCurrentIndex(3);
+    FPrintArea->setFocus();
+    FPrintArea->selectAll();
+    return false;
+  }
+  return true;
+}
+
+void TdxSpreadSheetPageSetupDialogForm::ApplyAndClose() {
+  // Without its sheet there is nothing to apply to: the dialog only closes.
+  if (Apply() || FSheet == nullptr) close();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::PrintOrPreview(bool APreview) {
+  if (FSpreadSheet == nullptr) return;
+  // An invalid print area is not applied; the unchanged options print.
+  Apply();
+  const auto& hook =
+      APreview ? dxSpreadSheetPrintingHooks().PrintPreview : dxSpreadSheetPrintingHooks().Print;
+  if (hook) hook(*FSpreadSheet);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::EditCustomHeaderFooter() {
+  if (!SheetAlive()) return;
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter texts(nullptr);
+  texts.CommonFooter().Assign(FState->Footer);
+  texts.CommonHeader().Assign(FState->Header);
+  if (!ShowPageSetupHeaderFooterDialog(*FSheet, texts, this)) return;
+  FState->Footer.Assign(texts.CommonFooter());
+  FState->Header.Assign(texts.CommonHeader());
+  FState->HeaderFooterChanged();
+  FillHeaderFooterLists();
+  UpdatePreviews();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SelectionChanged() {
+  // The reference box that had the focus last takes the selected area.
+  QWidget* focused = focusWidget();
+  if (focused == FPrintArea || focused == FRowsToRepeat || focused == FColumnsToRepeat)
+    FLastReferenceBox = static_cast<QLineEdit*>(focused);
+  if (FLastReferenceBox == nullptr || !SheetAlive()) return;
+  const TRect area = FSheet->Selection().Area();
+  FLastReferenceBox->setText(dxSpreadSheetDialogString(dxSpreadSheetReferences::AreaToReferenceText(
+      area, FSpreadSheet->OptionsView().R1C1Reference(),
+      static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteColumn) |
+          static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteRow),
+      String())));
+}
+
+void ShowPageSetupDialog(TdxSpreadSheetTableView& ASheet, int32_t APage, QWidget* AOwner) {
+  TdxSpreadSheetPageSetupDialogForm* form = PageSetupInstance();
+  if (form == nullptr) {
+    form = new TdxSpreadSheetPageSetupDialogForm(ASheet, AOwner);
+    form->Load();
+  }
+  if (APage >= 0 && APage < form->Tabs().count()) form->Tabs().setCurrentIndex(APage);
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void dxSpreadSheetPageSetupDialogRelease(TdxCustomSpreadSheet& ASpreadSheet) {
+  TdxSpreadSheetPageSetupDialogForm* form = PageSetupInstance();
+  if (form == nullptr || form->SpreadSheet() != &ASpreadSheet) return;
+  form->Release();
+  // The workbook goes now: the window must not outlive it waiting for the event loop.
+  delete form;
+}

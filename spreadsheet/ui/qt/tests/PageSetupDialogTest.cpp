@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
+#include "spreadsheet/ui/qt/PageSetupHeaderFooterDialog.h"
+
+namespace {
+
+using M = TdxSpreadSheetTableViewOptionsPrintPage;
+using TOrientation = TdxSpreadSheetTableViewOptionsPrintPageOrientation;
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class TPageSetupDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Book.OptionsBehavior().SetHistory(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  }
+  void TearDown() override {
+    dxSpreadSheetPageSetupDialogRelease(Book);
+    FlushDeletes();
+    QLocale::setDefault(QLocale::c());
+    dxSpreadSheetHeaderFooterDialogExec() = [](TdxSpreadSheetPageSetupHeaderFooterDialogForm& AForm) {
+      return AForm.exec();
+    };
+  }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  TdxSpreadSheetPageSetupDialogForm& Open(int32_t APage = -1) {
+    ShowPageSetupDialog(Sheet(), APage, nullptr);
+    EXPECT_NE(dxSpreadSheetPageSetupDialog(), nullptr);
+    return *dxSpreadSheetPageSetupDialog();
+  }
+  TdxSpreadSheet Book;
+};
+
+TEST_F(TPageSetupDialogTest, ASecondShowOnlyChangesTheTabAndStaysOnItsSheet) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(1);
+  EXPECT_EQ(form.Tabs().currentIndex(), 1);
+  EXPECT_FALSE(form.isModal());
+  form.seAdjustTo().setValue(250);  // an unapplied edit survives the second call
+  auto* second = static_cast<TdxSpreadSheetTableView*>(Book.AddSheet());
+  ShowPageSetupDialog(*second, 3, nullptr);
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), &form);
+  EXPECT_EQ(form.Tabs().currentIndex(), 3);
+  EXPECT_EQ(form.Sheet(), &Sheet());
+  EXPECT_EQ(form.seAdjustTo().value(), 250);
+  ShowPageSetupDialog(*second, -1, nullptr);
+  EXPECT_EQ(form.Tabs().currentIndex(), 3);
+}
+
+TEST_F(TPageSetupDialogTest, AdjustToTakesTenToFourHundred) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(0);
+  struct TCase {
+    int Typed, Shown;
+  };
+  for (const TCase& c : {TCase{5, 10}, TCase{10, 10}, TCase{400, 400}, TCase{401, 400}}) {
+    form.seAdjustTo().setValue(c.Typed);
+    EXPECT_EQ(form.seAdjustTo().value(), c.Shown) << c.Typed;
+  }
+}
+
+// OK writes the first header preset and portrait (as the default orientation) in one undo step
+// and closes the dialog.
+TEST_F(TPageSetupDialogTest, OkAppliesThePresetAndPortraitAsOneUndoStep) {
+  Sheet().OptionsPrint().Page().SetOrientation(TOrientation::oppoLandscape);
+  TdxSpreadSheetPageSetupDialogForm& form = Open(2);
+  EXPECT_TRUE(form.rbLandscape().isChecked());
+  form.rbPortrait().setChecked(true);
+  ASSERT_GT(form.cbHeader().count(), 1);
+  form.cbHeader().setCurrentIndex(1);
+  emit form.cbHeader().activated(1);
+  EXPECT_EQ(form.cbHeader().itemText(1), QStringLiteral("Page 1"));
+  EXPECT_TRUE(form.lbHeaderPreview().text().contains(QStringLiteral("Page 1")));
+  const int32_t undoCount = Book.History().UndoActionCount();
+  form.btnOK().click();
+  FlushDeletes();
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
+  auto& options = Sheet().OptionsPrint();
+  EXPECT_EQ(options.HeaderFooter().CommonHeader().LeftSection(), u"");
+  EXPECT_EQ(options.HeaderFooter().CommonHeader().CenterSection(), u"Page &P");
+  EXPECT_EQ(options.HeaderFooter().CommonHeader().RightSection(), u"");
+  EXPECT_EQ(options.Page().Orientation(), TOrientation::oppoDefault);
+  EXPECT_EQ(Book.History().UndoActionCount(), undoCount + 1);
+  Book.History().Undo();
+  EXPECT_EQ(options.Page().Orientation(), TOrientation::oppoLandscape);
+  EXPECT_FALSE(options.HeaderFooter().CommonHeader().Assigned());
+}
+
+TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimetres) {
+  struct TCase {
+    QLocale Locale;
+    const char* Suffix;
+    double Left;
+  };
+  for (const TCase& c : {TCase{QLocale(QLocale::English, QLocale::UnitedStates), " in", 0.7},
+                         TCase{QLocale(QLocale::German, QLocale::Germany), " mm", 17.8}}) {
+    QLocale::setDefault(c.Locale);
+    TdxSpreadSheetPageSetupDialogForm& form = Open(1);
+    QDoubleSpinBox& left = form.seMargin(M::mLeft);
+    EXPECT_EQ(left.suffix(), QString::fromLatin1(c.Suffix));
+    EXPECT_EQ(left.decimals(), 1);
+    EXPECT_DOUBLE_EQ(left.value(), c.Left);
+    dxSpreadSheetPageSetupDialogRelease(Book);
+    FlushDeletes();
+  }
+}
+
+// The page preview follows orientation, paper and margins: landscape A4 is drawn wider than tall,
+// and the drawn paper is white inside its frame.
+TEST_F(TPageSetupDialogTest, ThePagePreviewFollowsOrientationAndPaper) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(1);
+  TdxSpreadSheetPageSetupPagePreview& preview = form.PagePreview();
+  preview.resize(200, 200);
+  form.cbPaperSize().setCurrentIndex(form.cbPaperSize().findData(QVariant(9)));
+  form.rbPortrait().setChecked(true);
+  const QRectF portrait = preview.PaperRect();
+  EXPECT_NEAR(portrait.height() / portrait.width(), 297.0 / 210.0, 0.01);
+  form.rbLandscape().setChecked(true);
+  const QRectF landscape = preview.PaperRect();
+  EXPECT_NEAR(landscape.width() / landscape.height(), 297.0 / 210.0, 0.01);
+  const QImage shot = preview.grab().toImage();
+  const QPoint inside = landscape.center().toPoint() + QPoint(static_cast<int>(landscape.width() / 3), 0);
+  EXPECT_EQ(shot.pixelColor(inside * shot.devicePixelRatio()), QColor(Qt::white));
+  EXPECT_NE(shot.pixelColor(QPoint(2, 2)), QColor(Qt::white));
+}
+
+TEST_F(TPageSetupDialogTest, AnInvalidPrintAreaKeepsTheDialogOpenAndAppliesNothing) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.tePrintArea().setText(QStringLiteral("not a range"));
+  form.chkGridLines().setChecked(true);
+  form.btnOK().click();
+  FlushDeletes();
+  ASSERT_EQ(dxSpreadSheetPageSetupDialog(), &form);
+  EXPECT_EQ(Book.History().UndoActionCount(), 0);
+  EXPECT_FALSE(Sheet().OptionsPrint().Source().ActualGridLines());
+  // Rows to repeat that are no rows are refused on leaving the box.
+  form.teRowsToRepeat().setText(QStringLiteral("$1:$2"));
+  emit form.teRowsToRepeat().editingFinished();
+  form.teRowsToRepeat().setText(QStringLiteral("B2:C3"));
+  emit form.teRowsToRepeat().editingFinished();
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$1:$2"));
+  form.tePrintArea().setText(QStringLiteral("A1:C10"));
+  form.btnOK().click();
+  FlushDeletes();
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
+  EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Rect(), (TRect{0, 0, 2, 9}));
+  EXPECT_EQ(Sheet().OptionsPrint().Source().RowsToRepeat().Rect().Bottom, 1);
+}
+
+// The sheet goes while the dialog is open on it: OK only closes the dialog, nothing is applied.
+TEST_F(TPageSetupDialogTest, ADeletedSheetIsForgottenAndOkOnlyCloses) {
+  auto* second = static_cast<TdxSpreadSheetTableView*>(Book.AddSheet());
+  ShowPageSetupDialog(*second, 0, nullptr);
+  TdxSpreadSheetPageSetupDialogForm& form = *dxSpreadSheetPageSetupDialog();
+  form.chkGridLines().setChecked(true);
+  Book.DeleteSheet(second);
+  QCoreApplication::processEvents();
+  FlushDeletes();
+  if (dxSpreadSheetPageSetupDialog() != nullptr) {
+    EXPECT_EQ(dxSpreadSheetPageSetupDialog(), &form);
+    form.btnOK().click();
+    FlushDeletes();
+  }
+  EXPECT_EQ(dxSpreadSheetPageSetupDialog(), nullptr);
+  EXPECT_FALSE(Sheet().OptionsPrint().Source().ActualGridLines());
+}
+
+TEST_F(TPageSetupDialogTest, CaptionsFollowTheRussianLocale) {
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  TdxSpreadSheetPageSetupDialogForm& form = Open(0);
+  platform::Localizer::Instance().SetLocale(0);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Параметры страницы"));
+  const QStringList tabs{QStringLiteral("Страница"), QStringLiteral("Поля"), QStringLiteral("Колонтитулы"),
+                         QStringLiteral("Лист")};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(form.Tabs().tabText(i), tabs[i]);
+  EXPECT_EQ(form.rbPortrait().text(), QStringLiteral("Книжная"));
+  EXPECT_EQ(form.btnCancel().text(), QStringLiteral("Отмена"));
+  EXPECT_EQ(form.cbComments().itemText(1), QStringLiteral("в конце листа"));
+  // The blank, dash and #N/A items keep their English text.
+  EXPECT_EQ(form.cbErrors().itemText(0), QStringLiteral("<blank>"));
+  EXPECT_EQ(form.cbErrors().itemText(2), QStringLiteral("на экране"));
+  EXPECT_EQ(form.cbErrors().itemText(3), QStringLiteral("#N/A"));
+}
+
+// Cells selected while the dialog is open fill the reference box that had the focus.
+TEST_F(TPageSetupDialogTest, SelectingCellsFillsTheFocusedReferenceBox) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.tePrintArea().setFocus();
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({1, 1, 3, 4}, {}, 1, 1);  // B2:D5
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$B$2:$D$5"));
+  EXPECT_TRUE(form.teRowsToRepeat().text().isEmpty());
+  // Closing gives the sheet back the selection it had (A1).
+  form.btnCancel().click();
+  FlushDeletes();
+  EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 0, 0, 0}));
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
+  EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Assigned(), false);
+}
+
+// The custom dialog: codes go to the box with the caret, or the centre header box; a text that
+// matches no preset becomes a new, selected list entry; Cancel changes nothing.
+TEST_F(TPageSetupDialogTest, TheCustomHeaderFooterDialogInsertsCodesAndAddsItsEntry) {
+  TdxSpreadSheetPageSetupDialogForm& form = Open(2);
+  const int entries = form.cbFooter().count();
+  dxSpreadSheetHeaderFooterDialogExec() = [](TdxSpreadSheetPageSetupHeaderFooterDialogForm& ADialog) {
+    ADialog.SectionBox(5).setFocus();  // right footer
+    ADialog.InsertButton(2).click();   // Insert Date
+    ADialog.SectionBox(5).insertPlainText(QStringLiteral("\nline two"));
+    ADialog.SectionBox(0).setFocus();
+    ADialog.SectionBox(0).clearFocus();
+    return int(QDialog::Accepted);
+  };
+  form.btnCustomHeaderFooter().click();
+  auto& footer = form.State().Footer;
+  EXPECT_EQ(footer.RightSection(), u"&D\nline two");
+  EXPECT_EQ(form.cbFooter().count(), entries + 1);
+  EXPECT_EQ(form.cbFooter().currentIndex(), entries);
+
+  dxSpreadSheetHeaderFooterDialogExec() = [](TdxSpreadSheetPageSetupHeaderFooterDialogForm& ADialog) {
+    ADialog.SectionBox(3).setPlainText(QStringLiteral("discarded"));
+    return int(QDialog::Rejected);
+  };
+  form.btnCustomHeaderFooter().click();
+  EXPECT_EQ(footer.LeftSection(), u"");
+  EXPECT_EQ(form.cbFooter().count(), entries + 1);
+}
+
+TEST(THeaderFooterDialogTest, ACodeWithoutAFocusedBoxGoesToTheCentreHeader) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetPageSetupHeaderFooterDialogForm dialog(nullptr);
+  dialog.Initialize(*book.ActiveSheetAsTable());
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter texts(nullptr);
+  texts.CommonHeader().SetCenterSection(u"Total ");
+  dialog.Load(texts);
+  QPlainTextEdit& center = dialog.SectionBox(1);
+  EXPECT_EQ(center.toPlainText(), QStringLiteral("Total "));
+  center.moveCursor(QTextCursor::End);
+  dialog.InsertCode(5);  // sheet name
+  EXPECT_EQ(center.toPlainText(), QStringLiteral("Total &A"));
+  dialog.InsertCode(0);  // no such button: nothing
+  dialog.Save(texts);
+  EXPECT_EQ(texts.CommonHeader().CenterSection(), u"Total &A");
+  EXPECT_TRUE(texts.CommonFooter().Assigned());
+  EXPECT_EQ(dialog.InsertButton(0).toolTip(), QStringLiteral("Insert Page Number"));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "platform/printing/PaperList.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
+
+namespace {
+
+using TState = TdxSpreadSheetPageSetupDialogState;
+using M = TdxSpreadSheetTableViewOptionsPrintPage;
+
+class TPageSetupStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Book.OptionsBehavior().SetHistory(true); }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  TdxSpreadSheetTableViewOptionsPrint& Options() { return Sheet().OptionsPrint(); }
+  TState Loaded(bool AInches = true) {
+    TState state(AInches, u"Ann Lee");
+    state.Load(Book, Sheet());
+    return state;
+  }
+  TdxSpreadSheet Book;
+};
+
+TEST_F(TPageSetupStateTest, PresetsSplitIntoSectionsAndTheEmptyEntryClears) {
+  TState state = Loaded();
+  const auto& entries = state.HeaderEntries();
+  ASSERT_EQ(entries.size(), 10u);
+  EXPECT_EQ(entries[0], u"");
+  EXPECT_EQ(entries[1], u";Page &P;");
+  EXPECT_EQ(entries[8], u"Ann Lee;Page &P;&D");
+  EXPECT_EQ(entries[9], u";Prepared by Ann Lee &D;Page &P");
+  EXPECT_EQ(state.FooterEntries(), entries);
+
+  state.SelectFooterEntry(1);
+  EXPECT_EQ(state.Footer.LeftSection(), u"");
+  EXPECT_EQ(state.Footer.CenterSection(), u"Page &P");
+  EXPECT_EQ(state.Footer.RightSection(), u"");
+  // Kept as assigned, so that the file formats write it.
+  EXPECT_TRUE(state.Footer.Assigned());
+  state.SelectFooterEntry(4);
+  EXPECT_EQ(state.Footer.LeftSection(), u"Confidential");
+  EXPECT_EQ(state.Footer.CenterSection(), u"&D");
+  EXPECT_EQ(state.Footer.RightSection(), u"Page &P");
+  state.SelectFooterEntry(0);
+  EXPECT_EQ(state.Footer.CenterSection(), u"");
+  EXPECT_FALSE(state.Footer.Assigned());
+  state.SelectFooterEntry(99);  // out of range: nothing
+  EXPECT_EQ(state.FooterIndex(), 0);
+}
+
+TEST_F(TPageSetupStateTest, ATextMatchingNoPresetIsAppendedAndSelected) {
+  Options().HeaderFooter().CommonHeader().SetLeftSection(u" Draft\r\n");
+  Options().HeaderFooter().CommonHeader().SetRightSection(u"&P");
+  Options().HeaderFooter().CommonFooter().SetCenterSection(u"Page &P of &N");
+  TState state = Loaded();
+  ASSERT_EQ(state.HeaderEntries().size(), 11u);
+  EXPECT_EQ(state.HeaderEntries().back(), u"Draft;;&P");
+  EXPECT_EQ(state.HeaderIndex(), 10);
+  EXPECT_EQ(state.FooterIndex(), 2);
+  EXPECT_EQ(state.FooterEntries().size(), 10u);
+  // The loaded text itself is kept as typed, line breaks and all.
+  EXPECT_EQ(state.Header.LeftSection(), u" Draft\r\n");
+  state.Footer.SetRightSection(u"&T");
+  state.HeaderFooterChanged();
+  EXPECT_EQ(state.FooterEntries().back(), u";Page &P of &N;&T");
+  EXPECT_EQ(state.FooterIndex(), 10);
+}
+
+TEST_F(TPageSetupStateTest, MarginsShowInTheLocalesUnitAndKeepTheirExactValueWhenLeftAlone) {
+  struct TCase {
+    bool Inches;
+    double ShownLeft;  // of the default 0.7 in
+    double ShownTop;   // of the default 0.75 in
+    const char16_t* Unit;
+  };
+  for (const TCase& c : {TCase{true, 0.7, 0.8, u"in"}, TCase{false, 17.8, 19.1, u"mm"}}) {
+    TState state = Loaded(c.Inches);
+    EXPECT_EQ(state.UnitText(), c.Unit);
+    EXPECT_DOUBLE_EQ(state.Margins[M::mLeft], c.ShownLeft);
+    EXPECT_DOUBLE_EQ(state.Margins[M::mTop], c.ShownTop);
+    EXPECT_DOUBLE_EQ(state.MarginStep(), c.Inches ? 0.25 : 0.5);
+  }
+  // A sheet without margins stores the defaults after OK, exactly, not as shown.
+  TState state = Loaded(false);
+  state.Margins[M::mRight] = 25.4;
+  ASSERT_TRUE(state.Apply(Book, Sheet()));
+  auto& page = Options().Page();
+  EXPECT_TRUE(page.MarginsAssigned());
+  EXPECT_DOUBLE_EQ(page.Margin(M::mTop), 0.75);
+  EXPECT_DOUBLE_EQ(page.Margin(M::mRight), 1.0);
+}
+
+TEST_F(TPageSetupStateTest, PageValuesRoundTripAndPortraitSavesTheDefault) {
+  auto& page = Options().Page();
+  page.SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoPortrait);
+  page.SetPaperSizeID(dxCustomPaperID);
+  TState state = Loaded();
+  EXPECT_FALSE(state.Landscape);
+  EXPECT_EQ(state.PaperID, dxCustomPaperID);
+  EXPECT_EQ(state.AdjustTo, 100);
+  state.AdjustTo = 900;  // the model clamps what the spin box would not let through
+  state.FirstPageNumber = u"7";
+  ASSERT_TRUE(state.Apply(Book, Sheet()));
+  EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
+  EXPECT_EQ(page.Scale(), 400);
+  EXPECT_EQ(page.FirstPageNumber(), 7u);
+  EXPECT_EQ(page.PaperSizeID(), dxCustomPaperID);  // a custom size stays as it was
+
+  state = Loaded();
+  state.FitToPage = true;
+  state.FitToWide = 1;
+  state.FitToTall = 3;
+  state.PaperID = 9;
+  state.Landscape = true;
+  state.FirstPageNumber = u"";
+  ASSERT_TRUE(state.Apply(Book, Sheet()));
+  EXPECT_EQ(page.ScaleMode(), TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage);
+  EXPECT_EQ(page.FitToHeight(), 3u);
+  EXPECT_EQ(page.PaperSizeID(), 9);
+  EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  EXPECT_EQ(page.FirstPageNumber(), 0u);
+  TState again = Loaded();
+  EXPECT_TRUE(again.FitToPage);
+  EXPECT_EQ(again.FitToTall, 3);
+  EXPECT_TRUE(again.Landscape);
+}
+
+TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNothing) {
+  struct TCase {
+    const char16_t* Text;
+    TState::TReferenceKind Kind;
+    bool Valid;
+  };
+  using K = TState::TReferenceKind;
+  TState state = Loaded();
+  for (const TCase& c :
+       {TCase{u"", K::Area, true}, TCase{u"A1:L300", K::Area, true}, TCase{u"$B$2", K::Area, true},
+        TCase{u"nonsense!", K::Area, false}, TCase{u"$1:$1", K::Rows, true}, TCase{u"3", K::Rows, true},
+        TCase{u"A1:B2", K::Rows, false}, TCase{u"$A:$B", K::Columns, true}, TCase{u"1:2", K::Columns, false}})
+    EXPECT_EQ(state.IsValidReference(c.Text, c.Kind), c.Valid) << platform::ToUtf8(c.Text);
+
+  state.PrintArea = u"A1:L300";
+  state.RowsToRepeat = u"$1:$1";
+  ASSERT_TRUE(state.Apply(Book, Sheet()));
+  auto& source = Options().Source();
+  EXPECT_EQ(source.Area().Rect(), (TRect{0, 0, 11, 299}));
+  EXPECT_TRUE(source.RowsToRepeat().Assigned());
+  EXPECT_EQ(source.RowsToRepeat().Rect().Top, 0);
+  EXPECT_EQ(source.RowsToRepeat().Rect().Bottom, 0);
+  TState loaded = Loaded();
+  EXPECT_EQ(loaded.PrintArea, u"$A$1:$L$300");
+  EXPECT_TRUE(loaded.IsValidReference(loaded.RowsToRepeat, K::Rows)) << platform::ToUtf8(loaded.RowsToRepeat);
+
+  const int32_t undoCount = Book.History().UndoActionCount();
+  loaded.PrintArea = u"nonsense!";
+  loaded.GridLines = true;
+  EXPECT_FALSE(loaded.Apply(Book, Sheet()));
+  EXPECT_FALSE(source.ActualGridLines());
+  EXPECT_EQ(Book.History().UndoActionCount(), undoCount);
+  // Invalid rows to repeat keep the stored ones; an empty box resets.
+  loaded.PrintArea = u"";
+  loaded.RowsToRepeat = u"B2";
+  ASSERT_TRUE(loaded.Apply(Book, Sheet()));
+  EXPECT_FALSE(source.Area().Assigned());
+  EXPECT_TRUE(source.RowsToRepeat().Assigned());
+  EXPECT_TRUE(source.ActualGridLines());
+}
+
+// OK is one undo step that brings back every option as it was.
+TEST_F(TPageSetupStateTest, ApplyIsOneUndoStep) {
+  TState state = Loaded();
+  state.Landscape = true;
+  state.GridLines = true;
+  state.DownThenOver = false;
+  state.Errors = TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication::pseiNA;
+  state.SelectHeaderEntry(3);
+  ASSERT_TRUE(state.Apply(Book, Sheet()));
+  EXPECT_EQ(Book.History().UndoActionCount(), 1);
+  EXPECT_EQ(Options().HeaderFooter().CommonHeader().CenterSection(), u"&A");
+  EXPECT_EQ(Options().Printing().PageOrder,
+            TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown);
+  Book.History().Undo();
+  EXPECT_EQ(Options().Page().Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
+  EXPECT_FALSE(Options().Source().ActualGridLines());
+  EXPECT_FALSE(Options().HeaderFooter().CommonHeader().Assigned());
+  EXPECT_FALSE(Options().Page().MarginsAssigned());
+  EXPECT_EQ(Options().Printing().PageOrder,
+            TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppDefault);
+}
+
+}  // namespace

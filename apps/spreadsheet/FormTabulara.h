@@ -24,6 +24,7 @@ class TdxRibbonRecentDocumentsController;
 class TdxRibbonStatusBar;
 class TdxSpreadSheet;
 class TdxSpreadSheetActionTarget;
+class TdxSpreadSheetCustomGalleryAction;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetValueAction;
 class TdxSpreadSheetWidget;
@@ -136,6 +137,13 @@ class TFormTabulara : public QMainWindow {
                     const std::function<QString(const platform::Variant&)>& AToText);
   void AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAction& AAction,
                       const platform::ResourceString& AAutomaticText);
+  // A gallery action's items as entries of AMenu, filled afresh each time the menu opens, ahead
+  // of the entries the menu holds besides (grouped under their group captions, with pictures).
+  void AddGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAction& AGallery);
+  void FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAction& AGallery);
+  // The conditional-formatting drop-down of the Home tab and the function library's galleries.
+  void CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup);
+  void CreateFunctionLibrary(TdxRibbonGroup& AGroup);
   void CreateBackstageView();
   void CreateStatusBar();
   void InstallSheetCommands();

@@ -14,6 +14,7 @@
 #include "platform/core/UiThreadQueue.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
@@ -26,6 +27,7 @@
 #include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
 #include "spreadsheet/ui/qt/ConditionalFormattingRulesManagerDialog.h"
 #include "spreadsheet/ui/qt/DataBarStyleDialog.h"
+#include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
 
 namespace {
@@ -260,6 +262,43 @@ TEST_F(TCfDialogsTest, IconSetTableAndStyles) {
   auto* icons = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleIconSet*>(rule);
   ASSERT_NE(icons, nullptr);
   EXPECT_FALSE(icons->PresetName().empty());
+}
+
+TEST_F(TCfDialogsTest, FormatEditsTheWorkingRulesStyleAndCarriesItOver) {
+  dxSpreadSheetFormatCellsDialogExec() = [](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    AForm.State().FillColor = 0x00FF00;
+    return static_cast<int>(QDialog::Accepted);
+  };
+  dxSpreadSheetDataBarStyleDialogExec() =
+      [](TdxSpreadSheetConditionalFormattingDataBarStyleDialogForm& AForm) {
+        AForm.cbbFillMode->setCurrentIndex(0);  // solid
+        return static_cast<int>(QDialog::Accepted);
+      };
+  dxSpreadSheetConditionalFormattingRuleEditDialogExec() = [&](TRuleForm& AForm) {
+    AForm.btnFormat->click();  // the data bar's own style dialog
+    auto* bar =
+        dynamic_cast<TdxSpreadSheetConditionalFormattingRuleDataBar*>(AForm.Helper().SelectedRulePreview());
+    EXPECT_NE(bar, nullptr);
+    if (bar != nullptr) {
+      EXPECT_EQ(bar->Style().FillMode(), TdxSpreadSheetConditionalFormattingRuleDataBarFillMode::dbfmSolid);
+    }
+    ChooseType(AForm, TRuleType::cfrtDuplicateValues);
+    EXPECT_FALSE(AForm.btnFormat->isHidden());
+    AForm.btnFormat->click();
+    ChooseType(AForm, TRuleType::cfrtTwoColorScale);
+    EXPECT_TRUE(AForm.btnFormat->isHidden());  // a scale has no format
+    ChooseType(AForm, TRuleType::cfrtUniqueValues);
+    return PressOk(AForm);
+  };
+  TdxSpreadSheetCustomConditionalFormattingRule* rule = nullptr;
+  EXPECT_TRUE(ShowConditionalFormattingRuleEditDialog(Rules(), rule, nullptr));
+  auto* unique = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleUniqueValues*>(rule);
+  ASSERT_NE(unique, nullptr);
+  EXPECT_EQ(unique->Style().Brush().BackgroundColor(), 0x00FF00);
+  EXPECT_EQ(Rules().RuleCount(), 1);
+  dxSpreadSheetFormatCellsDialogExec() = [](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    return AForm.exec();
+  };
 }
 
 // The data-bar style dialog

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -52,10 +53,13 @@
 #include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/ui/SpreadSheetCellStyleEditDialogController.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetConditionalFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
+#include "spreadsheet/ui/SpreadSheetFormulaGalleryActions.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/ui/qt/ConditionalFormattingGalleryPictures.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
@@ -482,6 +486,114 @@ void TFormTabulara::AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalle
   AAction.OnChange.Subscribe([&button](TdxBasicAction& AChanged) { button.setEnabled(AChanged.Enabled()); });
 }
 
+void TFormTabulara::AddGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAction& AGallery) {
+  connect(&AMenu, &QMenu::aboutToShow, this,
+          [this, &AMenu, &AGallery] { FillGalleryItems(AMenu, AGallery); });
+  FillGalleryItems(AMenu, AGallery);
+}
+
+void TFormTabulara::FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAction& AGallery) {
+  static const char* const kGalleryEntry = "galleryEntry";
+  for (QAction* entry : AMenu.actions())
+    if (entry->property(kGalleryEntry).toBool()) {
+      AMenu.removeAction(entry);
+      entry->deleteLater();
+    }
+  AGallery.Update(FActionTarget.get());
+  struct TItems : IdxActionGalleryInfo {
+    void AddItem(const TdxActionGalleryItem& AItem) override { Items.push_back(AItem); }
+    std::vector<TdxActionGalleryItem> Items;
+  } items;
+  AGallery.PopulateGallery(items);
+  // The items of a group stand together, the groups in the order they first appear.
+  std::vector<String> groups;
+  for (const TdxActionGalleryItem& item : items.Items)
+    if (std::find(groups.begin(), groups.end(), item.GroupCaption) == groups.end())
+      groups.push_back(item.GroupCaption);
+  std::stable_sort(items.Items.begin(), items.Items.end(),
+                   [&groups](const TdxActionGalleryItem& A, const TdxActionGalleryItem& B) {
+                     return std::find(groups.begin(), groups.end(), A.GroupCaption) <
+                            std::find(groups.begin(), groups.end(), B.GroupCaption);
+                   });
+  QAction* before = AMenu.actions().isEmpty() ? nullptr : AMenu.actions().front();
+  String group;
+  for (const TdxActionGalleryItem& item : items.Items) {
+    if (item.GroupCaption != group && !item.GroupCaption.empty()) {
+      QAction* section = new QAction(dxToQString(item.GroupCaption), &AMenu);
+      section->setSeparator(true);
+      section->setProperty(kGalleryEntry, true);
+      AMenu.insertAction(before, section);
+    }
+    group = item.GroupCaption;
+    QString caption = dxActionCaption(item.Caption);
+    if (caption.isEmpty()) caption = dxToQString(item.Description);
+    QAction* entry =
+        new QAction(dxSpreadSheetConditionalFormattingGalleryPicture(AGallery, item), caption, &AMenu);
+    entry->setToolTip(dxToQString(item.Description));
+    entry->setProperty(kGalleryEntry, true);
+    entry->setEnabled(AGallery.Enabled());
+    const platform::Variant value = item.Value;
+    connect(entry, &QAction::triggered, this, [this, &AGallery, value] {
+      try {
+        AGallery.ApplyGalleryValue(value);
+      } catch (const std::exception& AError) {
+        Message(ErrorText(AError), QMessageBox::Critical);
+      }
+      FSpreadSheetWidget->update();
+      UpdateActions();
+    });
+    AMenu.insertAction(before, entry);
+  }
+}
+
+void TFormTabulara::CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup) {
+  TdxActionList& list = *FActionList;
+  QMenu& menu = *AGroup.AddDropDown(Text(sTabularaMenuConditionalFormatting), true).menu();
+  const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool AMoreRules) {
+    QMenu& sub = *menu.addMenu(dxActionIcon(AGallery.ImageName()), dxActionCaption(AGallery.Caption()));
+    AGallery.OnChange.Subscribe(
+        [&sub](TdxBasicAction& AChanged) { sub.menuAction()->setEnabled(AChanged.Enabled()); });
+    if (AMoreRules) {
+      sub.addSeparator();
+      AGroup.AddMenuItem(sub, Make<TdxSpreadSheetConditionalFormattingMoreRules>(list));
+    }
+    AddGalleryItems(sub, AGallery);
+  };
+  addGallery(list.Add<TdxSpreadSheetConditionalFormattingTopBottomRulesGallery>(), true);
+  addGallery(list.Add<TdxSpreadSheetConditionalFormattingDataBarsGallery>(), true);
+  addGallery(list.Add<TdxSpreadSheetConditionalFormattingColorScalesGallery>(), true);
+  addGallery(list.Add<TdxSpreadSheetConditionalFormattingIconSetsGallery>(), true);
+  menu.addSeparator();
+  AGroup.AddMenuItem(menu, Make<TdxSpreadSheetConditionalFormattingNewRule>(list));
+  QMenu& clear = *menu.addMenu(Text(sTabularaMenuClearRules));
+  AGroup.AddMenuItem(clear, Make<TdxSpreadSheetConditionalFormattingClearRulesFromSelectedCells>(list));
+  AGroup.AddMenuItem(clear, Make<TdxSpreadSheetConditionalFormattingClearRulesFromEntireSheet>(list));
+  AGroup.AddMenuItem(menu, Make<TdxSpreadSheetShowConditionalFormattingRulesManager>(list));
+}
+
+void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
+  TdxActionList& list = *FActionList;
+  const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool ALarge) {
+    QToolButton& button = AGroup.AddDropDown(dxActionCaption(AGallery.Caption()), ALarge);
+    button.setIcon(dxActionIcon(AGallery.ImageName()));
+    AGallery.OnChange.Subscribe([&button](TdxBasicAction& AChanged) {
+      button.setEnabled(AChanged.Enabled());
+      button.setText(dxActionCaption(AChanged.Caption()));
+    });
+    AddGalleryItems(*button.menu(), AGallery);
+  };
+  addGallery(list.Add<TdxSpreadSheetAutoSumGallery>(), true);
+  addGallery(list.Add<TdxSpreadSheetFinancialFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetLogicalFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetTextFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetDateAndTimeFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetLookupAndReferenceFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetMathAndTrigFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetStatisticalFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetInformationFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetCompatibilityFormulasGallery>(), false);
+}
+
 void TFormTabulara::CreateRibbon() {
   TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
@@ -605,6 +717,7 @@ void TFormTabulara::CreateRibbon() {
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
   editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
+  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupStyles)));
   home.AddGroup(Text(sTabularaGroupTables));
 
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
@@ -631,7 +744,8 @@ void TFormTabulara::CreateRibbon() {
   breaks.addSeparator();
   pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetResetAllPageBreaks>(list));
   pageSetup.AddLargeButton(Make<TdxSpreadSheetPrintTitles>(list));
-  ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary));
+  CreateFunctionLibrary(
+      ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary)));
 
   TdxRibbonTab& data = ribbon.AddTab(Text(sTabularaTabData));
   TdxRibbonGroup& sort = data.AddGroup(Text(sTabularaGroupSortAndFilter));

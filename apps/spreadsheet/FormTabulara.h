@@ -143,6 +143,13 @@ class TFormTabulara : public QMainWindow {
                       const platform::ResourceString& AAutomaticText);
   // A gallery of the page layout tab as a drop-down of its items, with its "more" command.
   void AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalleryAction& AAction, TdxBasicAction* AMore);
+  // A gallery action's items as entries of AMenu, filled afresh each time the menu opens, ahead
+  // of the entries the menu holds besides (grouped under their group captions, with pictures).
+  void AddGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAction& AGallery);
+  void FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAction& AGallery);
+  // The conditional-formatting drop-down of the Home tab and the function library's galleries.
+  void CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup);
+  void CreateFunctionLibrary(TdxRibbonGroup& AGroup);
   void CreateBackstageView();
   void CreateStatusBar();
   void InstallSheetCommands();

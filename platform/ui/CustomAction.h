@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -142,10 +143,24 @@ class IdxActionValue {
 
 // What a gallery hands its action so the action can fill it.
 struct TdxActionGalleryItem {
+  TdxActionGalleryItem() = default;
+  TdxActionGalleryItem(platform::Variant AValue, String ACaption, String ADescription, String AImageName,
+                       String AGroupCaption = String(), int32_t AImageIndex = -1)
+      : Value(std::move(AValue)),
+        Caption(std::move(ACaption)),
+        Description(std::move(ADescription)),
+        ImageName(std::move(AImageName)),
+        GroupCaption(std::move(AGroupCaption)),
+        ImageIndex(AImageIndex) {}
+
   platform::Variant Value;
   String Caption;
   String Description;
   String ImageName;
+  // The caption of the group the item is shown in (empty: no group), and the item's picture in
+  // the gallery's own image list (-1: ImageName names it).
+  String GroupCaption;
+  int32_t ImageIndex = -1;
 };
 class IdxActionGalleryInfo {
  public:

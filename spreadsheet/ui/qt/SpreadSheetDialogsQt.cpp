@@ -6,6 +6,7 @@
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
+#include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
@@ -69,4 +70,5 @@ void dxSpreadSheetRegisterDialogs() {
   printing.PrintPreview = [](TdxCustomSpreadSheet& ASpreadSheet) {
     dxSpreadSheetShowPrintPreview(ASpreadSheet, dxSpreadSheetDialogOwner());
   };
+  dxSpreadSheetRegisterConditionalFormattingDialogs();
 }

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "platform/graphics/Font.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/SpreadSheetFormulaGalleryActions.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
+
+namespace {
+
+class TFormulaGalleryEditor : public IdxSpreadSheetInplaceEditor {
+ public:
+  String EditorText() const override { return Text; }
+  void SetEditorText(const String& AText) override {
+    Text = AText;
+    Caret = static_cast<int32_t>(AText.size());
+  }
+  void ShowEditor(const TRect&) override { ++Shown; }
+  void HideEditor() override {}
+  int32_t CaretPosition() const override { return Caret; }
+  void SetCaretPosition(int32_t APosition) override { Caret = APosition; }
+  String Text;
+  int32_t Caret = 0;
+  int Shown = 0;
+};
+
+struct TFormulaGalleryItems : IdxActionGalleryInfo {
+  void AddItem(const TdxActionGalleryItem& AItem) override { Items.push_back(AItem); }
+  std::vector<TdxActionGalleryItem> Items;
+};
+
+class TFormulaGalleriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::EnsureGuiApplication();
+    dxSpreadSheetFormulaEngineInitialize();
+    Book.OptionsBehavior().SetHistory(true);
+    Control = std::make_unique<TdxSpreadSheetControl>(Book);
+    Control->SetBounds({0, 0, 640, 400});
+  }
+  void TearDown() override {
+    Editing().SetEditor(nullptr);
+    Control.reset();
+    platform::Localizer::Instance().SetLocale(0);
+  }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  TdxSpreadSheetTableViewEditingController& Editing() {
+    return Control->TableViewController().EditingController();
+  }
+  void Select(const TRect& AArea, int32_t AColumn, int32_t ARow) {
+    Sheet().Selection().Clear();
+    Sheet().Selection().Add(AArea, {}, AColumn, ARow);
+  }
+  String Formula(int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = Sheet().GetCellData(ARow, AColumn);
+    return cell != nullptr && cell->IsFormula() ? cell->AsFormula()->AsText() : String(u"<none>");
+  }
+  TdxSpreadSheet Book;
+  std::unique_ptr<TdxSpreadSheetControl> Control;
+  TdxSpreadSheetActionTarget Target{Book};
+};
+
+TEST_F(TFormulaGalleriesTest, AutoSumSumOverAColumnIsOneUndoStep) {
+  for (int32_t row = 1; row <= 4; ++row) Sheet().CreateCell(row, 1)->SetAsFloat(row);  // B2:B5
+  Select({1, 1, 1, 4}, 1, 1);
+  Book.History().Clear();
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  TdxSpreadSheetAutoSumGallery gallery;
+  EXPECT_EQ(gallery.Caption(), String(u"АвтоСумма"));
+  TFormulaGalleryItems items;
+  gallery.PopulateGallery(items);
+  ASSERT_EQ(items.Items.size(), 5u);
+  EXPECT_EQ(items.Items[0].Caption, String(u"Сумма"));
+  EXPECT_FALSE(items.Items[0].Description.empty());
+  EXPECT_EQ(items.Items[2].Caption, String(u"Число"));
+  gallery.Update(&Target);
+  gallery.ApplyGalleryValue(items.Items[0].Value);
+  EXPECT_EQ(Formula(5, 1), String(u"=SUM(B2:B5)"));
+  ASSERT_EQ(Book.History().UndoActionCount(), 1);
+  Book.History().Undo();
+  EXPECT_EQ(Formula(5, 1), String(u"<none>"));
+  // Other items and values that name none.
+  gallery.ApplyGalleryValue(platform::Variant(3));
+  EXPECT_EQ(Formula(5, 1), String(u"=MAX(B2:B5)"));
+  for (const platform::Variant& bad :
+       {platform::Variant(5), platform::Variant(-1), platform::Variant(u"SUM")}) {
+    gallery.ApplyGalleryValue(bad);
+    EXPECT_EQ(Book.History().UndoActionCount(), 1);
+  }
+}
+
+TEST_F(TFormulaGalleriesTest, ChoosingAFunctionOpensTheEditorAndPutsTheCaretInsideTheBrackets) {
+  TFormulaGalleryEditor editor;
+  Editing().SetEditor(&editor);
+  Select({2, 2, 2, 2}, 2, 2);  // C3
+  TdxSpreadSheetFinancialFormulasGallery financial;
+  TFormulaGalleryItems items;
+  financial.PopulateGallery(items);
+  bool listed = false;
+  for (const auto& item : items.Items) listed = listed || item.Value.ToString() == u"FV";
+  EXPECT_TRUE(listed);
+  financial.Update(&Target);
+  financial.ApplyGalleryValue(platform::Variant(u"FV"));
+  ASSERT_TRUE(Editing().IsEditing());
+  EXPECT_EQ(editor.Shown, 1);
+  EXPECT_EQ(editor.Text, String(u"=FV()"));
+  EXPECT_EQ(editor.Caret, 4);  // between the brackets
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 2);
+
+  // With the editor open the next function goes in at the caret.
+  editor.Text = u"=1";
+  editor.Caret = 2;
+  TdxSpreadSheetMathAndTrigFormulasGallery math;
+  math.Update(&Target);
+  math.ApplyGalleryValue(platform::Variant(u"ABS"));
+  EXPECT_EQ(editor.Text, String(u"=1+ABS()"));
+  EXPECT_EQ(editor.Caret, 7);
+  EXPECT_EQ(editor.Shown, 1);
+  // A function of another category, or none, is not inserted by this gallery.
+  math.ApplyGalleryValue(platform::Variant(u"FV"));
+  math.ApplyGalleryValue(platform::Variant(u"NOSUCHFUNCTION"));
+  EXPECT_EQ(editor.Text, String(u"=1+ABS()"));
+  Editing().HideEdit(false);
+}
+
+TEST_F(TFormulaGalleriesTest, NoEditorMeansNothingIsInserted) {
+  Select({2, 2, 2, 2}, 2, 2);
+  TdxSpreadSheetFinancialFormulasGallery financial;
+  financial.Update(&Target);
+  financial.ApplyGalleryValue(platform::Variant(u"FV"));
+  EXPECT_FALSE(Editing().IsEditing());
+  EXPECT_EQ(Formula(2, 2), String(u"<none>"));
+}
+
+TEST_F(TFormulaGalleriesTest, CategoriesListOnlyImplementedFunctionsAndCaptionsKeepTheirAmpersand) {
+  struct TCase {
+    std::unique_ptr<TdxSpreadSheetCustomFormulasGalleryAction> Gallery;
+    TdxSpreadSheetFunctionType Type;
+  };
+  std::vector<TCase> cases;
+  cases.push_back(
+      {std::make_unique<TdxSpreadSheetFinancialFormulasGallery>(), TdxSpreadSheetFunctionType::ftFinancial});
+  cases.push_back(
+      {std::make_unique<TdxSpreadSheetLogicalFormulasGallery>(), TdxSpreadSheetFunctionType::ftLogical});
+  cases.push_back(
+      {std::make_unique<TdxSpreadSheetTextFormulasGallery>(), TdxSpreadSheetFunctionType::ftText});
+  cases.push_back(
+      {std::make_unique<TdxSpreadSheetDateAndTimeFormulasGallery>(), TdxSpreadSheetFunctionType::ftDateTime});
+  cases.push_back({std::make_unique<TdxSpreadSheetLookupAndReferenceFormulasGallery>(),
+                   TdxSpreadSheetFunctionType::ftLookupAndReference});
+  cases.push_back(
+      {std::make_unique<TdxSpreadSheetMathAndTrigFormulasGallery>(), TdxSpreadSheetFunctionType::ftMath});
+  cases.push_back({std::make_unique<TdxSpreadSheetStatisticalFormulasGallery>(),
+                   TdxSpreadSheetFunctionType::ftStatistical});
+  cases.push_back({std::make_unique<TdxSpreadSheetInformationFormulasGallery>(),
+                   TdxSpreadSheetFunctionType::ftInformation});
+  cases.push_back({std::make_unique<TdxSpreadSheetCompatibilityFormulasGallery>(),
+                   TdxSpreadSheetFunctionType::ftCompatibility});
+  for (const TCase& c : cases) {
+    TFormulaGalleryItems items;
+    c.Gallery->PopulateGallery(items);
+    EXPECT_FALSE(items.Items.empty()) << static_cast<int>(c.Type);
+    for (const auto& item : items.Items) {
+      TdxSpreadSheetFunctionInfo* info =
+          GetSpreadSheetFunctionsRepository().GetInfoByName(item.Value.ToString());
+      ASSERT_NE(info, nullptr);
+      EXPECT_TRUE(info->IsValid());
+      EXPECT_EQ(info->TypeID, c.Type);
+    }
+  }
+  // A name known without an implementation is never listed.
+  GetSpreadSheetFunctionsRepository().AddUnknown(u"NOTIMPLEMENTEDFN", TdxSpreadSheetFunctionType::ftDateTime);
+  TdxSpreadSheetDateAndTimeFormulasGallery dates;
+  TFormulaGalleryItems items;
+  dates.PopulateGallery(items);
+  for (const auto& item : items.Items) EXPECT_NE(item.Value.ToString(), String(u"NOTIMPLEMENTEDFN"));
+  EXPECT_EQ(dates.Caption(), String(u"Date && Time"));
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  EXPECT_EQ(dates.Caption(), String(u"Дата и время"));
+  platform::Localizer::Instance().SetLocale(0);
+  EXPECT_EQ(dates.Caption(), String(u"Date && Time"));
+}
+
+}  // namespace

@@ -101,6 +101,13 @@ Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
       return Qt::SizeFDiagCursor;
     case TdxSpreadSheetCursor::crSizeNESW:
       return Qt::SizeBDiagCursor;
+    case TdxSpreadSheetCursor::crSizeWE:
+      return Qt::SizeHorCursor;
+    case TdxSpreadSheetCursor::crSizeNS:
+      return Qt::SizeVerCursor;
+    case TdxSpreadSheetCursor::crRotate:
+    case TdxSpreadSheetCursor::crRotating:
+      break;  // our own pictures (SpreadSheetCursors.h)
     case TdxSpreadSheetCursor::crDefault:
       break;
   }

@@ -470,7 +470,7 @@ bool TdxSpreadSheetShapeContainerViewInfo::IsPointInContent(const TPointF& APoin
   if (!TdxSpreadSheetContainerViewInfo::IsPointInContent(APoint)) return false;
   // A shape without a fill is only where its stroke is; the stroke is never thinner to the
   // pointer than about a pixel.
-  if (!Shape().Brush().IsEmpty() && PointInPolygon(ShapePath(), APoint)) return true;
+  if (HasFilledInterior() && PointInPolygon(ShapePath(), APoint)) return true;
   const double tolerance = std::max(1.0, static_cast<double>(Shape().Pen().Width()) / 2);
   return PointOnPolyline(ShapeOutlinePath(), APoint, tolerance, true);
 }
@@ -564,6 +564,11 @@ void TdxSpreadSheetShapeContainerViewInfo::DrawBorder(platform::Canvas& ACanvas)
 }
 
 // --- TdxSpreadSheetPictureContainerViewInfo --------------------------------------------------
+
+bool TdxSpreadSheetPictureContainerViewInfo::HasFilledInterior() const {
+  return TdxSpreadSheetShapeContainerViewInfo::HasFilledInterior() ||
+         !static_cast<const TdxSpreadSheetPictureContainer&>(Container()).Picture().Empty();
+}
 
 void TdxSpreadSheetPictureContainerViewInfo::DrawContent(platform::Canvas& ACanvas) {
   const TdxSpreadSheetPicture& picture =
@@ -663,6 +668,10 @@ TdxSpreadSheetCustomTextBoxContainerViewInfo::TdxSpreadSheetCustomTextBoxContain
       FTextBoxViewInfo(std::make_unique<TdxSpreadSheetTextBoxViewInfo>(
           &static_cast<TdxSpreadSheetCustomTextBoxContainer*>(AOwner)->TextBox(),
           dynamic_cast<TdxSpreadSheetCommentContainer*>(AOwner) != nullptr)) {}
+
+bool TdxSpreadSheetCustomTextBoxContainerViewInfo::HasFilledInterior() const {
+  return TdxSpreadSheetShapeContainerViewInfo::HasFilledInterior() || !FTextBoxViewInfo->TextBox().IsEmpty();
+}
 
 void TdxSpreadSheetCustomTextBoxContainerViewInfo::DoCalculate() {
   FTextBoxViewInfo->Calculate();

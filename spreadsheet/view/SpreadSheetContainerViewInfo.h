@@ -128,6 +128,9 @@ class TdxSpreadSheetShapeContainerViewInfo : public TdxSpreadSheetContainerViewI
   TRect RealDrawingBounds() const override;
   bool IsPointInContent(const TPointF& APoint) override;
   float RoundRectRadius() const;
+  // Whether a point inside the outline hits: something is painted there (a fill, a picture, a
+  // text); an empty shape is only where its stroke is.
+  virtual bool HasFilledInterior() const { return !Shape().Brush().IsEmpty(); }
 
  protected:
   void ContentBoundsChanged() override;
@@ -147,6 +150,7 @@ class TdxSpreadSheetShapeContainerViewInfo : public TdxSpreadSheetContainerViewI
 class TdxSpreadSheetPictureContainerViewInfo : public TdxSpreadSheetShapeContainerViewInfo {
  public:
   using TdxSpreadSheetShapeContainerViewInfo::TdxSpreadSheetShapeContainerViewInfo;
+  bool HasFilledInterior() const override;
 
  protected:
   void DrawContent(platform::Canvas& ACanvas) override;
@@ -187,6 +191,7 @@ class TdxSpreadSheetCustomTextBoxContainerViewInfo : public TdxSpreadSheetShapeC
   TdxSpreadSheetCustomTextBoxContainerViewInfo(TdxSpreadSheetContainer* AOwner,
                                                TdxSpreadSheetTableViewInfo* AViewInfo);
   TdxSpreadSheetTextBoxViewInfo& TextBoxViewInfo() { return *FTextBoxViewInfo; }
+  bool HasFilledInterior() const override;
 
  protected:
   void DoCalculate() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/graphics/Picture.h"
 #include "platform/testing/RecordingCanvas.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
@@ -181,6 +182,18 @@ TEST_F(TSheetFloatingObjectsTest, UnfilledShapesAreHitOnTheirStrokeAndEllipsesNo
     EXPECT_EQ(Hits(shape, c.Point), c.Hit);
     Sheet().Containers().Delete(shape);
   }
+}
+
+TEST_F(TSheetFloatingObjectsTest, APictureIsHitWhereItsImageIsAndATextBoxWhereItsTextIs) {
+  auto* picture = Add<TdxSpreadSheetPictureContainer>({100, 100, 300, 200}, TShapeType::stRect, false);
+  EXPECT_FALSE(Hits(picture, {200, 150}));  // no image yet: only its outline
+  picture->Picture().SetImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(4, 4, 0xFF102030u), platform::PictureKind::Png));
+  EXPECT_TRUE(Hits(picture, {200, 150}));
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>({400, 100, 500, 200}, TShapeType::stRect, false);
+  EXPECT_FALSE(Hits(box, {450, 150}));
+  box->TextBox().SetTextAsString(u"text");
+  EXPECT_TRUE(Hits(box, {450, 150}));
 }
 
 TEST_F(TSheetFloatingObjectsTest, ATranslucentObjectPaintsOnlyInTheSecondStage) {

@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Picture.h"
 #include "platform/graphics/QtCanvas.h"
 
 namespace {
@@ -508,8 +509,27 @@ const QImage& DecodedImage(const uint8_t* AData, size_t ASize) {
   auto [first, last] = cache.Items.equal_range(hash);
   for (auto it = first; it != last; ++it)
     if (it->second.Data == bytes) return it->second.Image;
+  // Pictures of sheets come as the files held them: the kinds the platform's reader knows are
+  // decoded by theirs (a hint, so that nothing else is tried on the bytes); others draw nothing.
+  const char* format = nullptr;
+  switch (DetectPictureKind(AData, ASize)) {
+    case PictureKind::Png:
+      format = "PNG";
+      break;
+    case PictureKind::Jpeg:
+      format = "JPEG";
+      break;
+    case PictureKind::Bmp:
+      format = "BMP";
+      break;
+    case PictureKind::Gif:
+      format = "GIF";
+      break;
+    default:
+      break;
+  }
   QImage image;
-  if (!image.loadFromData(bytes, "PNG")) image = QImage();
+  if (format == nullptr || !image.loadFromData(bytes, format)) image = QImage();
   if (cache.Bytes + image.sizeInBytes() + bytes.size() > kDecodedImageCacheLimit) {
     cache.Items.clear();
     cache.Bytes = 0;

@@ -135,4 +135,9 @@ TEST(ImageCanvas, PicturesDrawnAgainShowTheirOwnPixels) {
   const uint8_t junk[] = {9, 9, 9};
   for (int i = 0; i < 2; ++i) canvas->DrawImage(junk, sizeof(junk), {0, 0, 30, 10});
   EXPECT_EQ(canvas->Pixel(5, 5), 0xFFFF0000u);
+  // A picture that is not a PNG draws as well.
+  const std::vector<uint8_t> bmp =
+      platform::EncodeBitmap(platform::Bitmap::Filled(2, 2, 0xFF00FF00u), platform::PictureKind::Bmp);
+  canvas->DrawImage(bmp.data(), bmp.size(), {0, 0, 10, 10});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0xFF00FF00u);
 }

@@ -5,6 +5,7 @@
 #include "spreadsheet/ui/SpreadSheetActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
+#include "spreadsheet/ui/qt/ContainerDialogsQt.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
@@ -49,4 +50,5 @@ void dxSpreadSheetRegisterDialogs() {
   hooks.ShowFormatCellsDialog = [](TdxSpreadSheetTableView& ASheet, int32_t APage) {
     ShowFormatCellsDialog(ASheet, APage, dxSpreadSheetDialogOwner());
   };
+  dxSpreadSheetRegisterContainerDialogs();
 }

@@ -51,6 +51,7 @@
 #include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/ui/SpreadSheetCellStyleEditDialogController.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetContainerActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
@@ -529,8 +530,9 @@ void TFormTabulara::CreateRibbon() {
   home.AddGroup(Text(sTabularaGroupTables));
 
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
-  insertTab.AddGroup(Text(sTabularaGroupIllustrations));
-  insertTab.AddGroup(Text(sTabularaGroupLinks));
+  insertTab.AddGroup(Text(sTabularaGroupIllustrations))
+      .AddLargeButton(Make<TdxSpreadSheetInsertPicture>(list));
+  insertTab.AddGroup(Text(sTabularaGroupLinks)).AddLargeButton(Make<TdxSpreadSheetShowHyperlinkEditor>(list));
   ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
   ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary));
 
@@ -547,8 +549,16 @@ void TFormTabulara::CreateRibbon() {
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupRows>(list));
 
   TdxRibbonTab& review = ribbon.AddTab(Text(sTabularaTabReview));
-  review.AddGroup(Text(sTabularaGroupComments));
-  review.AddGroup(Text(sTabularaGroupProtection));
+  TdxRibbonGroup& comments = review.AddGroup(Text(sTabularaGroupComments));
+  comments.AddLargeButton(Make<TdxSpreadSheetNewComment>(list));
+  comments.AddLargeButton(Make<TdxSpreadSheetEditComment>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetDeleteComments>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetPreviousComment>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetNextComment>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetShowHideComments>(list));
+  TdxRibbonGroup& protection = review.AddGroup(Text(sTabularaGroupProtection));
+  protection.AddLargeButton(Make<TdxSpreadSheetProtectSheet>(list));
+  protection.AddLargeButton(Make<TdxSpreadSheetProtectWorkbook>(list));
 
   TdxRibbonTab& view = ribbon.AddTab(Text(sTabularaTabView));
   TdxRibbonGroup& zoom = view.AddGroup(Text(sTabularaGroupZoom));

@@ -3,12 +3,16 @@
 #include <QFileDialog>
 
 #include "spreadsheet/ui/SpreadSheetContainerActions.h"
+#include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
 #include "spreadsheet/ui/qt/EditHyperlinkDialog.h"
 #include "spreadsheet/ui/qt/ProtectDialogs.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
 
 void dxSpreadSheetRegisterContainerDialogs() {
   TdxSpreadSheetContainerDialogHooks& hooks = dxSpreadSheetContainerDialogHooks();
+  hooks.ShowContainerCustomizationDialog = [](TdxSpreadSheetContainer& AContainer, int32_t APage) {
+    return ShowContainerCustomizationDialog(AContainer, APage, dxSpreadSheetDialogOwner());
+  };
   hooks.ShowEditHyperlinkDialog = [](TdxSpreadSheetTableView& ASheet, TdxSpreadSheetHyperlink* AHyperlink) {
     ShowEditHyperlinkDialog(ASheet, AHyperlink, dxSpreadSheetDialogOwner());
   };

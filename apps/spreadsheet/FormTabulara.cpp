@@ -55,6 +55,7 @@
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
@@ -731,6 +732,8 @@ void TFormTabulara::InstallSheetCommands() {
       case VC::vcProtectSheetDialog:
       case VC::vcUnhideSheetDialog:
         return sheet != nullptr;
+      case VC::vcCustomizeContainerDialog:
+        return sheet != nullptr && sheet->FocusedContainer() != nullptr && sheet->CanEditContainers();
       default:
         return false;
     }
@@ -749,6 +752,10 @@ void TFormTabulara::InstallSheetCommands() {
           sheet->Unprotect();
         else
           ShowProtectSheetDialog(*sheet, this);
+      } else if (sheet != nullptr && ACommand == VC::vcCustomizeContainerDialog) {
+        // The popup menu opens the Size page, a double click the default page.
+        if (TdxSpreadSheetContainer* container = sheet->FocusedContainer())
+          ShowContainerCustomizationDialog(*container, AArgument < 0 ? -1 : 0, this);
       } else if (ACommand == VC::vcUnhideSheetDialog) {
         ShowUnhideSheetDialog(*FSpreadSheet, this);
       } else if (sheet != nullptr && ACommand == VC::vcFormatCellsDialog) {

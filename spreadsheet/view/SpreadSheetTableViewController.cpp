@@ -517,6 +517,15 @@ void TdxSpreadSheetTableViewController::DblClick(int32_t AX, int32_t AY) {
     sheet->EndUpdate();
     return;
   }
+  // A double click on an object opens its format dialog on the default page.
+  if (auto* object = dynamic_cast<TdxSpreadSheetContainerViewInfo*>(FHitTest.HitObject())) {
+    if (sheet->CanEditContainers() &&
+        FControl->Services().CanRunCommand(TdxSpreadSheetViewCommand::vcCustomizeContainerDialog)) {
+      sheet->SetFocusedContainer(&object->Container());
+      FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcCustomizeContainerDialog, -1);
+    }
+    return;
+  }
   // The focused cell's frame lies over its edges: a double click there edits the cell as well.
   if (FHitTest.HitAtCell() || FHitTest.HitAtSelectionFrame() ||
       dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(FHitTest.HitObject()) != nullptr)

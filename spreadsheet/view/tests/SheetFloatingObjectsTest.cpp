@@ -465,3 +465,43 @@ TEST_F(TSheetFloatingObjectsTest, RandomDragsMatchAFreshLayout) {
     EXPECT_EQ(ViewInfoOf(shape).Alpha(), 255);
   }
 }
+
+namespace {
+
+// Services that record the commands the sheet asks for.
+class TCommandServices : public TdxSpreadSheetViewServices {
+ public:
+  bool CanRunCommand(TdxSpreadSheetViewCommand ACommand) const override {
+    return Allowed && ACommand == TdxSpreadSheetViewCommand::vcCustomizeContainerDialog;
+  }
+  void RunCommand(TdxSpreadSheetViewCommand ACommand, int32_t AArgument) override {
+    Commands.emplace_back(ACommand, AArgument);
+  }
+  bool Allowed = true;
+  std::vector<std::pair<TdxSpreadSheetViewCommand, int32_t>> Commands;
+};
+
+}  // namespace
+
+TEST_F(TSheetFloatingObjectsTest, ADoubleClickOnAnObjectOpensItsFormatDialogOnTheDefaultPage) {
+  TCommandServices services;
+  Control->SetServices(&services);
+  auto* shape = Add(TRect{100, 100, 200, 160});
+  const TPoint inside = Client({150, 130});
+  for (bool allowed : {false, true}) {
+    services.Allowed = allowed;
+    services.Commands.clear();
+    Sheet().SetFocusedContainer(nullptr);
+    Layout();
+    Control->DblClick(inside.X, inside.Y);
+    if (allowed) {
+      ASSERT_EQ(services.Commands.size(), 1u);
+      EXPECT_EQ(services.Commands[0].first, TdxSpreadSheetViewCommand::vcCustomizeContainerDialog);
+      EXPECT_EQ(services.Commands[0].second, -1);
+      EXPECT_EQ(Sheet().FocusedContainer(), shape);
+    } else {
+      EXPECT_TRUE(services.Commands.empty());
+    }
+  }
+  Control->SetServices(nullptr);
+}

@@ -54,12 +54,14 @@
 #include "spreadsheet/ui/SpreadSheetCellStyleEditDialogController.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 #include "spreadsheet/ui/SpreadSheetConditionalFormattingActions.h"
+#include "spreadsheet/ui/SpreadSheetContainerActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetFormulaGalleryActions.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/ConditionalFormattingGalleryPictures.h"
+#include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
@@ -721,8 +723,9 @@ void TFormTabulara::CreateRibbon() {
   home.AddGroup(Text(sTabularaGroupTables));
 
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
-  insertTab.AddGroup(Text(sTabularaGroupIllustrations));
-  insertTab.AddGroup(Text(sTabularaGroupLinks));
+  insertTab.AddGroup(Text(sTabularaGroupIllustrations))
+      .AddLargeButton(Make<TdxSpreadSheetInsertPicture>(list));
+  insertTab.AddGroup(Text(sTabularaGroupLinks)).AddLargeButton(Make<TdxSpreadSheetShowHyperlinkEditor>(list));
   TdxRibbonGroup& pageSetup =
       ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
   AddGallery(pageSetup,
@@ -760,8 +763,16 @@ void TFormTabulara::CreateRibbon() {
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupRows>(list));
 
   TdxRibbonTab& review = ribbon.AddTab(Text(sTabularaTabReview));
-  review.AddGroup(Text(sTabularaGroupComments));
-  review.AddGroup(Text(sTabularaGroupProtection));
+  TdxRibbonGroup& comments = review.AddGroup(Text(sTabularaGroupComments));
+  comments.AddLargeButton(Make<TdxSpreadSheetNewComment>(list));
+  comments.AddLargeButton(Make<TdxSpreadSheetEditComment>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetDeleteComments>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetPreviousComment>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetNextComment>(list));
+  comments.AddSmallButton(Make<TdxSpreadSheetShowHideComments>(list));
+  TdxRibbonGroup& protection = review.AddGroup(Text(sTabularaGroupProtection));
+  protection.AddLargeButton(Make<TdxSpreadSheetProtectSheet>(list));
+  protection.AddLargeButton(Make<TdxSpreadSheetProtectWorkbook>(list));
 
   TdxRibbonTab& view = ribbon.AddTab(Text(sTabularaTabView));
   TdxRibbonGroup& zoom = view.AddGroup(Text(sTabularaGroupZoom));
@@ -934,6 +945,8 @@ void TFormTabulara::InstallSheetCommands() {
       case VC::vcProtectSheetDialog:
       case VC::vcUnhideSheetDialog:
         return sheet != nullptr;
+      case VC::vcCustomizeContainerDialog:
+        return sheet != nullptr && sheet->FocusedContainer() != nullptr && sheet->CanEditContainers();
       default:
         return false;
     }
@@ -952,6 +965,10 @@ void TFormTabulara::InstallSheetCommands() {
           sheet->Unprotect();
         else
           ShowProtectSheetDialog(*sheet, this);
+      } else if (sheet != nullptr && ACommand == VC::vcCustomizeContainerDialog) {
+        // The popup menu opens the Size page, a double click the default page.
+        if (TdxSpreadSheetContainer* container = sheet->FocusedContainer())
+          ShowContainerCustomizationDialog(*container, AArgument < 0 ? -1 : 0, this);
       } else if (ACommand == VC::vcUnhideSheetDialog) {
         ShowUnhideSheetDialog(*FSpreadSheet, this);
       } else if (sheet != nullptr && ACommand == VC::vcFormatCellsDialog) {

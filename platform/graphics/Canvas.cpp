@@ -1,6 +1,8 @@
 #include "platform/graphics/Canvas.h"
 
 #include <QBrush>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -20,6 +22,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Picture.h"
 #include "platform/graphics/QtCanvas.h"
 
 namespace {
@@ -482,10 +485,65 @@ TSize QtCanvas::MeasureString(const String& AText, const String& AFontName, floa
           static_cast<int32_t>(std::ceil(metrics.height()))};
 }
 
+namespace {
+
+// A screen of a sheet shows the same pictures paint after paint (and a few images shared by many
+// objects): each is decoded once per thread. The kept bytes tell equal data from a hash clash;
+// the cache starts over when its decoded pixels pass the limit, so that it stays bounded.
+constexpr qsizetype kDecodedImageCacheLimit = qsizetype{64} << 20;
+
+struct TDecodedImage {
+  QByteArray Data;
+  QImage Image;  // null: the bytes do not decode
+};
+
+struct TDecodedImageCache {
+  std::unordered_multimap<size_t, TDecodedImage> Items;
+  qsizetype Bytes = 0;
+};
+
+const QImage& DecodedImage(const uint8_t* AData, size_t ASize) {
+  thread_local TDecodedImageCache cache;
+  const QByteArrayView bytes(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
+  const size_t hash = qHash(bytes);
+  auto [first, last] = cache.Items.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (it->second.Data == bytes) return it->second.Image;
+  // Pictures of sheets come as the files held them: the kinds the platform's reader knows are
+  // decoded by theirs (a hint, so that nothing else is tried on the bytes); others draw nothing.
+  const char* format = nullptr;
+  switch (DetectPictureKind(AData, ASize)) {
+    case PictureKind::Png:
+      format = "PNG";
+      break;
+    case PictureKind::Jpeg:
+      format = "JPEG";
+      break;
+    case PictureKind::Bmp:
+      format = "BMP";
+      break;
+    case PictureKind::Gif:
+      format = "GIF";
+      break;
+    default:
+      break;
+  }
+  QImage image;
+  if (format == nullptr || !image.loadFromData(bytes, format)) image = QImage();
+  if (cache.Bytes + image.sizeInBytes() + bytes.size() > kDecodedImageCacheLimit) {
+    cache.Items.clear();
+    cache.Bytes = 0;
+  }
+  cache.Bytes += image.sizeInBytes() + bytes.size();
+  return cache.Items.emplace(hash, TDecodedImage{bytes.toByteArray(), std::move(image)})->second.Image;
+}
+
+}  // namespace
+
 void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
   if (APngData == nullptr || ASize == 0 || ASize > static_cast<size_t>(INT32_MAX)) return;
-  QImage image;
-  if (!image.loadFromData(APngData, static_cast<int>(ASize), "PNG")) return;
+  const QImage& image = DecodedImage(APngData, ASize);
+  if (image.isNull()) return;
   FGraphics.Painter().drawImage(ToQRectF(ABounds), image);
 }
 

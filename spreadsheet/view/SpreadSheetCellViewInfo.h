@@ -29,7 +29,11 @@ enum class TdxSpreadSheetCursor : uint8_t {
   crDrag,
   crNoDrop,
   crSizeNWSE,
-  crSizeNESW
+  crSizeNESW,
+  crSizeWE,
+  crSizeNS,
+  crRotate,   // over an object's rotation handle
+  crRotating  // while an object is rotated
 };
 
 // The base of every element of a view's layout: drawn in stages, hit-tested, asked for a cursor.

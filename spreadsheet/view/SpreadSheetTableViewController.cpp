@@ -9,6 +9,8 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetContainerDragAndDrop.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetSelectionDragAndDrop.h"
@@ -140,6 +142,13 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
       return;
     }
   }
+  if (sheet != nullptr && !EditingController().IsEditing() &&
+      (FHitTest.GetHitCode(dxSpreadSheetHitCode::HitAtContainer) ||
+       FHitTest.GetHitCode(dxSpreadSheetHitCode::HitAtContainerSelection)) &&
+      MouseDownOnContainer(*sheet, AButton, AShift)) {
+    TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+    return;
+  }
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && FHitTest.HitAtResizeArea()) {
     // The resize starts at once, without a threshold.
     auto drag =
@@ -183,11 +192,44 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
     TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
     return;
   }
+  if (sheet->FocusedContainer() != nullptr) FocusContainer(*sheet, nullptr);
   SelectByMouse(AButton, AShift);
   FClickTimer->SetInterval(2 * FControl->Services().DoubleClickTime());
   FClickTimer->SetEnabled(true);
   FCanClickOnTheCell = true;
   TdxSpreadSheetCustomController::DoMouseDown(AButton, AShift, AX, AY);
+}
+
+void TdxSpreadSheetTableViewController::FocusContainer(TdxSpreadSheetTableView& ASheet,
+                                                       TdxSpreadSheetContainer* AContainer) {
+  if (ASheet.FocusedContainer() == AContainer) return;
+  ASheet.SetFocusedContainer(AContainer);
+  if (TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo())
+    viewInfo->Containers().UpdateState();
+  FControl->Invalidate();
+}
+
+bool TdxSpreadSheetTableViewController::MouseDownOnContainer(TdxSpreadSheetTableView& ASheet,
+                                                             TdxSpreadSheetMouseButton AButton,
+                                                             const TShiftState& AShift) {
+  TdxSpreadSheetContainerViewInfo* viewInfo =
+      dynamic_cast<TdxSpreadSheetContainerViewInfo*>(FHitTest.HitObject());
+  if (auto* selection = dynamic_cast<TdxSpreadSheetContainerSelectionCellViewInfo*>(FHitTest.HitObject()))
+    viewInfo = &selection->ContainerViewInfo();
+  if (viewInfo == nullptr) return false;
+  FCellHintController->Hide();
+  FCanClickOnTheCell = false;
+  FocusContainer(ASheet, &viewInfo->Container());
+  if (AButton != TdxSpreadSheetMouseButton::mbLeft) return true;
+  // A press on an object, a handle or its rotation handle drags at once.
+  std::unique_ptr<TdxSpreadSheetContainerCustomDragAndDropObject> drag =
+      dxSpreadSheetCreateContainerDragAndDropObject(FControl, FHitTest);
+  if (drag) {
+    drag->SetShiftState(AShift);
+    drag->BeginDragAndDrop();
+    FDragAndDropObject = std::move(drag);
+  }
+  return true;
 }
 
 bool TdxSpreadSheetTableViewController::HitAtCell() {
@@ -258,6 +300,8 @@ void TdxSpreadSheetTableViewController::CancelDragAndDrop() {
 
 void TdxSpreadSheetTableViewController::DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
   if (FDragAndDropObject) {
+    if (auto* drag = dynamic_cast<TdxSpreadSheetContainerCustomDragAndDropObject*>(FDragAndDropObject.get()))
+      drag->SetShiftState(AShift);
     bool accepted = false;
     FDragAndDropObject->DragAndDrop(FHitTest.HitPoint(), accepted);
     CheckScrolling(FHitTest.ActualHitPoint());
@@ -312,6 +356,8 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
     std::unique_ptr<TdxSpreadSheetCustomTableViewDragAndDropObject> drag = std::move(FDragAndDropObject);
     if (auto* move = dynamic_cast<TdxSpreadSheetTableViewMoveSelectionDragAndDropObject*>(drag.get()))
       move->SetCopying(AShift.Contains(TShiftStateItem::ssCtrl));
+    if (auto* objectDrag = dynamic_cast<TdxSpreadSheetContainerCustomDragAndDropObject*>(drag.get()))
+      objectDrag->SetShiftState(AShift);
     bool accepted = false;
     drag->DragAndDrop(FHitTest.HitPoint(), accepted);
     drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);
@@ -405,7 +451,13 @@ void TdxSpreadSheetTableViewController::ScrollingTimerHandler() {
   }
 }
 
-void TdxSpreadSheetTableViewController::KeyUp(uint16_t AKey, const TShiftState&) {
+void TdxSpreadSheetTableViewController::KeyUp(uint16_t AKey, const TShiftState& AShift) {
+  if (auto* drag = dynamic_cast<TdxSpreadSheetContainerCustomDragAndDropObject*>(FDragAndDropObject.get())) {
+    // A modifier let go takes effect without the pointer moving.
+    drag->SetShiftState(AShift);
+    drag->Repeat();
+    return;
+  }
   if (AKey != dxSpreadSheetKey::Control) return;
   const TPoint client = FControl->Services().CursorPos();
   FHitTest.Calculate(client);
@@ -463,6 +515,15 @@ void TdxSpreadSheetTableViewController::DblClick(int32_t AX, int32_t AY) {
       throw;
     }
     sheet->EndUpdate();
+    return;
+  }
+  // A double click on an object opens its format dialog on the default page.
+  if (auto* object = dynamic_cast<TdxSpreadSheetContainerViewInfo*>(FHitTest.HitObject())) {
+    if (sheet->CanEditContainers() &&
+        FControl->Services().CanRunCommand(TdxSpreadSheetViewCommand::vcCustomizeContainerDialog)) {
+      sheet->SetFocusedContainer(&object->Container());
+      FControl->Services().RunCommand(TdxSpreadSheetViewCommand::vcCustomizeContainerDialog, -1);
+    }
     return;
   }
   // The focused cell's frame lies over its edges: a double click there edits the cell as well.

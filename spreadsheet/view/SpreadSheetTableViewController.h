@@ -11,6 +11,7 @@
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
 class TdxCustomSpreadSheet;
+class TdxSpreadSheetContainer;
 class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableItems;
@@ -78,6 +79,8 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   // Whether a press at APoint (control coordinates) leaves an open edit open: on a frame of the
   // formula's references, or on a cell while a reference may be inserted.
   bool MouseDownKeepsEdit(const TPoint& APoint);
+  // Focuses a floating object of the sheet (none: back to the cells) and shows its selection.
+  void FocusContainer(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetContainer* AContainer);
 
   // Keys: navigation, selection and the sheet's commands. A key the controller used is set to 0.
   void KeyDown(uint16_t& AKey, const TShiftState& AShift);
@@ -137,6 +140,11 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void SetSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FSelectionMode = AValue; }
 
  private:
+  // A press on a floating object or its handles: focuses it and starts its drag.
+  bool MouseDownOnContainer(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetMouseButton AButton,
+                            const TShiftState& AShift);
+  // The keys of a focused object; true when the key was used.
+  bool ProcessContainerKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey, const TShiftState& AShift);
   TdxSpreadSheetTableView* Sheet() const;
   bool ProcessCtrlKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey);
   bool ProcessCtrlShiftKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey);

@@ -15,6 +15,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
@@ -102,7 +103,8 @@ TdxSpreadSheetTableViewInfo::TdxSpreadSheetTableViewInfo(TdxSpreadSheetTableView
     : TdxSpreadSheetCustomViewViewInfo(AView),
       FTableView(AView),
       FPainter(std::make_unique<TdxSpreadSheetTableViewPainter>(this)),
-      FSelectionCell(std::make_unique<TdxSpreadSheetTableViewSelectionViewInfo>(this)) {}
+      FSelectionCell(std::make_unique<TdxSpreadSheetTableViewSelectionViewInfo>(this)),
+      FContainers(std::make_unique<TdxSpreadSheetContainerViewInfoList>()) {}
 
 TdxSpreadSheetTableViewInfo::~TdxSpreadSheetTableViewInfo() {
   FFocusedCell = nullptr;
@@ -161,6 +163,7 @@ void TdxSpreadSheetTableViewInfo::Clear() {
   FGroupingAreas.Clear();
   FRowsHeader.Clear();
   FMergedCells.Clear();
+  FContainers->Clear();
 }
 
 void TdxSpreadSheetTableViewInfo::CalculateViewParams() {
@@ -196,6 +199,7 @@ void TdxSpreadSheetTableViewInfo::CalculateCore() {
   CalculateHeaders();
   CalculateCells();
   CalculatePrintAreas();
+  FContainers->Calculate(this);
 }
 
 void TdxSpreadSheetTableViewInfo::AfterCalculate() {
@@ -209,6 +213,7 @@ void TdxSpreadSheetTableViewInfo::UpdateState() {
   FColumnsHeader.UpdateState();
   FRowsHeader.UpdateState();
   FGroupingAreas.UpdateState();
+  FContainers->UpdateState();
   CalculateSelection();
 }
 
@@ -793,9 +798,9 @@ void TdxSpreadSheetTableViewInfo::InitHitTest(TdxSpreadSheetCustomHitTest& AHitT
   TdxSpreadSheetTableViewEditingCellReferenceHighlighter* highlighter = ReferencesHighlighter();
   bool hit = FGroupingAreas.CalculateHitTest(AHitTest) ||
              (highlighter != nullptr && highlighter->InitHitTest(AHitTest)) ||
-             FSelectionCell->InitHitTest(AHitTest) || FColumnsHeader.CalculateHitTest(AHitTest) ||
-             FRowsHeader.CalculateHitTest(AHitTest) || FCellsOverlay.CalculateHitTest(AHitTest) ||
-             FCells.CalculateHitTest(AHitTest);
+             FContainers->CalculateHitTest(AHitTest) || FSelectionCell->InitHitTest(AHitTest) ||
+             FColumnsHeader.CalculateHitTest(AHitTest) || FRowsHeader.CalculateHitTest(AHitTest) ||
+             FCellsOverlay.CalculateHitTest(AHitTest) || FCells.CalculateHitTest(AHitTest);
   AHitTest.SetActualHitPoint(point);
   if (!hit) hit = FBackgroundCells.CalculateHitTest(AHitTest);
   if (!hit) AHitTest.SetHitCode(dxSpreadSheetHitCode::HitAtBackground, true);
@@ -1006,6 +1011,7 @@ void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
       const TPoint origin = PaneOrigin(pane);
       const TPointF deviceOrigin{static_cast<float>(platform::MulDiv(origin.X, zoom, 100)) * baseScale,
                                  static_cast<float>(platform::MulDiv(origin.Y, zoom, 100)) * baseScale};
+      FDrawingScrollablePane = pane == PaneCount() - 1;
       DrawPane(ACanvas, deviceOrigin, PaneBounds(pane));
     }
     ACanvas.ExcludeClipRect(dxToRectF({FBounds.Left, FBounds.Top, FCellsArea.Right, FCellsArea.Bottom}));
@@ -1050,8 +1056,13 @@ void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
     FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
     FMergedCells.Draw(ACanvas);
+    // Floating objects lie over the cells of the scrollable pane: opaque ones in the first
+    // stage, translucent ones (those being dragged) and the selection frames in the second.
+    const bool objects = FContainers->Count() > 0 && FDrawingScrollablePane;
+    if (objects) FContainers->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
     ACanvas.PopClip();
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
+    if (objects) FContainers->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
     DrawClipboardAreaFrame(ACanvas);
     if (TdxSpreadSheetTableViewEditingCellReferenceHighlighter* highlighter = ReferencesHighlighter())
       highlighter->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);

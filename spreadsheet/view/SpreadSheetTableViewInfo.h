@@ -22,6 +22,7 @@ class TdxSpreadSheetTableViewRowHeaderCellViewInfo;
 class TdxSpreadSheetTableViewSelectionViewInfo;
 class TdxSpreadSheetTableViewCustomGroupingAreaViewInfo;
 class TdxSpreadSheetTableViewPainter;
+class TdxSpreadSheetContainerViewInfoList;
 
 // The data-cell view infos of a layout, found by a 64-bit key of column and row.
 class TdxSpreadSheetTableViewCellViewInfoList : public TdxSpreadSheetCellViewInfoList {
@@ -102,6 +103,8 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   TdxSpreadSheetCellViewInfoList& RowsHeader() { return FRowsHeader; }
   TdxSpreadSheetCellViewInfoList& GroupingAreas() { return FGroupingAreas; }
   TdxSpreadSheetTableViewMergedCellViewInfoList& MergedCells() { return FMergedCells; }
+  // The view infos of the sheet's visible floating objects, in drawing order.
+  TdxSpreadSheetContainerViewInfoList& Containers() const { return *FContainers; }
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* GroupingAreaLeft() const { return FGroupingAreaLeft; }
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* GroupingAreaTop() const { return FGroupingAreaTop; }
   TdxSpreadSheetTableViewSelectionViewInfo& SelectionCell() const { return *FSelectionCell; }
@@ -224,6 +227,8 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   TdxSpreadSheetCellViewInfoList FGroupingAreas;
   TdxSpreadSheetTableViewMergedCellViewInfoList FMergedCells;
   std::unique_ptr<TdxSpreadSheetTableViewSelectionViewInfo> FSelectionCell;
+  std::unique_ptr<TdxSpreadSheetContainerViewInfoList> FContainers;
+  bool FDrawingScrollablePane = true;  // the pane the floating objects are drawn in
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaLeft = nullptr;  // in FGroupingAreas
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaTop = nullptr;   // in FGroupingAreas
   TdxSpreadSheetTableViewCellViewInfo* FFocusedCell = nullptr;                     // in FCells

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/Protection.h"
@@ -16,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetContainerDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -73,10 +75,74 @@ bool TdxSpreadSheetTableViewController::IMEStartComposition() {
   return FEditingController->IsEditing();
 }
 
+bool TdxSpreadSheetTableViewController::ProcessContainerKey(TdxSpreadSheetTableView& ASheet, uint16_t AKey,
+                                                            const TShiftState& AShift) {
+  TdxSpreadSheetContainer* container = ASheet.FocusedContainer();
+  if (container == nullptr) return false;
+  const bool shift = AShift.Contains(TShiftStateItem::ssShift);
+  const bool alt = AShift.Contains(TShiftStateItem::ssAlt);
+  namespace K = dxSpreadSheetKey;
+  // Every change is one undo step of the object.
+  auto change = [&](auto AChange) {
+    container->BeginChanging();
+    platform::TryFinally([&] { AChange(); }, [&] { container->EndChanging(); });
+    if (TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo()) viewInfo->SetIsDirty(true);
+    FControl->Invalidate();
+  };
+  switch (AKey) {
+    case K::Escape:
+      FocusContainer(ASheet, nullptr);
+      return true;
+    case K::Left:
+    case K::Right: {
+      const int32_t sign = AKey == K::Left ? -1 : 1;
+      if (alt && !shift) {
+        if (container->CanRotate())
+          change([&] {
+            TdxSpreadSheetContainerTransform& transform = container->Transform();
+            const TRect bounds = container->Calculator().CalculateBounds();
+            transform.SetRotationAngle(transform.RotationAngle() + 15.0 * sign);
+            container->Calculator().UpdateAnchors(container->Calculator().CheckBounds(bounds));
+          });
+      } else if (shift && !alt) {
+        if (container->CanResize()) change([&] { container->Calculator().ScaleBySteps(sign, 0); });
+      } else if (!shift && !alt) {
+        if (container->CanMove()) change([&] { container->Calculator().ModifyBounds(sign, 0, sign, 0); });
+      }
+      return true;
+    }
+    case K::Up:
+    case K::Down: {
+      const int32_t sign = AKey == K::Up ? -1 : 1;
+      if (shift && !alt) {
+        if (container->CanResize()) change([&] { container->Calculator().ScaleBySteps(0, sign); });
+      } else if (!shift && !alt) {
+        if (container->CanMove()) change([&] { container->Calculator().ModifyBounds(0, sign, 0, sign); });
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftState& AShift) {
+  if (auto* drag = dynamic_cast<TdxSpreadSheetContainerCustomDragAndDropObject*>(FDragAndDropObject.get())) {
+    // A modifier pressed while an object is dragged changes the gesture where the pointer is.
+    drag->SetShiftState(AShift);
+    drag->Repeat();
+    if (AKey == dxSpreadSheetKey::Shift || AKey == dxSpreadSheetKey::Control ||
+        AKey == dxSpreadSheetKey::Menu || (AKey >= 160 && AKey <= 165))
+      AKey = 0;
+    return;
+  }
   TdxSpreadSheetTableView* sheet = Sheet();
   if (sheet == nullptr || FForcedSelectionMode != TdxSpreadSheetTableViewSelectionMode::smNone) return;
   if (FEditingController->IsEditing()) return;
+  if (ProcessContainerKey(*sheet, AKey, AShift)) {
+    AKey = 0;
+    return;
+  }
   const bool shift = AShift.Contains(TShiftStateItem::ssShift);
   const bool ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
   const bool alt = AShift.Contains(TShiftStateItem::ssAlt);

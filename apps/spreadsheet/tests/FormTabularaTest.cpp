@@ -45,12 +45,14 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetContainerActions.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
@@ -908,3 +910,27 @@ TEST_F(TFormTabularaRichEditTest, AWhollyFormattedEditIsAPlainValueInTheCellFont
 }
 
 }  // namespace
+
+TEST_F(TFormTabularaTest, TheInsertAndReviewTabsHoldTheObjectCommands) {
+  Form->UpdateActions();
+  for (TdxBasicAction* action :
+       {&Action<TdxSpreadSheetInsertPicture>(), &Action<TdxSpreadSheetShowHyperlinkEditor>(),
+        &Action<TdxSpreadSheetNewComment>(), &Action<TdxSpreadSheetEditComment>(),
+        &Action<TdxSpreadSheetDeleteComments>(), &Action<TdxSpreadSheetPreviousComment>(),
+        &Action<TdxSpreadSheetNextComment>(), &Action<TdxSpreadSheetShowHideComments>(),
+        &Action<TdxSpreadSheetProtectSheet>(), &Action<TdxSpreadSheetProtectWorkbook>()})
+    EXPECT_FALSE(EntriesOf<QToolButton>(Form->Ribbon(), *action).isEmpty()) << action->Caption().size();
+
+  // Delete Comments takes the focused cell's comment away; undo brings it back.
+  Sheet().Containers().AddCommentContainer(Sheet().CreateCell(0, 0));
+  Sheet().Selection().SetFocused(0, 0, {});
+  Form->UpdateActions();
+  const QList<QToolButton*> remove =
+      EntriesOf<QToolButton>(Form->Ribbon(), Action<TdxSpreadSheetDeleteComments>());
+  ASSERT_FALSE(remove.isEmpty());
+  ASSERT_TRUE(remove.front()->isEnabled());
+  remove.front()->click();
+  EXPECT_EQ(Sheet().Containers().FindCommentContainer(0, 0), nullptr);
+  Form->SpreadSheet().History().Undo();
+  EXPECT_NE(Sheet().Containers().FindCommentContainer(0, 0), nullptr);
+}

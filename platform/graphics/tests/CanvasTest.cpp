@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 
 TEST(ImageCanvas, FillsAndHatchesLandOnThePixels) {
   auto canvas = platform::ImageCanvas::Create(40, 20, 96);
@@ -112,4 +114,30 @@ TEST(ImageCanvas, LaidOutTextsOutliveNoApplicationObject) {
   EXPECT_EQ(canvas->CalculateTextBounds(u"Kept across", font, {}, bounds).Width(), before);
   canvas->DrawText(u"Kept across", font, {}, 0xFF000000, bounds);
   EXPECT_GT(before, 0);
+}
+
+TEST(ImageCanvas, PicturesDrawnAgainShowTheirOwnPixels) {
+  // Decoded pictures are kept between draws: data at the same address but with other bytes, and
+  // junk that once failed, must each show what they hold.
+  std::vector<uint8_t> data =
+      platform::EncodeBitmap(platform::Bitmap::Filled(2, 2, 0xFFFF0000u), platform::PictureKind::Png);
+  const std::vector<uint8_t> blue =
+      platform::EncodeBitmap(platform::Bitmap::Filled(2, 2, 0xFF0000FFu), platform::PictureKind::Png);
+  auto canvas = platform::ImageCanvas::Create(30, 10, 96);
+  canvas->DrawImage(data.data(), data.size(), {0, 0, 10, 10});
+  canvas->DrawImage(data.data(), data.size(), {10, 0, 20, 10});
+  ASSERT_EQ(data.size(), blue.size());
+  std::copy(blue.begin(), blue.end(), data.begin());
+  canvas->DrawImage(data.data(), data.size(), {20, 0, 30, 10});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(canvas->Pixel(15, 5), 0xFFFF0000u);
+  EXPECT_EQ(canvas->Pixel(25, 5), 0xFF0000FFu);
+  const uint8_t junk[] = {9, 9, 9};
+  for (int i = 0; i < 2; ++i) canvas->DrawImage(junk, sizeof(junk), {0, 0, 30, 10});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0xFFFF0000u);
+  // A picture that is not a PNG draws as well.
+  const std::vector<uint8_t> bmp =
+      platform::EncodeBitmap(platform::Bitmap::Filled(2, 2, 0xFF00FF00u), platform::PictureKind::Bmp);
+  canvas->DrawImage(bmp.data(), bmp.size(), {0, 0, 10, 10});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0xFF00FF00u);
 }

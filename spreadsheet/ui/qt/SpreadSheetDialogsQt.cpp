@@ -7,6 +7,7 @@
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
 #include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
+#include "spreadsheet/ui/qt/ContainerDialogsQt.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
@@ -71,4 +72,5 @@ void dxSpreadSheetRegisterDialogs() {
     dxSpreadSheetShowPrintPreview(ASpreadSheet, dxSpreadSheetDialogOwner());
   };
   dxSpreadSheetRegisterConditionalFormattingDialogs();
+  dxSpreadSheetRegisterContainerDialogs();
 }

@@ -39,6 +39,7 @@
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetCursors.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 
@@ -72,39 +73,6 @@ int32_t ToControlButton(Qt::MouseButton AButton) {
     default:
       return -1;
   }
-}
-
-Qt::CursorShape ToCursorShape(TdxSpreadSheetCursor ACursor) {
-  switch (ACursor) {
-    case TdxSpreadSheetCursor::crCross:
-      return Qt::CrossCursor;
-    // The toolkit has no arrows that point down or right; an up arrow over a column reads alike.
-    case TdxSpreadSheetCursor::crColumnSelect:
-      return Qt::UpArrowCursor;
-    case TdxSpreadSheetCursor::crRowSelect:
-      return Qt::ArrowCursor;
-    case TdxSpreadSheetCursor::crColumnResize:
-      return Qt::SplitHCursor;
-    case TdxSpreadSheetCursor::crRowResize:
-      return Qt::SplitVCursor;
-    case TdxSpreadSheetCursor::crHandPoint:
-      return Qt::PointingHandCursor;
-    case TdxSpreadSheetCursor::crSizeAll:
-      return Qt::SizeAllCursor;
-    case TdxSpreadSheetCursor::crHorizontalSplit:
-      return Qt::SplitHCursor;
-    case TdxSpreadSheetCursor::crDrag:
-      return Qt::DragMoveCursor;
-    case TdxSpreadSheetCursor::crNoDrop:
-      return Qt::ForbiddenCursor;
-    case TdxSpreadSheetCursor::crSizeNWSE:
-      return Qt::SizeFDiagCursor;
-    case TdxSpreadSheetCursor::crSizeNESW:
-      return Qt::SizeBDiagCursor;
-    case TdxSpreadSheetCursor::crDefault:
-      break;
-  }
-  return Qt::ArrowCursor;
 }
 
 // The controller's key code of a toolkit key; 0 for a key it does not take.
@@ -749,5 +717,5 @@ void TdxSpreadSheetWidget::changeEvent(QEvent* AEvent) {
 void TdxSpreadSheetWidget::UpdateCursor(const TPoint& APoint) {
   // A splitter drag keeps its cursor wherever the pointer goes.
   if (FControl->PageControl().Controller().SplitterDragging()) return;
-  setCursor(ToCursorShape(FControl->GetCursor(APoint)));
+  setCursor(dxSpreadSheetQtCursor(FControl->GetCursor(APoint)));
 }

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
+#include "spreadsheet/ui/qt/GradientStopsEdit.h"
+
+namespace {
+
+using TForm = TdxSpreadSheetContainerCustomizationDialogForm;
+using R = TdxSpreadSheetContainerRestriction;
+
+class TContainerCustomizationDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Book.OptionsBehavior().SetHistory(true); }
+  TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
+  template <typename T>
+  T* Add(int32_t AWidth, int32_t AHeight) {
+    T* container = Sheet().Containers().Add<T>();
+    container->BeginUpdate();
+    container->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+    container->AnchorPoint1().SetOffset({10, 10});
+    container->AnchorPoint2().SetOffset({AWidth, AHeight});
+    container->EndUpdate();
+    return container;
+  }
+  TSize SizeOf(TdxSpreadSheetContainer& AContainer) {
+    const TRect r = AContainer.Calculator().CalculateBounds();
+    return TSize{r.Right - r.Left, r.Bottom - r.Top};
+  }
+
+  TdxSpreadSheet Book;
+};
+
+}  // namespace
+
+TEST_F(TContainerCustomizationDialogTest, TheKindOfObjectDecidesThePages) {
+  auto* comment = Sheet().Containers().AddCommentContainer(Sheet().CreateCell(1, 1));
+  auto* picture = Add<TdxSpreadSheetPictureContainer>(40, 20);
+  auto* shape = Add<TdxSpreadSheetShapeContainer>(40, 20);
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>(40, 20);
+  using P = TForm::TPage;
+  const struct {
+    TdxSpreadSheetContainer* Container;
+    std::vector<P> Pages;
+    bool Rotation, Crop, WordWrap, LineTypes;
+  } cases[] = {
+      {comment,
+       {P::pgSize, P::pgProperties, P::pgFill, P::pgLine, P::pgText, P::pgTextBox},
+       false,
+       false,
+       false,
+       false},
+      {picture, {P::pgSize, P::pgProperties, P::pgFill, P::pgLine}, true, true, false, true},
+      {shape, {P::pgSize, P::pgProperties, P::pgFill, P::pgLine}, true, false, false, true},
+      {box,
+       {P::pgSize, P::pgProperties, P::pgFill, P::pgLine, P::pgText, P::pgTextBox},
+       true,
+       false,
+       true,
+       true},
+  };
+  for (const auto& c : cases) {
+    TForm form(*c.Container, nullptr);
+    SCOPED_TRACE(c.Container->Index());
+    EXPECT_EQ(form.Pages(), c.Pages);
+    EXPECT_EQ(!form.seRotation().isHidden(), c.Rotation);
+    EXPECT_EQ(form.lbSizeAndRotate().text(),
+              c.Rotation ? QStringLiteral("Size and rotate") : QStringLiteral("Size"));
+    EXPECT_EQ(!form.seCrop(0).isHidden(), c.Crop);
+    EXPECT_EQ(!form.btnReset().isHidden(), c.Crop);
+    EXPECT_EQ(!form.LineTypeGroup().isHidden(), c.LineTypes);
+    if (c.Pages.size() == 6) {
+      EXPECT_EQ(!form.cbTextBoxWordWrap().isHidden(), c.WordWrap);
+    }
+    form.SelectPage(-1);
+    EXPECT_EQ(form.ActivePage(), c.Pages.size() == 6 ? P::pgText : P::pgSize);
+  }
+  // A comment's fill stops can be recoloured but not added, moved or removed.
+  TForm form(*comment, nullptr);
+  EXPECT_FALSE(form.GradientFillStops().AllowModifySchema());
+  EXPECT_EQ(form.GradientFillStops().Points().size(), 2u);
+  EXPECT_TRUE(form.btnGradientFillAddStop().isHidden());
+}
+
+TEST_F(TContainerCustomizationDialogTest, ALockedAspectFollowsTheHeightAndIsWrittenOnlyOnOK) {
+  auto* shape = Add<TdxSpreadSheetShapeContainer>(200, 100);
+  ASSERT_FALSE(shape->Restrictions().Contains(R::crNoChangeAspectUsingCornerHandles));
+  {
+    TForm form(*shape, nullptr);
+    EXPECT_EQ(form.seWidth().value(), 200);
+    EXPECT_EQ(form.seHeight().value(), 100);
+    form.cbLockAspectRatio().click();
+    EXPECT_FALSE(shape->Restrictions().Contains(R::crNoChangeAspectUsingCornerHandles))
+        << "nothing reaches the object before OK";
+    form.seHeight().setValue(50);
+    EXPECT_EQ(form.seWidth().value(), 100);
+    EXPECT_EQ(form.seScaleHeight().value(), 50);
+    EXPECT_EQ(form.seScaleWidth().value(), 50);
+  }  // cancelled
+  EXPECT_FALSE(shape->Restrictions().Contains(R::crNoChangeAspectUsingCornerHandles));
+  EXPECT_EQ(SizeOf(*shape), (TSize{200, 100}));
+
+  const int32_t steps = Book.History().UndoActionCount();
+  {
+    TForm form(*shape, nullptr);
+    form.cbLockAspectRatio().click();
+    form.seHeight().setValue(50);
+    form.Save();
+  }
+  EXPECT_TRUE(shape->Restrictions().Contains(R::crNoChangeAspectUsingCornerHandles));
+  EXPECT_EQ(SizeOf(*shape), (TSize{100, 50}));
+  EXPECT_EQ(Book.History().UndoActionCount(), steps + 1);
+  Book.History().Undo();
+  EXPECT_FALSE(shape->Restrictions().Contains(R::crNoChangeAspectUsingCornerHandles));
+  EXPECT_EQ(SizeOf(*shape), (TSize{200, 100}));
+}
+
+TEST_F(TContainerCustomizationDialogTest, ResetClearsTheCropWithoutChangingTheWidth) {
+  auto* picture = Add<TdxSpreadSheetPictureContainer>(80, 40);
+  picture->Picture().SetCropMargins({10, 0, 0, 0});
+  TForm form(*picture, nullptr);
+  EXPECT_EQ(form.seCrop(0).value(), 10);
+  EXPECT_EQ(form.lclOriginalSize().text(), QStringLiteral("Height: 0, Width: 0"));
+  form.btnReset().click();
+  EXPECT_EQ(form.seCrop(0).value(), 0);
+  EXPECT_EQ(form.seWidth().value(), 90) << "the reference size: the bounds widened by the crop";
+  EXPECT_EQ(form.seScaleWidth().value(), 100);
+}
+
+TEST_F(TContainerCustomizationDialogTest, FillAndLineAreSavedByTheirChoice) {
+  auto* shape = Add<TdxSpreadSheetShapeContainer>(40, 20);
+  {
+    TForm form(*shape, nullptr);
+    form.rbFill(2).setChecked(true);
+    TdxSpreadSheetGradientStopsEdit& stops = form.GradientFillStops();
+    stops.SetPoints({{0.0f, 0xFF0000FF}, {1.0f, 0xFFFF0000}});
+    form.rbLine(1).setChecked(true);
+    form.Save();
+  }
+  EXPECT_EQ(shape->Shape().Brush().Style(), TdxGPBrushStyle::gpbsGradient);
+  EXPECT_EQ(shape->Shape().Brush().GradientPoints().size(), 2u);
+  EXPECT_EQ(shape->Shape().Pen().Brush().Style(), TdxGPBrushStyle::gpbsSolid);
+  {
+    // Removing every stop saves no fill.
+    TForm form(*shape, nullptr);
+    EXPECT_TRUE(form.rbFill(2).isChecked());
+    TdxSpreadSheetGradientStopsEdit& stops = form.GradientFillStops();
+    while (!stops.Points().empty()) {
+      stops.SetSelectedStopIndex(0);
+      form.btnGradientFillRemoveStop().click();
+    }
+    form.Save();
+  }
+  EXPECT_EQ(shape->Shape().Brush().Style(), TdxGPBrushStyle::gpbsClear);
+}
+
+TEST_F(TContainerCustomizationDialogTest, AbsolutePositioningClearsTheCellFixingButKeepsTheAnchorType) {
+  auto* shape = Add<TdxSpreadSheetShapeContainer>(40, 20);
+  shape->SetAnchorType(TdxSpreadSheetContainerAnchorType::catTwoCell);
+  TForm form(*shape, nullptr);
+  EXPECT_TRUE(form.rbPosition(2).isChecked());
+  form.rbPosition(0).setChecked(true);
+  form.Save();
+  EXPECT_EQ(shape->AnchorType(), TdxSpreadSheetContainerAnchorType::catTwoCell);
+  EXPECT_FALSE(shape->AnchorPoint1().FixedToCell());
+  EXPECT_FALSE(shape->AnchorPoint2().FixedToCell());
+}
+
+TEST_F(TContainerCustomizationDialogTest, TheTextPageEditsTheTextBox) {
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>(80, 40);
+  box->TextBox().SetTextAsString(u"old");
+  {
+    TForm form(*box, nullptr);
+    EXPECT_EQ(form.meText().toPlainText(), QStringLiteral("old"));
+    form.meText().setPlainText(QStringLiteral("new text"));
+    form.cbTextBoxWordWrap().setChecked(true);
+    form.Save();
+  }
+  EXPECT_EQ(box->TextBox().TextAsString(), u"new text");
+  EXPECT_TRUE(box->TextBox().WordWrap());
+}

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 #include "apps/common/AboutPage.h"
 #include "apps/common/RecentDocumentController.h"
@@ -558,6 +562,79 @@ TEST_F(TFormVellumoRibbonTest, BoldIsCheckedInBoldTextAndTogglesASelectionInOneU
   EXPECT_EQ(VellumoDocumentText(Model()), u"abc def");
   for (int32_t i = 0; i < 7; ++i) EXPECT_FALSE(BoldAt(i)) << i;
   EXPECT_FALSE(bold->isChecked());
+}
+
+// What the window's editor shows, and the parts of it a user looks at.
+struct TEditorPicture {
+  QImage Image;
+  // The pixels of the selection's tint: blue well above red, as neither page, text nor caret is.
+  QRect Tinted() const {
+    QRect area;
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x) {
+        const QRgb pixel = Image.pixel(x, y);
+        if (qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 180) area |= QRect(x, y, 1, 1);
+      }
+    return area;
+  }
+  // Text ink: dark pixels (the grey around the page is left out by the area asked).
+  int Ink(const QRect& AArea) const {
+    int count = 0;
+    const QRect area = AArea.intersected(Image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) count += qGray(Image.pixel(x, y)) < 100 ? 1 : 0;
+    return count;
+  }
+};
+
+// The editor's frames follow what the user does: typed text appears, a selection is tinted, and a
+// ribbon command's formatting shows at once (the face the layout measured is the face drawn).
+TEST_F(TFormVellumoRibbonTest, TheEditorShowsTypingTheSelectionAndTheBoldItemsWork) {
+  Form->Prepare({});
+  Form->resize(900, 700);
+  Form->show();
+  TdxRichEditControl& editor = Form->RichEdit();
+  // Frames come as the layout is made in the background: wait until one satisfies.
+  auto frameWhere = [&](const std::function<bool(const TEditorPicture&)>& AReady) {
+    QElapsedTimer clock;
+    clock.start();
+    TEditorPicture picture;
+    do {
+      QCoreApplication::processEvents();
+      QThread::msleep(20);
+      picture.Image = editor.grab().toImage();
+    } while (!AReady(picture) && clock.elapsed() < 10000);
+    return picture;
+  };
+  const TEditorPicture blank = frameWhere([](const TEditorPicture&) { return true; });
+  const QRect page(editor.width() / 8, editor.height() / 20, editor.width() * 3 / 4, editor.height() / 3);
+  Type(QStringLiteral("Quarterly report"));
+  const TEditorPicture typed =
+      frameWhere([&](const TEditorPicture& APicture) { return APicture.Ink(page) > 80; });
+  EXPECT_GT(typed.Ink(page), blank.Ink(page) + 80) << "the typed text does not show";
+  // "Quarterly" selected: its row is tinted, from the text's left edge.
+  Select(0, 9);
+  const TEditorPicture selected =
+      frameWhere([](const TEditorPicture& APicture) { return !APicture.Tinted().isEmpty(); });
+  const QRect word = selected.Tinted();
+  ASSERT_FALSE(word.isEmpty()) << "the selection is not drawn";
+  EXPECT_GT(word.width(), 30);
+  const int plainInk = selected.Ink(word);
+  ASSERT_GT(plainInk, 20) << "no text under the selection";
+  QToolButton* bold = BoldButton();
+  ASSERT_NE(bold, nullptr);
+  bold->click();
+  const TEditorPicture bolded = frameWhere(
+      [&](const TEditorPicture& APicture) { return APicture.Ink(APicture.Tinted()) > plainInk * 5 / 4; });
+  EXPECT_TRUE(BoldAt(0));
+  EXPECT_GT(bolded.Ink(bolded.Tinted()), plainInk * 5 / 4) << "the bold word is not drawn bold";
+  // The selection stays drawn over the wider bold word.
+  EXPECT_GE(bolded.Tinted().width(), word.width());
+  // Collapsed, the tint goes.
+  Select(9, 9);
+  EXPECT_TRUE(frameWhere([](const TEditorPicture& APicture) { return APicture.Tinted().isEmpty(); })
+                  .Tinted()
+                  .isEmpty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QSlider>
+#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -29,11 +30,17 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/qt/ViewScreenPainters.h"
 
 namespace {
 
@@ -378,6 +385,53 @@ TEST_F(TFormVellumoTest, ContextTabsFollowTheSelection) {
   EXPECT_FALSE(tabs.Tables);
 }
 
+// The ribbon's tab row shows the contextual tabs the selection calls for, and only those.
+TEST_F(TFormVellumoTest, TheRibbonShowsTheContextTabsTheSelectionCallsFor) {
+  Form->Prepare({});
+  const QTabBar* bar = Form->Ribbon().findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto shown = [bar](const platform::ResourceString& ACaption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == VellumoText(ACaption)) return true;
+    return false;
+  };
+  const auto run = [this](TdxRichEditCommandId AId) {
+    const std::unique_ptr<TdxControlCommand> command = Form->RichEdit().InnerControl()->CreateCommand(AId);
+    ASSERT_NE(command, nullptr);
+    command->Execute();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  };
+  EXPECT_FALSE(shown(sVellumoContextTables));
+  EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
+  // In a header: its tab, with the header's commands; closing the header hides it again.
+  run(TdxRichEditCommandId::EditPageHeader);
+  EXPECT_TRUE(shown(sVellumoContextHeaderFooter));
+  EXPECT_FALSE(shown(sVellumoContextTables));
+  TdxRibbonTab* headerFooter = Form->Ribbon().FindTab(VellumoText(sVellumoContextHeaderFooter));
+  ASSERT_NE(headerFooter, nullptr);
+  EXPECT_FALSE(headerFooter->Groups().empty());
+  run(TdxRichEditCommandId::ClosePageHeaderFooter);
+  EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
+  // A caret inside a table's cell shows the table's tab; it goes when the caret leaves the table.
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  Model().BeginUpdate();
+  main.InsertTable(0, 2, 2);
+  Model().EndUpdate();
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  const auto select = [&](int32_t APosition) {
+    Model().BeginUpdate();
+    selection.SetStart(APosition);
+    selection.SetEnd(APosition);
+    Model().EndUpdate();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  };
+  select(main.DocumentEndLogPosition());
+  EXPECT_FALSE(shown(sVellumoContextTables));
+  select(0);
+  EXPECT_TRUE(shown(sVellumoContextTables));
+  EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
+}
+
 TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {
   QTemporaryDir program;
   ASSERT_TRUE(program.isValid());
@@ -635,6 +689,78 @@ TEST_F(TFormVellumoRibbonTest, TheEditorShowsTypingTheSelectionAndTheBoldItemsWo
   EXPECT_TRUE(frameWhere([](const TEditorPicture& APicture) { return APicture.Tinted().isEmpty(); })
                   .Tinted()
                   .isEmpty());
+}
+
+// Editing a header: the caret is laid out in the header's area of its page, on the screen too,
+// and the caret keys move and select in the header's text.
+TEST_F(TFormVellumoRibbonTest, TheCaretAndItsKeysWorkInAHeader) {
+  Form->Prepare({});
+  Form->resize(900, 700);
+  Form->show();
+  TdxRichEditControl& editor = Form->RichEdit();
+  Type(QStringLiteral("Body text"));
+  const std::unique_ptr<TdxControlCommand> header =
+      editor.InnerControl()->CreateCommand(TdxRichEditCommandId::EditPageHeader);
+  ASSERT_NE(header, nullptr);
+  header->Execute();
+  Settle();
+  Type(QStringLiteral("Header words"));
+  auto* active = static_cast<TdxPieceTable*>(Model().ActivePieceTable());
+  ASSERT_TRUE(active != nullptr && active->ContentType()->IsHeaderFooter());
+  ASSERT_EQ(active->GetPlainText(0, active->DocumentEndLogPosition()), u"Header words");
+  const auto key = [&](int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
+    QCoreApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
+    QCoreApplication::sendEvent(&editor, &release);
+    Settle();
+  };
+  // The caret's place on the screen once a frame is painted, and the header's area there.
+  struct TPlace {
+    TRect Caret;
+    QRect Header;
+  };
+  const auto place = [&] {
+    TPlace result;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      QCoreApplication::processEvents();
+      editor.grab();
+      TdxCaretPosition* caret = editor.ActiveView()->CaretPosition();
+      if (caret->Update(TdxLayoutDetailsLevel::Character) && caret->PageViewInfo() != nullptr &&
+          caret->Position().Page()->Header() != nullptr &&
+          caret->Position().PageArea() == caret->Position().Page()->Header()) {
+        result.Header = editor.ViewPainter()->PageRectToPixels(caret->Position().Page()->Header()->Bounds(),
+                                                               *caret->PageViewInfo());
+        result.Caret = editor.Caret().Bounds();
+        return result;
+      }
+      QThread::msleep(20);
+    } while (clock.elapsed() < 5000);
+    return result;
+  };
+  const TPlace atEnd = place();
+  ASSERT_FALSE(atEnd.Header.isEmpty()) << "the caret is not laid out in the header";
+  EXPECT_TRUE(
+      atEnd.Header.adjusted(-1, -1, 1, 1)
+          .contains(QRect(atEnd.Caret.Left, atEnd.Caret.Top, atEnd.Caret.Width(), atEnd.Caret.Height())))
+      << "the caret is drawn outside the header";
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  key(Qt::Key_Left);
+  EXPECT_EQ(selection.End(), 11);
+  const TPlace left = place();
+  EXPECT_LT(left.Caret.Left, atEnd.Caret.Left) << "Left did not move the caret back";
+  EXPECT_EQ(left.Caret.Top, atEnd.Caret.Top);
+  key(Qt::Key_Right);
+  EXPECT_EQ(selection.End(), 12);
+  key(Qt::Key_Home);
+  EXPECT_EQ(selection.End(), 0);
+  key(Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(selection.Start(), 0);
+  EXPECT_EQ(selection.End(), 12);
+  EXPECT_EQ(selection.PieceTable(), active);
+  EXPECT_EQ(Model().ActivePieceTable(), active);
 }
 
 }  // namespace

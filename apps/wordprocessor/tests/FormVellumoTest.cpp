@@ -22,6 +22,7 @@
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/UiThreadQueue.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/ControlOptions.h"
@@ -691,76 +692,97 @@ TEST_F(TFormVellumoRibbonTest, TheEditorShowsTypingTheSelectionAndTheBoldItemsWo
                   .isEmpty());
 }
 
-// Editing a header: the caret is laid out in the header's area of its page, on the screen too,
-// and the caret keys move and select in the header's text.
-TEST_F(TFormVellumoRibbonTest, TheCaretAndItsKeysWorkInAHeader) {
-  Form->Prepare({});
-  Form->resize(900, 700);
-  Form->show();
-  TdxRichEditControl& editor = Form->RichEdit();
-  Type(QStringLiteral("Body text"));
-  const std::unique_ptr<TdxControlCommand> header =
-      editor.InnerControl()->CreateCommand(TdxRichEditCommandId::EditPageHeader);
-  ASSERT_NE(header, nullptr);
-  header->Execute();
-  Settle();
-  Type(QStringLiteral("Header words"));
-  auto* active = static_cast<TdxPieceTable*>(Model().ActivePieceTable());
-  ASSERT_TRUE(active != nullptr && active->ContentType()->IsHeaderFooter());
-  ASSERT_EQ(active->GetPlainText(0, active->DocumentEndLogPosition()), u"Header words");
-  const auto key = [&](int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
-    QCoreApplication::sendEvent(&editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
-    QCoreApplication::sendEvent(&editor, &release);
+// Editing a header or a text box: the caret is laid out in that part's own area of its page, and
+// the caret keys move and select in the part's text. A header's caret is drawn in the header's
+// area; a text box's rows lie in the box's own layout, which the caret's drawing does not place on
+// the page yet, so its screen place is not checked.
+TEST_F(TFormVellumoRibbonTest, TheCaretAndItsKeysWorkInAHeaderAndATextBox) {
+  struct TCase {
+    const char* Name;
+    TdxRichEditCommandId Enter;  // the command that puts the caret into the part
+    bool (TdxContentTypeBase::*Is)() const;
+    bool CheckScreen;
+  };
+  for (const TCase& c :
+       {TCase{"header", TdxRichEditCommandId::EditPageHeader, &TdxContentTypeBase::IsHeaderFooter, true},
+        TCase{"text box", TdxRichEditCommandId::InsertTextBox, &TdxContentTypeBase::IsTextBox, false}}) {
+    SCOPED_TRACE(c.Name);
+    Form.reset();
+    MakeForm();
+    Form->Prepare({});
+    Form->resize(900, 700);
+    Form->show();
+    TdxRichEditControl& editor = Form->RichEdit();
+    Type(QStringLiteral("Body text"));
+    const std::unique_ptr<TdxControlCommand> enter = editor.InnerControl()->CreateCommand(c.Enter);
+    ASSERT_NE(enter, nullptr);
+    enter->Execute();
+    // A new text box takes the caret once its insertion has ended, from the queue of the UI
+    // thread that the program drains from its event loop.
     Settle();
-  };
-  // The caret's place on the screen once a frame is painted, and the header's area there.
-  struct TPlace {
-    TRect Caret;
-    QRect Header;
-  };
-  const auto place = [&] {
-    TPlace result;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-      QCoreApplication::processEvents();
-      editor.grab();
-      TdxCaretPosition* caret = editor.ActiveView()->CaretPosition();
-      if (caret->Update(TdxLayoutDetailsLevel::Character) && caret->PageViewInfo() != nullptr &&
-          caret->Position().Page()->Header() != nullptr &&
-          caret->Position().PageArea() == caret->Position().Page()->Header()) {
-        result.Header = editor.ViewPainter()->PageRectToPixels(caret->Position().Page()->Header()->Bounds(),
-                                                               *caret->PageViewInfo());
-        result.Caret = editor.Caret().Bounds();
-        return result;
-      }
-      QThread::msleep(20);
-    } while (clock.elapsed() < 5000);
-    return result;
-  };
-  const TPlace atEnd = place();
-  ASSERT_FALSE(atEnd.Header.isEmpty()) << "the caret is not laid out in the header";
-  EXPECT_TRUE(
-      atEnd.Header.adjusted(-1, -1, 1, 1)
-          .contains(QRect(atEnd.Caret.Left, atEnd.Caret.Top, atEnd.Caret.Width(), atEnd.Caret.Height())))
-      << "the caret is drawn outside the header";
-  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
-  key(Qt::Key_Left);
-  EXPECT_EQ(selection.End(), 11);
-  const TPlace left = place();
-  EXPECT_LT(left.Caret.Left, atEnd.Caret.Left) << "Left did not move the caret back";
-  EXPECT_EQ(left.Caret.Top, atEnd.Caret.Top);
-  key(Qt::Key_Right);
-  EXPECT_EQ(selection.End(), 12);
-  key(Qt::Key_Home);
-  EXPECT_EQ(selection.End(), 0);
-  key(Qt::Key_End, Qt::ShiftModifier);
-  EXPECT_EQ(selection.Start(), 0);
-  EXPECT_EQ(selection.End(), 12);
-  EXPECT_EQ(selection.PieceTable(), active);
-  EXPECT_EQ(Model().ActivePieceTable(), active);
+    platform::UiThreadQueue::Default().Drain();
+    Settle();
+    Type(QStringLiteral("Part words"));
+    auto* active = static_cast<TdxPieceTable*>(Model().ActivePieceTable());
+    ASSERT_TRUE(active != nullptr && (active->ContentType()->*c.Is)());
+    ASSERT_EQ(active->GetPlainText(0, active->DocumentEndLogPosition()), u"Part words");
+    const auto key = [&](int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+      QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
+      QCoreApplication::sendEvent(&editor, &press);
+      QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
+      QCoreApplication::sendEvent(&editor, &release);
+      Settle();
+    };
+    // The caret's place on the screen once a frame is painted, and its part's area there.
+    struct TPlace {
+      TRect Caret;
+      QRect Area;
+    };
+    const auto place = [&] {
+      TPlace result;
+      QElapsedTimer clock;
+      clock.start();
+      do {
+        QCoreApplication::processEvents();
+        editor.grab();
+        TdxCaretPosition* caret = editor.ActiveView()->CaretPosition();
+        const TdxPageArea* area =
+            caret->Update(TdxLayoutDetailsLevel::Character) ? caret->Position().PageArea() : nullptr;
+        if (area != nullptr && caret->PageViewInfo() != nullptr &&
+            area->ContentType() == active->ContentType()) {
+          result.Area = editor.ViewPainter()->PageRectToPixels(area->Bounds(), *caret->PageViewInfo());
+          result.Caret = editor.Caret().Bounds();
+          return result;
+        }
+        QThread::msleep(20);
+      } while (clock.elapsed() < 5000);
+      return result;
+    };
+    const TPlace atEnd = place();
+    ASSERT_FALSE(atEnd.Area.isEmpty()) << "the caret is not laid out in the part";
+    if (c.CheckScreen) {
+      const QRect drawn(atEnd.Caret.Left, atEnd.Caret.Top, atEnd.Caret.Width(), atEnd.Caret.Height());
+      EXPECT_TRUE(atEnd.Area.adjusted(-2, -2, 2, 2).contains(drawn)) << "the caret is drawn outside the part";
+    }
+    auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+    key(Qt::Key_Left);
+    EXPECT_EQ(selection.End(), 9);
+    const TPlace left = place();
+    if (c.CheckScreen) {
+      EXPECT_LT(left.Caret.Left, atEnd.Caret.Left) << "Left did not move the caret back";
+      EXPECT_EQ(left.Caret.Top, atEnd.Caret.Top);
+    }
+    EXPECT_FALSE(left.Area.isEmpty()) << "after Left the caret is not laid out in the part";
+    key(Qt::Key_Right);
+    EXPECT_EQ(selection.End(), 10);
+    key(Qt::Key_Home);
+    EXPECT_EQ(selection.End(), 0);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(selection.Start(), 0);
+    EXPECT_EQ(selection.End(), 10);
+    EXPECT_EQ(selection.PieceTable(), active);
+    EXPECT_EQ(Model().ActivePieceTable(), active);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -46,6 +47,7 @@
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/RichEditView.h"
@@ -193,6 +195,8 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
       // A new or loaded document reports its content too, possibly later: only what leaves the
       // document modified is an edit.
       if (!FLoading && Modified()) CountChange();
+      // A table made or removed around the caret changes what the selection is in.
+      UpdateContextTabs();
     });
     const auto modified = inner->ModifiedChanged.Subscribe([this] {
       TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, Modified());
@@ -202,10 +206,14 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
       WatchActiveViewZoom();
       SyncZoomTrackBar();
     });
-    FSubscriptions.push_back([this, inner, content, modified, view] {
+    const auto selection = inner->SelectionChanged.Subscribe([this] { UpdateContextTabs(); });
+    const auto pieceTable = inner->ActivePieceTableChanged.Subscribe([this] { UpdateContextTabs(); });
+    FSubscriptions.push_back([this, inner, content, modified, view, selection, pieceTable] {
       inner->ContentChanged.Unsubscribe(content);
       inner->ModifiedChanged.Unsubscribe(modified);
       inner->OnActiveViewChanged.Unsubscribe(view);
+      inner->SelectionChanged.Unsubscribe(selection);
+      inner->ActivePieceTableChanged.Unsubscribe(pieceTable);
       if (FZoomView != nullptr) FZoomView->OnZoomChanged.Unsubscribe(FZoomToken);
       FZoomView = nullptr;
     });
@@ -425,13 +433,28 @@ TVellumoContextTabs TFormVellumo::ContextTabs() const {
   TdxDocumentModel* model = FRichEdit->DocumentModel();
   if (model == nullptr) return tabs;
   if (const auto* selection = dynamic_cast<const TdxSelection*>(model->Selection())) {
-    tabs.Tables =
-        selection->ActiveSelection() != nullptr && selection->ActiveSelection()->IsSelectionInTable();
+    // In a table: the paragraph at either end of the selection lies in a cell (a caret inside a
+    // cell counts, not only a selection of whole cells).
+    auto* table = dynamic_cast<TdxPieceTable*>(selection->PieceTable());
+    const auto inCell = [table](int32_t ALogPosition) {
+      if (table == nullptr) return false;
+      const int32_t index =
+          table->FindParagraphIndex(std::clamp(ALogPosition, 0, table->DocumentEndLogPosition()));
+      return index >= 0 && index < table->Paragraphs()->Count() &&
+             table->Paragraphs()->GetItem(index)->IsInCell();
+    };
+    tabs.Tables = inCell(selection->NormalizedStart()) || inCell(selection->NormalizedEnd());
     tabs.Pictures = selection->IsFloatingObjectSelected();
   }
   if (const TdxCustomPieceTable* active = model->ActivePieceTable())
     tabs.HeaderFooter = active->ContentType() != nullptr && active->ContentType()->IsHeaderFooter();
   return tabs;
+}
+
+void TFormVellumo::UpdateContextTabs() {
+  const TVellumoContextTabs tabs = ContextTabs();
+  if (FTablesTab != nullptr) FRibbon->SetTabVisible(*FTablesTab, tabs.Tables);
+  if (FHeaderFooterTab != nullptr) FRibbon->SetTabVisible(*FHeaderFooterTab, tabs.HeaderFooter);
 }
 
 String TFormVellumo::RecentDocumentsFile() const { return fConfigFolder + u"/VRecentDocuments.ini"; }

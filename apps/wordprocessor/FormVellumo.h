@@ -16,6 +16,7 @@ class TdxAboutBrowser;
 class TdxActionList;
 class TdxBasicAction;
 class TdxRibbon;
+class TdxRibbonTab;
 class TdxRibbonBackstageView;
 class TdxRibbonGalleryGroup;
 class TdxRibbonRecentDocumentsController;
@@ -108,8 +109,9 @@ class TFormVellumo : public QMainWindow {
   float ViewScale() const;
   // Follows the zoom of the active view (the control reports the switch of views, the view its zoom).
   void WatchActiveViewZoom();
-  // Which contextual tabs the selection calls for (the ribbon shows no contextual tabs yet).
+  // Which contextual tabs the selection calls for; UpdateContextTabs shows exactly those.
   TVellumoContextTabs ContextTabs() const;
+  void UpdateContextTabs();
   // The backstage's recent galleries from the controller.
   void FillRecentGalleries();
   void UpdateActions();
@@ -158,6 +160,8 @@ class TFormVellumo : public QMainWindow {
   TdxRichEditControl* FRichEdit = nullptr;
   std::unique_ptr<TdxRichEditRulerHost> FRulerHost;
   TdxRibbon* FRibbon = nullptr;
+  TdxRibbonTab* FTablesTab = nullptr;        // owned by the ribbon
+  TdxRibbonTab* FHeaderFooterTab = nullptr;  // owned by the ribbon
   TdxRibbonBackstageView* FBackstageView = nullptr;
   TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
   TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;

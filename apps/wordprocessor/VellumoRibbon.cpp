@@ -201,6 +201,28 @@ void TFormVellumo::CreateRibbon() {
   zoom.AddSmallButton(command(Id::ZoomIn));
   zoom.AddSmallButton(command(Id::ZoomOut));
 
+  // The contextual tabs, shown while the selection calls for them (UpdateContextTabs).
+  FTablesTab = &ribbon.AddTab(RibbonText(sVellumoContextTables), false);
+  TdxRibbonGroup& rowsColumns = FTablesTab->AddGroup(RibbonText(sVellumoGroupRowsColumns));
+  for (const Id id :
+       {Id::InsertTableRowAbove, Id::InsertTableRowBelow, Id::InsertTableColumnToTheLeft,
+        Id::InsertTableColumnToTheRight, Id::DeleteTableRows, Id::DeleteTableColumns, Id::DeleteTable})
+    rowsColumns.AddSmallButton(command(id));
+  FTablesTab->AddGroup(RibbonText(sVellumoGroupMerge)).AddLargeButton(command(Id::MergeTableCells));
+  TdxRibbonGroup& table = FTablesTab->AddGroup(RibbonText(sVellumoGroupTable));
+  table.AddSmallButton(command(Id::SelectTable));
+  table.AddSmallButton(command(Id::ToggleShowTableGridLines));
+  FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
+  TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));
+  for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,
+                      Id::GoToNextHeaderFooter, Id::ToggleHeaderFooterLinkToPrevious})
+    navigation.AddSmallButton(command(id));
+  TdxRibbonGroup& options = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupOptions));
+  options.AddSmallButton(command(Id::ToggleDifferentFirstPage));
+  options.AddSmallButton(command(Id::ToggleDifferentOddAndEvenPages));
+  FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupClose))
+      .AddLargeButton(command(Id::ClosePageHeaderFooter));
+
   ribbon.AddQuickAccessItem(*FNewAction);
   ribbon.AddQuickAccessItem(*FOpenAction);
   ribbon.AddQuickAccessItem(*FSaveAction);

@@ -78,6 +78,12 @@ class OwnImageCanvas : public platform::ImageCanvas {
   TSize MeasureString(const String& T, const String& F, float S) override {
     return FCanvas->MeasureString(T, F, S);
   }
+  void DrawStyledString(const String& T, const platform::CanvasFont& F, uint32_t C, const TRect& R) override {
+    FCanvas->DrawStyledString(T, F, C, R);
+  }
+  TSize MeasureStyledString(const String& T, const platform::CanvasFont& F) override {
+    return FCanvas->MeasureStyledString(T, F);
+  }
   void DrawImage(const uint8_t* D, size_t N, const TRect& R) override { FCanvas->DrawImage(D, N, R); }
   TRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
   void SetClipBounds(const TRectF& R) override { FCanvas->SetClipBounds(R); }
@@ -469,9 +475,23 @@ int QtCanvas::PixelSize(float ASizeInPoints) const {
 
 void QtCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
                           const TRect& ABounds) {
+  DrawStringInFont(AText, MakeFont(AFontName, ASizeInPoints), AColor, ABounds);
+}
+
+void QtCanvas::DrawStyledString(const String& AText, const CanvasFont& AFont, uint32_t AColor,
+                                const TRect& ABounds) {
+  DrawStringInFont(AText, MakeFont(AFont), AColor, ABounds);
+}
+
+TSize QtCanvas::MeasureStyledString(const String& AText, const CanvasFont& AFont) {
+  return MeasureStringInFont(AText, MakeFont(AFont));
+}
+
+void QtCanvas::DrawStringInFont(const String& AText, const QFont& AFont, uint32_t AColor,
+                                const TRect& ABounds) {
   QPainter& painter = FGraphics.Painter();
   painter.save();
-  painter.setFont(MakeFont(AFontName, ASizeInPoints));
+  painter.setFont(AFont);
   painter.setPen(ToQColor(AColor));
   painter.drawText(ToQRectF(ABounds), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())));
@@ -479,7 +499,11 @@ void QtCanvas::DrawString(const String& AText, const String& AFontName, float AS
 }
 
 TSize QtCanvas::MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) {
-  const QFontMetricsF metrics(MakeFont(AFontName, ASizeInPoints));
+  return MeasureStringInFont(AText, MakeFont(AFontName, ASizeInPoints));
+}
+
+TSize QtCanvas::MeasureStringInFont(const String& AText, const QFont& AFont) {
+  const QFontMetricsF metrics(AFont);
   const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
   return {static_cast<int32_t>(std::ceil(metrics.horizontalAdvance(text))),
           static_cast<int32_t>(std::ceil(metrics.height()))};

@@ -89,6 +89,15 @@ class Canvas {
   virtual void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
                           const TRect& ABounds) = 0;
   virtual TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) = 0;
+  // As DrawString and MeasureString in the font's weight, slant and lines; a surface that knows
+  // faces by name only draws the plain face.
+  virtual void DrawStyledString(const String& AText, const CanvasFont& AFont, uint32_t AColor,
+                                const TRect& ABounds) {
+    DrawString(AText, AFont.Name, AFont.SizeInPoints, AColor, ABounds);
+  }
+  virtual TSize MeasureStyledString(const String& AText, const CanvasFont& AFont) {
+    return MeasureString(AText, AFont.Name, AFont.SizeInPoints);
+  }
   // The run's text with its top-left corner at ABounds' (a surface that knows no faces and
   // glyphs draws it as DrawString does).
   virtual void DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) {

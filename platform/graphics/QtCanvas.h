@@ -34,6 +34,9 @@ class QtCanvas : public Canvas {
   void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
                   const TRect& ABounds) override;
   TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) override;
+  void DrawStyledString(const String& AText, const CanvasFont& AFont, uint32_t AColor,
+                        const TRect& ABounds) override;
+  TSize MeasureStyledString(const String& AText, const CanvasFont& AFont) override;
   void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) override;
   TRectF RectangularClipBounds() const override;
   void SetClipBounds(const TRectF& ABounds) override;
@@ -66,6 +69,8 @@ class QtCanvas : public Canvas {
  private:
   QFont MakeFont(const String& AFontName, float ASizeInPoints) const;
   QFont MakeFont(const CanvasFont& AFont) const;
+  void DrawStringInFont(const String& AText, const QFont& AFont, uint32_t AColor, const TRect& ABounds);
+  TSize MeasureStringInFont(const String& AText, const QFont& AFont);
   int PixelSize(float ASizeInPoints) const;
   const TTextLayout& LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
                                 int32_t AWidth) const;

@@ -7,10 +7,12 @@
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/editing/ObjectInserter.h"
@@ -23,6 +25,7 @@ TdxCaretPosition::TdxCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADo
                                    int32_t APreferredPageIndex)
     : FView(AView), FDocumentModel(ADocumentModel), FPreferredPageIndex(APreferredPageIndex) {
   FPosition = CreateCaretDocumentLayoutPosition(0);
+  FPositionPieceTable = ActivePieceTable();
 }
 
 TdxCaretPosition::~TdxCaretPosition() {
@@ -46,8 +49,38 @@ TdxCustomPieceTable* TdxCaretPosition::ActivePieceTable() const {
 
 std::unique_ptr<TdxDocumentLayoutPosition> TdxCaretPosition::CreateCaretDocumentLayoutPosition(
     int32_t ALogPosition) const {
-  return std::make_unique<TdxDocumentLayoutPosition>(FView ? FView->DocumentLayout() : nullptr, ALogPosition,
-                                                     ActivePieceTable());
+  TdxDocumentLayout* layout = FView ? FView->DocumentLayout() : nullptr;
+  TdxCustomPieceTable* table = ActivePieceTable();
+  TdxContentTypeBase* content = table ? table->ContentType() : nullptr;
+  if (content != nullptr && content->IsHeaderFooter())
+    return std::make_unique<TdxHeaderFooterDocumentLayoutPosition>(layout, table, ALogPosition,
+                                                                   FPreferredPageIndex);
+  if (content != nullptr && content->IsTextBox())
+    return std::make_unique<TdxTextBoxDocumentLayoutPosition>(
+        layout, static_cast<TdxTextBoxContentType*>(content), ALogPosition, FPreferredPageIndex);
+  return std::make_unique<TdxDocumentLayoutPosition>(layout, ALogPosition, table);
+}
+
+void TdxCaretPosition::EnsurePositionFollowsActivePieceTable() {
+  TdxDocumentLayout* layout = FView ? FView->DocumentLayout() : nullptr;
+  if (FPositionPieceTable == ActivePieceTable() && FPosition->DocumentLayout() == layout) return;
+  FSeparateBoundsPosition.reset();
+  InvalidatePageViewInfo();
+  FPosition = CreateCaretDocumentLayoutPosition(0);
+  FPositionPieceTable = ActivePieceTable();
+}
+
+void TdxCaretPosition::SetPreferredPageIndex(int32_t AValue) {
+  if (AValue == FPreferredPageIndex) return;
+  FPreferredPageIndex = AValue;
+  if (auto* headerFooter = dynamic_cast<TdxHeaderFooterDocumentLayoutPosition*>(FPosition.get())) {
+    headerFooter->SetPreferredPageIndex(AValue);
+    Invalidate();
+  } else if (dynamic_cast<TdxTextBoxDocumentLayoutPosition*>(FPosition.get()) != nullptr) {
+    // A text box's position keeps the page it was made for: made again for the new one.
+    FPosition = CreateCaretDocumentLayoutPosition(0);
+    Invalidate();
+  }
 }
 
 int32_t TdxCaretPosition::AdjustLogPosition(int32_t ALogPosition) const {
@@ -96,6 +129,7 @@ bool TdxCaretPosition::LookupPageViewInfo() {
 bool TdxCaretPosition::Update(TdxLayoutDetailsLevel ALevel) {
   TdxDocumentLayout* layout = FView ? FView->DocumentLayout() : nullptr;
   if (!layout) return false;
+  EnsurePositionFollowsActivePieceTable();
   const int32_t logPosition = VirtualLogPosition();
   if (FPosition->LogPosition() != logPosition) {
     // What was found for another place is of no use here.
@@ -179,8 +213,8 @@ std::unique_ptr<TdxCaretPosition> TdxCaretPosition::CreateExplicitCaretPosition(
 TdxExplicitCaretPosition::TdxExplicitCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel,
                                                    int32_t APreferredPageIndex, int32_t ALogPosition)
     : TdxCaretPosition(AView, ADocumentModel, APreferredPageIndex) {
-  TdxCustomPieceTable* main = ADocumentModel ? ADocumentModel->MainPieceTable() : nullptr;
-  FLogPosition = ClampCaretLogPosition(ALogPosition, main ? main->DocumentEndLogPosition() : 0);
+  TdxCustomPieceTable* table = ActivePieceTable();
+  FLogPosition = ClampCaretLogPosition(ALogPosition, table ? table->DocumentEndLogPosition() : 0);
 }
 
 // Input positions

@@ -19,6 +19,9 @@ class TdxSelection;
 // the caret's rectangle on the page. The layout position of its height (CaretBoundsPosition) is
 // the character before the caret at a run boundary inside a paragraph, else its own position.
 // The layout positions and the page view info are caches: the view invalidates them.
+// The positions follow the active piece table: the main text is found on its pages, a header or
+// footer in its area on the preferred page (else the last page that shows it), a text box in its
+// own layout on its anchor's page; a switch of the active piece table makes them anew.
 class TdxCaretPosition {
  public:
   // ADocumentModel: the document whose selection and active piece table the caret follows.
@@ -38,7 +41,8 @@ class TdxCaretPosition {
   int32_t TableCellTopAnchorIndex() const { return FTableCellTopAnchorIndex; }
   void SetTableCellTopAnchorIndex(int32_t AValue) { FTableCellTopAnchorIndex = AValue; }
   int32_t PreferredPageIndex() const { return FPreferredPageIndex; }
-  void SetPreferredPageIndex(int32_t AValue) { FPreferredPageIndex = AValue; }
+  // Passed on to the positions of a header, footer or text box, which are found again.
+  void SetPreferredPageIndex(int32_t AValue);
 
   // The log positions of the selection's end as the caret shows it, never past the text.
   virtual int32_t VirtualLogPosition() const;
@@ -77,6 +81,8 @@ class TdxCaretPosition {
   int32_t AdjustLogPosition(int32_t ALogPosition) const;
 
  private:
+  // Makes the positions anew when the active piece table or the view's layout is another one.
+  void EnsurePositionFollowsActivePieceTable();
   // The position whose character lends the caret its height.
   TdxDocumentLayoutPosition* CalculateCaretBoundsPosition(TdxLayoutDetailsLevel ALevel);
   bool LookupPageViewInfo();
@@ -84,6 +90,7 @@ class TdxCaretPosition {
   TdxRichEditView* FView;            // not owned
   TdxDocumentModel* FDocumentModel;  // not owned
   std::unique_ptr<TdxDocumentLayoutPosition> FPosition;
+  const TdxCustomPieceTable* FPositionPieceTable = nullptr;  // the active piece table FPosition is of
   std::unique_ptr<TdxDocumentLayoutPosition> FSeparateBoundsPosition;  // none: Position lends it
   std::shared_ptr<TdxPageViewInfo> FPageViewInfo;
   int32_t FX = 0;
@@ -95,7 +102,8 @@ class TdxCaretPosition {
   int32_t FInputPositionLogPosition = -1;
 };
 
-// The caret at a fixed log position, as commands ask where it would stand.
+// The caret at a fixed log position of the active piece table, as commands ask where it would
+// stand.
 class TdxExplicitCaretPosition : public TdxCaretPosition {
  public:
   TdxExplicitCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel,

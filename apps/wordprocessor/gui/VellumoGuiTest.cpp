@@ -89,6 +89,28 @@ QRect InkBounds(const QImage& AImage, const QRect& AWithin, int AThreshold = 128
   return ink;
 }
 
+// Dark pixels (text ink) inside an area.
+int InkCount(const QImage& AImage, const QRect& AArea, int AThreshold = 100) {
+  int count = 0;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += qGray(AImage.pixel(x, y)) < AThreshold ? 1 : 0;
+  return count;
+}
+
+// The bounds of the selection's tint inside an area: blue well above red, as neither the page,
+// its text nor the caret is.
+QRect TintBounds(const QImage& AImage, const QRect& AArea) {
+  QRect tint;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = AImage.pixel(x, y);
+      if (qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 180) tint |= QRect(x, y, 1, 1);
+    }
+  return tint;
+}
+
 // The first row of ink inside an area: the rows from the first dark one to the next blank one.
 QRect FirstInkLine(const QImage& AImage, const QRect& AArea) {
   const QRect area = AArea.intersected(AImage.rect());
@@ -332,6 +354,13 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
   }
 
+  // The window's pixels once the screen has settled.
+  QImage WindowShot(const QRect& ABounds) {
+    if (SettledScreenshot().isNull()) return {};
+    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    return dump ? ReadWindow(*dump, ABounds) : QImage();
+  }
+
   void SaveShot(const QImage& AImage, const char* AName) const {
     if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
       AImage.save(QDir(shots).filePath(QString::fromLatin1(AName)));
@@ -442,38 +471,89 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
   EXPECT_FALSE(recovered.isEmpty()) << "no instance showed the recovered document";
 }
 
-TEST_F(TVellumoGuiTest, TheBoldItemBoldsTheSelectedWordAndTheSavedFileKeepsIt) {
+// A user's edit as the screen shows it: a word dragged over is tinted, the ribbon's Bold item
+// makes its ink heavier at once, typed text appears, and the saved file holds what was shown.
+TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   const QString file = WriteDocument(QStringLiteral("bold.docx"), QString::fromLatin1(kFirstWords));
   QProcess& program = Start({file});
   const QStringList windows = FindWindows(QStringLiteral("^bold\\.docx - Scrivora$"));
   ASSERT_FALSE(windows.isEmpty()) << "no window \"bold.docx - Scrivora\" appeared";
   const QString window = windows.first();
   const QRect bounds = Geometry(window);
-  ASSERT_FALSE(SettledScreenshot().isNull());
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
   const QPoint bold = BoldItemCentre(bounds.size());
   ASSERT_GE(bold.x(), 0) << "the window has no Bold item";
-  // The first word, "Quarterly", selected from the keyboard.
-  QStringList keys{QStringLiteral("ctrl+Home")};
-  for (int i = 0; i < 9; ++i) keys << QStringLiteral("shift+Right");
-  Key(window, keys);
-  QThread::msleep(300);
+  // The document's line, and in it the first word: the ink before the widest gap, the space.
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 40) << "the document's words are not on the screen";
+  int wordRight = -1, widestGap = 0;
+  for (int x = line.left() + 1, gap = 0; x <= line.right(); ++x) {
+    if (!InkBounds(opened, QRect(x, line.top(), 1, line.height())).isEmpty()) {
+      gap = 0;
+      continue;
+    }
+    if (++gap > widestGap) {
+      widestGap = gap;
+      wordRight = x - gap;
+    }
+  }
+  ASSERT_GT(wordRight, line.left() + 20) << "no gap after the first word";
+  const QRect word(QPoint(line.left(), line.top()), QPoint(wordRight, line.bottom()));
+  // "Quarterly" dragged over with the mouse, from the left of its first letter into the space after it.
+  const int y = line.center().y();
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                            QString::number(line.left() + 1), QString::number(y)}));
+  QThread::msleep(150);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+  for (int x = line.left() + 4; x < wordRight + 2; x += 6) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                              QString::number(x), QString::number(y)}));
+    QThread::msleep(30);
+  }
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                            QString::number(wordRight + 2), QString::number(y)}));
+  QThread::msleep(100);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+  const QImage selected = WindowShot(bounds);
+  SaveShot(selected, "vellumo-selected.png");
+  // The word's rows are tinted; the next word is not.
+  const QRect tint = TintBounds(selected, line.adjusted(-4, -4, 4, 4));
+  ASSERT_FALSE(tint.isEmpty()) << "the dragged-over word shows no selection";
+  EXPECT_LE(tint.left(), word.left() + 2);
+  EXPECT_GE(tint.right(), word.right() - 2);
+  EXPECT_LT(tint.right(), line.right() - 10) << "the selection runs past the word";
+  // Ink of the plain word under the tint, to compare with the bold word under it.
+  const int plainInk = InkCount(selected, word);
+  ASSERT_GT(plainInk, 40) << "no text under the selection";
   Click(window, bold);
-  QThread::msleep(500);
-  SaveShot(SettledScreenshot(), "vellumo-bold.png");
+  const QImage bolded = WindowShot(bounds);
+  SaveShot(bolded, "vellumo-bold.png");
+  EXPECT_GT(InkCount(bolded, word.adjusted(0, 0, 4, 0)), plainInk * 5 / 4) << "the word is not drawn bold";
+  EXPECT_FALSE(TintBounds(bolded, line.adjusted(-4, -4, 8, 4)).isEmpty()) << "the selection went";
+  // Typing at the end of the line: the text appears right of it.
+  const QRect afterLine(line.right() + 6, line.top(), 120, line.height());
+  const int emptyInk = InkCount(bolded, afterLine);
+  Key(window, {QStringLiteral("End")});
+  Type(window, QStringLiteral("xyz"));
+  const QImage typed = WindowShot(bounds);
+  SaveShot(typed, "vellumo-typed.png");
+  EXPECT_GT(InkCount(typed, afterLine), emptyInk + 15) << "the typed text does not show";
   Key(window, {QStringLiteral("ctrl+s")});
-  // The saved file, read again: the word bold, the rest as it was.
+  // The saved file, read again: the word bold, the rest as it was, the typing at the end.
+  const String expected = FromQ(QString::fromLatin1(kFirstWords) + QStringLiteral("xyz"));
   std::optional<std::vector<bool>> boldness;
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 20000) {
     boldness = ReadBoldness(file);
-    if (boldness && !boldness->empty() && boldness->front()) break;
+    if (boldness && boldness->size() == expected.size() && boldness->front()) break;
     QThread::msleep(250);
   }
   ASSERT_TRUE(boldness) << "the saved file does not read";
-  EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
-  ASSERT_EQ(boldness->size(), std::size(kFirstWords) - 1);
-  for (size_t i = 0; i < boldness->size(); ++i) EXPECT_EQ((*boldness)[i], i < 9) << i;
+  EXPECT_EQ(ReadDocumentText(file).value_or(String()), expected);
+  ASSERT_EQ(boldness->size(), expected.size());
+  for (size_t i = 0; i < std::size(kFirstWords) - 1; ++i) EXPECT_EQ((*boldness)[i], i < 9) << i;
   // Saved: Ctrl+Q closes without a question.
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
 #include <QSlider>
+#include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 #include "apps/common/AboutPage.h"
 #include "apps/common/RecentDocumentController.h"
@@ -17,6 +22,7 @@
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/UiThreadQueue.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/ControlOptions.h"
@@ -25,11 +31,17 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/qt/ViewScreenPainters.h"
 
 namespace {
 
@@ -374,6 +386,53 @@ TEST_F(TFormVellumoTest, ContextTabsFollowTheSelection) {
   EXPECT_FALSE(tabs.Tables);
 }
 
+// The ribbon's tab row shows the contextual tabs the selection calls for, and only those.
+TEST_F(TFormVellumoTest, TheRibbonShowsTheContextTabsTheSelectionCallsFor) {
+  Form->Prepare({});
+  const QTabBar* bar = Form->Ribbon().findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto shown = [bar](const platform::ResourceString& ACaption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == VellumoText(ACaption)) return true;
+    return false;
+  };
+  const auto run = [this](TdxRichEditCommandId AId) {
+    const std::unique_ptr<TdxControlCommand> command = Form->RichEdit().InnerControl()->CreateCommand(AId);
+    ASSERT_NE(command, nullptr);
+    command->Execute();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  };
+  EXPECT_FALSE(shown(sVellumoContextTables));
+  EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
+  // In a header: its tab, with the header's commands; closing the header hides it again.
+  run(TdxRichEditCommandId::EditPageHeader);
+  EXPECT_TRUE(shown(sVellumoContextHeaderFooter));
+  EXPECT_FALSE(shown(sVellumoContextTables));
+  TdxRibbonTab* headerFooter = Form->Ribbon().FindTab(VellumoText(sVellumoContextHeaderFooter));
+  ASSERT_NE(headerFooter, nullptr);
+  EXPECT_FALSE(headerFooter->Groups().empty());
+  run(TdxRichEditCommandId::ClosePageHeaderFooter);
+  EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
+  // A caret inside a table's cell shows the table's tab; it goes when the caret leaves the table.
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  Model().BeginUpdate();
+  main.InsertTable(0, 2, 2);
+  Model().EndUpdate();
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  const auto select = [&](int32_t APosition) {
+    Model().BeginUpdate();
+    selection.SetStart(APosition);
+    selection.SetEnd(APosition);
+    Model().EndUpdate();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  };
+  select(main.DocumentEndLogPosition());
+  EXPECT_FALSE(shown(sVellumoContextTables));
+  select(0);
+  EXPECT_TRUE(shown(sVellumoContextTables));
+  EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
+}
+
 TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {
   QTemporaryDir program;
   ASSERT_TRUE(program.isValid());
@@ -558,6 +617,172 @@ TEST_F(TFormVellumoRibbonTest, BoldIsCheckedInBoldTextAndTogglesASelectionInOneU
   EXPECT_EQ(VellumoDocumentText(Model()), u"abc def");
   for (int32_t i = 0; i < 7; ++i) EXPECT_FALSE(BoldAt(i)) << i;
   EXPECT_FALSE(bold->isChecked());
+}
+
+// What the window's editor shows, and the parts of it a user looks at.
+struct TEditorPicture {
+  QImage Image;
+  // The pixels of the selection's tint: blue well above red, as neither page, text nor caret is.
+  QRect Tinted() const {
+    QRect area;
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x) {
+        const QRgb pixel = Image.pixel(x, y);
+        if (qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 180) area |= QRect(x, y, 1, 1);
+      }
+    return area;
+  }
+  // Text ink: dark pixels (the grey around the page is left out by the area asked).
+  int Ink(const QRect& AArea) const {
+    int count = 0;
+    const QRect area = AArea.intersected(Image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) count += qGray(Image.pixel(x, y)) < 100 ? 1 : 0;
+    return count;
+  }
+};
+
+// The editor's frames follow what the user does: typed text appears, a selection is tinted, and a
+// ribbon command's formatting shows at once (the face the layout measured is the face drawn).
+TEST_F(TFormVellumoRibbonTest, TheEditorShowsTypingTheSelectionAndTheBoldItemsWork) {
+  Form->Prepare({});
+  Form->resize(900, 700);
+  Form->show();
+  TdxRichEditControl& editor = Form->RichEdit();
+  // Frames come as the layout is made in the background: wait until one satisfies.
+  auto frameWhere = [&](const std::function<bool(const TEditorPicture&)>& AReady) {
+    QElapsedTimer clock;
+    clock.start();
+    TEditorPicture picture;
+    do {
+      QCoreApplication::processEvents();
+      QThread::msleep(20);
+      picture.Image = editor.grab().toImage();
+    } while (!AReady(picture) && clock.elapsed() < 10000);
+    return picture;
+  };
+  const TEditorPicture blank = frameWhere([](const TEditorPicture&) { return true; });
+  const QRect page(editor.width() / 8, editor.height() / 20, editor.width() * 3 / 4, editor.height() / 3);
+  Type(QStringLiteral("Quarterly report"));
+  const TEditorPicture typed =
+      frameWhere([&](const TEditorPicture& APicture) { return APicture.Ink(page) > 80; });
+  EXPECT_GT(typed.Ink(page), blank.Ink(page) + 80) << "the typed text does not show";
+  // "Quarterly" selected: its row is tinted, from the text's left edge.
+  Select(0, 9);
+  const TEditorPicture selected =
+      frameWhere([](const TEditorPicture& APicture) { return !APicture.Tinted().isEmpty(); });
+  const QRect word = selected.Tinted();
+  ASSERT_FALSE(word.isEmpty()) << "the selection is not drawn";
+  EXPECT_GT(word.width(), 30);
+  const int plainInk = selected.Ink(word);
+  ASSERT_GT(plainInk, 20) << "no text under the selection";
+  QToolButton* bold = BoldButton();
+  ASSERT_NE(bold, nullptr);
+  bold->click();
+  const TEditorPicture bolded = frameWhere(
+      [&](const TEditorPicture& APicture) { return APicture.Ink(APicture.Tinted()) > plainInk * 5 / 4; });
+  EXPECT_TRUE(BoldAt(0));
+  EXPECT_GT(bolded.Ink(bolded.Tinted()), plainInk * 5 / 4) << "the bold word is not drawn bold";
+  // The selection stays drawn over the wider bold word.
+  EXPECT_GE(bolded.Tinted().width(), word.width());
+  // Collapsed, the tint goes.
+  Select(9, 9);
+  EXPECT_TRUE(frameWhere([](const TEditorPicture& APicture) { return APicture.Tinted().isEmpty(); })
+                  .Tinted()
+                  .isEmpty());
+}
+
+// Editing a header or a text box: the caret is laid out in that part's own area of its page, and
+// the caret keys move and select in the part's text. A header's caret is drawn in the header's
+// area; a text box's rows lie in the box's own layout, which the caret's drawing does not place on
+// the page yet, so its screen place is not checked.
+TEST_F(TFormVellumoRibbonTest, TheCaretAndItsKeysWorkInAHeaderAndATextBox) {
+  struct TCase {
+    const char* Name;
+    TdxRichEditCommandId Enter;  // the command that puts the caret into the part
+    bool (TdxContentTypeBase::*Is)() const;
+    bool CheckScreen;
+  };
+  for (const TCase& c :
+       {TCase{"header", TdxRichEditCommandId::EditPageHeader, &TdxContentTypeBase::IsHeaderFooter, true},
+        TCase{"text box", TdxRichEditCommandId::InsertTextBox, &TdxContentTypeBase::IsTextBox, false}}) {
+    SCOPED_TRACE(c.Name);
+    Form.reset();
+    MakeForm();
+    Form->Prepare({});
+    Form->resize(900, 700);
+    Form->show();
+    TdxRichEditControl& editor = Form->RichEdit();
+    Type(QStringLiteral("Body text"));
+    const std::unique_ptr<TdxControlCommand> enter = editor.InnerControl()->CreateCommand(c.Enter);
+    ASSERT_NE(enter, nullptr);
+    enter->Execute();
+    // A new text box takes the caret once its insertion has ended, from the queue of the UI
+    // thread that the program drains from its event loop.
+    Settle();
+    platform::UiThreadQueue::Default().Drain();
+    Settle();
+    Type(QStringLiteral("Part words"));
+    auto* active = static_cast<TdxPieceTable*>(Model().ActivePieceTable());
+    ASSERT_TRUE(active != nullptr && (active->ContentType()->*c.Is)());
+    ASSERT_EQ(active->GetPlainText(0, active->DocumentEndLogPosition()), u"Part words");
+    const auto key = [&](int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+      QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
+      QCoreApplication::sendEvent(&editor, &press);
+      QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
+      QCoreApplication::sendEvent(&editor, &release);
+      Settle();
+    };
+    // The caret's place on the screen once a frame is painted, and its part's area there.
+    struct TPlace {
+      TRect Caret;
+      QRect Area;
+    };
+    const auto place = [&] {
+      TPlace result;
+      QElapsedTimer clock;
+      clock.start();
+      do {
+        QCoreApplication::processEvents();
+        editor.grab();
+        TdxCaretPosition* caret = editor.ActiveView()->CaretPosition();
+        const TdxPageArea* area =
+            caret->Update(TdxLayoutDetailsLevel::Character) ? caret->Position().PageArea() : nullptr;
+        if (area != nullptr && caret->PageViewInfo() != nullptr &&
+            area->ContentType() == active->ContentType()) {
+          result.Area = editor.ViewPainter()->PageRectToPixels(area->Bounds(), *caret->PageViewInfo());
+          result.Caret = editor.Caret().Bounds();
+          return result;
+        }
+        QThread::msleep(20);
+      } while (clock.elapsed() < 5000);
+      return result;
+    };
+    const TPlace atEnd = place();
+    ASSERT_FALSE(atEnd.Area.isEmpty()) << "the caret is not laid out in the part";
+    if (c.CheckScreen) {
+      const QRect drawn(atEnd.Caret.Left, atEnd.Caret.Top, atEnd.Caret.Width(), atEnd.Caret.Height());
+      EXPECT_TRUE(atEnd.Area.adjusted(-2, -2, 2, 2).contains(drawn)) << "the caret is drawn outside the part";
+    }
+    auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+    key(Qt::Key_Left);
+    EXPECT_EQ(selection.End(), 9);
+    const TPlace left = place();
+    if (c.CheckScreen) {
+      EXPECT_LT(left.Caret.Left, atEnd.Caret.Left) << "Left did not move the caret back";
+      EXPECT_EQ(left.Caret.Top, atEnd.Caret.Top);
+    }
+    EXPECT_FALSE(left.Area.isEmpty()) << "after Left the caret is not laid out in the part";
+    key(Qt::Key_Right);
+    EXPECT_EQ(selection.End(), 10);
+    key(Qt::Key_Home);
+    EXPECT_EQ(selection.End(), 0);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(selection.Start(), 0);
+    EXPECT_EQ(selection.End(), 10);
+    EXPECT_EQ(selection.PieceTable(), active);
+    EXPECT_EQ(Model().ActivePieceTable(), active);
+  }
 }
 
 }  // namespace

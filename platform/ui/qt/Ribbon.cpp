@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -162,6 +163,18 @@ void TdxRibbon::RebuildTabBar() {
     FTabBarToTab.push_back(static_cast<int>(i));
   }
   SetActiveTab(active);
+}
+
+void TdxRibbon::SetTabVisible(TdxRibbonTab& ATab, bool AVisible) {
+  const auto it = std::find(FTabs.begin(), FTabs.end(), &ATab);
+  if (it == FTabs.end() || ATab.IsVisibleTab() == AVisible) return;
+  int active = ActiveTab();
+  // The tab the user was on goes: the nearest shown tab before it takes its place.
+  if (!AVisible && active == static_cast<int>(it - FTabs.begin()))
+    for (active = active - 1; active >= 0 && !FTabs[static_cast<size_t>(active)]->IsVisibleTab();) --active;
+  ATab.SetVisibleTab(AVisible);
+  RebuildTabBar();
+  if (active >= 0) SetActiveTab(active);
 }
 
 TdxRibbonTab* TdxRibbon::FindTab(const QString& ACaption) const {

@@ -66,7 +66,7 @@ class TdxRibbonTab : public QWidget {
 
 // The ribbon: the application button (it opens the backstage view), the quick-access toolbar,
 // the tab row and the active tab's groups. A tab made hidden keeps its groups but has no place
-// in the tab row. Minimised, only the tab row shows.
+// in the tab row, and may be shown again. Minimised, only the tab row shows.
 class TdxRibbon : public QWidget {
  public:
   TdxRibbon(const TdxActionRunner& ARunner, QWidget* AParent);
@@ -74,6 +74,10 @@ class TdxRibbon : public QWidget {
   TdxRibbonTab& AddTab(const QString& ACaption, bool AVisible = true);
   const std::vector<TdxRibbonTab*>& Tabs() const { return FTabs; }
   TdxRibbonTab* FindTab(const QString& ACaption) const;
+  // Shows or hides a tab of this ribbon after it is built (a contextual tab that the selection
+  // calls for). The active tab stays active while shown; a hidden active tab gives way to the
+  // tab shown before it, else the first one.
+  void SetTabVisible(TdxRibbonTab& ATab, bool AVisible);
   // The active tab's index among all tabs (hidden ones count); -1 without tabs.
   int ActiveTab() const;
   void SetActiveTab(int AIndex);

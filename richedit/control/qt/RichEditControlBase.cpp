@@ -35,9 +35,11 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/SelectionLayoutBuilder.h"
 #include "richedit/view/qt/ViewScreenPainters.h"
 
 namespace {
@@ -61,7 +63,40 @@ float LayoutUnitsPerInch(TdxDocumentLayoutUnit AUnit) {
   }
 }
 
+// What a selection was laid out for: its piece table and each item's bounds and offsets.
+std::vector<int64_t> SelectionKey(TdxDocumentModel* AModel) {
+  std::vector<int64_t> key;
+  auto* selection = AModel ? dynamic_cast<TdxSelection*>(AModel->Selection()) : nullptr;
+  if (selection == nullptr) return key;
+  key.push_back(static_cast<int64_t>(reinterpret_cast<intptr_t>(selection->PieceTable())));
+  for (int32_t i = 0; i < selection->ItemCount(); ++i) {
+    const TdxSelectionItem& item = *selection->Items(i);
+    key.insert(key.end(),
+               {item.NormalizedStart(), item.NormalizedEnd(), item.LeftOffset(), item.RightOffset()});
+  }
+  return key;
+}
+
 }  // namespace
+
+// The active view as the selection's layout sees it while a frame is painted.
+class TdxRichEditControlBase::TdxPaintSelectionLayoutView : public IdxLayoutView {
+ public:
+  TdxPaintSelectionLayoutView(TdxRichEditView* AView, TdxDocumentModel* AModel)
+      : FView(AView), FBuilder(AView->DocumentLayout(), AModel, this) {}
+  TdxRichEditView* View() const { return FView; }
+  TdxSelectionLayoutBuilder& Builder() { return FBuilder; }
+  float ScaleFactor() const override { return FView->ScaleFactor(); }
+  TdxDocumentLayout* DocumentLayout() const override { return FView->DocumentLayout(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo& APageViewInfo, const TRect& ABounds) const override {
+    return FView->CreatePhysicalRectangle(APageViewInfo, ABounds);
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return &FBuilder.SelectionLayout(); }
+
+ private:
+  TdxRichEditView* FView;  // not owned
+  mutable TdxSelectionLayoutBuilder FBuilder;
+};
 
 TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenControl(AParent) {
   InstallScreenMouseSupport();
@@ -104,8 +139,20 @@ void TdxRichEditControlBase::InitializeControl() {
                   FScrollBars->HorizontalBar().sizeHint().height());
   FInnerControl->OnReadOnlyChanged.Subscribe([this] { UpdateCaretState(); });
   // Raised on the formatting thread as pages are laid out: the repaint is queued, once.
-  FInnerControl->OnVisiblePagesChanged.Subscribe(
-      [this] { UpdateUIFromBackgroundThread([this] { update(); }); });
+  FInnerControl->OnVisiblePagesChanged.Subscribe([this] {
+    ++FSelectionLayoutChanges;
+    UpdateUIFromBackgroundThread([this] { update(); });
+  });
+  // A selection drawn on the pages changes the picture: the frame shows it, focused or not.
+  FInnerControl->SelectionChanged.Subscribe([this] { update(); });
+  FInnerControl->SelectionLayoutReset.Subscribe([this] {
+    ++FSelectionLayoutChanges;
+    update();
+  });
+  FInnerControl->ActivePieceTableChanged.Subscribe([this] {
+    ++FSelectionLayoutChanges;
+    update();
+  });
   FInnerControl->EndInitialize();
 }
 
@@ -119,6 +166,7 @@ void TdxRichEditControlBase::DestroyInnerControl() {
   if (FScrollBars) FScrollBars->SetView(nullptr);
   FViewPainter.reset();
   FCaretPosition.reset();
+  FSelectionLayoutView.reset();
   // The worker goes with the inner control, before the views it hands pages to.
   std::unique_ptr<TdxInnerRichEditControl> inner = std::move(FInnerControl);
   inner.reset();
@@ -341,6 +389,7 @@ void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
   FViewPainter.reset();
   FCaretPosition.reset();
   if (FScrollBars) FScrollBars->SetView(DocumentModel() ? AView : nullptr);
+  FSelectionLayoutView.reset();
   if (AView == nullptr || DocumentModel() == nullptr) return;
   TdxDocumentModel* model = DocumentModel();
   // The views draw layout units at the screen's resolution.
@@ -438,7 +487,12 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
   if (FInnerControl && FInnerControl->Formatter()) {
     // The caret's place is read from the layout under the same baton as the frame.
     FInnerControl->BeginDocumentRendering();
-    platform::TryFinally([&] { UpdateCaretBounds(); }, [&] { FInnerControl->EndDocumentRendering(); });
+    platform::TryFinally(
+        [&] {
+          UpdateCaretBounds();
+          UpdateSelectionLayout();
+        },
+        [&] { FInnerControl->EndDocumentRendering(); });
   }
   if (FPainter) {
     RegisterDragShadow();
@@ -525,6 +579,32 @@ void TdxRichEditControlBase::UpdateCaretBounds() {
   if (!bounds) return;
   FCaret.SetBounds(*bounds);
   FViewPainter->SetCaret(&FCaret);
+}
+
+void TdxRichEditControlBase::UpdateSelectionLayout() {
+  TdxRichEditView* view = ActiveView();
+  if (!FViewPainter) return;
+  FViewPainter->SetSelectionLayout(nullptr);
+  if (view == nullptr || view->DocumentLayout() == nullptr || DocumentModel() == nullptr) return;
+  // The layout positions of a built selection point into pages: a new layout needs a new builder.
+  if (!FSelectionLayoutView || FSelectionLayoutView->View() != view ||
+      FSelectionLayoutView->DocumentLayout() != view->DocumentLayout() ||
+      FSelectionLayoutGeneration != FInnerControl->LayoutGeneration()) {
+    FSelectionLayoutView = std::make_unique<TdxPaintSelectionLayoutView>(view, DocumentModel());
+    FSelectionLayoutGeneration = FInnerControl->LayoutGeneration();
+    FSelectionLayoutKey.clear();
+  }
+  TdxSelectionLayoutBuilder& builder = FSelectionLayoutView->Builder();
+  std::vector<int64_t> key = SelectionKey(DocumentModel());
+  const uint64_t changes = FSelectionLayoutChanges.load();
+  if (key != FSelectionLayoutKey || changes != FSelectionLayoutChangeCount || !builder.IsBuilt()) {
+    builder.Invalidate();
+    FSelectionLayoutKey = std::move(key);
+    FSelectionLayoutChangeCount = changes;
+  }
+  // Builds what is not built yet; a part on pages still being laid out is built at a later frame.
+  builder.Update();
+  FViewPainter->SetSelectionLayout(&builder.SelectionLayout());
 }
 
 // The caret

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Events.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -16,6 +18,7 @@
 class TdxRichEditControlPainter;
 class TdxRichEditControlScrollBars;
 class TdxRichEditViewScreenPainter;
+class TdxSelectionLayoutBuilder;
 
 // The visual word-processing control without its dialogs: a widget around the inner control
 // that shows the active view, blinks the caret, takes keys (through one table of the toolkit's
@@ -148,6 +151,9 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void UpdateCaretState();
   // The caret's screen rectangle from the active view's layout: step 2 to 7 of drawing it.
   void UpdateCaretBounds();
+  // The selection the view painter draws, laid out again when the selection, the active piece
+  // table or the pages under it have changed since the last frame.
+  void UpdateSelectionLayout();
 
   void PaintContent(QPainter& APainter) override;
   bool event(QEvent* AEvent) override;
@@ -180,6 +186,15 @@ class TdxRichEditControlBase : public TdxScreenControl,
   std::unique_ptr<TdxRichEditControlScrollBars> FScrollBars;
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
   uint64_t FCaretLayoutGeneration = 0;  // the layout FCaretPosition was made over
+  class TdxPaintSelectionLayoutView;
+  std::unique_ptr<TdxPaintSelectionLayoutView> FSelectionLayoutView;
+  // What FSelectionLayoutView's layout was built for: the layout, its changes, the selection.
+  uint64_t FSelectionLayoutGeneration = 0;
+  uint64_t FSelectionLayoutChangeCount = 0;
+  std::vector<int64_t> FSelectionLayoutKey;
+  // Counts what makes a built selection layout stale besides the selection itself: pages laid out
+  // again (counted on the formatting thread), a reset asked by the document, another piece table.
+  std::atomic<uint64_t> FSelectionLayoutChanges{0};
   TdxCaret FCaret;
   QTimer FCaretTimer;
   QTimer FFlushPendingTextInputTimer;

@@ -18,6 +18,17 @@ float SizeInPoints(const TdxFontInfo& AFontInfo) {
   return static_cast<float>(AFontInfo.DoubleFontSize()) / 2.0f;
 }
 
+// A box's face as the canvas knows it: the family, the size and the weight and slant the layout
+// measured the box in. Underline and strike-out are the exporter's own lines, not the face's.
+platform::CanvasFont CanvasFontOf(const TdxFontInfo& AFontInfo, float ASizeInPoints) {
+  platform::CanvasFont font;
+  font.Name = AFontInfo.Name();
+  font.SizeInPoints = ASizeInPoints;
+  font.Bold = AFontInfo.Bold();
+  font.Italic = AFontInfo.Italic();
+  return font;
+}
+
 // The text rectangle of a box: down by the room the font keeps above its ascent.
 TRect TextBounds(const TdxFontInfo& AFontInfo, const TRect& ABounds) {
   return {ABounds.Left, ABounds.Top + AFontInfo.Free(), ABounds.Right, ABounds.Bottom + AFontInfo.Free()};
@@ -47,8 +58,8 @@ float TdxPainter::CanvasFontSize(const TdxFontInfo& AFontInfo) const { return Si
 
 void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds) {
   if (AText.empty()) return;
-  FCanvas->DrawString(AText, AFontInfo.Name(), CanvasFontSize(AFontInfo), FTextForeColor,
-                      TextBounds(AFontInfo, ABounds));
+  FCanvas->DrawStyledString(AText, CanvasFontOf(AFontInfo, CanvasFontSize(AFontInfo)), FTextForeColor,
+                            TextBounds(AFontInfo, ABounds));
 }
 
 void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TdxStringFormat& AFormat,
@@ -77,13 +88,13 @@ void TdxPainter::DrawSpacesString(const String& AText, const TdxFontInfo& AFontI
   if (AText.empty()) return;
   const std::vector<TRect> parts =
       SplitSpaceBoxCharacterBounds(TextBounds(AFontInfo, ABounds), static_cast<int32_t>(AText.size()));
+  const platform::CanvasFont font = CanvasFontOf(AFontInfo, CanvasFontSize(AFontInfo));
   for (size_t i = 0; i < parts.size(); ++i)
-    FCanvas->DrawString(String(1, AText[i]), AFontInfo.Name(), CanvasFontSize(AFontInfo), FTextForeColor,
-                        parts[i]);
+    FCanvas->DrawStyledString(String(1, AText[i]), font, FTextForeColor, parts[i]);
 }
 
 TSize TdxPainter::MeasureString(const String& AText, const TdxFontInfo& AFontInfo) {
-  return FCanvas->MeasureString(AText, AFontInfo.Name(), CanvasFontSize(AFontInfo));
+  return FCanvas->MeasureStyledString(AText, CanvasFontOf(AFontInfo, CanvasFontSize(AFontInfo)));
 }
 
 void TdxPainter::FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) {

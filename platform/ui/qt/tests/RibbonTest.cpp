@@ -107,6 +107,47 @@ TEST_F(TRibbonTest, AHiddenTabHasNoPlaceInTheTabRow) {
   EXPECT_TRUE(ribbon.Minimized());
 }
 
+// Contextual tabs come and go after the ribbon is built: the tab row and its positions follow, the
+// active tab stays while shown, and a hidden active tab gives way to the tab before it.
+TEST_F(TRibbonTest, ATabShownOrHiddenAfterTheRibbonIsBuilt) {
+  TdxRibbon ribbon(Run, nullptr);
+  ribbon.AddTab(QStringLiteral("Home"));
+  ribbon.AddTab(QStringLiteral("View"));
+  TdxRibbonTab& table = ribbon.AddTab(QStringLiteral("Table"), false);
+  TdxRibbonTab& header = ribbon.AddTab(QStringLiteral("Header"), false);
+  const QTabBar* bar = ribbon.findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto row = [bar] {
+    QStringList texts;
+    for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+    return texts.join(QLatin1Char(','));
+  };
+  ASSERT_EQ(row(), QStringLiteral("Home,View"));
+  ribbon.SetTabVisible(header, true);
+  ribbon.SetTabVisible(table, true);
+  EXPECT_EQ(row(), QStringLiteral("Home,View,Table,Header"));
+  EXPECT_EQ(ribbon.ActiveTab(), 0) << "showing a tab moved the user";
+  ribbon.SetActiveTab(2);
+  EXPECT_EQ(ribbon.ActiveTab(), 2);
+  // Asked again, nothing changes.
+  ribbon.SetTabVisible(table, true);
+  EXPECT_EQ(row(), QStringLiteral("Home,View,Table,Header"));
+  EXPECT_EQ(ribbon.ActiveTab(), 2);
+  ribbon.SetTabVisible(table, false);
+  EXPECT_EQ(row(), QStringLiteral("Home,View,Header"));
+  EXPECT_EQ(ribbon.ActiveTab(), 1);
+  EXPECT_EQ(bar->currentIndex(), 1);
+  // A click on the row picks the tab at its new position.
+  const_cast<QTabBar*>(bar)->setCurrentIndex(2);
+  EXPECT_EQ(ribbon.ActiveTab(), 3);
+  // A tab of another ribbon is not this one's to change.
+  TdxRibbon other(Run, nullptr);
+  TdxRibbonTab& foreign = other.AddTab(QStringLiteral("Foreign"));
+  ribbon.SetTabVisible(foreign, false);
+  EXPECT_TRUE(foreign.IsVisibleTab());
+  EXPECT_EQ(row(), QStringLiteral("Home,View,Header"));
+}
+
 TEST_F(TRibbonTest, TheBackstageCaptionFollowsTheActiveTab) {
   QWidget window;
   window.resize(800, 600);

@@ -25,7 +25,9 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/Selection.h"
 
 namespace {
 
@@ -317,6 +319,59 @@ TEST_F(TdxRichEditControlTest, TypedTextShowsOnThePage) {
   const QRect caret = static_cast<QWidget*>(Control)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
   EXPECT_GE(caret.width(), 1);
   EXPECT_TRUE(Control->rect().contains(caret.topLeft()));
+}
+
+// The selection is painted over the text it covers, whether or not the control has the focus
+// (a ribbon item takes the click, not the focus), and goes when the selection collapses.
+TEST_F(TdxRichEditControlTest, TheSelectionShowsOnThePageFocusedOrNot) {
+  SetKeyboardTickCountProvider([] { return 1u; });
+  Type("hello hello hello");
+  Control->FlushPendingTextInput();
+  TdxDocumentModel& model = *Control->DocumentModel();
+  auto select = [&](int32_t AStart, int32_t AEnd) {
+    auto& selection = *static_cast<TdxSelection*>(model.Selection());
+    model.BeginUpdate();
+    selection.SetStart(AStart);
+    selection.SetEnd(AEnd);
+    model.EndUpdate();
+  };
+  // Pixels of the selection's tint: blue well above red, as neither the page, the text nor the
+  // caret is.
+  auto tinted = [&] {
+    const QImage image = Control->grab().toImage();
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 180) area |= QRect(x, y, 1, 1);
+      }
+    return area;
+  };
+  auto settledTint = [&](bool AExpected) {
+    QElapsedTimer timer;
+    timer.start();
+    QRect area;
+    do {
+      Settle(30);
+      area = tinted();
+    } while (area.isEmpty() == AExpected && timer.elapsed() < 5000);
+    return area;
+  };
+  Settle(200);
+  for (const bool focused : {true, false}) {
+    SCOPED_TRACE(focused);
+    if (!focused) Other->setFocus();
+    Settle();
+    select(0, 5);
+    const QRect word = settledTint(true);
+    ASSERT_FALSE(word.isEmpty()) << "the selection is not drawn";
+    select(0, 11);
+    const QRect words = settledTint(true);
+    EXPECT_GT(words.width(), word.width() * 3 / 2) << "the selection did not follow";
+    EXPECT_EQ(words.left(), word.left());
+    select(3, 3);
+    EXPECT_TRUE(settledTint(false).isEmpty()) << "a collapsed selection is still drawn";
+  }
 }
 
 // The drop of another program's data as the mouse states ask for it: what it would paste, where.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,8 +225,9 @@ TEST_F(TdxRichEditQtPainterTest, CompoundBorderShowsItsLinesAndGap) {
 // Fixed metrics, so that where the text must stand is known.
 class TAlignedFontInfo : public TdxFontInfo {
  public:
-  TAlignedFontInfo()
-      : TdxFontInfo(u"Carlito", 24, false, false, TdxCharacterFormattingScript::Normal, Metrics()) {}
+  explicit TAlignedFontInfo(bool ABold = false, bool AItalic = false, int32_t ADoubleFontSize = 24)
+      : TdxFontInfo(u"Carlito", ADoubleFontSize, ABold, AItalic, TdxCharacterFormattingScript::Normal,
+                    Metrics()) {}
   bool CanDrawCharacter(Char) const override { return true; }
   static TdxFontInfoMetrics Metrics() {
     TdxFontInfoMetrics metrics;
@@ -268,6 +270,69 @@ TEST_F(TdxRichEditQtPainterTest, AlignedTextStandsWhereItsFormatSays) {
     const int expected = c.Expected == -1 ? width / 2 : c.Expected == -2 ? 400 - width / 2 : c.Expected;
     EXPECT_NEAR(middle, expected, 4);
   }
+}
+
+// The face a box was measured in is the face drawn: a bold box is wider and darker than a plain
+// one, an italic one leans (its top rows of ink lie right of its bottom rows), in text, in shown
+// spaces and in what is measured.
+TEST_F(TdxRichEditQtPainterTest, BoldAndItalicBoxesAreDrawnInTheirFaces) {
+  struct TPicture {
+    int64_t Darkness = 0;  // the sum of 255 - grey over the text
+    int Width = 0;
+    double Lean = 0;  // mean ink column of the top rows less that of the bottom rows
+    int Measured = 0;
+    int64_t SpacesDarkness = 0;
+  };
+  const auto draw = [](bool ABold, bool AItalic) {
+    const TAlignedFontInfo font(ABold, AItalic, 72);  // 36 points: a lean of some pixels
+    TScreen screen(600, 80);
+    TPicture picture;
+    {
+      TdxRichEditQtPainter painter(screen.Painter, 96);
+      painter.SetTextForeColor(kBlack);
+      painter.DrawString(u"IIIIII", font, TRect{0, 0, 400, 70});
+      // Shown whitespace draws each mark in the face too: middle dots, as a visible space.
+      painter.DrawSpacesString(u"\u00B7\u00B7\u00B7\u00B7", font, TRect{420, 0, 590, 70});
+      picture.Measured = painter.MeasureString(u"IIIIII", font).cx;
+    }
+    screen.End();
+    const auto darkness = [&](int ALeft, int ARight) {
+      int64_t sum = 0;
+      for (int y = 0; y < 80; ++y)
+        for (int x = ALeft; x < ARight; ++x) sum += 255 - qGray(screen.Image.pixel(x, y));
+      return sum;
+    };
+    picture.Darkness = darkness(0, 400);
+    picture.SpacesDarkness = darkness(410, 600);
+    std::vector<int> columns, rows;
+    for (int x = 0; x < 400; ++x)
+      if (screen.InkCount(x, 0, x + 1, 80) > 0) columns.push_back(x);
+    for (int y = 0; y < 80; ++y)
+      if (screen.InkCount(0, y, 400, y + 1) > 0) rows.push_back(y);
+    if (!columns.empty()) picture.Width = columns.back() - columns.front() + 1;
+    const auto meanColumn = [&](int ATop, int ABottom) {
+      double sum = 0;
+      int count = 0;
+      for (int y = ATop; y < ABottom; ++y)
+        for (int x = 0; x < 400; ++x)
+          if (screen.Ink(x, y)) sum += x, ++count;
+      return count > 0 ? sum / count : 0.0;
+    };
+    if (rows.size() > 10)
+      picture.Lean =
+          meanColumn(rows.front(), rows.front() + 4) - meanColumn(rows.back() - 3, rows.back() + 1);
+    return picture;
+  };
+  const TPicture plain = draw(false, false);
+  const TPicture bold = draw(true, false);
+  const TPicture italic = draw(false, true);
+  ASSERT_GT(plain.Width, 40);
+  EXPECT_GT(bold.Darkness, plain.Darkness * 5 / 4);
+  EXPECT_GT(bold.Width, plain.Width);
+  EXPECT_GT(bold.Measured, plain.Measured);
+  EXPECT_GT(bold.SpacesDarkness, plain.SpacesDarkness * 5 / 4);
+  EXPECT_LT(std::abs(plain.Lean), 1.0);
+  EXPECT_GT(italic.Lean, 2.0);
 }
 
 TEST_F(TdxRichEditQtPainterTest, TextHasItsPointSizeAtEveryLayoutResolution) {

@@ -10,9 +10,11 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/FontPropertiesModifier.h"
 #include "richedit/model/formatting/ParagraphPropertiesModifier.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CommandUIState.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
@@ -205,6 +207,39 @@ namespace {
 double RoundToHundredths(double AValue) { return std::round(AValue * 100) / 100; }
 
 }  // namespace
+
+TdxSplitTableCellsParameters SplitTableCellsParametersOfSelection(const TdxSelectedCellsCollection& ACells) {
+  const TdxSelectedCellsIntervalInRow* first = ACells.First();
+  if (first == nullptr || first->NormalizedStartCell() == nullptr)
+    return TdxSplitTableCellsParameters(2, 1, false, 0);
+  const int32_t cellsInFirstRow = first->NormalizedLength() + 1;
+  const int32_t rows = ACells.RowsCount();
+  const bool square = ACells.IsSquare();
+  const bool merge = square && (rows > 1 || cellsInFirstRow > 1);
+  int32_t rowLimit = 0;
+  if (merge) {
+    // The rows the selection leaves cells of: a cell outside the selected span that is not the
+    // continuation of a merge from above.
+    for (int32_t i = 0; i < rows; ++i) {
+      const TdxSelectedCellsIntervalInRow* interval = ACells.GetItem(i);
+      const TdxTableCellCollection& cells = *interval->Row()->Cells();
+      for (int32_t c = 0; c < cells.Count(); ++c) {
+        if (c >= interval->NormalizedStartCellIndex() && c <= interval->NormalizedEndCellIndex()) continue;
+        if (!cells.Items(c)->IsContinueVerticalMerging()) {
+          ++rowLimit;
+          break;
+        }
+      }
+    }
+    rowLimit = std::max(rowLimit, 1);
+  } else if (square) {
+    rowLimit =
+        ACells.GetSelectedRowsCount(first->NormalizedStartCell()->GetStartColumnIndexConsiderRowGrid());
+  }
+  TdxSplitTableCellsParameters result(2 * cellsInFirstRow, rows, merge, rowLimit);
+  result.SetIsSelectedCellsSquare(square);
+  return result;
+}
 
 TdxGalleryMargins GalleryMarginsFromPage(const TdxGalleryMargins& APageMargins, bool ALandscape) {
   TdxGalleryMargins result{RoundToHundredths(APageMargins.Left), RoundToHundredths(APageMargins.Right),

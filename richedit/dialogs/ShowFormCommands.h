@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class TdxSelectedCellsCollection;
+
 #include "richedit/commands/CharacterFormattingCommands.h"
 #include "richedit/commands/SelectionBasedPropertyChangeCommand.h"
 #include "richedit/model/editing/DialogParameters.h"
@@ -105,6 +107,12 @@ struct TdxGalleryMargins {
 };
 TdxGalleryMargins GalleryMarginsFromPage(const TdxGalleryMargins& APageMargins, bool ALandscape);
 TdxGalleryMargins PageMarginsFromGallery(const TdxGalleryMargins& AGalleryMargins, bool ALandscape);
+
+// The split-cells dialog's starting values for the selected cells: twice the cells of the first
+// selected row as columns, the selected rows as rows, merged first when the selection is a
+// rectangle of more than one cell; the row limit as the dialog allows it. An empty selection
+// gives 2 columns, 1 row and no merge.
+TdxSplitTableCellsParameters SplitTableCellsParametersOfSelection(const TdxSelectedCellsCollection& ACells);
 
 // Registers the show-form commands in the published control's command table and as the roles the
 // rulers start; repeated calls change nothing.

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/TableTestSupport.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/FontFormController.h"
@@ -13,6 +15,7 @@
 #include "richedit/dialogs/TabsFormController.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
 
 namespace {
@@ -281,6 +284,47 @@ TEST(TdxMarginsGallery, LandscapeMarginsShowAsPortraitAndGoBack) {
   EXPECT_EQ(GalleryMarginsFromPage(page, false), page);
   EXPECT_EQ(PageMarginsFromGallery(GalleryMarginsFromPage(page, true), true), page);
   EXPECT_EQ(GalleryMarginsFromPage(TdxGalleryMargins{1.004, 0, 0, 0}, false).Left, 1.0);
+}
+
+TEST(TdxSplitCellsPrefill, FollowsTheSelectedCells) {
+  struct TCase {
+    const char* Label;
+    int32_t FromRow, FromCell, ToRow, ToCell;
+    int32_t Columns, Rows;
+    bool Merge, Square;
+    int32_t RowLimit;
+  };
+  // In a 3 x 4 table; a selection may run leftward or upward.
+  const std::vector<TCase> cases = {
+      {"2 rows by 3 cells", 0, 0, 1, 2, 6, 2, true, true, 2},
+      {"the same, upward and leftward", 1, 2, 0, 0, 6, 2, true, true, 2},
+      {"one cell", 1, 1, 1, 1, 2, 1, false, true, 1},
+      {"two cells of a row", 2, 1, 2, 2, 4, 1, true, true, 1},
+      {"a whole row", 0, 0, 0, 3, 8, 1, true, true, 1},
+  };
+  for (const TCase& c : cases) {
+    TdxDocumentModel model;
+    FillParagraphs(model, 14);
+    auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable* table = pieceTable.ConvertParagraphsToTable(1, 3, 4);
+    auto cell = [&](int32_t ARow, int32_t ACell) {
+      return table->Rows()->Items(ARow)->Cells()->Items(ACell);
+    };
+    const std::unique_ptr<TdxSelectedCellsCollection> selected =
+        TdxTableStructureBySelectionCalculator(&pieceTable)
+            .Calculate(cell(c.FromRow, c.FromCell), cell(c.ToRow, c.ToCell));
+    const TdxSplitTableCellsParameters split = SplitTableCellsParametersOfSelection(*selected);
+    EXPECT_EQ(split.ColumnsCount(), c.Columns) << c.Label;
+    EXPECT_EQ(split.RowsCount(), c.Rows) << c.Label;
+    EXPECT_EQ(split.MergeCellsBeforeSplit(), c.Merge) << c.Label;
+    EXPECT_EQ(split.IsSelectedCellsSquare(), c.Square) << c.Label;
+    EXPECT_EQ(split.RowCountAfterMerge(), c.RowLimit) << c.Label;
+  }
+  const TdxSplitTableCellsParameters none =
+      SplitTableCellsParametersOfSelection(TdxSelectedCellsCollection());
+  EXPECT_EQ(none.ColumnsCount(), 2);
+  EXPECT_EQ(none.RowsCount(), 1);
+  EXPECT_FALSE(none.MergeCellsBeforeSplit());
 }
 
 }  // namespace

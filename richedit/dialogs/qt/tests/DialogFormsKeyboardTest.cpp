@@ -35,6 +35,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/TabFormattingInfoModifier.h"
 
 namespace {
 
@@ -321,6 +322,35 @@ TEST_F(TdxDialogFormsKeyboardTest, EnterIsOneUndoStepAndEscapeChangesNothing) {
     Model().History()->Undo();
     EXPECT_EQ(Dump(), before);
   }
+}
+
+// A tabs-form handler takes the dialog's place: with OK its stops reach the paragraph as one undo
+// step, without OK nothing happens; no form opens either way.
+TEST_F(TdxDialogFormsKeyboardTest, TabsHandlerWithOkAppliesItsParameters) {
+  const TdxFormCase tabs = FormCases()[2];
+  Load(tabs);
+  const std::string before = Dump();
+  const int32_t index = Model().History()->CurrentIndex();
+  bool ok = false;
+  Control->OnTabsFormShowing.Subscribe(
+      [&](TdxBaseFormShowingEventArgs<TdxTabsFormControllerParameters>& AArgs) {
+        AArgs.Parameters().TabInfo->Add(TdxTabInfo(1440));
+        AArgs.SetHandled(true);
+        if (ok) AArgs.SetDialogResult(QDialog::Accepted);
+      });
+  EXPECT_EQ(OpenForm(tabs, [](QDialog&) {}), 0);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Model().History()->CurrentIndex(), index);
+  ok = true;
+  EXPECT_EQ(OpenForm(tabs, [](QDialog&) {}), 0);
+  TdxTabFormattingInfoModifier reader(TdxTabFormattingInfo(), 0);
+  const std::unique_ptr<TdxTabFormattingInfo> stops = reader.GetParagraphPropertyValue(
+      static_cast<TdxPieceTable*>(Model().MainPieceTable())->Paragraphs()->GetItem(0));
+  ASSERT_EQ(stops->Count(), 1);
+  EXPECT_EQ(stops->GetItem(0).Position(), 1440);
+  EXPECT_EQ(Model().History()->CurrentIndex(), index + 1);
+  Model().History()->Undo();
+  EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(TdxDialogFormsKeyboardTest, FormTextsComeFromTheRussianTable) {

@@ -7,7 +7,10 @@
 #include "platform/core/String.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
@@ -352,4 +355,32 @@ void TdxEditStyleFormController::ApplyChanges() {
     throw;
   }
   FModel.EndUpdate();
+}
+
+TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel) {
+  auto* selection = static_cast<TdxSelection*>(AModel.Selection());
+  auto* pieceTable = static_cast<TdxPieceTable*>(selection->PieceTable());
+  const int32_t start = selection->NormalizedStart();
+  const int32_t end = selection->NormalizedEnd();
+  const std::unique_ptr<TdxRunInfo> info = pieceTable->FindRunInfo(start, std::max(end - start, 1));
+  const int32_t firstRun = info->NormalizedStart().RunIndex();
+  const int32_t lastRun = info->NormalizedEnd().RunIndex();
+  const TdxTextRunBase* first = pieceTable->Runs()->GetItem(firstRun);
+  const int32_t paragraphStyle = first->SimpleParagraph()->ParagraphStyleIndex();
+  bool useParagraphStyle = false;
+  for (int32_t i = firstRun; i <= lastRun; ++i) {
+    const TdxTextRunBase* run = pieceTable->Runs()->GetItem(i);
+    if (run->SimpleParagraph()->ParagraphStyleIndex() != paragraphStyle) return {};
+    if (run->CharacterStyleIndex() != first->CharacterStyleIndex() ||
+        run->CharacterStyleIndex() == TdxStyleCollectionBase::DefaultItemIndex)
+      useParagraphStyle = true;
+  }
+  TdxStyleToEdit result;
+  result.IsParagraphStyle = useParagraphStyle;
+  result.ParagraphIndex = first->SimpleParagraph()->Index();
+  if (useParagraphStyle)
+    result.Style = AModel.ParagraphStyles()->GetItem(paragraphStyle);
+  else
+    result.Style = AModel.CharacterStyles()->GetItem(first->CharacterStyleIndex());
+  return result;
 }

@@ -92,3 +92,13 @@ class TdxEditStyleFormController : public TdxFormController {
   TdxParagraphStyle* FIntermediateParagraphStyle = nullptr;  // owned by the scratch model
   TdxCharacterStyle* FIntermediateCharacterStyle = nullptr;  // owned by the scratch model
 };
+
+// The style the style dialog opens on for the selection: none when its runs lie in paragraphs of
+// different styles; the paragraph style when the runs differ in character style or one has the
+// default one; else the first run's character style. The paragraph is the first run's.
+struct TdxStyleToEdit {
+  TdxStyleBase* Style = nullptr;
+  bool IsParagraphStyle = false;
+  int32_t ParagraphIndex = -1;
+};
+TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel);

@@ -7,7 +7,9 @@
 #include "platform/core/Localizer.h"
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/dialogs/EditStyleFormController.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 
@@ -169,6 +171,43 @@ TEST_F(TdxEditStyleFormControllerTest, StyleOfAnotherDocumentIsRefused) {
   EXPECT_THROW(
       TdxEditStyleFormController(FModel, *stranger.CharacterStyles()->GetItem(index), false, 0, FScratch),
       platform::InvalidOperationException);
+}
+
+TEST_F(TdxEditStyleFormControllerTest, TheSelectionNamesTheStyleToEdit) {
+  TdxPieceTable& pieceTable = MainOf(FModel);
+  pieceTable.InsertPlainText(0, u"ab\rcd");
+  pieceTable.Paragraphs()->GetItem(1)->SetParagraphStyleIndex(FModel.ParagraphStyles()->IndexOf(Quote));
+  const int32_t emphasis =
+      FModel.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&FModel, u"Emphasis"));
+  pieceTable.Runs()
+      ->GetItem(pieceTable.Paragraphs()->GetItem(1)->FirstRunIndex())
+      ->SetCharacterStyleIndex(emphasis);
+  struct TCase {
+    const char* Label;
+    int32_t Start, End;
+    const char* Style;  // none: no dialog
+    bool IsParagraphStyle;
+    int32_t ParagraphIndex;
+  };
+  const std::vector<TCase> cases = {
+      {"text of the default character style", 0, 2, "Normal", true, 0},
+      {"paragraphs of two styles", 1, 4, nullptr, false, -1},
+      {"a run of its own character style", 4, 4, "Emphasis", false, 1},
+  };
+  for (const TCase& c : cases) {
+    auto* selection = static_cast<TdxSelection*>(FModel.Selection());
+    selection->SetStart(c.Start);
+    selection->SetEnd(c.End);
+    const TdxStyleToEdit found = FindStyleToEdit(FModel);
+    if (c.Style == nullptr) {
+      EXPECT_EQ(found.Style, nullptr) << c.Label;
+      continue;
+    }
+    ASSERT_NE(found.Style, nullptr) << c.Label;
+    EXPECT_EQ(platform::ToUtf8(found.Style->StyleName()), c.Style) << c.Label;
+    EXPECT_EQ(found.IsParagraphStyle, c.IsParagraphStyle) << c.Label;
+    EXPECT_EQ(found.ParagraphIndex, c.ParagraphIndex) << c.Label;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QPointer>
 
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
@@ -71,6 +73,16 @@ int32_t TdxRichEditDialogForms::ShowSymbolForm(QWidget* AOwner,
                                                TdxRichEditInsertSymbolControllerParameters& AParameters) {
   TdxRichEditSymbolDialogForm form(AOwner, AParameters.Control, AParameters.Symbol,
                                    AParameters.OnApplyChanges, FMeasurementUnit);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {
+  TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
+  if (model == nullptr) return 0;
+  const TdxStyleToEdit target = FindStyleToEdit(*model);
+  if (target.Style == nullptr) return 0;
+  TdxRichEditEditStyleDialogForm form(AOwner, AControl, *model, *target.Style, target.IsParagraphStyle,
+                                      target.ParagraphIndex, FMeasurementUnit);
   return RunForm(form) == QDialog::Accepted ? mrOk : 2;
 }
 

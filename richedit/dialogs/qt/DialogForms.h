@@ -5,8 +5,8 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/model/utils/UIUnit.h"
 
-// The forms the control shows: font, paragraph, tabs and symbol. Register them once at start-up
-// (RegisterRichEditDialogForms); each form is modal and freed when it closes.
+// The forms the control shows: font, paragraph, tabs, symbol and style editing. Register them once at
+// start-up (RegisterRichEditDialogForms); each form is modal and freed when it closes.
 class TdxRichEditDialogForms : public IdxRichEditDialogForms {
  public:
   int32_t ShowParagraphForm(QWidget* AOwner, TdxParagraphFormControllerParameters& AParameters) override;
@@ -17,6 +17,10 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   int32_t ShowBookmarkForm(QWidget*, TdxBookmarkFormControllerParameters&) override { return 0; }
   QWidget* CreateSearchForm(QWidget*, const TdxSearchFormControllerParameters&) override { return nullptr; }
   void SetSearchFormPage(QWidget*, TdxSearchFormActivePage) override {}
+  // The style dialog on the style of AControl's selection (FindStyleToEdit); nothing is shown,
+  // and 0 answered, when the selection spans paragraphs of different styles. OK writes the
+  // style as one undo step.
+  int32_t ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl);
 
   // The unit lengths are shown in; Document shows inches.
   TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }

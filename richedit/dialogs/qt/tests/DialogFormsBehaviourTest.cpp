@@ -19,12 +19,15 @@
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
 #include "richedit/dialogs/qt/DialogForm.h"
+#include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/dialogs/qt/UnderlinePainter.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/PatternLine.h"
 
 namespace {
@@ -238,6 +241,46 @@ TEST_F(TdxDialogFormsBehaviourTest, TabsFormPositionChecksAndClearAll) {
   Click(form.OkButton());
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(tabs.Count(), 0);
+}
+
+// A paragraph style "Quote" based on Normal, 4 pt before and 10 pt after; "Other" beside it.
+TEST_F(TdxDialogFormsBehaviourTest, StyleFormChecksTheNameAndCarriesParentAndSpacing) {
+  auto add = [&](const String& AName) {
+    const int32_t index = FModel.ParagraphStyles()->Add(
+        std::make_unique<TdxParagraphStyle>(&FModel, AName, FModel.ParagraphStyles()->DefaultItem()));
+    return FModel.ParagraphStyles()->GetItem(index);
+  };
+  TdxParagraphStyle* quote = add(u"Quote");
+  add(u"Other");
+  quote->ParagraphProperties()->SetSpacingBefore(80);
+  quote->ParagraphProperties()->SetSpacingAfter(200);
+  TdxRichEditEditStyleDialogForm form(nullptr, nullptr, FModel, *quote, true, 0,
+                                      TdxRichEditDocumentUnit::Inch);
+  form.show();
+  EXPECT_EQ(form.NameEdit()->text(), QStringLiteral("Quote"));
+  EXPECT_EQ(form.ParentBox()->currentText(), QStringLiteral("Normal"));
+  EXPECT_EQ(form.ParentBox()->itemText(0), QStringLiteral("(underlying properties)"));
+  EXPECT_EQ(form.Preview()->text().size(), 21 * 12);  // "Sample Text " 21 times
+
+  form.NameEdit()->setText(QStringLiteral("Other"));
+  Click(form.OkButton());
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0], u"This style name already exists.");
+  EXPECT_TRUE(form.isVisible());
+
+  form.NameEdit()->setText(QStringLiteral("Quote"));
+  form.ParentBox()->setCurrentIndex(0);
+  Click(form.DecreaseSpacingButton());
+  Click(form.BoldButton());
+  EXPECT_EQ(quote->ParagraphProperties()->SpacingBefore(), 80);  // only OK writes the style
+  const int32_t index = FModel.History()->CurrentIndex();
+  Click(form.OkButton());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(FModel.History()->CurrentIndex(), index + 1);
+  EXPECT_EQ(quote->Parent(), nullptr);
+  EXPECT_EQ(quote->ParagraphProperties()->SpacingBefore(), 0);
+  EXPECT_EQ(quote->ParagraphProperties()->SpacingAfter(), 80);
+  EXPECT_TRUE(quote->GetMergedWithDefaultCharacterProperties()->Info().FontBold());
 }
 
 TEST_F(TdxDialogFormsBehaviourTest, SymbolCodeEditTakesDigitsAndSelectsThatCharacter) {

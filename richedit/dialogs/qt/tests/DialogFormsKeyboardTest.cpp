@@ -26,6 +26,7 @@
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/qt/DialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
@@ -157,6 +158,17 @@ std::vector<TdxFormCase> FormCases() {
          code->setFocus();
          code->selectAll();
          Type(QStringLiteral("65"));
+       }},
+      {"Style", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         auto* forms = dynamic_cast<TdxRichEditDialogForms*>(RichEditDialogForms());
+         ASSERT_NE(forms, nullptr);
+         forms->ShowEditStyleForm(dynamic_cast<QWidget*>(AControl), AControl);
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditEditStyleDialogForm&>(AForm);
+         form.IncreaseSpacingButton()->setFocus();
+         Key(Qt::Key_Space);
        }},
   };
 }

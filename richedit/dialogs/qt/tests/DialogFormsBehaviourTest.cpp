@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "richedit/dialogs/qt/UnderlinePainter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/PatternLine.h"
 
@@ -281,6 +283,25 @@ TEST_F(TdxDialogFormsBehaviourTest, StyleFormChecksTheNameAndCarriesParentAndSpa
   EXPECT_EQ(quote->ParagraphProperties()->SpacingBefore(), 0);
   EXPECT_EQ(quote->ParagraphProperties()->SpacingAfter(), 80);
   EXPECT_TRUE(quote->GetMergedWithDefaultCharacterProperties()->Info().FontBold());
+}
+
+TEST_F(TdxDialogFormsBehaviourTest, CharacterStyleFormOffersOnlyCharacterFormatting) {
+  const int32_t index =
+      FModel.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&FModel, u"Emphasis"));
+  TdxCharacterStyle* emphasis = FModel.CharacterStyles()->GetItem(index);
+  TdxRichEditEditStyleDialogForm form(nullptr, nullptr, FModel, *emphasis, false, 0,
+                                      TdxRichEditDocumentUnit::Inch);
+  form.show();
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{form.NextStyleBox(), form.AlignmentButton(0),
+                                       form.IncreaseSpacingButton(), form.DecreaseIndentButton()})
+    EXPECT_FALSE(hidden->isVisible());
+  EXPECT_EQ(form.FormatButton()->menu()->actions().size(), 1);  // the font dialog only
+  Click(form.ItalicButton());
+  Click(form.OkButton());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(emphasis->CharacterProperties()->UseFontItalic());
+  EXPECT_TRUE(emphasis->CharacterProperties()->FontItalic());
 }
 
 TEST_F(TdxDialogFormsBehaviourTest, SymbolCodeEditTakesDigitsAndSelectsThatCharacter) {

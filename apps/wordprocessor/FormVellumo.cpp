@@ -256,12 +256,21 @@ void TFormVellumo::CreateActions() {
   FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
   FSaveAsAction = &list.Add<TVellumoAction>(sVellumoActionSaveAs, nullptr, u"Save\\SaveAs.png");
   FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
-  // The formatting dialogs arrive with their own issue: until then their launchers are hidden.
+  // The font and paragraph launchers run the editor's dialog commands; the page setup dialog
+  // arrives with its own issue: until then its launcher is hidden.
   FFontAction = &list.Add<TVellumoAction>(sVellumoActionFont, nullptr);
   FParagraphAction = &list.Add<TVellumoAction>(sVellumoActionParagraph, nullptr);
+  const auto runCommand = [this](TdxRichEditCommandId AId) {
+    return [this, AId](TdxBasicAction&) {
+      TdxInnerRichEditControl* inner = FRichEdit ? FRichEdit->InnerControl() : nullptr;
+      if (inner == nullptr) return;
+      if (const std::unique_ptr<TdxControlCommand> command = inner->CreateCommand(AId)) command->Execute();
+    };
+  };
+  FFontAction->OnExecute = runCommand(TdxRichEditCommandId::ShowFontForm);
+  FParagraphAction->OnExecute = runCommand(TdxRichEditCommandId::ShowParagraphForm);
   FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr);
-  for (TdxBasicAction* launcher : {FFontAction, FParagraphAction, FPageSetupAction})
-    launcher->SetVisible(false);
+  FPageSetupAction->SetVisible(false);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
   FRecoverAction->OnExecute = [this](TdxBasicAction&) { FRecovery->Offer(true); };
   TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);

@@ -166,7 +166,7 @@ void TFormVellumo::CreateRibbon() {
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
                       Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting})
     font.AddSmallButton(command(id));
-  // The dialog launcher; hidden until the font dialog exists.
+  // The dialog launcher.
   font.AddSmallButton(*FFontAction);
   TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
   for (const Id id :
@@ -183,6 +183,7 @@ void TFormVellumo::CreateRibbon() {
   insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(command(Id::InsertTable));
   insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
+  insert.AddGroup(RibbonText(sVellumoGroupSymbols)).AddLargeButton(command(Id::ShowSymbolForm));
   TdxRibbonGroup& headerFooter = insert.AddGroup(RibbonText(sVellumoGroupHeaderFooter));
   headerFooter.AddLargeButton(command(Id::EditPageHeader));
   headerFooter.AddLargeButton(command(Id::EditPageFooter));

@@ -5,6 +5,7 @@
 
 #include "apps/common/AppFolders.h"
 #include "richedit/commands/CommandRegistration.h"
+#include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/docx/DocxFormat.h"
@@ -19,6 +20,7 @@ void dxVellumoInitializeEngine() {
     InitializeDocFormat();
     InitializeHtmlFormat();
     RegisterRichEditCommands();
+    RegisterRichEditDialogForms();
     return true;
   }();
   (void)initialized;

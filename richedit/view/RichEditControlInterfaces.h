@@ -29,6 +29,8 @@ class TdxPredefinedFontSizeCollection;
 class TdxRichEditControlOptionsBase;
 class TdxRichEditView;
 class TdxSearchCompleteEventArgs;
+class TdxTabFormattingInfo;
+struct TdxSymbolProperties;
 struct TdxCommandClass;
 enum class TdxRichEditCommandId : uint16_t;
 
@@ -176,6 +178,11 @@ class IdxRichEditControl : public IdxBatchUpdatable {
                                  std::function<void(const TdxMergedParagraphProperties&)>) {}
   virtual void ShowFontForm(const TdxMergedCharacterProperties&,
                             std::function<void(const TdxMergedCharacterProperties&)>) {}
+  // The tab stops of the selection and the default tab width; the callback gets both back.
+  virtual void ShowTabsForm(const TdxTabFormattingInfo&, int32_t,
+                            std::function<void(const TdxTabFormattingInfo&, int32_t)>) {}
+  // Without a callback the dialog inserts the chosen character itself.
+  virtual void ShowSymbolForm(const TdxSymbolProperties&, std::function<void(const TdxSymbolProperties&)>) {}
 
   virtual void UpdateAutoSize() {}
   virtual void RedrawControl() {}

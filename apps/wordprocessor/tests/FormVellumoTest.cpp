@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "apps/common/AboutPage.h"
 #include "apps/common/RecentDocumentController.h"
@@ -30,6 +32,7 @@
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
+#include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
@@ -120,15 +123,26 @@ class TFormVellumoTest : public ::testing::Test {
   int RecoveryShown = 0;
 };
 
-TEST_F(TFormVellumoTest, StartsWithANewDocumentAndHiddenLaunchers) {
+TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   Form->Prepare({});
   EXPECT_TRUE(Form->Prepared());
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Новый документ - Scrivora"));
   EXPECT_TRUE(Form->CurrentFilePath().empty());
   EXPECT_FALSE(Form->Modified());
   EXPECT_FALSE(Form->SaveAction().Enabled());
-  for (TdxBasicAction* launcher : {&Form->FontAction(), &Form->ParagraphAction(), &Form->PageSetupAction()})
-    EXPECT_FALSE(launcher->Visible());
+  EXPECT_TRUE(Form->FontAction().Visible());
+  EXPECT_TRUE(Form->ParagraphAction().Visible());
+  EXPECT_FALSE(Form->PageSetupAction().Visible());
+  // Each launcher opens its dialog on the editor (the test's runner closes it with Cancel).
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    return int(QDialog::Rejected);
+  };
+  Form->FontAction().Execute(nullptr);
+  Form->ParagraphAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
   // The new document keeps backups under its name.

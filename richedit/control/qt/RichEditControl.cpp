@@ -92,6 +92,31 @@ void TdxCustomRichEditControl::ShowFontForm(
       });
 }
 
+void TdxCustomRichEditControl::ShowTabsForm(
+    const TdxTabFormattingInfo& ATabInfo, int32_t ADefaultTabWidth,
+    std::function<void(const TdxTabFormattingInfo&, int32_t)> ACallback) {
+  TdxTabsFormControllerParameters parameters(ATabInfo, ADefaultTabWidth);
+  parameters.Control = this;
+  ShowModalDialog(
+      OnTabsFormShowing, parameters,
+      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowTabsForm(this, parameters); },
+      [&](const TdxTabsFormControllerParameters& AResult) {
+        if (ACallback) ACallback(*AResult.TabInfo, AResult.DefaultTabWidth);
+      });
+}
+
+void TdxCustomRichEditControl::ShowSymbolForm(const TdxSymbolProperties& ASymbol,
+                                              std::function<void(const TdxSymbolProperties&)> ACallback) {
+  TdxRichEditInsertSymbolControllerParameters parameters(ASymbol);
+  parameters.Control = this;
+  parameters.OnApplyChanges = std::move(ACallback);
+  // The form inserts or calls back itself; a handled event applies nothing.
+  ShowModalDialog(
+      OnSymbolFormShowing, parameters,
+      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowSymbolForm(this, parameters); },
+      [](const TdxRichEditInsertSymbolControllerParameters&) {});
+}
+
 void TdxCustomRichEditControl::ShowBookmarkForm() {
   TdxBookmarkFormControllerParameters parameters;
   parameters.Control = this;

@@ -6,8 +6,10 @@
 
 #include "platform/core/Events.h"
 #include "richedit/control/qt/RichEditControlBase.h"
+#include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 // The modal result of a dialog that applies its values.
 inline constexpr int32_t mrOk = 1;
@@ -27,6 +29,24 @@ struct TdxFontFormControllerParameters : TdxFormControllerParameters {
   explicit TdxFontFormControllerParameters(const TdxMergedCharacterProperties& AProperties)
       : CharacterProperties(AProperties) {}
   TdxMergedCharacterProperties CharacterProperties;
+};
+
+struct TdxTabsFormControllerParameters : TdxFormControllerParameters {
+  TdxTabsFormControllerParameters(const TdxTabFormattingInfo& ATabInfo, int32_t ADefaultTabWidth)
+      : TabInfo(std::make_unique<TdxTabFormattingInfo>()), DefaultTabWidth(ADefaultTabWidth) {
+    TabInfo->CopyFrom(ATabInfo);
+  }
+  std::unique_ptr<TdxTabFormattingInfo> TabInfo;  // owned; replaced as a whole on OK
+  int32_t DefaultTabWidth;
+};
+
+// The symbol dialog's start values; with OnApplyChanges the choice goes to the caller instead of
+// into the document.
+struct TdxRichEditInsertSymbolControllerParameters : TdxFormControllerParameters {
+  explicit TdxRichEditInsertSymbolControllerParameters(const TdxSymbolProperties& ASymbol)
+      : Symbol(ASymbol) {}
+  TdxSymbolProperties Symbol;
+  std::function<void(const TdxSymbolProperties&)> OnApplyChanges;
 };
 
 struct TdxBookmarkFormControllerParameters : TdxFormControllerParameters {};
@@ -64,6 +84,8 @@ class IdxRichEditDialogForms {
   virtual int32_t ShowParagraphForm(QWidget* AOwner, TdxParagraphFormControllerParameters& AParameters) = 0;
   virtual int32_t ShowFontForm(QWidget* AOwner, TdxFontFormControllerParameters& AParameters) = 0;
   virtual int32_t ShowBookmarkForm(QWidget* AOwner, TdxBookmarkFormControllerParameters& AParameters) = 0;
+  virtual int32_t ShowTabsForm(QWidget*, TdxTabsFormControllerParameters&) { return 0; }
+  virtual int32_t ShowSymbolForm(QWidget*, TdxRichEditInsertSymbolControllerParameters&) { return 0; }
   // The modeless find-and-replace form, owned by AOwner.
   virtual QWidget* CreateSearchForm(QWidget* AOwner,
                                     const TdxSearchFormControllerParameters& AParameters) = 0;
@@ -98,6 +120,10 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
                          std::function<void(const TdxMergedParagraphProperties&)> ACallback) override;
   void ShowFontForm(const TdxMergedCharacterProperties& AProperties,
                     std::function<void(const TdxMergedCharacterProperties&)> ACallback) override;
+  void ShowTabsForm(const TdxTabFormattingInfo& ATabInfo, int32_t ADefaultTabWidth,
+                    std::function<void(const TdxTabFormattingInfo&, int32_t)> ACallback) override;
+  void ShowSymbolForm(const TdxSymbolProperties& ASymbol,
+                      std::function<void(const TdxSymbolProperties&)> ACallback) override;
   void ShowBookmarkForm() override;
   void ShowFindForm() override { ShowSearchForm(TdxSearchFormActivePage::Find); }
   void ShowReplaceForm() override { ShowSearchForm(TdxSearchFormActivePage::Replace); }
@@ -111,6 +137,9 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
   platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxFontFormControllerParameters>&> OnFontFormShowing;
   platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxBookmarkFormControllerParameters>&>
       OnBookmarkFormShowing;
+  platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxTabsFormControllerParameters>&> OnTabsFormShowing;
+  platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxRichEditInsertSymbolControllerParameters>&>
+      OnSymbolFormShowing;
   platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxSearchFormControllerParameters>&>
       OnSearchFormShowing;
 

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "richedit/dialogs/FormController.h"
+#include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
+
+class TdxCharacterStyle;
+class TdxDocumentModel;
+class TdxParagraphStyle;
+class TdxStyleBase;
+class TdxStyleCollectionBase;
+
+// The style editing dialog's work: every edit goes to a copy of the style in a scratch document
+// (the preview's), and OK copies that style back onto the document's in one model update, its
+// parent and following-paragraph style included.
+class TdxEditStyleFormController : public TdxFormController {
+ public:
+  // ASourceStyle is a paragraph style (AIsParagraphStyle) or a character style of AModel; the
+  // scratch model receives copies of AModel's styles. Both models outlive the controller.
+  TdxEditStyleFormController(TdxDocumentModel& AModel, TdxStyleBase& ASourceStyle, bool AIsParagraphStyle,
+                             int32_t AParagraphIndex, TdxDocumentModel& AIntermediateModel);
+
+  void ApplyChanges() override;
+
+  bool IsParagraphStyle() const { return FIsParagraphStyle; }
+  TdxDocumentModel& Model() const { return FModel; }
+  TdxDocumentModel& IntermediateModel() const { return FIntermediateModel; }
+  TdxStyleBase& SourceStyle() const { return FSourceStyle; }
+  TdxParagraphStyle* IntermediateParagraphStyle() const { return FIntermediateParagraphStyle; }
+  TdxCharacterStyle* IntermediateCharacterStyle() const { return FIntermediateCharacterStyle; }
+  TdxStyleBase& IntermediateStyle() const;
+  int32_t ParagraphIndex() const { return FParagraphIndex; }
+
+  String StyleName() const;
+  void SetStyleName(const String& AValue);
+  // The parent by the document's style of that name; none is "(underlying properties)".
+  TdxStyleBase* Parent() const;
+  void SetParent(const TdxStyleBase* ADocumentStyle);
+  // The following-paragraph style (paragraph styles only), by the document's style.
+  TdxParagraphStyle* NextStyle() const;
+  void SetNextStyle(const TdxParagraphStyle* ADocumentStyle);
+  // The styles the parent list offers: of the edited kind, not deleted, not the style itself nor
+  // one based on it.
+  std::vector<TdxStyleBase*> ParentCandidates() const;
+
+  // The text of the preview's sample paragraph: the source paragraph without its mark, at most
+  // 255 characters; "Sample Text " 21 times when it holds nothing.
+  String SampleText() const;
+
+  // The formatting bar's spacing and indent steps (6 pt, 1.27 cm), on the style's own values.
+  void IncreaseSpacing();
+  void DecreaseSpacing();
+  void IncreaseIndent();
+  void DecreaseIndent();
+
+  // The style's character properties as the text shows them (own over inherited over defaults).
+  std::unique_ptr<TdxMergedCharacterProperties> GetIntermediateMergedCharacterProperties() const;
+  std::unique_ptr<TdxMergedParagraphProperties> GetIntermediateMergedParagraphProperties() const;
+  // The font dialog's result: each changed property is stored as the style's own value, unless it
+  // equals the parent's, which leaves it inherited.
+  void CopyCharacterPropertiesFromMerged(const TdxMergedCharacterProperties& AResult);
+  // The paragraph dialog's result: each changed property is stored as the style's own value.
+  void CopyParagraphPropertiesFromMerged(const TdxMergedParagraphProperties& AResult);
+  std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
+  void SetTabs(const TdxTabFormattingInfo& ATabs);
+
+  // The name check of OK: the style's own stored name, any name when the style is deleted, else
+  // a name no style of the kind has (deleted ones included; letter case counts).
+  static bool IsValidStyleName(const String& AName, const TdxStyleBase& ASourceStyle,
+                               const TdxStyleCollectionBase& AStyles);
+  bool CanUseStyleName(const String& AName) const;
+  String MakeUniqueStyleName(const String& AName) const;
+
+ private:
+  // The scratch copy of a document's style and back; the edited style maps to its copy whatever
+  // name it has been given.
+  TdxStyleBase* ScratchStyleOf(const TdxStyleBase* ADocumentStyle) const;
+  TdxStyleBase* DocumentStyleOf(const TdxStyleBase* AScratchStyle) const;
+  TdxCharacterProperties& OwnCharacterProperties() const;
+  std::unique_ptr<TdxMergedCharacterProperties> ParentCharacterProperties() const;
+  const TdxStyleCollectionBase& DocumentStylesOfKind() const;
+
+  TdxDocumentModel& FModel;
+  TdxStyleBase& FSourceStyle;
+  bool FIsParagraphStyle;
+  int32_t FParagraphIndex;
+  TdxDocumentModel& FIntermediateModel;
+  TdxParagraphStyle* FIntermediateParagraphStyle = nullptr;  // owned by the scratch model
+  TdxCharacterStyle* FIntermediateCharacterStyle = nullptr;  // owned by the scratch model
+};
+
+// The style the style dialog opens on for the selection: none when its runs lie in paragraphs of
+// different styles; the paragraph style when the runs differ in character style or one has the
+// default one; else the first run's character style. The paragraph is the first run's.
+struct TdxStyleToEdit {
+  TdxStyleBase* Style = nullptr;
+  bool IsParagraphStyle = false;
+  int32_t ParagraphIndex = -1;
+};
+TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel);

@@ -1,0 +1,94 @@
+#include "richedit/dialogs/qt/DialogForms.h"
+
+#include <QDialog>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/EditStyleFormController.h"
+#include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/qt/EditStyleDialogForm.h"
+#include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/SymbolDialogForm.h"
+#include "richedit/dialogs/qt/TabsDialogForm.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModel.h"
+
+namespace {
+
+int RunForm(QDialog& AForm) { return TdxRichEditDialogForms::Runner()(AForm); }
+
+bool CanEditTabs(IdxRichEditControl* AControl) {
+  TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
+  if (model == nullptr) return true;
+  const TdxDocumentCapabilitiesOptions& capabilities = *model->DocumentCapabilities();
+  return capabilities.ParagraphFormattingAllowed() && capabilities.ParagraphTabsAllowed();
+}
+
+}  // namespace
+
+std::function<int(QDialog&)>& TdxRichEditDialogForms::Runner() {
+  static std::function<int(QDialog&)> runner = [](QDialog& AForm) { return AForm.exec(); };
+  return runner;
+}
+
+int32_t TdxRichEditDialogForms::ShowParagraphForm(QWidget* AOwner,
+                                                  TdxParagraphFormControllerParameters& AParameters) {
+  TdxRichEditParagraphDialogForm form(AOwner, AParameters.Control, AParameters.ParagraphProperties,
+                                      CanEditTabs(AParameters.Control), FMeasurementUnit);
+  const int result = RunForm(form) == QDialog::Accepted ? mrOk : 2;
+  if (result == mrOk && form.TabsRequested()) {
+    // The tabs dialog follows once the paragraph edits are in the document: the control applies
+    // them when this call returns.
+    QPointer<QWidget> owner = AOwner;
+    IdxRichEditControl* control = AParameters.Control;
+    QMetaObject::invokeMethod(
+        AOwner,
+        [owner, control] {
+          if (owner.isNull() || control == nullptr) return;
+          if (auto command =
+                  TdxControlCommandRegistry::CreateRoleCommand(TdxControlCommandRole::ShowTabsForm, control))
+            command->Execute();
+        },
+        Qt::QueuedConnection);
+  }
+  return result;
+}
+
+int32_t TdxRichEditDialogForms::ShowFontForm(QWidget* AOwner, TdxFontFormControllerParameters& AParameters) {
+  TdxDocumentModel* model = AParameters.Control ? AParameters.Control->DocumentModel() : nullptr;
+  TdxRichEditFontDialogForm form(AOwner, AParameters.Control, AParameters.CharacterProperties,
+                                 FMeasurementUnit, model ? model->UnderlineRepository() : nullptr);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+int32_t TdxRichEditDialogForms::ShowTabsForm(QWidget* AOwner, TdxTabsFormControllerParameters& AParameters) {
+  TdxRichEditTabsDialogForm form(AOwner, AParameters.Control, *AParameters.TabInfo,
+                                 AParameters.DefaultTabWidth, FMeasurementUnit);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+int32_t TdxRichEditDialogForms::ShowSymbolForm(QWidget* AOwner,
+                                               TdxRichEditInsertSymbolControllerParameters& AParameters) {
+  TdxRichEditSymbolDialogForm form(AOwner, AParameters.Control, AParameters.Symbol,
+                                   AParameters.OnApplyChanges, FMeasurementUnit);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {
+  TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
+  if (model == nullptr) return 0;
+  const TdxStyleToEdit target = FindStyleToEdit(*model);
+  if (target.Style == nullptr) return 0;
+  TdxRichEditEditStyleDialogForm form(AOwner, AControl, *model, *target.Style, target.IsParagraphStyle,
+                                      target.ParagraphIndex, FMeasurementUnit);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
+  auto forms = std::make_shared<TdxRichEditDialogForms>();
+  SetRichEditDialogForms(forms);
+  RegisterRichEditDialogCommands();
+  return forms;
+}

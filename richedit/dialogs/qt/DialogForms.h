@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/model/utils/UIUnit.h"
+
+// The forms the control shows: font, paragraph, tabs, symbol and style editing. Register them once at
+// start-up (RegisterRichEditDialogForms); each form is modal and freed when it closes.
+class TdxRichEditDialogForms : public IdxRichEditDialogForms {
+ public:
+  int32_t ShowParagraphForm(QWidget* AOwner, TdxParagraphFormControllerParameters& AParameters) override;
+  int32_t ShowFontForm(QWidget* AOwner, TdxFontFormControllerParameters& AParameters) override;
+  int32_t ShowTabsForm(QWidget* AOwner, TdxTabsFormControllerParameters& AParameters) override;
+  int32_t ShowSymbolForm(QWidget* AOwner, TdxRichEditInsertSymbolControllerParameters& AParameters) override;
+  // Not built yet: nothing is shown.
+  int32_t ShowBookmarkForm(QWidget*, TdxBookmarkFormControllerParameters&) override { return 0; }
+  QWidget* CreateSearchForm(QWidget*, const TdxSearchFormControllerParameters&) override { return nullptr; }
+  void SetSearchFormPage(QWidget*, TdxSearchFormActivePage) override {}
+  // The style dialog on the style of AControl's selection (FindStyleToEdit); nothing is shown,
+  // and 0 answered, when the selection spans paragraphs of different styles. OK writes the
+  // style as one undo step.
+  int32_t ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl);
+
+  // The unit lengths are shown in; Document shows inches.
+  TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
+  void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) { FMeasurementUnit = AValue; }
+
+  // Runs a form modally; tests replace it to drive the form by keys before it closes.
+  static std::function<int(QDialog& AForm)>& Runner();
+
+ private:
+  TdxRichEditDocumentUnit FMeasurementUnit = TdxRichEditDocumentUnit::Document;
+};
+
+// Registers the forms and the dialog commands with the control; returns the forms object.
+std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms();

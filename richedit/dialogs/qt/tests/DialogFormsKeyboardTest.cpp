@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "platform/core/FormatSettings.h"
+#include "platform/core/Localizer.h"
+#include "platform/ui/qt/MeasurementSpinEdit.h"
+#include "platform/ui/qt/SymbolGrid.h"
+#include "richedit/commands/CommandRegistration.h"
+#include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/qt/DialogForm.h"
+#include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/EditStyleDialogForm.h"
+#include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/TabsDialogForm.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/TabFormattingInfoModifier.h"
+
+namespace {
+
+// The widget that has the keyboard focus for the form: a compound widget's focus proxy chain ends
+// at the widget that takes the keys.
+QWidget* FocusTarget(QWidget* AWidget) {
+  while (AWidget != nullptr && AWidget->focusProxy() != nullptr) AWidget = AWidget->focusProxy();
+  return AWidget;
+}
+
+void Key(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, static_cast<Qt::Key>(AKey), AModifiers);
+  QApplication::processEvents();
+}
+
+void Type(const QString& AText) {
+  for (const QChar c : AText) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  QApplication::processEvents();
+}
+
+// The controls Tab should visit: enabled, shown, taking Tab focus; of a group of exclusive radio
+// buttons only the checked one (arrows move inside the group).
+std::set<QWidget*> TabStops(QWidget& AForm) {
+  std::set<QWidget*> result;
+  for (QWidget* widget : AForm.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&AForm) || !widget->isEnabled()) continue;
+    if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() != nullptr) continue;
+    // Inner parts of a compound control (a spin edit's line edit) follow their owner.
+    if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
+        widget->parentWidget()->inherits("QAbstractSpinBox"))
+      continue;
+    if (auto* radio = qobject_cast<QRadioButton*>(widget);
+        radio && radio->autoExclusive() && !radio->isChecked())
+      continue;
+    result.insert(widget);
+  }
+  return result;
+}
+
+QWidget* FocusedControl() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && qobject_cast<QLineEdit*>(focus) && focus->parentWidget() &&
+      focus->parentWidget()->inherits("QAbstractSpinBox"))
+    return focus->parentWidget();
+  return focus;
+}
+
+// The focus order by Tab (or Shift+Tab) from the first control until it comes round again.
+std::vector<QWidget*> FocusCycle(bool ABackwards) {
+  std::vector<QWidget*> cycle;
+  QWidget* first = FocusedControl();
+  cycle.push_back(first);
+  for (int i = 0; i < 100; ++i) {
+    Key(ABackwards ? Qt::Key_Backtab : Qt::Key_Tab, ABackwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget* focus = FocusedControl();
+    if (focus == first) return cycle;
+    cycle.push_back(focus);
+  }
+  ADD_FAILURE() << "Tab does not come round";
+  return cycle;
+}
+
+String FromQ(const QString& AText) { return AText.toStdU16String(); }
+
+// One form of the table: how its command opens it, the document it opens on, and the keys that
+// change something before OK.
+struct TdxFormCase {
+  const char* Name;
+  String Rtf;
+  int32_t SelectionStart;
+  int32_t SelectionEnd;
+  std::function<void(IdxRichEditControl*)> Open;
+  std::function<void(QDialog&)> Edit;
+};
+
+void OpenByCommand(IdxRichEditControl* AControl, const TdxCommandClass& AClass) {
+  std::unique_ptr<TdxControlCommand> command = AClass.Create(AControl);
+  command->Execute();
+}
+
+std::vector<TdxFormCase> FormCases() {
+  return {
+      {"Font", u"{\\rtf1 abc\\par}", 0, 3,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxShowFontFormCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditFontDialogForm&>(AForm);
+         form.StrikethroughBox()->setFocus();
+         Key(Qt::Key_Space);
+       }},
+      {"Paragraph", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowParagraphFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditParagraphDialogForm&>(AForm);
+         form.LeftIndentEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("1"));
+       }},
+      {"Tabs", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         TdxControlCommandRegistry::CreateRoleCommand(TdxControlCommandRole::ShowTabsForm, AControl)
+             ->Execute();
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTabsDialogForm&>(AForm);
+         form.PositionEdit()->setFocus();
+         Type(QStringLiteral("2"));
+       }},
+      {"Symbol", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxShowSymbolFormCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto* code = AForm.findChild<QLineEdit*>();
+         ASSERT_NE(code, nullptr);
+         for (QLineEdit* edit : AForm.findChildren<QLineEdit*>())
+           if (edit->parentWidget() == &AForm) code = edit;
+         code->setFocus();
+         code->selectAll();
+         Type(QStringLiteral("65"));
+       }},
+      {"Style", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         auto* forms = dynamic_cast<TdxRichEditDialogForms*>(RichEditDialogForms());
+         ASSERT_NE(forms, nullptr);
+         forms->ShowEditStyleForm(dynamic_cast<QWidget*>(AControl), AControl);
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditEditStyleDialogForm&>(AForm);
+         form.IncreaseSpacingButton()->setFocus();
+         Key(Qt::Key_Space);
+       }},
+  };
+}
+
+class TdxDialogFormsKeyboardTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "richedit-dialogs";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  void SetUp() override {
+    FSavedSettings = platform::FormatSettings::Default();
+    platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
+    platform::Localizer::Instance().SetLocale(1049);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Forms = RegisterRichEditDialogForms();
+    Warnings.clear();
+    TdxRichEditCustomDialogForm::WarningHandler() = [this](QWidget*, const QString& AText) {
+      Warnings.push_back(FromQ(AText));
+    };
+    Window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(Window.get());
+    Control = new TdxRichEditControl(Window.get());
+    layout->addWidget(Control);
+    Window->resize(500, 400);
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+    Window.reset();
+    SetRichEditDialogForms(nullptr);
+    TdxControlCommandRegistry::Clear();
+    platform::Localizer::Instance().SetLocale(0);
+    platform::FormatSettings::SetDefault(FSavedSettings);
+  }
+
+  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
+  std::string Dump() const { return CanonicalDocumentDump(*Control->InnerControl()); }
+  void Load(const TdxFormCase& ACase) {
+    Control->InnerControl()->SetRtfText(ACase.Rtf);
+    auto* selection = static_cast<TdxSelection*>(Model().Selection());
+    selection->SetStart(ACase.SelectionStart);
+    selection->SetEnd(ACase.SelectionEnd);
+  }
+  // Opens the case's form with AScript run on the shown form; the form's result is what the
+  // script's keys left (OK, Cancel or still open, which counts as Cancel).
+  int32_t OpenForm(const TdxFormCase& ACase, std::function<void(QDialog&)> AScript) {
+    int32_t opened = 0;
+    TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+      ++opened;
+      AForm.show();
+      QApplication::setActiveWindow(&AForm);
+      AForm.activateWindow();
+      QApplication::processEvents();
+      AScript(AForm);
+      QApplication::processEvents();
+      const int result = AForm.isVisible() ? QDialog::Rejected : AForm.result();
+      AForm.hide();
+      return result;
+    };
+    ACase.Open(Control);
+    QApplication::processEvents();
+    return opened;
+  }
+
+  platform::FormatSettings FSavedSettings;
+  std::shared_ptr<TdxRichEditDialogForms> Forms;
+  std::unique_ptr<QWidget> Window;
+  TdxRichEditControl* Control = nullptr;
+  std::vector<String> Warnings;
+};
+
+TEST_F(TdxDialogFormsKeyboardTest, TabAndShiftTabReachEveryControlOnceAndCycle) {
+  for (const TdxFormCase& c : FormCases()) {
+    SCOPED_TRACE(c.Name);
+    Load(c);
+    EXPECT_EQ(OpenForm(c,
+                       [](QDialog& AForm) {
+                         const std::set<QWidget*> stops = TabStops(AForm);
+                         ASSERT_GE(stops.size(), 4u);
+                         FocusTarget(*stops.begin())->setFocus(Qt::TabFocusReason);
+                         QApplication::processEvents();
+                         for (const bool backwards : {false, true}) {
+                           SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+                           const std::vector<QWidget*> cycle = FocusCycle(backwards);
+                           const std::set<QWidget*> visited(cycle.begin(), cycle.end());
+                           EXPECT_EQ(visited.size(), cycle.size()) << "a control is reached twice";
+                           EXPECT_EQ(visited, stops);
+                         }
+                       }),
+              1);
+  }
+}
+
+TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
+  for (const uint32_t locale : {0u, 1049u}) {
+    platform::Localizer::Instance().SetLocale(locale);
+    for (const TdxFormCase& c : FormCases()) {
+      SCOPED_TRACE(std::string(c.Name) + (locale ? " ru" : " en"));
+      Load(c);
+      int32_t checked = 0;
+      OpenForm(c, [&](QDialog& AForm) {
+        std::vector<std::pair<QString, QWidget*>> targets;
+        for (QLabel* label : AForm.findChildren<QLabel*>())
+          if (label->buddy() && label->isVisibleTo(&AForm) && label->buddy()->isEnabled())
+            targets.emplace_back(label->text(), label->buddy());
+        for (QAbstractButton* button : AForm.findChildren<QAbstractButton*>())
+          if ((qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) &&
+              button->isVisibleTo(&AForm) && button->isEnabled())
+            targets.emplace_back(button->text(), button);
+        for (const auto& [text, target] : targets) {
+          const qsizetype amp = text.indexOf(u'&');
+          if (amp < 0 || amp + 1 >= text.size()) continue;
+          SCOPED_TRACE(text.toStdString());
+          AForm.findChildren<QPushButton*>().first()->setFocus();
+          QApplication::processEvents();
+          Key(text.at(amp + 1).toUpper().toLatin1(), Qt::AltModifier);
+          EXPECT_EQ(FocusedControl(), target);
+          ++checked;
+        }
+      });
+      // The English texts carry accelerators on every form.
+      if (locale == 0) {
+        EXPECT_GT(checked, 0);
+      }
+    }
+  }
+}
+
+TEST_F(TdxDialogFormsKeyboardTest, EnterIsOneUndoStepAndEscapeChangesNothing) {
+  for (const TdxFormCase& c : FormCases()) {
+    SCOPED_TRACE(c.Name);
+    Load(c);
+    const std::string before = Dump();
+    const int32_t count = Model().History()->Count();
+    const int32_t index = Model().History()->CurrentIndex();
+    EXPECT_EQ(OpenForm(c,
+                       [&](QDialog& AForm) {
+                         c.Edit(AForm);
+                         Key(Qt::Key_Escape);
+                       }),
+              1);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Model().History()->Count(), count);
+
+    EXPECT_EQ(OpenForm(c,
+                       [&](QDialog& AForm) {
+                         c.Edit(AForm);
+                         Key(Qt::Key_Return);
+                         EXPECT_FALSE(AForm.isVisible());
+                       }),
+              1);
+    EXPECT_TRUE(Warnings.empty());
+    EXPECT_NE(Dump(), before);
+    EXPECT_EQ(Model().History()->CurrentIndex(), index + 1);
+    Model().History()->Undo();
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
+// A tabs-form handler takes the dialog's place: with OK its stops reach the paragraph as one undo
+// step, without OK nothing happens; no form opens either way.
+TEST_F(TdxDialogFormsKeyboardTest, TabsHandlerWithOkAppliesItsParameters) {
+  const TdxFormCase tabs = FormCases()[2];
+  Load(tabs);
+  const std::string before = Dump();
+  const int32_t index = Model().History()->CurrentIndex();
+  bool ok = false;
+  Control->OnTabsFormShowing.Subscribe(
+      [&](TdxBaseFormShowingEventArgs<TdxTabsFormControllerParameters>& AArgs) {
+        AArgs.Parameters().TabInfo->Add(TdxTabInfo(1440));
+        AArgs.SetHandled(true);
+        if (ok) AArgs.SetDialogResult(QDialog::Accepted);
+      });
+  EXPECT_EQ(OpenForm(tabs, [](QDialog&) {}), 0);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Model().History()->CurrentIndex(), index);
+  ok = true;
+  EXPECT_EQ(OpenForm(tabs, [](QDialog&) {}), 0);
+  TdxTabFormattingInfoModifier reader(TdxTabFormattingInfo(), 0);
+  const std::unique_ptr<TdxTabFormattingInfo> stops = reader.GetParagraphPropertyValue(
+      static_cast<TdxPieceTable*>(Model().MainPieceTable())->Paragraphs()->GetItem(0));
+  ASSERT_EQ(stops->Count(), 1);
+  EXPECT_EQ(stops->GetItem(0).Position(), 1440);
+  EXPECT_EQ(Model().History()->CurrentIndex(), index + 1);
+  Model().History()->Undo();
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TdxDialogFormsKeyboardTest, FormTextsComeFromTheRussianTable) {
+  const TdxFormCase font = FormCases()[0];
+  Load(font);
+  OpenForm(font, [](QDialog& AForm) {
+    EXPECT_EQ(AForm.windowTitle(), QString::fromUtf16(u"Шрифт"));
+    auto& form = static_cast<TdxRichEditFontDialogForm&>(AForm);
+    EXPECT_EQ(form.CancelButton()->text(), QString::fromUtf16(u"Отмена"));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Localizer.h"
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "richedit/dialogs/EditStyleFormController.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/CharacterStyle.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
+
+namespace {
+
+// A document with "Normal", "Quote" based on Normal, "Child" based on Quote and "Other"; the
+// first paragraph holds AText.
+class TdxEditStyleFormControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Localizer::Instance().SetLocale(0);
+    Quote = AddStyle(u"Quote", FModel.ParagraphStyles()->DefaultItem());
+    Child = AddStyle(u"Child", Quote);
+    Other = AddStyle(u"Other", FModel.ParagraphStyles()->DefaultItem());
+  }
+  TdxParagraphStyle* AddStyle(const String& AName, TdxParagraphStyle* AParent) {
+    const int32_t index =
+        FModel.ParagraphStyles()->Add(std::make_unique<TdxParagraphStyle>(&FModel, AName, AParent));
+    return FModel.ParagraphStyles()->GetItem(index);
+  }
+  std::unique_ptr<TdxEditStyleFormController> Edit(TdxParagraphStyle* AStyle) {
+    return std::make_unique<TdxEditStyleFormController>(FModel, *AStyle, true, 0, FScratch);
+  }
+
+  TdxDocumentModel FModel;
+  TdxDocumentModel FScratch;
+  TdxParagraphStyle* Quote = nullptr;
+  TdxParagraphStyle* Child = nullptr;
+  TdxParagraphStyle* Other = nullptr;
+};
+
+TEST_F(TdxEditStyleFormControllerTest, StyleNameCheck) {
+  struct TCase {
+    const char* Label;
+    String Name;
+    bool Valid;
+  };
+  const std::vector<TCase> cases = {
+      {"its own name", u"Quote", true},
+      {"another style's name", u"Other", false},
+      {"the default style's name", u"Normal", false},
+      {"a new name", u"Fresh", true},
+      {"another name in other letter case", u"other", true},
+  };
+  const auto controller = Edit(Quote);
+  for (const TCase& c : cases) EXPECT_EQ(controller->CanUseStyleName(c.Name), c.Valid) << c.Label;
+  EXPECT_EQ(controller->MakeUniqueStyleName(u"Other"), u"Other1");
+  EXPECT_EQ(controller->MakeUniqueStyleName(u"Fresh"), u"Fresh");
+  EXPECT_EQ(platform::GetResourceString(sdxRichEditExceptionParagraphStyleNameAlreadyExists),
+            u"This style name already exists.");
+}
+
+TEST_F(TdxEditStyleFormControllerTest, ParentListLeavesOutTheStyleAndItsDescendants) {
+  const auto controller = Edit(Quote);
+  std::vector<String> names;
+  for (TdxStyleBase* style : controller->ParentCandidates()) names.push_back(style->StyleName());
+  EXPECT_EQ(names, (std::vector<String>{u"Normal", u"Other"}));
+}
+
+TEST_F(TdxEditStyleFormControllerTest, SpacingAndIndentStepsStopAtZero) {
+  Quote->ParagraphProperties()->SetSpacingBefore(80);  // 4 pt
+  Quote->ParagraphProperties()->SetSpacingAfter(200);  // 10 pt
+  Quote->ParagraphProperties()->SetLeftIndent(500);
+  const auto controller = Edit(Quote);
+  TdxParagraphProperties& own = *controller->IntermediateParagraphStyle()->ParagraphProperties();
+  controller->DecreaseSpacing();
+  EXPECT_EQ(own.SpacingBefore(), 0);
+  EXPECT_EQ(own.SpacingAfter(), 80);
+  controller->IncreaseSpacing();
+  EXPECT_EQ(own.SpacingBefore(), 120);
+  EXPECT_EQ(own.SpacingAfter(), 200);
+  controller->IncreaseIndent();
+  EXPECT_EQ(own.LeftIndent(), 1220);  // 1.27 cm is 720 twips
+  controller->DecreaseIndent();
+  controller->DecreaseIndent();
+  EXPECT_EQ(own.LeftIndent(), 0);
+  // The document's style is untouched until OK.
+  EXPECT_EQ(Quote->ParagraphProperties()->SpacingBefore(), 80);
+  EXPECT_EQ(Quote->ParagraphProperties()->LeftIndent(), 500);
+}
+
+TEST_F(TdxEditStyleFormControllerTest, SampleTextIsTheParagraphUpTo255CharactersOrTheStandIn) {
+  String sample;
+  for (int i = 0; i < 21; ++i) sample += u"Sample Text ";
+  EXPECT_EQ(Edit(Quote)->SampleText(), sample);
+  MainOf(FModel).InsertText(0, String(300, u'x'));
+  EXPECT_EQ(Edit(Quote)->SampleText(), String(255, u'x'));
+}
+
+TEST_F(TdxEditStyleFormControllerTest, OkCarriesNameParentAndFollowingStyleAsOneUndoStep) {
+  struct TCase {
+    const char* Label;
+    TdxParagraphStyle* NewParent;  // none is "(underlying properties)"
+    bool NextIsItself;
+  };
+  const std::vector<TCase> cases = {
+      {"no parent, following style Other", nullptr, false},
+      {"parent Other, following itself", Other, true},
+  };
+  for (const TCase& c : cases) {
+    const auto controller = Edit(Quote);
+    controller->SetStyleName(u"Quote Two");
+    controller->SetParent(c.NewParent);
+    controller->SetNextStyle(c.NextIsItself ? Quote : Other);
+    controller->IncreaseSpacing();
+    const int32_t index = FModel.History()->CurrentIndex();
+    controller->ApplyChanges();
+    EXPECT_EQ(FModel.History()->CurrentIndex(), index + 1) << c.Label;
+    EXPECT_EQ(Quote->StyleName(), u"Quote Two") << c.Label;
+    EXPECT_EQ(Quote->Parent(), c.NewParent) << c.Label;
+    EXPECT_EQ(Quote->NextParagraphStyle(), c.NextIsItself ? Quote : Other) << c.Label;
+    EXPECT_EQ(Quote->ParagraphProperties()->SpacingBefore(), 120) << c.Label;
+    FModel.History()->Undo();
+    EXPECT_EQ(Quote->StyleName(), u"Quote") << c.Label;
+    EXPECT_EQ(Quote->Parent(), FModel.ParagraphStyles()->DefaultItem()) << c.Label;
+    EXPECT_EQ(Quote->NextParagraphStyle(), nullptr) << c.Label;
+    EXPECT_EQ(Quote->ParagraphProperties()->SpacingBefore(), 0) << c.Label;
+  }
+}
+
+TEST_F(TdxEditStyleFormControllerTest, FontResultEqualToTheParentsIsLeftInherited) {
+  FModel.ParagraphStyles()->DefaultItem()->CharacterProperties()->SetFontBold(true);
+  const auto controller = Edit(Quote);
+  std::unique_ptr<TdxMergedCharacterProperties> result =
+      controller->GetIntermediateMergedCharacterProperties();
+  ASSERT_TRUE(result->Info().FontBold());
+  result->MutableInfo().SetFontItalic(true);
+  controller->CopyCharacterPropertiesFromMerged(*result);
+  const TdxCharacterProperties& own = *controller->IntermediateParagraphStyle()->CharacterProperties();
+  EXPECT_TRUE(own.UseFontItalic());
+  EXPECT_FALSE(own.UseFontBold());
+  // Italic set by hand on the style, then turned back to the parent's value: inherited again.
+  result = controller->GetIntermediateMergedCharacterProperties();
+  result->MutableInfo().SetFontItalic(false);
+  controller->CopyCharacterPropertiesFromMerged(*result);
+  EXPECT_FALSE(own.UseFontItalic());
+}
+
+TEST_F(TdxEditStyleFormControllerTest, OkWithATakenNameChangesNothing) {
+  const auto controller = Edit(Quote);
+  controller->SetStyleName(u"Other");
+  controller->SetParent(nullptr);
+  const int32_t count = FModel.History()->Count();
+  try {
+    controller->ApplyChanges();
+    ADD_FAILURE() << "a taken name was applied";
+  } catch (const platform::InvalidOperationException& e) {
+    EXPECT_EQ(e.Message(), u"This style name already exists.");
+  }
+  EXPECT_EQ(FModel.History()->Count(), count);
+  EXPECT_EQ(Quote->StyleName(), u"Quote");
+  EXPECT_EQ(Quote->Parent(), FModel.ParagraphStyles()->DefaultItem());
+}
+
+TEST_F(TdxEditStyleFormControllerTest, StyleOfAnotherDocumentIsRefused) {
+  TdxDocumentModel stranger;
+  const int32_t index =
+      stranger.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&stranger, u"Only Here"));
+  EXPECT_THROW(
+      TdxEditStyleFormController(FModel, *stranger.CharacterStyles()->GetItem(index), false, 0, FScratch),
+      platform::InvalidOperationException);
+}
+
+TEST_F(TdxEditStyleFormControllerTest, TheSelectionNamesTheStyleToEdit) {
+  TdxPieceTable& pieceTable = MainOf(FModel);
+  pieceTable.InsertPlainText(0, u"ab\rcd");
+  pieceTable.Paragraphs()->GetItem(1)->SetParagraphStyleIndex(FModel.ParagraphStyles()->IndexOf(Quote));
+  const int32_t emphasis =
+      FModel.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&FModel, u"Emphasis"));
+  pieceTable.Runs()
+      ->GetItem(pieceTable.Paragraphs()->GetItem(1)->FirstRunIndex())
+      ->SetCharacterStyleIndex(emphasis);
+  struct TCase {
+    const char* Label;
+    int32_t Start, End;
+    const char* Style;  // none: no dialog
+    bool IsParagraphStyle;
+    int32_t ParagraphIndex;
+  };
+  const std::vector<TCase> cases = {
+      {"text of the default character style", 0, 2, "Normal", true, 0},
+      {"paragraphs of two styles", 1, 4, nullptr, false, -1},
+      {"a run of its own character style", 4, 4, "Emphasis", false, 1},
+  };
+  for (const TCase& c : cases) {
+    auto* selection = static_cast<TdxSelection*>(FModel.Selection());
+    selection->SetStart(c.Start);
+    selection->SetEnd(c.End);
+    const TdxStyleToEdit found = FindStyleToEdit(FModel);
+    if (c.Style == nullptr) {
+      EXPECT_EQ(found.Style, nullptr) << c.Label;
+      continue;
+    }
+    ASSERT_NE(found.Style, nullptr) << c.Label;
+    EXPECT_EQ(platform::ToUtf8(found.Style->StyleName()), c.Style) << c.Label;
+    EXPECT_EQ(found.IsParagraphStyle, c.IsParagraphStyle) << c.Label;
+    EXPECT_EQ(found.ParagraphIndex, c.ParagraphIndex) << c.Label;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/FormatSettings.h"
+#include "platform/testing/TableTestSupport.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/dialogs/FontFormController.h"
+#include "richedit/dialogs/InsertSymbolController.h"
+#include "richedit/dialogs/ParagraphFormController.h"
+#include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/TabsFormController.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/formatting/TabFormattingInfoModifier.h"
+
+namespace {
+
+// The control as the show-form commands see it: each dialog is a function that edits the
+// controller as a user would; none is Cancel.
+class TdxDialogWindowDouble : public TdxControlWindowDouble {
+ public:
+  void ShowFontForm(const TdxMergedCharacterProperties& AProperties,
+                    std::function<void(const TdxMergedCharacterProperties&)> ACallback) override {
+    ++Shows;
+    ShownFont = std::make_unique<TdxMergedCharacterProperties>(AProperties);
+    if (!EditFont) return;
+    TdxMergedCharacterProperties result(AProperties);
+    TdxFontFormController controller(result);
+    EditFont(controller);
+    controller.ApplyChanges();
+    ACallback(result);
+  }
+  void ShowParagraphForm(const TdxMergedParagraphProperties& AProperties,
+                         std::function<void(const TdxMergedParagraphProperties&)> ACallback) override {
+    ++Shows;
+    if (!EditParagraph) return;
+    TdxMergedParagraphProperties result(AProperties);
+    TdxParagraphFormController controller(result, true);
+    EditParagraph(controller);
+    controller.ApplyChanges();
+    ACallback(result);
+  }
+  void ShowTabsForm(const TdxTabFormattingInfo& ATabs, int32_t ADefaultTabWidth,
+                    std::function<void(const TdxTabFormattingInfo&, int32_t)> ACallback) override {
+    ++Shows;
+    ShownTabCount = ATabs.Count();
+    if (!EditTabs) return;
+    TdxTabFormattingInfo tabs;
+    tabs.CopyFrom(ATabs);
+    int32_t width = ADefaultTabWidth;
+    TdxTabsFormController controller(tabs, width);
+    EditTabs(controller);
+    controller.ApplyChanges();
+    ACallback(tabs, width);
+  }
+  void ShowSymbolForm(const TdxSymbolProperties& ASymbol,
+                      std::function<void(const TdxSymbolProperties&)> ACallback) override {
+    ++Shows;
+    ShownSymbol = ASymbol;
+    if (!EditSymbol) return;
+    TdxRichEditInsertSymbolController controller(this, ASymbol, ACallback);
+    EditSymbol(controller);
+    controller.ApplyChanges();
+  }
+
+  int32_t Shows = 0;
+  std::unique_ptr<TdxMergedCharacterProperties> ShownFont;
+  int32_t ShownTabCount = -1;
+  TdxSymbolProperties ShownSymbol;
+  std::function<void(TdxFontFormController&)> EditFont;
+  std::function<void(TdxParagraphFormController&)> EditParagraph;
+  std::function<void(TdxTabsFormController&)> EditTabs;
+  std::function<void(TdxRichEditInsertSymbolController&)> EditSymbol;
+};
+
+class TdxShowFormCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    RegisterRichEditDialogCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = Control->DocumentModel();
+    AddDocumentFormatServices(*Control->DocumentModel());
+  }
+  void TearDown() override {
+    Window.Inner = nullptr;
+    Window.Model = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
+  void Select(int32_t AStart, int32_t AEnd) {
+    auto* selection = static_cast<TdxSelection*>(Model().Selection());
+    selection->SetStart(AStart);
+    selection->SetEnd(AEnd);
+  }
+  template <typename TCommand>
+  void Run() {
+    TCommand command(&Window);
+    command.Execute();
+  }
+  std::string Dump() const { return CanonicalDocumentDump(*Control); }
+  // Runs a command whose dialog writes the document and checks that it was one undo step.
+  template <typename TCommand>
+  void RunAsOneUndoStep() {
+    const std::string before = Dump();
+    const int32_t index = Model().History()->CurrentIndex();
+    Run<TCommand>();
+    EXPECT_NE(Dump(), before);
+    EXPECT_EQ(Model().History()->CurrentIndex(), index + 1);
+    Model().History()->Undo();
+    EXPECT_EQ(Dump(), before);
+    Model().History()->Redo();
+  }
+
+  TdxDialogWindowDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+TEST_F(TdxShowFormCommandsTest, CommandsAreInTheControlTableAndRoles) {
+  EXPECT_NE(TdxControlCommandRegistry::RoleCommand(TdxControlCommandRole::ShowTabsForm), nullptr);
+  EXPECT_NE(TdxControlCommandRegistry::RoleCommand(TdxControlCommandRole::ShowParagraphForm), nullptr);
+  RegisterRichEditDialogCommands();  // a second call adds nothing
+  int32_t fonts = 0;
+  for (const TdxCommandClass& c :
+       TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Control))
+    fonts += c.Id == TdxRichEditCommandId::ShowFontForm;
+  EXPECT_EQ(fonts, 1);
+  TdxShowFontFormCommand font(&Window);
+  EXPECT_TRUE(font.ShowsModalDialog());
+}
+
+TEST_F(TdxShowFormCommandsTest, FontDialogAppliesOnlyTheChangedPropertyAsOneUndoStep) {
+  Control->SetRtfText(u"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ab{\\b cd}\\par}");
+  Select(0, 4);
+  Window.EditFont = [](TdxFontFormController& AController) {
+    EXPECT_EQ(AController.FontName, u"Arial");
+    EXPECT_EQ(AController.FontBold, std::nullopt);  // mixed
+    AController.Hidden = true;
+  };
+  RunAsOneUndoStep<TdxShowFontFormCommand>();
+  TdxPieceTable& body = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  EXPECT_TRUE(body.Runs()->GetItem(0)->MergedCharacterFormatting().Hidden());
+  // Bold stays mixed: "cd" bold, "ab" not.
+  EXPECT_FALSE(body.Runs()->GetItem(0)->MergedCharacterFormatting().FontBold());
+}
+
+TEST_F(TdxShowFormCommandsTest, CancelAndUnchangedOkLeaveDocumentAndHistory) {
+  Control->SetRtfText(u"{\\rtf1 abc\\par}");
+  Select(0, 3);
+  const std::string before = Dump();
+  const int32_t count = Model().History()->Count();
+  Run<TdxShowFontFormCommand>();  // Cancel
+  Run<TdxShowParagraphFormCommand>();
+  Run<TdxShowTabsFormCommand>();
+  Run<TdxShowSymbolFormCommand>();
+  EXPECT_EQ(Window.Shows, 4);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Model().History()->Count(), count);
+  Window.EditFont = [](TdxFontFormController&) {};
+  Run<TdxShowFontFormCommand>();  // OK, nothing touched
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TdxShowFormCommandsTest, ParagraphDialogHangingIndentAndMultipleSpacing) {
+  Control->SetRtfText(u"{\\rtf1\\li2160\\fi-720 abc\\par}");
+  Select(1, 1);
+  Window.EditParagraph = [](TdxParagraphFormController& AController) {
+    const TdxParagraphIndentView view = ParagraphIndentView(AController);
+    EXPECT_EQ(view.Left, 1440);
+    EXPECT_EQ(view.By, 720);
+    ReadParagraphIndents(AController, view.Left, AController.RightIndent, AController.FirstLineIndentType,
+                         360);
+    ReadParagraphLineSpacing(AController, TdxRichEditParagraphLineSpacing::Multiple, 1.5f);
+  };
+  RunAsOneUndoStep<TdxShowParagraphFormCommand>();
+  const std::unique_ptr<TdxMergedParagraphProperties> merged =
+      static_cast<TdxPieceTable*>(Model().MainPieceTable())
+          ->Paragraphs()
+          ->GetItem(0)
+          ->GetMergedParagraphProperties();
+  EXPECT_EQ(merged->Info().LeftIndent(), 1800);
+  EXPECT_EQ(merged->Info().FirstLineIndent(), 360);
+  EXPECT_EQ(merged->Info().LineSpacingType(), TdxRichEditParagraphLineSpacing::Sesquialteral);
+}
+
+TEST_F(TdxShowFormCommandsTest, TabsDialogReplacesTheStopsAsOneUndoStep) {
+  Control->SetRtfText(u"{\\rtf1\\tx1440\\tx2880 abc\\par}");
+  Select(0, 1);
+  Window.EditTabs = [](TdxTabsFormController& AController) {
+    EXPECT_EQ(AController.TabFormattingInfo().Count(), 2);
+    AController.TabFormattingInfo().Add(TdxTabInfo(2160, TdxRichEditTabAlignmentType::Right));
+    AController.SetDefaultTabWidth(1440);
+  };
+  RunAsOneUndoStep<TdxShowTabsFormCommand>();
+  TdxTabFormattingInfoModifier reader(TdxTabFormattingInfo(), 0);
+  const std::unique_ptr<TdxTabFormattingInfo> tabs = reader.GetParagraphPropertyValue(
+      static_cast<TdxPieceTable*>(Model().MainPieceTable())->Paragraphs()->GetItem(0));
+  ASSERT_EQ(tabs->Count(), 3);
+  EXPECT_EQ(tabs->GetItem(1).Position(), 2160);
+  EXPECT_EQ(Model().DocumentProperties()->DefaultTabWidth(), 1440);
+}
+
+TEST_F(TdxShowFormCommandsTest, SymbolStartsWithTheRunFontAndInsertsAsOneUndoStep) {
+  Control->SetRtfText(u"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\f0 ab{\\f1 cd}\\par}");
+  Select(3, 3);
+  Window.EditSymbol = [](TdxRichEditInsertSymbolController& AController) {
+    AController.UnicodeChar = u'\u00B1';
+  };
+  RunAsOneUndoStep<TdxShowSymbolFormCommand>();
+  EXPECT_EQ(Window.ShownSymbol.FontName, u"Symbol");
+  EXPECT_EQ(Window.ShownSymbol.UnicodeChar, u' ');
+  EXPECT_EQ(Control->Text().substr(0, 5), u"abc\u00B1d");
+  TdxPieceTable& body = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  const std::unique_ptr<TdxRunInfo> info = body.FindRunInfo(3, 1);
+  EXPECT_EQ(body.Runs()->GetItem(info->Start().RunIndex())->FontName(), u"Symbol");
+}
+
+TEST_F(TdxShowFormCommandsTest, SymbolWithCallbackInsertsNothing) {
+  Control->SetRtfText(u"{\\rtf1 abc\\par}");
+  TdxSymbolProperties chosen;
+  TdxRichEditInsertSymbolController controller(&Window, TdxSymbolProperties(u'x', u"Arial"),
+                                               [&](const TdxSymbolProperties& ASymbol) { chosen = ASymbol; });
+  controller.UnicodeChar = u'y';
+  const std::string before = Dump();
+  controller.ApplyChanges();
+  EXPECT_EQ(chosen, TdxSymbolProperties(u'y', u"Arial"));
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TdxShowFormCommandsTest, SymbolIsNotInsertedIntoAReadOnlyControl) {
+  Control->SetRtfText(u"{\\rtf1 abc\\par}");
+  Window.IsReadOnly = true;
+  const std::string before = Dump();
+  EXPECT_FALSE(InsertSymbol(Window, TdxSymbolProperties(u'z', u"")));
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST(TdxSymbolCodeEdit, TakesOnlyDigitsAndBackspace) {
+  for (const Char key : {u'0', u'5', u'9', u'\b'}) EXPECT_TRUE(IsCharacterCodeKey(key));
+  for (const Char key : {u'a', u'-', u' ', u'.', u'\r'}) EXPECT_FALSE(IsCharacterCodeKey(key));
+  EXPECT_EQ(CharacterCodeOfText(u"177"), 177);
+  EXPECT_EQ(CharacterCodeOfText(u"1a"), -1);
+  EXPECT_EQ(CharacterCodeOfText(u""), -1);
+  EXPECT_EQ(CharacterCodeOfText(u"99999999999"), -1);
+}
+
+TEST(TdxSectionApplyTypes, FollowTheSectionsOfTheSelection) {
+  using A = TdxSectionPropertiesApplyType;
+  struct Case {
+    int32_t Count, Start, End;
+    A Type;
+    std::vector<A> Available;
+  };
+  const Case cases[] = {
+      {1, 0, 0, A::WholeDocument, {A::WholeDocument}},
+      {3, 1, 1, A::CurrentSection, {A::WholeDocument, A::CurrentSection}},
+      {3, 0, 1, A::SelectedSections, {A::WholeDocument, A::SelectedSections}},
+  };
+  for (const Case& c : cases) {
+    const TdxSectionApplyTypes types = CalculateSectionApplyTypes(c.Count, c.Start, c.End);
+    EXPECT_EQ(types.ApplyType, c.Type);
+    TdxSectionPropertiesApplyTypes expected;
+    for (const A a : c.Available) expected.Include(a);
+    EXPECT_TRUE(types.AvailableApplyTypes == expected);
+  }
+}
+
+TEST(TdxMarginsGallery, LandscapeMarginsShowAsPortraitAndGoBack) {
+  const TdxGalleryMargins page{1, 2, 3, 4};
+  EXPECT_EQ(GalleryMarginsFromPage(page, true), (TdxGalleryMargins{4, 3, 1, 2}));
+  EXPECT_EQ(GalleryMarginsFromPage(page, false), page);
+  EXPECT_EQ(PageMarginsFromGallery(GalleryMarginsFromPage(page, true), true), page);
+  EXPECT_EQ(GalleryMarginsFromPage(TdxGalleryMargins{1.004, 0, 0, 0}, false).Left, 1.0);
+}
+
+TEST(TdxSplitCellsPrefill, FollowsTheSelectedCells) {
+  struct TCase {
+    const char* Label;
+    int32_t FromRow, FromCell, ToRow, ToCell;
+    int32_t Columns, Rows;
+    bool Merge, Square;
+    int32_t RowLimit;
+  };
+  // In a 3 x 4 table; a selection may run leftward or upward.
+  const std::vector<TCase> cases = {
+      {"2 rows by 3 cells", 0, 0, 1, 2, 6, 2, true, true, 2},
+      {"the same, upward and leftward", 1, 2, 0, 0, 6, 2, true, true, 2},
+      {"one cell", 1, 1, 1, 1, 2, 1, false, true, 1},
+      {"two cells of a row", 2, 1, 2, 2, 4, 1, true, true, 1},
+      {"a whole row", 0, 0, 0, 3, 8, 1, true, true, 1},
+  };
+  for (const TCase& c : cases) {
+    TdxDocumentModel model;
+    FillParagraphs(model, 14);
+    auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable* table = pieceTable.ConvertParagraphsToTable(1, 3, 4);
+    auto cell = [&](int32_t ARow, int32_t ACell) {
+      return table->Rows()->Items(ARow)->Cells()->Items(ACell);
+    };
+    const std::unique_ptr<TdxSelectedCellsCollection> selected =
+        TdxTableStructureBySelectionCalculator(&pieceTable)
+            .Calculate(cell(c.FromRow, c.FromCell), cell(c.ToRow, c.ToCell));
+    const TdxSplitTableCellsParameters split = SplitTableCellsParametersOfSelection(*selected);
+    EXPECT_EQ(split.ColumnsCount(), c.Columns) << c.Label;
+    EXPECT_EQ(split.RowsCount(), c.Rows) << c.Label;
+    EXPECT_EQ(split.MergeCellsBeforeSplit(), c.Merge) << c.Label;
+    EXPECT_EQ(split.IsSelectedCellsSquare(), c.Square) << c.Label;
+    EXPECT_EQ(split.RowCountAfterMerge(), c.RowLimit) << c.Label;
+  }
+  const TdxSplitTableCellsParameters none =
+      SplitTableCellsParametersOfSelection(TdxSelectedCellsCollection());
+  EXPECT_EQ(none.ColumnsCount(), 2);
+  EXPECT_EQ(none.RowsCount(), 1);
+  EXPECT_FALSE(none.MergeCellsBeforeSplit());
+}
+
+}  // namespace

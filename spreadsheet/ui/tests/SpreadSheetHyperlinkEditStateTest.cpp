@@ -13,7 +13,7 @@
 
 namespace {
 
-using TState = TdxSpreadSheetHyperlinkEditState;
+using THyperlinkState = TdxSpreadSheetHyperlinkEditState;
 
 class THyperlinkEditStateTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class THyperlinkEditStateTest : public ::testing::Test {
     Book.SetModified(false);
   }
   TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
-  int32_t NodeOf(const TState& AState, const String& AText) {
+  int32_t NodeOf(const THyperlinkState& AState, const String& AText) {
     for (int32_t i = 0; i < static_cast<int32_t>(AState.PlaceNodes().size()); ++i)
       if (AState.PlaceNodes()[i].Text == AText) return i;
     return -1;
@@ -36,7 +36,7 @@ class THyperlinkEditStateTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(THyperlinkEditStateTest, TheDisplayTextFollowsTheAddressUntilTheUserTypesOne) {
-  TState state(Sheet(), nullptr);
+  THyperlinkState state(Sheet(), nullptr);
   EXPECT_EQ(state.Caption(), u"Insert Hyperlink");
   EXPECT_TRUE(state.DisplayTextEnabled());
   EXPECT_FALSE(state.CanSave());
@@ -63,7 +63,7 @@ TEST_F(THyperlinkEditStateTest, TheDisplayTextFollowsTheAddressUntilTheUserTypes
 
 TEST_F(THyperlinkEditStateTest, ANumberCellShowsTheSelectionTextDisabledAndKeepsItsNumber) {
   Sheet().CreateCell(1, 1)->SetAsFloat(42);
-  TState state(Sheet(), nullptr);
+  THyperlinkState state(Sheet(), nullptr);
   EXPECT_FALSE(state.DisplayTextEnabled());
   EXPECT_EQ(state.DisplayText(), u"<< Selection in Document >>");
   state.SetAddress(u"http://a.b");
@@ -78,9 +78,9 @@ TEST_F(THyperlinkEditStateTest, AnEMailLinkLoadsItsPartsAndDropsAClearedSubject)
   TdxSpreadSheetHyperlink* link = Sheet().Hyperlinks().Add(1, 1);
   link->SetValue(u"mailto:ann@example.org?subject=Hello");
   const int32_t steps = Book.History().UndoActionCount();
-  TState state(Sheet(), link);
+  THyperlinkState state(Sheet(), link);
   EXPECT_EQ(state.Caption(), u"Edit Hyperlink");
-  EXPECT_EQ(state.ActivePage(), TState::pgEMail);
+  EXPECT_EQ(state.ActivePage(), THyperlinkState::pgEMail);
   EXPECT_EQ(state.EMail(), u"mailto:ann@example.org");
   EXPECT_EQ(state.Subject(), u"Hello");
   state.SetSubject(u"   ");
@@ -91,8 +91,8 @@ TEST_F(THyperlinkEditStateTest, AnEMailLinkLoadsItsPartsAndDropsAClearedSubject)
 }
 
 TEST_F(THyperlinkEditStateTest, TheMailPrefixComesWithTheFirstLetterAndNeverBackOnDeleting) {
-  TState state(Sheet(), nullptr);
-  state.SetActivePage(TState::pgEMail);
+  THyperlinkState state(Sheet(), nullptr);
+  state.SetActivePage(THyperlinkState::pgEMail);
   const struct {
     const char16_t* Typed;
     int32_t Shift;
@@ -127,8 +127,8 @@ TEST_F(THyperlinkEditStateTest, ASheetNameIsQuotedAsAFormulaQuotesIt) {
   for (const auto& c : cases) {
     Sheet().Selection().SetFocused(row++, 0, {});
     auto* target = static_cast<TdxSpreadSheetTableView*>(Book.AddSheet(c.Caption));
-    TState state(Sheet(), nullptr);
-    state.SetActivePage(TState::pgPlaceInDocument);
+    THyperlinkState state(Sheet(), nullptr);
+    state.SetActivePage(THyperlinkState::pgPlaceInDocument);
     const int32_t node = NodeOf(state, String(c.Value).substr(1, String(c.Value).size() - 4));
     ASSERT_GE(node, 0) << platform::ToUtf8(c.Caption);
     state.SelectNode(node);
@@ -145,8 +145,8 @@ TEST_F(THyperlinkEditStateTest, ASheetNameIsQuotedAsAFormulaQuotesIt) {
 
 TEST_F(THyperlinkEditStateTest, ADefinedNameIgnoresTheCellReferenceAndARootDisablesOK) {
   Book.DefinedNames().Add(u"Total", u"=" + Sheet().Caption() + u"!$A$1:$A$3");
-  TState state(Sheet(), nullptr);
-  state.SetActivePage(TState::pgPlaceInDocument);
+  THyperlinkState state(Sheet(), nullptr);
+  state.SetActivePage(THyperlinkState::pgPlaceInDocument);
   const int32_t name = NodeOf(state, u"Total");
   ASSERT_GE(name, 0);
   state.SelectNode(name);
@@ -160,8 +160,8 @@ TEST_F(THyperlinkEditStateTest, ADefinedNameIgnoresTheCellReferenceAndARootDisab
 }
 
 TEST_F(THyperlinkEditStateTest, AnUnknownPlaceCannotBeSaved) {
-  TState state(Sheet(), nullptr);
-  state.SetActivePage(TState::pgPlaceInDocument);
+  THyperlinkState state(Sheet(), nullptr);
+  state.SetActivePage(THyperlinkState::pgPlaceInDocument);
   state.SelectNode(NodeOf(state, Sheet().Caption()));
   for (const char16_t* text : {u"", u"not a cell", u"A0"}) {
     state.SetCellReference(text);
@@ -176,7 +176,7 @@ TEST_F(THyperlinkEditStateTest, RemovingALinkIsOneStepThatUndoBringsBack) {
   link->SetValue(u"http://a.b");
   const int32_t steps = Book.History().UndoActionCount();
   {
-    TState state(Sheet(), link);
+    THyperlinkState state(Sheet(), link);
     state.Remove();
   }
   EXPECT_EQ(Sheet().Hyperlinks().Count(), 0);
@@ -189,7 +189,7 @@ TEST_F(THyperlinkEditStateTest, RemovingALinkIsOneStepThatUndoBringsBack) {
 TEST_F(THyperlinkEditStateTest, AFocusedPictureTakesTheLinkWithoutADisplayText) {
   auto* picture = Sheet().Containers().Add<TdxSpreadSheetPictureContainer>();
   Sheet().SetFocusedContainer(picture);
-  TState state(Sheet(), nullptr);
+  THyperlinkState state(Sheet(), nullptr);
   EXPECT_EQ(state.Container(), picture);
   EXPECT_FALSE(state.DisplayTextVisible());
   state.SetAddress(u"http://a.b");

@@ -9,7 +9,7 @@
 
 namespace {
 
-using TState = TdxSpreadSheetPageSetupDialogState;
+using TPageSetupState = TdxSpreadSheetPageSetupDialogState;
 using M = TdxSpreadSheetTableViewOptionsPrintPage;
 
 class TPageSetupStateTest : public ::testing::Test {
@@ -17,8 +17,8 @@ class TPageSetupStateTest : public ::testing::Test {
   void SetUp() override { Book.OptionsBehavior().SetHistory(true); }
   TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
   TdxSpreadSheetTableViewOptionsPrint& Options() { return Sheet().OptionsPrint(); }
-  TState Loaded(bool AInches = true) {
-    TState state(AInches, u"Ann Lee");
+  TPageSetupState Loaded(bool AInches = true) {
+    TPageSetupState state(AInches, u"Ann Lee");
     state.Load(Book, Sheet());
     return state;
   }
@@ -26,7 +26,7 @@ class TPageSetupStateTest : public ::testing::Test {
 };
 
 TEST_F(TPageSetupStateTest, PresetsSplitIntoSectionsAndTheEmptyEntryClears) {
-  TState state = Loaded();
+  TPageSetupState state = Loaded();
   const auto& entries = state.HeaderEntries();
   ASSERT_EQ(entries.size(), 10u);
   EXPECT_EQ(entries[0], u"");
@@ -56,7 +56,7 @@ TEST_F(TPageSetupStateTest, ATextMatchingNoPresetIsAppendedAndSelected) {
   Options().HeaderFooter().CommonHeader().SetLeftSection(u" Draft\r\n");
   Options().HeaderFooter().CommonHeader().SetRightSection(u"&P");
   Options().HeaderFooter().CommonFooter().SetCenterSection(u"Page &P of &N");
-  TState state = Loaded();
+  TPageSetupState state = Loaded();
   ASSERT_EQ(state.HeaderEntries().size(), 11u);
   EXPECT_EQ(state.HeaderEntries().back(), u"Draft;;&P");
   EXPECT_EQ(state.HeaderIndex(), 10);
@@ -78,14 +78,14 @@ TEST_F(TPageSetupStateTest, MarginsShowInTheLocalesUnitAndKeepTheirExactValueWhe
     const char16_t* Unit;
   };
   for (const TCase& c : {TCase{true, 0.7, 0.8, u"in"}, TCase{false, 17.8, 19.1, u"mm"}}) {
-    TState state = Loaded(c.Inches);
+    TPageSetupState state = Loaded(c.Inches);
     EXPECT_EQ(state.UnitText(), c.Unit);
     EXPECT_DOUBLE_EQ(state.Margins[M::mLeft], c.ShownLeft);
     EXPECT_DOUBLE_EQ(state.Margins[M::mTop], c.ShownTop);
     EXPECT_DOUBLE_EQ(state.MarginStep(), c.Inches ? 0.25 : 0.5);
   }
   // A sheet without margins stores the defaults after OK, exactly, not as shown.
-  TState state = Loaded(false);
+  TPageSetupState state = Loaded(false);
   state.Margins[M::mRight] = 25.4;
   ASSERT_TRUE(state.Apply(Book, Sheet()));
   auto& page = Options().Page();
@@ -98,7 +98,7 @@ TEST_F(TPageSetupStateTest, PageValuesRoundTripAndPortraitSavesTheDefault) {
   auto& page = Options().Page();
   page.SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoPortrait);
   page.SetPaperSizeID(dxCustomPaperID);
-  TState state = Loaded();
+  TPageSetupState state = Loaded();
   EXPECT_FALSE(state.Landscape);
   EXPECT_EQ(state.PaperID, dxCustomPaperID);
   EXPECT_EQ(state.AdjustTo, 100);
@@ -123,7 +123,7 @@ TEST_F(TPageSetupStateTest, PageValuesRoundTripAndPortraitSavesTheDefault) {
   EXPECT_EQ(page.PaperSizeID(), 9);
   EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
   EXPECT_EQ(page.FirstPageNumber(), 0u);
-  TState again = Loaded();
+  TPageSetupState again = Loaded();
   EXPECT_TRUE(again.FitToPage);
   EXPECT_EQ(again.FitToTall, 3);
   EXPECT_TRUE(again.Landscape);
@@ -132,11 +132,11 @@ TEST_F(TPageSetupStateTest, PageValuesRoundTripAndPortraitSavesTheDefault) {
 TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNothing) {
   struct TCase {
     const char16_t* Text;
-    TState::TReferenceKind Kind;
+    TPageSetupState::TReferenceKind Kind;
     bool Valid;
   };
-  using K = TState::TReferenceKind;
-  TState state = Loaded();
+  using K = TPageSetupState::TReferenceKind;
+  TPageSetupState state = Loaded();
   for (const TCase& c :
        {TCase{u"", K::Area, true}, TCase{u"A1:L300", K::Area, true}, TCase{u"$B$2", K::Area, true},
         TCase{u"nonsense!", K::Area, false}, TCase{u"$1:$1", K::Rows, true}, TCase{u"3", K::Rows, true},
@@ -151,7 +151,7 @@ TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNo
   EXPECT_TRUE(source.RowsToRepeat().Assigned());
   EXPECT_EQ(source.RowsToRepeat().Rect().Top, 0);
   EXPECT_EQ(source.RowsToRepeat().Rect().Bottom, 0);
-  TState loaded = Loaded();
+  TPageSetupState loaded = Loaded();
   EXPECT_EQ(loaded.PrintArea, u"$A$1:$L$300");
   EXPECT_TRUE(loaded.IsValidReference(loaded.RowsToRepeat, K::Rows)) << platform::ToUtf8(loaded.RowsToRepeat);
 
@@ -172,7 +172,7 @@ TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNo
 
 // OK is one undo step that brings back every option as it was.
 TEST_F(TPageSetupStateTest, ApplyIsOneUndoStep) {
-  TState state = Loaded();
+  TPageSetupState state = Loaded();
   state.Landscape = true;
   state.GridLines = true;
   state.DownThenOver = false;

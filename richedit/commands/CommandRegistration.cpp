@@ -22,6 +22,7 @@
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
+#include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/commands/TocCommands.h"
 #include "richedit/commands/ViewLayoutCommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -239,4 +240,5 @@ void RegisterRichEditCommands() {
   RegisterFieldCommands();
   RegisterTocCommands();
   RegisterSpellingCommands();
+  RegisterTableInsertionCommands();
 }

@@ -18,6 +18,7 @@ class IdxRichEditDocument;
 class TdxBackgroundFormatter;
 class TdxBoxMeasurer;
 class TdxControlCommand;
+struct TdxCreateTableParameters;
 class TdxCopySelectionManager;
 class TdxDocumentModel;
 class TdxDragCaret;
@@ -176,6 +177,9 @@ class IdxRichEditControl : public IdxBatchUpdatable {
                                  std::function<void(const TdxMergedParagraphProperties&)>) {}
   virtual void ShowFontForm(const TdxMergedCharacterProperties&,
                             std::function<void(const TdxMergedCharacterProperties&)>) {}
+  // The insert-table dialog, opened on the given counts; the callback gets the confirmed ones.
+  virtual void ShowInsertTableForm(const TdxCreateTableParameters&,
+                                   std::function<void(const TdxCreateTableParameters&)>) {}
 
   virtual void UpdateAutoSize() {}
   virtual void RedrawControl() {}

@@ -23,6 +23,7 @@
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/commands/TableSelectionCommands.h"
 #include "richedit/commands/TocCommands.h"
 #include "richedit/commands/ViewLayoutCommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -241,4 +242,5 @@ void RegisterRichEditCommands() {
   RegisterTocCommands();
   RegisterSpellingCommands();
   RegisterTableInsertionCommands();
+  RegisterTableSelectionCommands();
 }

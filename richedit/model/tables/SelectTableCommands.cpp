@@ -4,6 +4,8 @@
 
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
@@ -120,17 +122,15 @@ TdxSelectTableRowCommand::TdxSelectTableRowCommand(TdxDocumentModel* ADocumentMo
       FCanCalculateExecutionParameters(false) {}
 
 bool TdxSelectTableRowCommand::CalculateExecutionParameters() {
-  TdxSelection* selection = DocumentSelection(FDocumentModel);
-  const TdxSelectedCellsCollection* cells = SelectedCellsInOneTable(selection);
+  const TdxSelectedCellsCollection* cells = SelectedCellsInOneTable(DocumentSelection(FDocumentModel));
   if (cells == nullptr) return false;
-  const TdxSelectedCellsIntervalInRow* top = cells->NormalizedFirst();
-  const TdxSelectedCellsIntervalInRow* bottom = cells->NormalizedLast();
-  if (top == nullptr || bottom == nullptr) return false;
-  FRows = top->Row()->Table()->Rows();
-  FStartRowIndex = top->Row()->IndexInTable();
-  FEndRowIndex = bottom->Row()->IndexInTable();
-  // A selection made from a lower row up keeps its direction.
-  if (selection->End() < selection->Start()) std::swap(FStartRowIndex, FEndRowIndex);
+  // The rows of cells stand in the order they were selected: a selection made from a lower row
+  // up keeps its direction.
+  const TdxSelectedCellsIntervalInRow* first = cells->First();
+  const TdxSelectedCellsIntervalInRow* last = cells->Last();
+  FRows = first->Row()->Table()->Rows();
+  FStartRowIndex = first->Row()->IndexInTable();
+  FEndRowIndex = last->Row()->IndexInTable();
   return true;
 }
 

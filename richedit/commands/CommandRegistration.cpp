@@ -22,6 +22,7 @@
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
+#include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/commands/TableSelectionCommands.h"
 #include "richedit/commands/TocCommands.h"
@@ -243,4 +244,5 @@ void RegisterRichEditCommands() {
   RegisterSpellingCommands();
   RegisterTableInsertionCommands();
   RegisterTableSelectionCommands();
+  RegisterTableEditingCommands();
 }

@@ -65,6 +65,32 @@ bool TdxTableCommandRules::IsWholeSelectionInOneTable(const TdxRichEditCommand& 
   return false;
 }
 
+TdxTableCommandRules::TdxSelectedCellsView::TdxSelectedCellsView(const TdxSelection* ASelection) {
+  if (ASelection == nullptr) return;
+  if (ASelection->IsWholeSelectionInOneTable()) {
+    FCells = SelectedCellsIn(ASelection);
+    return;
+  }
+  if (ASelection->IsMultiSelection()) return;
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(ASelection->PieceTable());
+  if (pieceTable == nullptr) return;
+  auto cellAt = [pieceTable](int32_t APosition) {
+    const int32_t clamped = std::clamp(APosition, 0, pieceTable->DocumentEndLogPosition());
+    return pieceTable->Paragraphs()->GetItem(pieceTable->FindParagraphIndex(clamped))->GetCell();
+  };
+  TdxTableCell* start = cellAt(ASelection->Start());
+  TdxTableCell* end =
+      cellAt(ASelection->End() > ASelection->Start() ? ASelection->End() - 1 : ASelection->End());
+  // Both ends lifted to the innermost table they share.
+  for (TdxTableCell* outer = start; outer != nullptr; outer = outer->Table()->ParentCell())
+    for (TdxTableCell* inner = end; inner != nullptr; inner = inner->Table()->ParentCell())
+      if (inner->Table() == outer->Table()) {
+        FOwned = TdxTableStructureBySelectionCalculator(pieceTable).Calculate(outer, inner, false);
+        FCells = FOwned && FOwned->IsNotEmpty() ? FOwned.get() : nullptr;
+        return;
+      }
+}
+
 TdxSelectedCellsCollection* TdxTableCommandRules::EnsureSelectedCells(TdxSelection* ASelection) {
   if (ASelection == nullptr) return nullptr;
   if (!ASelection->IsWholeSelectionInOneTable()) {

@@ -31,6 +31,18 @@ void ApplyTableElementRules(const TdxRichEditCommand& ACommand, IdxCommandUIStat
 TdxSelectedCellsCollection* EnsureSelectedCells(TdxSelection* ASelection);
 // The selection's cells row by row, or none when it holds no rows of cells.
 TdxSelectedCellsCollection* SelectedCellsIn(const TdxSelection* ASelection);
+// The cells the selection covers, for a state to read without changing the selection: its own
+// rows of cells, or (a caret or range placed without them) the cells between its ends.
+class TdxSelectedCellsView {
+ public:
+  explicit TdxSelectedCellsView(const TdxSelection* ASelection);
+  // None outside a table.
+  const TdxSelectedCellsCollection* Cells() const { return FCells; }
+
+ private:
+  std::unique_ptr<TdxSelectedCellsCollection> FOwned;
+  const TdxSelectedCellsCollection* FCells = nullptr;  // FOwned's or the selection's
+};
 // The selected rows from the table's top down, whichever way they were selected.
 std::vector<TdxSelectedCellsIntervalInRow*> SelectedRowsTopDown(const TdxSelectedCellsCollection& ACells);
 }  // namespace TdxTableCommandRules

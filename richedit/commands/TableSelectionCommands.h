@@ -52,10 +52,10 @@ class TdxSelectTableCellCommand : public TdxTableSelectionCommandBase {
   void SetShouldUpdateCaretTableAnchorVerticalPositionY(bool AValue) {
     FShouldUpdateCaretTableAnchorVerticalPositionY = AValue;
   }
-  using TdxTableSelectionCommandBase::ChangeSelection;
+  // Public: the merge and the Tab key select a cell inside their own selection step.
+  void ChangeSelection(TdxSelection& ASelection) override;
 
  protected:
-  void ChangeSelection(TdxSelection& ASelection) override;
   bool UpdatesCaretTableAnchor() const override { return FShouldUpdateCaretTableAnchorVerticalPositionY; }
 
  private:

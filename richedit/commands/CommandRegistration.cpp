@@ -22,6 +22,8 @@
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
+#include "richedit/commands/TabKeyCommands.h"
+#include "richedit/commands/TableCellsCommands.h"
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/commands/TableSelectionCommands.h"
@@ -245,4 +247,6 @@ void RegisterRichEditCommands() {
   RegisterTableInsertionCommands();
   RegisterTableSelectionCommands();
   RegisterTableEditingCommands();
+  RegisterTableCellsCommands();
+  RegisterTabKeyCommands();
 }

@@ -26,6 +26,7 @@
 #include "richedit/commands/TableCellsCommands.h"
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/commands/TableResizeCommands.h"
 #include "richedit/commands/TableSelectionCommands.h"
 #include "richedit/commands/TocCommands.h"
 #include "richedit/commands/ViewLayoutCommandRegistration.h"
@@ -249,4 +250,5 @@ void RegisterRichEditCommands() {
   RegisterTableEditingCommands();
   RegisterTableCellsCommands();
   RegisterTabKeyCommands();
+  RegisterTableResizeCommands();
 }

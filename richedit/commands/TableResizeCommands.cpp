@@ -92,6 +92,10 @@ void TdxChangeColumnSizeCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   if (AState.Enabled()) ApplyDocumentProtectionToSelectedSections(AState);
 }
 
+bool TdxChangeColumnSizeCommand::IsColumnOf(const TdxRulerSectionProperties& AProperties) const {
+  return FColumnIndex >= 0 && FColumnIndex < AProperties.ColumnCount;
+}
+
 int32_t TdxChangeColumnSizeCommand::DefaultTabWidth() const {
   TdxDocumentModel* model = GetDocumentModel();
   return model && model->DocumentProperties() ? model->DocumentProperties()->DefaultTabWidth() : 0;
@@ -154,6 +158,7 @@ void TdxChangeColumnSizeCommand::ExecuteCore() {
 }
 
 bool TdxChangeColumnWidthCommand::GetNewSection(TdxRulerSectionProperties& AProperties) {
+  if (!IsColumnOf(AProperties)) return false;
   const int32_t i = ColumnIndex();
   const int32_t o = Offset();
   const int32_t width = ColumnWidth(AProperties, i) - o;
@@ -171,6 +176,7 @@ bool TdxChangeColumnWidthCommand::GetNewSection(TdxRulerSectionProperties& AProp
 }
 
 bool TdxMoveColumnCommand::GetNewSection(TdxRulerSectionProperties& AProperties) {
+  if (!IsColumnOf(AProperties)) return false;
   const int32_t i = ColumnIndex();
   const int32_t o = Offset();
   const int32_t tab = DefaultTabWidth();
@@ -184,6 +190,7 @@ bool TdxMoveColumnCommand::GetNewSection(TdxRulerSectionProperties& AProperties)
 }
 
 bool TdxChangeColumnSizeByLeftCommand::GetNewSection(TdxRulerSectionProperties& AProperties) {
+  if (!IsColumnOf(AProperties)) return false;
   const int32_t i = ColumnIndex();
   const int32_t o = Offset();
   const int32_t width = ColumnWidth(AProperties, i) + o;
@@ -216,6 +223,7 @@ bool TdxChangeSectionHeightByBottomCommand::GetNewSection(TdxRulerSectionPropert
 }
 
 bool TdxChangeWidthEqualWidthColumnsByLeftCommand::GetNewSection(TdxRulerSectionProperties& AProperties) {
+  if (!IsColumnOf(AProperties)) return false;
   const int32_t o = Offset();
   const int32_t count = AProperties.ColumnCount;
   if (ColumnIndex() > 0) {
@@ -235,6 +243,7 @@ bool TdxChangeWidthEqualWidthColumnsByLeftCommand::GetNewSection(TdxRulerSection
 }
 
 bool TdxChangeWidthEqualWidthColumnsByRightCommand::GetNewSection(TdxRulerSectionProperties& AProperties) {
+  if (!IsColumnOf(AProperties)) return false;
   const int32_t o = Offset();
   const int32_t count = AProperties.ColumnCount;
   if (ColumnIndex() + 1 >= count) {

@@ -80,6 +80,8 @@ class TdxChangeColumnSizeCommand : public TdxRichEditMenuItemSimpleCommand, publ
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   void ExecuteCore() override;
   int32_t DefaultTabWidth() const;
+  // The column index names a column of AProperties.
+  bool IsColumnOf(const TdxRulerSectionProperties& AProperties) const;
   // The width and space of a column of the working copy (0 outside its columns).
   static int32_t ColumnWidth(const TdxRulerSectionProperties& AProperties, int32_t AIndex);
   static int32_t ColumnSpace(const TdxRulerSectionProperties& AProperties, int32_t AIndex);

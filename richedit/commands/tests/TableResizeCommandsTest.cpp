@@ -171,6 +171,12 @@ const TdxSectionCase SectionCases[] = {
      100,
      1,
      {1440, 1440, 1440, 1440, 620}},
+    {"a negative column index changes nothing",
+     u"\\cols3\\colsx720",
+     Role::ChangeWidthEqualWidthColumnsByLeft,
+     100,
+     -1,
+     {1440, 1440, 1440, 1440, 720}},
     {"a column index past the columns changes nothing",
      u"\\cols3\\colsx720",
      Role::ChangeWidthEqualWidthColumnsByLeft,
@@ -218,6 +224,18 @@ TEST_F(TdxTableResizeCommandsTest, ARulerPreviewChangesOnlyTheWorkingCopy) {
   EXPECT_TRUE(section.GetNewSection(copy));
   EXPECT_EQ(copy.TopMargin, 1340);
   EXPECT_EQ(Section().Margins()->Top(), 1440);
+  // A column the working copy does not have is refused in the preview too.
+  for (const Role role : {Role::ChangeWidthEqualWidthColumnsByLeft, Role::ChangeWidthEqualWidthColumnsByRight,
+                          Role::ChangeColumnSizeByLeft, Role::ChangeColumnWidth, Role::MoveColumn})
+    for (const int32_t index : {-1, copy.ColumnCount}) {
+      auto column = RoleCommand(role);
+      ASSERT_NE(column, nullptr);
+      auto& ruler = dynamic_cast<IdxRulerSectionCommand&>(*column);
+      const TdxRulerSectionProperties unchanged = copy;
+      ruler.SetArguments(100, index, &copy);
+      EXPECT_FALSE(ruler.GetNewSection(copy)) << static_cast<int>(role) << " at " << index;
+      EXPECT_TRUE(copy == unchanged);
+    }
 }
 
 const char16_t* const TwoRows =

@@ -23,6 +23,12 @@
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
 #include "richedit/commands/SpellingCommands.h"
+#include "richedit/commands/TabKeyCommands.h"
+#include "richedit/commands/TableCellsCommands.h"
+#include "richedit/commands/TableEditingCommands.h"
+#include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/commands/TableResizeCommands.h"
+#include "richedit/commands/TableSelectionCommands.h"
 #include "richedit/commands/TocCommands.h"
 #include "richedit/commands/ViewLayoutCommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -258,4 +264,10 @@ void RegisterRichEditCommands() {
   RegisterFieldCommands();
   RegisterTocCommands();
   RegisterSpellingCommands();
+  RegisterTableInsertionCommands();
+  RegisterTableSelectionCommands();
+  RegisterTableEditingCommands();
+  RegisterTableCellsCommands();
+  RegisterTabKeyCommands();
+  RegisterTableResizeCommands();
 }

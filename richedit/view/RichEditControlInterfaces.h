@@ -18,6 +18,7 @@ class IdxRichEditDocument;
 class TdxBackgroundFormatter;
 class TdxBoxMeasurer;
 class TdxControlCommand;
+struct TdxCreateTableParameters;
 class TdxCopySelectionManager;
 class TdxDocumentModel;
 class TdxDragCaret;
@@ -183,6 +184,9 @@ class IdxRichEditControl : public IdxBatchUpdatable {
                             std::function<void(const TdxTabFormattingInfo&, int32_t)>) {}
   // Without a callback the dialog inserts the chosen character itself.
   virtual void ShowSymbolForm(const TdxSymbolProperties&, std::function<void(const TdxSymbolProperties&)>) {}
+  // The insert-table dialog, opened on the given counts; the callback gets the confirmed ones.
+  virtual void ShowInsertTableForm(const TdxCreateTableParameters&,
+                                   std::function<void(const TdxCreateTableParameters&)>) {}
 
   virtual void UpdateAutoSize() {}
   virtual void RedrawControl() {}

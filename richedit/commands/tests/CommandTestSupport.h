@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -17,12 +20,27 @@
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
 // The owner of a window-less inner control: no views, the server's own options.
 using TdxCommandsOwnerDouble = TdxInnerControlOwnerDouble;
+
+// The control of the command tests: its insert-table dialog is answered by the test (no answer:
+// the user cancelled); the counts the dialog was opened on are kept.
+class TdxCommandsControlDouble : public TdxRichEditControlDouble {
+ public:
+  void ShowInsertTableForm(const TdxCreateTableParameters& AParameters,
+                           std::function<void(const TdxCreateTableParameters&)> ACallback) override {
+    InsertTableFormShownWith.push_back(AParameters);
+    if (InsertTableAnswer) ACallback(*InsertTableAnswer);
+  }
+
+  std::optional<TdxCreateTableParameters> InsertTableAnswer;
+  std::vector<TdxCreateTableParameters> InsertTableFormShownWith;
+};
 
 // A real inner control with the editing commands registered, its document set from text or RTF.
 class TdxCommandsTest : public ::testing::Test {
@@ -88,7 +106,7 @@ class TdxCommandsTest : public ::testing::Test {
     return state->Enabled();
   }
 
-  TdxRichEditControlDouble Window;
+  TdxCommandsControlDouble Window;
   TdxCommandsOwnerDouble Owner{&Window};
   std::unique_ptr<TdxInnerRichEditControl> Control;
 };

@@ -14,8 +14,12 @@
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/ListCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
+#include "richedit/commands/TableEditingCommands.h"
+#include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/commands/TableResizeCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
 
@@ -232,6 +236,77 @@ TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
          return std::make_unique<TdxInsertListFormCommand>(window, TdxInsertListMode::KeepLevelIndex, 0,
                                                            list);
        }},
+  };
+  for (const auto& [name, make] : classes) Check(name, make);
+}
+
+// A ruler's working copy of the first section, which the section commands change and write back.
+TdxRulerSectionProperties RulerCopyOfFirstSection(TdxDocumentModel& AModel) {
+  const TdxSectionProperties properties(AModel.Sections()->First());
+  TdxRulerSectionProperties result;
+  result.PageWidth = properties.PageWidth;
+  result.PageHeight = properties.PageHeight;
+  result.LeftMargin = properties.LeftMargin;
+  result.RightMargin = properties.RightMargin;
+  result.TopMargin = properties.TopMargin;
+  result.BottomMargin = properties.BottomMargin;
+  result.EqualWidthColumns = properties.EqualWidthColumns;
+  result.ColumnCount = std::max(1, properties.ColumnCount);
+  result.Space = properties.Space;
+  return result;
+}
+
+TEST_F(TdxUndoRedoOfEveryCommandTest, TheTableAndRulerCommandsWithoutAnIdentifierToo) {
+  IdxRichEditControl* window = &Window;
+  std::vector<std::unique_ptr<TdxRulerSectionProperties>> copies;  // outlive the commands
+  auto section = [&, window](TdxControlCommandRole ARole, int32_t AOffset) {
+    return [&, window, ARole, AOffset]() -> std::unique_ptr<TdxCommand> {
+      copies.push_back(std::make_unique<TdxRulerSectionProperties>(RulerCopyOfFirstSection(Model())));
+      auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, window);
+      if (auto* ruler = dynamic_cast<IdxRulerSectionCommand*>(command.get()))
+        ruler->SetArguments(AOffset, 0, copies.back().get());
+      return command;
+    };
+  };
+  auto table = [window](TdxControlCommandRole ARole, int32_t AIndex, int32_t AValue) {
+    return [window, ARole, AIndex, AValue]() -> std::unique_ptr<TdxCommand> {
+      auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, window);
+      if (auto* ruler = dynamic_cast<IdxRulerTableCommand*>(command.get()))
+        ruler->SetTableArguments(AIndex, AValue);
+      return command;
+    };
+  };
+  const std::vector<std::pair<std::string, std::function<std::unique_ptr<TdxCommand>()>>> classes = {
+      {"insert table core",
+       [=] {
+         auto command = std::make_unique<TdxInsertTableCoreCommand>(window);
+         command->SetRowCount(2);
+         command->SetColumnCount(2);
+         return command;
+       }},
+      {"insert cells shifting right",
+       [=] { return std::make_unique<TdxInsertTableCellsWithShiftToTheHorizontallyCommand>(window); }},
+      {"insert cells shifting down",
+       [=] { return std::make_unique<TdxInsertTableCellsWithShiftToTheVerticallyCommand>(window); }},
+      {"delete cells shifting left",
+       [=] { return std::make_unique<TdxDeleteTableCellsWithShiftToTheHorizontallyCommand>(window); }},
+      {"delete cells shifting up",
+       [=] { return std::make_unique<TdxDeleteTableCellsWithShiftToTheVerticallyCommand>(window); }},
+      {"delete table core", [=] { return std::make_unique<TdxDeleteTableCoreCommand>(window); }},
+      {"split cells",
+       [=] {
+         auto command = std::make_unique<TdxSplitTableCellsCommand>(window);
+         command->SetCellsParameters(TdxSplitTableCellsParameters(2, 1, false, 1));
+         return command;
+       }},
+      {"row height", table(TdxControlCommandRole::ChangeTableRowHeight, 0, 600)},
+      {"table indent", table(TdxControlCommandRole::ChangeTableIndent, 0, 360)},
+      {"column width", section(TdxControlCommandRole::ChangeColumnWidth, 100)},
+      {"column left edge", section(TdxControlCommandRole::ChangeColumnSizeByLeft, 100)},
+      {"top margin", section(TdxControlCommandRole::ChangeSectionHeightByTop, 100)},
+      {"bottom margin", section(TdxControlCommandRole::ChangeSectionHeightByBottom, 100)},
+      {"equal columns by left", section(TdxControlCommandRole::ChangeWidthEqualWidthColumnsByLeft, 100)},
+      {"equal columns by right", section(TdxControlCommandRole::ChangeWidthEqualWidthColumnsByRight, 100)},
   };
   for (const auto& [name, make] : classes) Check(name, make);
 }

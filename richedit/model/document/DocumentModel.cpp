@@ -23,6 +23,7 @@
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
 #include "richedit/model/editing/SearchContext.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ListIdProvider.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -64,6 +65,12 @@ TdxDocumentModel::~TdxDocumentModel() {
 std::unique_ptr<TdxSimpleFormattingMarkVisibilityOptions>
 TdxDocumentModel::CreateFormattingMarkVisibilityOptions() {
   return std::make_unique<TdxFormattingMarkVisibilityOptions>();
+}
+
+TdxBorderInfoRepository* TdxDocumentModel::TableBorderInfoRepository() const {
+  if (!FTableBorderInfoRepository)
+    FTableBorderInfoRepository = std::make_unique<TdxBorderInfoRepository>(*UnitConverter());
+  return FTableBorderInfoRepository.get();
 }
 
 TdxFormattingMarkVisibilityOptions* TdxDocumentModel::FormattingMarkVisibilityOptions() const {

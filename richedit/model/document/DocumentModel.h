@@ -26,6 +26,7 @@
 #include "richedit/model/tables/TableStylesContainer.h"
 #include "richedit/model/utils/RichEditDocumentFormat.h"
 
+class TdxBorderInfoRepository;
 class TdxAbstractNumberingList;
 class TdxAbstractNumberingListCollection;
 class TdxAbstractNumberingListIdProvider;
@@ -149,6 +150,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Which formatting marks show one by one, and whether invisible table borders show as grid.
   TdxFormattingMarkVisibilityOptions* FormattingMarkVisibilityOptions() const;
   TdxTableOptions* TableOptions() const { return FTableOptions.get(); }
+  // The border the table border commands apply unless they are given one: the pickers of the
+  // ribbon choose its current item. Made on first use.
+  TdxBorderInfoRepository* TableBorderInfoRepository() const;
   // Whether the page background prints and whether a printed copy updates its DOCVARIABLE fields.
   TdxPrintingOptions* PrintingOptions() const { return FPrintingOptions.get(); }
   // The lines that underlines, strikeouts and patterned borders are drawn with.
@@ -556,6 +560,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
       std::make_unique<TdxRangePermissionOptions>();
   std::unique_ptr<TdxFieldOptions> FFieldOptions = std::make_unique<TdxFieldOptions>();
   std::unique_ptr<TdxTableOptions> FTableOptions = std::make_unique<TdxTableOptions>();
+  mutable std::unique_ptr<TdxBorderInfoRepository> FTableBorderInfoRepository;
   std::unique_ptr<TdxPrintingOptions> FPrintingOptions = std::make_unique<TdxPrintingOptions>();
   mutable std::unique_ptr<TdxUnderlineRepository> FUnderlineRepository;  // made on first use
   mutable std::unique_ptr<TdxStrikeoutRepository> FStrikeoutRepository;

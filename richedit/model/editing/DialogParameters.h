@@ -23,19 +23,21 @@ struct TdxSymbolProperties {
 };
 
 struct TdxCreateTableParameters {
+  TdxCreateTableParameters() = default;
   TdxCreateTableParameters(int32_t ARowCount, int32_t AColumnCount)
       : RowCount(ARowCount), ColumnCount(AColumnCount) {}
   void SetRowCount(int32_t AValue) { RowCount = AValue; }
   void SetColumnCount(int32_t AValue) { ColumnCount = AValue; }
 
-  int32_t RowCount;
-  int32_t ColumnCount;
+  int32_t RowCount = 0;
+  int32_t ColumnCount = 0;
 };
 
 // How the selected cells are split: into how many rows and columns, merged into one first or
 // not, and how many rows the merge leaves.
 class TdxSplitTableCellsParameters {
  public:
+  TdxSplitTableCellsParameters() = default;
   TdxSplitTableCellsParameters(int32_t AColumnsCount, int32_t ARowsCount, bool AMergeCellsBeforeSplit,
                                int32_t ARowCountAfterMerge)
       : FRowsCount(ARowsCount),
@@ -55,10 +57,10 @@ class TdxSplitTableCellsParameters {
 
  private:
   bool FIsSelectedCellsSquare = false;
-  int32_t FRowsCount;
-  int32_t FColumnsCount;
-  bool FMergeCellsBeforeSplit;
-  int32_t FRowCountAfterMerge;
+  int32_t FRowsCount = 0;
+  int32_t FColumnsCount = 0;
+  bool FMergeCellsBeforeSplit = false;
+  int32_t FRowCountAfterMerge = 0;
 };
 
 enum class TdxTableCellOperation : uint8_t {
@@ -69,8 +71,9 @@ enum class TdxTableCellOperation : uint8_t {
 };
 
 struct TdxTableCellsParameters {
+  TdxTableCellsParameters() = default;
   explicit TdxTableCellsParameters(TdxTableCellOperation ACellOperation) : CellOperation(ACellOperation) {}
-  TdxTableCellOperation CellOperation;
+  TdxTableCellOperation CellOperation = TdxTableCellOperation::ShiftToTheHorizontally;
 };
 
 // The object a layout dialog edits: a floating object or an inline picture, never both.

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <vector>
+
+#include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+
+class TdxBorderBase;
+class TdxBorderInfo;
+
+// On which edges of the selection rectangle a collected cell lies.
+struct TdxSelectedCellEdges {
+  bool Top = false;
+  bool Bottom = false;
+  bool Left = false;
+  bool Right = false;
+};
+
+// The base of the border and alignment commands: walks the selected cells row by row, a
+// rectangle's vertically merged cells as their whole group, and tells each its edges.
+class TdxChangeTableCellsCommandBase : public TdxTableSelectionCommandBase {
+ public:
+  using TdxTableSelectionCommandBase::TdxTableSelectionCommandBase;
+  void ForceExecute(IdxCommandUIState& AState) override;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  virtual void UpdateUIStateForTableSelection(IdxCommandUIState&) {}
+  void PerformModifyModel() override;
+  // The selected cells stay selected.
+  void ChangeSelection(TdxSelection&) override {}
+  virtual void ChangeCells(const TdxSelectedCellsCollection& ACells) = 0;
+  void CollectCells(const TdxSelectedCellsCollection& ACells);
+  virtual void AddCell(TdxTableCell* ACell, const TdxSelectedCellEdges& AEdges);
+  // The table's inside borders follow the cells' after a change.
+  void UpdateTableInsideBorders(TdxTable& ATable);
+
+  std::vector<TdxTableCell*> FCells;  // the cells collected, each once; not owned
+  std::vector<TdxSelectedCellEdges> FEdges;
+  bool FIsSelectedCellsSquare = false;
+  bool FExecuteStateChecked = false;
+};
+
+// Which borders a border command changes: of a cell by its edges, of the table when the whole
+// table is selected, and of the neighbouring cells when the cells touch (cell spacing 0).
+struct TdxGovernedBorders {
+  enum TdxCellRule : uint8_t { Always, OnEdge, OffEdge, Never };
+  TdxCellRule Top = Never, Bottom = Never, Left = Never, Right = Never;
+  bool TableTop = false, TableBottom = false, TableLeft = false, TableRight = false;
+  bool Above = false, Below = false, Before = false, After = false;
+};
+
+// Checked when every governed actual border of the selected cells already is the current
+// border; executing then removes the borders, otherwise applies the current border.
+class TdxToggleTableCellsBordersCommandBase : public TdxChangeTableCellsCommandBase {
+ public:
+  using TdxChangeTableCellsCommandBase::TdxChangeTableCellsCommandBase;
+
+  // None: the document's table border repository's current item.
+  const TdxBorderInfo* NewBorder() const { return FNewBorder; }
+  void SetNewBorder(const TdxBorderInfo* AValue) { FNewBorder = AValue; }
+
+ protected:
+  virtual TdxGovernedBorders Governed() const = 0;
+  void UpdateUIStateForTableSelection(IdxCommandUIState& AState) override;
+  void ChangeCells(const TdxSelectedCellsCollection& ACells) override;
+  void CollectBorders(const TdxSelectedCellsCollection& ACells);
+  bool AreBordersApplied() const;
+  const TdxBorderInfo& CurrentBorder() const;
+
+  // What a border looks like, as the checked state compares it.
+  struct TLook {
+    int32_t Style;
+    int32_t Width;
+    uint32_t Color;
+    bool operator==(const TLook&) const = default;
+  };
+  static TLook LookOf(const TdxBorderInfo& ABorder);
+
+  std::vector<TdxBorderBase*> FBorders;  // not owned; each once
+  std::vector<TLook> FActualBorders;
+
+ private:
+  const TdxBorderInfo* FNewBorder = nullptr;  // not owned
+};
+
+#define OFFICE_BORDER_COMMAND(AClass)                                                   \
+  class AClass : public TdxToggleTableCellsBordersCommandBase {                         \
+    OFFICE_COMMAND_CLASS                                                                \
+    using TdxToggleTableCellsBordersCommandBase::TdxToggleTableCellsBordersCommandBase; \
+                                                                                        \
+   protected:                                                                           \
+    TdxGovernedBorders Governed() const override;                                       \
+  };
+
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsAllBordersCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsOutsideBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsInsideBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsInsideHorizontalBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsInsideVerticalBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsTopBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsBottomBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsLeftBorderCommand)
+OFFICE_BORDER_COMMAND(TdxToggleTableCellsRightBorderCommand)
+#undef OFFICE_BORDER_COMMAND
+
+// No Border: always checked, so executing it always removes the borders All Borders governs.
+class TdxResetTableCellsBordersCommand : public TdxToggleTableCellsAllBordersCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxToggleTableCellsAllBordersCommand::TdxToggleTableCellsAllBordersCommand;
+
+ protected:
+  void UpdateUIStateForTableSelection(IdxCommandUIState& AState) override;
+};
+
+// Sets the vertical alignment of the selected cells and the alignment of their paragraphs;
+// checked when they all have both already. Executing never switches anything off.
+class TdxToggleTableCellsContentAlignmentCommandBase : public TdxChangeTableCellsCommandBase {
+ public:
+  using TdxChangeTableCellsCommandBase::TdxChangeTableCellsCommandBase;
+
+ protected:
+  virtual TdxRichEditParagraphAlignment ParagraphAlignment() const = 0;
+  virtual TdxVerticalAlignment CellVerticalAlignment() const = 0;
+  void UpdateUIStateForTableSelection(IdxCommandUIState& AState) override;
+  void ChangeCells(const TdxSelectedCellsCollection& ACells) override;
+};
+
+#define OFFICE_ALIGNMENT_COMMAND(AClass, AVertical, AParagraph)                                             \
+  class AClass : public TdxToggleTableCellsContentAlignmentCommandBase {                                    \
+    OFFICE_COMMAND_CLASS                                                                                    \
+    using TdxToggleTableCellsContentAlignmentCommandBase::TdxToggleTableCellsContentAlignmentCommandBase;   \
+                                                                                                            \
+   protected:                                                                                               \
+    TdxRichEditParagraphAlignment ParagraphAlignment() const override {                                     \
+      return TdxRichEditParagraphAlignment::AParagraph;                                                     \
+    }                                                                                                       \
+    TdxVerticalAlignment CellVerticalAlignment() const override { return TdxVerticalAlignment::AVertical; } \
+  };
+
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsTopLeftAlignmentCommand, Top, Left)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsTopCenterAlignmentCommand, Top, Center)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsTopRightAlignmentCommand, Top, Right)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsMiddleLeftAlignmentCommand, Center, Left)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsMiddleCenterAlignmentCommand, Center, Center)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsMiddleRightAlignmentCommand, Center, Right)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsBottomLeftAlignmentCommand, Bottom, Left)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsBottomCenterAlignmentCommand, Bottom, Center)
+OFFICE_ALIGNMENT_COMMAND(TdxToggleTableCellsBottomRightAlignmentCommand, Bottom, Right)
+#undef OFFICE_ALIGNMENT_COMMAND
+
+// The cell alignment drop-down's holder.
+class TdxChangeTableCellsContentAlignmentPlaceholderCommand : public TdxChangeTableCellsCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxChangeTableCellsCommandBase::TdxChangeTableCellsCommandBase;
+  IdxCommandUIStatePtr CreateDefaultCommandUIState() override;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void PerformModifyModel() override {}
+  void ChangeCells(const TdxSelectedCellsCollection&) override {}
+};
+
+// Adds the border and alignment commands to the command table.
+void RegisterTableCellsCommands();

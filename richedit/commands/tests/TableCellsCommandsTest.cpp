@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "richedit/commands/TableCellsCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphPropertyModifiers.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+
+namespace {
+
+using Id = TdxRichEditCommandId;
+
+// A 4 x 4 table without borders; "\\trgaph" only, so the cells touch (cell spacing 0).
+std::u16string FourByFour(const char16_t* ARowExtra = u"") {
+  std::u16string rtf = u"{\\rtf1 ";
+  for (int r = 0; r < 4; ++r) {
+    rtf += u"\\trowd";
+    rtf += ARowExtra;
+    rtf += u"\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\intbl x\\cell x\\cell x\\cell x\\cell\\row ";
+  }
+  return rtf + u"\\pard after\\par}";
+}
+
+class TdxTableCellsCommandsTest : public TdxCommandsTest {
+ protected:
+  void Load(const std::u16string& ARtf) {
+    Control->SetRtfText(ARtf);
+    Model().History()->Clear();
+  }
+  TdxTable* Table() const { return Body().Tables()->GetTable(0); }
+  TdxTableCell* Cell(int32_t ARow, int32_t ACell) const {
+    return Table()->Rows()->Items(ARow)->Cells()->Items(ACell);
+  }
+  void SelectCells(int32_t AFromRow, int32_t AFromCell, int32_t AToRow, int32_t AToCell) {
+    Selection().ManuallySetTableSelectionStructureAndChangeSelection(Cell(AFromRow, AFromCell),
+                                                                     Cell(AToRow, AToCell));
+  }
+  // Every cell side that has a line of its own: "r,c:TBLR" letters of the sides set.
+  std::vector<std::string> SidesWithLines() const {
+    std::vector<std::string> result;
+    for (int32_t r = 0; r < 4; ++r)
+      for (int32_t c = 0; c < 4; ++c) {
+        const TdxTableCellBorders& b = *Cell(r, c)->Properties()->Borders();
+        std::string sides;
+        if (b.UseTopBorder() && b.TopBorder()->Style() != TdxBorderLineStyle::None) sides += "T";
+        if (b.UseBottomBorder() && b.BottomBorder()->Style() != TdxBorderLineStyle::None) sides += "B";
+        if (b.UseLeftBorder() && b.LeftBorder()->Style() != TdxBorderLineStyle::None) sides += "L";
+        if (b.UseRightBorder() && b.RightBorder()->Style() != TdxBorderLineStyle::None) sides += "R";
+        if (!sides.empty()) result.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + sides);
+      }
+    return result;
+  }
+  bool Checked(Id AId) {
+    auto command = Command(AId);
+    const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+    command->UpdateUIState(*state);
+    return state->Checked();
+  }
+};
+
+// The block of rows 1-2, cells 1-2.
+TEST_F(TdxTableCellsCommandsTest, OutsideChangesTheBlocksOuterEdgesAndTheFacingBordersOfTouchingNeighbours) {
+  Load(FourByFour());
+  SelectCells(1, 1, 2, 2);
+  Run(Id::ToggleTableCellsOutsideBorder);
+  const std::vector<std::string> expected = {"0,1:B", "0,2:B",  "1,0:R",  "1,1:TL", "1,2:TR", "1,3:L",
+                                             "2,0:R", "2,1:BL", "2,2:BR", "2,3:L",  "3,1:T",  "3,2:T"};
+  EXPECT_EQ(SidesWithLines(), expected);
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0) << "one undo step";
+  Model().History()->Undo();
+  EXPECT_TRUE(SidesWithLines().empty());
+}
+
+TEST_F(TdxTableCellsCommandsTest, WithCellSpacingTheNeighboursAreLeftAlone) {
+  Load(FourByFour(u"\\trspdl20\\trspdfl3"));
+  SelectCells(1, 1, 2, 2);
+  Run(Id::ToggleTableCellsOutsideBorder);
+  const std::vector<std::string> expected = {"1,1:TL", "1,2:TR", "2,1:BL", "2,2:BR"};
+  EXPECT_EQ(SidesWithLines(), expected);
+}
+
+TEST_F(TdxTableCellsCommandsTest, InsideChangesOnlyTheInnerEdgesOfTheBlock) {
+  Load(FourByFour());
+  SelectCells(1, 1, 2, 2);
+  Run(Id::ToggleTableCellsInsideBorder);
+  const std::vector<std::string> expected = {"1,1:BR", "1,2:BL", "2,1:TR", "2,2:TL"};
+  EXPECT_EQ(SidesWithLines(), expected);
+}
+
+TEST_F(TdxTableCellsCommandsTest, AllBordersIsCheckedOnlyWhenEveryActualBorderIsTheCurrentOneAndThenRemoves) {
+  Load(FourByFour());
+  SelectCells(1, 1, 2, 2);
+  EXPECT_FALSE(Checked(Id::ToggleTableCellsAllBorders));
+  EXPECT_TRUE(Checked(Id::ResetTableCellsAllBorders)) << "No Border is always checked";
+  Run(Id::ToggleTableCellsAllBorders);
+  EXPECT_TRUE(Checked(Id::ToggleTableCellsAllBorders));
+  // One side of one cell looking different is enough to uncheck it.
+  Cell(1, 1)->Properties()->Borders()->TopBorder()->SetWidth(
+      Model().TableBorderInfoRepository()->CurrentItem().Width() + 10);
+  EXPECT_FALSE(Checked(Id::ToggleTableCellsAllBorders));
+  Run(Id::ToggleTableCellsAllBorders);
+  ASSERT_TRUE(Checked(Id::ToggleTableCellsAllBorders));
+  Run(Id::ToggleTableCellsAllBorders);  // checked: removes them, the neighbours' facing sides too
+  EXPECT_TRUE(SidesWithLines().empty());
+}
+
+TEST_F(TdxTableCellsCommandsTest, NoBorderRemovesTheSelectionsAndItsNeighboursBorders) {
+  Load(FourByFour());
+  SelectCells(0, 0, 3, 3);
+  Run(Id::ToggleTableCellsAllBorders);
+  ASSERT_EQ(SidesWithLines().size(), 16U);
+  SelectCells(1, 1, 2, 2);
+  Run(Id::ResetTableCellsAllBorders);
+  for (const std::string& sides : SidesWithLines()) {
+    SCOPED_TRACE(sides);
+    EXPECT_NE(sides.rfind("1,1", 0), 0U);
+    EXPECT_NE(sides, "0,1:TBLR") << "the bottom of the cell above goes";
+  }
+}
+
+TEST_F(TdxTableCellsCommandsTest, ANonRectangularSelectionHasNoInsideHorizontalEdges) {
+  // Row 2's cells are shifted by half a cell, so the block from (1,1) to (2,1) is no rectangle.
+  std::u16string rtf = FourByFour();
+  const std::u16string row = u"\\cellx1000\\cellx2000\\cellx3000\\cellx4000";
+  const size_t third = rtf.find(row, rtf.find(row, rtf.find(row) + 1) + 1);
+  rtf.replace(third, row.size(), u"\\cellx1500\\cellx2500\\cellx3500\\cellx4000");
+  Load(rtf);
+  SelectCells(1, 1, 2, 1);
+  ASSERT_FALSE(dynamic_cast<TdxSelectedCellsCollection*>(Selection().SelectedCells())->IsSquare());
+  Run(Id::ToggleTableCellsInsideHorizontalBorder);
+  EXPECT_TRUE(SidesWithLines().empty());
+}
+
+TEST_F(TdxTableCellsCommandsTest, AnAlignmentIsCheckedWhenEveryCellAndParagraphHasIt) {
+  Load(FourByFour());
+  SelectCells(0, 0, 0, 1);
+  EXPECT_FALSE(Checked(Id::ToggleTableCellsMiddleCenterAlignment));
+  Run(Id::ToggleTableCellsMiddleCenterAlignment);
+  TdxParagraphAlignmentModifier reader(TdxRichEditParagraphAlignment::Center);
+  for (int32_t c = 0; c < 2; ++c) {
+    EXPECT_EQ(Cell(0, c)->VerticalAlignment(), TdxVerticalAlignment::Center);
+    EXPECT_EQ(
+        reader.GetParagraphPropertyValue(Body().Paragraphs()->GetItem(Cell(0, c)->StartParagraphIndex())),
+        TdxRichEditParagraphAlignment::Center);
+  }
+  EXPECT_EQ(Cell(0, 2)->VerticalAlignment(), TdxVerticalAlignment::Top) << "unselected";
+  EXPECT_TRUE(Checked(Id::ToggleTableCellsMiddleCenterAlignment));
+  EXPECT_FALSE(Checked(Id::ToggleTableCellsTopCenterAlignment));
+  Run(Id::ToggleTableCellsMiddleCenterAlignment);  // checked: sets the same values again
+  EXPECT_EQ(Cell(0, 0)->VerticalAlignment(), TdxVerticalAlignment::Center);
+  EXPECT_TRUE(Checked(Id::ToggleTableCellsMiddleCenterAlignment));
+}
+
+TEST_F(TdxTableCellsCommandsTest, OutsideATableTheCellCommandsAreOff) {
+  Load(FourByFour());
+  const int32_t end = Body().DocumentEndLogPosition() - 1;
+  Select(end, end);
+  for (const Id id : {Id::ToggleTableCellsAllBorders, Id::ResetTableCellsAllBorders,
+                      Id::ToggleTableCellsTopLeftAlignment, Id::ChangeTableCellsContentAlignmentPlaceholder})
+    EXPECT_FALSE(Enabled(id)) << static_cast<int>(id);
+}
+
+}  // namespace

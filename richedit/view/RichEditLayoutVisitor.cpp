@@ -1,0 +1,114 @@
+#include "richedit/view/RichEditLayoutVisitor.h"
+
+void TdxRichEditLayoutVisitor::VisitPage(TdxRichEditLayoutPage& APage) {
+  if (TdxRichEditLayoutHeader* header = APage.Header()) VisitHeader(*header);
+  if (TdxRichEditLayoutFooter* footer = APage.Footer()) VisitFooter(*footer);
+  for (const auto& area : APage.PageAreas()) VisitPageArea(*area);
+}
+
+void TdxRichEditLayoutVisitor::VisitPageAreaContent(TdxRichEditLayoutPageAreaBase& AArea) {
+  for (const auto& column : AArea.Columns()) VisitColumn(*column);
+}
+
+void TdxRichEditLayoutVisitor::VisitPageArea(TdxRichEditLayoutPageArea& AArea) {
+  VisitPageAreaContent(AArea);
+}
+
+void TdxRichEditLayoutVisitor::VisitHeader(TdxRichEditLayoutHeader& AHeader) {
+  VisitPageAreaContent(AHeader);
+}
+
+void TdxRichEditLayoutVisitor::VisitFooter(TdxRichEditLayoutFooter& AFooter) {
+  VisitPageAreaContent(AFooter);
+}
+
+void TdxRichEditLayoutVisitor::VisitColumn(TdxRichEditLayoutColumn& AColumn) {
+  VisitEach(AColumn.Rows());
+  VisitEach(AColumn.Tables());
+  VisitEach(AColumn.LineNumbers());
+}
+
+void TdxRichEditLayoutVisitor::VisitTable(TdxRichEditLayoutTable& ATable) { VisitEach(ATable.TableRows()); }
+
+void TdxRichEditLayoutVisitor::VisitTableRow(TdxRichEditLayoutTableRow& ARow) {
+  VisitEach(ARow.TableCells());
+}
+
+void TdxRichEditLayoutVisitor::VisitTableCell(TdxRichEditLayoutTableCell& ACell) {
+  VisitEach(ACell.Rows());
+  VisitEach(ACell.NestedTables());
+}
+
+void TdxRichEditLayoutVisitor::VisitRow(TdxRichEditLayoutRow& ARow) {
+  if (TdxRichEditNumberingListMarkBox* list = ARow.NumberingListBox()) Visit(*list);
+  VisitEach(ARow.Boxes());
+  VisitUnderlineBoxes(ARow.ExtendedBoxes().Underlines());
+  VisitStrikeoutBoxes(ARow.ExtendedBoxes().Strikeouts());
+  VisitErrorBoxes(ARow.ExtendedBoxes().Errors());
+}
+
+void TdxRichEditLayoutVisitor::VisitUnderlineBoxes(TdxRichEditUnderlineBoxCollection& ABoxes) {
+  VisitEach(ABoxes);
+}
+
+void TdxRichEditLayoutVisitor::VisitStrikeoutBoxes(TdxRichEditStrikeoutBoxCollection& ABoxes) {
+  VisitEach(ABoxes);
+}
+
+void TdxRichEditLayoutVisitor::VisitErrorBoxes(TdxRichEditErrorBoxCollection& ABoxes) { VisitEach(ABoxes); }
+
+void TdxRichEditLayoutVisitor::VisitNumberingListWithSeparatorBox(
+    TdxRichEditNumberingListWithSeparatorBox& ABox) {
+  if (TdxRichEditPlainTextBox* separator = ABox.Separator()) Visit(*separator);
+}
+
+// The element search
+
+void TdxRichEditLayoutElementSearcher::Record(TdxRichEditLayoutElementBase& AElement,
+                                              IdxRichEditRangedLayoutElement& ARanged) {
+  if (ARanged.Range().Contains(FPosition) && AElement.NearestPieceTable() == FPieceTable)
+    FFoundElement = &AElement;
+}
+
+void TdxRichEditLayoutElementSearcher::VisitPageArea(TdxRichEditLayoutPageArea& AArea) {
+  if (FComparison(AArea) && AArea.GetPieceTable() == FPieceTable)
+    Record(AArea, AArea);
+  else
+    TdxRichEditLayoutVisitor::VisitPageArea(AArea);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitHeader(TdxRichEditLayoutHeader& AHeader) {
+  if (FComparison(AHeader) && AHeader.GetPieceTable() == FPieceTable)
+    Record(AHeader, AHeader);
+  else
+    TdxRichEditLayoutVisitor::VisitHeader(AHeader);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitFooter(TdxRichEditLayoutFooter& AFooter) {
+  if (FComparison(AFooter) && AFooter.GetPieceTable() == FPieceTable)
+    Record(AFooter, AFooter);
+  else
+    TdxRichEditLayoutVisitor::VisitFooter(AFooter);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitColumn(TdxRichEditLayoutColumn& AColumn) {
+  if (!TryRecord(AColumn)) TdxRichEditLayoutVisitor::VisitColumn(AColumn);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitTable(TdxRichEditLayoutTable& ATable) {
+  if (!TryRecord(ATable)) TdxRichEditLayoutVisitor::VisitTable(ATable);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitTableRow(TdxRichEditLayoutTableRow& ARow) {
+  if (!TryRecord(ARow)) TdxRichEditLayoutVisitor::VisitTableRow(ARow);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitTableCell(TdxRichEditLayoutTableCell& ACell) {
+  // A cell that holds tables is searched on: a cell of a nested table found there replaces it.
+  if (TryRecord(ACell) && ACell.NestedTables().Empty()) return;
+  TdxRichEditLayoutVisitor::VisitTableCell(ACell);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitRow(TdxRichEditLayoutRow& ARow) {
+  if (!TryRecord(ARow)) TdxRichEditLayoutVisitor::VisitRow(ARow);
+}

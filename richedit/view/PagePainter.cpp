@@ -97,6 +97,47 @@ void TdxRichEditPagePainterVisitor::VisitLineNumberBox(TdxRichEditLineNumberBox&
   FPainter.DrawLineNumberBox(ABox);
 }
 
+void TdxRichEditPagePainterVisitor::VisitRowExtendedBoxes(TdxRichEditRowExtendedBoxes& ABoxes) {
+  FPainter.DrawRowBackground(ABoxes);
+}
+void TdxRichEditPagePainterVisitor::VisitBookmarkBoxes(TdxRichEditBookmarkBoxCollection& ABoxes) {
+  FPainter.DrawBookmarkBoxes(ABoxes);
+}
+void TdxRichEditPagePainterVisitor::VisitHighlightAreaBox(TdxRichEditHighlightAreaBox& ABox) {
+  FPainter.DrawHighlightAreaBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitFieldHighlightAreaBox(TdxRichEditFieldHighlightAreaBox& ABox) {
+  FPainter.DrawFieldHighlightAreaBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitRangePermissionHighlightAreaBox(
+    TdxRichEditRangePermissionHighlightAreaBox& ABox) {
+  FPainter.DrawRangePermissionHighlightAreaBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitCommentHighlightAreaBox(TdxRichEditCommentHighlightAreaBox& ABox) {
+  FPainter.DrawCommentHighlightAreaBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitBookmarkStartBox(TdxRichEditBookmarkBox& ABox) {
+  FPainter.DrawBookmarkStartBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitBookmarkEndBox(TdxRichEditBookmarkBox& ABox) {
+  FPainter.DrawBookmarkEndBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitRangePermissionStartBox(TdxRichEditRangePermissionBox& ABox) {
+  FPainter.DrawRangePermissionStartBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitRangePermissionEndBox(TdxRichEditRangePermissionBox& ABox) {
+  FPainter.DrawRangePermissionEndBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitCommentStartBox(TdxRichEditCommentBox& ABox) {
+  FPainter.DrawCommentStartBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitCommentEndBox(TdxRichEditCommentBox& ABox) {
+  FPainter.DrawCommentEndBox(ABox);
+}
+void TdxRichEditPagePainterVisitor::VisitHiddenTextUnderlineBox(TdxRichEditHiddenTextUnderlineBox& ABox) {
+  FPainter.DrawHiddenTextUnderlineBox(ABox);
+}
+
 // The painter
 
 namespace {
@@ -238,16 +279,57 @@ bool TdxRichEditPagePainter::ShouldDrawRow(TdxRichEditLayoutRow& ARow) {
 void TdxRichEditPagePainter::DrawRow(TdxRichEditLayoutRow& ARow) {
   if (!ShouldDrawRow(ARow)) return;
   TdxDocumentLayoutExporter& exporter = *LayoutExporter();
-  // The row's highlights lie under its text.
-  if (auto* bounded = dynamic_cast<TdxBoundedDocumentLayoutExporter*>(&exporter))
-    bounded->ExportRowBackground(ARow.ModelRow());
   exporter.SetCurrentRow(ARow.ModelRow());
-  platform::TryFinally(
-      [&] {
-        FVisitor->TdxRichEditLayoutVisitor::VisitRow(ARow);
-        exporter.ExportRowBookmarkBoxes();
-      },
-      [&] { exporter.SetCurrentRow(nullptr); });
+  platform::TryFinally([&] { FVisitor->TdxRichEditLayoutVisitor::VisitRow(ARow); },
+                       [&] { exporter.SetCurrentRow(nullptr); });
+}
+
+bool TdxRichEditPagePainter::ShouldExportRowBackground(TdxRichEditRowExtendedBoxes& ABoxes) {
+  return !ABoxes.HighlightAreas().Empty() || !ABoxes.FieldHighlightAreas().Empty() ||
+         !ABoxes.RangePermissionHighlightAreas().Empty() || !ABoxes.CommentHighlightAreas().Empty();
+}
+
+void TdxRichEditPagePainter::DrawRowBackground(TdxRichEditRowExtendedBoxes& ABoxes) {
+  if (ShouldExportRowBackground(ABoxes)) FVisitor->TdxRichEditLayoutVisitor::VisitRowExtendedBoxes(ABoxes);
+}
+
+void TdxRichEditPagePainter::DrawBookmarkBoxes(TdxRichEditBookmarkBoxCollection& ABoxes) {
+  if (!ABoxes.Empty()) FVisitor->TdxRichEditLayoutVisitor::VisitBookmarkBoxes(ABoxes);
+}
+
+namespace {
+
+// An area marked as not painted stays unpainted.
+void PagePainterHighlight(TdxDocumentLayoutExporter& AExporter, const TdxRichEditHighlightAreaBox& ABox) {
+  if (!ABox.Area().IsNull()) AExporter.ExportHighlightArea(ABox.Area());
+}
+
+}  // namespace
+
+void TdxRichEditPagePainter::DrawHighlightAreaBox(TdxRichEditHighlightAreaBox& ABox) {
+  PagePainterHighlight(*LayoutExporter(), ABox);
+}
+void TdxRichEditPagePainter::DrawFieldHighlightAreaBox(TdxRichEditFieldHighlightAreaBox& ABox) {
+  PagePainterHighlight(*LayoutExporter(), ABox);
+}
+void TdxRichEditPagePainter::DrawRangePermissionHighlightAreaBox(
+    TdxRichEditRangePermissionHighlightAreaBox& ABox) {
+  PagePainterHighlight(*LayoutExporter(), ABox);
+}
+void TdxRichEditPagePainter::DrawCommentHighlightAreaBox(TdxRichEditCommentHighlightAreaBox& ABox) {
+  PagePainterHighlight(*LayoutExporter(), ABox);
+}
+void TdxRichEditPagePainter::DrawBookmarkStartBox(TdxRichEditBookmarkBox& ABox) {
+  LayoutExporter()->ExportBookmarkStartBox(ABox.ModelBox());
+}
+void TdxRichEditPagePainter::DrawBookmarkEndBox(TdxRichEditBookmarkBox& ABox) {
+  LayoutExporter()->ExportBookmarkEndBox(ABox.ModelBox());
+}
+void TdxRichEditPagePainter::DrawCommentStartBox(TdxRichEditCommentBox& ABox) {
+  LayoutExporter()->ExportCommentStartBox(ABox.ModelBox());
+}
+void TdxRichEditPagePainter::DrawCommentEndBox(TdxRichEditCommentBox& ABox) {
+  LayoutExporter()->ExportCommentEndBox(ABox.ModelBox());
 }
 
 void TdxRichEditPagePainter::DrawUnderlineBoxes(TdxRichEditUnderlineBoxCollection& ABoxes) {

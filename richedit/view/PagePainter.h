@@ -53,6 +53,19 @@ class TdxRichEditPagePainterVisitor : public TdxRichEditLayoutVisitor {
   void VisitStrikeoutBox(TdxRichEditUnderlineBox& ABox) override;
   void VisitErrorBox(TdxRichEditUnderlineBox& ABox) override;
   void VisitLineNumberBox(TdxRichEditLineNumberBox& ABox) override;
+  void VisitRowExtendedBoxes(TdxRichEditRowExtendedBoxes& ABoxes) override;
+  void VisitBookmarkBoxes(TdxRichEditBookmarkBoxCollection& ABoxes) override;
+  void VisitHighlightAreaBox(TdxRichEditHighlightAreaBox& ABox) override;
+  void VisitFieldHighlightAreaBox(TdxRichEditFieldHighlightAreaBox& ABox) override;
+  void VisitRangePermissionHighlightAreaBox(TdxRichEditRangePermissionHighlightAreaBox& ABox) override;
+  void VisitCommentHighlightAreaBox(TdxRichEditCommentHighlightAreaBox& ABox) override;
+  void VisitBookmarkStartBox(TdxRichEditBookmarkBox& ABox) override;
+  void VisitBookmarkEndBox(TdxRichEditBookmarkBox& ABox) override;
+  void VisitRangePermissionStartBox(TdxRichEditRangePermissionBox& ABox) override;
+  void VisitRangePermissionEndBox(TdxRichEditRangePermissionBox& ABox) override;
+  void VisitCommentStartBox(TdxRichEditCommentBox& ABox) override;
+  void VisitCommentEndBox(TdxRichEditCommentBox& ABox) override;
+  void VisitHiddenTextUnderlineBox(TdxRichEditHiddenTextUnderlineBox& ABox) override;
 
  private:
   TdxRichEditPagePainter& FPainter;
@@ -64,8 +77,8 @@ class TdxRichEditPagePainterVisitor : public TdxRichEditLayoutVisitor {
 // may derive from it and override any drawing operation, or a handler of the before-page-paint
 // notification may put its own painter in place or none, which leaves the content unpainted.
 //
-// Objects that have no element of their own yet (floating objects, frames, bookmark marks and
-// highlights) are drawn by the exporter at their place in the walk.
+// Objects that have no element of their own yet (floating objects and frames) are drawn by the
+// exporter at their place in the walk.
 class TdxRichEditPagePainter {
  public:
   TdxRichEditPagePainter();
@@ -121,12 +134,27 @@ class TdxRichEditPagePainter {
   virtual void DrawStrikeoutBox(TdxRichEditUnderlineBox& ABox);
   virtual void DrawErrorBox(TdxRichEditUnderlineBox& ABox);
   virtual void DrawLineNumberBox(TdxRichEditLineNumberBox& ABox);
+  virtual void DrawHighlightAreaBox(TdxRichEditHighlightAreaBox& ABox);
+  virtual void DrawFieldHighlightAreaBox(TdxRichEditFieldHighlightAreaBox& ABox);
+  virtual void DrawRangePermissionHighlightAreaBox(TdxRichEditRangePermissionHighlightAreaBox& ABox);
+  virtual void DrawCommentHighlightAreaBox(TdxRichEditCommentHighlightAreaBox& ABox);
+  virtual void DrawBookmarkStartBox(TdxRichEditBookmarkBox& ABox);
+  virtual void DrawBookmarkEndBox(TdxRichEditBookmarkBox& ABox);
+  virtual void DrawRangePermissionStartBox(TdxRichEditRangePermissionBox&) {}
+  virtual void DrawRangePermissionEndBox(TdxRichEditRangePermissionBox&) {}
+  virtual void DrawCommentStartBox(TdxRichEditCommentBox& ABox);
+  virtual void DrawCommentEndBox(TdxRichEditCommentBox& ABox);
+  virtual void DrawHiddenTextUnderlineBox(TdxRichEditHiddenTextUnderlineBox&) {}
 
   // The rectangle moved by the page's top-left corner.
   TRect GetDrawingBounds(const TRect& ABounds) const;
   bool ShouldDrawRow(TdxRichEditLayoutRow& ARow);
   void DrawUnderlineBoxes(TdxRichEditUnderlineBoxCollection& ABoxes);
   void DrawStrikeoutBoxes(TdxRichEditStrikeoutBoxCollection& ABoxes);
+  void DrawBookmarkBoxes(TdxRichEditBookmarkBoxCollection& ABoxes);
+  bool ShouldExportRowBackground(TdxRichEditRowExtendedBoxes& ABoxes);
+  // The row's shading and highlights, under its text.
+  void DrawRowBackground(TdxRichEditRowExtendedBoxes& ABoxes);
 
  protected:
   TdxRichEditPagePainterVisitor& Visitor() { return *FVisitor; }

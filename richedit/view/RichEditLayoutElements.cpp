@@ -304,6 +304,181 @@ TdxRichEditErrorBoxCollection& TdxRichEditRowExtendedBoxes::Errors() {
   return *FErrors;
 }
 
+namespace {
+
+// The range between the box whose left edge is ALeft and the box whose right edge is ARight,
+// scanning the row's boxes until both are seen; empty when an edge matches no box.
+TdxRichEditFixedRange LayoutElementRangeOfEdges(TdxRichEditLayoutElementBase* AParent, int32_t ALeft,
+                                                int32_t ARight) {
+  auto* row = dynamic_cast<TdxRichEditLayoutRow*>(AParent);
+  if (!row) return TdxRichEditFixedRange::Empty();
+  TdxRichEditBox* start = nullptr;
+  TdxRichEditBox* end = nullptr;
+  for (const auto& box : row->Boxes()) {
+    if (box->Type() == TType::FloatingObjectAnchorBox) continue;
+    const TRect& bounds = box->Bounds();
+    if (bounds.Left == ALeft) start = box.get();
+    if (bounds.Right == ARight) end = box.get();
+    if (start && end) break;
+  }
+  if (!start || !end) return TdxRichEditFixedRange::Empty();
+  return TdxRichEditFixedRange::FromStartEnd(start->Range().Start(), end->Range().End());
+}
+
+}  // namespace
+
+TdxRichEditFixedRange TdxRichEditHighlightAreaBox::CreateRange() {
+  const TRect& bounds = Bounds();
+  return LayoutElementRangeOfEdges(Parent(), bounds.Left, bounds.Right);
+}
+
+void TdxRichEditHighlightAreaBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  AVisitor.VisitHighlightAreaBox(*this);
+}
+
+void TdxRichEditFieldHighlightAreaBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  AVisitor.VisitFieldHighlightAreaBox(*this);
+}
+
+void TdxRichEditRangePermissionHighlightAreaBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  AVisitor.VisitRangePermissionHighlightAreaBox(*this);
+}
+
+void TdxRichEditCommentHighlightAreaBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  AVisitor.VisitCommentHighlightAreaBox(*this);
+}
+
+TRect TdxRichEditBookmarkBox::GetBoundsCore() {
+  const int32_t top = Parent() ? Parent()->Bounds().Top : 0;
+  const int32_t left = FBox->HorizontalPosition();
+  return TRect{left, top, left, top};
+}
+
+void TdxRichEditBookmarkBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  if (Type() == TType::BookmarkStartBox)
+    AVisitor.VisitBookmarkStartBox(*this);
+  else
+    AVisitor.VisitBookmarkEndBox(*this);
+}
+
+void TdxRichEditRangePermissionBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  if (Type() == TType::RangePermissionStartBox)
+    AVisitor.VisitRangePermissionStartBox(*this);
+  else
+    AVisitor.VisitRangePermissionEndBox(*this);
+}
+
+void TdxRichEditCommentBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  if (Type() == TType::CommentStartBox)
+    AVisitor.VisitCommentStartBox(*this);
+  else
+    AVisitor.VisitCommentEndBox(*this);
+}
+
+TRect TdxRichEditHiddenTextUnderlineBox::GetBoundsCore() {
+  auto* row = dynamic_cast<TdxRichEditLayoutRow*>(Parent());
+  const int32_t top = row ? row->Bounds().Top + row->ModelRow()->BaseLineOffset() + FBox->BottomOffset() : 0;
+  return TRect{FBox->Start(), top, FBox->End(), top};
+}
+
+TdxRichEditFixedRange TdxRichEditHiddenTextUnderlineBox::CreateRange() {
+  const TRect& bounds = Bounds();
+  return LayoutElementRangeOfEdges(Parent(), bounds.Left, bounds.Right);
+}
+
+void TdxRichEditHiddenTextUnderlineBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  AVisitor.VisitHiddenTextUnderlineBox(*this);
+}
+
+namespace {
+
+template <typename TElement>
+std::unique_ptr<TdxRichEditObjectLayoutElementCollection<TElement>> LayoutElementHighlights(
+    const TdxHighlightAreaCollection* AAreas, TdxRichEditLayoutRow* ARow) {
+  auto result = std::make_unique<TdxRichEditObjectLayoutElementCollection<TElement>>();
+  if (AAreas)
+    for (int32_t i = 0; i < AAreas->Count(); ++i)
+      result->Add(std::make_unique<TElement>(AAreas->GetItem(i), ARow));
+  return result;
+}
+
+// Bookmark-like marks: a start box gives AStartType, any other AStartType + 1.
+template <typename TElement>
+std::unique_ptr<TdxRichEditObjectLayoutElementCollection<TElement>> LayoutElementMarks(
+    const TdxVisitableDocumentIntervalBoxCollection* ABoxes, TType AStartType, TdxRichEditLayoutRow* ARow) {
+  auto result = std::make_unique<TdxRichEditObjectLayoutElementCollection<TElement>>();
+  if (ABoxes)
+    for (int32_t i = 0; i < ABoxes->Count(); ++i) {
+      TdxVisitableDocumentIntervalBox* box = (*ABoxes)[i];
+      const TType type = dynamic_cast<TdxBookmarkStartBox*>(box)
+                             ? AStartType
+                             : static_cast<TType>(static_cast<uint8_t>(AStartType) + 1);
+      result->Add(std::make_unique<TElement>(box, type, ARow));
+    }
+  return result;
+}
+
+}  // namespace
+
+TdxRichEditHighlightAreaCollection& TdxRichEditRowExtendedBoxes::HighlightAreas() {
+  if (!FHighlightAreas)
+    FHighlightAreas =
+        LayoutElementHighlights<TdxRichEditHighlightAreaBox>(FRow->ModelRow()->InnerHighlightAreas(), FRow);
+  return *FHighlightAreas;
+}
+
+TdxRichEditFieldHighlightAreaCollection& TdxRichEditRowExtendedBoxes::FieldHighlightAreas() {
+  if (!FFieldHighlightAreas)
+    FFieldHighlightAreas = LayoutElementHighlights<TdxRichEditFieldHighlightAreaBox>(
+        FRow->ModelRow()->InnerFieldHighlightAreas(), FRow);
+  return *FFieldHighlightAreas;
+}
+
+TdxRichEditRangePermissionHighlightAreaCollection&
+TdxRichEditRowExtendedBoxes::RangePermissionHighlightAreas() {
+  if (!FRangePermissionHighlightAreas)
+    FRangePermissionHighlightAreas = LayoutElementHighlights<TdxRichEditRangePermissionHighlightAreaBox>(
+        FRow->ModelRow()->InnerRangePermissionHighlightAreas(), FRow);
+  return *FRangePermissionHighlightAreas;
+}
+
+TdxRichEditCommentHighlightAreaCollection& TdxRichEditRowExtendedBoxes::CommentHighlightAreas() {
+  if (!FCommentHighlightAreas)
+    FCommentHighlightAreas = LayoutElementHighlights<TdxRichEditCommentHighlightAreaBox>(
+        FRow->ModelRow()->InnerCommentHighlightAreas(), FRow);
+  return *FCommentHighlightAreas;
+}
+
+TdxRichEditBookmarkBoxCollection& TdxRichEditRowExtendedBoxes::BookmarkBoxes() {
+  if (!FBookmarkBoxes)
+    FBookmarkBoxes = LayoutElementMarks<TdxRichEditBookmarkBox>(FRow->ModelRow()->InnerBookmarkBoxes(),
+                                                                TType::BookmarkStartBox, FRow);
+  return *FBookmarkBoxes;
+}
+
+TdxRichEditRangePermissionBoxCollection& TdxRichEditRowExtendedBoxes::RangePermissionBoxes() {
+  if (!FRangePermissionBoxes)
+    FRangePermissionBoxes = LayoutElementMarks<TdxRichEditRangePermissionBox>(
+        FRow->ModelRow()->InnerRangePermissionBoxes(), TType::RangePermissionStartBox, FRow);
+  return *FRangePermissionBoxes;
+}
+
+TdxRichEditCommentBoxCollection& TdxRichEditRowExtendedBoxes::CommentBoxes() {
+  if (!FCommentBoxes) FCommentBoxes = std::make_unique<TdxRichEditCommentBoxCollection>();
+  return *FCommentBoxes;
+}
+
+TdxRichEditHiddenTextUnderlineBoxCollection& TdxRichEditRowExtendedBoxes::HiddenTextUnderlineBoxes() {
+  if (!FHiddenTextUnderlineBoxes) {
+    FHiddenTextUnderlineBoxes = std::make_unique<TdxRichEditHiddenTextUnderlineBoxCollection>();
+    if (const TdxHiddenTextUnderlineBoxCollection* boxes = FRow->ModelRow()->InnerHiddenTextBoxes())
+      for (int32_t i = 0; i < boxes->Count(); ++i)
+        FHiddenTextUnderlineBoxes->Add(
+            std::make_unique<TdxRichEditHiddenTextUnderlineBox>((*boxes)[i], FRow));
+  }
+  return *FHiddenTextUnderlineBoxes;
+}
+
 // Rows
 
 TdxRichEditLayoutRow::TdxRichEditLayoutRow(TdxRow* ARow, TdxRichEditLayoutElementBase* AParent)

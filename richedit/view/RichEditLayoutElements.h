@@ -8,6 +8,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
+#include "richedit/model/boxes/HighlightArea.h"
 #include "richedit/model/utils/ReferencedObject.h"
 
 class TdxBox;
@@ -26,6 +27,8 @@ class TdxTableRowViewInfoBase;
 class TdxTableViewInfo;
 class TdxTable;
 class TdxUnderlineBox;
+class TdxHiddenTextUnderlineBox;
+class TdxVisitableDocumentIntervalBox;
 class TdxRichEditLayoutVisitor;
 class TdxRichEditLayoutPage;
 class TdxRichEditLayoutRow;
@@ -334,6 +337,117 @@ class TdxRichEditUnderlineBox : public TdxRichEditRangedLayoutElementBase {
   TdxRichEditLayoutType FType;
 };
 
+// A filled rectangle behind a row's text: a highlight, or the shading of a field, an editable
+// range or a comment.
+class TdxRichEditHighlightAreaBox : public TdxRichEditRangedLayoutElementBase {
+ public:
+  TdxRichEditHighlightAreaBox(const TdxHighlightArea& AArea, TdxRichEditLayoutElementBase* AParent)
+      : TdxRichEditRangedLayoutElementBase(AParent), FArea(AArea) {}
+  const TdxHighlightArea& Area() const { return FArea; }
+  TRect GetBoundsCore() override { return FArea.GetBounds(); }
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return TdxRichEditLayoutType::HighlightAreaBox; }
+  // From the box whose left edge is the area's to the box whose right edge is; empty when the
+  // edges match no box.
+  TdxRichEditFixedRange CreateRange() override;
+
+ private:
+  TdxHighlightArea FArea;
+};
+
+class TdxRichEditFieldHighlightAreaBox : public TdxRichEditHighlightAreaBox {
+ public:
+  using TdxRichEditHighlightAreaBox::TdxRichEditHighlightAreaBox;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return TdxRichEditLayoutType::FieldHighlightAreaBox; }
+};
+
+class TdxRichEditRangePermissionHighlightAreaBox : public TdxRichEditHighlightAreaBox {
+ public:
+  using TdxRichEditHighlightAreaBox::TdxRichEditHighlightAreaBox;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override {
+    return TdxRichEditLayoutType::RangePermissionHighlightAreaBox;
+  }
+};
+
+class TdxRichEditCommentHighlightAreaBox : public TdxRichEditHighlightAreaBox {
+ public:
+  using TdxRichEditHighlightAreaBox::TdxRichEditHighlightAreaBox;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return TdxRichEditLayoutType::CommentHighlightAreaBox; }
+};
+
+// The mark where a bookmark starts or ends: a point at its place on the row's top.
+class TdxRichEditBookmarkBox : public TdxRichEditLayoutElementBase {
+ public:
+  TdxRichEditBookmarkBox(TdxVisitableDocumentIntervalBox* ABox, TdxRichEditLayoutType AType,
+                         TdxRichEditLayoutElementBase* AParent)
+      : TdxRichEditLayoutElementBase(AParent), FBox(ABox), FType(AType) {}
+  TdxVisitableDocumentIntervalBox* ModelBox() const { return FBox; }
+  TRect GetBoundsCore() override;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return FType; }
+
+ private:
+  TdxVisitableDocumentIntervalBox* FBox;  // not owned: the row's
+  TdxRichEditLayoutType FType;
+};
+
+class TdxRichEditRangePermissionBox : public TdxRichEditBookmarkBox {
+ public:
+  using TdxRichEditBookmarkBox::TdxRichEditBookmarkBox;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+};
+
+class TdxRichEditCommentBox : public TdxRichEditBookmarkBox {
+ public:
+  using TdxRichEditBookmarkBox::TdxRichEditBookmarkBox;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+};
+
+// The dotted line under hidden text shown with the formatting marks.
+class TdxRichEditHiddenTextUnderlineBox : public TdxRichEditRangedLayoutElementBase {
+ public:
+  TdxRichEditHiddenTextUnderlineBox(TdxHiddenTextUnderlineBox* ABox, TdxRichEditLayoutElementBase* AParent)
+      : TdxRichEditRangedLayoutElementBase(AParent), FBox(ABox) {}
+  TdxHiddenTextUnderlineBox* ModelBox() const { return FBox; }
+  TRect GetBoundsCore() override;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return TdxRichEditLayoutType::HiddenTextUnderlineBox; }
+  TdxRichEditFixedRange CreateRange() override;
+
+ private:
+  TdxHiddenTextUnderlineBox* FBox;  // not owned: the row's
+};
+
+using TdxRichEditHighlightAreaCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditHighlightAreaBox>;
+using TdxRichEditFieldHighlightAreaCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditFieldHighlightAreaBox>;
+using TdxRichEditRangePermissionHighlightAreaCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditRangePermissionHighlightAreaBox>;
+using TdxRichEditCommentHighlightAreaCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditCommentHighlightAreaBox>;
+using TdxRichEditBookmarkBoxCollection = TdxRichEditObjectLayoutElementCollection<TdxRichEditBookmarkBox>;
+using TdxRichEditRangePermissionBoxCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditRangePermissionBox>;
+using TdxRichEditCommentBoxCollection = TdxRichEditObjectLayoutElementCollection<TdxRichEditCommentBox>;
+using TdxRichEditHiddenTextUnderlineBoxCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditHiddenTextUnderlineBox>;
+
 using TdxRichEditBoxCollection = TdxRichEditObjectLayoutElementCollection<TdxRichEditBox>;
 using TdxRichEditUnderlineBoxCollection = TdxRichEditObjectLayoutElementCollection<TdxRichEditUnderlineBox>;
 using TdxRichEditStrikeoutBoxCollection = TdxRichEditObjectLayoutElementCollection<TdxRichEditUnderlineBox>;
@@ -346,12 +460,29 @@ class TdxRichEditRowExtendedBoxes {
   TdxRichEditUnderlineBoxCollection& Underlines();
   TdxRichEditStrikeoutBoxCollection& Strikeouts();
   TdxRichEditErrorBoxCollection& Errors();
+  TdxRichEditHighlightAreaCollection& HighlightAreas();
+  TdxRichEditFieldHighlightAreaCollection& FieldHighlightAreas();
+  TdxRichEditRangePermissionHighlightAreaCollection& RangePermissionHighlightAreas();
+  TdxRichEditCommentHighlightAreaCollection& CommentHighlightAreas();
+  TdxRichEditBookmarkBoxCollection& BookmarkBoxes();
+  TdxRichEditRangePermissionBoxCollection& RangePermissionBoxes();
+  // Comments are not laid out: always empty.
+  TdxRichEditCommentBoxCollection& CommentBoxes();
+  TdxRichEditHiddenTextUnderlineBoxCollection& HiddenTextUnderlineBoxes();
 
  private:
   TdxRichEditLayoutRow* FRow;  // not owned: the owner
   std::unique_ptr<TdxRichEditUnderlineBoxCollection> FUnderlines;
   std::unique_ptr<TdxRichEditStrikeoutBoxCollection> FStrikeouts;
   std::unique_ptr<TdxRichEditErrorBoxCollection> FErrors;
+  std::unique_ptr<TdxRichEditHighlightAreaCollection> FHighlightAreas;
+  std::unique_ptr<TdxRichEditFieldHighlightAreaCollection> FFieldHighlightAreas;
+  std::unique_ptr<TdxRichEditRangePermissionHighlightAreaCollection> FRangePermissionHighlightAreas;
+  std::unique_ptr<TdxRichEditCommentHighlightAreaCollection> FCommentHighlightAreas;
+  std::unique_ptr<TdxRichEditBookmarkBoxCollection> FBookmarkBoxes;
+  std::unique_ptr<TdxRichEditRangePermissionBoxCollection> FRangePermissionBoxes;
+  std::unique_ptr<TdxRichEditCommentBoxCollection> FCommentBoxes;
+  std::unique_ptr<TdxRichEditHiddenTextUnderlineBoxCollection> FHiddenTextUnderlineBoxes;
 };
 
 // One laid-out line of text.

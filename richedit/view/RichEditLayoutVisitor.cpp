@@ -40,11 +40,28 @@ void TdxRichEditLayoutVisitor::VisitTableCell(TdxRichEditLayoutTableCell& ACell)
 }
 
 void TdxRichEditLayoutVisitor::VisitRow(TdxRichEditLayoutRow& ARow) {
+  TdxRichEditRowExtendedBoxes& extended = ARow.ExtendedBoxes();
+  VisitRowExtendedBoxes(extended);
   if (TdxRichEditNumberingListMarkBox* list = ARow.NumberingListBox()) Visit(*list);
   VisitEach(ARow.Boxes());
-  VisitUnderlineBoxes(ARow.ExtendedBoxes().Underlines());
-  VisitStrikeoutBoxes(ARow.ExtendedBoxes().Strikeouts());
-  VisitErrorBoxes(ARow.ExtendedBoxes().Errors());
+  VisitUnderlineBoxes(extended.Underlines());
+  VisitStrikeoutBoxes(extended.Strikeouts());
+  VisitErrorBoxes(extended.Errors());
+  VisitBookmarkBoxes(extended.BookmarkBoxes());
+  VisitEach(extended.RangePermissionBoxes());
+  VisitEach(extended.CommentBoxes());
+  VisitEach(extended.HiddenTextUnderlineBoxes());
+}
+
+void TdxRichEditLayoutVisitor::VisitRowExtendedBoxes(TdxRichEditRowExtendedBoxes& ABoxes) {
+  VisitEach(ABoxes.FieldHighlightAreas());
+  VisitEach(ABoxes.RangePermissionHighlightAreas());
+  VisitEach(ABoxes.CommentHighlightAreas());
+  VisitEach(ABoxes.HighlightAreas());
+}
+
+void TdxRichEditLayoutVisitor::VisitBookmarkBoxes(TdxRichEditBookmarkBoxCollection& ABoxes) {
+  VisitEach(ABoxes);
 }
 
 void TdxRichEditLayoutVisitor::VisitUnderlineBoxes(TdxRichEditUnderlineBoxCollection& ABoxes) {

@@ -24,11 +24,26 @@ class TdxRichEditLayoutVisitor {
   virtual void VisitTableRow(TdxRichEditLayoutTableRow& ARow);
   // Rows, then nested tables.
   virtual void VisitTableCell(TdxRichEditLayoutTableCell& ACell);
-  // The numbering-list box, each box, then the underlines, strikeouts and error lines.
+  // The row's highlights, its numbering-list box, each box, the underlines, strikeouts, error
+  // lines and bookmarks, then the editable-range and comment marks and hidden-text lines.
   virtual void VisitRow(TdxRichEditLayoutRow& ARow);
+  // Field, editable-range and comment shading, then the highlights.
+  virtual void VisitRowExtendedBoxes(TdxRichEditRowExtendedBoxes& ABoxes);
   virtual void VisitUnderlineBoxes(TdxRichEditUnderlineBoxCollection& ABoxes);
   virtual void VisitStrikeoutBoxes(TdxRichEditStrikeoutBoxCollection& ABoxes);
   virtual void VisitErrorBoxes(TdxRichEditErrorBoxCollection& ABoxes);
+  virtual void VisitBookmarkBoxes(TdxRichEditBookmarkBoxCollection& ABoxes);
+  virtual void VisitHighlightAreaBox(TdxRichEditHighlightAreaBox&) {}
+  virtual void VisitFieldHighlightAreaBox(TdxRichEditFieldHighlightAreaBox&) {}
+  virtual void VisitRangePermissionHighlightAreaBox(TdxRichEditRangePermissionHighlightAreaBox&) {}
+  virtual void VisitCommentHighlightAreaBox(TdxRichEditCommentHighlightAreaBox&) {}
+  virtual void VisitBookmarkStartBox(TdxRichEditBookmarkBox&) {}
+  virtual void VisitBookmarkEndBox(TdxRichEditBookmarkBox&) {}
+  virtual void VisitRangePermissionStartBox(TdxRichEditRangePermissionBox&) {}
+  virtual void VisitRangePermissionEndBox(TdxRichEditRangePermissionBox&) {}
+  virtual void VisitCommentStartBox(TdxRichEditCommentBox&) {}
+  virtual void VisitCommentEndBox(TdxRichEditCommentBox&) {}
+  virtual void VisitHiddenTextUnderlineBox(TdxRichEditHiddenTextUnderlineBox&) {}
   virtual void VisitPlainTextBox(TdxRichEditPlainTextBox&) {}
   virtual void VisitSpecialTextBox(TdxRichEditPlainTextBox&) {}
   virtual void VisitInlinePictureBox(TdxRichEditInlinePictureBox&) {}
@@ -122,6 +137,13 @@ class TdxRichEditLayoutElementSearcher : public TdxRichEditLayoutVisitor {
   void VisitPageNumberBox(TdxRichEditPlainTextBox& ABox) override { TryRecord(ABox); }
   void VisitUnderlineBox(TdxRichEditUnderlineBox& ABox) override { TryRecord(ABox); }
   void VisitStrikeoutBox(TdxRichEditUnderlineBox& ABox) override { TryRecord(ABox); }
+  void VisitHighlightAreaBox(TdxRichEditHighlightAreaBox& ABox) override { TryRecord(ABox); }
+  void VisitFieldHighlightAreaBox(TdxRichEditFieldHighlightAreaBox& ABox) override { TryRecord(ABox); }
+  void VisitRangePermissionHighlightAreaBox(TdxRichEditRangePermissionHighlightAreaBox& ABox) override {
+    TryRecord(ABox);
+  }
+  void VisitCommentHighlightAreaBox(TdxRichEditCommentHighlightAreaBox& ABox) override { TryRecord(ABox); }
+  void VisitHiddenTextUnderlineBox(TdxRichEditHiddenTextUnderlineBox& ABox) override { TryRecord(ABox); }
 
  private:
   // True when the comparison accepts the element (then it is recorded when it shows the position).

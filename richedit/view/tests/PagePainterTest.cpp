@@ -48,6 +48,10 @@ class TdxRecordingPagePainter : public TdxRichEditPagePainter {
     Log += "#" + platform::ToUtf8(A.Text());
     TdxRichEditPagePainter::DrawLineNumberBox(A);
   }
+  void DrawHighlightAreaBox(TdxRichEditHighlightAreaBox& A) override {
+    Log += "H";
+    TdxRichEditPagePainter::DrawHighlightAreaBox(A);
+  }
   void DrawUnderlineBox(TdxRichEditUnderlineBox& A) override {
     Log += "_";
     TdxRichEditPagePainter::DrawUnderlineBox(A);
@@ -70,7 +74,9 @@ class TdxCountingExporter : public TdxDocumentLayoutExporter {
   using TdxDocumentLayoutExporter::TdxDocumentLayoutExporter;
   void ExportTextBox(TdxTextBox*) override { ++TextBoxes; }
   void ExportUnderlineBox(TdxUnderlineBox*) override { ++Underlines; }
+  void ExportHighlightArea(const TdxHighlightArea&) override { ++Highlights; }
   int32_t TextBoxes = 0;
+  int32_t Highlights = 0;
   int32_t Underlines = 0;
 };
 
@@ -134,6 +140,16 @@ TEST_F(PagePainterTest, HeaderFooterAndAreasThenRowsTablesAndLineNumbers) {
   EXPECT_LT(table, cellB);
   EXPECT_LT(cellB, number);
   EXPECT_GT(Exporter->TextBoxes, 0);
+}
+
+TEST_F(PagePainterTest, AHighlightIsDrawnBeforeTheTextOfItsRow) {
+  Open("plain {\\highlight1 marked} end\\par", "{\\colortbl;\\red255\\green255\\blue0;}");
+  TdxRecordingPagePainter painter;
+  painter.Initialize(Exporter.get(), ModelPage, 0);
+  painter.SetPage(Page.get());
+  painter.Draw();
+  EXPECT_NE(painter.Log.find("[RowHplain"), std::string::npos) << painter.Log;
+  EXPECT_EQ(Exporter->Highlights, 1);
 }
 
 TEST_F(PagePainterTest, UnderlinesOfRowsBelowTheReadableHeightAreLeftOut) {

@@ -309,7 +309,7 @@ TEST_F(RichEditDocumentLayoutTest, APositionOnAnotherPageIsNotFoundOnThisOne) {
   EXPECT_FALSE(first->MainContentRange().Contains(position));
 }
 
-TEST_F(RichEditDocumentLayoutTest, AnUnderlineWhoseEdgesMatchNoBoxHasAnEmptyRange) {
+TEST_F(RichEditDocumentLayoutTest, LinesAndHighlightsWhoseEdgesMatchNoBoxHaveAnEmptyRange) {
   Open("some text");
   TdxRichEditLayoutRow* row = Layout->GetPage(0)->PageAreas().First()->Columns().First()->Rows().First();
   ASSERT_NE(row, nullptr);
@@ -328,6 +328,33 @@ TEST_F(RichEditDocumentLayoutTest, AnUnderlineWhoseEdgesMatchNoBoxHasAnEmptyRang
       EXPECT_EQ(element.Range().Start(), row->Boxes().First()->Range().Start());
     }
   }
+  // A highlight is ranged by the boxes its left and right edges meet.
+  const TRect first = row->Boxes().First()->Bounds();
+  const TRect last = row->Boxes().Last()->Bounds();
+  struct TArea {
+    const char* Name;
+    TRect Bounds;
+    bool Empty;
+  };
+  const TArea areas[] = {
+      {"the first box", first, false},
+      {"first to last", {first.Left, first.Top, last.Right, first.Bottom}, false},
+      {"left edge between boxes", {first.Left + 1, first.Top, first.Right, first.Bottom}, true},
+      {"right edge between boxes", {first.Left, first.Top, last.Right + 5, first.Bottom}, true},
+  };
+  for (const TArea& c : areas) {
+    SCOPED_TRACE(c.Name);
+    TdxRichEditFieldHighlightAreaBox area(TdxHighlightArea(0xFF00FF00, c.Bounds), row);
+    EXPECT_EQ(area.Type(), TdxRichEditLayoutType::FieldHighlightAreaBox);
+    EXPECT_EQ(area.Range().Length() == 0, c.Empty);
+    if (!c.Empty) {
+      EXPECT_EQ(area.Range().Start(), row->Boxes().First()->Range().Start());
+    }
+  }
+  TdxRichEditHighlightAreaBox whole(
+      TdxHighlightArea(0xFF00FF00, {first.Left, first.Top, last.Right, first.Bottom}), row);
+  EXPECT_EQ(whole.Range().End(), row->Boxes().Last()->Range().End());
+  EXPECT_TRUE(row->ExtendedBoxes().CommentBoxes().Empty());
 }
 
 }  // namespace

@@ -97,6 +97,12 @@ void TdxRichEditPagePainterVisitor::VisitLineNumberBox(TdxRichEditLineNumberBox&
   FPainter.DrawLineNumberBox(ABox);
 }
 
+void TdxRichEditPagePainterVisitor::VisitTextBox(TdxRichEditLayoutTextBox& ATextBox) {
+  FPainter.DrawTextBox(ATextBox);
+}
+void TdxRichEditPagePainterVisitor::VisitFloatingPicture(TdxRichEditLayoutFloatingPicture& APicture) {
+  FPainter.DrawFloatingPicture(APicture);
+}
 void TdxRichEditPagePainterVisitor::VisitRowExtendedBoxes(TdxRichEditRowExtendedBoxes& ABoxes) {
   FPainter.DrawRowBackground(ABoxes);
 }
@@ -141,12 +147,6 @@ void TdxRichEditPagePainterVisitor::VisitHiddenTextUnderlineBox(TdxRichEditHidde
 // The painter
 
 namespace {
-
-std::vector<TdxFloatingObjectBox*> PagePainterObjects(const TdxPageFloatingObjectList& AList) {
-  std::vector<TdxFloatingObjectBox*> result;
-  for (int32_t i = 0; i < AList.Count(); ++i) result.push_back(AList[i]);
-  return result;
-}
 
 TRectF PagePainterRectF(const TRect& A) {
   return {static_cast<float>(A.Left), static_cast<float>(A.Top), static_cast<float>(A.Right),
@@ -194,17 +194,26 @@ void TdxRichEditPagePainter::DrawPage(TdxRichEditLayoutPage& APage) {
 }
 
 void TdxRichEditPagePainter::DrawPageAreaContent(TdxRichEditLayoutPageAreaBase& AArea) {
-  TdxDocumentLayoutExporter& exporter = *LayoutExporter();
   TdxCustomPieceTable* pieceTable = AArea.GetPieceTable();
   TdxRichEditLayoutPage* page = AArea.GetParentByType<TdxRichEditLayoutPage>();
-  TdxPage* modelPage = page ? page->ModelPage() : nullptr;
-  if (modelPage)
-    exporter.ExportFloatingObjects(PagePainterObjects(modelPage->BackgroundFloatingObjects()), pieceTable);
+  const auto drawObjects = [&](TdxRichEditLayoutFloatingObjectCollection& AObjects) {
+    for (const auto& object : AObjects)
+      if (object->AnchorPieceTable() == pieceTable) FVisitor->Visit(*object);
+  };
+  if (page) drawObjects(page->BackgroundFloatingObjects());
   for (const auto& column : AArea.Columns()) FVisitor->Visit(*column);
-  if (!modelPage) return;
-  exporter.ExportParagraphFrames(modelPage, pieceTable);
-  exporter.ExportFloatingObjects(PagePainterObjects(modelPage->FloatingObjects()), pieceTable);
-  exporter.ExportFloatingObjects(PagePainterObjects(modelPage->ForegroundFloatingObjects()), pieceTable);
+  if (!page) return;
+  LayoutExporter()->ExportParagraphFrames(page->ModelPage(), pieceTable);
+  drawObjects(page->FloatingObjects());
+  drawObjects(page->ForegroundFloatingObjects());
+}
+
+void TdxRichEditPagePainter::DrawTextBox(TdxRichEditLayoutTextBox& ATextBox) {
+  LayoutExporter()->ExportFloatingObjectBox(ATextBox.ModelFloatingObject());
+}
+
+void TdxRichEditPagePainter::DrawFloatingPicture(TdxRichEditLayoutFloatingPicture& APicture) {
+  LayoutExporter()->ExportFloatingObjectBox(APicture.ModelFloatingObject());
 }
 
 void TdxRichEditPagePainter::DrawPageArea(TdxRichEditLayoutPageArea& AArea) { DrawPageAreaContent(AArea); }

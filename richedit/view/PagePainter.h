@@ -28,6 +28,8 @@ class TdxRichEditPagePainterVisitor : public TdxRichEditLayoutVisitor {
   void VisitPageArea(TdxRichEditLayoutPageArea& AArea) override;
   void VisitColumn(TdxRichEditLayoutColumn& AColumn) override;
   void VisitHeader(TdxRichEditLayoutHeader& AHeader) override;
+  void VisitTextBox(TdxRichEditLayoutTextBox& ATextBox) override;
+  void VisitFloatingPicture(TdxRichEditLayoutFloatingPicture& APicture) override;
   void VisitFooter(TdxRichEditLayoutFooter& AFooter) override;
   void VisitTable(TdxRichEditLayoutTable& ATable) override;
   void VisitTableRow(TdxRichEditLayoutTableRow& ARow) override;
@@ -77,8 +79,8 @@ class TdxRichEditPagePainterVisitor : public TdxRichEditLayoutVisitor {
 // may derive from it and override any drawing operation, or a handler of the before-page-paint
 // notification may put its own painter in place or none, which leaves the content unpainted.
 //
-// Objects that have no element of their own yet (floating objects and frames) are drawn by the
-// exporter at their place in the walk.
+// Frames, which have no element of their own yet, are drawn by the exporter at their place in
+// the walk.
 class TdxRichEditPagePainter {
  public:
   TdxRichEditPagePainter();
@@ -112,6 +114,9 @@ class TdxRichEditPagePainter {
   virtual void DrawColumn(TdxRichEditLayoutColumn& AColumn);
   virtual void DrawHeader(TdxRichEditLayoutHeader& AHeader);
   virtual void DrawFooter(TdxRichEditLayoutFooter& AFooter);
+  // The object's shape and its picture or text, as the exporter draws a floating object.
+  virtual void DrawTextBox(TdxRichEditLayoutTextBox& ATextBox);
+  virtual void DrawFloatingPicture(TdxRichEditLayoutFloatingPicture& APicture);
   virtual void DrawTable(TdxRichEditLayoutTable& ATable);
   virtual void DrawTableRow(TdxRichEditLayoutTableRow& ARow);
   virtual void DrawTableCell(TdxRichEditLayoutTableCell& ACell);

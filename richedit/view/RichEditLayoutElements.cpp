@@ -4,6 +4,7 @@
 
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutExporter.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -737,6 +738,129 @@ TRect TdxRichEditLayoutHeaderFooterBase::ContentBounds() const {
 void TdxRichEditLayoutHeader::Accept(TdxRichEditLayoutVisitor& AVisitor) { AVisitor.VisitHeader(*this); }
 
 void TdxRichEditLayoutFooter::Accept(TdxRichEditLayoutVisitor& AVisitor) { AVisitor.VisitFooter(*this); }
+
+// Floating objects
+
+TdxRichEditLayoutFloatingObject::TdxRichEditLayoutFloatingObject(TdxFloatingObjectBox* ABox,
+                                                                 TdxRichEditLayoutElementBase* AParent)
+    : TdxRichEditLayoutElementBase(AParent), FBox(ABox) {}
+
+TdxRichEditLayoutFloatingObject::~TdxRichEditLayoutFloatingObject() = default;
+
+TdxFloatingObjectAnchorRun* TdxRichEditLayoutFloatingObject::AnchorRun() const {
+  return FBox.Get()->GetFloatingObjectRun();
+}
+
+TRect TdxRichEditLayoutFloatingObject::ContentBounds() const { return FBox.Get()->ContentBounds(); }
+
+TdxCustomPieceTable* TdxRichEditLayoutFloatingObject::AnchorPieceTable() const {
+  if (FBox.Get()->PieceTable()) return FBox.Get()->PieceTable();
+  // An object without a piece table of its own belongs to the body.
+  const auto* page = dynamic_cast<const TdxRichEditLayoutPage*>(Parent());
+  return page && !page->ModelPage()->Areas().Empty() ? page->ModelPage()->Areas()[0]->PieceTable() : nullptr;
+}
+
+TRect TdxRichEditLayoutFloatingObject::GetBoundsCore() { return FBox.Get()->ActualSizeBounds(); }
+
+TdxRichEditLayoutTextBox::~TdxRichEditLayoutTextBox() = default;
+
+TdxColumn* TdxRichEditLayoutTextBox::FirstColumn() const {
+  TdxDocumentLayout* layout = ModelFloatingObject()->DocumentLayout();
+  if (!layout || layout->Pages().Count() == 0) return nullptr;
+  const TdxPageAreaCollection& areas = layout->Pages()[0]->Areas();
+  if (areas.Count() == 0 || areas[0]->Columns().Count() == 0) return nullptr;
+  return areas[0]->Columns()[0];
+}
+
+TdxRichEditLayoutRowCollection& TdxRichEditLayoutTextBox::Rows() {
+  if (!FRows) {
+    FRows = std::make_unique<TdxRichEditLayoutRowCollection>();
+    if (TdxColumn* column = FirstColumn())
+      for (int32_t i = 0; i < column->Rows().Count(); ++i)
+        if (!column->Rows()[i]->IsTableCellRow())
+          FRows->Add(std::make_unique<TdxRichEditLayoutRow>(column->Rows()[i], this));
+  }
+  return *FRows;
+}
+
+TdxRichEditLayoutTableCollection& TdxRichEditLayoutTextBox::Tables() {
+  if (!FTables) {
+    FTables = std::make_unique<TdxRichEditLayoutTableCollection>();
+    TdxColumn* column = FirstColumn();
+    if (TdxTableViewInfoCollection* tables = column ? column->InnerTables() : nullptr)
+      for (int32_t i = 0; i < tables->Count(); ++i)
+        if ((*tables)[i]->ParentTableCellViewInfo() == nullptr)
+          FTables->Add(std::make_unique<TdxRichEditLayoutTable>((*tables)[i], this));
+  }
+  return *FTables;
+}
+
+TdxCustomPieceTable* TdxRichEditLayoutTextBox::GetPieceTable() const {
+  TdxDocumentLayout* layout = ModelFloatingObject()->DocumentLayout();
+  if (!layout || layout->Pages().Count() == 0 || layout->Pages()[0]->Areas().Count() == 0) return nullptr;
+  return layout->Pages()[0]->Areas()[0]->PieceTable();
+}
+
+const TdxRichEditFixedRange& TdxRichEditLayoutTextBox::Range() {
+  if (!FRange) {
+    TdxRichEditLayoutRowCollection& rows = Rows();
+    TdxRichEditLayoutTableCollection& tables = Tables();
+    if (rows.Empty()) {
+      FRange = std::make_unique<TdxRichEditFixedRange>(LayoutElementSpan(tables));
+    } else {
+      int32_t start = rows.First()->Range().Start();
+      int32_t end = rows.Last()->Range().End();
+      if (!tables.Empty()) {
+        start = std::min(start, tables.First()->Range().Start());
+        end = std::max(end, tables.Last()->Range().End());
+      }
+      FRange = std::make_unique<TdxRichEditFixedRange>(TdxRichEditFixedRange::FromStartEnd(start, end));
+    }
+  }
+  return *FRange;
+}
+
+void TdxRichEditLayoutTextBox::Accept(TdxRichEditLayoutVisitor& AVisitor) { AVisitor.VisitTextBox(*this); }
+
+void TdxRichEditLayoutFloatingPicture::Accept(TdxRichEditLayoutVisitor& AVisitor) {
+  AVisitor.VisitFloatingPicture(*this);
+}
+
+namespace {
+
+std::unique_ptr<TdxRichEditLayoutFloatingObjectCollection> LayoutElementFloatingObjects(
+    const TdxPageFloatingObjectList& AList, TdxRichEditLayoutPage* APage) {
+  auto result = std::make_unique<TdxRichEditLayoutFloatingObjectCollection>();
+  for (int32_t i = 0; i < AList.Count(); ++i) {
+    TdxFloatingObjectBox* box = AList[i];
+    if (!box) continue;
+    if (box->DocumentLayout())
+      result->Add(std::make_unique<TdxRichEditLayoutTextBox>(box, APage));
+    else
+      result->Add(std::make_unique<TdxRichEditLayoutFloatingPicture>(box, APage));
+  }
+  return result;
+}
+
+}  // namespace
+
+TdxRichEditLayoutFloatingObjectCollection& TdxRichEditLayoutPage::BackgroundFloatingObjects() {
+  if (!FBackgroundFloatingObjects)
+    FBackgroundFloatingObjects = LayoutElementFloatingObjects(FPage.Get()->BackgroundFloatingObjects(), this);
+  return *FBackgroundFloatingObjects;
+}
+
+TdxRichEditLayoutFloatingObjectCollection& TdxRichEditLayoutPage::FloatingObjects() {
+  if (!FFloatingObjects)
+    FFloatingObjects = LayoutElementFloatingObjects(FPage.Get()->FloatingObjects(), this);
+  return *FFloatingObjects;
+}
+
+TdxRichEditLayoutFloatingObjectCollection& TdxRichEditLayoutPage::ForegroundFloatingObjects() {
+  if (!FForegroundFloatingObjects)
+    FForegroundFloatingObjects = LayoutElementFloatingObjects(FPage.Get()->ForegroundFloatingObjects(), this);
+  return *FForegroundFloatingObjects;
+}
 
 // Pages
 

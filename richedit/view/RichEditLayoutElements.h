@@ -27,6 +27,8 @@ class TdxTableRowViewInfoBase;
 class TdxTableViewInfo;
 class TdxTable;
 class TdxUnderlineBox;
+class TdxFloatingObjectBox;
+class TdxFloatingObjectAnchorRun;
 class TdxHiddenTextUnderlineBox;
 class TdxVisitableDocumentIntervalBox;
 class TdxRichEditLayoutVisitor;
@@ -628,6 +630,58 @@ class TdxRichEditLayoutColumn : public TdxRichEditRangedLayoutElementBase {
   std::unique_ptr<TdxRichEditLineNumberBoxCollection> FLineNumbers;
 };
 
+// A floating object laid out on a page: a text box or a picture.
+class TdxRichEditLayoutFloatingObject : public TdxRichEditLayoutElementBase {
+ public:
+  TdxRichEditLayoutFloatingObject(TdxFloatingObjectBox* ABox, TdxRichEditLayoutElementBase* AParent);
+  ~TdxRichEditLayoutFloatingObject() override;
+  TdxFloatingObjectBox* ModelFloatingObject() const { return FBox.Get(); }
+  TdxFloatingObjectAnchorRun* AnchorRun() const;
+  TRect ContentBounds() const;
+  // The piece table whose text anchors the object.
+  TdxCustomPieceTable* AnchorPieceTable() const;
+  TRect GetBoundsCore() override;
+
+ private:
+  TdxRichEditCountedReference<TdxFloatingObjectBox> FBox;
+};
+
+// A text box: its own laid-out text, in the piece table of its content.
+class TdxRichEditLayoutTextBox : public TdxRichEditLayoutFloatingObject,
+                                 public IdxPieceTableContainer,
+                                 public IdxRichEditRangedLayoutElement {
+ public:
+  using TdxRichEditLayoutFloatingObject::TdxRichEditLayoutFloatingObject;
+  ~TdxRichEditLayoutTextBox() override;
+  // The rows and tables of the first column of its layout, with the column's rules.
+  TdxRichEditLayoutRowCollection& Rows();
+  TdxRichEditLayoutTableCollection& Tables();
+  TdxCustomPieceTable* GetPieceTable() const override;
+  const TdxRichEditFixedRange& Range() override;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return TdxRichEditLayoutType::TextBox; }
+
+ private:
+  TdxColumn* FirstColumn() const;
+  std::unique_ptr<TdxRichEditLayoutRowCollection> FRows;
+  std::unique_ptr<TdxRichEditLayoutTableCollection> FTables;
+  std::unique_ptr<TdxRichEditFixedRange> FRange;
+};
+
+class TdxRichEditLayoutFloatingPicture : public TdxRichEditLayoutFloatingObject {
+ public:
+  using TdxRichEditLayoutFloatingObject::TdxRichEditLayoutFloatingObject;
+  void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
+
+ protected:
+  TdxRichEditLayoutType GetType() const override { return TdxRichEditLayoutType::FloatingPicture; }
+};
+
+using TdxRichEditLayoutFloatingObjectCollection =
+    TdxRichEditObjectLayoutElementCollection<TdxRichEditLayoutFloatingObject>;
+
 using TdxRichEditLayoutColumnCollection = TdxRichEditObjectLayoutElementCollection<TdxRichEditLayoutColumn>;
 
 // What page areas, headers and footers share: columns over a piece table of their own.
@@ -700,6 +754,11 @@ class TdxRichEditLayoutPage : public TdxRichEditLayoutElementBase {
   TdxRichEditLayoutFooter* Footer();
   // From the first main area's start to the last one's end.
   TdxRichEditFixedRange MainContentRange();
+  // Behind the text, wrapped by it, and in front of it: a text box element for an object with a
+  // layout of its own, else a picture.
+  TdxRichEditLayoutFloatingObjectCollection& BackgroundFloatingObjects();
+  TdxRichEditLayoutFloatingObjectCollection& FloatingObjects();
+  TdxRichEditLayoutFloatingObjectCollection& ForegroundFloatingObjects();
   TRect GetBoundsCore() override;
   void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
 
@@ -712,6 +771,9 @@ class TdxRichEditLayoutPage : public TdxRichEditLayoutElementBase {
   std::unique_ptr<TdxRichEditLayoutPageAreaCollection> FPageAreas;
   std::unique_ptr<TdxRichEditLayoutHeader> FHeader;
   std::unique_ptr<TdxRichEditLayoutFooter> FFooter;
+  std::unique_ptr<TdxRichEditLayoutFloatingObjectCollection> FBackgroundFloatingObjects;
+  std::unique_ptr<TdxRichEditLayoutFloatingObjectCollection> FFloatingObjects;
+  std::unique_ptr<TdxRichEditLayoutFloatingObjectCollection> FForegroundFloatingObjects;
   bool FHeaderTaken = false;
   bool FFooterTaken = false;
 };

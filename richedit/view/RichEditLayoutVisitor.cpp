@@ -7,7 +7,24 @@ void TdxRichEditLayoutVisitor::VisitPage(TdxRichEditLayoutPage& APage) {
 }
 
 void TdxRichEditLayoutVisitor::VisitPageAreaContent(TdxRichEditLayoutPageAreaBase& AArea) {
+  TdxRichEditLayoutPage* page = AArea.GetParentByType<TdxRichEditLayoutPage>();
+  TdxCustomPieceTable* pieceTable = AArea.GetPieceTable();
+  if (page) VisitFloatingObjects(page->BackgroundFloatingObjects(), pieceTable);
   for (const auto& column : AArea.Columns()) VisitColumn(*column);
+  if (!page) return;
+  VisitFloatingObjects(page->FloatingObjects(), pieceTable);
+  VisitFloatingObjects(page->ForegroundFloatingObjects(), pieceTable);
+}
+
+void TdxRichEditLayoutVisitor::VisitFloatingObjects(TdxRichEditLayoutFloatingObjectCollection& AObjects,
+                                                    TdxCustomPieceTable* APieceTable) {
+  for (const auto& object : AObjects)
+    if (object->AnchorPieceTable() == APieceTable) Visit(*object);
+}
+
+void TdxRichEditLayoutVisitor::VisitTextBox(TdxRichEditLayoutTextBox& ATextBox) {
+  VisitEach(ATextBox.Rows());
+  VisitEach(ATextBox.Tables());
 }
 
 void TdxRichEditLayoutVisitor::VisitPageArea(TdxRichEditLayoutPageArea& AArea) {
@@ -128,4 +145,8 @@ void TdxRichEditLayoutElementSearcher::VisitTableCell(TdxRichEditLayoutTableCell
 
 void TdxRichEditLayoutElementSearcher::VisitRow(TdxRichEditLayoutRow& ARow) {
   if (!TryRecord(ARow)) TdxRichEditLayoutVisitor::VisitRow(ARow);
+}
+
+void TdxRichEditLayoutElementSearcher::VisitTextBox(TdxRichEditLayoutTextBox& ATextBox) {
+  if (ATextBox.GetPieceTable() == FPieceTable) TdxRichEditLayoutVisitor::VisitTextBox(ATextBox);
 }

@@ -19,6 +19,9 @@ class TdxRichEditLayoutVisitor {
   // Rows, then tables, then line numbers.
   virtual void VisitColumn(TdxRichEditLayoutColumn& AColumn);
   virtual void VisitHeader(TdxRichEditLayoutHeader& AHeader);
+  // Rows, then tables.
+  virtual void VisitTextBox(TdxRichEditLayoutTextBox& ATextBox);
+  virtual void VisitFloatingPicture(TdxRichEditLayoutFloatingPicture&) {}
   virtual void VisitFooter(TdxRichEditLayoutFooter& AFooter);
   virtual void VisitTable(TdxRichEditLayoutTable& ATable);
   virtual void VisitTableRow(TdxRichEditLayoutTableRow& ARow);
@@ -71,8 +74,12 @@ class TdxRichEditLayoutVisitor {
   void VisitEach(TCollection& AItems) {
     for (const auto& item : AItems) Visit(*item);
   }
-  // The columns of a page area, header or footer.
+  // The page's background objects of the area's piece table, the area's columns, then the
+  // page's objects of that piece table that the text wraps and those in front of it.
   void VisitPageAreaContent(TdxRichEditLayoutPageAreaBase& AArea);
+  // The elements of AObjects that stand in APieceTable.
+  void VisitFloatingObjects(TdxRichEditLayoutFloatingObjectCollection& AObjects,
+                            TdxCustomPieceTable* APieceTable);
 };
 
 // The text of everything an element shows, in reading order: boxes, list numbers with their
@@ -123,6 +130,8 @@ class TdxRichEditLayoutElementSearcher : public TdxRichEditLayoutVisitor {
   void VisitTableRow(TdxRichEditLayoutTableRow& ARow) override;
   void VisitTableCell(TdxRichEditLayoutTableCell& ACell) override;
   void VisitRow(TdxRichEditLayoutRow& ARow) override;
+  // A text box is searched only when it shows the piece table searched.
+  void VisitTextBox(TdxRichEditLayoutTextBox& ATextBox) override;
   void VisitPlainTextBox(TdxRichEditPlainTextBox& ABox) override { TryRecord(ABox); }
   void VisitSpecialTextBox(TdxRichEditPlainTextBox& ABox) override { TryRecord(ABox); }
   void VisitInlinePictureBox(TdxRichEditInlinePictureBox& ABox) override { TryRecord(ABox); }

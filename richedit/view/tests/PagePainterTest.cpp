@@ -75,6 +75,8 @@ class TdxCountingExporter : public TdxDocumentLayoutExporter {
   void ExportTextBox(TdxTextBox*) override { ++TextBoxes; }
   void ExportUnderlineBox(TdxUnderlineBox*) override { ++Underlines; }
   void ExportHighlightArea(const TdxHighlightArea&) override { ++Highlights; }
+  void ExportFloatingObjectBox(TdxFloatingObjectBox*) override { ++FloatingObjects; }
+  int32_t FloatingObjects = 0;
   int32_t TextBoxes = 0;
   int32_t Highlights = 0;
   int32_t Underlines = 0;
@@ -248,6 +250,18 @@ TEST_F(PagePainterTest, APagePaintedIntoAnImageHasInkInEachTextRow) {
 
   paint([](TdxRichEditBeforePagePaintEventArgs& E) { E.SetPainter(nullptr); });
   EXPECT_EQ(ink({0, 0, bounds.Width(), bounds.Height()}), 0);
+}
+
+TEST_F(PagePainterTest, AFloatingObjectIsDrawnOnceInTheAreaOfItsPieceTable) {
+  Open(
+      "before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright3000\\shpbottom1500{\\sp{\\sn WrapText}{\\sv 2}}"
+      "{\\shptxt inside box\\par}}}after\\par",
+      "{\\header head\\par}");
+  TdxRichEditPagePainter painter;
+  painter.Initialize(Exporter.get(), ModelPage, 0);
+  painter.SetPage(Page.get());
+  painter.Draw();
+  EXPECT_EQ(Exporter->FloatingObjects, 1);  // in the body's area, not the header's
 }
 
 }  // namespace

@@ -357,4 +357,39 @@ TEST_F(RichEditDocumentLayoutTest, LinesAndHighlightsWhoseEdgesMatchNoBoxHaveAnE
   EXPECT_TRUE(row->ExtendedBoxes().CommentBoxes().Empty());
 }
 
+TEST_F(RichEditDocumentLayoutTest, ATextBoxIsAnElementWithTheRowsOfItsOwnText) {
+  Open(
+      "before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright3000\\shpbottom1500{\\sp{\\sn WrapText}{\\sv 2}}"
+      "{\\shptxt inside box\\par}}}after\\par");
+  TdxRichEditLayoutPage* page = Layout->GetPage(0);
+  ASSERT_NE(page, nullptr);
+  std::vector<TdxRichEditLayoutTextBox*> boxes;
+  for (auto* list :
+       {&page->BackgroundFloatingObjects(), &page->FloatingObjects(), &page->ForegroundFloatingObjects()})
+    for (const auto& object : *list)
+      if (auto* box = dynamic_cast<TdxRichEditLayoutTextBox*>(object.get())) boxes.push_back(box);
+  ASSERT_EQ(boxes.size(), 1u);
+  TdxRichEditLayoutTextBox& box = *boxes[0];
+  EXPECT_EQ(box.Type(), TdxRichEditLayoutType::TextBox);
+  EXPECT_EQ(box.AnchorPieceTable(), Main());
+  ASSERT_NE(box.GetPieceTable(), nullptr);
+  EXPECT_NE(box.GetPieceTable(), static_cast<TdxCustomPieceTable*>(Main()));
+  ASSERT_FALSE(box.Rows().Empty());
+  EXPECT_EQ(platform::ToUtf8(TdxRichEditDocumentLayout::GetText(box)).rfind("inside box", 0), 0u);
+  EXPECT_TRUE(box.Range().Contains(0));
+  // The page's text holds the box's after the body's; a search in the box's piece table finds
+  // the box's row, one in the body's the body's.
+  const std::string text = platform::ToUtf8(TdxRichEditDocumentLayout::GetText(*page));
+  EXPECT_NE(text.find("inside box"), std::string::npos) << text;
+  EXPECT_LT(text.find("after"), text.find("inside box")) << text;
+  TdxRichEditLayoutRow* inBox =
+      TdxRichEditDocumentLayout::GetElementFromPage<TdxRichEditLayoutRow>(0, box.GetPieceTable(), page);
+  ASSERT_NE(inBox, nullptr);
+  EXPECT_EQ(inBox->Parent(), &box);
+  TdxRichEditLayoutRow* inBody =
+      TdxRichEditDocumentLayout::GetElementFromPage<TdxRichEditLayoutRow>(0, Main(), page);
+  ASSERT_NE(inBody, nullptr);
+  EXPECT_NE(inBody->Parent(), &box);
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "richedit/view/RichEditLayoutElements.h"
 
+#include <cmath>
 #include <unordered_map>
 
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -13,9 +15,13 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/boxes/UnderlineBox.h"
 #include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/RichEditLayoutVisitor.h"
 
 namespace {
@@ -761,6 +767,47 @@ TdxCustomPieceTable* TdxRichEditLayoutFloatingObject::AnchorPieceTable() const {
 }
 
 TRect TdxRichEditLayoutFloatingObject::GetBoundsCore() { return FBox.Get()->ActualSizeBounds(); }
+
+float TdxRichEditLayoutFloatingObject::RotationAngle() const {
+  TdxFloatingObjectAnchorRun* run = AnchorRun();
+  const TdxShape* shape = run ? run->Shape() : nullptr;
+  return shape ? static_cast<float>(shape->Rotation()) / UnitsPerDegree : 0.0f;
+}
+
+std::array<TPoint, 4> TdxRichEditLayoutFloatingObject::RotatedCorners(const TRect& ARect) const {
+  const std::array<TPoint, 4> corners{TPoint{ARect.Left, ARect.Top}, TPoint{ARect.Right, ARect.Top},
+                                      TPoint{ARect.Right, ARect.Bottom}, TPoint{ARect.Left, ARect.Bottom}};
+  TdxFloatingObjectAnchorRun* run = AnchorRun();
+  const TdxShape* shape = run ? run->Shape() : nullptr;
+  if (!shape || shape->Rotation() == 0) return corners;
+  const auto* page = GetParentByType<TdxRichEditLayoutPage>();
+  const TdxDocumentModel* model = page ? page->Document() : nullptr;
+  const double degrees = model ? model->UnitConverter()->ModelUnitsToDegreeF(shape->Rotation())
+                               : static_cast<double>(shape->Rotation()) / UnitsPerDegree;
+  const double radians = degrees * 3.14159265358979323846 / 180.0;
+  const double cosine = std::cos(radians);
+  const double sine = std::sin(radians);
+  std::array<TPoint, 4> result;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const double x = corners[i].X;
+    const double y = corners[i].Y;
+    result[i] = TPoint{static_cast<int32_t>(platform::RoundHalfEven(x * cosine - y * sine)),
+                       static_cast<int32_t>(platform::RoundHalfEven(x * sine + y * cosine))};
+  }
+  return result;
+}
+
+std::array<TPoint, 4> TdxRichEditLayoutFloatingObject::GetCoordinates() { return RotatedCorners(Bounds()); }
+
+std::array<TPoint, 4> TdxRichEditLayoutFloatingObject::GetContentCoordinates() const {
+  return RotatedCorners(ContentBounds());
+}
+
+void TdxRichEditLayoutFloatingObject::GetDocumentShape() const {
+  TdxRichEditExceptions::RaiseNotImplemented();
+}
+
+void TdxRichEditLayoutTextBox::Document() const { TdxRichEditExceptions::RaiseNotImplemented(); }
 
 TdxRichEditLayoutTextBox::~TdxRichEditLayoutTextBox() = default;
 

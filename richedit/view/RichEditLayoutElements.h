@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -640,9 +641,19 @@ class TdxRichEditLayoutFloatingObject : public TdxRichEditLayoutElementBase {
   TRect ContentBounds() const;
   // The piece table whose text anchors the object.
   TdxCustomPieceTable* AnchorPieceTable() const;
+  // The shape's rotation in degrees (its stored units are sixty-thousandths of a degree).
+  float RotationAngle() const;
+  static constexpr int32_t UnitsPerDegree = 60000;
+  // The corners of Bounds (of ContentBounds) top-left, top-right, bottom-right, bottom-left, each
+  // turned about the origin by the shape's rotation.
+  std::array<TPoint, 4> GetCoordinates();
+  std::array<TPoint, 4> GetContentCoordinates() const;
+  // Not provided: raises "Not implemented".
+  [[noreturn]] void GetDocumentShape() const;
   TRect GetBoundsCore() override;
 
  private:
+  std::array<TPoint, 4> RotatedCorners(const TRect& ARect) const;
   TdxRichEditCountedReference<TdxFloatingObjectBox> FBox;
 };
 
@@ -658,6 +669,8 @@ class TdxRichEditLayoutTextBox : public TdxRichEditLayoutFloatingObject,
   TdxRichEditLayoutTableCollection& Tables();
   TdxCustomPieceTable* GetPieceTable() const override;
   const TdxRichEditFixedRange& Range() override;
+  // Not provided: raises "Not implemented".
+  [[noreturn]] void Document() const;
   void Accept(TdxRichEditLayoutVisitor& AVisitor) override;
 
  protected:

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/testing/TestSupport.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/UnderlineBox.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditLayoutVisitor.h"
 #include "richedit/view/tests/ViewTestSupport.h"
@@ -390,6 +394,24 @@ TEST_F(RichEditDocumentLayoutTest, ATextBoxIsAnElementWithTheRowsOfItsOwnText) {
       TdxRichEditDocumentLayout::GetElementFromPage<TdxRichEditLayoutRow>(0, Main(), page);
   ASSERT_NE(inBody, nullptr);
   EXPECT_NE(inBody->Parent(), &box);
+
+  // Unrotated, the corners are those of the bounds, clockwise from the top left.
+  const TRect bounds = box.Bounds();
+  EXPECT_EQ(box.RotationAngle(), 0.0f);
+  const std::array<TPoint, 4> corners{TPoint{bounds.Left, bounds.Top}, TPoint{bounds.Right, bounds.Top},
+                                      TPoint{bounds.Right, bounds.Bottom},
+                                      TPoint{bounds.Left, bounds.Bottom}};
+  EXPECT_EQ(box.GetCoordinates(), corners);
+  // A quarter turn about the origin takes (x, y) to (-y, x).
+  ASSERT_NE(box.AnchorRun(), nullptr);
+  box.AnchorRun()->Shape()->SetRotation(90 * TdxRichEditLayoutFloatingObject::UnitsPerDegree);
+  EXPECT_EQ(box.RotationAngle(), 90.0f);
+  const std::array<TPoint, 4> turned = box.GetCoordinates();
+  for (size_t i = 0; i < corners.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(turned[i], (TPoint{-corners[i].Y, corners[i].X}));
+  }
+  EXPECT_THROW_MESSAGE(box.Document(), platform::NotImplementedException, u"Not implemented");
 }
 
 }  // namespace

@@ -237,6 +237,9 @@ TdxRichEditNumberingListWithSeparatorBox::TdxRichEditNumberingListWithSeparatorB
   const TRect& own = separator->Bounds();
   const TRect& number = ABox->Bounds();
   FSeparator->SetBounds(TRect{own.Left, number.Top, own.Right, number.Bottom});
+  // The separator box stands at no character of its own: its text is the list level's.
+  if (const TdxParagraph* paragraph = LayoutElementRowParagraph(this))
+    FSeparator->SetText(paragraph->GetListLevelSeparator());
 }
 
 void TdxRichEditNumberingListWithSeparatorBox::Accept(TdxRichEditLayoutVisitor& AVisitor) {

@@ -414,4 +414,30 @@ TEST_F(RichEditDocumentLayoutTest, ATextBoxIsAnElementWithTheRowsOfItsOwnText) {
   EXPECT_THROW_MESSAGE(box.Document(), platform::NotImplementedException, u"Not implemented");
 }
 
+TEST_F(RichEditDocumentLayoutTest, ANumberedRowReadsItsNumberAndSeparatorFirst) {
+  Open("\\pard\\ls1 item one\\par",
+       "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1\\leveltext\\'02\\'00.;\\levelnumbers\\'"
+       "01;"
+       "\\levelfollow0}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}");
+  TdxRichEditLayoutRow* row = Layout->GetPage(0)->PageAreas().First()->Columns().First()->Rows().First();
+  ASSERT_NE(row, nullptr);
+  TdxRichEditNumberingListMarkBox* number = row->NumberingListBox();
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(platform::ToUtf8(number->Text()), "1.");
+  EXPECT_GE(number->ListIndex(), 0);
+  EXPECT_EQ(number->ListLevel(), 0);
+  auto* withSeparator = dynamic_cast<TdxRichEditNumberingListWithSeparatorBox*>(number);
+  ASSERT_NE(withSeparator, nullptr);
+  ASSERT_NE(withSeparator->Separator(), nullptr);
+  EXPECT_EQ(withSeparator->Separator()->Type(), TdxRichEditLayoutType::TabSpaceBox);
+  EXPECT_EQ(withSeparator->Separator()->Bounds().Top, number->Bounds().Top);
+  const std::string text = platform::ToUtf8(TdxRichEditDocumentLayout::GetText(*row));
+  EXPECT_EQ(text.rfind("1.\titem one", 0), 0u) << text;
+  // The number is no box of the row's own, and the search never stops at it.
+  for (const auto& box : row->Boxes()) EXPECT_NE(box->Type(), TdxRichEditLayoutType::NumberingListMarkBox);
+  EXPECT_EQ(TdxRichEditDocumentLayout::GetElementFromPage<TdxRichEditNumberingListMarkBox>(
+                0, Main(), Layout->GetPage(0)),
+            nullptr);
+}
+
 }  // namespace

@@ -8,12 +8,11 @@
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/view/LayoutCalculationMode.h"
 #include "richedit/view/RichEditLayoutElements.h"
 
 class TdxDocumentLayout;
 class TdxDocumentModel;
-
-enum class TdxCalculationModeType : uint8_t { Automatic = 0, Manual = 1 };
 
 // What the layout API needs of the editing control: its document, the layout of its active view
 // and the formatting events of its document server.

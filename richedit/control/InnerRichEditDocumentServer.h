@@ -18,6 +18,7 @@
 #include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentPrintingBackend.h"
+#include "richedit/view/LayoutCalculationMode.h"
 #include "richedit/view/LayoutServices.h"
 
 class TdxDocumentFormatterLayoutSteps;
@@ -75,10 +76,6 @@ struct TdxDocumentDeferredChanges {
   int32_t StartRunIndex = 0;
   int32_t EndRunIndex = 0;
 };
-
-// Whether a server keeps a layout of its own, formatted in the background (Automatic), or lays
-// the document out only when asked (Manual).
-enum class TdxCalculationModeType : uint8_t { Automatic = 0, Manual = 1 };
 
 struct TdxDocumentContentChangedEventArgs {
   bool SuppressBindingNotifications = false;

@@ -1,9 +1,11 @@
 #include "richedit/formats/InternalAPI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
@@ -23,6 +25,58 @@
 #include "richedit/model/utils/UnitConverter.h"
 
 using F = TdxRichEditDocumentFormat;
+
+namespace {
+
+// RTF is seven-bit text. A string of RTF that holds characters above 127 (typed in, or read from
+// a source that decoded it) gets them as \u escapes, which the reader takes whatever the system
+// code page is; a conversion through the code page would turn every letter it lacks into "?".
+// Each escape is followed by as many "?" fallback characters as the \uc count in force there
+// tells the reader to skip, so the count is followed through the groups.
+std::vector<uint8_t> RtfStringToBytes(const String& ARtf) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(ARtf.size());
+  std::vector<int32_t> skipCounts;  // the \uc count of each open group
+  int32_t skipCount = 1;
+  const size_t length = ARtf.size();
+  for (size_t i = 0; i < length; ++i) {
+    const Char c = ARtf[i];
+    if (c > 127) {
+      const std::string escape = "\\u" + std::to_string(static_cast<int16_t>(c));
+      bytes.insert(bytes.end(), escape.begin(), escape.end());
+      bytes.insert(bytes.end(), static_cast<size_t>(skipCount), '?');
+      continue;
+    }
+    bytes.push_back(static_cast<uint8_t>(c));
+    if (c == u'{') {
+      skipCounts.push_back(skipCount);
+    } else if (c == u'}') {
+      if (!skipCounts.empty()) {
+        skipCount = skipCounts.back();
+        skipCounts.pop_back();
+      }
+    } else if (c == u'\\' && i + 1 < length) {
+      if (ARtf[i + 1] == u'u' && i + 2 < length && ARtf[i + 2] == u'c') {
+        size_t j = i + 3;
+        int32_t value = 0;
+        bool digits = false;
+        while (j < length && ARtf[j] >= u'0' && ARtf[j] <= u'9') {
+          // capped: a hostile count must not multiply the text
+          value = std::min(value * 10 + (ARtf[j] - u'0'), 255);
+          digits = true;
+          ++j;
+        }
+        if (digits) skipCount = value;
+      } else if (ARtf[i + 1] < 128 && !std::isalpha(static_cast<unsigned char>(ARtf[i + 1]))) {
+        // A control symbol (\\, \{, \}): its character is no group brace or control word.
+        bytes.push_back(static_cast<uint8_t>(ARtf[++i]));
+      }
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
 
 TdxInternalAPI::TdxInternalAPI(TdxDocumentModel& ADocumentModel) : FDocumentModel(&ADocumentModel) {
   const TdxDocumentModelUnitConverter* converter = ADocumentModel.UnitConverter();
@@ -413,8 +467,7 @@ void TdxInternalAPI::SetDocumentRtfContent(const String& ARtfContent) {
 }
 
 void TdxInternalAPI::SetDocumentRtfContent(const String& ARtfContent, IdxImporterOptions* AOptions) {
-  platform::MemoryStream stream(
-      platform::text::StringToBytes(platform::text::ResolveCodePage(platform::text::CP_ACP), ARtfContent));
+  platform::MemoryStream stream(RtfStringToBytes(ARtfContent));
   LoadDocumentRtfContent(stream, AOptions);
 }
 

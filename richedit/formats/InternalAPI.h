@@ -48,9 +48,9 @@ class IdxDocumentExporterFactory {
 //
 // Loads raise the document's before-import notification first. A load that fails raises the
 // invalid-format notification with the error and then raises the error again, so that no caller
-// takes a failed load for a loaded document: plain text leaves the document as it was; RTF,
-// DOCX, DOC and HTML leave a new empty document (the encrypted-package errors of DOCX and DOC,
-// a wrong password or a cancelled question, pass on with the document untouched).
+// takes a failed load for a loaded document, and every format leaves the document as it was (the
+// encrypted-package errors of DOCX and DOC, a wrong password or a cancelled question, pass on
+// unreported, also with the document untouched).
 //
 // Saves raise the before-export and after-export notifications around the writer; a writer's
 // error passes on without the after-export notification. The Get...Content operations raise them
@@ -136,7 +136,8 @@ class TdxInternalAPI : public TdxCustomInternalAPI,
   void SaveDocumentDocContent(platform::Stream& AStream, IdxExporterOptions& AOptions);
 
   // Replacing the whole document. The forms without options use the document's predefined
-  // options of the format and raise the before-import notification with them.
+  // options of the format and raise the before-import notification with them. RTF given as a
+  // string reaches the reader with its characters above 127 as \u escapes.
   void SetDocumentRtfContent(const String& ARtfContent);
   void SetDocumentRtfContent(const String& ARtfContent, IdxImporterOptions* AOptions);
   void SetDocumentPlainTextContent(const String& APlainTextContent);

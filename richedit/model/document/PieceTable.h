@@ -111,6 +111,14 @@ using TdxPreCalculatedNumberingListTexts = std::map<const TdxSimpleParagraph*, S
 // The full piece table of the word processor: the simple piece table's text store with the
 // bookmarks and range permissions that follow every edit, editing rights under protection, and
 // the range operations with their argument checks and undo shapes.
+// Which story a piece table holds, as the document API names it.
+enum class TdxRichEditSubDocumentType : uint8_t {
+  Main = 0,
+  Header = 1,
+  Footer = 2,
+  TextBox = 3,
+};
+
 class TdxPieceTable : public TdxSimplePieceTable {
  public:
   TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentTypeBase* AContentType);

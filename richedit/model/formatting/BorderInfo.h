@@ -208,6 +208,38 @@ enum class TdxBorderLineStyle : uint8_t {
   Disabled = 191,
 };
 
+// The line styles the document API hands out: the model's styles up to Inset, with the same
+// ordinals, so a conversion is a cast; the art borders have no API value.
+enum class TdxRichEditTableBorderLineStyle : uint8_t {
+  Nil = 0,
+  None = 1,
+  Single = 2,
+  Thick = 3,
+  Double = 4,
+  Dotted = 5,
+  Dashed = 6,
+  DotDash = 7,
+  DotDotDash = 8,
+  Triple = 9,
+  ThinThickSmallGap = 10,
+  ThickThinSmallGap = 11,
+  ThinThickThinSmallGap = 12,
+  ThinThickMediumGap = 13,
+  ThickThinMediumGap = 14,
+  ThinThickThinMediumGap = 15,
+  ThinThickLargeGap = 16,
+  ThickThinLargeGap = 17,
+  ThinThickThinLargeGap = 18,
+  Wave = 19,
+  DoubleWave = 20,
+  DashSmallGap = 21,
+  DashDotStroked = 22,
+  ThreeDEmboss = 23,
+  ThreeDEngrave = 24,
+  Outset = 25,
+  Inset = 26,
+};
+
 // One border: line style, colour, width and distance from the text (model units).
 class TdxBorderInfo : public TdxCloneable {
  public:

@@ -15,6 +15,16 @@ class TdxIndexChangedHistoryItemCore;
 
 enum class TdxFloatingObjectTextWrapType : uint8_t { None, TopAndBottom, Tight, Through, Square, Inline };
 enum class TdxFloatingObjectTextWrapSide : uint8_t { Both, Left, Right, Largest };
+// How text flows round a floating object, as the document API names it; behind and in front of
+// the text are the model's wrap type None with its behind-document flag.
+enum class TdxRichEditTextWrappingType : uint8_t {
+  Square = 0,
+  Tight = 1,
+  Through = 2,
+  TopAndBottom = 3,
+  BehindText = 4,
+  InFrontOfText = 5,
+};
 enum class TdxRichEditShapeRelativeHorizontalPosition : uint8_t {
   Page,
   Character,

@@ -53,6 +53,11 @@ class TdxTextBoxInfo : public TdxCloneable {
   TValues FValues;
 };
 
+// Whether a text box grows to its text (the resize-to-fit flag) or keeps its height.
+enum class TdxRichEditTextBoxSizeRule : uint8_t {
+  Auto = 0,
+  Exact = 1,
+};
 enum class TdxUseTextBoxOption : uint8_t {
   UseLeftMargin = 0,
   UseRightMargin = 1,

@@ -11,6 +11,19 @@ class TdxCellMargins;
 
 enum class TdxWidthUnitType : uint8_t { Nil = 0, Auto = 1, FiftiethsOfPercent = 2, ModelUnits = 3 };
 enum class TdxHeightUnitType : uint8_t { Minimum = 0, Auto = 1, Exact = 2 };
+// The width units as the document API names them: the same ordinals as TdxWidthUnitType.
+enum class TdxRichEditWidthType : uint8_t {
+  None = 0,
+  Auto = 1,
+  FiftiethsOfPercent = 2,
+  Fixed = 3,
+};
+// The row height rules as the document API names them: the same ordinals as TdxHeightUnitType.
+enum class TdxRichEditHeightType : uint8_t {
+  AtLeast = 0,
+  Auto = 1,
+  Exact = 2,
+};
 
 // A width with its unit: model units, or fiftieths of a percent.
 class TdxWidthUnitInfo : public TdxCloneable {

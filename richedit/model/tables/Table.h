@@ -35,6 +35,13 @@ enum class TdxRichEditUsedParagraphFormattingOption : uint8_t;
 
 // The position class of a row and of a cell's column for conditional table styles; Unknown means
 // not yet computed, Unknown and Normal select no positional style.
+// How the document API sizes the columns of a table it creates.
+enum class TdxRichEditAutoFitBehaviorType : uint8_t {
+  FixedColumnWidth = 0,
+  AutoFitToContents = 1,
+  AutoFitToWindow = 2,
+};
+
 enum class TdxConditionalRowType : uint8_t {
   Unknown = 0,
   FirstRow = 1,

@@ -30,6 +30,54 @@ enum class TdxRichEditTableRowAlignment : uint8_t {
   NumTab = 4,
   Right = 5
 };
+// A cell's vertical alignment as the document API hands it out.
+enum class TdxRichEditTableCellVerticalAlignment : uint8_t {
+  Top = 0,
+  Center = 1,
+  Bottom = 2,
+};
+// Which cell properties a cell's own formatting sets, as the document API names them.
+enum class TdxRichEditUsedTableCellFormattingOption : uint8_t {
+  UsePreferredWidth = 0,
+  UseNoWrap = 1,
+  UseLeftPadding = 2,
+  UseRightPadding = 3,
+  UseTopPadding = 4,
+  UseBottomPadding = 5,
+  UseVerticalAlignment = 6,
+  UseLeftBorder = 7,
+  UseRightBorder = 8,
+  UseTopBorder = 9,
+  UseBottomBorder = 10,
+  UseInsideHorizontalBorder = 11,
+  UseInsideVerticalBorder = 12,
+  UseTopLeftDiagonalBorder = 13,
+  UseTopRightDiagonalBorder = 14,
+  UseBackgroundColor = 15,
+};
+// Which table properties a table's own formatting sets, as the document API names them.
+enum class TdxRichEditUsedTableFormattingOption : uint8_t {
+  UseLeftPadding = 0,
+  UseRightPadding = 1,
+  UseTopPadding = 2,
+  UseBottomPadding = 3,
+  UseCellSpacing = 4,
+  UseTableIndent = 5,
+  UseTableLayout = 6,
+  UseTableLook = 7,
+  UsePreferredWidth = 8,
+  UseTableStyleColBandSize = 9,
+  UseTableStyleRowBandSize = 10,
+  UseLeftBorder = 11,
+  UseRightBorder = 12,
+  UseTopBorder = 13,
+  UseBottomBorder = 14,
+  UseInsideHorizontalBorder = 15,
+  UseInsideVerticalBorder = 16,
+  UseBackgroundColor = 17,
+  UseTableAlignment = 18,
+  UseBorders = 19,
+};
 enum class TdxHorizontalAlignMode : uint8_t {
   None = 0,
   Center = 1,

@@ -290,11 +290,10 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   const QColor back = GetPageBackColor();
   exporter.SetBackColor(static_cast<TdxAlphaColor>(back.rgba()), bounds);
   exporter.SetReadOnly(FView.Control() ? FView.Control()->ReadOnly() : false);
-  TdxRichEditBeforePagePaintEventArgs args(std::make_unique<TdxRichEditPagePainter>(), APageViewInfo.Index());
-  OnBeforePagePaint.Invoke(args);
-  if (!args.Painter()) return;  // a handler chose to leave the page's content unpainted
-  args.Painter()->Initialize(&exporter, page, APageViewInfo.Index());
-  args.Painter()->Draw();
+  if (!PaintPageContent(
+          exporter, page, nullptr, APageViewInfo.Index(),
+          [this](TdxRichEditBeforePagePaintEventArgs& AArgs) { OnBeforePagePaint.Invoke(AArgs); }))
+    return;  // a handler chose to leave the page's content unpainted
   exporter.FinishExport();
 }
 

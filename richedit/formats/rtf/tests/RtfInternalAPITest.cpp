@@ -88,4 +88,36 @@ TEST_F(RtfInternalAPITest, AnInvalidRtfKeepsTheDocumentAndRaisesTheInvalidFormat
   EXPECT_EQ(Content(model), "again\r");
 }
 
+// Under a system code page without Cyrillic, RTF handed over as a string keeps the letters that
+// the page lacks: they reach the reader as Unicode escapes, not as "?".
+TEST_F(RtfInternalAPITest, LettersOutsideTheSystemCodePageSurviveRtfAsAString) {
+  const String privet = u"\u041F\u0440\u0438\u0432\u0435\u0442";
+  TdxDocumentModel source;
+  API(source).SetText(privet);
+  TdxDocumentModel target;
+  API(target).SetRtfText(API(source).RtfText());
+  EXPECT_EQ(API(target).Text(), privet);
+
+  struct TCase {
+    const char* Name;
+    String Rtf;
+    String Expected;
+  };
+  const std::vector<TCase> cases{
+      {"raw letters in the text", u"{\\rtf1 " + privet + u"}", privet},
+      {"after a control word and inside a group", u"{\\rtf1\\b " + privet + u"{\\i \u00E9}!}",
+       privet + u"\u00E9!"},
+      {"a \\uc0 group skips no fallback", u"{\\rtf1{\\uc0 \u0416}\u0436}", u"\u0416\u0436"},
+      {"a \\uc2 group skips two", u"{\\rtf1\\uc2 \u0416\\u1078xx}", u"\u0416\u0436"},
+      {"escaped braces and backslashes are text", u"{\\rtf1 \\{\u0416\\}\\\\}", u"{\u0416}\\"},
+      {"a letter beyond the basic plane", u"{\\rtf1 \U0001F600}", u"\U0001F600"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    API(model).SetRtfText(c.Rtf);
+    EXPECT_EQ(platform::ToUtf8(API(model).Text()), platform::ToUtf8(c.Expected));
+  }
+}
+
 }  // namespace

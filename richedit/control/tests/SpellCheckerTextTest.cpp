@@ -7,8 +7,10 @@
 #include "richedit/control/DocumentPosition.h"
 #include "richedit/control/RichEditTextController.h"
 #include "richedit/control/SentencePositionCalculator.h"
+#include "richedit/control/SpellCheckerRichEditControlAdapter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -258,4 +260,81 @@ TEST(TdxIgnoreListManager, IgnoringAWordAgainDoesNotRecheck) {
   EXPECT_EQ(manager.UncheckedIntervals().Count(), 0);
   EXPECT_TRUE(ignore.Remove(u"xyzzy"));
   EXPECT_EQ(manager.UncheckedIntervals().Count(), 1);
+}
+
+namespace {
+
+class TdxAdapterControlDouble : public IdxRichEditControl {
+ public:
+  explicit TdxAdapterControlDouble(TdxTextControlDouble& AInner) : FInner(AInner) {}
+  IdxInnerControl* GetInnerControl() const override { return &FInner; }
+  float DpiX() const override { return 96; }
+  float DpiY() const override { return 96; }
+  bool IsDestroying() const override { return false; }
+  bool ReadOnly() const override { return FInner.FReadOnly; }
+  void SetReadOnly(bool AValue) override { FInner.FReadOnly = AValue; }
+  TdxDocumentModel* DocumentModel() const override { return FInner.DocumentModel(); }
+  void EnsureCaretVisible(bool) override { ++CaretShown; }
+  int32_t CaretShown = 0;
+
+ private:
+  TdxTextControlDouble& FInner;
+};
+
+}  // namespace
+
+TEST(TdxSpellCheckerRichEditControlAdapter, ReplacingAWordMovesTheCheckedBounds) {
+  struct Case {
+    const char16_t* Replacement;
+    int32_t CheckedStart, CheckedFinish;  // before
+    int32_t ExpectedStart, ExpectedFinish, ExpectedWordFinish;
+  };
+  // "abc" at 4..7 of "one abc two three".
+  const Case cases[] = {
+      {u"xyz", 0, 17, 0, 17, 7},    // same length: nothing moves
+      {u"abcde", 4, 17, 4, 19, 9},  // a bound at the word's start stays, one after it moves 2
+      {u"abcde", 8, 12, 10, 14, 9},
+      {u"a", 0, 17, 0, 15, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Replacement));
+    TdxTextControlDouble inner;
+    inner.SetText(u"one abc two three");
+    TdxAdapterControlDouble edit(inner);
+    TdxSpellCheckerRichEditControlAdapter adapter(&edit);
+    TdxSpellCheckerPositionPtr start = inner.At(4), finish = inner.At(7);
+    TdxSpellCheckerPositionPtr checkedStart = inner.At(c.CheckedStart),
+                               checkedFinish = inner.At(c.CheckedFinish);
+    adapter.Replace(start, finish, c.Replacement, checkedStart, checkedFinish);
+    EXPECT_EQ(LogOf(start), 4);
+    EXPECT_EQ(LogOf(finish), c.ExpectedWordFinish);
+    EXPECT_EQ(LogOf(checkedStart), c.ExpectedStart);
+    EXPECT_EQ(LogOf(checkedFinish), c.ExpectedFinish);
+  }
+}
+
+TEST(TdxSpellCheckerRichEditControlAdapter, RefusedReplacementMovesNothingAndSelectionIsClamped) {
+  TdxTextControlDouble inner;
+  inner.SetText(u"one abc two");
+  TdxAdapterControlDouble edit(inner);
+  TdxSpellCheckerRichEditControlAdapter adapter(&edit);
+  inner.FReadOnly = true;
+  TdxSpellCheckerPositionPtr start = inner.At(4), finish = inner.At(7), a = inner.At(8), b = inner.At(11);
+  const auto before = std::vector<TdxSpellCheckerPositionPtr>{start, finish, a, b};
+  adapter.Replace(start, finish, u"abcde", a, b);
+  EXPECT_EQ((std::vector<TdxSpellCheckerPositionPtr>{start, finish, a, b}), before);
+  EXPECT_TRUE(adapter.IsReadOnly());
+  EXPECT_EQ(platform::ToUtf8(inner.Text()), "one abc two");
+
+  inner.FModel.Selection()->SetStart(4);
+  inner.FModel.Selection()->SetEnd(500);
+  TdxSpellCheckerPositionPtr selectionStart, selectionEnd;
+  adapter.GetSelection(selectionStart, selectionEnd);
+  EXPECT_EQ(LogOf(selectionStart), 4);
+  EXPECT_EQ(LogOf(selectionEnd), inner.Main().DocumentEndLogPosition());
+
+  adapter.SetSelection(inner.At(8), inner.At(11));
+  EXPECT_EQ(inner.FModel.Selection()->Start(), 8);
+  EXPECT_EQ(inner.FModel.Selection()->End(), 11);
+  EXPECT_EQ(edit.CaretShown, 1);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/SpellCheckerLock.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/AutoCorrectCommand.h"
@@ -50,7 +51,10 @@ TdxSpellCheckerAutoCorrectProvider::TReplacement TdxSpellCheckerAutoCorrectProvi
   wordInfo.WordPositionStart = TdxDocumentPosition::Create(AInfo.Start);
   wordInfo.WordPositionFinish = TdxDocumentPosition::Create(AInfo.End);
   wordInfo.CursorLogPosition = AInfo.End.LogPosition();
-  if (!spellChecker->AutoCorrect(static_cast<IdxInnerControl*>(control), controller, wordInfo)) return {};
+  {
+    const std::lock_guard lock(SpellCheckerLock());
+    if (!spellChecker->AutoCorrect(static_cast<IdxInnerControl*>(control), controller, wordInfo)) return {};
+  }
   FRule = wordInfo.Rule;
   return wordInfo.Word;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/text/CharClass.h"
 #include "richedit/control/SentencePositionCalculator.h"
+#include "richedit/control/SpellCheckerLock.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/VisibleTextFilter.h"
@@ -340,13 +341,17 @@ void TdxIgnoreListManager::RecheckWholeText() {
   TdxPieceTable* pieceTable = PieceTable();
   TdxRichEditSpellCheckerManager* manager = Manager();
   if (!pieceTable || !manager) return;
-  manager->InitializeUncheckedInterval();
+  {
+    const std::lock_guard lock(SpellCheckerLock());
+    manager->InitializeUncheckedInterval();
+  }
   // The pages are checked again and redrawn; the text is unchecked already.
   FDocumentModel->ResetSpellCheck(pieceTable, 0, INT32_MAX, true);
 }
 
 void TdxIgnoreListManager::AddIgnoredInterval(const TdxDocumentPosition& AStart,
                                               const TdxDocumentPosition& AEnd) {
+  const std::lock_guard lock(SpellCheckerLock());
   TdxIgnoredList* ignored = IgnoredList();
   TdxMisspelledIntervalCollection* misspelled = MisspelledIntervals();
   if (!ignored || !misspelled) return;
@@ -365,6 +370,7 @@ void TdxIgnoreListManager::AddIgnoredInterval(const TdxDocumentPosition& AStart,
 
 void TdxIgnoreListManager::RemoveIgnoredInterval(const TdxDocumentPosition& AStart,
                                                  const TdxDocumentPosition& AEnd) {
+  const std::lock_guard lock(SpellCheckerLock());
   TdxIgnoredList* ignored = IgnoredList();
   TdxMisspelledIntervalCollection* misspelled = MisspelledIntervals();
   if (!ignored || !misspelled) return;
@@ -378,9 +384,13 @@ void TdxIgnoreListManager::RemoveIgnoredInterval(const TdxDocumentPosition& ASta
 }
 
 void TdxIgnoreListManager::Add(const String& AWord) {
-  TdxIgnoredList* ignored = IgnoredList();
-  if (!ignored || ignored->Contains(AWord)) return;
-  ignored->Add(AWord);
+  {
+    const std::lock_guard lock(SpellCheckerLock());
+    TdxIgnoredList* ignored = IgnoredList();
+    if (!ignored || ignored->Contains(AWord)) return;
+    ignored->Add(AWord);
+  }
+  // Outside the lock: the recheck is a model update, which waits for the worker.
   RecheckWholeText();
 }
 
@@ -392,16 +402,19 @@ void TdxIgnoreListManager::Add(const String&, const TdxSpellCheckerPositionPtr& 
 }
 
 void TdxIgnoreListManager::Clear() {
+  const std::lock_guard lock(SpellCheckerLock());
   if (TdxIgnoredList* ignored = IgnoredList()) ignored->Clear();
 }
 
 bool TdxIgnoreListManager::Contains(const String& AWord) {
+  const std::lock_guard lock(SpellCheckerLock());
   TdxIgnoredList* ignored = IgnoredList();
   return ignored && ignored->Contains(AWord);
 }
 
 bool TdxIgnoreListManager::Contains(const String& AWord, const TdxSpellCheckerPositionPtr& AStart,
                                     const TdxSpellCheckerPositionPtr& AFinish) {
+  const std::lock_guard lock(SpellCheckerLock());
   const TdxDocumentPosition* start = AsDocumentPosition(AStart.get());
   const TdxDocumentPosition* finish = AsDocumentPosition(AFinish.get());
   TdxIgnoredList* ignored = IgnoredList();
@@ -417,8 +430,11 @@ void TdxIgnoreListManager::Remove(const String&, const TdxSpellCheckerPositionPt
 }
 
 bool TdxIgnoreListManager::Remove(const String& AWord) {
-  TdxIgnoredList* ignored = IgnoredList();
-  if (!ignored || !ignored->Remove(AWord)) return false;
+  {
+    const std::lock_guard lock(SpellCheckerLock());
+    TdxIgnoredList* ignored = IgnoredList();
+    if (!ignored || !ignored->Remove(AWord)) return false;
+  }
   RecheckWholeText();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "richedit/view/RichEditView.h"
 
 class TdxRichEditControlPainter;
+class TdxRichEditQtContentPopupMenu;
 class TdxRichEditViewScreenPainter;
 
 // The visual word-processing control without its dialogs: a widget around the inner control
@@ -176,7 +177,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   std::unique_ptr<TdxRichEditControlPainter> FPainter;
   std::unique_ptr<TdxRichEditViewScreenPainter> FViewPainter;
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
-  uint64_t FCaretLayoutGeneration = 0;  // the layout FCaretPosition was made over
+  std::unique_ptr<TdxRichEditQtContentPopupMenu> FPopupMenu;  // made on the first right click
+  uint64_t FCaretLayoutGeneration = 0;                        // the layout FCaretPosition was made over
   TdxCaret FCaret;
   QTimer FCaretTimer;
   QTimer FFlushPendingTextInputTimer;

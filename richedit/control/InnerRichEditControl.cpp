@@ -262,6 +262,9 @@ void TdxInnerRichEditControl::ResetSpellCheckerManagers() {
           pieceTable->SpellCheckerManager()->Initialize();
         }
         RecreateSpellCheckerController();
+        // Every word is unchecked again: the worker's next secondary pass judges the visible
+        // pages anew instead of waiting for an edit.
+        if (FFormatter) FFormatter->NotifyDocumentChanged(0, 0, TdxDocumentLayoutResetType::SecondaryLayout);
       },
       [&] {
         if (FFormatter) FFormatter->EndDocumentUpdate();

@@ -251,3 +251,11 @@ TEST_F(TdxSpellCheckerControllerTest, RandomEditsWhileTheWorkerChecksKeepTheInte
   if (a) printf("a %d b %d\n", a->ToInteger(), b->ToInteger());
   formatter.EndDocumentUpdate();
 }
+
+TEST_F(TdxSpellCheckerControllerTest, ResettingTheCheckingStateChecksTheVisibleWordsAgainWithoutAnEdit) {
+  Show(u"The quick browm fox. Превед мир.");
+  ASSERT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
+  Control->ResetSpellCheckerManagers();
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
+}

@@ -41,8 +41,10 @@ QApplication& Application() {
   static int argc = 1;
   static char name[] = "check-as-you-type";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  // Kept to the end of the process: destroyed among the exit handlers, after the toolkit's own
+  // statics, it crashed in the toolkit's post routines.
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 // APages letter pages of twelve paragraphs of correctly spelled words each.
@@ -98,7 +100,11 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
     formatter->WaitForPrimaryLayoutComplete();
     auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     const int32_t paragraph = 12 * (pages / 2 - 1);  // the first paragraph of page 250
-    int32_t position = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 12;  // before "of"
+    // Before the paragraph's "of", so that the typed words stand apart (a page break may open it).
+    const TdxParagraph* first = table.Paragraphs()->GetItem(paragraph);
+    const String start = table.GetPlainText(first->LogPosition(), 20);
+    const size_t of = start.find(u" of ");
+    int32_t position = first->LogPosition() + static_cast<int32_t>(of == String::npos ? 0 : of + 1);
     model.Selection()->SetStart(position);
     model.Selection()->SetEnd(position);
     control.InnerControl()->BeginDocumentRendering();

@@ -14,11 +14,6 @@
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
-std::recursive_mutex& SpellCheckerLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
-
 namespace {
 
 TdxPieceTable* MainPieceTableOf(IdxInnerControl* AControl) {

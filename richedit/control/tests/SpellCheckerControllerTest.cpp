@@ -259,3 +259,9 @@ TEST_F(TdxSpellCheckerControllerTest, ResettingTheCheckingStateChecksTheVisibleW
   Settle();
   EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
 }
+TEST_F(TdxSpellCheckerControllerTest, AWordAfterAMisspellingIsNoRepeatOfTheWordBeforeIt) {
+  String text = u"A paragraph ";
+  for (int i = 0; i < 6; ++i) text += i % 2 == 0 ? u"quick " : u"qwikk ";
+  Show(text + u"of text.");
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"qwikk", "qwikk", "qwikk"}));
+}

@@ -6,6 +6,7 @@
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/control/RichEditAutoCorrectService.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
@@ -15,6 +16,8 @@ namespace {
 
 class TdxAutoCorrectServiceTest : public ::testing::Test {
  protected:
+  // The server measures with the screen's factories, whichever test ran before.
+  static void SetUpTestSuite() { RegisterScreenMeasurementFactories(); }
   TdxAutoCorrectServiceTest() : Service(Server.InnerServer()) {}
   ~TdxAutoCorrectServiceTest() override { platform::UiThreadQueue::Default().Drain(); }
 

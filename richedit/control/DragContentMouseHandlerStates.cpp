@@ -4,6 +4,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/KeyboardController.h"

@@ -5,6 +5,7 @@
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/RichEditMouseController.h"
+#include "richedit/control/SpellCheckerController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
@@ -236,6 +237,18 @@ std::unique_ptr<TdxRichEditSpellCheckerManager> TdxInnerRichEditControl::CreateS
   return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
 }
 
+void TdxInnerRichEditControl::RecreateSpellCheckerController() {
+  if (!FSpellCheckingSteps) return;
+  // Callers hold the worker (or it has not started), so it never sees a controller go.
+  FSpellCheckingSteps->SetController(nullptr);
+  FSpellCheckerController.reset();
+  if (IsSpellCheckingAvailable() && FDocumentLayout)
+    FSpellCheckerController = std::make_unique<TdxSpellCheckerController>(this, FDocumentLayout.get());
+  else
+    FSpellCheckerController = std::make_unique<TdxEmptySpellCheckerController>();
+  FSpellCheckingSteps->SetController(FSpellCheckerController.get());
+}
+
 void TdxInnerRichEditControl::ResetSpellCheckerManagers() {
   TdxDocumentModel* model = DocumentModel();
   if (model == nullptr) return;
@@ -248,6 +261,10 @@ void TdxInnerRichEditControl::ResetSpellCheckerManagers() {
           pieceTable->SetSpellCheckerManager(CreateSpellCheckerManager(pieceTable));
           pieceTable->SpellCheckerManager()->Initialize();
         }
+        RecreateSpellCheckerController();
+        // Every word is unchecked again: the worker's next secondary pass judges the visible
+        // pages anew instead of waiting for an edit.
+        if (FFormatter) FFormatter->NotifyDocumentChanged(0, 0, TdxDocumentLayoutResetType::SecondaryLayout);
       },
       [&] {
         if (FFormatter) FFormatter->EndDocumentUpdate();
@@ -435,7 +452,9 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
         }
       });
   FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
-  FFormatter = std::make_unique<TdxBackgroundFormatter>(*FLayoutSteps);
+  FSpellCheckingSteps = std::make_unique<TdxSpellCheckingLayoutSteps>(*FLayoutSteps);
+  RecreateSpellCheckerController();
+  FFormatter = std::make_unique<TdxBackgroundFormatter>(*FSpellCheckingSteps);
   // Made inside a model update (a document loaded): the worker waits for its end.
   if (model.IsUpdateLocked()) {
     FFormatter->BeginDocumentUpdate();
@@ -448,6 +467,8 @@ void TdxInnerRichEditControl::DestroyDocumentFormatting() {
   // The worker is joined first; the view lets go of the layout before the layout goes.
   FFormatter.reset();
   FFormatterHeldForUpdate = false;
+  FSpellCheckingSteps.reset();
+  FSpellCheckerController.reset();
   FLayoutSteps.reset();
   if (FActiveView && FDocumentLayout) {
     FActiveView->SetFormattingController(nullptr);

@@ -27,6 +27,8 @@ class TdxRichEditView;
 class TdxHyperlinkClickEventArgs;
 class TdxPieceTable;
 class TdxRichEditSpellCheckerManager;
+class TdxSpellCheckerCustomController;
+class TdxSpellCheckingLayoutSteps;
 class TdxRichEditMouseController;
 
 // What the inner control asks of the visual control that made it. Only GetRichEditControl must
@@ -190,6 +192,10 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // held meanwhile. Done when the process's spell checker or the editability changes and when a
   // document is loaded.
   void ResetSpellCheckerManagers();
+  // What checks the visible pages as the user types: the full controller while spell checking is
+  // available, else the empty one; none without a layout.
+  TdxSpellCheckerCustomController* SpellCheckerController() const { return FSpellCheckerController.get(); }
+  void RecreateSpellCheckerController();
 
   // The inner control's own operations, each through the command of its role.
   void Undo();
@@ -252,6 +258,9 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxDocumentLayout> FDocumentLayout;
   std::unique_ptr<TdxDocumentFormattingController> FFormattingController;
   std::unique_ptr<TdxDocumentFormatterLayoutSteps> FLayoutSteps;
+  // The formatter's steps: FLayoutSteps, then the check of the visible pages.
+  std::unique_ptr<TdxSpellCheckingLayoutSteps> FSpellCheckingSteps;
+  std::unique_ptr<TdxSpellCheckerCustomController> FSpellCheckerController;
   std::unique_ptr<TdxBackgroundFormatter> FFormatter;
   std::vector<std::function<void()>> FModelSubscriptions;
   uint64_t FLayoutGeneration = 0;

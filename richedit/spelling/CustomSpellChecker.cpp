@@ -392,6 +392,8 @@ bool TdxCustomSpellChecker::CheckRange(void* AControl, IdxSpellCheckTextControll
     const TdxSpellingErrorInfo info(mode.MisspelledWord(), mode.MisspellingStart(), mode.MisspellingFinish(),
                                     error);
     goOn = !ACallback || ACallback(info);
+    // The reported word is the one the next word follows.
+    mode.SetPrevWord(mode.MisspelledWord());
     mode.Skip();
   }
   return goOn;

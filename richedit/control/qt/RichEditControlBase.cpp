@@ -22,6 +22,7 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
+#include "richedit/control/qt/ContentPopupMenu.h"
 #include "richedit/control/qt/ControlScrollBars.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ScreenMouseSupport.h"
@@ -120,6 +121,7 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
 
 TdxRichEditControlBase::~TdxRichEditControlBase() {
   BeginDestroy();
+  FPopupMenu.reset();  // its commands are over the inner control
   FCaretTimer.stop();
   FFlushPendingTextInputTimer.stop();
   DestroyInnerControl();
@@ -769,6 +771,11 @@ void TdxRichEditControlBase::contextMenuEvent(QContextMenuEvent* AEvent) {
                          TPoint{AEvent->pos().x(), AEvent->pos().y()});
   mouse->DoContextPopupCore(args);
   AEvent->accept();
+  const TdxRichEditControlOptionsBase* options = Options();
+  if (!options || !options->Behavior() || !options->Behavior()->ShowPopupMenuAllowed()) return;
+  if (!FPopupMenu) FPopupMenu = std::make_unique<TdxRichEditQtContentPopupMenu>(this, this);
+  const QPoint global = mapToGlobal(AEvent->pos());
+  FPopupMenu->Popup(TPoint{global.x(), global.y()});
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 class TdxRichEditControlPainter;
 class TdxRichEditControlScrollBars;
+class TdxRichEditQtContentPopupMenu;
 class TdxRichEditViewScreenPainter;
 class TdxSelectionLayoutBuilder;
 
@@ -185,7 +186,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   std::unique_ptr<TdxRichEditViewScreenPainter> FViewPainter;
   std::unique_ptr<TdxRichEditControlScrollBars> FScrollBars;
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
-  uint64_t FCaretLayoutGeneration = 0;  // the layout FCaretPosition was made over
+  std::unique_ptr<TdxRichEditQtContentPopupMenu> FPopupMenu;  // made on the first right click
+  uint64_t FCaretLayoutGeneration = 0;                        // the layout FCaretPosition was made over
   class TdxPaintSelectionLayoutView;
   std::unique_ptr<TdxPaintSelectionLayoutView> FSelectionLayoutView;
   // What FSelectionLayoutView's layout was built for: the layout, its changes, the selection.

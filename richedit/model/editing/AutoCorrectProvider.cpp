@@ -1,5 +1,6 @@
 #include "richedit/model/editing/AutoCorrectProvider.h"
 
+#include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
 #include "richedit/model/document/DocumentModelIterators.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
@@ -80,6 +81,7 @@ TdxAutoCorrectInfo TdxConditionalWordReplaceAutoCorrectProvider::CalculateAutoCo
   // Back to the delimiter before the word, or to the start of the text, which ends the word too.
   bool atDelimiter = false;
   while (info.Start.LogPosition() > 0) {
+    if (static_cast<int32_t>(info.Text.size()) > MaxWordLength) return none;
     if (!DecrementStartPosition(info)) return none;
     if (IsWordDelimiter(info.Text[0])) {
       atDelimiter = true;
@@ -99,6 +101,25 @@ TdxAutoCorrectInfo TdxConditionalWordReplaceAutoCorrectProvider::CalculateAutoCo
 
 // Addresses
 
+bool TdxUrlAutoCorrectProvider::HasLinkableScheme(StringView AWord) {
+  const String word = platform::text::LowerCase(AWord);
+  const auto startsWith = [&](StringView APrefix) {
+    return StringView(word).substr(0, APrefix.size()) == APrefix;
+  };
+  for (StringView scheme : {u"http://", u"https://", u"ftp://", u"mailto:"})
+    if (startsWith(scheme)) return true;
+  size_t host = 0;
+  if (startsWith(u"www")) {
+    host = 3;
+    while (host < word.size() && host < 6 && word[host] >= u'0' && word[host] <= u'9') ++host;
+  } else if (startsWith(u"ftp")) {
+    host = 3;
+  }
+  if (host > 0 && host < word.size() && word[host] == u'.') return true;
+  // Any other scheme stays text; without one, only an e-mail address (it becomes mailto:).
+  return word.find(u':') == String::npos && word.find(u'@') != String::npos;
+}
+
 TdxAutoCorrectInfo TdxUrlAutoCorrectProvider::CalculateAutoCorrectInfo() {
   if (FOptions && !FOptions->DetectUrls()) return TdxAutoCorrectInfo();
   return TdxConditionalWordReplaceAutoCorrectProvider::CalculateAutoCorrectInfo();
@@ -112,6 +133,7 @@ bool TdxUrlAutoCorrectProvider::CanProcess(const TdxAutoCorrectInfo& AInfo) {
 
 TdxUrlAutoCorrectProvider::TReplacement TdxUrlAutoCorrectProvider::CalculateReplacement(
     const TdxAutoCorrectInfo& AInfo) {
+  if (static_cast<int32_t>(AInfo.Text.size()) > MaxWordLength || !HasLinkableScheme(AInfo.Text)) return {};
   if (!TdxAddressPatterns::IsAddress(AInfo.Text)) return {};
   TdxHyperlinkInfo info;
   info.SetNavigateUri(TdxAddressPatterns::GetNavigationTarget(AInfo.Text));

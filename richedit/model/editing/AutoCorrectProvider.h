@@ -56,6 +56,9 @@ class TdxConditionalWordReplaceAutoCorrectProvider : public IdxAutoCorrectProvid
 
   // White space (9 to 13, 32, 133, 160 and the Unicode separators above 255) and 14.
   static bool IsTrigger(Char AChar);
+  // A longer word (2 KB of UTF-16 text) is not looked at: no replacement is that long, and the
+  // walk back over it would be paid on every key.
+  static constexpr int32_t MaxWordLength = 1024;
 
  protected:
   TdxSimpleDocumentModel* DocumentModel() const { return FDocumentModel; }
@@ -83,9 +86,11 @@ class TdxConditionalWordReplaceAutoCorrectProvider : public IdxAutoCorrectProvid
 };
 
 // Turns a typed web or e-mail address into a hyperlink to it ("mailto:" in front of a plain
-// e-mail address). Only the triggers end its words, so full stops, slashes, colons and at signs
-// stay inside; a word inside an existing field is left alone. Off while the options say not to
-// detect addresses.
+// e-mail address). Only http, https, ftp and mailto addresses, words that start with "www." or
+// "ftp." and plain e-mail addresses become links: a link to another scheme (a file, a share, a
+// script) would be followed by a click on what merely looked like an address. Only the triggers end its
+// words, so full stops, slashes, colons and at signs stay inside; a word inside an existing field is left
+// alone. Off while the options say not to detect addresses.
 class TdxUrlAutoCorrectProvider : public TdxConditionalWordReplaceAutoCorrectProvider {
  public:
   // AOptions: not owned; none detects addresses.
@@ -93,6 +98,8 @@ class TdxUrlAutoCorrectProvider : public TdxConditionalWordReplaceAutoCorrectPro
       : TdxConditionalWordReplaceAutoCorrectProvider(ADocumentModel), FOptions(AOptions) {}
 
   TdxAutoCorrectInfo CalculateAutoCorrectInfo() override;
+  // Whether the address names a scheme that may become a link (see above).
+  static bool HasLinkableScheme(StringView AWord);
 
  protected:
   bool CanProcess(const TdxAutoCorrectInfo& AInfo) override;

@@ -15,6 +15,11 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
+std::recursive_mutex& SpellCheckerLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 // --- the collections ----------------------------------------------------------------------------
 
 template <typename T>
@@ -476,6 +481,8 @@ void TdxRichEditSpellCheckerManager::StopListeningToSelection() {
 }
 
 void TdxRichEditSpellCheckerManager::OnSelectionChanged() {
+  // The caret may move while the worker checks: the intervals change under the lock.
+  const std::lock_guard lock(SpellCheckerLock());
   const TdxSimpleSelection* selection = Model()->Selection();
   if (selection == nullptr || !IsOwnPieceTable(selection->PieceTable())) return;
   const int32_t end = selection->NormalizedEnd();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -13,6 +14,13 @@
 #include "richedit/model/document/DocumentModelStructureChangedListener.h"
 #include "richedit/model/editing/DocumentInterval.h"
 #include "richedit/model/editing/SpellChecker.h"
+
+// The one lock of spell checking: the layout worker holds it while it checks a range and writes
+// the intervals; the UI thread holds it while it reads or moves them outside the formatter's
+// bracket (a selection change, the context menu, the ignore list, auto-correct) and while it asks
+// the spell checker. It is never held while waiting for the formatting worker, which would
+// deadlock with a worker waiting for it. Recursive: a holder may change the selection.
+std::recursive_mutex& SpellCheckerLock();
 
 class TdxCustomPieceTable;
 class TdxSimplePieceTable;

@@ -92,6 +92,9 @@ TEST(TdxCustomSpellChecker, RangeChecksReportKindsAndPlaces) {
       {u"the\nthe cat", {}},
       {u"the cta sat", {{"cta", E::seMisspelling, 4, 7}}},
       {u"(cta) sat", {{"cta", E::seMisspelling, 1, 4}}},
+      // A misspelled word stands between its neighbours: nothing after it repeats the word before.
+      {u"the cta the cat", {{"cta", E::seMisspelling, 4, 7}}},
+      {u"cat cta cat cat", {{"cta", E::seMisspelling, 4, 7}, {"cat", E::seRepeating, 12, 15}}},
       {u"THE CTA www.x.org a1b2 McCat", {}},
       {u"", {}},
   };

@@ -46,9 +46,21 @@ TEST_F(TdxUrlAutoCorrectProviderTest, AddressesBeforeATriggerBecomeLinks) {
            TCase{u"mail ann@example.org\t", "mailto:ann@example.org"},
            TCase{u"x mailto:bob@example.org ", "mailto:bob@example.org"},
            TCase{u"go http://example.com/a(x) ", "http://example.com/a(x)"},
-           TCase{u"end www.example.com. ", "(none)"}, TCase{u"end www.example.com, ", "(none)"},
-           TCase{u"plain words ", "(none)"}, TCase{u"www.example.com", "(none)"},  // no trigger typed yet
-           TCase{u"two  ", "(none)"},  // the character before the trigger is a trigger
+           TCase{u"end www.example.com. ", "(none)"},
+           TCase{u"end www.example.com, ", "(none)"},
+           TCase{u"plain words ", "(none)"},
+           TCase{u"www.example.com", "(none)"},  // no trigger typed yet
+           TCase{u"two  ", "(none)"},            // the character before the trigger is a trigger
+           TCase{u"a@b.com ", "mailto:a@b.com"},
+           TCase{u"get ftp://files.example.com/a ", "ftp://files.example.com/a"},
+           TCase{u"get ftp.example.com/a ", "ftp.example.com/a"},
+           TCase{u"s https://example.com ", "https://example.com"},
+           TCase{u"www2.example.com ", "www2.example.com"},
+           // Other schemes, and addresses without one, stay text.
+           TCase{u"open smb://host/x ", "(none)"},
+           TCase{u"open file:///etc ", "(none)"},
+           TCase{u"run javascript://x%0Aalert(1) ", "(none)"},
+           TCase{u"see example.com/x ", "(none)"},
        }) {
     SCOPED_TRACE(platform::ToUtf8(c.Typed));
     TdxDocumentModel model;
@@ -79,6 +91,15 @@ TEST_F(TdxUrlAutoCorrectProviderTest, OffWhenUrlsAreNotDetected) {
   Options.SetDetectUrls(true);
   Main().InsertText(Main().DocumentEndLogPosition(), u"x");
   EXPECT_FALSE(Type(u" www.example.org ").IsNull);
+}
+
+TEST_F(TdxUrlAutoCorrectProviderTest, WordsOverTwoKilobytesAreNotMatched) {
+  const int32_t limit = TdxConditionalWordReplaceAutoCorrectProvider::MaxWordLength;
+  const String atLimit = u"http://example.com/" + String(static_cast<size_t>(limit) - 19, u'a');
+  EXPECT_EQ(Target(Type(u"x " + atLimit + u" ")), platform::ToUtf8(atLimit));
+  EXPECT_TRUE(Type(u"x " + atLimit + u"a ").IsNull);
+  // A long word without any delimiter is given up on, not walked to its start.
+  EXPECT_TRUE(Type(String(200000, u'w') + u" ").IsNull);
 }
 
 TEST_F(TdxUrlAutoCorrectProviderTest, NoLinkInsideAnExistingField) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// The one lock of spell checking (declared with the managers it guards).
+#include "richedit/model/editing/SpellCheckerManager.h"

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/SpellCheckerController.h"
+#include "richedit/control/SpellCheckerLock.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/view/RichEditView.h"
+#include "richedit/view/tests/ViewTestSupport.h"
+
+namespace {
+
+bool HunspellDictionariesInstalled() {
+  return std::filesystem::exists("/usr/share/hunspell/ru_RU.dic") &&
+         std::filesystem::exists("/usr/share/hunspell/en_US.dic");
+}
+
+class TdxCheckedViewDouble : public TdxPageBasedRichEditView {
+ public:
+  explicit TdxCheckedViewDouble(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+};
+
+// A control laid out by the fixed-width measurer, with the process's spell checker on the
+// Russian and English dictionaries and checking as the user types.
+class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    if (!HunspellDictionariesInstalled()) GTEST_SKIP() << "hunspell-ru and hunspell-en-us are not installed";
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(3000, 3000);
+    Checker = std::make_unique<TdxCustomSpellChecker>(nullptr, &Queue);
+    Checker->AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
+    Checker->LoadDictionaries(false);
+    Checker->CheckAsYouTypeOptionsObject().SetActive(true);
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    View.SetBounds(TRect(0, 0, 400, 300));
+  }
+  void TearDown() override {
+    Control.reset();
+    Checker.reset();
+  }
+
+  void Show(const String& AText) {
+    if (!AText.empty()) Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    LeaveTypedWord();
+    Settle();
+  }
+  // The word being typed is checked once the caret leaves it.
+  void LeaveTypedWord() {
+    Model.Selection()->SetStart(0);
+    Model.Selection()->SetEnd(0);
+  }
+  // Lays out the visible pages and lets the check of them finish.
+  void Settle() {
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  // The misspelled words, in order; the worker is held while they are read.
+  std::vector<std::string> Misspelled() {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentUpdate();
+    std::vector<std::string> words;
+    const TdxMisspelledIntervalCollection& intervals = Main().SpellCheckerManager()->MisspelledIntervals();
+    for (int32_t i = 0; i < intervals.Count(); ++i)
+      words.push_back(platform::ToUtf8(
+          Main().GetPlainText(intervals[i]->Start(), intervals[i]->End() - intervals[i]->Start())));
+    formatter.EndDocumentUpdate();
+    return words;
+  }
+  // Error boxes of each row of the first page.
+  std::vector<int32_t> ErrorsPerRow() {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.BeginDocumentUpdate();
+    std::vector<int32_t> counts;
+    TdxPage* page = Control->DocumentLayout()->Pages()[0];
+    TdxRowCollection& rows = page->Areas()[0]->Columns()[0]->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) counts.push_back(rows[r]->Errors().Count());
+    formatter.EndDocumentUpdate();
+    return counts;
+  }
+
+  platform::UiThreadQueue Queue;
+  std::unique_ptr<TdxCustomSpellChecker> Checker;
+  TdxRichEditControlDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
+  TdxCheckedViewDouble View{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+}  // namespace
+
+TEST_F(TdxSpellCheckerControllerTest, VisibleMisspellingsOfBothLanguagesAreMarked) {
+  Show(u"The quick browm fox jumps. Превед мир и дружба.");
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
+  const std::vector<int32_t> errors = ErrorsPerRow();
+  int32_t total = 0;
+  for (int32_t count : errors) total += count;
+  EXPECT_EQ(total, 2);
+}
+
+TEST_F(TdxSpellCheckerControllerTest, AWordInAProtectedRangeIsNotMarked) {
+  Main().InsertPlainText(0, u"browm and tset");
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  Main().ApplyDocumentPermission(10, 14, info);
+  Model.AuthenticationOptions()->SetUserName(u"ann");
+  Model.EnforceDocumentProtection(u"secret");
+  Show(String());
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"tset"}));  // only the user's range is theirs to fix
+}
+
+TEST_F(TdxSpellCheckerControllerTest, AWordOverTwoRowsHasABoxOnEach) {
+  // Wider than a row of the small page, so the line breaker cuts it.
+  const String word(70, u'q');
+  SetPage(600, 3000);
+  Show(u"one " + word + u" two");
+  ASSERT_EQ(Misspelled(), (std::vector<std::string>{platform::ToUtf8(word)}));
+  int32_t rowsWithErrors = 0;
+  for (int32_t count : ErrorsPerRow()) rowsWithErrors += count > 0 ? 1 : 0;
+  EXPECT_GE(rowsWithErrors, 2);
+}
+
+TEST_F(TdxSpellCheckerControllerTest, AnIgnoredOccurrenceStaysUnmarkedAfterARecheck) {
+  Show(u"one browm and browm");
+  ASSERT_EQ(Misspelled(), (std::vector<std::string>{"browm", "browm"}));
+  TdxSpellCheckerController& controller =
+      *dynamic_cast<TdxSpellCheckerController*>(Control->SpellCheckerController());
+  const auto at = [&](int32_t ALog) {
+    return TdxDocumentPosition::Create(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), ALog));
+  };
+  controller.IgnoreListManager().Add(u"browm", at(14), at(19));
+  EXPECT_EQ(Misspelled().size(), 1u);
+  // Everything unchecked again: the ignored occurrence is not marked again.
+  Model.ResetSpellCheck(&Main(), 0, INT32_MAX, false);
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm"}));
+  EXPECT_EQ(Main().SpellCheckerManager()->MisspelledIntervals()[0]->Start(), 4);
+}
+
+TEST_F(TdxSpellCheckerControllerTest, NothingNewIsMarkedPastAThousandMisspellings) {
+  std::u16string text;
+  for (int32_t i = 0; i < 1001; ++i) text += u"browm ";
+  Show(u"ok " + text);
+  // The whole text is checked only page by page; mark the rest by hand so the count is known.
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  formatter.BeginDocumentUpdate();
+  TdxRichEditSpellCheckerManager& manager = *Main().SpellCheckerManager();
+  manager.MisspelledIntervals().Clear();
+  for (int32_t i = 0; i < 1001; ++i)
+    manager.CreateMisspelledInterval(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3 + i * 6),
+                                     TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 8 + i * 6),
+                                     TdxSpellingError::seMisspelling);
+  formatter.EndDocumentUpdate();
+  Main().InsertText(0, u"qwzx ");
+  LeaveTypedWord();
+  Settle();
+  std::vector<std::string> words = Misspelled();
+  EXPECT_EQ(words.size(), 1001u);
+  EXPECT_EQ(std::count(words.begin(), words.end(), "qwzx"), 0);
+  // Below the limit the same word is marked.
+  Main().DeleteContent(20, 6 * 300);
+  Main().InsertText(0, u"qwzy ");
+  LeaveTypedWord();
+  Settle();
+  words = Misspelled();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "qwzy"), 1);
+}
+
+TEST_F(TdxSpellCheckerControllerTest, RandomEditsWhileTheWorkerChecksKeepTheIntervalsSound) {
+  std::u16string text;
+  const char16_t* words[] = {u"alpha", u"browm", u"дом", u"Превед", u"house", u"tset", u"мир"};
+  for (int32_t i = 0; i < 400; ++i) text += String(words[i % 7]) + u" ";
+  Show(text);
+  std::mt19937 random(97);
+  for (int32_t step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    const int32_t end = Main().DocumentEndLogPosition();
+    const int32_t at = static_cast<int32_t>(random() % static_cast<uint32_t>(end));
+    if (random() % 3 == 0 && end > 10) {
+      Main().DeleteContent(at, std::min(3, end - at - 1));
+    } else {
+      Main().InsertText(at, String(words[random() % 7]) + u" ");
+    }
+    if (step % 10 == 9) Settle();
+  }
+  LeaveTypedWord();
+  Settle();
+  // Whatever the worker marked lies in the text, in order and without overlap.
+  Model.ResetSpellCheck(&Main(), 0, INT32_MAX, false);
+  Settle();
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  formatter.BeginDocumentUpdate();
+  const TdxMisspelledIntervalCollection& intervals = Main().SpellCheckerManager()->MisspelledIntervals();
+  EXPECT_GT(intervals.Count(), 0);
+  for (int32_t i = 0; i < intervals.Count(); ++i) {
+    const String word =
+        Main().GetPlainText(intervals[i]->Start(), intervals[i]->End() - intervals[i]->Start());
+    // Each mark is a word the checker rejects, or a repetition.
+    if (intervals[i]->ErrorType() == TdxSpellingError::seMisspelling) {
+      EXPECT_FALSE(Checker->IsValidWord(word)) << platform::ToUtf8(word);
+    }
+    if (i > 0) {
+      EXPECT_LE(intervals[i - 1]->End(), intervals[i]->Start());
+    }
+  }
+  if (intervals.Count() > 0) {
+    EXPECT_LE(intervals[intervals.Count() - 1]->End(), Main().DocumentEndLogPosition());
+  }
+  TdxSpellCheckerController& controller =
+      *dynamic_cast<TdxSpellCheckerController*>(Control->SpellCheckerController());
+  auto& tc = controller.TextController();
+  tc.SetPieceTable(&Main());
+  auto fin = TdxDocumentPosition::Create(TdxDocumentModelPosition::FromDocumentEnd(&Main()));
+  printf("fromdocend %d\n", fin->ToInteger());
+  tc.SetSpellingArea(
+      TdxDocumentPosition::Create(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 0)), fin);
+  TdxSpellCheckerPositionPtr a = TdxDocumentPosition::Create(
+                                 TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 13)),
+                             b = fin;
+  printf("found %d\n", (int)tc.GetNextWord(a, b));
+  if (a) printf("a %d b %d\n", a->ToInteger(), b->ToInteger());
+  formatter.EndDocumentUpdate();
+}
+
+TEST_F(TdxSpellCheckerControllerTest, ResettingTheCheckingStateChecksTheVisibleWordsAgainWithoutAnEdit) {
+  Show(u"The quick browm fox. Превед мир.");
+  ASSERT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
+  Control->ResetSpellCheckerManagers();
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
+}
+TEST_F(TdxSpellCheckerControllerTest, AWordAfterAMisspellingIsNoRepeatOfTheWordBeforeIt) {
+  String text = u"A paragraph ";
+  for (int i = 0; i < 6; ++i) text += i % 2 == 0 ? u"quick " : u"qwikk ";
+  Show(text + u"of text.");
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"qwikk", "qwikk", "qwikk"}));
+}

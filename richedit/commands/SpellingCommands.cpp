@@ -5,6 +5,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/RichEditPopupMenu.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/VisibleTextFilter.h"
@@ -212,4 +213,14 @@ void RegisterSpellingCommands() {
         &TdxIgnoreAllMisspellingsCommand::ClassInfo(), &TdxAddWordToDictionaryCommand::ClassInfo(),
         &TdxDeleteRepeatedWordCommand::ClassInfo(), &TdxCheckSpellingCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
+  // The context menu's suggestion items carry the word they put in.
+  RegisterSuggestionCommandFactory(
+      TdxRichEditCommandId::ReplaceMisspelling, [](IdxRichEditControl* AControl, const String& ASuggestion) {
+        return std::make_unique<TdxReplaceMisspellingCommand>(AControl, ASuggestion);
+      });
+  RegisterSuggestionCommandFactory(TdxRichEditCommandId::AutoCorrectMisspelling,
+                                   [](IdxRichEditControl* AControl, const String& ASuggestion) {
+                                     return std::make_unique<TdxAutoCorrectMisspellingCommand>(AControl,
+                                                                                               ASuggestion);
+                                   });
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+
+// The list error of the API's collections, as the platform's lists raise it.
+[[noreturn]] inline void RaiseApiListIndexOutOfBounds(int32_t AIndex) {
+  throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+}

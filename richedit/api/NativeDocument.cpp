@@ -1,0 +1,54 @@
+#include "richedit/api/NativeDocument.h"
+
+#include "richedit/api/NativeMailMergeOptions.h"
+#include "richedit/api/NativeNumberingLists.h"
+#include "richedit/formats/InternalAPI.h"
+#include "richedit/model/document/DocumentModel.h"
+
+TdxNativeDocument::TdxNativeDocument(TdxDocumentModel& ADocumentModel,
+                                     std::shared_ptr<TdxNativeDocumentServer> AServer)
+    : TdxNativeSubDocument(static_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable()), std::move(AServer)) {
+  FCharacterStyles = std::make_shared<TdxNativeCharacterStyleCollection>(this);
+  FParagraphStyles = std::make_shared<TdxNativeParagraphStyleCollection>(this);
+  FNumberingLists = std::make_shared<TdxNativeNumberingListCollection>(this);
+  FAbstractNumberingLists = std::make_shared<TdxNativeAbstractNumberingListCollection>(this);
+  FDefaultCharacterProperties =
+      std::make_shared<TdxNativeDefaultCharacterProperties>(ADocumentModel.DefaultCharacterProperties());
+  FDefaultParagraphProperties = std::make_shared<TdxNativeDefaultParagraphProperties>(
+      this, ADocumentModel.DefaultParagraphProperties());
+}
+
+std::shared_ptr<TdxNativeDocument> TdxNativeDocument::Create(
+    TdxDocumentModel& ADocumentModel, std::shared_ptr<TdxNativeDocumentServer> AServer) {
+  std::shared_ptr<TdxNativeDocument> result(new TdxNativeDocument(ADocumentModel, std::move(AServer)));
+  result->Server()->SetNativeDocument(result.get());
+  result->CreateApiObjects();
+  result->Initialize();
+  result->UnitsChanged();
+  return result;
+}
+
+TdxNativeDocument::~TdxNativeDocument() {
+  if (Server()->NativeDocument() == this) Server()->SetNativeDocument(nullptr);
+}
+
+std::shared_ptr<TdxNativeMailMergeOptions> TdxNativeDocument::CreateMailMergeOptions() const {
+  return std::make_shared<TdxNativeMailMergeOptions>();
+}
+
+void TdxNativeDocument::SubscribeInternalAPIEventsCore() {
+  TdxNativeSubDocument::SubscribeInternalAPIEventsCore();
+  // A load or a new document replaces every paragraph and list: the lists are built afresh on the
+  // second of the two notifications, when the new content is complete.
+  FReplacedToken = InternalAPI()->DocumentReplaced.Subscribe([this] {
+    if (DocumentModel()->IsUpdateLocked()) return;
+    FNumberingLists->Invalidate();
+    Reinitialize();
+  });
+}
+
+void TdxNativeDocument::UnsubscribeInternalAPIEventsCore() {
+  if (!DocumentModel()->IsDestroying()) InternalAPI()->DocumentReplaced.Unsubscribe(FReplacedToken);
+  FReplacedToken = 0;
+  TdxNativeSubDocument::UnsubscribeInternalAPIEventsCore();
+}

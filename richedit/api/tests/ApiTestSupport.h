@@ -1,0 +1,49 @@
+#pragma once
+
+// A document with its API document object, for the API's tests.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/String.h"
+#include "richedit/api/NativeDocument.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/InternalAPI.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DocumentHistory.h"
+
+namespace apitest {
+
+class TdxApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDocumentFormats();
+    Model = std::make_unique<TdxDocumentModel>();
+    Server = std::make_shared<TdxNativeDocumentServer>();
+    Document = TdxNativeDocument::Create(*Model, Server);
+  }
+  void TearDown() override {
+    // The API objects go before the document they stand for.
+    Document.reset();
+    Model.reset();
+    FinalizeDocumentFormats();
+  }
+
+  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model->MainPieceTable()); }
+  TdxInternalAPI& API() const { return *TdxInternalAPI::Of(*Model); }
+  TdxDocumentHistory& History() const { return *Model->History(); }
+  std::string Text() const {
+    return platform::ToUtf8(Main().GetPlainText(0, Main().DocumentEndLogPosition() + 1));
+  }
+  // Plain text with paragraphs separated by \r\n.
+  void SetText(const String& AText) { API().SetText(AText); }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::shared_ptr<TdxNativeDocumentServer> Server;
+  std::shared_ptr<TdxNativeDocument> Document;
+};
+
+}  // namespace apitest

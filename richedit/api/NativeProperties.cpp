@@ -411,7 +411,6 @@ std::optional<float> TdxNativeParagraphPropertiesBase::LineSpacing() const {
 }
 
 void TdxNativeParagraphPropertiesBase::WriteLineSpacingValue(float AValue) {
-  CheckLineSpacing(AValue);
   RawSet(
       TOption::UseLineSpacing, [&](TdxParagraphFormattingInfo& I) { I.SetLineSpacing(AValue); },
       [&](TdxParagraphProperties& P) { P.SetLineSpacing(AValue); });
@@ -419,6 +418,8 @@ void TdxNativeParagraphPropertiesBase::WriteLineSpacingValue(float AValue) {
 
 void TdxNativeParagraphPropertiesBase::SetLineSpacing(std::optional<float> AValue) {
   if (!AValue) return Reset(ParagraphOptionMask(TOption::UseLineSpacing));
+  // The message names the value as the caller wrote it.
+  CheckLineSpacing(*AValue);
   float value = FDocument->UnitsToModelUnitsF(*AValue);
   if (LineSpacingRule() == std::optional(TdxRichEditParagraphLineSpacing::Multiple))
     value = FDocument->ModelUnitsToPointsF(value) / 12;
@@ -432,6 +433,7 @@ std::optional<float> TdxNativeParagraphPropertiesBase::LineSpacingMultiplier() c
 
 void TdxNativeParagraphPropertiesBase::SetLineSpacingMultiplier(std::optional<float> AValue) {
   if (!AValue) return Reset(ParagraphOptionMask(TOption::UseLineSpacing));
+  CheckLineSpacing(*AValue);
   if (LineSpacingRule() != std::optional(TdxRichEditParagraphLineSpacing::Multiple))
     SetLineSpacingRule(TdxRichEditParagraphLineSpacing::Multiple);
   WriteLineSpacingValue(*AValue);

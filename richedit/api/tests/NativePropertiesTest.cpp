@@ -12,6 +12,7 @@
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 
 namespace {
 
@@ -50,12 +51,12 @@ TEST_F(TdxNativePropertiesTest, FontSizeOfMixedRunsHasNoValueAndWritesTruncateHa
   };
   for (const TCase& c : std::vector<TCase>{{11, 22, 11}, {10.25f, 20, 10}, {10.75f, 21, 10.5f}}) {
     SCOPED_TRACE(c.Written);
-    const int32_t steps = History().Count();
+    const int32_t step = History().CurrentIndex();
     Format(0, 11, [&](TdxNativeCharacterProperties& P) { P.SetFontSize(c.Written); });
     for (int32_t pos : {0, 5, 9}) EXPECT_EQ(RunAt(pos).CharacterProperties()->DoubleFontSize(), c.Stored) << pos;
     EXPECT_EQ(Document->BeginUpdateCharacters(*Range(0, 11))->FontSize(), std::optional<float>(c.Read));
     // One undo step gives the mixed sizes back.
-    EXPECT_EQ(History().Count(), steps + 1);
+    EXPECT_EQ(History().CurrentIndex(), step + 1);
     History().Undo();
     EXPECT_EQ(RunAt(0).CharacterProperties()->DoubleFontSize(), 20);
     EXPECT_EQ(RunAt(5).CharacterProperties()->DoubleFontSize(), 24);
@@ -72,7 +73,7 @@ TEST_F(TdxNativePropertiesTest, BoldThroughAStyleIsNotInForceUntilWrittenDirectl
   styles->Add(strong);
   Format(0, 8, [](TdxNativeCharacterProperties& P) { P.SetBold(true); });
   Format(8, 3, [&](TdxNativeCharacterProperties& P) { P.SetStyle(styles->Items(u"Strong words")); });
-  EXPECT_TRUE(RunAt(9).Bold());  // shown bold through its style
+  EXPECT_TRUE(RunAt(9).MergedCharacterFormatting().FontBold());  // shown bold through its style
   const auto whole = Document->BeginUpdateCharacters(*Range(0, 11));
   EXPECT_EQ(whole->Bold(), std::nullopt);
   EXPECT_EQ(whole->Style(), nullptr);
@@ -114,8 +115,9 @@ TEST_F(TdxNativePropertiesTest, SubscriptFalseTakesOnlySubscriptsBackToNormal) {
                                  {"mixed", {S::Subscript, S::Superscript, S::Normal}, S::Normal}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    // Each word with the space after it, so that the whole text is formatted.
     for (int32_t word = 0; word < 3; ++word)
-      Format(word * 4, 3, [&](TdxNativeCharacterProperties& P) {
+      Format(word * 4, word < 2 ? 4 : 3, [&](TdxNativeCharacterProperties& P) {
         if (c.Before[word] == S::Normal) P.SetSuperscript(false), P.SetSubscript(false);
         if (c.Before[word] == S::Subscript) P.SetSubscript(true);
         if (c.Before[word] == S::Superscript) P.SetSuperscript(true);
@@ -155,11 +157,11 @@ TEST_F(TdxNativePropertiesTest, LineSpacingOfAMultipleCountsTwelvePointLines) {
   EXPECT_FLOAT_EQ(paragraph->LineSpacingMultiplier(), 1.5f);
   // A multiplier on an exact rule switches the rule.
   paragraph->SetLineSpacingRule(TdxRichEditParagraphLineSpacing::Exactly);
-  const int32_t steps = History().Count();
+  const int32_t steps = History().CurrentIndex();
   paragraph->SetLineSpacingMultiplier(2);
   EXPECT_EQ(paragraph->LineSpacingRule(), TdxRichEditParagraphLineSpacing::Multiple);
   EXPECT_FLOAT_EQ(paragraph->LineSpacingMultiplier(), 2);
-  EXPECT_EQ(History().Count(), steps + 1);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
   History().Undo();
   EXPECT_EQ(paragraph->LineSpacingRule(), TdxRichEditParagraphLineSpacing::Exactly);
 }
@@ -203,10 +205,10 @@ TEST_F(TdxNativePropertiesTest, StyleSetsWriteTheStyleAtOnceAndTabsRoundTrip) {
   const std::shared_ptr<TdxNativeParagraphStyle> style = styles->CreateNew();
   style->SetName(u"Indented");
   styles->Add(style);
-  const int32_t steps = History().Count();
+  const int32_t steps = History().CurrentIndex();
   style->ParagraphProperties()->SetLeftIndent(0.5f);
   EXPECT_EQ(style->InnerStyle()->ParagraphProperties()->LeftIndent(), 720);
-  EXPECT_EQ(History().Count(), steps + 1);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
   EXPECT_FLOAT_EQ(*styles->Items(u"Indented")->ParagraphProperties()->LeftIndent(), 0.5f);
   const auto tabs = style->ParagraphProperties()->BeginUpdateTabs();
   auto tab = tabs->CreateNew();

@@ -165,6 +165,8 @@ void TdxNativeParagraph::SetListIndex(int32_t AValue) {
   CheckValid();
   TdxDocumentModel& model = *FDocument->DocumentModel();
   if (AValue < 0 || AValue >= model.NumberingLists()->Count()) RaiseNumberingListIndex();
+  // Already there: taking it out and back would record a step that changes nothing.
+  if (FParagraph->IsInList() && FParagraph->GetNumberingListIndex() == AValue) return;
   TdxPieceTable& pieceTable = *FDocument->PieceTable();
   const int32_t level = std::max(0, FParagraph->GetListLevelIndex());
   model.RunInUpdate([&] {

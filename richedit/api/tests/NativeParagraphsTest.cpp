@@ -32,18 +32,25 @@ class TdxNativeParagraphsTest : public apitest::TdxApiTest {
 };
 
 TEST_F(TdxNativeParagraphsTest, ADeletedParagraphRefusesUse) {
-  const TdxNativeParagraphPtr second = Item(1);
+  const std::vector<TdxNativeParagraphPtr> before{Item(0), Item(1), Item(2)};
   Main().DeleteContent(6, 7);  // "second\r"
   EXPECT_EQ(Document->Paragraphs()->Count(), 2);
-  EXPECT_FALSE(second->IsValid());
-  const std::vector<std::function<void()>> uses{[&] { second->Alignment(); },
-                                                [&] { second->SetLeftIndent(1); },
-                                                [&] { second->Style(); },
-                                                [&] { second->Reset(); }};
+  // The model decides which paragraph object goes; its wrapper, and only it, is invalid.
+  std::vector<TdxNativeParagraphPtr> gone;
+  for (const TdxNativeParagraphPtr& item : before)
+    if (!item->IsValid()) gone.push_back(item);
+  ASSERT_EQ(gone.size(), 1u);
+  const TdxNativeParagraphPtr deleted = gone.front();
+  const std::vector<std::function<void()>> uses{[&] { deleted->Alignment(); },
+                                                [&] { deleted->SetLeftIndent(1); },
+                                                [&] { deleted->Style(); },
+                                                [&] { deleted->Reset(); }};
   for (const auto& use : uses)
     EXPECT_THROW_MESSAGE(use(), platform::InvalidOperationException, u"Error: using deleted paragraph");
-  EXPECT_EQ(second->Index(), -1);
+  EXPECT_EQ(deleted->Index(), -1);
+  EXPECT_EQ(deleted->Range(), nullptr);
   EXPECT_EQ(Item(1)->Range()->Start()->ToInt(), 6);  // "third" moved up
+  EXPECT_EQ(Text(), "first\rthird\r");
 }
 
 TEST_F(TdxNativeParagraphsTest, InsertAtANumberedParagraphKeepsOrDropsTheNumbering) {

@@ -42,8 +42,7 @@ TEST_F(TdxNativeParagraphsTest, ADeletedParagraphRefusesUse) {
   ASSERT_EQ(gone.size(), 1u);
   const TdxNativeParagraphPtr deleted = gone.front();
   const std::vector<std::function<void()>> uses{[&] { deleted->Alignment(); },
-                                                [&] { deleted->SetLeftIndent(1); },
-                                                [&] { deleted->Style(); },
+                                                [&] { deleted->SetLeftIndent(1); }, [&] { deleted->Style(); },
                                                 [&] { deleted->Reset(); }};
   for (const auto& use : uses)
     EXPECT_THROW_MESSAGE(use(), platform::InvalidOperationException, u"Error: using deleted paragraph");
@@ -88,9 +87,12 @@ TEST_F(TdxNativeParagraphsTest, EachWriteIsOneUndoStepAndAnUnchangedWriteNone) {
       {"alignment", [&] { paragraph->SetAlignment(TdxRichEditParagraphAlignment::Center); },
        [&] { return paragraph->Alignment() == TdxRichEditParagraphAlignment::Center; }},
       {"left indent", [&] { paragraph->SetLeftIndent(36); }, [&] { return paragraph->LeftIndent() == 36; }},
-      {"spacing after", [&] { paragraph->SetSpacingAfter(6); }, [&] { return paragraph->SpacingAfter() == 6; }},
-      {"outline level", [&] { paragraph->SetOutlineLevel(2); }, [&] { return paragraph->OutlineLevel() == 2; }},
-      {"keep lines", [&] { paragraph->SetKeepLinesTogether(true); }, [&] { return paragraph->KeepLinesTogether(); }},
+      {"spacing after", [&] { paragraph->SetSpacingAfter(6); },
+       [&] { return paragraph->SpacingAfter() == 6; }},
+      {"outline level", [&] { paragraph->SetOutlineLevel(2); },
+       [&] { return paragraph->OutlineLevel() == 2; }},
+      {"keep lines", [&] { paragraph->SetKeepLinesTogether(true); },
+       [&] { return paragraph->KeepLinesTogether(); }},
       {"list", [&] { paragraph->SetListIndex(0); }, [&] { return paragraph->IsInList(); }},
   };
   AddList(*Model, *Document);
@@ -115,20 +117,23 @@ TEST_F(TdxNativeParagraphsTest, EachWriteIsOneUndoStepAndAnUnchangedWriteNone) {
 TEST_F(TdxNativeParagraphsTest, StyleAndListWritesOutsideTheDocumentAreRefused) {
   const TdxNativeParagraphPtr paragraph = Item(0);
   TdxDocumentModel otherModel;
-  const auto otherDocument = TdxNativeDocument::Create(otherModel, std::make_shared<TdxNativeDocumentServer>());
+  const auto otherDocument =
+      TdxNativeDocument::Create(otherModel, std::make_shared<TdxNativeDocumentServer>());
   const auto foreignStyle = otherDocument->ParagraphStyles()->Items(0);
   const int32_t step = History().CurrentIndex();
-  EXPECT_THROW_MESSAGE(paragraph->SetStyle(nullptr), EdxRichEditException, u"'nil' is not a valid value for 'Style'");
+  EXPECT_THROW_MESSAGE(paragraph->SetStyle(nullptr), EdxRichEditException,
+                       u"'nil' is not a valid value for 'Style'");
   EXPECT_THROW(paragraph->SetStyle(foreignStyle), EdxRichEditException);
   for (int32_t bad : {-1, 0, 3}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW_MESSAGE(paragraph->SetListIndex(bad), platform::InvalidOperationException,
                          u"NumberingListIndex refers to a list that does not exist.");
   }
-  EXPECT_THROW_MESSAGE(Document->Paragraphs()->AddParagraphsToList(*Document->Range(), AddList(otherModel, *otherDocument), 0),
-                       platform::InvalidOperationException,
-                       u"Cannot use a numbering List. The numbering list must be added to Document.NumberingLists "
-                       u"collection");
+  EXPECT_THROW_MESSAGE(
+      Document->Paragraphs()->AddParagraphsToList(*Document->Range(), AddList(otherModel, *otherDocument), 0),
+      platform::InvalidOperationException,
+      u"Cannot use a numbering List. The numbering list must be added to Document.NumberingLists "
+      u"collection");
   EXPECT_EQ(History().CurrentIndex(), step);
   EXPECT_FALSE(paragraph->IsInList());
   EXPECT_THROW_MESSAGE(paragraph->SetListLevel(1), platform::NotImplementedException, u"Not implemented");
@@ -211,7 +216,8 @@ TEST_F(TdxNativeParagraphsTest, TheLiveListFollowsRandomEdits) {
       ASSERT_EQ(paragraphs->Count(), Main().Paragraphs()->Count()) << step;
       for (int32_t i = 0; i < paragraphs->Count(); ++i) {
         ASSERT_TRUE(paragraphs->Items(i)->IsValid()) << step << " " << i;
-        ASSERT_EQ(paragraphs->Items(i)->InnerParagraph(), Main().Paragraphs()->GetItem(i)) << step << " " << i;
+        ASSERT_EQ(paragraphs->Items(i)->InnerParagraph(), Main().Paragraphs()->GetItem(i))
+            << step << " " << i;
       }
     }
   }

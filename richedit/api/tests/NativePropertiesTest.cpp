@@ -25,11 +25,14 @@ class TdxNativePropertiesTest : public apitest::TdxApiTest {
     apitest::TdxApiTest::SetUp();
     SetText(u"aaa bbb ccc");
   }
-  TdxDocumentRangePtr Range(int32_t AStart, int32_t ALength) { return Document->CreateRange(AStart, ALength); }
+  TdxDocumentRangePtr Range(int32_t AStart, int32_t ALength) {
+    return Document->CreateRange(AStart, ALength);
+  }
   // Writes through a range set, as a program does.
   template <typename TWrite>
   void Format(int32_t AStart, int32_t ALength, TWrite AWrite) {
-    const std::shared_ptr<TdxNativeCharacterProperties> properties = Document->BeginUpdateCharacters(*Range(AStart, ALength));
+    const std::shared_ptr<TdxNativeCharacterProperties> properties =
+        Document->BeginUpdateCharacters(*Range(AStart, ALength));
     AWrite(*properties);
     Document->EndUpdateCharacters(properties);
   }
@@ -53,7 +56,8 @@ TEST_F(TdxNativePropertiesTest, FontSizeOfMixedRunsHasNoValueAndWritesTruncateHa
     SCOPED_TRACE(c.Written);
     const int32_t step = History().CurrentIndex();
     Format(0, 11, [&](TdxNativeCharacterProperties& P) { P.SetFontSize(c.Written); });
-    for (int32_t pos : {0, 5, 9}) EXPECT_EQ(RunAt(pos).CharacterProperties()->DoubleFontSize(), c.Stored) << pos;
+    for (int32_t pos : {0, 5, 9})
+      EXPECT_EQ(RunAt(pos).CharacterProperties()->DoubleFontSize(), c.Stored) << pos;
     EXPECT_EQ(Document->BeginUpdateCharacters(*Range(0, 11))->FontSize(), std::optional<float>(c.Read));
     // One undo step gives the mixed sizes back.
     EXPECT_EQ(History().CurrentIndex(), step + 1);
@@ -81,7 +85,8 @@ TEST_F(TdxNativePropertiesTest, BoldThroughAStyleIsNotInForceUntilWrittenDirectl
   Document->EndUpdateCharacters(whole);
   for (int32_t pos : {0, 5, 9}) EXPECT_TRUE(RunAt(pos).CharacterProperties()->UseFontBold()) << pos;
   EXPECT_EQ(Document->BeginUpdateCharacters(*Range(0, 11))->Bold(), std::optional<bool>(true));
-  EXPECT_TRUE(Document->BeginUpdateCharacters(*Range(8, 3))->Style()->Equals(styles->Items(u"Strong words").get()));
+  EXPECT_TRUE(
+      Document->BeginUpdateCharacters(*Range(8, 3))->Style()->Equals(styles->Items(u"Strong words").get()));
 }
 
 TEST_F(TdxNativePropertiesTest, ResettingAnOptionRemovesItAndLeavesTheRest) {
@@ -110,9 +115,10 @@ TEST_F(TdxNativePropertiesTest, SubscriptFalseTakesOnlySubscriptsBackToNormal) {
     std::vector<S> Before;  // the three words
     S After0;
   };
-  const std::vector<TCase> cases{{"superscript", {S::Superscript, S::Superscript, S::Superscript}, S::Superscript},
-                                 {"subscript", {S::Subscript, S::Subscript, S::Subscript}, S::Normal},
-                                 {"mixed", {S::Subscript, S::Superscript, S::Normal}, S::Normal}};
+  const std::vector<TCase> cases{
+      {"superscript", {S::Superscript, S::Superscript, S::Superscript}, S::Superscript},
+      {"subscript", {S::Subscript, S::Subscript, S::Subscript}, S::Normal},
+      {"mixed", {S::Subscript, S::Superscript, S::Normal}, S::Normal}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     // Each word with the space after it, so that the whole text is formatted.
@@ -188,7 +194,8 @@ TEST_F(TdxNativePropertiesTest, DefaultPropertiesCannotBeReset) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_THROW_MESSAGE(c.Call(), platform::InvalidOperationException, u"Can not reset default style settings.");
+    EXPECT_THROW_MESSAGE(c.Call(), platform::InvalidOperationException,
+                         u"Can not reset default style settings.");
     platform::Localizer::Instance().SetLocale(1049);
     EXPECT_THROW_MESSAGE(c.Call(), platform::InvalidOperationException,
                          u"Невозможно сбросить свойства стиля по умолчанию.");

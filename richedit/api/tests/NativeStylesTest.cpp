@@ -44,7 +44,8 @@ TEST_F(TdxNativeStylesTest, ANumberingListIndexOutsideTheListsFailsAtAdd) {
   styles->Add(style);
   EXPECT_EQ(styles->Count(), count + 1);
   // In the collection, the write itself is checked and changes nothing.
-  EXPECT_THROW_MESSAGE(styles->Items(u"Listed")->SetNumberingListIndex(3), platform::InvalidOperationException,
+  EXPECT_THROW_MESSAGE(styles->Items(u"Listed")->SetNumberingListIndex(3),
+                       platform::InvalidOperationException,
                        u"NumberingListIndex refers to a list that does not exist.");
   EXPECT_EQ(styles->Items(u"Listed")->NumberingListIndex(), 2);
 }

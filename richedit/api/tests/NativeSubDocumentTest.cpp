@@ -18,14 +18,15 @@ namespace {
 class TdxNativeSubDocumentTest : public apitest::TdxApiTest {
  protected:
   TdxDocumentRangePtr Range(int32_t AStart, int32_t AEnd) {
-    return std::make_shared<TdxNativeDocumentRange>(Document->CreatePosition(AStart), Document->CreatePosition(AEnd));
+    return std::make_shared<TdxNativeDocumentRange>(Document->CreatePosition(AStart),
+                                                    Document->CreatePosition(AEnd));
   }
   // A header in the first section, with its own sub-document.
   std::shared_ptr<TdxNativeSubDocument> Header() {
     auto* section = static_cast<TdxSection*>(Model->Sections()->GetItem(0));
     section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
-    auto* header =
-        static_cast<TdxPieceTable*>(section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+    auto* header = static_cast<TdxPieceTable*>(
+        section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
     header->InsertText(0, u"head");
     return TdxNativeSubDocument::Create(header, Server);
   }
@@ -102,9 +103,11 @@ TEST_F(TdxNativeSubDocumentTest, PositionsAndRangesOfAnotherPieceTableAreRefused
   const std::shared_ptr<TdxNativeSubDocument> header = Header();
   EXPECT_EQ(header->GetSubDocumentType(), TdxRichEditSubDocumentType::Header);
   EXPECT_EQ(Document->GetSubDocumentType(), TdxRichEditSubDocumentType::Main);
-  const String message = u"Error: specified document position or range belongs to other document or subdocument";
+  const String message =
+      u"Error: specified document position or range belongs to other document or subdocument";
   const TdxDocumentPositionPtr foreign = header->CreatePosition(1);
-  EXPECT_THROW_MESSAGE(Document->Paragraphs()->Insert(*foreign), platform::InvalidOperationException, message);
+  EXPECT_THROW_MESSAGE(Document->Paragraphs()->Insert(*foreign), platform::InvalidOperationException,
+                       message);
   EXPECT_THROW_MESSAGE(Document->Paragraphs()->Get(*foreign), platform::InvalidOperationException, message);
   // Start in the main text, End in the header: the End is checked too.
   const TdxNativeDocumentRange mixed(Document->CreatePosition(0), header->CreatePosition(2));

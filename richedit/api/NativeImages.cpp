@@ -1,6 +1,7 @@
 #include "richedit/api/NativeImages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -32,6 +33,8 @@ IdxPictureContainerRun& PictureRun(TdxTextRunBase* ARun) {
 
 int32_t AtLeastOneModelUnit(int32_t AValue) { return std::max(1, AValue); }
 
+std::atomic<int32_t> GImageLoadTimeOut{10000};
+
 }  // namespace
 
 TdxNativeDocumentImage::TdxNativeDocumentImage(std::shared_ptr<TdxNativeSubDocument> ADocument,
@@ -42,6 +45,12 @@ TdxNativeDocumentImage::TdxNativeDocumentImage(std::shared_ptr<TdxNativeSubDocum
   TdxDocumentModelPosition end = start;
   end.SetLogPosition(start.LogPosition() + 1);
   FRange = std::make_shared<TdxNativeDocumentRange>(FDocument, start, end);
+}
+
+int32_t TdxNativeDocumentImage::LoadTimeOut() { return GImageLoadTimeOut; }
+
+void TdxNativeDocumentImage::SetLoadTimeOut(int32_t AMilliseconds) {
+  GImageLoadTimeOut = std::max(0, AMilliseconds);
 }
 
 bool TdxNativeDocumentImage::CanCreateImage(const TdxNativeSubDocument&, TdxTextRunBase* ARun) {
@@ -142,7 +151,7 @@ void TdxNativeDocumentImage::WaitForImage(TdxOfficeImageReference& AImage, int32
 TdxOfficeImageReference* TdxNativeDocumentImage::LoadedImage() const {
   TdxPictureFloatingObjectContent* content = PictureRun(Run()).PictureContent();
   TdxOfficeImageReference* image = content ? content->Image() : nullptr;
-  if (image != nullptr) WaitForImage(*image, LoadTimeOut);
+  if (image != nullptr) WaitForImage(*image, LoadTimeOut());
   return image;
 }
 

@@ -16,9 +16,10 @@ class TdxTextRunBase;
 class TdxNativeDocumentImage {
  public:
   // How long reading or writing Uri waits for a picture that is still arriving before it goes on
-  // with the placeholder; the UI thread's queue is drained meanwhile, as the picture is delivered
-  // through it.
-  static constexpr int32_t LoadTimeOut = 10000;
+  // with the placeholder (10 seconds unless set); the UI thread's queue is drained meanwhile, as
+  // the picture is delivered through it.
+  static int32_t LoadTimeOut();
+  static void SetLoadTimeOut(int32_t AMilliseconds);
 
   TdxNativeDocumentImage(std::shared_ptr<TdxNativeSubDocument> ADocument, int32_t ARunIndex);
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/core/UiThreadQueue.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/api/NativeImages.h"
 #include "richedit/api/NativeParagraphs.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/UriOfficeImage.h"
 
 namespace {
 
@@ -104,6 +109,79 @@ TEST_F(TdxNativeImagesTest, InsertingNothingOrNoPictureChangesNothing) {
   EXPECT_EQ(Document->Images()->Count(), 1);
   History().Undo();
   EXPECT_EQ(Document->Images()->Count(), 0);  // the kept list follows the document
+}
+
+// Answers every address with a 6 x 3 picture, once let go.
+class TdxApiImageProvider : public IdxUriStreamProvider {
+ public:
+  std::unique_ptr<platform::Stream> GetStream(const String&) override {
+    std::unique_lock<std::mutex> lock(FLock);
+    FCondition.wait(lock, [this] { return !FHeld; });
+    return std::make_unique<platform::MemoryStream>(
+        platform::EncodeBitmap(platform::Bitmap::Filled(6, 3, 0xFF000000u), platform::PictureKind::Png));
+  }
+  void Hold(bool AValue) {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FHeld = AValue;
+    }
+    FCondition.notify_all();
+  }
+
+ private:
+  std::mutex FLock;
+  std::condition_variable FCondition;
+  bool FHeld = false;
+};
+
+// Loads on threads of its own and hands each result to the UI thread's queue, as the programs do.
+class TdxApiImageThreadPool : public IdxThreadPoolService {
+ public:
+  ~TdxApiImageThreadPool() override { Join(); }
+  void AddTask(std::shared_ptr<IdxTask> ATask) override {
+    FThreads.emplace_back([ATask] {
+      const TdxTaskCompletedStatus status = ATask->Run(nullptr);
+      platform::UiThreadQueue::Default().Enqueue(nullptr, [ATask, status] { ATask->OnComplete(status); });
+    });
+  }
+  void Join() {
+    for (std::thread& thread : FThreads)
+      if (thread.joinable()) thread.join();
+  }
+
+ private:
+  std::vector<std::thread> FThreads;
+};
+
+TEST_F(TdxNativeImagesTest, APictureStillArrivingIsAwaitedForABoundedTimeWithTheQueueDrained) {
+  auto provider = std::make_shared<TdxApiImageProvider>();
+  auto pool = std::make_shared<TdxApiImageThreadPool>();
+  Model->GetService<IdxUriStreamService>()->RegisterProvider(provider);
+  Model->AddService<IdxThreadPoolService>(pool);
+  SetText(u"ab");
+  struct TCase {
+    const char* Name;
+    bool Held;
+    bool Loaded;
+  };
+  for (const TCase& c : std::vector<TCase>{{"arriving", false, true}, {"never in time", true, false}}) {
+    SCOPED_TRACE(c.Name);
+    provider->Hold(c.Held);
+    TdxUriOfficeImage pending(Model->ImageCache(), Model->ServiceManager(), {u"pic:a"}, 0, 0, true);
+    TdxInlinePictureRun* run = Main().InsertInlinePicture(1, pending);
+    ASSERT_NE(run, nullptr);
+    TdxNativeDocumentImage::SetLoadTimeOut(c.Held ? 50 : 60000);
+    // The picture is delivered through the queue this thread drains: waiting without draining it
+    // would never see it, and waiting without a bound would never end for the held one.
+    const String uri = Document->Images()->GetItem(0)->Uri();
+    EXPECT_EQ(run->Image()->IsLoaded(), c.Loaded);
+    provider->Hold(false);
+    pool->Join();
+    platform::UiThreadQueue::Default().Drain();
+    EXPECT_TRUE(run->Image()->IsLoaded());
+    History().Undo();
+  }
+  TdxNativeDocumentImage::SetLoadTimeOut(10000);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ TdxNativeDocument::TdxNativeDocument(TdxDocumentModel& ADocumentModel,
       std::make_shared<TdxNativeDefaultCharacterProperties>(ADocumentModel.DefaultCharacterProperties());
   FDefaultParagraphProperties = std::make_shared<TdxNativeDefaultParagraphProperties>(
       this, ADocumentModel.DefaultParagraphProperties());
+  FDefaultTableProperties =
+      std::make_shared<TdxNativeDefaultTableProperties>(this, ADocumentModel.DefaultTableProperties());
 }
 
 std::shared_ptr<TdxNativeDocument> TdxNativeDocument::Create(

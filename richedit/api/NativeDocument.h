@@ -4,6 +4,7 @@
 
 #include "richedit/api/NativeStyles.h"
 #include "richedit/api/NativeSubDocument.h"
+#include "richedit/api/NativeTableProperties.h"
 
 class TdxNativeAbstractNumberingListCollection;
 class TdxNativeMailMergeOptions;
@@ -34,6 +35,9 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   const std::shared_ptr<TdxNativeDefaultParagraphProperties>& DefaultParagraphProperties() const {
     return FDefaultParagraphProperties;
   }
+  const std::shared_ptr<TdxNativeDefaultTableProperties>& DefaultTableProperties() const {
+    return FDefaultTableProperties;
+  }
   // A fresh set of mail-merge options for one of the merge operations.
   std::shared_ptr<TdxNativeMailMergeOptions> CreateMailMergeOptions() const;
 
@@ -49,5 +53,6 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   std::shared_ptr<TdxNativeAbstractNumberingListCollection> FAbstractNumberingLists;
   std::shared_ptr<TdxNativeDefaultCharacterProperties> FDefaultCharacterProperties;
   std::shared_ptr<TdxNativeDefaultParagraphProperties> FDefaultParagraphProperties;
+  std::shared_ptr<TdxNativeDefaultTableProperties> FDefaultTableProperties;
   platform::MulticastEvent<>::Token FReplacedToken = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Localizer.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeTableProperties.h"
 #include "richedit/api/tests/ApiTestSupport.h"
@@ -126,6 +128,13 @@ TEST_F(TdxNativeTablePropertiesTest, LineThicknessIsStoredInWholeModelUnits) {
 
 TEST_F(TdxNativeTablePropertiesTest, CellPaddingIsOneUndoStepOnItsSideOnly) {
   Document->SetUnit(TdxRichEditDocumentUnit::Inch);
+  TdxCellMargins& margins = *ModelCell().CellMargins();
+  margins.Right()->SetValue(100);
+  margins.Top()->SetType(TdxWidthUnitType::FiftiethsOfPercent);
+  ModelCell().ResetAllUse();
+  const std::vector<TdxMarginUnitBase*> others{margins.Right(), margins.Top(), margins.Bottom()};
+  std::vector<std::pair<TdxWidthUnitType, int32_t>> before;
+  for (TdxMarginUnitBase* margin : others) before.emplace_back(margin->Type(), margin->Value());
   const int32_t steps = History().CurrentIndex();
   Cell->SetCellLeftPadding(0.5f);
   EXPECT_EQ(History().CurrentIndex(), steps + 1);
@@ -136,6 +145,10 @@ TEST_F(TdxNativeTablePropertiesTest, CellPaddingIsOneUndoStepOnItsSideOnly) {
   for (const std::optional<float>& other :
        {Cell->CellRightPadding(), Cell->CellTopPadding(), Cell->CellBottomPadding()})
     EXPECT_FALSE(other.has_value());
+  for (size_t i = 0; i < others.size(); ++i) {
+    EXPECT_EQ(others[i]->Type(), before[i].first) << i;
+    EXPECT_EQ(others[i]->Value(), before[i].second) << i;
+  }
   History().Undo();
   EXPECT_FALSE(Cell->CellLeftPadding().has_value());
   EXPECT_EQ(ModelCell().UseValue(), 0);
@@ -218,6 +231,10 @@ TEST_F(TdxNativeTablePropertiesTest, DocumentDefaultsCannotBeReset) {
                        platform::InvalidOperationException, u"Can not reset default style settings.");
   EXPECT_THROW_MESSAGE(defaults->SetLeftPadding(std::nullopt), platform::InvalidOperationException,
                        u"Can not reset default style settings.");
+  platform::Localizer::Instance().SetLocale(1049);
+  EXPECT_THROW_MESSAGE(defaults->Reset(), platform::InvalidOperationException,
+                       u"Невозможно сбросить свойства стиля по умолчанию.");
+  platform::Localizer::Instance().SetLocale(0);
   EXPECT_EQ(Model->DefaultTableProperties()->UseValue(), used);
 }
 

@@ -2,6 +2,7 @@
 
 #include "richedit/api/NativeMailMergeOptions.h"
 #include "richedit/api/NativeNumberingLists.h"
+#include "richedit/api/NativeTableStyles.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 
@@ -10,6 +11,7 @@ TdxNativeDocument::TdxNativeDocument(TdxDocumentModel& ADocumentModel,
     : TdxNativeSubDocument(static_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable()), std::move(AServer)) {
   FCharacterStyles = std::make_shared<TdxNativeCharacterStyleCollection>(this);
   FParagraphStyles = std::make_shared<TdxNativeParagraphStyleCollection>(this);
+  FTableStyles = std::make_shared<TdxNativeTableStyleCollection>(this);
   FNumberingLists = std::make_shared<TdxNativeNumberingListCollection>(this);
   FAbstractNumberingLists = std::make_shared<TdxNativeAbstractNumberingListCollection>(this);
   FDefaultCharacterProperties =

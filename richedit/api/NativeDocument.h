@@ -9,6 +9,8 @@
 class TdxNativeAbstractNumberingListCollection;
 class TdxNativeMailMergeOptions;
 class TdxNativeNumberingListCollection;
+class TdxNativeTableStyle;
+class TdxTableStyle;
 
 // The main text's sub-document, which also holds what belongs to the whole document: its style
 // and list collections and its default formatting. A whole-document replacement builds its lists
@@ -24,6 +26,10 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   }
   const std::shared_ptr<TdxNativeParagraphStyleCollection>& ParagraphStyles() const {
     return FParagraphStyles;
+  }
+  const std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>>& TableStyles()
+      const {
+    return FTableStyles;
   }
   const std::shared_ptr<TdxNativeNumberingListCollection>& NumberingLists() const { return FNumberingLists; }
   const std::shared_ptr<TdxNativeAbstractNumberingListCollection>& AbstractNumberingLists() const {
@@ -49,6 +55,7 @@ class TdxNativeDocument : public TdxNativeSubDocument {
  private:
   std::shared_ptr<TdxNativeCharacterStyleCollection> FCharacterStyles;
   std::shared_ptr<TdxNativeParagraphStyleCollection> FParagraphStyles;
+  std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>> FTableStyles;
   std::shared_ptr<TdxNativeNumberingListCollection> FNumberingLists;
   std::shared_ptr<TdxNativeAbstractNumberingListCollection> FAbstractNumberingLists;
   std::shared_ptr<TdxNativeDefaultCharacterProperties> FDefaultCharacterProperties;

@@ -6,11 +6,13 @@
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeTableStyles.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/StyleLinkManager.h"
+#include "richedit/model/tables/TableStyle.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ template <typename TModelStyle>
 TdxStyleCollectionBase& ModelStylesOf(TdxDocumentModel& AModel) {
   if constexpr (std::is_same_v<TModelStyle, TdxCharacterStyle>)
     return *AModel.CharacterStyles();
+  else if constexpr (std::is_same_v<TModelStyle, TdxTableStyle>)
+    return *AModel.TableStyles();
   else
     return *AModel.ParagraphStyles();
 }
@@ -194,6 +198,7 @@ std::shared_ptr<TWrapper> TdxNativeStyleCollectionBase<TWrapper, TModelStyle>::G
 
 template class TdxNativeStyleCollectionBase<TdxNativeCharacterStyle, TdxCharacterStyle>;
 template class TdxNativeStyleCollectionBase<TdxNativeParagraphStyle, TdxParagraphStyle>;
+template class TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>;
 
 void TdxNativeParagraphStyleCollection::ValidateStyleProperties(const TdxNativeParagraphStyle& AStyle) const {
   AStyle.ValidateNumberingListIndex(AStyle.NumberingListIndex());

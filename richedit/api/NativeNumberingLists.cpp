@@ -4,13 +4,106 @@
 #include "platform/core/Format.h"
 #include "richedit/api/ApiErrors.h"
 #include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeStyles.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+
+// Levels
+
+const std::shared_ptr<TdxNativeSimpleCharacterProperties>& TdxNativeListLevel::CharacterProperties() const {
+  if (!FCharacterProperties)
+    FCharacterProperties =
+        std::make_shared<TdxNativeSimpleCharacterProperties>(FLevel->CharacterProperties());
+  return FCharacterProperties;
+}
+
+const std::shared_ptr<TdxNativeSimpleParagraphProperties>& TdxNativeListLevel::ParagraphProperties() const {
+  if (!FParagraphProperties)
+    FParagraphProperties =
+        std::make_shared<TdxNativeSimpleParagraphProperties>(FDocument, FLevel->ParagraphProperties());
+  return FParagraphProperties;
+}
+
+std::shared_ptr<TdxNativeParagraphStyle> TdxNativeListLevel::ParagraphStyle() const {
+  const TdxParagraphStyleCollection& styles = *FDocument->DocumentModel()->ParagraphStyles();
+  const int32_t index = FLevel->ParagraphStyleIndex();
+  if (index < 0 || index >= styles.Count()) return nullptr;
+  return FDocument->ParagraphStyles()->GetStyle(styles.GetItem(index));
+}
+
+void TdxNativeListLevel::SetParagraphStyle(const std::shared_ptr<TdxNativeParagraphStyle>& AValue) {
+  TdxDocumentModel& model = *FDocument->DocumentModel();
+  const int32_t index = AValue ? model.ParagraphStyles()->IndexOf(AValue->InnerStyle()) : -1;
+  if (AValue && index < 0) TdxRichEditExceptions::RaiseInvalidValue(u"ParagraphStyle", AValue->Name());
+  // A level of a numbering list that stands for its abstract list's level writes that level.
+  TdxListLevel* level = dynamic_cast<TdxListLevel*>(FLevel);
+  if (level == nullptr)
+    if (auto* reference = dynamic_cast<TdxNumberingListReferenceLevel*>(FLevel))
+      level = reference->ReferencedLevel();
+  if (level != nullptr) level->SetParagraphStyleIndex(index);
+}
+
+void TdxNativeListLevel::SetNumberingFormat(TdxRichEditNumberingFormat AValue) {
+  if (AValue != NumberingFormat()) Properties().SetFormat(AValue);
+}
+
+std::shared_ptr<TdxNativeListLevel> TdxNativeReadOnlyListLevelCollection::Items(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) RaiseApiListIndexOutOfBounds(AIndex);
+  return std::make_shared<TdxNativeListLevel>(FDocument, FList->Levels().GetItem(AIndex));
+}
+
+TdxRichEditNumberingType GetNumberingType(const TdxNumberingListBaseImpl& AList) {
+  return TdxNumberingListHelper::GetListType(AList);
+}
+
+void SetNumberingType(TdxNativeDocument& ADocument, const TdxNumberingListBaseImpl& AList,
+                      TdxRichEditNumberingType AValue) {
+  using T = TdxRichEditNumberingType;
+  const T current = GetNumberingType(AList);
+  if (current == AValue) return;
+  TdxDocumentModel& model = *ADocument.DocumentModel();
+  // The model's own conversion writes past the history; the same steps through the recorded
+  // setters make the change one undo step.
+  const TdxListLevelCollection& levels = AList.Levels();
+  auto forEachLevel = [&](const auto& AChange) {
+    for (int32_t i = 0; i < levels.Count(); ++i) AChange(*levels.GetItem(i)->ListLevelProperties());
+  };
+  model.RunInUpdate([&] {
+    if (AValue == T::MultiLevel)
+      forEachLevel([](TdxListLevelProperties& P) {
+        if (P.TemplateCode() != 0) P.SetTemplateCode(0);
+      });
+    else
+      forEachLevel([&](TdxListLevelProperties& P) {
+        if (P.TemplateCode() == 0) P.SetTemplateCode(TdxNumberingListHelper::GenerateNewTemplateCode(&model));
+      });
+    if (AValue == T::Bullet)
+      forEachLevel([](TdxListLevelProperties& P) { P.SetFormat(TdxRichEditNumberingFormat::Bullet); });
+    if (current == T::Bullet && AValue == T::Simple)
+      forEachLevel([](TdxListLevelProperties& P) { P.SetFormat(TdxRichEditNumberingFormat::Decimal); });
+  });
+}
+
+// Lists
 
 int32_t TdxNativeNumberingList::Id() const { return FList->Id(); }
 
 void TdxNativeNumberingList::SetId(int32_t AValue) { FList->SetId(AValue); }
 
 int32_t TdxNativeNumberingList::Index() const { return FDocument->NumberingLists()->IndexOf(FList); }
+
+const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& TdxNativeNumberingList::Levels() const {
+  if (!FLevels) FLevels = std::make_shared<TdxNativeReadOnlyListLevelCollection>(FDocument, FList);
+  return FLevels;
+}
+
+const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& TdxNativeAbstractNumberingList::Levels() const {
+  if (!FLevels) FLevels = std::make_shared<TdxNativeReadOnlyListLevelCollection>(FDocument, InnerList());
+  return FLevels;
+}
 
 TdxAbstractNumberingList* TdxNativeAbstractNumberingList::InnerList() const {
   return FDocument->DocumentModel()->AbstractNumberingLists()->GetItem(FIndex);

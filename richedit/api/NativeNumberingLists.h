@@ -8,6 +8,71 @@
 #include "richedit/model/formatting/NumberingList.h"
 
 class TdxNativeDocument;
+class TdxNativeParagraphStyle;
+class TdxNativeReadOnlyListLevelCollection;
+
+// One level of a list. The property sets are made on the first read and kept.
+class TdxNativeListLevel {
+ public:
+  TdxNativeListLevel(TdxNativeDocument* ADocument, TdxAbstractListLevel* ALevel)
+      : FDocument(ADocument), FLevel(ALevel) {}
+
+  TdxAbstractListLevel* InnerLevel() const { return FLevel; }
+  bool BulletLevel() const { return FLevel->BulletLevel(); }
+  const std::shared_ptr<TdxNativeSimpleCharacterProperties>& CharacterProperties() const;
+  const std::shared_ptr<TdxNativeSimpleParagraphProperties>& ParagraphProperties() const;
+  // None when the level's index is outside the document's paragraph styles.
+  std::shared_ptr<TdxNativeParagraphStyle> ParagraphStyle() const;
+  // A style the document does not hold raises the invalid-value error naming "ParagraphStyle".
+  void SetParagraphStyle(const std::shared_ptr<TdxNativeParagraphStyle>& AValue);
+  int32_t Start() const { return Properties().Start(); }
+  void SetStart(int32_t AValue) { Properties().SetStart(AValue); }
+  TdxRichEditNumberingFormat NumberingFormat() const { return Properties().Format(); }
+  void SetNumberingFormat(TdxRichEditNumberingFormat AValue);
+  String DisplayFormatString() const { return Properties().DisplayFormatString(); }
+  void SetDisplayFormatString(const String& AValue) { Properties().SetDisplayFormatString(AValue); }
+  Char Separator() const { return Properties().Separator(); }
+  void SetSeparator(Char AValue) { Properties().SetSeparator(AValue); }
+  int32_t RelativeRestartLevel() const { return Properties().RelativeRestartLevel(); }
+  void SetRelativeRestartLevel(int32_t AValue) { Properties().SetRelativeRestartLevel(AValue); }
+  bool SuppressRestart() const { return Properties().SuppressRestart(); }
+  void SetSuppressRestart(bool AValue) { Properties().SetSuppressRestart(AValue); }
+  bool SuppressBulletResize() const { return Properties().SuppressBulletResize(); }
+  void SetSuppressBulletResize(bool AValue) { Properties().SetSuppressBulletResize(AValue); }
+  bool ConvertPreviousLevelNumberingToDecimal() const {
+    return Properties().ConvertPreviousLevelNumberingToDecimal();
+  }
+  void SetConvertPreviousLevelNumberingToDecimal(bool AValue) {
+    Properties().SetConvertPreviousLevelNumberingToDecimal(AValue);
+  }
+
+ private:
+  TdxListLevelProperties& Properties() const { return *FLevel->ListLevelProperties(); }
+
+  TdxNativeDocument* FDocument;  // not owned
+  TdxAbstractListLevel* FLevel;  // not owned
+  mutable std::shared_ptr<TdxNativeSimpleCharacterProperties> FCharacterProperties;
+  mutable std::shared_ptr<TdxNativeSimpleParagraphProperties> FParagraphProperties;
+};
+
+// The levels of a list; every access makes a new level wrapper.
+class TdxNativeReadOnlyListLevelCollection {
+ public:
+  TdxNativeReadOnlyListLevelCollection(TdxNativeDocument* ADocument, const TdxNumberingListBaseImpl* AList)
+      : FDocument(ADocument), FList(AList) {}
+  int32_t Count() const { return FList->Levels().Count(); }
+  // An index outside the levels raises "List index out of bounds (%d)".
+  std::shared_ptr<TdxNativeListLevel> Items(int32_t AIndex) const;
+
+ private:
+  TdxNativeDocument* FDocument;           // not owned
+  const TdxNumberingListBaseImpl* FList;  // not owned
+};
+
+// The list type computed from a list's levels, and its conversion in one undoable step.
+TdxRichEditNumberingType GetNumberingType(const TdxNumberingListBaseImpl& AList);
+void SetNumberingType(TdxNativeDocument& ADocument, const TdxNumberingListBaseImpl& AList,
+                      TdxRichEditNumberingType AValue);
 
 // A numbering list paragraphs refer to by index.
 class TdxNativeNumberingList {
@@ -22,10 +87,15 @@ class TdxNativeNumberingList {
   int32_t Index() const;
   int32_t AbstractNumberingListIndex() const { return FList->AbstractNumberingListIndex(); }
   int32_t LevelCount() const { return FList->Levels().Count(); }
+  TdxRichEditNumberingType NumberingType() const { return GetNumberingType(*FList); }
+  void SetNumberingType(TdxRichEditNumberingType AValue) { ::SetNumberingType(*FDocument, *FList, AValue); }
+  // The levels of its abstract list, as the list sees them; the same collection on every read.
+  const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& Levels() const;
 
  private:
   TdxNativeDocument* FDocument;  // not owned
   TdxNumberingList* FList;       // not owned
+  mutable std::shared_ptr<TdxNativeReadOnlyListLevelCollection> FLevels;
 };
 
 // A list definition.
@@ -37,10 +107,17 @@ class TdxNativeAbstractNumberingList {
   int32_t Index() const { return FIndex; }
   int32_t Id() const;
   int32_t LevelCount() const;
+  TdxRichEditNumberingType NumberingType() const { return GetNumberingType(*InnerList()); }
+  void SetNumberingType(TdxRichEditNumberingType AValue) {
+    ::SetNumberingType(*FDocument, *InnerList(), AValue);
+  }
+  // Over the list at the index when first read; the same collection afterwards.
+  const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& Levels() const;
 
  private:
   TdxNativeDocument* FDocument;  // not owned
   int32_t FIndex;
+  mutable std::shared_ptr<TdxNativeReadOnlyListLevelCollection> FLevels;
 };
 
 // The document's numbering lists. One wrapper per list id, kept until Invalidate.

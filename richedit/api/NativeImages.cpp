@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -138,14 +139,22 @@ void TdxNativeDocumentImage::SetSize(const TSizeF& AValue) {
 void TdxNativeDocumentImage::WaitForImage(TdxOfficeImageReference& AImage, int32_t ATimeOut) {
   auto* uriImage = dynamic_cast<TdxUriOfficeImage*>(&AImage);
   if (uriImage == nullptr) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeOut);
+  using TClock = std::chrono::steady_clock;
+  const auto deadline = TClock::now() + std::chrono::milliseconds(ATimeOut);
   // The loaded picture reaches the document through the UI thread's queue, and this runs on the
   // UI thread: waiting without draining it would wait for the whole time for nothing.
-  while (uriImage->IsLoadPending() && std::chrono::steady_clock::now() < deadline) {
+  while (uriImage->IsLoadPending() && TClock::now() < deadline) {
     platform::UiThreadQueue::Default().Drain();
     uriImage->EnsureLoadComplete(10);
   }
   platform::UiThreadQueue::Default().Drain();
+  // The loader signals its end before it posts the picture: a short grace, still within the
+  // bound, lets a delivery on its way arrive.
+  const auto grace = std::min(deadline, TClock::now() + std::chrono::milliseconds(100));
+  while (!uriImage->IsLoaded() && TClock::now() < grace) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform::UiThreadQueue::Default().Drain();
+  }
 }
 
 TdxOfficeImageReference* TdxNativeDocumentImage::LoadedImage() const {

@@ -10,8 +10,10 @@
 #include "richedit/api/NativeStyles.h"
 #include "richedit/api/NativeSubDocument.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterStyle.h"
+#include "richedit/model/formatting/TabFormattingInfoModifier.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -548,4 +550,28 @@ void TdxNativeParagraphProperties::CheckLineSpacing(float AValue) const {
 void TdxNativeParagraphProperties::Apply() {
   TdxNativeApiParagraphPropertiesModifier modifier(FProperties.get(), FResetOptions);
   FMutableDocument->PieceTable()->ApplyParagraphFormatting(FFrom, FLength, modifier);
+}
+
+std::shared_ptr<TdxNativeTabInfoCollection> TdxNativeParagraphProperties::BeginUpdateTabs(
+    bool AOnlyOwnTabs) const {
+  const TdxTabFormattingInfo none;
+  const int32_t tabWidth = FMutableDocument->DocumentModel()->DocumentProperties()->DefaultTabWidth();
+  std::unique_ptr<TdxTabFormattingInfo> tabs;
+  if (AOnlyOwnTabs)
+    tabs = FMutableDocument->PieceTable()->ObtainMergedParagraphsTabFormattingInfo(
+        FFrom, FLength, TdxOwnTabFormattingInfoModifier(none, tabWidth));
+  else
+    tabs = FMutableDocument->PieceTable()->ObtainMergedParagraphsTabFormattingInfo(
+        FFrom, FLength, TdxTabFormattingInfoModifier(none, tabWidth));
+  if (!tabs) return nullptr;
+  return TdxNativeTabInfoCollection::FromModel(*FMutableDocument, *tabs);
+}
+
+void TdxNativeParagraphProperties::EndUpdateTabs(const std::shared_ptr<TdxNativeTabInfoCollection>& ATabs) {
+  if (!ATabs) return;
+  TdxDocumentModel& model = *FMutableDocument->DocumentModel();
+  TdxTabFormattingInfoModifier modifier(*ATabs->ToModel(*FMutableDocument),
+                                        model.DocumentProperties()->DefaultTabWidth());
+  model.RunInUpdate(
+      [&] { FMutableDocument->PieceTable()->ApplyParagraphFormatting(FFrom, FLength, modifier); });
 }

@@ -320,6 +320,11 @@ class TdxNativeParagraphProperties : public TdxNativeParagraphPropertiesBase {
   using TdxNativeParagraphPropertiesBase::Reset;
   void Reset(TdxUsedParagraphFormattingOptions AMask) override;
   void Apply();
+  // The tab stops the range's paragraphs share (their own ones only, or merged with their
+  // styles'); an empty collection when they differ, none when the range gives no value.
+  std::shared_ptr<TdxNativeTabInfoCollection> BeginUpdateTabs(bool AOnlyOwnTabs) const;
+  // Gives every paragraph of the range these tab stops in one undo step; none changes nothing.
+  void EndUpdateTabs(const std::shared_ptr<TdxNativeTabInfoCollection>& ATabs);
 
  protected:
   const TdxParagraphFormattingInfo& Info() const override { return FProperties->Info(); }

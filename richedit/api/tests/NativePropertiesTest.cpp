@@ -229,4 +229,54 @@ TEST_F(TdxNativePropertiesTest, StyleSetsWriteTheStyleAtOnceAndTabsRoundTrip) {
   EXPECT_EQ(back->Items(0)->Alignment, TdxRichEditTabAlignmentType::Decimal);
 }
 
+TEST_F(TdxNativePropertiesTest, RangeTabsAreSharedStopsAndOneUndoStep) {
+  Document->SetUnit(TdxRichEditDocumentUnit::Inch);
+  SetText(u"one\r\ntwo");
+  const auto whole = [&] { return Document->BeginUpdateParagraphs(*Range(0, 7)); };
+  const auto positions = [](const std::shared_ptr<TdxNativeTabInfoCollection>& ATabs) {
+    std::vector<float> result;
+    for (int32_t i = 0; i < ATabs->Count(); ++i)
+      if (!ATabs->Items(i)->Deleted) result.push_back(ATabs->Items(i)->Position);
+    return result;
+  };
+  const auto set = whole();
+  const auto tabs = set->BeginUpdateTabs(true);
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->Count(), 0);
+  auto tab = tabs->CreateNew();
+  tab->Position = 1;
+  tab->Leader = TdxRichEditTabLeaderType::Dots;
+  tabs->Add(tab);
+  const int32_t steps = History().CurrentIndex();
+  set->EndUpdateTabs(tabs);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  set->EndUpdateTabs(nullptr);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  const auto own = whole()->BeginUpdateTabs(true);
+  EXPECT_EQ(positions(own), std::vector<float>{1});
+  EXPECT_EQ(own->Items(0)->Leader, TdxRichEditTabLeaderType::Dots);
+  History().Undo();
+  EXPECT_EQ(whole()->BeginUpdateTabs(true)->Count(), 0);
+  History().Redo();
+  EXPECT_EQ(positions(whole()->BeginUpdateTabs(true)), std::vector<float>{1});
+
+  // A style's stop shows in the merged stops of its paragraph only.
+  const auto styles = Document->ParagraphStyles();
+  const auto style = styles->CreateNew();
+  style->SetName(u"Tabbed");
+  styles->Add(style);
+  const auto styleTabs = style->ParagraphProperties()->BeginUpdateTabs();
+  auto styleTab = styleTabs->CreateNew();
+  styleTab->Position = 2;
+  styleTabs->Add(styleTab);
+  style->ParagraphProperties()->EndUpdateTabs(styleTabs);
+  Document->Paragraphs()->Items(0)->SetStyle(styles->Items(u"Tabbed"));
+  const auto first = Document->BeginUpdateParagraphs(*Range(0, 1));
+  EXPECT_EQ(positions(first->BeginUpdateTabs(false)), (std::vector<float>{1, 2}));
+  EXPECT_EQ(positions(first->BeginUpdateTabs(true)), std::vector<float>{1});
+  EXPECT_EQ(positions(whole()->BeginUpdateTabs(false)), std::vector<float>{});
+  EXPECT_EQ(positions(whole()->BeginUpdateTabs(true)), std::vector<float>{1});
+
+}
+
 }  // namespace

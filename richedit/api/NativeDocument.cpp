@@ -14,12 +14,17 @@ TdxNativeDocument::TdxNativeDocument(TdxDocumentModel& ADocumentModel,
   FTableStyles = std::make_shared<TdxNativeTableStyleCollection>(this);
   FNumberingLists = std::make_shared<TdxNativeNumberingListCollection>(this);
   FAbstractNumberingLists = std::make_shared<TdxNativeAbstractNumberingListCollection>(this);
+  CreateDefaultPropertySets();
+}
+
+void TdxNativeDocument::CreateDefaultPropertySets() {
+  TdxDocumentModel& model = *DocumentModel();
   FDefaultCharacterProperties =
-      std::make_shared<TdxNativeDefaultCharacterProperties>(ADocumentModel.DefaultCharacterProperties());
-  FDefaultParagraphProperties = std::make_shared<TdxNativeDefaultParagraphProperties>(
-      this, ADocumentModel.DefaultParagraphProperties());
+      std::make_shared<TdxNativeDefaultCharacterProperties>(model.DefaultCharacterProperties());
+  FDefaultParagraphProperties =
+      std::make_shared<TdxNativeDefaultParagraphProperties>(this, model.DefaultParagraphProperties());
   FDefaultTableProperties =
-      std::make_shared<TdxNativeDefaultTableProperties>(this, ADocumentModel.DefaultTableProperties());
+      std::make_shared<TdxNativeDefaultTableProperties>(this, model.DefaultTableProperties());
 }
 
 std::shared_ptr<TdxNativeDocument> TdxNativeDocument::Create(
@@ -47,6 +52,8 @@ void TdxNativeDocument::SubscribeInternalAPIEventsCore() {
   FReplacedToken = InternalAPI()->DocumentReplaced.Subscribe([this] {
     if (DocumentModel()->IsUpdateLocked()) return;
     FNumberingLists->Invalidate();
+    // The model makes its default formatting afresh for the new document.
+    CreateDefaultPropertySets();
     Reinitialize();
   });
 }

@@ -53,6 +53,8 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   void UnsubscribeInternalAPIEventsCore() override;
 
  private:
+  void CreateDefaultPropertySets();
+
   std::shared_ptr<TdxNativeCharacterStyleCollection> FCharacterStyles;
   std::shared_ptr<TdxNativeParagraphStyleCollection> FParagraphStyles;
   std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>> FTableStyles;

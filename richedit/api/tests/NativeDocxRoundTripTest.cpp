@@ -54,11 +54,19 @@ TEST_F(TdxNativeDocxRoundTripTest, AFontSizeWrittenThroughTheApiIsSavedInHalfPoi
   TdxDocumentModel opened;
   AddDocumentFormatServices(opened);
   const auto document = TdxNativeDocument::Create(opened, std::make_shared<TdxNativeDocumentServer>());
+  const auto defaultsBeforeLoad = document->DefaultTableProperties();
   LoadDocumentFromFile(opened, File("source.docx"));
+  // The load makes the model's default formatting afresh; the API's sets follow it.
+  EXPECT_NE(document->DefaultTableProperties(), defaultsBeforeLoad);
   const auto firstWord = document->BeginUpdateCharacters(*document->CreateRange(0, 5));
   firstWord->SetFontSize(10.25f);
   document->EndUpdateCharacters(firstWord);
   SaveDocumentToFile(opened, File("saved.docx"), TdxRichEditDocumentFormat::OpenXml);
+
+  document->DefaultCharacterProperties()->SetFontSize(9);
+  EXPECT_EQ(opened.DefaultCharacterProperties()->DoubleFontSize(), 18);
+  document->DefaultTableProperties()->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+  EXPECT_EQ(opened.DefaultTableProperties()->TableLayout(), TdxRichEditTableLayoutType::Fixed);
 
   const std::string xml = DocumentXml(File("saved.docx"));
   EXPECT_NE(RunPropertiesOf(xml, "Hello").find("<w:sz w:val=\"20\"/>"), std::string::npos) << xml;

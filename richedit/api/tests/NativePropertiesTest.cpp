@@ -276,7 +276,6 @@ TEST_F(TdxNativePropertiesTest, RangeTabsAreSharedStopsAndOneUndoStep) {
   EXPECT_EQ(positions(first->BeginUpdateTabs(true)), std::vector<float>{1});
   EXPECT_EQ(positions(whole()->BeginUpdateTabs(false)), std::vector<float>{});
   EXPECT_EQ(positions(whole()->BeginUpdateTabs(true)), std::vector<float>{1});
-
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ class TdxSpreadSheetCustomCellViewInfo {
     return TdxSpreadSheetCursor::crDefault;
   }
   virtual void Offset(int32_t /*ADX*/, int32_t /*ADY*/) {}
+  // Mirrors the element inside AClientBounds for a sheet laid out right to left.
+  virtual void RightToLeftConversion(const TRect& /*AClientBounds*/) {}
   virtual void UpdateState() {}
 
  protected:
@@ -73,6 +75,9 @@ TRect dxIntersectRect(const TRect& A, const TRect& B);
 TRect dxUnionRect(const TRect& A, const TRect& B);
 TRect dxOffsetRect(const TRect& R, int32_t ADX, int32_t ADY);
 TRect dxInflateRect(const TRect& R, int32_t AD);
+// R mirrored inside AClient (left and right edges exchanged about the client's middle); the empty
+// rectangle (0, 0, 0, 0) stays as it is.
+TRect dxMirrorRect(const TRect& R, const TRect& AClient);
 bool dxPointInRect(const TRect& R, const TPoint& P);
 TRectF dxToRectF(const TRect& R);
 // Whether any part of R lies inside the canvas's clip.
@@ -107,6 +112,7 @@ class TdxSpreadSheetCellViewInfo : public TdxSpreadSheetCustomCellViewInfo {
   bool CanDraw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage) override;
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) override;
   void Offset(int32_t ADX, int32_t ADY) override;
+  void RightToLeftConversion(const TRect& AClientBounds) override;
 
  protected:
   virtual void UpdateClipRect();
@@ -139,6 +145,7 @@ class TdxSpreadSheetCellViewInfoList {
   void Draw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage);
   bool CalculateHitTest(TdxSpreadSheetCustomHitTest& AHitTest, bool AReverse = false);
   void Offset(int32_t ADX, int32_t ADY);
+  void RightToLeftConversion(const TRect& AClientBounds);
   void UpdateState();
 
  protected:

@@ -51,8 +51,7 @@ TdxSpreadSheetContainerCustomDragAndDropObject::TdxSpreadSheetContainerCustomDra
     : FControl(AControl), FLayout(AViewInfo->ViewInfo()), FViewInfo(AViewInfo), FLastPoint(APoint) {
   FCapturePoint = ToLayout(APoint);
   const TRect& bounds = FViewInfo->Bounds();
-  const TPoint origin = ContentOrigin();
-  FBounds = dxOffsetRect(bounds, origin.X, origin.Y);
+  FBounds = ViewToContent(bounds);
   FPivotPoint = {static_cast<int32_t>(std::floor((bounds.Left + bounds.Right) / 2.0)),
                  static_cast<int32_t>(std::floor((bounds.Top + bounds.Bottom) / 2.0))};
 }
@@ -65,6 +64,22 @@ TPointF TdxSpreadSheetContainerCustomDragAndDropObject::ToLayout(const TPoint& A
 
 TPoint TdxSpreadSheetContainerCustomDragAndDropObject::ContentOrigin() const {
   return FLayout != nullptr ? FLayout->ContentOrigin() : TPoint{0, 0};
+}
+
+bool TdxSpreadSheetContainerCustomDragAndDropObject::IsRightToLeft() const {
+  return FLayout != nullptr && FLayout->IsRightToLeftLayout();
+}
+
+TRect TdxSpreadSheetContainerCustomDragAndDropObject::ViewToContent(const TRect& AViewRect) const {
+  const TPoint origin = ContentOrigin();
+  const TRect r = FLayout != nullptr ? FLayout->MirrorRect(AViewRect) : AViewRect;
+  return dxOffsetRect(r, origin.X, origin.Y);
+}
+
+TRect TdxSpreadSheetContainerCustomDragAndDropObject::ContentToView(const TRect& AContentRect) const {
+  const TPoint origin = ContentOrigin();
+  const TRect r = dxOffsetRect(AContentRect, -origin.X, -origin.Y);
+  return FLayout != nullptr ? FLayout->MirrorRect(r) : r;
 }
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::BeginDragAndDrop() { FViewInfo->SetIsDragging(true); }
@@ -90,10 +105,9 @@ bool TdxSpreadSheetContainerCustomDragAndDropObject::GetSnapOffsets(const TPoint
   if (FLayout == nullptr) return false;
   const TPoint origin = ContentOrigin();
   int32_t row = -1, column = -1;
-  if (!FLayout->GetCellAtPoint({APoint.X - origin.X, APoint.Y - origin.Y}, row, column, false, false) ||
-      row < 0 || column < 0)
-    return false;
-  const TRect cell = dxOffsetRect(FLayout->GetCellBounds(row, column), origin.X, origin.Y);
+  const TPoint view = FLayout->MirrorPoint({APoint.X - origin.X, APoint.Y - origin.Y});
+  if (!FLayout->GetCellAtPoint(view, row, column, false, false) || row < 0 || column < 0) return false;
+  const TRect cell = ViewToContent(FLayout->GetCellBounds(row, column));
   const double cx = (cell.Left + cell.Right) / 2.0, cy = (cell.Top + cell.Bottom) / 2.0;
   AOffsets = {(APoint.X > cx ? cell.Right : cell.Left) - APoint.X,
               (APoint.Y > cy ? cell.Bottom : cell.Top) - APoint.Y};
@@ -102,22 +116,19 @@ bool TdxSpreadSheetContainerCustomDragAndDropObject::GetSnapOffsets(const TPoint
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::PlaceBounds(const TRect& AContentRect) {
   const TRect checked = Container().Calculator().CheckBounds(AContentRect);
-  const TPoint origin = ContentOrigin();
-  const TRect view = dxOffsetRect(checked, -origin.X, -origin.Y);
+  const TRect view = ContentToView(checked);
   FViewInfo->SetBounds(view, FLayout != nullptr ? FLayout->CellsArea() : dxUnboundedRect);
   FViewInfo->Calculate();
 }
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::ApplyBounds() {
-  const TPoint origin = ContentOrigin();
-  Container().Calculator().UpdateAnchors(dxOffsetRect(FViewInfo->Bounds(), origin.X, origin.Y));
+  Container().Calculator().UpdateAnchors(ViewToContent(FViewInfo->Bounds()));
 }
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::CommonEnd(bool AAccepted) {
   if (FEnded) return;
   FEnded = true;
-  const TPoint origin = ContentOrigin();
-  if (AAccepted && dxOffsetRect(FViewInfo->Bounds(), origin.X, origin.Y) != FBounds) {
+  if (AAccepted && ViewToContent(FViewInfo->Bounds()) != FBounds) {
     TdxSpreadSheetContainer& container = Container();
     container.BeginChanging();
     platform::TryFinally([&] { ApplyBounds(); }, [&] { container.EndChanging(); });
@@ -185,7 +196,8 @@ void TdxSpreadSheetContainerMoveDragAndDropObject::DoDragAndDrop(const TPointF& 
 }
 
 void TdxSpreadSheetContainerMoveDragAndDropObject::MoveStep(const TPointF& APoint) {
-  const int32_t dx = RoundToEven(APoint.X - FCapturePoint.X);
+  // The pointer moves on the screen; the sheet's coordinates run the other way when mirrored.
+  const int32_t dx = RoundToEven(APoint.X - FCapturePoint.X) * (IsRightToLeft() ? -1 : 1);
   const int32_t dy = RoundToEven(APoint.Y - FCapturePoint.Y);
   TRect r = dxOffsetRect(FBounds, dx, dy);
   if (Alt()) {
@@ -284,7 +296,9 @@ void TdxSpreadSheetContainerResizeDragAndDropObject::DoDragAndDrop(const TPointF
       corner = {r.Left, r.Bottom};
     const TPoint origin = ContentOrigin();
     TPoint offsets;
-    if (GetSnapOffsets({RoundToEven(corner.X) + origin.X, RoundToEven(corner.Y) + origin.Y}, offsets)) {
+    const int32_t x = FLayout != nullptr ? FLayout->MirrorX(RoundToEven(corner.X)) : RoundToEven(corner.X);
+    if (GetSnapOffsets({x + origin.X, RoundToEven(corner.Y) + origin.Y}, offsets)) {
+      if (IsRightToLeft()) offsets.X = -offsets.X;
       if (FMarker != S::smTop && FMarker != S::smBottom) dx += static_cast<float>(offsets.X);
       if (FMarker != S::smLeft && FMarker != S::smRight) dy += static_cast<float>(offsets.Y);
     }
@@ -323,6 +337,12 @@ void TdxSpreadSheetContainerResizeDragAndDropObject::ApplyResize() {
   const TPoint origin = ContentOrigin();
   TPointF a = matrix.Transform({content.Left, content.Top});
   TPointF b = matrix.Transform({content.Right, content.Bottom});
+  if (IsRightToLeft()) {
+    const TRect& client = FLayout->RightToLeftClientBounds();
+    const float axis = static_cast<float>(client.Left + client.Right);
+    a.X = axis - a.X;
+    b.X = axis - b.X;
+  }
   a = {a.X + origin.X, a.Y + origin.Y};
   b = {b.X + origin.X, b.Y + origin.Y};
   // Turned back about their midpoint, the corners span the box that, turned about its own centre,

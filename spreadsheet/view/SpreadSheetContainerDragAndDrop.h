@@ -41,6 +41,11 @@ class TdxSpreadSheetContainerCustomDragAndDropObject : public TdxSpreadSheetCust
   // Client point -> the layout's unzoomed point.
   TPointF ToLayout(const TPoint& AClient) const;
   TPoint ContentOrigin() const;
+  // Between the view info's rectangles and the sheet's: the content origin and, in a mirrored
+  // sheet, the mirror (the sheet's coordinates are never mirrored).
+  TRect ViewToContent(const TRect& AViewRect) const;
+  TRect ContentToView(const TRect& AContentRect) const;
+  bool IsRightToLeft() const;
   // Offsets that bring APoint (sheet pixels) onto the nearer borders of the cell under it; false
   // off the grid.
   bool GetSnapOffsets(const TPoint& APoint, TPoint& AOffsets) const;

@@ -386,6 +386,14 @@ void TdxSpreadSheetContainerViewInfo::Offset(int32_t ADX, int32_t ADY) {
   UpdateClipRect();
 }
 
+void TdxSpreadSheetContainerViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  FBounds = dxMirrorRect(FBounds, AClientBounds);
+  if (FScreenClipRect != dxUnboundedRect) FScreenClipRect = dxMirrorRect(FScreenClipRect, AClientBounds);
+  FHasCalculatedBounds = false;
+  Recalculate();
+  UpdateState();
+}
+
 void TdxSpreadSheetContainerViewInfo::Invalidate() {
   if (FViewInfo == nullptr) return;
   TdxSpreadSheetControl* control = FViewInfo->Control();
@@ -786,11 +794,20 @@ void TdxSpreadSheetCommentContainerConnectionViewInfo::CalculateLinePoints() {
       TRect{cell->ColumnIndex(), cell->RowIndex(), cell->ColumnIndex(), cell->RowIndex()});
   const TRect c = layout->GetAreaBounds(area);
   const TRect b = TruncRect(Comment().ContentBounds());
+  // The line leaves the cell at its outer top corner: the left one in a mirrored sheet.
+  FMarkPosition = layout->IsRightToLeftLayout() ? TAlignment::taLeftJustify : TAlignment::taRightJustify;
   FLinePoint1 = FMarkPosition == TAlignment::taRightJustify ? TPoint{c.Right, c.Top} : TPoint{c.Left, c.Top};
-  if (b.Left < FLinePoint1.X)
+  if (FMarkPosition == TAlignment::taLeftJustify) {
+    // The mirror of the rule below.
+    if (b.Right > FLinePoint1.X)
+      FLinePoint2 = b.Bottom < c.Top ? TPoint{b.Left, b.Bottom} : TPoint{b.Left, b.Top};
+    else
+      FLinePoint2 = {b.Right, b.Top};
+  } else if (b.Left < FLinePoint1.X) {
     FLinePoint2 = b.Bottom < c.Top ? TPoint{b.Right, b.Bottom} : TPoint{b.Right, b.Top};
-  else
+  } else {
     FLinePoint2 = {b.Left, b.Top};
+  }
   // Inside the box (edges included) both ends are covered by it: no line to draw.
   auto inside = [&b](const TPoint& P) {
     return P.X >= b.Left && P.X <= b.Right && P.Y >= b.Top && P.Y <= b.Bottom;
@@ -1068,6 +1085,11 @@ void TdxSpreadSheetContainerViewInfoList::Calculate(TdxSpreadSheetTableViewInfo*
     TdxSpreadSheetContainer* container = containers.Items(i);
     if (container->Visible()) FItems.push_back(Place(container));
   }
+}
+
+void TdxSpreadSheetContainerViewInfoList::RightToLeftConversion(const TRect& AClientBounds) {
+  for (TdxSpreadSheetContainerViewInfo* item : FItems)
+    if (!item->IsDragging()) item->RightToLeftConversion(AClientBounds);
 }
 
 void TdxSpreadSheetContainerViewInfoList::Clear() {

@@ -258,19 +258,24 @@ TRect dxSpreadSheetCellBorderLineBounds(const TRect& ARect, const TdxSpreadSheet
 
 void dxSpreadSheetDrawCellBorder(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
                                  const TdxSpreadSheetCellBorderStyles& AStyles, TcxBorder ASide,
-                                 TColor ABackgroundColor) {
+                                 TColor ABackgroundColor, bool ARightToLeft) {
   const TdxSpreadSheetCellBorderStyle style = AStyles[static_cast<size_t>(ASide)];
   if (style == TBorderStyle::sscbsNone) return;
   const bool horizontal = ASide == TcxBorder::bTop || ASide == TcxBorder::bBottom;
-  dxSpreadSheetDrawCellBorderLine(ACanvas, dxSpreadSheetCellBorderLineBounds(ARect, AStyles, ASide),
+  // Lines sit on a rectangle's left and top pixels and on the pixels just past its right and
+  // bottom; the mirror of that is one pixel to the left, with left and right exchanged.
+  const TRect rect = ARightToLeft ? TRect{ARect.Left - 1, ARect.Top, ARect.Right - 1, ARect.Bottom} : ARect;
+  dxSpreadSheetDrawCellBorderLine(ACanvas,
+                                  dxSpreadSheetCellBorderLineBounds(rect, AStyles, ASide, ARightToLeft),
                                   ALineColor, horizontal, style, ABackgroundColor);
 }
 
 void dxSpreadSheetDrawCellFrame(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
-                                TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor) {
+                                TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor,
+                                bool ARightToLeft) {
   const TdxSpreadSheetCellBorderStyles styles{AStyle, AStyle, AStyle, AStyle};
   for (TcxBorder side : dxAllBorders)
-    dxSpreadSheetDrawCellBorder(ACanvas, ARect, ALineColor, styles, side, ABackgroundColor);
+    dxSpreadSheetDrawCellBorder(ACanvas, ARect, ALineColor, styles, side, ABackgroundColor, ARightToLeft);
 }
 
 // --- TdxSpreadSheetUnscaledDrawing --------------------------------------------------------------

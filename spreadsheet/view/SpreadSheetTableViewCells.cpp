@@ -628,7 +628,8 @@ void TdxSpreadSheetTableViewSelectionFrameViewInfo::DoDraw(platform::Canvas& ACa
     TdxSpreadSheetSelectionHelper::Draw(
         ACanvas, FBounds, {FCorner},
         {TdxSpreadSheetSelectionElement::ssseFrame, TdxSpreadSheetSelectionElement::ssseCorners},
-        selection.Color, IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor);
+        selection.Color, IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor,
+        ViewInfo().IsRightToLeftLayout());
   } catch (...) {
     ACanvas.PopClip();
     throw;

@@ -76,7 +76,8 @@ using TdxCorners = platform::Set<TdxCorner, 8>;
 class TdxSpreadSheetSelectionHelper {
  public:
   static void Draw(platform::Canvas& ACanvas, const TRect& ABounds, const TdxCorners& ACorners,
-                   const TdxSpreadSheetSelectionElements& AElements, TColor AColor1, TColor AColor2);
+                   const TdxSpreadSheetSelectionElements& AElements, TColor AColor1, TColor AColor2,
+                   bool ARightToLeft = false);
   static TRect GetCornerBounds(const TRect& R, TdxCorner ACorner);
   static bool IsInFrame(const TRect& R, const TPoint& P);
 };

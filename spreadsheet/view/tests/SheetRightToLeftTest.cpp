@@ -9,6 +9,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetViewGraphics.h"
@@ -185,4 +186,222 @@ TEST_F(TSheetRightToLeftTest, AMirroredSheetPaintsTheLeftToRightPictureFlipped) 
       }
     EXPECT_EQ(differing, 0) << "first at " << first.X << ", " << first.Y;
   }
+}
+
+TEST_F(TSheetRightToLeftTest, TextsKeepTheirSideOfTheMirroredCell) {
+  using A = platform::CanvasTextAlignX;
+  using H = TdxSpreadSheetDataAlignHorz;
+  const struct {
+    const Char* Text;
+    bool Number;
+    H Align;
+    A Left, Right;  // the alignment left to right and mirrored
+  } cases[] = {
+      {u"ab", false, H::ssahGeneral, A::Left, A::Right},   {u"12", true, H::ssahGeneral, A::Right, A::Left},
+      {u"ab", false, H::ssahCenter, A::Center, A::Center}, {u"12", true, H::ssahLeft, A::Left, A::Right},
+      {u"ab", false, H::ssahRight, A::Right, A::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text) + " " + std::to_string(static_cast<int>(c.Align)));
+    TdxSpreadSheetCell* cell = Sheet().CreateCell(2, 2);
+    if (c.Number)
+      cell->SetAsFloat(12);
+    else
+      cell->SetAsString(c.Text);
+    cell->Style().SetAlignHorz(c.Align);
+    SetRightToLeft(false);
+    const TRect bounds = CellViewInfo(2, 2).Bounds();
+    const TRect text = CellViewInfo(2, 2).TextBounds();
+    EXPECT_EQ(CellViewInfo(2, 2).AlignHorz(), c.Left);
+    SetRightToLeft(true);
+    EXPECT_EQ(CellViewInfo(2, 2).Bounds(), Mirrored(bounds));
+    EXPECT_EQ(CellViewInfo(2, 2).TextBounds(), Mirrored(text));
+    EXPECT_EQ(CellViewInfo(2, 2).AlignHorz(), c.Right);
+    // The ink is where the mirrored text rectangle is.
+    auto image = Paint();
+    const TRect t = CellViewInfo(2, 2).TextBounds();
+    const TRect b = CellViewInfo(2, 2).Bounds();
+    bool inside = false, outside = false;
+    for (int32_t y = b.Top + 2; y < b.Bottom - 2; ++y)
+      for (int32_t x = b.Left + 1; x < b.Right - 1; ++x) {
+        const bool ink = (image->Pixel(x, y) & 0xFFFFFF) < 0x808080;
+        (x >= t.Left - 1 && x <= t.Right ? inside : outside) |= ink;
+      }
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, APointHitsWhatItsMirrorHitsLeftToRight) {
+  Sheet().FreezePanes(1, 1);
+  Sheet().Columns().Groups().Add(3, 4);
+  const TPoint points[] = {
+      {20, 10},    // the corner
+      {130, 10},   // a frozen column's header
+      {300, 40},   // a header's resize grip: ...
+      {80, 60},    // a frozen column's cell
+      {250, 120},  // a scrollable cell
+      {20, 150},   // a row header
+      {400, 30},   // a frozen row's cell
+      {639, 399},  // the far corner
+  };
+  for (const bool scrolled : {false, true}) {
+    SetRightToLeft(false);
+    if (scrolled) Layout().SetFirstScrollableColumn(6);
+    std::vector<THit> ltr;
+    for (const TPoint& p : points) ltr.push_back(HitAt(p));
+    SetRightToLeft(true);
+    if (scrolled) Layout().SetFirstScrollableColumn(6);
+    for (size_t i = 0; i < std::size(points); ++i) {
+      SCOPED_TRACE(std::to_string(points[i].X) + "," + std::to_string(points[i].Y) +
+                   (scrolled ? " scrolled" : ""));
+      const THit rtl = HitAt({ClientWidth() - 1 - points[i].X, points[i].Y});
+      EXPECT_EQ(rtl.Row, ltr[i].Row);
+      EXPECT_EQ(rtl.Column, ltr[i].Column);
+      EXPECT_EQ(rtl.Cell, ltr[i].Cell);
+      EXPECT_EQ(rtl.ColumnHeader, ltr[i].ColumnHeader);
+      EXPECT_EQ(rtl.RowHeader, ltr[i].RowHeader);
+      EXPECT_EQ(rtl.Resize, ltr[i].Resize);
+    }
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, AColumnsResizeGripIsAtItsLeftAndDraggingLeftWidensIt) {
+  SetRightToLeft(true);
+  const TRect header = ColumnHeader(2)->Bounds();
+  // Just inside the header's left edge is its grip; the middle is not, and past the right edge by
+  // more than 5 pixels (the right neighbour's grip reaches 5 pixels into this header) neither.
+  const int32_t y = (header.Top + header.Bottom) / 2;
+  EXPECT_TRUE(HitAt({header.Left + 2, y}).Resize);
+  EXPECT_FALSE(HitAt({(header.Left + header.Right) / 2, y}).Resize);
+  EXPECT_TRUE(HitAt({header.Right - 2, y}).Resize);
+  EXPECT_FALSE(HitAt({header.Right - 8, y}).Resize);
+  const struct { int32_t Zoom, Travel, Delta; } cases[] = {{100, -20, 20}, {100, 15, -15}, {200, -30, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Travel);
+    Sheet().Options().SetZoomFactor(c.Zoom);
+    Relayout();
+    const int32_t width = Sheet().Columns().GetItemSize(2);
+    const TRect b = ColumnHeader(2)->Bounds();
+    const TPoint p{(b.Left + 2) * c.Zoom / 100, (b.Top + b.Bottom) / 2 * c.Zoom / 100};
+    Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+    Control->MouseMove({TShiftStateItem::ssLeft}, p.X + c.Travel, p.Y);
+    Control->MouseUp(0, {}, p.X + c.Travel, p.Y);
+    EXPECT_EQ(Sheet().Columns().GetItemSize(2), width + c.Delta);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, LeftAndRightGoTheWayTheyPointOnTheScreen) {
+  namespace K = dxSpreadSheetKey;
+  for (int32_t c = 0; c <= 3; ++c) Sheet().CreateCell(5, c)->SetAsFloat(c);
+  const TShiftState none{}, shift{TShiftStateItem::ssShift}, ctrl{TShiftStateItem::ssCtrl};
+  const struct {
+    bool Mirrored;
+    uint16_t Key;
+    TShiftState Shift;
+    int32_t FromRow, FromColumn;
+    TRect Area;  // the selection afterwards
+  } cases[] = {
+      {true, K::Left, none, 1, 1, {2, 1, 2, 1}},  {true, K::Right, none, 1, 2, {1, 1, 1, 1}},
+      {true, K::Right, none, 1, 0, {0, 1, 0, 1}}, {true, K::Left, shift, 1, 1, {1, 1, 2, 1}},
+      {true, K::Left, ctrl, 5, 0, {3, 5, 3, 5}},  {true, K::Right, ctrl, 5, 3, {0, 5, 0, 5}},
+      {true, K::Tab, none, 1, 1, {2, 1, 2, 1}},   {true, K::Up, none, 1, 1, {1, 0, 1, 0}},
+      {false, K::Left, none, 1, 2, {1, 1, 1, 1}}, {false, K::Right, none, 1, 1, {2, 1, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Key) + (c.Mirrored ? " mirrored" : "") + " from " +
+                 std::to_string(c.FromColumn));
+    SetRightToLeft(c.Mirrored);
+    Sheet().Selection().SetFocused(c.FromRow, c.FromColumn);
+    Key(c.Key, c.Shift);
+    EXPECT_EQ(Sheet().Selection().Area(), c.Area);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, TheSelectionsHandleIsAtItsBottomLeftCorner) {
+  SetRightToLeft(true);
+  Sheet().Selection().Add(TRect{1, 1, 2, 3}, TShiftState{}, 1, 1);
+  Relayout();
+  TdxSpreadSheetTableViewSelectionFrameViewInfo& frame = Layout().SelectionCell().FrameViewInfo();
+  EXPECT_EQ(frame.Corner(), TdxCorner::coBottomLeft);
+  const TRect b = frame.Bounds();
+  EXPECT_EQ(b, Layout().GetAreaBounds(TRect{1, 1, 2, 3}));
+  auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+  hit.Calculate({b.Left, b.Bottom - 1});
+  EXPECT_TRUE(hit.HitAtSelectionFrame());
+  EXPECT_EQ(hit.HitObjectData(), 1);  // the fill handle
+  hit.Calculate({b.Right - 1, b.Bottom - 1});
+  EXPECT_EQ(hit.HitObjectData(), 0);
+}
+
+TEST_F(TSheetRightToLeftTest, HoldingThePointerPastTheLeftEdgeScrollsOn) {
+  SetRightToLeft(true);
+  const TPoint start = CellCenter(2, 2);
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, start.X, start.Y);
+  const TPoint left{Layout().ScrollableArea().Left + 3, start.Y};
+  Services.Cursor = left;
+  Control->MouseMove({TShiftStateItem::ssLeft}, left.X, left.Y);
+  TdxSpreadSheetTimer& timer = Controller().ScrollingTimer();
+  ASSERT_TRUE(timer.Enabled());
+  const int32_t first = Layout().FirstScrollableColumn();
+  timer.Fire();
+  EXPECT_EQ(Layout().FirstScrollableColumn(), first + 1);
+  // The selection followed the pointer to columns further on.
+  EXPECT_GT(Sheet().Selection().Area().Right, 2);
+  Control->MouseUp(0, {}, left.X, left.Y);
+}
+
+TEST_F(TSheetRightToLeftTest, TheTabsStartAtTheRightAndADropLeftOfATabGoesAfterIt) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetCustomView* third = Book.AddSheet();
+  first->SetActive(true);
+  SetRightToLeft(true);
+  TdxSpreadSheetPageControl& tabs = Control->PageControl();
+  tabs.Calculate();
+  const TRect bar = tabs.ViewInfo().Bounds();
+  EXPECT_EQ(bar.Right, Control->Bounds().Width());
+  const TRect a = tabs.ViewInfo().FindTab(first)->Bounds();
+  const TRect b = tabs.ViewInfo().FindTab(second)->Bounds();
+  EXPECT_LT(b.Right, a.Left + 1);  // the second tab is left of the first
+  tabs.HitTest().Calculate({(a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2});
+  auto drag = tabs.Controller().CreateDragAndDropObject();
+  ASSERT_NE(drag, nullptr);
+  drag->BeginDragAndDrop();
+  const TRect c = tabs.ViewInfo().FindTab(third)->Bounds();
+  bool accepted = false;
+  drag->DragAndDrop({c.Left + 2, (c.Top + c.Bottom) / 2}, accepted);
+  EXPECT_TRUE(accepted);
+  drag->EndDragAndDrop(accepted);
+  EXPECT_EQ(first->Index(), 2);
+  EXPECT_EQ(third->Index(), 1);
+}
+
+TEST_F(TSheetRightToLeftTest, AFloatingObjectIsMirroredAndMovesTheWayThePointerGoes) {
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->Calculator().UpdateAnchors({100, 60, 180, 120});
+  shape->Shape().Brush().SetColor(0xFF30A050u);
+  SetRightToLeft(false);
+  const TRect ltr = Layout().Containers().Find(shape)->Bounds();
+  SetRightToLeft(true);
+  TdxSpreadSheetContainerViewInfo* viewInfo = Layout().Containers().Find(shape);
+  ASSERT_NE(viewInfo, nullptr);
+  EXPECT_EQ(viewInfo->Bounds(), Mirrored(ltr));
+  const TRect b = viewInfo->Bounds();
+  const TPoint p{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+  auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+  hit.Calculate(p);
+  EXPECT_EQ(hit.HitObject(), viewInfo);
+  // Dragged 15 pixels right on the screen, it goes 15 pixels towards the sheet's start.
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+  Control->MouseMove({TShiftStateItem::ssLeft}, p.X + 8, p.Y + 4);
+  Control->MouseMove({TShiftStateItem::ssLeft}, p.X + 15, p.Y + 10);
+  Control->MouseUp(0, {}, p.X + 15, p.Y + 10);
+  EXPECT_EQ(shape->Calculator().CalculateBounds(), (TRect{85, 70, 165, 130}));
+  Relayout();
+  EXPECT_EQ(Layout().Containers().Find(shape)->Bounds(), dxOffsetRect(b, 15, 10));
+  // The arrow keys too: Left goes on into the sheet, one pixel.
+  Sheet().SetFocusedContainer(shape);
+  Key(dxSpreadSheetKey::Left);
+  EXPECT_EQ(shape->Calculator().CalculateBounds(), (TRect{86, 70, 166, 130}));
 }

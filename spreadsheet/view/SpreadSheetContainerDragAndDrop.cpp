@@ -6,6 +6,7 @@
 
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
@@ -49,6 +50,12 @@ TRectF NormalizeRect(const TRectF& R) {
 TdxSpreadSheetContainerCustomDragAndDropObject::TdxSpreadSheetContainerCustomDragAndDropObject(
     TdxSpreadSheetControl* AControl, TdxSpreadSheetContainerViewInfo* AViewInfo, const TPoint& APoint)
     : FControl(AControl), FLayout(AViewInfo->ViewInfo()), FViewInfo(AViewInfo), FLastPoint(APoint) {
+  // The pane pressed in keeps the drag's points where the object is drawn in it: a pane shows
+  // the layout shifted by its origin.
+  if (FLayout != nullptr) {
+    const int32_t zoom = std::max(FLayout->ActualZoomFactor(), 1);
+    FPaneOrigin = FLayout->HitTestArea({APoint.X * 100 / zoom, APoint.Y * 100 / zoom});
+  }
   FCapturePoint = ToLayout(APoint);
   const TRect& bounds = FViewInfo->Bounds();
   FBounds = ViewToContent(bounds);
@@ -59,7 +66,8 @@ TdxSpreadSheetContainerCustomDragAndDropObject::TdxSpreadSheetContainerCustomDra
 TPointF TdxSpreadSheetContainerCustomDragAndDropObject::ToLayout(const TPoint& AClient) const {
   const int32_t zoom = FLayout != nullptr ? std::max(FLayout->ActualZoomFactor(), 1) : 100;
   // Cut toward zero as the controllers bring their points to the layout.
-  return {static_cast<float>(AClient.X * 100 / zoom), static_cast<float>(AClient.Y * 100 / zoom)};
+  return {static_cast<float>(AClient.X * 100 / zoom + FPaneOrigin.X),
+          static_cast<float>(AClient.Y * 100 / zoom + FPaneOrigin.Y)};
 }
 
 TPoint TdxSpreadSheetContainerCustomDragAndDropObject::ContentOrigin() const {
@@ -142,8 +150,25 @@ void TdxSpreadSheetContainerCustomDragAndDropObject::CommonEnd(bool AAccepted) {
 // --- TdxSpreadSheetContainerMoveDragAndDropObject --------------------------------------------
 
 TdxSpreadSheetContainerMoveDragAndDropObject::~TdxSpreadSheetContainerMoveDragAndDropObject() {
-  // A drag dropped without an end takes its clone away again.
+  // A drag dropped without an end takes its clone away again, and records nothing.
   if (!FEnded && FCloneDrag) SetMoveClone(false);
+  CloseAction(true);
+}
+
+void TdxSpreadSheetContainerMoveDragAndDropObject::BeginDragAndDrop() {
+  TdxSpreadSheetTableView* sheet = Container().Parent();
+  TdxSpreadSheetHistory* history = sheet != nullptr ? sheet->GetHistory() : nullptr;
+  if (!FIsCloneDrag && FHistory == nullptr && history != nullptr && history->CanAddCommand()) {
+    history->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangeContainerAction>);
+    FHistory = history;
+  }
+  TdxSpreadSheetContainerCustomDragAndDropObject::BeginDragAndDrop();
+}
+
+void TdxSpreadSheetContainerMoveDragAndDropObject::CloseAction(bool ACanceled) {
+  TdxSpreadSheetHistory* history = FHistory;
+  FHistory = nullptr;
+  if (history != nullptr) history->EndAction(ACanceled);
 }
 
 void TdxSpreadSheetContainerMoveDragAndDropObject::SetMoveClone(bool AValue) {
@@ -168,7 +193,9 @@ void TdxSpreadSheetContainerMoveDragAndDropObject::SetMoveClone(bool AValue) {
     }
     FCloneDrag =
         std::make_unique<TdxSpreadSheetContainerMoveDragAndDropObject>(FControl, cloneInfo, FLastPoint);
+    FCloneDrag->FIsCloneDrag = true;
     FCloneDrag->FCapturePoint = FCapturePoint;
+    FCloneDrag->FPaneOrigin = FPaneOrigin;
     FCloneDrag->FBounds = FBounds;
     FCloneDrag->SetShiftState(FShift);
     FCloneDrag->BeginDragAndDrop();
@@ -225,17 +252,22 @@ void TdxSpreadSheetContainerMoveDragAndDropObject::MoveStep(const TPointF& APoin
 
 void TdxSpreadSheetContainerMoveDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   if (FEnded) return;
-  if (FCloneDrag) {
-    if (AAccepted) {
-      std::unique_ptr<TdxSpreadSheetContainerMoveDragAndDropObject> drag = std::move(FCloneDrag);
-      drag->CommonEnd(true);
-      if (TdxSpreadSheetTableView* sheet = Container().Parent()) sheet->SetFocusedContainer(FClone);
-      FClone = nullptr;
-    } else {
-      SetMoveClone(false);
-    }
-  }
-  CommonEnd(AAccepted);
+  platform::TryFinally(
+      [&] {
+        if (FCloneDrag) {
+          if (AAccepted) {
+            std::unique_ptr<TdxSpreadSheetContainerMoveDragAndDropObject> drag = std::move(FCloneDrag);
+            drag->CommonEnd(true);
+            if (TdxSpreadSheetTableView* sheet = Container().Parent()) sheet->SetFocusedContainer(FClone);
+            FClone = nullptr;
+          } else {
+            SetMoveClone(false);
+          }
+        }
+        CommonEnd(AAccepted);
+      },
+      // A cancelled gesture made and dropped its copies only: nothing to keep.
+      [&] { CloseAction(!AAccepted); });
 }
 
 // --- TdxSpreadSheetContainerResizeDragAndDropObject ------------------------------------------

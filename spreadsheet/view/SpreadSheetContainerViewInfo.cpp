@@ -404,8 +404,13 @@ void TdxSpreadSheetContainerViewInfo::Invalidate() {
     return TRect{R.Left * zoom / 100 - 1, R.Top * zoom / 100 - 1, R.Right * zoom / 100 + 1,
                  R.Bottom * zoom / 100 + 1};
   };
-  if (FSelection) control->Invalidate(toClient(FSelection->RealDrawingBounds()));
-  control->Invalidate(toClient(RealDrawingBounds()));
+  // Every pane shows the object as that pane is scrolled.
+  for (int32_t pane = 0; pane < FViewInfo->PaneCount(); ++pane) {
+    const TPoint origin = FViewInfo->PaneOrigin(pane);
+    if (FSelection)
+      control->Invalidate(toClient(dxOffsetRect(FSelection->RealDrawingBounds(), -origin.X, -origin.Y)));
+    control->Invalidate(toClient(dxOffsetRect(RealDrawingBounds(), -origin.X, -origin.Y)));
+  }
 }
 
 // --- TdxSpreadSheetShapeContainerViewInfo ----------------------------------------------------

@@ -1071,7 +1071,6 @@ void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
       const TPoint origin = PaneOrigin(pane);
       const TPointF deviceOrigin{static_cast<float>(platform::MulDiv(origin.X, zoom, 100)) * baseScale,
                                  static_cast<float>(platform::MulDiv(origin.Y, zoom, 100)) * baseScale};
-      FDrawingScrollablePane = pane == PaneCount() - 1;
       DrawPane(ACanvas, deviceOrigin, PaneBounds(pane));
     }
     const TRect bounds = MirrorRect(FBounds);
@@ -1119,9 +1118,10 @@ void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
     FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
     FMergedCells.Draw(ACanvas);
-    // Floating objects lie over the cells of the scrollable pane: opaque ones in the first
-    // stage, translucent ones (those being dragged) and the selection frames in the second.
-    const bool objects = FContainers->Count() > 0 && FDrawingScrollablePane;
+    // Floating objects lie over the cells, in every pane as that pane is scrolled (an object
+    // reaching from the frozen cells into the scrolled ones is seen in both): opaque ones in the
+    // first stage, translucent ones (those being dragged) and the selection frames in the second.
+    const bool objects = FContainers->Count() > 0;
     if (objects) FContainers->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
     ACanvas.PopClip();
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);

@@ -240,7 +240,6 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   TdxSpreadSheetTableViewMergedCellViewInfoList FMergedCells;
   std::unique_ptr<TdxSpreadSheetTableViewSelectionViewInfo> FSelectionCell;
   std::unique_ptr<TdxSpreadSheetContainerViewInfoList> FContainers;
-  bool FDrawingScrollablePane = true;  // the pane the floating objects are drawn in
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaLeft = nullptr;  // in FGroupingAreas
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaTop = nullptr;   // in FGroupingAreas
   TdxSpreadSheetTableViewCellViewInfo* FFocusedCell = nullptr;                     // in FCells

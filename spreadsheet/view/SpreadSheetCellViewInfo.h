@@ -32,8 +32,9 @@ enum class TdxSpreadSheetCursor : uint8_t {
   crSizeNESW,
   crSizeWE,
   crSizeNS,
-  crRotate,   // over an object's rotation handle
-  crRotating  // while an object is rotated
+  crRotate,            // over an object's rotation handle
+  crRotating,          // while an object is rotated
+  crRowSelectMirrored  // over a row header of a mirrored sheet: the arrow points up and right
 };
 
 // The base of every element of a view's layout: drawn in stages, hit-tested, asked for a cursor.

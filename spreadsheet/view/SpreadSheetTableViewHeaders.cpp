@@ -166,7 +166,9 @@ TdxSpreadSheetCursor TdxSpreadSheetTableViewHeaderCellViewInfo::GetCursor(
     TdxSpreadSheetCustomHitTest& AHitTest) {
   if (AHitTest.GetHitCode(dxSpreadSheetHitCode::HitAtResizeArea))
     return IsColumnHeader() ? TdxSpreadSheetCursor::crColumnResize : TdxSpreadSheetCursor::crRowResize;
-  return IsColumnHeader() ? TdxSpreadSheetCursor::crColumnSelect : TdxSpreadSheetCursor::crRowSelect;
+  if (IsColumnHeader()) return TdxSpreadSheetCursor::crColumnSelect;
+  return FViewInfo->IsRightToLeftLayout() ? TdxSpreadSheetCursor::crRowSelectMirrored
+                                          : TdxSpreadSheetCursor::crRowSelect;
 }
 
 bool TdxSpreadSheetTableViewColumnHeaderCellViewInfo::CanResize() const {

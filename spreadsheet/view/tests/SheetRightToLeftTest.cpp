@@ -12,6 +12,7 @@
 #include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetViewGraphics.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 #include "spreadsheet/view/tests/SheetViewTestSupport.h"
@@ -91,6 +92,17 @@ class TSheetRightToLeftTest : public TSheetViewTest {
   }
 
   TRightToLeftServices Services;
+};
+
+// The editor window as a test keeps it.
+class TRightToLeftEditor : public IdxSpreadSheetInplaceEditor {
+ public:
+  String EditorText() const override { return Text; }
+  void SetEditorText(const String& AText) override { Text = AText; }
+  void ShowEditor(const TRect& ABounds) override { Bounds = ABounds; }
+  void HideEditor() override {}
+  String Text;
+  TRect Bounds{0, 0, 0, 0};
 };
 
 // Everything but text: fills, borders of every kind the mirror keeps whole, a merged area, a
@@ -266,6 +278,18 @@ TEST_F(TSheetRightToLeftTest, APointHitsWhatItsMirrorHitsLeftToRight) {
   }
 }
 
+TEST_F(TSheetRightToLeftTest, ARowHeaderShowsTheMirroredArrow) {
+  for (const bool mirrored : {false, true}) {
+    SetRightToLeft(mirrored);
+    const TPoint p{mirrored ? ClientWidth() - 10 : 10, 50};
+    auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+    hit.Calculate(p);
+    ASSERT_TRUE(hit.HitAtRowHeader());
+    EXPECT_EQ(hit.HitObject()->GetCursor(hit),
+              mirrored ? TdxSpreadSheetCursor::crRowSelectMirrored : TdxSpreadSheetCursor::crRowSelect);
+  }
+}
+
 TEST_F(TSheetRightToLeftTest, AColumnsResizeGripIsAtItsLeftAndDraggingLeftWidensIt) {
   SetRightToLeft(true);
   const TRect header = ColumnHeader(2)->Bounds();
@@ -404,4 +428,37 @@ TEST_F(TSheetRightToLeftTest, AFloatingObjectIsMirroredAndMovesTheWayThePointerG
   Sheet().SetFocusedContainer(shape);
   Key(dxSpreadSheetKey::Left);
   EXPECT_EQ(shape->Calculator().CalculateBounds(), (TRect{86, 70, 166, 130}));
+}
+
+// The editor grows over the neighbours the text runs into: in a mirrored sheet those on the left
+// of a text, on the right of a number; everywhere the mirror of what the sheet shows left to right.
+TEST_F(TSheetRightToLeftTest, TheEditorGrowsAsItsMirrorDoes) {
+  TRightToLeftEditor editor;
+  TdxSpreadSheetTableViewEditingController& editing = Controller().EditingController();
+  editing.SetEditor(&editor);
+  Sheet().CreateCell(2, 5)->SetAsFloat(1);
+  Sheet().FreezePanes(-1, 0);
+  const struct {
+    int32_t Row, Column;
+    const Char* Text;
+  } cases[] = {{2, 2, u"a text much longer than one column can show"},
+               {2, 5, u"123456789012345678901234567890"},
+               {3, 3, u"ab"},
+               {4, 1, u"a text that would reach into the frozen column"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    TRect bounds[2];
+    for (const bool mirrored : {false, true}) {
+      SetRightToLeft(mirrored);
+      Sheet().Selection().SetFocused(c.Row, c.Column);
+      Relayout();
+      editing.ShowEdit();
+      editor.Text = c.Text;
+      bounds[mirrored] = editing.EditorBounds();
+      editing.HideEdit(false);
+    }
+    EXPECT_EQ(bounds[1], Mirrored(bounds[0]));
+    EXPECT_NE(bounds[1], bounds[0]);
+  }
+  editing.SetEditor(nullptr);
 }

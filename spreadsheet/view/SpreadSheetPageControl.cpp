@@ -372,8 +372,23 @@ void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton 
       FDragAndDropObject = CreateDragAndDropObject();
       FPressPoint = FPageControl->HitTest().HitPoint();
     }
-    tab->View()->SetActive(true);
+    const bool wasMirrored = FControl->UseRightToLeftAlignment();
+    const TRect before = tab->Bounds();
+    const TPoint press = FPageControl->HitTest().HitPoint();
+    TdxSpreadSheetCustomView* view = tab->View();
+    view->SetActive(true);
     FPageControl->Changed();
+    if (FControl->UseRightToLeftAlignment() != wasMirrored) {
+      // The bar turned round under the pointer: the pointer follows the tab it pressed, and no
+      // drag starts from where the tab was.
+      CancelDragAndDrop();
+      FDragAndDropObject.reset();
+      FPageControl->Calculate();
+      if (TdxSpreadSheetPageControlTabCellViewInfo* moved = FPageControl->ViewInfo().FindTab(view)) {
+        const TRect after = moved->Bounds();
+        FControl->Services().SetCursorPos({after.Left + (press.X - before.Left), press.Y});
+      }
+    }
     return;
   }
   if (dynamic_cast<TdxSpreadSheetPageControlSplitterCellViewInfo*>(hit) != nullptr &&

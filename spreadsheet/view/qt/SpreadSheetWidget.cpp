@@ -202,6 +202,9 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
     const QPoint p = FOwner.mapFromGlobal(QCursor::pos());
     return {p.x(), p.y()};
   }
+  void SetCursorPos(const TPoint& APoint) override {
+    QCursor::setPos(FOwner.mapToGlobal(QPoint(APoint.X, APoint.Y)));
+  }
   bool IsFocused() const override { return FOwner.hasFocus() || FOwner.FInplaceEdit->hasFocus(); }
   void ShowTooltip(const String& AText, const TRect& AArea) override {
     // The tooltip is plain text; it stays while the pointer is inside the control.

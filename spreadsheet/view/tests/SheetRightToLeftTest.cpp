@@ -35,7 +35,9 @@ class TRightToLeftServices : public TdxSpreadSheetViewServices {
  public:
   TPoint CursorPos() const override { return Cursor; }
   bool IsFocused() const override { return true; }
+  void SetCursorPos(const TPoint& APoint) override { Moves.push_back(APoint); }
   TPoint Cursor{0, 0};
+  std::vector<TPoint> Moves;
 };
 
 class TSheetRightToLeftTest : public TSheetViewTest {
@@ -461,4 +463,40 @@ TEST_F(TSheetRightToLeftTest, TheEditorGrowsAsItsMirrorDoes) {
     EXPECT_NE(bounds[1], bounds[0]);
   }
   editing.SetEditor(nullptr);
+}
+
+// Activating a sheet laid out the other way turns the tab bar round under the pointer: the
+// pointer goes with the tab it pressed, and the press starts no tab drag.
+TEST_F(TSheetRightToLeftTest, ATabClickThatTurnsTheBarRoundTakesThePointerAlong) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  auto* second = static_cast<TdxSpreadSheetTableView*>(Book.AddSheet());
+  second->Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  first->SetActive(true);
+  TdxSpreadSheetPageControl& tabs = Control->PageControl();
+  for (const bool turns : {true, false}) {
+    SCOPED_TRACE(turns);
+    if (!turns) second->Options().SetRightToLeftLayout(TdxDefaultBoolean::bFalse);
+    first->SetActive(true);
+    tabs.Calculate();
+    Services.Moves.clear();
+    const TRect before = tabs.ViewInfo().FindTab(second)->Bounds();
+    const TPoint p{before.Left + 7, (before.Top + before.Bottom) / 2};
+    Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+    EXPECT_TRUE(second->Active());
+    tabs.Calculate();
+    const TRect after = tabs.ViewInfo().FindTab(second)->Bounds();
+    const TPoint pointer = turns ? TPoint{after.Left + 7, p.Y} : p;
+    if (turns) {
+      EXPECT_GT(after.Left, before.Left);  // the tab went over to the right
+      ASSERT_EQ(Services.Moves.size(), 1u);
+      EXPECT_EQ(Services.Moves[0], pointer);
+    } else {
+      EXPECT_TRUE(Services.Moves.empty());
+    }
+    // Held and moved on, the press drags the tab only where the bar stayed put.
+    Control->MouseMove({TShiftStateItem::ssLeft}, pointer.X + 30, pointer.Y);
+    EXPECT_EQ(tabs.Controller().DragAndDropObject() != nullptr, !turns);
+    tabs.Controller().CancelDragAndDrop();
+    Control->MouseUp(0, {}, pointer.X + 30, pointer.Y);
+  }
 }

@@ -41,6 +41,7 @@
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetCursors.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 
 namespace {
@@ -283,6 +284,7 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
         Fill(*sub, item.Items);
       } else {
         QAction* action = AMenu.addAction(QString::fromStdU16String(item.Caption));
+        action->setIcon(dxSpreadSheetMenuGlyph(item.Glyph));
         action->setEnabled(item.Enabled);
         action->setData(item.Tag);
         FHandlers[action] = item.OnClick;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -108,7 +109,7 @@ class TRightToLeftEditor : public IdxSpreadSheetInplaceEditor {
 };
 
 // Everything but text: fills, borders of every kind the mirror keeps whole, a merged area, a
-// comment mark, frozen panes scrolled on, the selection with its handle, an outline.
+// comment mark, frozen panes scrolled on, the selection with its handle, an outline, data bars.
 void BuildPictureSheet(TdxSpreadSheetTableView& ASheet) {
   SetRtlFill(ASheet.CreateCell(1, 1), 0x00FFFF);
   SetRtlFill(ASheet.CreateCell(1, 2), 0xFF0000);
@@ -128,6 +129,13 @@ void BuildPictureSheet(TdxSpreadSheetTableView& ASheet) {
   ASheet.Containers().AddCommentContainer(ASheet.CreateCell(7, 2))->SetVisible(false);
   ASheet.Columns().Groups().Add(1, 3);
   ASheet.Rows().Groups().Add(4, 6);
+  // Data bars, one negative, without their values: they grow from the mirrored side. No axis:
+  // its dotted line is a pattern anchored to the canvas, which no mirror keeps.
+  for (int32_t i = 0; i < 3; ++i) ASheet.CreateCell(10 + i, 2)->SetAsFloat(std::vector<double>{-5, 4, 12}[i]);
+  auto* bars =
+      ASheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{2, 10, 2, 12});
+  bars->SetShowValue(false);
+  bars->Style().SetAxisPosition(TdxSpreadSheetConditionalFormattingRuleDataBarAxisPosition::dbapNone);
   auto* shape = ASheet.Containers().Add<TdxSpreadSheetShapeContainer>();
   shape->Calculator().UpdateAnchors({300, 230, 400, 290});
   // Unstroked: a stroke's antialiased corners are not drawn pixel for pixel the same in a mirror.

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -226,4 +227,45 @@ QIcon dxSpreadSheetMenuGlyph(const String& AName) {
   const QImage image = dxSpreadSheetMenuGlyphImage(AName);
   if (image.isNull()) return {};
   return QIcon(QPixmap::fromImage(image));
+}
+
+QImage dxSpreadSheetAutoCompleteGlyphImage(bool AFunction, const QColor& AColor) {
+  static std::map<std::pair<bool, QRgb>, QImage> cache;
+  const QRgb colour = AColor.rgb();  // the colour's alpha is not taken: the glyph is opaque ink
+  if (auto it = cache.find({AFunction, colour}); it != cache.end()) return it->second;
+  QImage image(kGlyphSize, kGlyphSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  if (AFunction) {
+    // "fx": a hooked stem with its bar, and a cross; two pixels wide, so that the stem and the bar
+    // are solid ink at this size.
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    QPainterPath stem;
+    stem.moveTo(5, 14);
+    stem.lineTo(5, 5.5);
+    stem.cubicTo(5, 3, 6.5, 2, 9, 2.5);
+    painter.drawPath(stem);
+    painter.drawLine(QPointF(2.5, 7), QPointF(8, 7));
+    painter.drawLine(QPointF(9, 8.5), QPointF(14, 14));
+    painter.drawLine(QPointF(14, 8.5), QPointF(9, 14));
+  } else {
+    // A label with its hole: a name given to cells.
+    painter.drawPolygon(QPolygonF{QPointF(1.5, 4.5), QPointF(10, 4.5), QPointF(14.5, 8), QPointF(10, 11.5),
+                                  QPointF(1.5, 11.5)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(10, 8), 1.4, 1.4);
+  }
+  // The shape was drawn as coverage; the ink takes the one colour.
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(image.rect(), QColor::fromRgb(colour));
+  painter.end();
+  return cache.emplace(std::pair{AFunction, colour}, image).first->second;
+}
+
+QIcon dxSpreadSheetAutoCompleteGlyph(bool AFunction, const QColor& AColor) {
+  return QIcon(QPixmap::fromImage(dxSpreadSheetAutoCompleteGlyphImage(AFunction, AColor)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 
@@ -11,3 +12,9 @@
 // gives a null image and a null icon: the item shows no picture.
 QImage dxSpreadSheetMenuGlyphImage(const String& AName);
 QIcon dxSpreadSheetMenuGlyph(const String& AName);
+
+// The pictures of the formula editor's list of names, a function's or a defined name's, in one
+// colour (the list's text colour, fully opaque), so that they read on the list's background as
+// its texts do.
+QImage dxSpreadSheetAutoCompleteGlyphImage(bool AFunction, const QColor& AColor);
+QIcon dxSpreadSheetAutoCompleteGlyph(bool AFunction, const QColor& AColor);

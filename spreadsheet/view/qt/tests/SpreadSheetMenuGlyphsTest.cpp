@@ -43,3 +43,31 @@ TEST(dxSpreadSheetMenuGlyph, EveryNamedPictureIsDrawnAndTellsItsItemApart) {
     EXPECT_TRUE(dxSpreadSheetMenuGlyph(none).isNull());
   }
 }
+
+// The list of names draws a function's and a defined name's picture in the one colour it is
+// given: every opaque pixel is that colour, and the two pictures differ.
+TEST(dxSpreadSheetAutoCompleteGlyph, FunctionsAndNamesAreDrawnInTheOneColourGiven) {
+  platform::EnsureGuiApplication();
+  for (const QColor colour : {QColor(Qt::black), QColor(0x20, 0x80, 0xE0), QColor(0xF0, 0xF0, 0xF0)}) {
+    SCOPED_TRACE(colour.name().toStdString());
+    std::vector<QImage> drawn;
+    for (const bool function : {true, false}) {
+      SCOPED_TRACE(function);
+      const QImage image =
+          dxSpreadSheetAutoCompleteGlyphImage(function, colour).convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(image.size(), QSize(16, 16));
+      int32_t ink = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QRgb pixel = image.pixel(x, y);
+          if (qAlpha(pixel) < 255) continue;
+          ++ink;
+          EXPECT_EQ(pixel, colour.rgb()) << x << ", " << y;
+        }
+      EXPECT_GE(ink, 12) << "the picture is drawn";
+      drawn.push_back(image);
+      EXPECT_FALSE(dxSpreadSheetAutoCompleteGlyph(function, colour).isNull());
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
+  }
+}

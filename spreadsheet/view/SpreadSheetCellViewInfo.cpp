@@ -27,6 +27,12 @@ TRect dxInflateRect(const TRect& R, int32_t AD) {
   return {R.Left - AD, R.Top - AD, R.Right + AD, R.Bottom + AD};
 }
 
+TRect dxMirrorRect(const TRect& R, const TRect& AClient) {
+  if (R == TRect{0, 0, 0, 0}) return R;
+  const int32_t axis = AClient.Left + AClient.Right;
+  return {axis - R.Right, R.Top, axis - R.Left, R.Bottom};
+}
+
 bool dxPointInRect(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
@@ -92,6 +98,13 @@ void TdxSpreadSheetCellViewInfo::Offset(int32_t ADX, int32_t ADY) {
   if (FScreenClipRect != dxUnboundedRect) FScreenClipRect = dxOffsetRect(FScreenClipRect, ADX, ADY);
 }
 
+void TdxSpreadSheetCellViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  Calculate();
+  FBounds = dxMirrorRect(FBounds, AClientBounds);
+  FClipRect = dxMirrorRect(FClipRect, AClientBounds);
+  if (FScreenClipRect != dxUnboundedRect) FScreenClipRect = dxMirrorRect(FScreenClipRect, AClientBounds);
+}
+
 // --- TdxSpreadSheetCellViewInfoList ------------------------------------------------------------
 
 TdxSpreadSheetCellViewInfo* TdxSpreadSheetCellViewInfoList::Add(
@@ -125,6 +138,10 @@ bool TdxSpreadSheetCellViewInfoList::CalculateHitTest(TdxSpreadSheetCustomHitTes
 
 void TdxSpreadSheetCellViewInfoList::Offset(int32_t ADX, int32_t ADY) {
   for (auto& item : FItems) item->Offset(ADX, ADY);
+}
+
+void TdxSpreadSheetCellViewInfoList::RightToLeftConversion(const TRect& AClientBounds) {
+  for (auto& item : FItems) item->RightToLeftConversion(AClientBounds);
 }
 
 void TdxSpreadSheetCellViewInfoList::UpdateState() {

@@ -32,8 +32,9 @@ enum class TdxSpreadSheetCursor : uint8_t {
   crSizeNESW,
   crSizeWE,
   crSizeNS,
-  crRotate,   // over an object's rotation handle
-  crRotating  // while an object is rotated
+  crRotate,            // over an object's rotation handle
+  crRotating,          // while an object is rotated
+  crRowSelectMirrored  // over a row header of a mirrored sheet: the arrow points up and right
 };
 
 // The base of every element of a view's layout: drawn in stages, hit-tested, asked for a cursor.
@@ -54,6 +55,8 @@ class TdxSpreadSheetCustomCellViewInfo {
     return TdxSpreadSheetCursor::crDefault;
   }
   virtual void Offset(int32_t /*ADX*/, int32_t /*ADY*/) {}
+  // Mirrors the element inside AClientBounds for a sheet laid out right to left.
+  virtual void RightToLeftConversion(const TRect& /*AClientBounds*/) {}
   virtual void UpdateState() {}
 
  protected:
@@ -73,6 +76,9 @@ TRect dxIntersectRect(const TRect& A, const TRect& B);
 TRect dxUnionRect(const TRect& A, const TRect& B);
 TRect dxOffsetRect(const TRect& R, int32_t ADX, int32_t ADY);
 TRect dxInflateRect(const TRect& R, int32_t AD);
+// R mirrored inside AClient (left and right edges exchanged about the client's middle); the empty
+// rectangle (0, 0, 0, 0) stays as it is.
+TRect dxMirrorRect(const TRect& R, const TRect& AClient);
 bool dxPointInRect(const TRect& R, const TPoint& P);
 TRectF dxToRectF(const TRect& R);
 // Whether any part of R lies inside the canvas's clip.
@@ -107,6 +113,7 @@ class TdxSpreadSheetCellViewInfo : public TdxSpreadSheetCustomCellViewInfo {
   bool CanDraw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage) override;
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) override;
   void Offset(int32_t ADX, int32_t ADY) override;
+  void RightToLeftConversion(const TRect& AClientBounds) override;
 
  protected:
   virtual void UpdateClipRect();
@@ -139,6 +146,7 @@ class TdxSpreadSheetCellViewInfoList {
   void Draw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage);
   bool CalculateHitTest(TdxSpreadSheetCustomHitTest& AHitTest, bool AReverse = false);
   void Offset(int32_t ADX, int32_t ADY);
+  void RightToLeftConversion(const TRect& AClientBounds);
   void UpdateState();
 
  protected:

@@ -6,6 +6,7 @@
 
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
@@ -49,10 +50,15 @@ TRectF NormalizeRect(const TRectF& R) {
 TdxSpreadSheetContainerCustomDragAndDropObject::TdxSpreadSheetContainerCustomDragAndDropObject(
     TdxSpreadSheetControl* AControl, TdxSpreadSheetContainerViewInfo* AViewInfo, const TPoint& APoint)
     : FControl(AControl), FLayout(AViewInfo->ViewInfo()), FViewInfo(AViewInfo), FLastPoint(APoint) {
+  // The pane pressed in keeps the drag's points where the object is drawn in it: a pane shows
+  // the layout shifted by its origin.
+  if (FLayout != nullptr) {
+    const int32_t zoom = std::max(FLayout->ActualZoomFactor(), 1);
+    FPaneOrigin = FLayout->HitTestArea({APoint.X * 100 / zoom, APoint.Y * 100 / zoom});
+  }
   FCapturePoint = ToLayout(APoint);
   const TRect& bounds = FViewInfo->Bounds();
-  const TPoint origin = ContentOrigin();
-  FBounds = dxOffsetRect(bounds, origin.X, origin.Y);
+  FBounds = ViewToContent(bounds);
   FPivotPoint = {static_cast<int32_t>(std::floor((bounds.Left + bounds.Right) / 2.0)),
                  static_cast<int32_t>(std::floor((bounds.Top + bounds.Bottom) / 2.0))};
 }
@@ -60,11 +66,28 @@ TdxSpreadSheetContainerCustomDragAndDropObject::TdxSpreadSheetContainerCustomDra
 TPointF TdxSpreadSheetContainerCustomDragAndDropObject::ToLayout(const TPoint& AClient) const {
   const int32_t zoom = FLayout != nullptr ? std::max(FLayout->ActualZoomFactor(), 1) : 100;
   // Cut toward zero as the controllers bring their points to the layout.
-  return {static_cast<float>(AClient.X * 100 / zoom), static_cast<float>(AClient.Y * 100 / zoom)};
+  return {static_cast<float>(AClient.X * 100 / zoom + FPaneOrigin.X),
+          static_cast<float>(AClient.Y * 100 / zoom + FPaneOrigin.Y)};
 }
 
 TPoint TdxSpreadSheetContainerCustomDragAndDropObject::ContentOrigin() const {
   return FLayout != nullptr ? FLayout->ContentOrigin() : TPoint{0, 0};
+}
+
+bool TdxSpreadSheetContainerCustomDragAndDropObject::IsRightToLeft() const {
+  return FLayout != nullptr && FLayout->IsRightToLeftLayout();
+}
+
+TRect TdxSpreadSheetContainerCustomDragAndDropObject::ViewToContent(const TRect& AViewRect) const {
+  const TPoint origin = ContentOrigin();
+  const TRect r = FLayout != nullptr ? FLayout->MirrorRect(AViewRect) : AViewRect;
+  return dxOffsetRect(r, origin.X, origin.Y);
+}
+
+TRect TdxSpreadSheetContainerCustomDragAndDropObject::ContentToView(const TRect& AContentRect) const {
+  const TPoint origin = ContentOrigin();
+  const TRect r = dxOffsetRect(AContentRect, -origin.X, -origin.Y);
+  return FLayout != nullptr ? FLayout->MirrorRect(r) : r;
 }
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::BeginDragAndDrop() { FViewInfo->SetIsDragging(true); }
@@ -90,10 +113,9 @@ bool TdxSpreadSheetContainerCustomDragAndDropObject::GetSnapOffsets(const TPoint
   if (FLayout == nullptr) return false;
   const TPoint origin = ContentOrigin();
   int32_t row = -1, column = -1;
-  if (!FLayout->GetCellAtPoint({APoint.X - origin.X, APoint.Y - origin.Y}, row, column, false, false) ||
-      row < 0 || column < 0)
-    return false;
-  const TRect cell = dxOffsetRect(FLayout->GetCellBounds(row, column), origin.X, origin.Y);
+  const TPoint view = FLayout->MirrorPoint({APoint.X - origin.X, APoint.Y - origin.Y});
+  if (!FLayout->GetCellAtPoint(view, row, column, false, false) || row < 0 || column < 0) return false;
+  const TRect cell = ViewToContent(FLayout->GetCellBounds(row, column));
   const double cx = (cell.Left + cell.Right) / 2.0, cy = (cell.Top + cell.Bottom) / 2.0;
   AOffsets = {(APoint.X > cx ? cell.Right : cell.Left) - APoint.X,
               (APoint.Y > cy ? cell.Bottom : cell.Top) - APoint.Y};
@@ -102,22 +124,19 @@ bool TdxSpreadSheetContainerCustomDragAndDropObject::GetSnapOffsets(const TPoint
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::PlaceBounds(const TRect& AContentRect) {
   const TRect checked = Container().Calculator().CheckBounds(AContentRect);
-  const TPoint origin = ContentOrigin();
-  const TRect view = dxOffsetRect(checked, -origin.X, -origin.Y);
+  const TRect view = ContentToView(checked);
   FViewInfo->SetBounds(view, FLayout != nullptr ? FLayout->CellsArea() : dxUnboundedRect);
   FViewInfo->Calculate();
 }
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::ApplyBounds() {
-  const TPoint origin = ContentOrigin();
-  Container().Calculator().UpdateAnchors(dxOffsetRect(FViewInfo->Bounds(), origin.X, origin.Y));
+  Container().Calculator().UpdateAnchors(ViewToContent(FViewInfo->Bounds()));
 }
 
 void TdxSpreadSheetContainerCustomDragAndDropObject::CommonEnd(bool AAccepted) {
   if (FEnded) return;
   FEnded = true;
-  const TPoint origin = ContentOrigin();
-  if (AAccepted && dxOffsetRect(FViewInfo->Bounds(), origin.X, origin.Y) != FBounds) {
+  if (AAccepted && ViewToContent(FViewInfo->Bounds()) != FBounds) {
     TdxSpreadSheetContainer& container = Container();
     container.BeginChanging();
     platform::TryFinally([&] { ApplyBounds(); }, [&] { container.EndChanging(); });
@@ -131,8 +150,25 @@ void TdxSpreadSheetContainerCustomDragAndDropObject::CommonEnd(bool AAccepted) {
 // --- TdxSpreadSheetContainerMoveDragAndDropObject --------------------------------------------
 
 TdxSpreadSheetContainerMoveDragAndDropObject::~TdxSpreadSheetContainerMoveDragAndDropObject() {
-  // A drag dropped without an end takes its clone away again.
+  // A drag dropped without an end takes its clone away again, and records nothing.
   if (!FEnded && FCloneDrag) SetMoveClone(false);
+  CloseAction(true);
+}
+
+void TdxSpreadSheetContainerMoveDragAndDropObject::BeginDragAndDrop() {
+  TdxSpreadSheetTableView* sheet = Container().Parent();
+  TdxSpreadSheetHistory* history = sheet != nullptr ? sheet->GetHistory() : nullptr;
+  if (!FIsCloneDrag && FHistory == nullptr && history != nullptr && history->CanAddCommand()) {
+    history->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangeContainerAction>);
+    FHistory = history;
+  }
+  TdxSpreadSheetContainerCustomDragAndDropObject::BeginDragAndDrop();
+}
+
+void TdxSpreadSheetContainerMoveDragAndDropObject::CloseAction(bool ACanceled) {
+  TdxSpreadSheetHistory* history = FHistory;
+  FHistory = nullptr;
+  if (history != nullptr) history->EndAction(ACanceled);
 }
 
 void TdxSpreadSheetContainerMoveDragAndDropObject::SetMoveClone(bool AValue) {
@@ -157,7 +193,9 @@ void TdxSpreadSheetContainerMoveDragAndDropObject::SetMoveClone(bool AValue) {
     }
     FCloneDrag =
         std::make_unique<TdxSpreadSheetContainerMoveDragAndDropObject>(FControl, cloneInfo, FLastPoint);
+    FCloneDrag->FIsCloneDrag = true;
     FCloneDrag->FCapturePoint = FCapturePoint;
+    FCloneDrag->FPaneOrigin = FPaneOrigin;
     FCloneDrag->FBounds = FBounds;
     FCloneDrag->SetShiftState(FShift);
     FCloneDrag->BeginDragAndDrop();
@@ -185,7 +223,8 @@ void TdxSpreadSheetContainerMoveDragAndDropObject::DoDragAndDrop(const TPointF& 
 }
 
 void TdxSpreadSheetContainerMoveDragAndDropObject::MoveStep(const TPointF& APoint) {
-  const int32_t dx = RoundToEven(APoint.X - FCapturePoint.X);
+  // The pointer moves on the screen; the sheet's coordinates run the other way when mirrored.
+  const int32_t dx = RoundToEven(APoint.X - FCapturePoint.X) * (IsRightToLeft() ? -1 : 1);
   const int32_t dy = RoundToEven(APoint.Y - FCapturePoint.Y);
   TRect r = dxOffsetRect(FBounds, dx, dy);
   if (Alt()) {
@@ -213,17 +252,22 @@ void TdxSpreadSheetContainerMoveDragAndDropObject::MoveStep(const TPointF& APoin
 
 void TdxSpreadSheetContainerMoveDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   if (FEnded) return;
-  if (FCloneDrag) {
-    if (AAccepted) {
-      std::unique_ptr<TdxSpreadSheetContainerMoveDragAndDropObject> drag = std::move(FCloneDrag);
-      drag->CommonEnd(true);
-      if (TdxSpreadSheetTableView* sheet = Container().Parent()) sheet->SetFocusedContainer(FClone);
-      FClone = nullptr;
-    } else {
-      SetMoveClone(false);
-    }
-  }
-  CommonEnd(AAccepted);
+  platform::TryFinally(
+      [&] {
+        if (FCloneDrag) {
+          if (AAccepted) {
+            std::unique_ptr<TdxSpreadSheetContainerMoveDragAndDropObject> drag = std::move(FCloneDrag);
+            drag->CommonEnd(true);
+            if (TdxSpreadSheetTableView* sheet = Container().Parent()) sheet->SetFocusedContainer(FClone);
+            FClone = nullptr;
+          } else {
+            SetMoveClone(false);
+          }
+        }
+        CommonEnd(AAccepted);
+      },
+      // A cancelled gesture made and dropped its copies only: nothing to keep.
+      [&] { CloseAction(!AAccepted); });
 }
 
 // --- TdxSpreadSheetContainerResizeDragAndDropObject ------------------------------------------
@@ -284,7 +328,9 @@ void TdxSpreadSheetContainerResizeDragAndDropObject::DoDragAndDrop(const TPointF
       corner = {r.Left, r.Bottom};
     const TPoint origin = ContentOrigin();
     TPoint offsets;
-    if (GetSnapOffsets({RoundToEven(corner.X) + origin.X, RoundToEven(corner.Y) + origin.Y}, offsets)) {
+    const int32_t x = FLayout != nullptr ? FLayout->MirrorX(RoundToEven(corner.X)) : RoundToEven(corner.X);
+    if (GetSnapOffsets({x + origin.X, RoundToEven(corner.Y) + origin.Y}, offsets)) {
+      if (IsRightToLeft()) offsets.X = -offsets.X;
       if (FMarker != S::smTop && FMarker != S::smBottom) dx += static_cast<float>(offsets.X);
       if (FMarker != S::smLeft && FMarker != S::smRight) dy += static_cast<float>(offsets.Y);
     }
@@ -323,6 +369,12 @@ void TdxSpreadSheetContainerResizeDragAndDropObject::ApplyResize() {
   const TPoint origin = ContentOrigin();
   TPointF a = matrix.Transform({content.Left, content.Top});
   TPointF b = matrix.Transform({content.Right, content.Bottom});
+  if (IsRightToLeft()) {
+    const TRect& client = FLayout->RightToLeftClientBounds();
+    const float axis = static_cast<float>(client.Left + client.Right);
+    a.X = axis - a.X;
+    b.X = axis - b.X;
+  }
   a = {a.X + origin.X, a.Y + origin.Y};
   b = {b.X + origin.X, b.Y + origin.Y};
   // Turned back about their midpoint, the corners span the box that, turned about its own centre,

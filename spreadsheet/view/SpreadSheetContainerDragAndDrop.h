@@ -12,6 +12,7 @@
 class TdxSpreadSheetControl;
 class TdxSpreadSheetContainer;
 class TdxSpreadSheetTableViewInfo;
+class TdxSpreadSheetHistory;
 
 // The gestures on a floating object: the drag changes only the object's view info (the live
 // preview) and the drop writes the new place into the object in one undo step. Points handed in
@@ -41,6 +42,11 @@ class TdxSpreadSheetContainerCustomDragAndDropObject : public TdxSpreadSheetCust
   // Client point -> the layout's unzoomed point.
   TPointF ToLayout(const TPoint& AClient) const;
   TPoint ContentOrigin() const;
+  // Between the view info's rectangles and the sheet's: the content origin and, in a mirrored
+  // sheet, the mirror (the sheet's coordinates are never mirrored).
+  TRect ViewToContent(const TRect& AViewRect) const;
+  TRect ContentToView(const TRect& AContentRect) const;
+  bool IsRightToLeft() const;
   // Offsets that bring APoint (sheet pixels) onto the nearer borders of the cell under it; false
   // off the grid.
   bool GetSnapOffsets(const TPoint& APoint, TPoint& AOffsets) const;
@@ -57,6 +63,7 @@ class TdxSpreadSheetContainerCustomDragAndDropObject : public TdxSpreadSheetCust
   TdxSpreadSheetTableViewInfo* FLayout;        // not owned
   TdxSpreadSheetContainerViewInfo* FViewInfo;  // not owned: the layout keeps it while it is dragged
   TPointF FCapturePoint;
+  TPoint FPaneOrigin{0, 0};  // of the pane the drag started in
   TRect FBounds;
   TPoint FPivotPoint;
   TPoint FLastPoint;
@@ -73,6 +80,8 @@ class TdxSpreadSheetContainerMoveDragAndDropObject : public TdxSpreadSheetContai
 
   TdxSpreadSheetCursor GetCursor() const override { return TdxSpreadSheetCursor::crSizeAll; }
   TdxSpreadSheetContainer* Clone() const { return FClone; }
+  // The whole gesture is one undo step, however often Ctrl made and dropped a copy on the way.
+  void BeginDragAndDrop() override;
   void EndDragAndDrop(bool AAccepted) override;
 
   // The step of a move, also run by the drag of a clone.
@@ -83,8 +92,11 @@ class TdxSpreadSheetContainerMoveDragAndDropObject : public TdxSpreadSheetContai
 
  private:
   void SetMoveClone(bool AValue);
+  void CloseAction(bool ACanceled);
 
   TdxSpreadSheetContainer* FClone = nullptr;  // not owned: the sheet's list owns it
+  TdxSpreadSheetHistory* FHistory = nullptr;  // not owned; set while the gesture's action is open
+  bool FIsCloneDrag = false;
   std::unique_ptr<TdxSpreadSheetContainerMoveDragAndDropObject> FCloneDrag;
 };
 

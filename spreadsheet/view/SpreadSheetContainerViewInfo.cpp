@@ -386,6 +386,14 @@ void TdxSpreadSheetContainerViewInfo::Offset(int32_t ADX, int32_t ADY) {
   UpdateClipRect();
 }
 
+void TdxSpreadSheetContainerViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  FBounds = dxMirrorRect(FBounds, AClientBounds);
+  if (FScreenClipRect != dxUnboundedRect) FScreenClipRect = dxMirrorRect(FScreenClipRect, AClientBounds);
+  FHasCalculatedBounds = false;
+  Recalculate();
+  UpdateState();
+}
+
 void TdxSpreadSheetContainerViewInfo::Invalidate() {
   if (FViewInfo == nullptr) return;
   TdxSpreadSheetControl* control = FViewInfo->Control();
@@ -396,8 +404,13 @@ void TdxSpreadSheetContainerViewInfo::Invalidate() {
     return TRect{R.Left * zoom / 100 - 1, R.Top * zoom / 100 - 1, R.Right * zoom / 100 + 1,
                  R.Bottom * zoom / 100 + 1};
   };
-  if (FSelection) control->Invalidate(toClient(FSelection->RealDrawingBounds()));
-  control->Invalidate(toClient(RealDrawingBounds()));
+  // Every pane shows the object as that pane is scrolled.
+  for (int32_t pane = 0; pane < FViewInfo->PaneCount(); ++pane) {
+    const TPoint origin = FViewInfo->PaneOrigin(pane);
+    if (FSelection)
+      control->Invalidate(toClient(dxOffsetRect(FSelection->RealDrawingBounds(), -origin.X, -origin.Y)));
+    control->Invalidate(toClient(dxOffsetRect(RealDrawingBounds(), -origin.X, -origin.Y)));
+  }
 }
 
 // --- TdxSpreadSheetShapeContainerViewInfo ----------------------------------------------------
@@ -786,11 +799,20 @@ void TdxSpreadSheetCommentContainerConnectionViewInfo::CalculateLinePoints() {
       TRect{cell->ColumnIndex(), cell->RowIndex(), cell->ColumnIndex(), cell->RowIndex()});
   const TRect c = layout->GetAreaBounds(area);
   const TRect b = TruncRect(Comment().ContentBounds());
+  // The line leaves the cell at its outer top corner: the left one in a mirrored sheet.
+  FMarkPosition = layout->IsRightToLeftLayout() ? TAlignment::taLeftJustify : TAlignment::taRightJustify;
   FLinePoint1 = FMarkPosition == TAlignment::taRightJustify ? TPoint{c.Right, c.Top} : TPoint{c.Left, c.Top};
-  if (b.Left < FLinePoint1.X)
+  if (FMarkPosition == TAlignment::taLeftJustify) {
+    // The mirror of the rule below.
+    if (b.Right > FLinePoint1.X)
+      FLinePoint2 = b.Bottom < c.Top ? TPoint{b.Left, b.Bottom} : TPoint{b.Left, b.Top};
+    else
+      FLinePoint2 = {b.Right, b.Top};
+  } else if (b.Left < FLinePoint1.X) {
     FLinePoint2 = b.Bottom < c.Top ? TPoint{b.Right, b.Bottom} : TPoint{b.Right, b.Top};
-  else
+  } else {
     FLinePoint2 = {b.Left, b.Top};
+  }
   // Inside the box (edges included) both ends are covered by it: no line to draw.
   auto inside = [&b](const TPoint& P) {
     return P.X >= b.Left && P.X <= b.Right && P.Y >= b.Top && P.Y <= b.Bottom;
@@ -1068,6 +1090,11 @@ void TdxSpreadSheetContainerViewInfoList::Calculate(TdxSpreadSheetTableViewInfo*
     TdxSpreadSheetContainer* container = containers.Items(i);
     if (container->Visible()) FItems.push_back(Place(container));
   }
+}
+
+void TdxSpreadSheetContainerViewInfoList::RightToLeftConversion(const TRect& AClientBounds) {
+  for (TdxSpreadSheetContainerViewInfo* item : FItems)
+    if (!item->IsDragging()) item->RightToLeftConversion(AClientBounds);
 }
 
 void TdxSpreadSheetContainerViewInfoList::Clear() {

@@ -75,6 +75,8 @@ class TdxSpreadSheetContainerViewInfo : public TdxSpreadSheetCellViewInfo {
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) override;
   TdxSpreadSheetCursor GetCursor(TdxSpreadSheetCustomHitTest& AHitTest) override;
   void Offset(int32_t ADX, int32_t ADY) override;
+  // Mirrors the object's box and lays it out again there (its turn and flips stay).
+  void RightToLeftConversion(const TRect& AClientBounds) override;
   void Invalidate();
 
   // The object's painting on a canvas whose world is the layout's: rotation, flips, then the
@@ -296,6 +298,8 @@ class TdxSpreadSheetContainerViewInfoList {
   TdxSpreadSheetContainerViewInfo* FindOrCreate(TdxSpreadSheetContainer* AContainer);
 
   void Calculate(TdxSpreadSheetTableViewInfo* AViewInfo);
+  // A dragged view info is left alone: its drag placed it in the mirrored layout already.
+  void RightToLeftConversion(const TRect& AClientBounds);
   void Clear();
   void Draw(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage);
   // From the front object to the back one.

@@ -216,6 +216,11 @@ bool TdxSpreadSheetControl::VerticalScrollBarVisible() const {
   return sheet != nullptr && sheet->Options().ActualVerticalScrollBar();
 }
 
+bool TdxSpreadSheetControl::UseRightToLeftAlignment() const {
+  TdxSpreadSheetTableView* sheet = ActiveSheetAsTable();
+  return sheet != nullptr && sheet->Options().ActualRightToLeftLayout();
+}
+
 TRect TdxSpreadSheetControl::ClientBounds() const {
   TRect r{0, 0, FBounds.Width(), FBounds.Height()};
   if (VerticalScrollBarVisible()) r.Right -= ScrollBarSize();

@@ -139,6 +139,8 @@ class TdxSpreadSheetControl {
   const TRect& Bounds() const { return FBounds; }
   void SetBounds(const TRect& AValue);
   TRect ClientBounds() const;
+  // The tabs and the scroll bar row are laid out right to left while the active sheet is.
+  bool UseRightToLeftAlignment() const;
   bool HorizontalScrollBarVisible() const;
   bool VerticalScrollBarVisible() const;
   int32_t ScrollBarSize() const { return FLookAndFeelPainter->SizeGripSize(); }

@@ -39,8 +39,11 @@ void TdxSpreadSheetPageControlBackgroundCellViewInfo::DoDraw(platform::Canvas& A
 
 void TdxSpreadSheetPageControlButtonCellViewInfo::DoDraw(platform::Canvas& ACanvas) {
   static constexpr int32_t kGlyphs[] = {0, 2, 3, 5, 7};
+  // Mirrored, the arrows point the other way: First and Last, Prev and Next exchange pictures.
+  static constexpr int32_t kMirroredGlyphs[] = {5, 3, 2, 0, 7};
+  const bool mirrored = FPageControl->Control().UseRightToLeftAlignment();
   FPageControl->Control().LookAndFeelPainter().DrawNavigatorButton(
-      ACanvas, FBounds, State(), kGlyphs[static_cast<int32_t>(FButtonType)]);
+      ACanvas, FBounds, State(), (mirrored ? kMirroredGlyphs : kGlyphs)[static_cast<int32_t>(FButtonType)]);
 }
 
 TdxSpreadSheetPageControlTabCellViewInfo::TdxSpreadSheetPageControlTabCellViewInfo(
@@ -107,6 +110,20 @@ void TdxSpreadSheetPageControlViewInfo::Calculate() {
   const TRect client = FPageControl->Control().ClientBounds();
   FBounds = {client.Left, client.Bottom, client.Left + MeasureWidth(), client.Bottom + MeasureHeight()};
   CalculateCells();
+  TdxSpreadSheetControl& control = FPageControl->Control();
+  if (control.UseRightToLeftAlignment()) {
+    // Mirrored across the whole width of the control, the vertical scroll bar's column included.
+    const int32_t right = client.Right + (control.VerticalScrollBarVisible() ? control.ScrollBarSize() : 0);
+    RightToLeftConversion({client.Left, FBounds.Top, right, FBounds.Bottom});
+  }
+}
+
+void TdxSpreadSheetPageControlViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  FBounds = dxMirrorRect(FBounds, AClientBounds);
+  FClipRect = dxMirrorRect(FClipRect, AClientBounds);
+  FLeftScrollArea = dxMirrorRect(FLeftScrollArea, AClientBounds);
+  FRightScrollArea = dxMirrorRect(FRightScrollArea, AClientBounds);
+  FCells.RightToLeftConversion(AClientBounds);
 }
 
 void TdxSpreadSheetPageControlViewInfo::AddButton(TdxSpreadSheetPageControlButton AButton, int32_t& AX) {
@@ -232,7 +249,9 @@ void TdxSpreadSheetPageControlTabDragAndDropObject::DragAndDrop(const TPoint& AP
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hitTest.HitObject())) {
     hovered = tab->Bounds();
     rightSide = APoint.X > (hovered.Left + hovered.Right) / 2;
-    FDropIndex = tab->View()->Index() + (rightSide ? 1 : 0);
+    // The side after the tab: its right, or its left in a mirrored bar.
+    const bool after = rightSide != FPageControl->Control().UseRightToLeftAlignment();
+    FDropIndex = tab->View()->Index() + (after ? 1 : 0);
     if (FView->Index() < FDropIndex) --FDropIndex;
   }
   AAccepted = FDropIndex >= 0 && FDropIndex != FView->Index();
@@ -268,7 +287,8 @@ void TdxSpreadSheetPageControlController::CancelDragAndDrop() {
 void TdxSpreadSheetPageControlController::DoMouseMove(const TShiftState& AShift, int32_t AX, int32_t AY) {
   if (FSplitterDragging) {
     if (AShift.Contains(TShiftStateItem::ssLeft))
-      FPageControl->SetWidth(FSplitterStartWidth + (FPageControl->HitTest().HitPoint().X - FSplitterStartX));
+      FPageControl->SetWidth(FSplitterStartWidth + (FPageControl->HitTest().HitPoint().X - FSplitterStartX) *
+                                                       (FControl->UseRightToLeftAlignment() ? -1 : 1));
     return;
   }
   if (FDragAndDropObject && AShift.Contains(TShiftStateItem::ssLeft)) {
@@ -352,8 +372,23 @@ void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton 
       FDragAndDropObject = CreateDragAndDropObject();
       FPressPoint = FPageControl->HitTest().HitPoint();
     }
-    tab->View()->SetActive(true);
+    const bool wasMirrored = FControl->UseRightToLeftAlignment();
+    const TRect before = tab->Bounds();
+    const TPoint press = FPageControl->HitTest().HitPoint();
+    TdxSpreadSheetCustomView* view = tab->View();
+    view->SetActive(true);
     FPageControl->Changed();
+    if (FControl->UseRightToLeftAlignment() != wasMirrored) {
+      // The bar turned round under the pointer: the pointer follows the tab it pressed, and no
+      // drag starts from where the tab was.
+      CancelDragAndDrop();
+      FDragAndDropObject.reset();
+      FPageControl->Calculate();
+      if (TdxSpreadSheetPageControlTabCellViewInfo* moved = FPageControl->ViewInfo().FindTab(view)) {
+        const TRect after = moved->Bounds();
+        FControl->Services().SetCursorPos({after.Left + (press.X - before.Left), press.Y});
+      }
+    }
     return;
   }
   if (dynamic_cast<TdxSpreadSheetPageControlSplitterCellViewInfo*>(hit) != nullptr &&

@@ -134,6 +134,7 @@ class TdxSpreadSheetPageControlViewInfo {
 
  private:
   void CalculateCells();
+  void RightToLeftConversion(const TRect& AClientBounds);
   void AddButton(TdxSpreadSheetPageControlButton AButton, int32_t& AX);
 
   TdxSpreadSheetPageControl* FPageControl;  // not owned

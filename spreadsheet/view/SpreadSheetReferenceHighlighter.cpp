@@ -231,14 +231,14 @@ void TdxSpreadSheetTableViewReferenceHighlighter::DoDraw(platform::Canvas& ACanv
   try {
     // The corners first, so that their squares stay visible over the frames of the others.
     for (const TdxSpreadSheetHighlightedReference& reference : FReferences)
-      TdxSpreadSheetSelectionHelper::Draw(ACanvas, reference.DisplayBounds, corners,
-                                          {TdxSpreadSheetSelectionElement::ssseCorners},
-                                          ReferenceColor(reference.Area), background);
+      TdxSpreadSheetSelectionHelper::Draw(
+          ACanvas, reference.DisplayBounds, corners, {TdxSpreadSheetSelectionElement::ssseCorners},
+          ReferenceColor(reference.Area), background, layout->IsRightToLeftLayout());
     for (const TdxSpreadSheetHighlightedReference& reference : FReferences)
       TdxSpreadSheetSelectionHelper::Draw(
           ACanvas, reference.DisplayBounds, {},
           {TdxSpreadSheetSelectionElement::ssseFrame, TdxSpreadSheetSelectionElement::ssseBackground},
-          ReferenceColor(reference.Area), background);
+          ReferenceColor(reference.Area), background, layout->IsRightToLeftLayout());
   } catch (...) {
     ACanvas.PopClip();
     throw;

@@ -129,6 +129,21 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::DoCalculate() {
   FCalculated = true;
 }
 
+void TdxSpreadSheetTableViewCustomDataCellViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  TdxSpreadSheetTableViewCustomCellViewInfo::RightToLeftConversion(AClientBounds);
+  FContentBounds = dxMirrorRect(FContentBounds, AClientBounds);
+  FTextBounds = dxMirrorRect(FTextBounds, AClientBounds);
+  if (FAlignHorz == platform::CanvasTextAlignX::Left)
+    FAlignHorz = platform::CanvasTextAlignX::Right;
+  else if (FAlignHorz == platform::CanvasTextAlignX::Right)
+    FAlignHorz = platform::CanvasTextAlignX::Left;
+  if (FStyleViewInfo) {
+    // Icons go to the right edge and bars grow from the right.
+    FStyleViewInfo->SetUseRightToLeftLayout(true);
+    FStyleViewInfo->Calculate(FContentBounds, FContentBounds);
+  }
+}
+
 void TdxSpreadSheetTableViewCustomDataCellViewInfo::UpdateClipRect() {
   TRect r = dxInflateRect(FBounds, 3);
   if (!FContentBounds.IsEmpty()) r = dxUnionRect(r, FContentBounds);
@@ -393,6 +408,11 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateContent() {
   FCalculated = false;
 }
 
+void TdxSpreadSheetTableViewCellViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  TdxSpreadSheetTableViewCustomDataCellViewInfo::RightToLeftConversion(AClientBounds);
+  FCellBounds = dxMirrorRect(FCellBounds, AClientBounds);
+}
+
 void TdxSpreadSheetTableViewCellViewInfo::CalculateDrawingStages() {
   FSupportedDrawingStages = {TdxSpreadSheetDrawingStage::dsFirst};
   if (!IsMerged()) {
@@ -518,23 +538,29 @@ void TdxSpreadSheetTableViewCellViewInfo::DrawBackground(platform::Canvas& ACanv
 }
 
 void TdxSpreadSheetTableViewCellViewInfo::DrawCommentMark(platform::Canvas& ACanvas) {
-  // A right triangle with 4-pixel legs in the top-right corner, pixel rows drawn one by one so
-  // that its edges stay crisp.
+  // A right triangle with 4-pixel legs in the top-right corner (top-left in a mirrored sheet),
+  // pixel rows drawn one by one so that its edges stay crisp.
   const uint32_t color = dxSpreadSheetColorToArgb(CommentMarkColor());
   const TRect& r = FCellBounds;
-  for (int32_t i = 0; i < 4; ++i)
-    ACanvas.FillRectangle(color, {r.Right - 5 + i, r.Top + 1 + i, r.Right - 1, r.Top + 2 + i});
+  const bool mirrored = ViewInfo().IsRightToLeftLayout();
+  for (int32_t i = 0; i < 4; ++i) {
+    if (mirrored)
+      ACanvas.FillRectangle(color, {r.Left + 1, r.Top + 1 + i, r.Left + 5 - i, r.Top + 2 + i});
+    else
+      ACanvas.FillRectangle(color, {r.Right - 5 + i, r.Top + 1 + i, r.Right - 1, r.Top + 2 + i});
+  }
 }
 
 void TdxSpreadSheetTableViewCellViewInfo::DrawBorders(platform::Canvas& ACanvas) {
   TdxSpreadSheetUnscaledDrawing unscaled(ACanvas, FBounds);
+  const bool mirrored = ViewInfo().IsRightToLeftLayout();
   for (TcxBorder side : dxAllBorders) {
     const TBorderStyle style = BorderStyle(side);
     if (style == TBorderStyle::sscbsNone) continue;
     const bool isDefault = style == TBorderStyle::sscbsDefault;
     if (isDefault != (FDrawingStage == TdxSpreadSheetDrawingStage::dsFirst)) continue;
     dxSpreadSheetDrawCellBorder(ACanvas, unscaled.Rect(), BorderColor(side), FBorderStyle, side,
-                                FBackgroundColor);
+                                FBackgroundColor, mirrored);
   }
 }
 
@@ -602,7 +628,8 @@ void TdxSpreadSheetTableViewSelectionFrameViewInfo::DoDraw(platform::Canvas& ACa
     TdxSpreadSheetSelectionHelper::Draw(
         ACanvas, FBounds, {FCorner},
         {TdxSpreadSheetSelectionElement::ssseFrame, TdxSpreadSheetSelectionElement::ssseCorners},
-        selection.Color, IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor);
+        selection.Color, IsColor(content.Color) ? content.Color : dxSpreadSheetWindowColor,
+        ViewInfo().IsRightToLeftLayout());
   } catch (...) {
     ACanvas.PopClip();
     throw;
@@ -648,13 +675,17 @@ void TdxSpreadSheetTableViewSelectionViewInfo::Calculate() {
   FFillColor = (dxSpreadSheetColorToArgb(color) & 0x00FFFFFFu) | (127u << 24);
   const TRect focused = view.MergedCells().ExpandArea(selection.FocusedColumn(), selection.FocusedRow());
   const TRect frameArea = selection.Count() <= 1 ? selection.Area() : focused;
-  FFocusedCellBounds = dxOffsetRect(FViewInfo->GetAreaBounds(focused), -1, -1);
-  FFrameViewInfo.SetCorner(TdxCorner::coBottomRight);
+  // The fills cover the cells, which lie one pixel before the areas' grid lines: to the left, or
+  // in a mirrored sheet to the right. The fill handle is at the frame's bottom outer corner.
+  const bool mirrored = FViewInfo->IsRightToLeftLayout();
+  const int32_t dx = mirrored ? 1 : -1;
+  FFocusedCellBounds = dxOffsetRect(FViewInfo->GetAreaBounds(focused), dx, -1);
+  FFrameViewInfo.SetCorner(mirrored ? TdxCorner::coBottomLeft : TdxCorner::coBottomRight);
   FFrameViewInfo.SetBounds(FViewInfo->GetAreaBounds(frameArea), FViewInfo->Bounds());
   FFrameViewInfo.Recalculate();
   FFillAreas.clear();
   for (int32_t i = 0; i < selection.Count(); ++i)
-    FFillAreas.push_back(dxOffsetRect(FViewInfo->GetAreaBounds(selection.Items(i)), -1, -1));
+    FFillAreas.push_back(dxOffsetRect(FViewInfo->GetAreaBounds(selection.Items(i)), dx, -1));
 }
 
 void TdxSpreadSheetTableViewSelectionViewInfo::Draw(platform::Canvas& ACanvas,

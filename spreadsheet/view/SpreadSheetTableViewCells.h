@@ -109,6 +109,8 @@ class TdxSpreadSheetTableViewCustomDataCellViewInfo : public TdxSpreadSheetTable
   void SetStyleHandle(TdxSpreadSheetCellStyleHandle* AHandle);
   virtual void CalculateDisplayStyle() {}
   virtual void CalculateContent() = 0;
+  // Mirrors the content and text rectangles too and exchanges left and right alignment.
+  void RightToLeftConversion(const TRect& AClientBounds) override;
 
  protected:
   // The control's OnCustomDrawTableViewCell, for each drawing stage.
@@ -170,6 +172,7 @@ class TdxSpreadSheetTableViewCellViewInfo : public TdxSpreadSheetTableViewCustom
 
   void CalculateDisplayStyle() override;
   void CalculateContent() override;
+  void RightToLeftConversion(const TRect& AClientBounds) override;
   // The prevailing border of every side against the neighbours (after every cell exists).
   void CalculateBorders();
   // Lets the text of the cell at AIndex of a row run (AFirst..ALast in ACells) run over its empty

@@ -419,8 +419,9 @@ void TdxSpreadSheetTableViewController::ScrollingTimerHandler() {
   }
   viewInfo->Validate();
   const TPoint client = FControl->Services().CursorPos();
-  const TPoint p{ToUnzoomed(client.X), ToUnzoomed(client.Y)};
-  TRect inner = viewInfo->ScrollableArea();
+  // A mirrored sheet scrolls as its unmirrored layout would under the mirrored pointer.
+  const TPoint p = viewInfo->MirrorPoint({ToUnzoomed(client.X), ToUnzoomed(client.Y)});
+  TRect inner = viewInfo->MirrorRect(viewInfo->ScrollableArea());
   inner.Left += AutoScrollMargin;
   inner.Top += AutoScrollMargin;
   inner.Right -= AutoScrollMargin;

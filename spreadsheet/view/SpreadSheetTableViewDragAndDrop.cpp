@@ -44,7 +44,9 @@ TdxSpreadSheetResizeTableItemDragAndDropObject::TdxSpreadSheetResizeTableItemDra
   // The start line is the item's leading edge; with the next item hidden, a row's line sits at its
   // bottom, where the hidden row will come back.
   const TRect& bounds = header->Bounds();
-  TPoint start{bounds.Left, bounds.Top};
+  FRightToLeft = FColumns && layout->IsRightToLeftLayout();
+  // A mirrored column starts at its right edge.
+  TPoint start{FRightToLeft ? bounds.Right : bounds.Left, bounds.Top};
   if (FItemIndex < (FColumns ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex) &&
       !FItems->IsItemVisible(FItemIndex + 1))
     start = {bounds.Left, bounds.Bottom};
@@ -65,9 +67,13 @@ TPoint TdxSpreadSheetResizeTableItemDragAndDropObject::ClampToCells(const TPoint
   if (layout == nullptr) return APoint;
   const TRect& cells = layout->CellsArea();
   const TRect& bounds = layout->Bounds();
-  const int32_t left = platform::MulDiv(cells.Left, FZoom, 100);
+  // The cells reach the bounds' far edge: the left one in a mirrored sheet.
+  const bool mirrored = layout->IsRightToLeftLayout();
+  const int32_t left =
+      platform::MulDiv(mirrored ? std::min(cells.Left, bounds.Left) : cells.Left, FZoom, 100);
   const int32_t top = platform::MulDiv(cells.Top, FZoom, 100);
-  const int32_t right = platform::MulDiv(std::max(cells.Right, bounds.Right), FZoom, 100);
+  const int32_t right =
+      platform::MulDiv(mirrored ? cells.Right : std::max(cells.Right, bounds.Right), FZoom, 100);
   const int32_t bottom = platform::MulDiv(std::max(cells.Bottom, bounds.Bottom), FZoom, 100);
   return {std::clamp(APoint.X, left, std::max(left, right)),
           std::clamp(APoint.Y, top, std::max(top, bottom))};
@@ -87,8 +93,9 @@ void TdxSpreadSheetResizeTableItemDragAndDropObject::DragAndDrop(const TPoint& A
 
 void TdxSpreadSheetResizeTableItemDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   if (!Active()) return;
-  const int32_t distance =
-      FColumns ? FCurrentPosition.X - FStartPosition.X : FCurrentPosition.Y - FStartPosition.Y;
+  // A mirrored column widens as its border is dragged to the left.
+  const int32_t distance = FColumns ? (FCurrentPosition.X - FStartPosition.X) * (FRightToLeft ? -1 : 1)
+                                    : FCurrentPosition.Y - FStartPosition.Y;
   // Back to unzoomed pixels, halves away from zero.
   const int32_t delta = static_cast<int32_t>(std::lround(static_cast<double>(distance) * 100.0 / FZoom));
   if (AAccepted && delta != 0) {

@@ -58,6 +58,7 @@ class TdxSpreadSheetResizeTableItemDragAndDropObject : public TdxSpreadSheetCust
   TdxSpreadSheetTableView* FView = nullptr;    // not owned
   TdxSpreadSheetTableItems* FItems = nullptr;  // not owned; none when there is nothing to drag
   bool FColumns = true;
+  bool FRightToLeft = false;  // a column of a mirrored sheet
   int32_t FItemIndex = -1;
   int32_t FZoom = 100;
   TPoint FStartPosition{0, 0};

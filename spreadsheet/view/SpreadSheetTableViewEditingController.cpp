@@ -168,10 +168,11 @@ TRect TdxSpreadSheetTableViewEditingController::EditorBounds() const {
   const int32_t row = selection.FocusedRow();
   const int32_t column = selection.FocusedColumn();
   const TRect area = sheet->MergedCells().ExpandArea(column, row);
-  TRect r = viewInfo->GetAreaBounds(area);
+  // Worked out as the unmirrored layout has it: in a mirrored sheet the result is mirrored back.
+  TRect r = viewInfo->MirrorRect(viewInfo->GetAreaBounds(area));
   if (FEditing && FEditor != nullptr) r = GrowOverNeighbours(*sheet, *viewInfo, area, r);
   // The pane that shows the cell: the editor never covers the headers or another pane.
-  const TRect pane = viewInfo->GetCellPaneArea(row, column);
+  const TRect pane = viewInfo->MirrorRect(viewInfo->GetCellPaneArea(row, column));
   r.Left += 1;
   r.Right -= 2;
   r.Bottom -= 2;
@@ -181,6 +182,7 @@ TRect TdxSpreadSheetTableViewEditingController::EditorBounds() const {
     r.Right = std::min(r.Right, pane.Right);
     r.Bottom = std::min(r.Bottom, pane.Bottom);
   }
+  r = viewInfo->MirrorRect(r);
   const int32_t zoom = viewInfo->ActualZoomFactor();
   auto scale = [zoom](int32_t AValue) {
     return static_cast<int32_t>(static_cast<int64_t>(AValue) * zoom / 100);
@@ -206,6 +208,11 @@ TRect TdxSpreadSheetTableViewEditingController::GrowOverNeighbours(TdxSpreadShee
     font = cellViewInfo->CanvasFont();
     align = cellViewInfo->AlignHorz();
     multiline = cellViewInfo->Multiline();
+    // A mirrored cell has its sides exchanged; the growth is worked out unmirrored.
+    if (AViewInfo.IsRightToLeftLayout() && align == platform::CanvasTextAlignX::Left)
+      align = platform::CanvasTextAlignX::Right;
+    else if (AViewInfo.IsRightToLeftLayout() && align == platform::CanvasTextAlignX::Right)
+      align = platform::CanvasTextAlignX::Left;
   }
   // A formula is typed from the left whatever the cell shows.
   const bool formula =

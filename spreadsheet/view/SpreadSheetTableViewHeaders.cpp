@@ -118,7 +118,28 @@ void TdxSpreadSheetTableViewHeaderCellViewInfo::DoDraw(platform::Canvas& ACanvas
                                              FDisplayText, FState, FBorders);
 }
 
+namespace {
+template <typename TSet, typename TItem>
+void ExchangeMembers(TSet& ASet, TItem A, TItem B) {
+  const bool a = ASet.Contains(A);
+  const bool b = ASet.Contains(B);
+  ASet.Exclude(A);
+  ASet.Exclude(B);
+  if (a) ASet.Include(B);
+  if (b) ASet.Include(A);
+}
+}  // namespace
+
+void TdxSpreadSheetTableViewHeaderCellViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  TdxSpreadSheetTableViewCustomCellViewInfo::RightToLeftConversion(AClientBounds);
+  ExchangeMembers(FNeighbors, TcxNeighbor::nLeft, TcxNeighbor::nRight);
+  ExchangeMembers(FBorders, TcxBorder::bLeft, TcxBorder::bRight);
+}
+
 TRect TdxSpreadSheetTableViewHeaderCellViewInfo::GetResizeArea(int32_t AWidth) const {
+  // A column's grip lies at its far edge: the left one in a mirrored sheet.
+  if (IsColumnHeader() && FViewInfo->IsRightToLeftLayout())
+    return {FBounds.Left + 5 - AWidth, FBounds.Top, FBounds.Left + 5, FBounds.Bottom};
   if (IsColumnHeader()) return {FBounds.Right - 5, FBounds.Top, FBounds.Right - 5 + AWidth, FBounds.Bottom};
   return {FBounds.Left, FBounds.Bottom - 5, FBounds.Right, FBounds.Bottom - 5 + AWidth};
 }
@@ -145,7 +166,9 @@ TdxSpreadSheetCursor TdxSpreadSheetTableViewHeaderCellViewInfo::GetCursor(
     TdxSpreadSheetCustomHitTest& AHitTest) {
   if (AHitTest.GetHitCode(dxSpreadSheetHitCode::HitAtResizeArea))
     return IsColumnHeader() ? TdxSpreadSheetCursor::crColumnResize : TdxSpreadSheetCursor::crRowResize;
-  return IsColumnHeader() ? TdxSpreadSheetCursor::crColumnSelect : TdxSpreadSheetCursor::crRowSelect;
+  if (IsColumnHeader()) return TdxSpreadSheetCursor::crColumnSelect;
+  return FViewInfo->IsRightToLeftLayout() ? TdxSpreadSheetCursor::crRowSelectMirrored
+                                          : TdxSpreadSheetCursor::crRowSelect;
 }
 
 bool TdxSpreadSheetTableViewColumnHeaderCellViewInfo::CanResize() const {
@@ -245,6 +268,13 @@ void TdxSpreadSheetTableViewGroupViewInfo::DoCalculate() {
   }
 }
 
+void TdxSpreadSheetTableViewGroupViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  TdxSpreadSheetTableViewGroupCustomExpandButtonViewInfo::RightToLeftConversion(AClientBounds);
+  FExpandButtonRect = dxMirrorRect(FExpandButtonRect, AClientBounds);
+  FLineRect = dxMirrorRect(FLineRect, AClientBounds);
+  FLineTailRect = dxMirrorRect(FLineTailRect, AClientBounds);
+}
+
 void TdxSpreadSheetTableViewGroupViewInfo::DoDraw(platform::Canvas& ACanvas) {
   ACanvas.PushClip();
   ACanvas.IntersectClipRect(dxToRectF(FClipRect));
@@ -312,9 +342,18 @@ TRect TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::GroupCellsArea() const 
   TRect r = dxInflateRect(FBounds, -2);
   if (FVertical)
     r.Top = FViewInfo->CellsArea().Top;
+  else if (FViewInfo->IsRightToLeftLayout())
+    r.Right = FViewInfo->CellsArea().Right;
   else
     r.Left = FViewInfo->CellsArea().Left;
   return r;
+}
+
+void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  TdxSpreadSheetTableViewCustomCellViewInfo::RightToLeftConversion(AClientBounds);
+  FCells.RightToLeftConversion(AClientBounds);
+  for (TRect& mark : FMarks) mark = dxMirrorRect(mark, AClientBounds);
+  ExchangeMembers(FBorders, TcxBorder::bLeft, TcxBorder::bRight);
 }
 
 void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::DoCalculate() {
@@ -450,6 +489,8 @@ void TdxSpreadSheetTableViewCustomGroupingAreaViewInfo::DoDraw(platform::Canvas&
       ACanvas.FillRectangle(color, {FBounds.Left, FBounds.Bottom - 1, FBounds.Right, FBounds.Bottom});
     if (FBorders.Contains(TcxBorder::bRight))
       ACanvas.FillRectangle(color, {FBounds.Right - 1, FBounds.Top, FBounds.Right, FBounds.Bottom});
+    if (FBorders.Contains(TcxBorder::bLeft))
+      ACanvas.FillRectangle(color, {FBounds.Left, FBounds.Top, FBounds.Left + 1, FBounds.Bottom});
   }
   ACanvas.PushClip();
   ACanvas.IntersectClipRect(dxToRectF(FBounds));

@@ -53,6 +53,8 @@ class TdxSpreadSheetTableViewHeaderCellViewInfo : public TdxSpreadSheetTableView
   virtual bool IsColumnHeader() const = 0;
   virtual bool CanResize() const = 0;
   TRect GetResizeArea(int32_t AWidth) const;
+  // Mirrors the bounds and exchanges the left and right neighbours and borders.
+  void RightToLeftConversion(const TRect& AClientBounds) override;
 
   void UpdateState() override;
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) override;
@@ -141,6 +143,7 @@ class TdxSpreadSheetTableViewGroupViewInfo : public TdxSpreadSheetTableViewGroup
   const TRect& LineTailRect() const { return FLineTailRect; }
   bool Vertical() const { return FVertical; }
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) override;
+  void RightToLeftConversion(const TRect& AClientBounds) override;
 
  protected:
   void DoCalculate() override;
@@ -194,6 +197,7 @@ class TdxSpreadSheetTableViewCustomGroupingAreaViewInfo : public TdxSpreadSheetT
   TRect GroupCellsArea() const;
   bool InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest) override;
   void UpdateState() override { FCells.UpdateState(); }
+  void RightToLeftConversion(const TRect& AClientBounds) override;
 
  protected:
   void DoCalculate() override;

@@ -203,10 +203,55 @@ void TdxSpreadSheetTableViewInfo::CalculateCore() {
 }
 
 void TdxSpreadSheetTableViewInfo::AfterCalculate() {
+  FRightToLeftClientBounds = {0, 0, 0, 0};
+  if (FTableView->Options().ActualRightToLeftLayout()) {
+    // The layout is made left to right and then mirrored as a whole inside the client, so that
+    // a mirrored sheet is the left-to-right one seen in a mirror (its texts excepted).
+    const TRect client = GetViewBounds();
+    const int32_t zoom = std::max(GetActualZoomFactor(), 1);
+    auto unzoomed = [zoom](int32_t AValue) { return static_cast<int32_t>(int64_t{AValue} * 100 / zoom); };
+    RightToLeftConversion(
+        {unzoomed(client.Left), unzoomed(client.Top), unzoomed(client.Right), unzoomed(client.Bottom)});
+  }
   UpdateState();
   if (TdxSpreadSheetControl* control = Control()) {
     if (control->ActiveViewInfo() == this) control->UpdateScrollBars();
   }
+}
+
+void TdxSpreadSheetTableViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
+  // Lazy view infos calculate themselves as they are mirrored, still in the unmirrored layout:
+  // the flag goes up only at the end.
+  FBounds = dxMirrorRect(FBounds, AClientBounds);
+  FGroupingAreas.RightToLeftConversion(AClientBounds);
+  FScrollableArea = dxMirrorRect(FScrollableArea, AClientBounds);
+  FCellsArea = dxMirrorRect(FCellsArea, AClientBounds);
+  if (FFrozenColumnSeparatorPosition != -1)
+    FFrozenColumnSeparatorPosition =
+        AClientBounds.Left + AClientBounds.Right - FFrozenColumnSeparatorPosition;
+  FRowsHeader.RightToLeftConversion(AClientBounds);
+  FColumnsHeader.RightToLeftConversion(AClientBounds);
+  FMergedCells.RightToLeftConversion(AClientBounds);
+  FCells.RightToLeftConversion(AClientBounds);
+  FCellsOverlay.RightToLeftConversion(AClientBounds);
+  FBackgroundCells.RightToLeftConversion(AClientBounds);
+  FRightToLeftClientBounds = AClientBounds;
+  FIsRightToLeftLayout = true;
+  // Last: a comment's line is drawn to its cell as the mirrored layout has it.
+  FContainers->RightToLeftConversion(AClientBounds);
+}
+
+TRect TdxSpreadSheetTableViewInfo::MirrorRect(const TRect& ARect) const {
+  return FIsRightToLeftLayout ? dxMirrorRect(ARect, FRightToLeftClientBounds) : ARect;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::MirrorX(int32_t AX) const {
+  return FIsRightToLeftLayout ? FRightToLeftClientBounds.Left + FRightToLeftClientBounds.Right - 1 - AX : AX;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::LeftToRightColumnSeparatorPosition() const {
+  if (!FIsRightToLeftLayout || FFrozenColumnSeparatorPosition == -1) return FFrozenColumnSeparatorPosition;
+  return FRightToLeftClientBounds.Left + FRightToLeftClientBounds.Right - FFrozenColumnSeparatorPosition;
 }
 
 void TdxSpreadSheetTableViewInfo::UpdateState() {
@@ -634,37 +679,41 @@ TRect TdxSpreadSheetTableViewInfo::GetAreaAbsoluteBounds(const TRect& AArea) {
 TRect TdxSpreadSheetTableViewInfo::GetAreaBounds(const TRect& AArea) {
   if (AArea.Left < 0 || AArea.Top < 0 || AArea.Right < AArea.Left || AArea.Bottom < AArea.Top)
     return {0, 0, 0, 0};
-  return dxOffsetRect(GetAreaAbsoluteBounds(AArea), FCellsArea.Left - FFirstColumnOrigin,
-                      FCellsArea.Top - FFirstRowOrigin);
+  const TRect cellsArea = MirrorRect(FCellsArea);
+  return MirrorRect(dxOffsetRect(GetAreaAbsoluteBounds(AArea), cellsArea.Left - FFirstColumnOrigin,
+                                 cellsArea.Top - FFirstRowOrigin));
 }
 
 TRect TdxSpreadSheetTableViewInfo::GetAreaBounds(int32_t ARow, int32_t AColumn, const TRect& ACellBounds,
                                                  const TRect& AArea) {
   TdxSpreadSheetTableColumns& columns = FTableView->Columns();
   TdxSpreadSheetTableRows& rows = FTableView->Rows();
-  TRect r = ACellBounds;
+  // Right to left the area grows from the cell as it would left to right, seen in the mirror.
+  const TRect cellBounds = MirrorRect(ACellBounds);
+  TRect r = cellBounds;
   r.Left -= columns.GetDistance(AArea.Left, AColumn - 1);
   r.Top -= rows.GetDistance(AArea.Top, ARow - 1);
   r.Right += columns.GetDistance(AColumn + 1, AArea.Right);
   r.Bottom += rows.GetDistance(ARow + 1, AArea.Bottom);
   const int32_t separatorWidth = FrozenPaneSeparatorWidth();
   if (FrozenRow() >= 0) {
-    if (ARow > FrozenRow() && r.Top != ACellBounds.Top)
+    if (ARow > FrozenRow() && r.Top != cellBounds.Top)
       r.Top += 1 - separatorWidth;
-    else if (ARow <= FrozenRow() && r.Bottom != ACellBounds.Bottom)
+    else if (ARow <= FrozenRow() && r.Bottom != cellBounds.Bottom)
       r.Bottom += separatorWidth - 1;
   }
   if (FrozenColumn() >= 0) {
-    if (AColumn > FrozenColumn() && r.Left != ACellBounds.Left)
+    if (AColumn > FrozenColumn() && r.Left != cellBounds.Left)
       r.Left += 1 - separatorWidth;
-    else if (AColumn <= FrozenColumn() && r.Right != ACellBounds.Right)
+    else if (AColumn <= FrozenColumn() && r.Right != cellBounds.Right)
       r.Right += separatorWidth - 1;
   }
-  return r;
+  return MirrorRect(r);
 }
 
 TRect TdxSpreadSheetTableViewInfo::GetCellPaneArea(int32_t ARow, int32_t AColumn) const {
-  TRect r = FCellsArea;
+  TRect r = MirrorRect(FCellsArea);
+  const int32_t columnSeparator = LeftToRightColumnSeparatorPosition();
   const int32_t separatorWidth = FrozenPaneSeparatorWidth();
   if (FrozenRow() >= 0) {
     if (ARow > FrozenRow())
@@ -674,41 +723,48 @@ TRect TdxSpreadSheetTableViewInfo::GetCellPaneArea(int32_t ARow, int32_t AColumn
   }
   if (FrozenColumn() >= 0) {
     if (AColumn > FrozenColumn())
-      r.Left = FFrozenColumnSeparatorPosition + separatorWidth - 1;
+      r.Left = columnSeparator + separatorWidth - 1;
     else
-      r.Right = FFrozenColumnSeparatorPosition + 1;
+      r.Right = columnSeparator + 1;
   }
-  return r;
+  return MirrorRect(r);
 }
 
+// Content coordinates are those of the layout before any mirroring: floating objects keep them
+// whichever way the sheet is laid out.
 TPoint TdxSpreadSheetTableViewInfo::ContentOrigin() const {
-  return {FFirstColumnOrigin - FCellsArea.Left, FFirstRowOrigin - FCellsArea.Top};
+  const TRect cellsArea = MirrorRect(FCellsArea);
+  return {FFirstColumnOrigin - cellsArea.Left, FFirstRowOrigin - cellsArea.Top};
 }
 
 TRect TdxSpreadSheetTableViewInfo::ContentRectToScreenRect(const TRect& ARect) const {
-  TRect r = ARect;
+  TRect r = MirrorRect(ARect);
   if (FrozenRow() >= 0 && r.Top >= FFrozenRowSeparatorPosition)
     r = dxOffsetRect(r, 0, -FFirstScrollableRowOffset);
-  if (FrozenColumn() >= 0 && r.Left >= FFrozenColumnSeparatorPosition)
+  if (FrozenColumn() >= 0 && r.Left >= LeftToRightColumnSeparatorPosition())
     r = dxOffsetRect(r, -FFirstScrollableColumnOffset, 0);
-  return r;
+  return MirrorRect(r);
 }
 
 int32_t TdxSpreadSheetTableViewInfo::IndexAt(bool AColumns, int32_t ACoordinate, bool AClamp) {
-  const int32_t nearEdge = AColumns ? FCellsArea.Left : FCellsArea.Top;
-  const int32_t farEdge = AColumns ? FCellsArea.Right : FCellsArea.Bottom;
-  const int32_t separator = AColumns ? FFrozenColumnSeparatorPosition : FFrozenRowSeparatorPosition;
+  // Columns of a mirrored layout are looked up at the mirrored pixel in the unmirrored layout.
+  const bool mirrored = AColumns && FIsRightToLeftLayout;
+  const TRect cellsArea = mirrored ? MirrorRect(FCellsArea) : FCellsArea;
+  const int32_t nearEdge = AColumns ? cellsArea.Left : cellsArea.Top;
+  const int32_t farEdge = AColumns ? cellsArea.Right : cellsArea.Bottom;
+  const int32_t separator = AColumns ? LeftToRightColumnSeparatorPosition() : FFrozenRowSeparatorPosition;
   const int32_t offset = AColumns ? FFirstScrollableColumnOffset : FFirstScrollableRowOffset;
   int32_t result = AClamp ? (AColumns ? FTableView->LeftColumn() : FTableView->TopRow()) : -1;
-  if (ACoordinate >= farEdge) return AColumns ? FLastVisibleColumn : FLastVisibleRow;
-  if (ACoordinate <= nearEdge) return result;
-  int32_t c = ACoordinate;
+  const int32_t coordinate = mirrored ? MirrorX(ACoordinate) : ACoordinate;
+  if (coordinate >= farEdge) return AColumns ? FLastVisibleColumn : FLastVisibleRow;
+  if (coordinate <= nearEdge) return result;
+  int32_t c = coordinate;
   if (separator != -1 && c > separator + FrozenPaneSeparatorWidth() - 1) c += offset;
   TdxSpreadSheetCellViewInfoList& headers = AColumns ? FColumnsHeader : FRowsHeader;
   for (int32_t i = 0; i < headers.Count(); ++i) {
     auto* header = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(headers.Items(i));
     if (header->Index() < 0) continue;
-    const TRect& b = header->Bounds();
+    const TRect b = mirrored ? MirrorRect(header->Bounds()) : header->Bounds();
     const int32_t from = AColumns ? b.Left : b.Top;
     const int32_t to = AColumns ? b.Right : b.Bottom;
     if (to <= from) continue;
@@ -738,14 +794,16 @@ int32_t TdxSpreadSheetTableViewInfo::PaneCount() const {
 TPoint TdxSpreadSheetTableViewInfo::PaneOrigin(int32_t APane) const {
   const bool columns = FrozenColumn() >= 0;
   const bool rows = FrozenRow() >= 0;
+  // Right to left the scrolled-away columns lie on the right: the origin moves the other way.
+  const int32_t s = FIsRightToLeftLayout ? -1 : 1;
   switch (APane) {
     case 1:
       if (rows) return {0, FFirstScrollableRowOffset};
       return PaneOrigin(2);
     case 2:
-      return columns ? TPoint{FFirstScrollableColumnOffset, 0} : TPoint{0, 0};
+      return columns ? TPoint{s * FFirstScrollableColumnOffset, 0} : TPoint{0, 0};
     case 3:
-      return {FFirstScrollableColumnOffset, FFirstScrollableRowOffset};
+      return {s * FFirstScrollableColumnOffset, FFirstScrollableRowOffset};
     default:
       return {0, 0};
   }
@@ -755,32 +813,33 @@ TRect TdxSpreadSheetTableViewInfo::PaneBounds(int32_t APane) const {
   const bool columns = FrozenColumn() >= 0;
   const bool rows = FrozenRow() >= 0;
   const int32_t w = std::max(FrozenPaneSeparatorWidth() - 1, 0);
-  TRect r = FBounds;
+  const int32_t columnSeparator = LeftToRightColumnSeparatorPosition();
+  TRect r = MirrorRect(FBounds);
   switch (APane) {
     case 0:
       if (rows) r.Bottom = FFrozenRowSeparatorPosition + w;
-      if (columns) r.Right = FFrozenColumnSeparatorPosition + w;
+      if (columns) r.Right = columnSeparator + w;
       break;
     case 1:
       if (rows) {
         r.Top = FFrozenRowSeparatorPosition + w;
-        if (columns) r.Right = FFrozenColumnSeparatorPosition + w;
+        if (columns) r.Right = columnSeparator + w;
       } else {
-        r.Left = FFrozenColumnSeparatorPosition + w;
+        r.Left = columnSeparator + w;
       }
       break;
     case 2:
-      r.Left = FFrozenColumnSeparatorPosition + w;
+      r.Left = columnSeparator + w;
       if (rows) r.Bottom = FFrozenRowSeparatorPosition + w;
       break;
     case 3:
-      r.Left = FFrozenColumnSeparatorPosition + w;
+      r.Left = columnSeparator + w;
       r.Top = FFrozenRowSeparatorPosition + w;
       break;
     default:
       break;
   }
-  return r;
+  return MirrorRect(r);
 }
 
 TPoint TdxSpreadSheetTableViewInfo::HitTestArea(const TPoint& APoint) const {
@@ -988,7 +1047,8 @@ void TdxSpreadSheetTableViewInfo::DrawClipboardAreaFrame(platform::Canvas& ACanv
   const TColor content = ContentParams().Color;
   dxSpreadSheetDrawCellFrame(ACanvas, GetAreaBounds(copied.Area()), SelectionParams().Color,
                              TdxSpreadSheetCellBorderStyle::sscbsMediumDashed,
-                             content != clDefault && content != clNone ? content : dxSpreadSheetWindowColor);
+                             content != clDefault && content != clNone ? content : dxSpreadSheetWindowColor,
+                             IsRightToLeftLayout());
 }
 
 TdxSpreadSheetTableViewEditingCellReferenceHighlighter* TdxSpreadSheetTableViewInfo::ReferencesHighlighter() {
@@ -1011,10 +1071,12 @@ void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
       const TPoint origin = PaneOrigin(pane);
       const TPointF deviceOrigin{static_cast<float>(platform::MulDiv(origin.X, zoom, 100)) * baseScale,
                                  static_cast<float>(platform::MulDiv(origin.Y, zoom, 100)) * baseScale};
-      FDrawingScrollablePane = pane == PaneCount() - 1;
       DrawPane(ACanvas, deviceOrigin, PaneBounds(pane));
     }
-    ACanvas.ExcludeClipRect(dxToRectF({FBounds.Left, FBounds.Top, FCellsArea.Right, FCellsArea.Bottom}));
+    const TRect bounds = MirrorRect(FBounds);
+    const TRect cellsArea = MirrorRect(FCellsArea);
+    ACanvas.ExcludeClipRect(
+        dxToRectF(MirrorRect({bounds.Left, bounds.Top, cellsArea.Right, cellsArea.Bottom})));
   } catch (...) {
     if (zoomed) ACanvas.PopTransform();
     throw;
@@ -1056,9 +1118,10 @@ void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
     FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
     FMergedCells.Draw(ACanvas);
-    // Floating objects lie over the cells of the scrollable pane: opaque ones in the first
-    // stage, translucent ones (those being dragged) and the selection frames in the second.
-    const bool objects = FContainers->Count() > 0 && FDrawingScrollablePane;
+    // Floating objects lie over the cells, in every pane as that pane is scrolled (an object
+    // reaching from the frozen cells into the scrolled ones is seen in both): opaque ones in the
+    // first stage, translucent ones (those being dragged) and the selection frames in the second.
+    const bool objects = FContainers->Count() > 0;
     if (objects) FContainers->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
     ACanvas.PopClip();
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);

@@ -168,6 +168,15 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   void InitHitTest(TdxSpreadSheetCustomHitTest& AHitTest);
   TPoint ContentOrigin() const override;
 
+  // Right to left: the last calculation mirrored every view info inside this rectangle (the
+  // client in layout pixels); MirrorRect and MirrorX map between the mirrored layout and the one
+  // it was made from, both ways. Left to right they change nothing.
+  const TRect& RightToLeftClientBounds() const { return FRightToLeftClientBounds; }
+  TRect MirrorRect(const TRect& ARect) const;
+  // A pixel column: x and its mirror cover each other's pixel.
+  int32_t MirrorX(int32_t AX) const;
+  TPoint MirrorPoint(const TPoint& APoint) const { return {MirrorX(APoint.X), APoint.Y}; }
+
   // Panes: 1, 2 or 4, numbered as the pane model has them.
   int32_t PaneCount() const;
   TPoint PaneOrigin(int32_t APane) const;
@@ -216,6 +225,9 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   void DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin, const TRect& ABounds);
   void DrawPaneContent(platform::Canvas& ACanvas);
   TSize MeasureHeaderSize(platform::Canvas& ACanvas);
+  void RightToLeftConversion(const TRect& AClientBounds);
+  // The frozen column separator as the layout made it before mirroring.
+  int32_t LeftToRightColumnSeparatorPosition() const;
 
   TdxSpreadSheetTableView* FTableView;  // not owned
   std::unique_ptr<TdxSpreadSheetTableViewPainter> FPainter;
@@ -228,7 +240,6 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   TdxSpreadSheetTableViewMergedCellViewInfoList FMergedCells;
   std::unique_ptr<TdxSpreadSheetTableViewSelectionViewInfo> FSelectionCell;
   std::unique_ptr<TdxSpreadSheetContainerViewInfoList> FContainers;
-  bool FDrawingScrollablePane = true;  // the pane the floating objects are drawn in
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaLeft = nullptr;  // in FGroupingAreas
   TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* FGroupingAreaTop = nullptr;   // in FGroupingAreas
   TdxSpreadSheetTableViewCellViewInfo* FFocusedCell = nullptr;                     // in FCells
@@ -253,4 +264,5 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   int32_t FFrozenRowSeparatorPosition = -1;
   TColor FGridLineColor = 0;
   bool FHasGridLines = true;
+  TRect FRightToLeftClientBounds{0, 0, 0, 0};
 };

@@ -107,7 +107,10 @@ bool TdxSpreadSheetTableViewController::ProcessContainerKey(TdxSpreadSheetTableV
       } else if (shift && !alt) {
         if (container->CanResize()) change([&] { container->Calculator().ScaleBySteps(sign, 0); });
       } else if (!shift && !alt) {
-        if (container->CanMove()) change([&] { container->Calculator().ModifyBounds(sign, 0, sign, 0); });
+        // The object moves the way the arrow points on the screen: a mirrored sheet's x runs the
+        // other way.
+        const int32_t dx = ASheet.Options().ActualRightToLeftLayout() ? -sign : sign;
+        if (container->CanMove()) change([&] { container->Calculator().ModifyBounds(dx, 0, dx, 0); });
       }
       return true;
     }
@@ -203,10 +206,13 @@ void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftStat
     case dxSpreadSheetKey::Up:
     case dxSpreadSheetKey::Right:
     case dxSpreadSheetKey::Down: {
-      const int32_t direction = AKey == dxSpreadSheetKey::Up     ? kDirUp
-                                : AKey == dxSpreadSheetKey::Down ? kDirDown
-                                : AKey == dxSpreadSheetKey::Left ? kDirLeft
-                                                                 : kDirRight;
+      // Left and Right go the way they point on the screen: in a mirrored sheet Left goes on to
+      // the next column.
+      const bool mirrored = sheet->Options().ActualRightToLeftLayout();
+      const int32_t direction = AKey == dxSpreadSheetKey::Up                   ? kDirUp
+                                : AKey == dxSpreadSheetKey::Down               ? kDirDown
+                                : (AKey == dxSpreadSheetKey::Left) != mirrored ? kDirLeft
+                                                                               : kDirRight;
       if (ctrl)
         DataEdgeJump(*sheet, direction, shift);
       else

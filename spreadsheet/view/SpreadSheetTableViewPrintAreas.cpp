@@ -61,5 +61,6 @@ void TdxSpreadSheetTableViewPrintAreaViewInfo::DoCalculate() {
 }
 
 void TdxSpreadSheetTableViewPrintAreaViewInfo::DrawCore(platform::Canvas& ACanvas, const TRect& ARect) {
-  dxSpreadSheetDrawCellFrame(ACanvas, ARect, GetMarkLineColor(), GetMarkLineStyle(), BackgroundColor());
+  dxSpreadSheetDrawCellFrame(ACanvas, ARect, GetMarkLineColor(), GetMarkLineStyle(), BackgroundColor(),
+                             ViewInfo().IsRightToLeftLayout());
 }

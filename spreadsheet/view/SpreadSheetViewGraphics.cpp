@@ -258,19 +258,31 @@ TRect dxSpreadSheetCellBorderLineBounds(const TRect& ARect, const TdxSpreadSheet
 
 void dxSpreadSheetDrawCellBorder(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
                                  const TdxSpreadSheetCellBorderStyles& AStyles, TcxBorder ASide,
-                                 TColor ABackgroundColor) {
+                                 TColor ABackgroundColor, bool ARightToLeft) {
   const TdxSpreadSheetCellBorderStyle style = AStyles[static_cast<size_t>(ASide)];
   if (style == TBorderStyle::sscbsNone) return;
   const bool horizontal = ASide == TcxBorder::bTop || ASide == TcxBorder::bBottom;
-  dxSpreadSheetDrawCellBorderLine(ACanvas, dxSpreadSheetCellBorderLineBounds(ARect, AStyles, ASide),
+  if (!ARightToLeft) {
+    dxSpreadSheetDrawCellBorderLine(ACanvas, dxSpreadSheetCellBorderLineBounds(ARect, AStyles, ASide),
+                                    ALineColor, horizontal, style, ABackgroundColor);
+    return;
+  }
+  // Lines sit on a rectangle's left and top pixels and on the pixels just past its right and
+  // bottom, lengthened towards their crossings. A mirrored cell's left border is on its right:
+  // the line of the cell seen back in the mirror (about x = 0, which keeps whole pixels),
+  // mirrored again.
+  auto mirror = [](const TRect& R) { return TRect{-R.Right, R.Top, -R.Left, R.Bottom}; };
+  dxSpreadSheetDrawCellBorderLine(ACanvas,
+                                  mirror(dxSpreadSheetCellBorderLineBounds(mirror(ARect), AStyles, ASide)),
                                   ALineColor, horizontal, style, ABackgroundColor);
 }
 
 void dxSpreadSheetDrawCellFrame(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
-                                TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor) {
+                                TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor,
+                                bool ARightToLeft) {
   const TdxSpreadSheetCellBorderStyles styles{AStyle, AStyle, AStyle, AStyle};
   for (TcxBorder side : dxAllBorders)
-    dxSpreadSheetDrawCellBorder(ACanvas, ARect, ALineColor, styles, side, ABackgroundColor);
+    dxSpreadSheetDrawCellBorder(ACanvas, ARect, ALineColor, styles, side, ABackgroundColor, ARightToLeft);
 }
 
 // --- TdxSpreadSheetUnscaledDrawing --------------------------------------------------------------
@@ -317,11 +329,15 @@ TRectF AsRectF(const TRect& R) {
 void TdxSpreadSheetSelectionHelper::Draw(platform::Canvas& ACanvas, const TRect& ABounds,
                                          const TdxCorners& ACorners,
                                          const TdxSpreadSheetSelectionElements& AElements, TColor AColor1,
-                                         TColor AColor2) {
-  const TRect moved{ABounds.Left - 1, ABounds.Top - 1, ABounds.Right - 1, ABounds.Bottom - 1};
+                                         TColor AColor2, bool ARightToLeft) {
+  // The frame is centred on the grid lines, which lie a pixel before the area's edges; mirrored,
+  // a pixel after them, and the frame reaches out the other way.
+  const int32_t dx = ARightToLeft ? 1 : -1;
+  const TRect moved{ABounds.Left + dx, ABounds.Top - 1, ABounds.Right + dx, ABounds.Bottom - 1};
   TdxSpreadSheetUnscaledDrawing unscaled(ACanvas, moved);
   TRect r = unscaled.Rect();
-  r = {r.Left - 1, r.Top - 1, r.Right + 2, r.Bottom + 2};
+  r = ARightToLeft ? TRect{r.Left - 2, r.Top - 1, r.Right + 1, r.Bottom + 2}
+                   : TRect{r.Left - 1, r.Top - 1, r.Right + 2, r.Bottom + 2};
   const uint32_t color1 = dxSpreadSheetColorToArgb(AColor1);
   const uint32_t color2 = dxSpreadSheetColorToArgb(AColor2, dxSpreadSheetWindowColor);
   if (AElements.Contains(TdxSpreadSheetSelectionElement::ssseCorners))

@@ -36,11 +36,14 @@ void dxSpreadSheetDrawCellBorderLine(platform::Canvas& ACanvas, const TRect& ALi
 // lengthened to meet the crossing borders given in AStyles.
 TRect dxSpreadSheetCellBorderLineBounds(const TRect& ARect, const TdxSpreadSheetCellBorderStyles& AStyles,
                                         TcxBorder ASide, bool ARightToLeft = false);
+// Mirrored (ARightToLeft), a cell's left border lies on its right grid pixel and its right border
+// on the pixel before its left edge: the lines of the rectangle seen in a mirror.
 void dxSpreadSheetDrawCellBorder(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
                                  const TdxSpreadSheetCellBorderStyles& AStyles, TcxBorder ASide,
-                                 TColor ABackgroundColor);
+                                 TColor ABackgroundColor, bool ARightToLeft = false);
 void dxSpreadSheetDrawCellFrame(platform::Canvas& ACanvas, const TRect& ARect, TColor ALineColor,
-                                TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor);
+                                TdxSpreadSheetCellBorderStyle AStyle, TColor ABackgroundColor,
+                                bool ARightToLeft = false);
 
 // Draws at device resolution under a zoom: while it lives, the canvas scale is 1 and Rect() is
 // the rectangle scaled by the zoom, at least one pixel wide and high, so that lines keep whole
@@ -73,7 +76,8 @@ using TdxCorners = platform::Set<TdxCorner, 8>;
 class TdxSpreadSheetSelectionHelper {
  public:
   static void Draw(platform::Canvas& ACanvas, const TRect& ABounds, const TdxCorners& ACorners,
-                   const TdxSpreadSheetSelectionElements& AElements, TColor AColor1, TColor AColor2);
+                   const TdxSpreadSheetSelectionElements& AElements, TColor AColor1, TColor AColor2,
+                   bool ARightToLeft = false);
   static TRect GetCornerBounds(const TRect& R, TdxCorner ACorner);
   static bool IsInFrame(const TRect& R, const TPoint& P);
 };

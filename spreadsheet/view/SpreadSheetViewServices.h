@@ -103,6 +103,8 @@ class TdxSpreadSheetViewServices {
   virtual int32_t CursorHeight() const { return 16; }
   // The pointer in the control's client coordinates.
   virtual TPoint CursorPos() const { return {0, 0}; }
+  // Moves the pointer to APoint (client coordinates).
+  virtual void SetCursorPos(const TPoint& /*APoint*/) {}
   virtual bool IsFocused() const { return true; }
   // The tooltip with AText in AArea (client coordinates); HideTooltip takes it away.
   virtual void ShowTooltip(const String& /*AText*/, const TRect& /*AArea*/) {}

@@ -40,6 +40,28 @@ QCursor MakeRotationCursor(bool AFilled) {
   return QCursor(pixmap, kSize / 2, kSize / 2);
 }
 
+// The pointer arrow seen in a mirror: its tip at the top right, white-edged like the toolkit's.
+QCursor MakeMirroredArrowCursor() {
+  constexpr int kSize = 24;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF tip(kSize - 2, 1);
+  const QPolygonF arrow{tip,
+                        tip + QPointF(0, 16),
+                        tip + QPointF(-4, 12),
+                        tip + QPointF(-7, 18),
+                        tip + QPointF(-9, 17),
+                        tip + QPointF(-6, 11),
+                        tip + QPointF(-11, 11)};
+  painter.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::black);
+  painter.drawPolygon(arrow);
+  painter.end();
+  return QCursor(pixmap, static_cast<int>(tip.x()), static_cast<int>(tip.y()));
+}
+
 Qt::CursorShape Shape(TdxSpreadSheetCursor ACursor) {
   switch (ACursor) {
     case TdxSpreadSheetCursor::crCross:
@@ -85,6 +107,10 @@ QCursor dxSpreadSheetQtCursor(TdxSpreadSheetCursor ACursor) {
   if (ACursor == TdxSpreadSheetCursor::crRotating) {
     static const QCursor rotating = MakeRotationCursor(true);
     return rotating;
+  }
+  if (ACursor == TdxSpreadSheetCursor::crRowSelectMirrored) {
+    static const QCursor arrow = MakeMirroredArrowCursor();
+    return arrow;
   }
   return QCursor(Shape(ACursor));
 }

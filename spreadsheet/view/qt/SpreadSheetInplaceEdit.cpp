@@ -14,6 +14,7 @@
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 TdxSpreadSheetInplaceEdit::TdxSpreadSheetInplaceEdit(TdxSpreadSheetWidget* AOwner)
@@ -234,8 +235,10 @@ void TdxSpreadSheetInplaceEdit::UpdateAutoComplete() {
   FSearchText = word;
   FAutoComplete->blockSignals(true);
   FAutoComplete->clear();
+  const QColor ink = FAutoComplete->palette().color(QPalette::Text);
   for (const TdxSpreadSheetAutoCompleteItem& item : FItems)
-    FAutoComplete->addItem(QString::fromStdU16String(item.Name));
+    FAutoComplete->addItem(new QListWidgetItem(dxSpreadSheetAutoCompleteGlyph(item.IsFunction, ink),
+                                               QString::fromStdU16String(item.Name)));
   FAutoComplete->setCurrentRow(0);
   FAutoComplete->blockSignals(false);
   // Twelve rows at most, placed under the editor from the caret.

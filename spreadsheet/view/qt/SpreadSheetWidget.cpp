@@ -41,6 +41,7 @@
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetCursors.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 
 namespace {
@@ -202,6 +203,9 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
     const QPoint p = FOwner.mapFromGlobal(QCursor::pos());
     return {p.x(), p.y()};
   }
+  void SetCursorPos(const TPoint& APoint) override {
+    QCursor::setPos(FOwner.mapToGlobal(QPoint(APoint.X, APoint.Y)));
+  }
   bool IsFocused() const override { return FOwner.hasFocus() || FOwner.FInplaceEdit->hasFocus(); }
   void ShowTooltip(const String& AText, const TRect& AArea) override {
     // The tooltip is plain text; it stays while the pointer is inside the control.
@@ -280,6 +284,7 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
         Fill(*sub, item.Items);
       } else {
         QAction* action = AMenu.addAction(QString::fromStdU16String(item.Caption));
+        action->setIcon(dxSpreadSheetMenuGlyph(item.Glyph));
         action->setEnabled(item.Enabled);
         action->setData(item.Tag);
         FHandlers[action] = item.OnClick;
@@ -392,12 +397,17 @@ void TdxSpreadSheetWidget::PlaceScrollBars() {
   const bool horizontal = FControl->HorizontalScrollBarVisible();
   FVerticalScrollBar->setVisible(vertical);
   if (vertical) FVerticalScrollBar->setGeometry(client.Right, 0, bar, client.Bottom);
-  // The horizontal bar takes the row under the sheet right of the tabs.
+  // The horizontal bar takes the row under the sheet right of the tabs; in a mirrored sheet left of
+  // them, running from right to left as the columns do.
   const TRect tabs = FControl->PageControl().Bounds();
-  const int32_t left = FControl->PageControl().Visible() ? std::min(tabs.Right, client.Right) : client.Left;
-  FHorizontalScrollBar->setVisible(horizontal && client.Right > left);
+  const bool mirrored = FControl->UseRightToLeftAlignment();
+  const bool tabsShown = FControl->PageControl().Visible();
+  const int32_t left = mirrored || !tabsShown ? client.Left : std::min(tabs.Right, client.Right);
+  const int32_t right = mirrored && tabsShown ? std::max(tabs.Left, client.Left) : client.Right;
+  FHorizontalScrollBar->setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+  FHorizontalScrollBar->setVisible(horizontal && right > left);
   if (horizontal)
-    FHorizontalScrollBar->setGeometry(left, client.Bottom, std::max(client.Right - left, 0),
+    FHorizontalScrollBar->setGeometry(left, client.Bottom, std::max(right - left, 0),
                                       std::max(height() - client.Bottom, 0));
 }
 

@@ -318,6 +318,37 @@ TEST_F(TSheetFloatingObjectsTest, CtrlDuringAMoveMakesAndDropsAClone) {
   EXPECT_EQ(dynamic_cast<TdxSpreadSheetShapeContainer*>(clone)->Shape().Brush().Color(), 0xFF30A050u);
 }
 
+// However often Ctrl goes down and up during a move, the move is one undo step, and so is a
+// dropped copy; undoing it leaves the sheet as it was.
+TEST_F(TSheetFloatingObjectsTest, ACtrlMoveIsOneUndoStepWhateverCtrlDidOnTheWay) {
+  using I = TShiftStateItem;
+  const TShiftState ctrl{I::ssCtrl}, none{};
+  const struct {
+    const char* Name;
+    std::vector<std::pair<TPoint, TShiftState>> Steps;
+    bool Copies;
+  } cases[] = {
+      {"pressed and released", {{{260, 240}, none}, {{270, 250}, ctrl}, {{280, 250}, none}}, false},
+      {"twice", {{{260, 240}, ctrl}, {{270, 250}, none}, {{275, 250}, ctrl}, {{280, 250}, none}}, false},
+      {"held at the drop", {{{260, 240}, none}, {{270, 250}, ctrl}, {{280, 250}, ctrl}}, true},
+      {"pressed, released, pressed", {{{260, 240}, ctrl}, {{270, 250}, none}, {{280, 250}, ctrl}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet().Containers().Clear();
+    TdxSpreadSheetShapeContainer* shape = Add({200, 200, 300, 260});
+    const int32_t undo = History().UndoActionCount();
+    Drag({250, 230}, c.Steps);
+    EXPECT_EQ(History().UndoActionCount(), undo + 1);
+    ASSERT_EQ(Sheet().Containers().Count(), c.Copies ? 2 : 1);
+    EXPECT_EQ(BoundsOf(Sheet().Containers().Items(c.Copies ? 1 : 0)), (TRect{230, 220, 330, 280}));
+    History().Undo();
+    ASSERT_EQ(Sheet().Containers().Count(), 1);
+    EXPECT_EQ(Sheet().Containers().Items(0), shape);
+    EXPECT_EQ(BoundsOf(shape), (TRect{200, 200, 300, 260}));
+  }
+}
+
 TEST_F(TSheetFloatingObjectsTest, TheClonesViewInfoExistsBeforeItsDragStarts) {
   TdxSpreadSheetShapeContainer* shape = Add({200, 200, 300, 260});
   Layout();
@@ -504,4 +535,49 @@ TEST_F(TSheetFloatingObjectsTest, ADoubleClickOnAnObjectOpensItsFormatDialogOnTh
     }
   }
   Control->SetServices(nullptr);
+}
+
+// Each pane shows the objects as that pane is scrolled: one in the frozen corner where it lies,
+// one in the scrolled cells moved by the scrolled-away columns and rows; both are painted, hit
+// and turned where they are seen.
+TEST_F(TSheetFloatingObjectsTest, ObjectsAreDrawnHitAndDraggedInEveryPane) {
+  Sheet().FreezePanes(1, 1);
+  Layout().SetFirstScrollableColumn(6);
+  Layout().SetFirstScrollableRow(10);
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  // Sheet pixels of column 7 and row 11 onwards: in the scrolled pane.
+  const TRect cell = layout.GetCellBounds(11, 7);
+  const TPoint origin = layout.ContentOrigin();
+  const TPoint atCell{cell.Left + origin.X, cell.Top + origin.Y};
+  TdxSpreadSheetShapeContainer* frozen = Add({10, 5, 70, 30});
+  TdxSpreadSheetShapeContainer* scrolled = Add({atCell.X, atCell.Y, atCell.X + 100, atCell.Y + 100});
+  scrolled->Shape().Brush().SetColor(0xFFA03050u);
+  const struct {
+    TdxSpreadSheetShapeContainer* Object;
+    int32_t Pane;
+    uint32_t Fill;
+  } cases[] = {{frozen, 0, 0xFF30A050u}, {scrolled, 3, 0xFFA03050u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pane);
+    TdxSpreadSheetContainerViewInfo& viewInfo = ViewInfoOf(c.Object);
+    const TPoint shift = Layout().PaneOrigin(c.Pane);
+    const TRect b = dxOffsetRect(viewInfo.Bounds(), -shift.X, -shift.Y);
+    const TPoint centre{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+    ASSERT_TRUE(dxPointInRect(Layout().PaneBounds(c.Pane), centre));
+    EXPECT_EQ(Paint()->Pixel(centre.X, centre.Y), c.Fill);
+    EXPECT_EQ(HitAt(centre), &viewInfo);
+  }
+  // Turned by its handle where the pane shows it: a quarter turn to the right.
+  Focus(scrolled);
+  TdxSpreadSheetContainerViewInfo& viewInfo = ViewInfoOf(scrolled);
+  const TPoint shift = Layout().PaneOrigin(3);
+  const TRect marker = dxOffsetRect(viewInfo.Selection()->RotateMarker(), -shift.X, -shift.Y);
+  const TRect b = dxOffsetRect(viewInfo.Bounds(), -shift.X, -shift.Y);
+  const TPoint handle{(marker.Left + marker.Right) / 2, (marker.Top + marker.Bottom) / 2};
+  const TPoint centre{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+  const TPoint right{centre.X + (centre.Y - handle.Y), centre.Y};
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, handle.X, handle.Y);
+  Control->MouseMove({TShiftStateItem::ssLeft}, right.X, right.Y);
+  Control->MouseUp(0, {}, right.X, right.Y);
+  EXPECT_NEAR(scrolled->Transform().RotationAngle(), 90, 1);
 }

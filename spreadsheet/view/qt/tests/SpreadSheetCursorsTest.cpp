@@ -33,3 +33,21 @@ TEST(dxSpreadSheetQtCursor, RotationCursorsArePicturesOfOurOwnAndSizingOnesTheTo
                 {C::crSizeAll, Qt::SizeAllCursor},    {C::crDefault, Qt::ArrowCursor}};
   for (const auto& s : shapes) EXPECT_EQ(dxSpreadSheetQtCursor(s.Cursor).shape(), s.Shape);
 }
+
+// A mirrored sheet's row headers show the arrow pointing up and to the right: the hot spot is at
+// the picture's top right and its ink lies left of and below it.
+TEST(dxSpreadSheetQtCursor, TheMirroredRowArrowPointsUpAndRight) {
+  platform::EnsureGuiApplication();
+  const QCursor cursor = dxSpreadSheetQtCursor(TdxSpreadSheetCursor::crRowSelectMirrored);
+  ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+  const QImage image = cursor.pixmap().toImage();
+  const QPoint hot = cursor.hotSpot();
+  EXPECT_GT(hot.x(), image.width() * 3 / 4);
+  EXPECT_LT(hot.y(), image.height() / 4);
+  int32_t right = 0, left = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 64) (x > hot.x() ? right : left)++;
+  EXPECT_GT(left, 25);
+  EXPECT_EQ(right, 0);
+}

@@ -24,6 +24,7 @@
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
@@ -254,6 +255,15 @@ TEST_F(TSpreadSheetWidgetEditingTest, DefinedNamesAreOfferedWithTheFunctions) {
   for (int i = 0; i < list.count(); ++i) names << list.item(i)->text();
   EXPECT_TRUE(names.contains(u"Sumlist"_qs));
   EXPECT_FALSE(names.contains(u"Total"_qs));
+  // Each item shows whether it is a function or a name, in the list's text colour.
+  const QColor ink = list.palette().color(QPalette::Text);
+  for (int i = 0; i < list.count(); ++i) {
+    SCOPED_TRACE(list.item(i)->text().toStdString());
+    const bool function = list.item(i)->text() != u"Sumlist"_qs;
+    EXPECT_EQ(
+        list.item(i)->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        dxSpreadSheetAutoCompleteGlyphImage(function, ink));
+  }
   Type(u"mli"_qs);  // =sumli: only the name is left
   ASSERT_EQ(list.count(), 1);
   EXPECT_TRUE(Widget->InplaceEdit().DescriptionHint().isEmpty());  // names have no description

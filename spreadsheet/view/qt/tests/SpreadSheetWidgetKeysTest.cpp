@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
@@ -231,3 +233,37 @@ TEST_F(TSpreadSheetWidgetKeysTest, DraggingOverCellsSelectsFromTheFirstOne) {
 }
 
 }  // namespace
+
+// A mirrored sheet in the window: the arrows go the way they point, a click lands on the cell
+// drawn there, and the horizontal scroll bar sits left of the tabs running from right to left.
+TEST_F(TSpreadSheetWidgetKeysTest, AMirroredSheetTakesKeysClicksAndItsScrollBarMirrored) {
+  Sheet().Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  QApplication::processEvents();
+  Selection().SetFocused(3, 3);
+  Press(Qt::Key_Left);
+  EXPECT_EQ(Selection().FocusedColumn(), 4);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(Selection().FocusedColumn(), 2);
+
+  TdxSpreadSheetTableViewInfo& layout = *Widget->Control().ActiveViewInfo();
+  layout.Validate();
+  const TRect cell = layout.GetCellBounds(5, 1);
+  ASSERT_GT(cell.Left, layout.GetCellBounds(5, 2).Left);  // B lies right of C
+  const QPointF at((cell.Left + cell.Right) / 2.0, (cell.Top + cell.Bottom) / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, Widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(Widget.get(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(Widget.get(), &release);
+  EXPECT_EQ(Selection().FocusedRow(), 5);
+  EXPECT_EQ(Selection().FocusedColumn(), 1);
+
+  const QScrollBar& bar = Widget->HorizontalScrollBar();
+  const TRect tabs = Widget->Control().PageControl().Bounds();
+  EXPECT_EQ(bar.layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(bar.geometry().left(), 0);
+  EXPECT_LE(bar.geometry().right() + 1, tabs.Left);
+  EXPECT_EQ(tabs.Right, Widget->width());
+}

@@ -25,6 +25,7 @@
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
@@ -66,6 +67,24 @@ class TSpreadSheetWidgetMenusTest : public ::testing::Test {
     QApplication::sendEvent(Widget.get(), &event);
     return actions;
   }
+  // Opens the context menu at APoint and gives back each action's text and picture.
+  std::vector<std::pair<QString, QImage>> ContextMenuPicturesAt(const QPoint& APoint) {
+    std::vector<std::pair<QString, QImage>> actions;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+          actions.emplace_back(action->text(), action->icon().isNull()
+                                                   ? QImage()
+                                                   : action->icon().pixmap(16, 16).toImage().convertToFormat(
+                                                         QImage::Format_ARGB32_Premultiplied));
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, APoint, Widget->mapToGlobal(APoint));
+    QApplication::sendEvent(Widget.get(), &event);
+    return actions;
+  }
   static void Wait(int AMilliseconds) {
     QElapsedTimer clock;
     clock.start();
@@ -95,6 +114,38 @@ TEST_F(TSpreadSheetWidgetMenusTest, TheTabMenuOfAOneSheetWorkbookDisablesDeleteA
   EXPECT_FALSE(EnabledOf(actions, QString::fromUtf8("Удалить")));
   EXPECT_FALSE(EnabledOf(actions, QString::fromUtf8("Скрыть")));
   EXPECT_TRUE(EnabledOf(actions, QString::fromUtf8("Переименовать")));
+}
+
+// The items that name a picture show it; the others show none.
+TEST_F(TSpreadSheetWidgetMenusTest, TheMenuItemsShowTheirPictures) {
+  const TRect tabs = Widget->Control().PageControl().Bounds();
+  const auto tabItems = ContextMenuPicturesAt(QPoint(tabs.Left + 30, (tabs.Top + tabs.Bottom) / 2));
+  Mouse(QEvent::MouseButtonPress, CellCenter(2, 2), Qt::RightButton, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, CellCenter(2, 2), Qt::RightButton, Qt::NoButton);
+  const auto cellItems = ContextMenuPicturesAt(CellCenter(2, 2));
+  const struct {
+    QString Text;
+    const char16_t* Glyph;
+  } cases[] = {{QStringLiteral("&Insert"), u"DXSPREADSHEET_POPUPMENU_GLYPH_INSERTSHEET"},
+               {QStringLiteral("&Delete"), u"DXSPREADSHEET_POPUPMENU_GLYPH_REMOVESHEET"},
+               {QStringLiteral("&Rename..."), nullptr},
+               {QStringLiteral("&Protect Sheet..."), u"DXSPREADSHEET_POPUPMENU_GLYPH_PROTECTION"},
+               {QStringLiteral("Cu&t"), u"DXSPREADSHEET_POPUPMENU_GLYPH_CUT"},
+               {QStringLiteral("&Copy"), u"DXSPREADSHEET_POPUPMENU_GLYPH_COPY"},
+               {QStringLiteral("Clear Co&ntents"), nullptr},
+               {QStringLiteral("&Format Cells..."), u"DXSPREADSHEET_POPUPMENU_GLYPH_FORMATCELLS"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    const QImage* shown = nullptr;
+    for (const auto* items : {&tabItems, &cellItems})
+      for (const auto& [text, image] : *items)
+        if (text == c.Text && shown == nullptr) shown = &image;
+    ASSERT_NE(shown, nullptr) << "the item is in a menu";
+    if (c.Glyph == nullptr)
+      EXPECT_TRUE(shown->isNull());
+    else
+      EXPECT_EQ(*shown, dxSpreadSheetMenuGlyphImage(c.Glyph));
+  }
 }
 
 TEST_F(TSpreadSheetWidgetMenusTest, TheSheetMenuTakesTheUserInterfacesCommands) {

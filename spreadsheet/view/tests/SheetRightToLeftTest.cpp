@@ -1,0 +1,510 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
+#include "spreadsheet/view/SpreadSheetController.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
+#include "spreadsheet/view/SpreadSheetViewGraphics.h"
+#include "spreadsheet/view/SpreadSheetViewServices.h"
+#include "spreadsheet/view/tests/SheetViewTestSupport.h"
+
+namespace {
+
+void SetRtlBorder(TdxSpreadSheetCell* ACell, TcxBorder ASide, TdxSpreadSheetCellBorderStyle AStyle,
+                  TColor AColor) {
+  TdxSpreadSheetCellBorder& border = ACell->Style().GetBorder(ASide);
+  border.SetStyle(AStyle);
+  border.SetColor(AColor);
+}
+
+void SetRtlFill(TdxSpreadSheetCell* ACell, TColor AColor) {
+  ACell->Style().Brush().SetBackgroundColor(AColor);
+}
+
+// Timers fired by hand and a pointer the test places.
+class TRightToLeftServices : public TdxSpreadSheetViewServices {
+ public:
+  TPoint CursorPos() const override { return Cursor; }
+  bool IsFocused() const override { return true; }
+  void SetCursorPos(const TPoint& APoint) override { Moves.push_back(APoint); }
+  TPoint Cursor{0, 0};
+  std::vector<TPoint> Moves;
+};
+
+class TSheetRightToLeftTest : public TSheetViewTest {
+ protected:
+  void SetUp() override {
+    TSheetViewTest::SetUp();
+    Control->SetServices(&Services);
+    Book.OptionsBehavior().SetHistory(true);
+  }
+  void TearDown() override {
+    Control.reset();
+    TSheetViewTest::TearDown();
+  }
+  void SetRightToLeft(bool AValue) {
+    Sheet().Options().SetRightToLeftLayout(AValue ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse);
+    Relayout();
+  }
+  int32_t ClientWidth() { return Control->ClientBounds().Width(); }
+  // A rectangle seen in the mirror of the client.
+  TRect Mirrored(const TRect& R) {
+    return {ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom};
+  }
+  TdxSpreadSheetTableViewController& Controller() { return Control->TableViewController(); }
+  void Key(uint16_t AKey, const TShiftState& AShift = {}) { Controller().KeyDown(AKey, AShift); }
+  TPoint CellCenter(int32_t ARow, int32_t AColumn) {
+    const TRect r = Layout().GetCellBounds(ARow, AColumn);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  TdxSpreadSheetTableViewHeaderCellViewInfo* ColumnHeader(int32_t AIndex) {
+    TdxSpreadSheetCellViewInfoList& headers = Layout().ColumnsHeader();
+    for (int32_t i = 0; i < headers.Count(); ++i) {
+      auto* header = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(headers.Items(i));
+      if (header->Index() == AIndex) return header;
+    }
+    return nullptr;
+  }
+  // What the pointer lands on at a client point.
+  struct THit {
+    int32_t Row = -1, Column = -1;
+    bool Cell = false, ColumnHeader = false, RowHeader = false, Resize = false;
+    bool operator==(const THit&) const = default;
+  };
+  THit HitAt(const TPoint& APoint) {
+    TdxSpreadSheetTableViewHitTest& hit =
+        static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+    hit.Calculate(APoint);
+    THit result;
+    result.Cell = hit.HitAtCell();
+    result.ColumnHeader = hit.HitAtColumnHeader();
+    result.RowHeader = hit.HitAtRowHeader();
+    result.Resize = hit.HitAtResizeArea();
+    Layout().GetCellAtPoint(APoint, result.Row, result.Column);
+    return result;
+  }
+
+  TRightToLeftServices Services;
+};
+
+// The editor window as a test keeps it.
+class TRightToLeftEditor : public IdxSpreadSheetInplaceEditor {
+ public:
+  String EditorText() const override { return Text; }
+  void SetEditorText(const String& AText) override { Text = AText; }
+  void ShowEditor(const TRect& ABounds) override { Bounds = ABounds; }
+  void HideEditor() override {}
+  String Text;
+  TRect Bounds{0, 0, 0, 0};
+};
+
+// Everything but text: fills, borders of every kind the mirror keeps whole, a merged area, a
+// comment mark, frozen panes scrolled on, the selection with its handle, an outline, data bars.
+void BuildPictureSheet(TdxSpreadSheetTableView& ASheet) {
+  SetRtlFill(ASheet.CreateCell(1, 1), 0x00FFFF);
+  SetRtlFill(ASheet.CreateCell(1, 2), 0xFF0000);
+  SetRtlBorder(ASheet.CreateCell(3, 1), TcxBorder::bLeft, TdxSpreadSheetCellBorderStyle::sscbsThin, 0x0000FF);
+  SetRtlBorder(ASheet.CreateCell(3, 1), TcxBorder::bBottom, TdxSpreadSheetCellBorderStyle::sscbsThin, 0);
+  SetRtlBorder(ASheet.CreateCell(4, 4), TcxBorder::bRight, TdxSpreadSheetCellBorderStyle::sscbsThick,
+               0x00FF00);
+  SetRtlBorder(ASheet.CreateCell(4, 4), TcxBorder::bTop, TdxSpreadSheetCellBorderStyle::sscbsThick, 0);
+  SetRtlBorder(ASheet.CreateCell(6, 7), TcxBorder::bLeft, TdxSpreadSheetCellBorderStyle::sscbsDashed, 0);
+  SetRtlBorder(ASheet.CreateCell(6, 7), TcxBorder::bRight, TdxSpreadSheetCellBorderStyle::sscbsThin, 0);
+  ASheet.MergedCells().Add(TRect{5, 8, 6, 9});
+  SetRtlFill(ASheet.CreateCell(8, 5), 0x80FF80);
+  ASheet.Columns().CreateItem(3)->SetSize(30);
+  ASheet.Rows().CreateItem(2)->SetSize(35);
+  ASheet.Selection().Add(TRect{2, 9, 3, 11}, TShiftState{}, 2, 9);
+  // A hidden comment: only its mark shows (a shown one has text, which is not mirrored).
+  ASheet.Containers().AddCommentContainer(ASheet.CreateCell(7, 2))->SetVisible(false);
+  ASheet.Columns().Groups().Add(1, 3);
+  ASheet.Rows().Groups().Add(4, 6);
+  // Data bars, one negative, without their values: they grow from the mirrored side. No axis:
+  // its dotted line is a pattern anchored to the canvas, which no mirror keeps.
+  for (int32_t i = 0; i < 3; ++i) ASheet.CreateCell(10 + i, 2)->SetAsFloat(std::vector<double>{-5, 4, 12}[i]);
+  auto* bars =
+      ASheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{2, 10, 2, 12});
+  bars->SetShowValue(false);
+  bars->Style().SetAxisPosition(TdxSpreadSheetConditionalFormattingRuleDataBarAxisPosition::dbapNone);
+  auto* shape = ASheet.Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->Calculator().UpdateAnchors({300, 230, 400, 290});
+  // Unstroked: a stroke's antialiased corners are not drawn pixel for pixel the same in a mirror.
+  shape->Shape().Brush().SetColor(0xFF30A050u);
+  shape->Shape().Pen().Brush().SetColor(0);
+}
+
+// The outline buttons in client pixels: their plus and minus are placed like a text, not mirrored.
+std::vector<TRect> ExpandButtons(TdxSpreadSheetTableViewInfo& ALayout, int32_t AZoom) {
+  std::vector<TRect> result;
+  for (int32_t i = 0; i < ALayout.GroupingAreas().Count(); ++i) {
+    auto* area =
+        static_cast<TdxSpreadSheetTableViewCustomGroupingAreaViewInfo*>(ALayout.GroupingAreas().Items(i));
+    for (int32_t j = 0; j < area->Cells().Count(); ++j)
+      if (auto* group = dynamic_cast<TdxSpreadSheetTableViewGroupViewInfo*>(area->Cells().Items(j))) {
+        // Drawn in every pane, each shifted by its origin.
+        for (int32_t pane = 0; pane < ALayout.PaneCount(); ++pane) {
+          const TRect r = dxOffsetRect(group->ExpandButtonRect(), -ALayout.PaneOrigin(pane).X,
+                                       -ALayout.PaneOrigin(pane).Y);
+          result.push_back({r.Left * AZoom / 100 + 1, r.Top * AZoom / 100 + 1, r.Right * AZoom / 100 - 1,
+                            r.Bottom * AZoom / 100 - 1});
+        }
+      }
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST_F(TSheetRightToLeftTest, AMirroredSheetPaintsTheLeftToRightPictureFlipped) {
+  BuildPictureSheet(Sheet());
+  const struct {
+    const char* Name;
+    int32_t Zoom;
+    int32_t FrozenRow, FrozenColumn;
+    int32_t FirstColumn;
+    bool Headers;
+  } cases[] = {
+      {"plain", 100, -1, -1, 0, false},
+      {"frozen and scrolled", 100, 1, 1, 4, false},
+      {"scrolled", 100, -1, -1, 2, false},
+      {"zoomed", 200, 1, 0, 2, false},
+      {"frozen columns only", 100, -1, 2, 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet().Options().SetZoomFactor(c.Zoom);
+    Sheet().Options().SetHeaders(c.Headers ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse);
+    Sheet().FreezePanes(c.FrozenRow, c.FrozenColumn);
+    SetRightToLeft(false);
+    Layout().SetFirstScrollableColumn(c.FirstColumn);
+    auto ltr = Paint();
+    SetRightToLeft(true);
+    Layout().SetFirstScrollableColumn(c.FirstColumn);
+    EXPECT_TRUE(Layout().IsRightToLeftLayout());
+    auto rtl = Paint();
+    const std::vector<TRect> glyphs = ExpandButtons(Layout(), c.Zoom);
+    const int32_t width = ClientWidth();
+    const int32_t height = Control->ClientBounds().Height();
+    int32_t differing = 0;
+    TPoint first{-1, -1};
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        if (std::any_of(glyphs.begin(), glyphs.end(), [&](const TRect& R) {
+              return dxPointInRect(R, {x, y});
+            }))
+          continue;
+        if (rtl->Pixel(x, y) == ltr->Pixel(width - 1 - x, y)) continue;
+        if (differing++ == 0) first = {x, y};
+      }
+    EXPECT_EQ(differing, 0) << "first at " << first.X << ", " << first.Y;
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, TextsKeepTheirSideOfTheMirroredCell) {
+  using A = platform::CanvasTextAlignX;
+  using H = TdxSpreadSheetDataAlignHorz;
+  const struct {
+    const Char* Text;
+    bool Number;
+    H Align;
+    A Left, Right;  // the alignment left to right and mirrored
+  } cases[] = {
+      {u"ab", false, H::ssahGeneral, A::Left, A::Right},   {u"12", true, H::ssahGeneral, A::Right, A::Left},
+      {u"ab", false, H::ssahCenter, A::Center, A::Center}, {u"12", true, H::ssahLeft, A::Left, A::Right},
+      {u"ab", false, H::ssahRight, A::Right, A::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text) + " " + std::to_string(static_cast<int>(c.Align)));
+    TdxSpreadSheetCell* cell = Sheet().CreateCell(2, 2);
+    if (c.Number)
+      cell->SetAsFloat(12);
+    else
+      cell->SetAsString(c.Text);
+    cell->Style().SetAlignHorz(c.Align);
+    SetRightToLeft(false);
+    const TRect bounds = CellViewInfo(2, 2).Bounds();
+    const TRect text = CellViewInfo(2, 2).TextBounds();
+    EXPECT_EQ(CellViewInfo(2, 2).AlignHorz(), c.Left);
+    SetRightToLeft(true);
+    EXPECT_EQ(CellViewInfo(2, 2).Bounds(), Mirrored(bounds));
+    EXPECT_EQ(CellViewInfo(2, 2).TextBounds(), Mirrored(text));
+    EXPECT_EQ(CellViewInfo(2, 2).AlignHorz(), c.Right);
+    // The ink is where the mirrored text rectangle is.
+    auto image = Paint();
+    const TRect t = CellViewInfo(2, 2).TextBounds();
+    const TRect b = CellViewInfo(2, 2).Bounds();
+    bool inside = false, outside = false;
+    for (int32_t y = b.Top + 2; y < b.Bottom - 2; ++y)
+      for (int32_t x = b.Left + 1; x < b.Right - 1; ++x) {
+        const bool ink = (image->Pixel(x, y) & 0xFFFFFF) < 0x808080;
+        (x >= t.Left - 1 && x <= t.Right ? inside : outside) |= ink;
+      }
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, APointHitsWhatItsMirrorHitsLeftToRight) {
+  Sheet().FreezePanes(1, 1);
+  Sheet().Columns().Groups().Add(3, 4);
+  const TPoint points[] = {
+      {20, 10},    // the corner
+      {130, 10},   // a frozen column's header
+      {300, 40},   // a header's resize grip: ...
+      {80, 60},    // a frozen column's cell
+      {250, 120},  // a scrollable cell
+      {20, 150},   // a row header
+      {400, 30},   // a frozen row's cell
+      {639, 399},  // the far corner
+  };
+  for (const bool scrolled : {false, true}) {
+    SetRightToLeft(false);
+    if (scrolled) Layout().SetFirstScrollableColumn(6);
+    std::vector<THit> ltr;
+    for (const TPoint& p : points) ltr.push_back(HitAt(p));
+    SetRightToLeft(true);
+    if (scrolled) Layout().SetFirstScrollableColumn(6);
+    for (size_t i = 0; i < std::size(points); ++i) {
+      SCOPED_TRACE(std::to_string(points[i].X) + "," + std::to_string(points[i].Y) +
+                   (scrolled ? " scrolled" : ""));
+      const THit rtl = HitAt({ClientWidth() - 1 - points[i].X, points[i].Y});
+      EXPECT_EQ(rtl.Row, ltr[i].Row);
+      EXPECT_EQ(rtl.Column, ltr[i].Column);
+      EXPECT_EQ(rtl.Cell, ltr[i].Cell);
+      EXPECT_EQ(rtl.ColumnHeader, ltr[i].ColumnHeader);
+      EXPECT_EQ(rtl.RowHeader, ltr[i].RowHeader);
+      EXPECT_EQ(rtl.Resize, ltr[i].Resize);
+    }
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, ARowHeaderShowsTheMirroredArrow) {
+  for (const bool mirrored : {false, true}) {
+    SetRightToLeft(mirrored);
+    const TPoint p{mirrored ? ClientWidth() - 10 : 10, 50};
+    auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+    hit.Calculate(p);
+    ASSERT_TRUE(hit.HitAtRowHeader());
+    EXPECT_EQ(hit.HitObject()->GetCursor(hit),
+              mirrored ? TdxSpreadSheetCursor::crRowSelectMirrored : TdxSpreadSheetCursor::crRowSelect);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, AColumnsResizeGripIsAtItsLeftAndDraggingLeftWidensIt) {
+  SetRightToLeft(true);
+  const TRect header = ColumnHeader(2)->Bounds();
+  // Just inside the header's left edge is its grip; the middle is not, and past the right edge by
+  // more than 5 pixels (the right neighbour's grip reaches 5 pixels into this header) neither.
+  const int32_t y = (header.Top + header.Bottom) / 2;
+  EXPECT_TRUE(HitAt({header.Left + 2, y}).Resize);
+  EXPECT_FALSE(HitAt({(header.Left + header.Right) / 2, y}).Resize);
+  EXPECT_TRUE(HitAt({header.Right - 2, y}).Resize);
+  EXPECT_FALSE(HitAt({header.Right - 8, y}).Resize);
+  const struct { int32_t Zoom, Travel, Delta; } cases[] = {{100, -20, 20}, {100, 15, -15}, {200, -30, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Travel);
+    Sheet().Options().SetZoomFactor(c.Zoom);
+    Relayout();
+    const int32_t width = Sheet().Columns().GetItemSize(2);
+    const TRect b = ColumnHeader(2)->Bounds();
+    const TPoint p{(b.Left + 2) * c.Zoom / 100, (b.Top + b.Bottom) / 2 * c.Zoom / 100};
+    Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+    Control->MouseMove({TShiftStateItem::ssLeft}, p.X + c.Travel, p.Y);
+    Control->MouseUp(0, {}, p.X + c.Travel, p.Y);
+    EXPECT_EQ(Sheet().Columns().GetItemSize(2), width + c.Delta);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, LeftAndRightGoTheWayTheyPointOnTheScreen) {
+  namespace K = dxSpreadSheetKey;
+  for (int32_t c = 0; c <= 3; ++c) Sheet().CreateCell(5, c)->SetAsFloat(c);
+  const TShiftState none{}, shift{TShiftStateItem::ssShift}, ctrl{TShiftStateItem::ssCtrl};
+  const struct {
+    bool Mirrored;
+    uint16_t Key;
+    TShiftState Shift;
+    int32_t FromRow, FromColumn;
+    TRect Area;  // the selection afterwards
+  } cases[] = {
+      {true, K::Left, none, 1, 1, {2, 1, 2, 1}},  {true, K::Right, none, 1, 2, {1, 1, 1, 1}},
+      {true, K::Right, none, 1, 0, {0, 1, 0, 1}}, {true, K::Left, shift, 1, 1, {1, 1, 2, 1}},
+      {true, K::Left, ctrl, 5, 0, {3, 5, 3, 5}},  {true, K::Right, ctrl, 5, 3, {0, 5, 0, 5}},
+      {true, K::Tab, none, 1, 1, {2, 1, 2, 1}},   {true, K::Up, none, 1, 1, {1, 0, 1, 0}},
+      {false, K::Left, none, 1, 2, {1, 1, 1, 1}}, {false, K::Right, none, 1, 1, {2, 1, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Key) + (c.Mirrored ? " mirrored" : "") + " from " +
+                 std::to_string(c.FromColumn));
+    SetRightToLeft(c.Mirrored);
+    Sheet().Selection().SetFocused(c.FromRow, c.FromColumn);
+    Key(c.Key, c.Shift);
+    EXPECT_EQ(Sheet().Selection().Area(), c.Area);
+  }
+}
+
+TEST_F(TSheetRightToLeftTest, TheSelectionsHandleIsAtItsBottomLeftCorner) {
+  SetRightToLeft(true);
+  Sheet().Selection().Add(TRect{1, 1, 2, 3}, TShiftState{}, 1, 1);
+  Relayout();
+  TdxSpreadSheetTableViewSelectionFrameViewInfo& frame = Layout().SelectionCell().FrameViewInfo();
+  EXPECT_EQ(frame.Corner(), TdxCorner::coBottomLeft);
+  const TRect b = frame.Bounds();
+  EXPECT_EQ(b, Layout().GetAreaBounds(TRect{1, 1, 2, 3}));
+  auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+  hit.Calculate({b.Left, b.Bottom - 1});
+  EXPECT_TRUE(hit.HitAtSelectionFrame());
+  EXPECT_EQ(hit.HitObjectData(), 1);  // the fill handle
+  hit.Calculate({b.Right - 1, b.Bottom - 1});
+  EXPECT_EQ(hit.HitObjectData(), 0);
+}
+
+TEST_F(TSheetRightToLeftTest, HoldingThePointerPastTheLeftEdgeScrollsOn) {
+  SetRightToLeft(true);
+  const TPoint start = CellCenter(2, 2);
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, start.X, start.Y);
+  const TPoint left{Layout().ScrollableArea().Left + 3, start.Y};
+  Services.Cursor = left;
+  Control->MouseMove({TShiftStateItem::ssLeft}, left.X, left.Y);
+  TdxSpreadSheetTimer& timer = Controller().ScrollingTimer();
+  ASSERT_TRUE(timer.Enabled());
+  const int32_t first = Layout().FirstScrollableColumn();
+  timer.Fire();
+  EXPECT_EQ(Layout().FirstScrollableColumn(), first + 1);
+  // The selection followed the pointer to columns further on.
+  EXPECT_GT(Sheet().Selection().Area().Right, 2);
+  Control->MouseUp(0, {}, left.X, left.Y);
+}
+
+TEST_F(TSheetRightToLeftTest, TheTabsStartAtTheRightAndADropLeftOfATabGoesAfterIt) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetCustomView* third = Book.AddSheet();
+  first->SetActive(true);
+  SetRightToLeft(true);
+  TdxSpreadSheetPageControl& tabs = Control->PageControl();
+  tabs.Calculate();
+  const TRect bar = tabs.ViewInfo().Bounds();
+  EXPECT_EQ(bar.Right, Control->Bounds().Width());
+  const TRect a = tabs.ViewInfo().FindTab(first)->Bounds();
+  const TRect b = tabs.ViewInfo().FindTab(second)->Bounds();
+  EXPECT_LT(b.Right, a.Left + 1);  // the second tab is left of the first
+  tabs.HitTest().Calculate({(a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2});
+  auto drag = tabs.Controller().CreateDragAndDropObject();
+  ASSERT_NE(drag, nullptr);
+  drag->BeginDragAndDrop();
+  const TRect c = tabs.ViewInfo().FindTab(third)->Bounds();
+  bool accepted = false;
+  drag->DragAndDrop({c.Left + 2, (c.Top + c.Bottom) / 2}, accepted);
+  EXPECT_TRUE(accepted);
+  drag->EndDragAndDrop(accepted);
+  EXPECT_EQ(first->Index(), 2);
+  EXPECT_EQ(third->Index(), 1);
+}
+
+TEST_F(TSheetRightToLeftTest, AFloatingObjectIsMirroredAndMovesTheWayThePointerGoes) {
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->Calculator().UpdateAnchors({100, 60, 180, 120});
+  shape->Shape().Brush().SetColor(0xFF30A050u);
+  SetRightToLeft(false);
+  const TRect ltr = Layout().Containers().Find(shape)->Bounds();
+  SetRightToLeft(true);
+  TdxSpreadSheetContainerViewInfo* viewInfo = Layout().Containers().Find(shape);
+  ASSERT_NE(viewInfo, nullptr);
+  EXPECT_EQ(viewInfo->Bounds(), Mirrored(ltr));
+  const TRect b = viewInfo->Bounds();
+  const TPoint p{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+  auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+  hit.Calculate(p);
+  EXPECT_EQ(hit.HitObject(), viewInfo);
+  // Dragged 15 pixels right on the screen, it goes 15 pixels towards the sheet's start.
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+  Control->MouseMove({TShiftStateItem::ssLeft}, p.X + 8, p.Y + 4);
+  Control->MouseMove({TShiftStateItem::ssLeft}, p.X + 15, p.Y + 10);
+  Control->MouseUp(0, {}, p.X + 15, p.Y + 10);
+  EXPECT_EQ(shape->Calculator().CalculateBounds(), (TRect{85, 70, 165, 130}));
+  Relayout();
+  EXPECT_EQ(Layout().Containers().Find(shape)->Bounds(), dxOffsetRect(b, 15, 10));
+  // The arrow keys too: Left goes on into the sheet, one pixel.
+  Sheet().SetFocusedContainer(shape);
+  Key(dxSpreadSheetKey::Left);
+  EXPECT_EQ(shape->Calculator().CalculateBounds(), (TRect{86, 70, 166, 130}));
+}
+
+// The editor grows over the neighbours the text runs into: in a mirrored sheet those on the left
+// of a text, on the right of a number; everywhere the mirror of what the sheet shows left to right.
+TEST_F(TSheetRightToLeftTest, TheEditorGrowsAsItsMirrorDoes) {
+  TRightToLeftEditor editor;
+  TdxSpreadSheetTableViewEditingController& editing = Controller().EditingController();
+  editing.SetEditor(&editor);
+  Sheet().CreateCell(2, 5)->SetAsFloat(1);
+  Sheet().FreezePanes(-1, 0);
+  const struct {
+    int32_t Row, Column;
+    const Char* Text;
+  } cases[] = {{2, 2, u"a text much longer than one column can show"},
+               {2, 5, u"123456789012345678901234567890"},
+               {3, 3, u"ab"},
+               {4, 1, u"a text that would reach into the frozen column"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    TRect bounds[2];
+    for (const bool mirrored : {false, true}) {
+      SetRightToLeft(mirrored);
+      Sheet().Selection().SetFocused(c.Row, c.Column);
+      Relayout();
+      editing.ShowEdit();
+      editor.Text = c.Text;
+      bounds[mirrored] = editing.EditorBounds();
+      editing.HideEdit(false);
+    }
+    EXPECT_EQ(bounds[1], Mirrored(bounds[0]));
+    EXPECT_NE(bounds[1], bounds[0]);
+  }
+  editing.SetEditor(nullptr);
+}
+
+// Activating a sheet laid out the other way turns the tab bar round under the pointer: the
+// pointer goes with the tab it pressed, and the press starts no tab drag.
+TEST_F(TSheetRightToLeftTest, ATabClickThatTurnsTheBarRoundTakesThePointerAlong) {
+  TdxSpreadSheetCustomView* first = Book.GetVisibleSheet(0);
+  auto* second = static_cast<TdxSpreadSheetTableView*>(Book.AddSheet());
+  second->Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  first->SetActive(true);
+  TdxSpreadSheetPageControl& tabs = Control->PageControl();
+  for (const bool turns : {true, false}) {
+    SCOPED_TRACE(turns);
+    if (!turns) second->Options().SetRightToLeftLayout(TdxDefaultBoolean::bFalse);
+    first->SetActive(true);
+    tabs.Calculate();
+    Services.Moves.clear();
+    const TRect before = tabs.ViewInfo().FindTab(second)->Bounds();
+    const TPoint p{before.Left + 7, (before.Top + before.Bottom) / 2};
+    Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+    EXPECT_TRUE(second->Active());
+    tabs.Calculate();
+    const TRect after = tabs.ViewInfo().FindTab(second)->Bounds();
+    const TPoint pointer = turns ? TPoint{after.Left + 7, p.Y} : p;
+    if (turns) {
+      EXPECT_GT(after.Left, before.Left);  // the tab went over to the right
+      ASSERT_EQ(Services.Moves.size(), 1u);
+      EXPECT_EQ(Services.Moves[0], pointer);
+    } else {
+      EXPECT_TRUE(Services.Moves.empty());
+    }
+    // Held and moved on, the press drags the tab only where the bar stayed put.
+    Control->MouseMove({TShiftStateItem::ssLeft}, pointer.X + 30, pointer.Y);
+    EXPECT_EQ(tabs.Controller().DragAndDropObject() != nullptr, !turns);
+    tabs.Controller().CancelDragAndDrop();
+    Control->MouseUp(0, {}, pointer.X + 30, pointer.Y);
+  }
+}

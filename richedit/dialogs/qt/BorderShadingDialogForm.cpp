@@ -200,14 +200,14 @@ TdxRichEditBorderShadingDialogForm::TdxRichEditBorderShadingDialogForm(
   root->addWidget(FTabs, 1);
   auto* borders = new QWidget(FTabs);
   auto* grid = new QGridLayout(borders);
-  auto* presetGroup = new QButtonGroup(this);
+  // One preset is down at a time; the form keeps that itself, as a button group would let Tab
+  // reach only the pressed one.
   for (size_t i = 0; i < FPresets.size(); ++i) {
     FPresets[i] = new QToolButton(borders);
     FPresets[i]->setCheckable(true);
     FPresets[i]->setIconSize(QSize(32, 32));
     FPresets[i]->setFixedSize(40, 40);
     FPresets[i]->setIcon(LinesIcon(LinesOfMode(static_cast<TdxSetMode>(i))));
-    presetGroup->addButton(FPresets[i]);
     FPresetLabels[i] = CreateLabel(borders, FPresets[i]);
     grid->addWidget(FPresets[i], static_cast<int>(i), 0);
     grid->addWidget(FPresetLabels[i], static_cast<int>(i), 1);
@@ -357,7 +357,18 @@ void TdxRichEditBorderShadingDialogForm::InitializeForm() {
 
   for (size_t i = 0; i < FPresets.size(); ++i)
     connect(FPresets[i], &QToolButton::toggled, this, [this, i](bool AChecked) {
-      if (!AChecked) return;
+      if (FSyncing) return;
+      if (!AChecked) {
+        // A preset stays down until another one is pressed.
+        FSyncing = true;
+        FPresets[i]->setChecked(true);
+        FSyncing = false;
+        return;
+      }
+      FSyncing = true;
+      for (size_t other = 0; other < FPresets.size(); ++other)
+        if (other != i) FPresets[other]->setChecked(false);
+      FSyncing = false;
       FHelper.ApplyPreset(static_cast<TdxSetMode>(i));
       SyncButtons();
     });

@@ -187,6 +187,8 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FParagraphAction = nullptr;
   TdxBasicAction* FPageSetupAction = nullptr;
   TdxBasicAction* FRecoverAction = nullptr;
+  TdxBasicAction* FInsertTableAction = nullptr;
+  TdxBasicAction* FBordersShadingAction = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   // Loading replaces the content: its changes are no edits of the user's.

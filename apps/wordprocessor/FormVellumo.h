@@ -74,6 +74,8 @@ class TFormVellumo : public QMainWindow {
   // The actions the dialog launchers run; hidden until the dialogs exist.
   TdxBasicAction& FontAction() const { return *FFontAction; }
   TdxBasicAction& ParagraphAction() const { return *FParagraphAction; }
+  TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
+  TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
 

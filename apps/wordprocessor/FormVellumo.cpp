@@ -43,6 +43,7 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
+#include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
@@ -269,6 +270,18 @@ void TFormVellumo::CreateActions() {
   };
   FFontAction->OnExecute = runCommand(TdxRichEditCommandId::ShowFontForm);
   FParagraphAction->OnExecute = runCommand(TdxRichEditCommandId::ShowParagraphForm);
+  // The table dialogs' commands without an identifier of their own run from their classes.
+  const auto runClass = [this](const TdxCommandClass& AClass) {
+    return [this, &AClass](TdxBasicAction&) {
+      if (FRichEdit == nullptr || FRichEdit->InnerControl() == nullptr) return;
+      if (const std::unique_ptr<TdxControlCommand> command = AClass.Create(FRichEdit)) command->Execute();
+    };
+  };
+  FInsertTableAction =
+      &list.Add<TVellumoAction>(sVellumoActionInsertTable, nullptr, u"Rich Edit\\InsertTable.png");
+  FInsertTableAction->OnExecute = runClass(TdxShowInsertTableFormCommand::ClassInfo());
+  FBordersShadingAction = &list.Add<TVellumoAction>(sVellumoActionBordersShading, nullptr);
+  FBordersShadingAction->OnExecute = runClass(TdxShowBorderShadingFormCommand::ClassInfo());
   FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr);
   FPageSetupAction->SetVisible(false);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);

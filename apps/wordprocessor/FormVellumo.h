@@ -74,6 +74,8 @@ class TFormVellumo : public QMainWindow {
   // The actions the dialog launchers run; hidden until the dialogs exist.
   TdxBasicAction& FontAction() const { return *FFontAction; }
   TdxBasicAction& ParagraphAction() const { return *FParagraphAction; }
+  TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
+  TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
 
@@ -187,6 +189,8 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FParagraphAction = nullptr;
   TdxBasicAction* FPageSetupAction = nullptr;
   TdxBasicAction* FRecoverAction = nullptr;
+  TdxBasicAction* FInsertTableAction = nullptr;
+  TdxBasicAction* FBordersShadingAction = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   // Loading replaces the content: its changes are no edits of the user's.

@@ -174,6 +174,7 @@ void TFormVellumo::CreateRibbon() {
         Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace})
     paragraph.AddSmallButton(command(id));
   paragraph.AddSmallButton(*FParagraphAction);
+  paragraph.AddSmallButton(command(Id::ShowNumberingListForm));
   TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
   editing.AddSmallButton(command(Id::Find));
   editing.AddSmallButton(command(Id::Replace));
@@ -181,7 +182,7 @@ void TFormVellumo::CreateRibbon() {
 
   TdxRibbonTab& insert = ribbon.AddTab(RibbonText(sVellumoTabInsert));
   insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
-  insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(command(Id::InsertTable));
+  insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
   insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
   insert.AddGroup(RibbonText(sVellumoGroupSymbols)).AddLargeButton(command(Id::ShowSymbolForm));
   TdxRibbonGroup& headerFooter = insert.AddGroup(RibbonText(sVellumoGroupHeaderFooter));
@@ -209,10 +210,15 @@ void TFormVellumo::CreateRibbon() {
        {Id::InsertTableRowAbove, Id::InsertTableRowBelow, Id::InsertTableColumnToTheLeft,
         Id::InsertTableColumnToTheRight, Id::DeleteTableRows, Id::DeleteTableColumns, Id::DeleteTable})
     rowsColumns.AddSmallButton(command(id));
-  FTablesTab->AddGroup(RibbonText(sVellumoGroupMerge)).AddLargeButton(command(Id::MergeTableCells));
+  rowsColumns.AddSmallButton(command(Id::ShowInsertTableCellsForm));
+  rowsColumns.AddSmallButton(command(Id::ShowDeleteTableCellsForm));
+  TdxRibbonGroup& merge = FTablesTab->AddGroup(RibbonText(sVellumoGroupMerge));
+  merge.AddLargeButton(command(Id::MergeTableCells));
+  merge.AddSmallButton(command(Id::ShowSplitTableCellsForm));
   TdxRibbonGroup& table = FTablesTab->AddGroup(RibbonText(sVellumoGroupTable));
   table.AddSmallButton(command(Id::SelectTable));
   table.AddSmallButton(command(Id::ToggleShowTableGridLines));
+  table.AddSmallButton(*FBordersShadingAction);
   FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
   TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));
   for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,

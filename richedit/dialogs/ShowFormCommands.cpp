@@ -5,6 +5,8 @@
 
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -298,4 +300,6 @@ void RegisterRichEditDialogCommands() {
                                                  TdxShowTabsFormCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ShowParagraphForm,
                                                  TdxShowParagraphFormCommand::ClassInfo());
+  RegisterNumberingListDialogCommands();
+  RegisterTableDialogCommands();
 }

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTabBar>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/common/AboutPage.h"
@@ -33,14 +36,17 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -149,6 +155,43 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_TRUE(
       QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
   EXPECT_EQ(RecoveryShown, 0) << "no backups, no recovery window";
+}
+
+// Table... inserts what its dialog was given and the table survives a save; Borders and Shading opens.
+TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTheBordersDialog) {
+  Form->Prepare({});
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
+      for (const auto& [edit, text] : {std::pair(insert->ColumnsEdit(), QStringLiteral("3")),
+                                       std::pair(insert->RowsEdit(), QStringLiteral("4"))}) {
+        edit->selectAll();
+        SendKeys(*edit, text);
+      }
+      insert->OkButton()->click();
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  Form->InsertTableAction().Execute(nullptr);
+  Form->BordersShadingAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Вставить таблицу", "Borders and Shading"}));
+  const auto tableSize = [](TdxDocumentModel& AModel) {
+    const auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+    if (main.Tables()->Count() != 1) return std::pair<int, int>(-1, -1);
+    const TdxTable& table = *main.Tables()->First();
+    return std::pair<int, int>(table.Rows()->Count(), table.Rows()->Items(0)->Cells()->Count());
+  };
+  EXPECT_EQ(tableSize(Model()), (std::pair<int, int>(4, 3)));
+  EXPECT_TRUE(Form->Modified());
+  const String path = Path("table.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  EXPECT_EQ(tableSize(*reader.RichEdit().DocumentModel()), (std::pair<int, int>(4, 3)));
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

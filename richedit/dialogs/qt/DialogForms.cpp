@@ -9,8 +9,10 @@
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
+#include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -90,5 +92,11 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   auto forms = std::make_shared<TdxRichEditDialogForms>();
   SetRichEditDialogForms(forms);
   RegisterRichEditDialogCommands();
+  const auto unit = [weak = std::weak_ptr<TdxRichEditDialogForms>(forms)] {
+    const std::shared_ptr<TdxRichEditDialogForms> current = weak.lock();
+    return current ? current->MeasurementUnit() : TdxRichEditDocumentUnit::Document;
+  };
+  RegisterNumberingListDialogForm(unit);
+  RegisterTableDialogForms(unit);
   return forms;
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -23,12 +24,18 @@
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/ListFormCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/qt/BorderShadingDialogForm.h"
 #include "richedit/dialogs/qt/DialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/NumberingListDialogForm.h"
+#include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -37,6 +44,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
+#include "richedit/model/tables/Table.h"
 
 namespace {
 
@@ -119,6 +127,25 @@ void OpenByCommand(IdxRichEditControl* AControl, const TdxCommandClass& AClass) 
   command->Execute();
 }
 
+// One boxed cell, then a paragraph.
+String BoxedCellRtf() {
+  return u"{\\rtf1\\trowd\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+         u"\\clbrdrr\\brdrs\\brdrw10\\cellx3000\\intbl x\\cell\\row\\pard end\\par}";
+}
+
+void SelectFirstCell(IdxRichEditControl* AControl) {
+  TdxDocumentModel* model = AControl->DocumentModel();
+  TdxTableCell* cell = static_cast<TdxPieceTable*>(model->MainPieceTable())
+                           ->Tables()
+                           ->First()
+                           ->Rows()
+                           ->Items(0)
+                           ->Cells()
+                           ->Items(0);
+  static_cast<TdxSelection*>(model->Selection())
+      ->ManuallySetTableSelectionStructureAndChangeSelection(cell, cell);
+}
+
 std::vector<TdxFormCase> FormCases() {
   return {
       {"Font", u"{\\rtf1 abc\\par}", 0, 3,
@@ -169,6 +196,46 @@ std::vector<TdxFormCase> FormCases() {
          auto& form = static_cast<TdxRichEditEditStyleDialogForm&>(AForm);
          form.IncreaseSpacingButton()->setFocus();
          Key(Qt::Key_Space);
+       }},
+      {"Bullets and Numbering", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowNumberingListFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditNumberingListDialogForm&>(AForm);
+         form.ActiveGallery()->setFocus();
+         Key(Qt::Key_Right);
+       }},
+      {"Borders and Shading", BoxedCellRtf(), 0, 0,
+       [](IdxRichEditControl* AControl) {
+         SelectFirstCell(AControl);
+         OpenByCommand(AControl, TdxShowBorderShadingFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditBorderShadingDialogForm&>(AForm);
+         form.PresetButton(TdxSetMode::None)->setFocus();
+         Key(Qt::Key_Space);
+       }},
+      {"Insert Table", u"{\\rtf1 abc\\par}", 3, 3,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowInsertTableFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditInsertTableForm&>(AForm);
+         form.ColumnsEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("3"));
+       }},
+      {"Split Cells", BoxedCellRtf(), 0, 0,
+       [](IdxRichEditControl* AControl) {
+         SelectFirstCell(AControl);
+         OpenByCommand(AControl, TdxShowSplitTableCellsFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditSplitTableCellsDialogForm&>(AForm);
+         form.ColumnsEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("3"));
        }},
   };
 }
@@ -286,6 +353,22 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
           if ((qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) &&
               button->isVisibleTo(&AForm) && button->isEnabled())
             targets.emplace_back(button->text(), button);
+        // Tabs carry accelerators too: Alt and the key bring the tab forward.
+        for (QTabWidget* tabs : AForm.findChildren<QTabWidget*>()) {
+          for (int i = tabs->count() - 1; i >= 0; --i) {
+            const QString text = tabs->tabText(i);
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp < 0 || amp + 1 >= text.size() || !tabs->isTabEnabled(i)) continue;
+            SCOPED_TRACE(text.toStdString());
+            AForm.findChildren<QPushButton*>().first()->setFocus();
+            QApplication::processEvents();
+            Key(text.at(amp + 1).toUpper().toLatin1(), Qt::AltModifier);
+            EXPECT_EQ(tabs->currentIndex(), i);
+            ++checked;
+          }
+          tabs->setCurrentIndex(0);
+          QApplication::processEvents();
+        }
         for (const auto& [text, target] : targets) {
           const qsizetype amp = text.indexOf(u'&');
           if (amp < 0 || amp + 1 >= text.size()) continue;

@@ -1,0 +1,158 @@
+#include "richedit/dialogs/TableFormCommands.h"
+
+#include "richedit/commands/TableEditingCommands.h"
+#include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/CommandUIState.h"
+#include "richedit/view/RichEditControlInterfaces.h"
+
+namespace {
+
+// Runs a command with a value state holding AValue, as its dialog would.
+template <typename TCommand, typename TValue>
+void ExecuteWithValue(IdxRichEditControl* AControl, const TValue& AValue) {
+  TCommand command(AControl);
+  IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+  if (auto* value = dynamic_cast<IdxValueBasedCommandUIState<TValue>*>(state.get())) value->SetValue(AValue);
+  command.UpdateUIState(*state);
+  if (state->Enabled()) command.ForceExecute(*state);
+}
+
+}  // namespace
+
+TdxTableDialogHandlers& TableDialogHandlers() {
+  static TdxTableDialogHandlers handlers;
+  return handlers;
+}
+
+std::unique_ptr<TdxSelectedCellsCollection> SelectedCellsOfSelection(IdxRichEditControl* AControl) {
+  TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
+  if (model == nullptr) return nullptr;
+  auto* selection = static_cast<TdxSelection*>(model->Selection());
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(selection->PieceTable());
+  TdxSelectedTableStructureBase* structure = selection->SelectedCells();
+  if (pieceTable == nullptr || structure == nullptr || !structure->IsNotEmpty()) return nullptr;
+  TdxTableStructureBySelectionCalculator calculator(pieceTable);
+  if (auto* cells = dynamic_cast<TdxSelectedCellsCollection*>(structure)) {
+    if (cells->First() == nullptr || cells->Last() == nullptr) return nullptr;
+    return calculator.Calculate(cells->First()->StartCell(), cells->Last()->EndCell());
+  }
+  TdxTableCell* cell = structure->FirstSelectedCell();
+  return cell ? calculator.Calculate(cell, cell) : nullptr;
+}
+
+void TdxShowTableFormCommandBase::UpdateUIStateCore(IdxCommandUIState& AState) {
+  const bool inTable = SelectedCellsOfSelection(GetControl()) != nullptr;
+  AState.SetEnabled(inTable && IsContentEditable() && CanEditSelection());
+  AState.SetVisible(true);
+}
+
+void TdxShowInsertTableFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxInsertTableCommand insert(GetControl());
+  IdxCommandUIStatePtr state = insert.CreateDefaultCommandUIState();
+  insert.UpdateUIState(*state);
+  AState.SetEnabled(state->Enabled());
+  AState.SetVisible(true);
+}
+
+void TdxShowInsertTableFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  if (!TableDialogHandlers().InsertTable) return;
+  // The dialog opens on 5 columns and 2 rows every time.
+  TdxCreateTableParameters parameters(2, 5);
+  IdxRichEditControl* control = GetControl();
+  if (!TableDialogHandlers().InsertTable(control, parameters)) return;
+  TdxInsertTableCommand insert(control);
+  insert.SetCommandSourceType(CommandSourceType());
+  insert.InsertTableWithSize(parameters.RowCount, parameters.ColumnCount);
+}
+
+void TdxShowSplitTableCellsFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  IdxRichEditControl* control = GetControl();
+  const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
+  if (!cells || !TableDialogHandlers().SplitTableCells) return;
+  TdxSplitTableCellsParameters parameters = SplitTableCellsParametersOfSelection(*cells);
+  if (!TableDialogHandlers().SplitTableCells(control, parameters)) return;
+  ExecuteWithValue<TdxSplitTableCellsCommand>(control, parameters);
+}
+
+void TdxShowInsertTableCellsFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  IdxRichEditControl* control = GetControl();
+  if (!TableDialogHandlers().InsertTableCells) return;
+  TdxTableCellsParameters parameters(TdxTableCellOperation::ShiftToTheHorizontally);
+  if (!TableDialogHandlers().InsertTableCells(control, parameters)) return;
+  ExecuteWithValue<TdxInsertTableCellsDispatcherCommand>(control, parameters);
+}
+
+void TdxShowDeleteTableCellsFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  IdxRichEditControl* control = GetControl();
+  if (!TableDialogHandlers().DeleteTableCells) return;
+  TdxTableCellsParameters parameters(TdxTableCellOperation::ShiftToTheHorizontally);
+  if (!TableDialogHandlers().DeleteTableCells(control, parameters)) return;
+  ExecuteWithValue<TdxDeleteTableCellsDispatcherCommand>(control, parameters);
+}
+
+void TdxShowBorderShadingFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  IdxRichEditControl* control = GetControl();
+  const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
+  if (!cells || !TableDialogHandlers().BorderShading) return;
+  TdxBorderShadingFormControllerParameters parameters{control, cells.get(), control->DocumentModel()};
+  TableDialogHandlers().BorderShading(parameters);
+}
+
+// The class values
+
+const TdxCommandClass& TdxShowInsertTableFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowInsertTableFormCommand>(
+      TdxRichEditCommandIdNone, &sdxRichEditCommandShowInsertTableFormMenuCaption,
+      &sdxRichEditCommandShowInsertTableFormDescription, u"Rich Edit\\InsertTable.png");
+  return info;
+}
+
+const TdxCommandClass& TdxShowSplitTableCellsFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowSplitTableCellsFormCommand>(
+      TdxRichEditCommandId::ShowSplitTableCellsForm, &sdxRichEditCommandShowSplitTableCellsFormMenuCaption,
+      &sdxRichEditCommandShowSplitTableCellsFormDescription, u"Rich Edit\\SplitTableCells.png");
+  return info;
+}
+
+const TdxCommandClass& TdxShowInsertTableCellsFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowInsertTableCellsFormCommand>(
+      TdxRichEditCommandId::ShowInsertTableCellsForm, &sdxRichEditCommandShowInsertTableCellsFormMenuCaption,
+      &sdxRichEditCommandShowInsertTableCellsFormDescription);
+  return info;
+}
+
+const TdxCommandClass& TdxShowDeleteTableCellsFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowDeleteTableCellsFormCommand>(
+      TdxRichEditCommandId::ShowDeleteTableCellsForm, &sdxRichEditCommandShowDeleteTableCellsFormMenuCaption,
+      &sdxRichEditCommandShowDeleteTableCellsFormDescription, u"Rich Edit\\DeleteTableCells.png");
+  return info;
+}
+
+const TdxCommandClass& TdxShowBorderShadingFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowBorderShadingFormCommand>(
+      TdxRichEditCommandIdNone, &sdxRichEditCommandShowBorderShadingFormMenuCaption,
+      &sdxRichEditCommandShowBorderShadingFormDescription, u"Rich Edit\\BordersAndShading.png");
+  return info;
+}
+
+void RegisterTableDialogCommands() {
+  for (const TdxCommandClass& commandClass :
+       TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Control))
+    if (commandClass.Id == TdxRichEditCommandId::ShowSplitTableCellsForm) return;
+  for (const TdxCommandClass* commandClass :
+       {&TdxShowSplitTableCellsFormCommand::ClassInfo(), &TdxShowInsertTableCellsFormCommand::ClassInfo(),
+        &TdxShowDeleteTableCellsFormCommand::ClassInfo()})
+    TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Control, *commandClass);
+}

@@ -86,6 +86,11 @@ bool TdxRichEditCaretBasedCommand::UpdateCaretPosition(int32_t ADetailsLevel) {
   TdxCaretPosition* caret = CaretPosition();
   if (caret == nullptr || ADetailsLevel < 0) return false;
   WaitForLayoutReaches(caret->VirtualLogPosition());
+  // A header's or footer's log position says nothing of the main text's layout: its caret stands
+  // on the preferred page, which may lie beyond what the formatter has reached.
+  const TdxPieceTable* active = GetActivePieceTable();
+  if (active != nullptr && !active->IsMain() && caret->PreferredPageIndex() >= 0)
+    WaitForLayoutReachesPage(caret->PreferredPageIndex());
   return caret->Update(static_cast<TdxLayoutDetailsLevel>(ADetailsLevel));
 }
 
@@ -98,6 +103,14 @@ void TdxRichEditCaretBasedCommand::WaitForLayoutReaches(int32_t ALogPosition) co
   if (!formatter || !model || model->IsUpdateLocked()) return;
   formatter->WaitForPrimaryLayoutReachesLogPosition(ALogPosition);
   formatter->WaitForSecondaryLayoutReachesPosition(ALogPosition);
+}
+
+void TdxRichEditCaretBasedCommand::WaitForLayoutReachesPage(int32_t APageIndex) const {
+  IdxInnerControl* inner = GetInnerControl();
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  TdxDocumentModel* model = GetDocumentModel();
+  if (!formatter || !model || model->IsUpdateLocked()) return;
+  formatter->WaitForPrimaryLayoutReachesPreferredPage(APageIndex);
 }
 
 TdxInputPosition* TdxRichEditCaretBasedCommand::GetInputPosition() const {

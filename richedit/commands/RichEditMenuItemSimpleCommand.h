@@ -99,6 +99,8 @@ class TdxRichEditCaretBasedCommand : public TdxRichEditMenuItemSimpleCommand {
   // Lays the document out on this thread as far as the paragraph holding ALogPosition (both
   // passes), so that the caret finds its row; nothing inside a model update.
   void WaitForLayoutReaches(int32_t ALogPosition) const;
+  // Formats until the page of index APageIndex is laid out (or the whole document is).
+  void WaitForLayoutReachesPage(int32_t APageIndex) const;
   // The caret's input position (made when missing), or the one it has (none when it has none);
   // the caret's formatting for what is typed next.
   TdxInputPosition* GetInputPosition() const;

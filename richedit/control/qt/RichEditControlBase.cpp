@@ -38,6 +38,7 @@
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
@@ -597,6 +598,9 @@ void TdxRichEditControlBase::UpdateSelectionLayout() {
     FSelectionLayoutKey.clear();
   }
   TdxSelectionLayoutBuilder& builder = FSelectionLayoutView->Builder();
+  // A selection in a header, footer or text box shows on the caret's page.
+  if (TdxCaretPosition* caret = view->CaretPosition())
+    builder.SetPreferredPageIndex(caret->PreferredPageIndex());
   std::vector<int64_t> key = SelectionKey(DocumentModel());
   const uint64_t changes = FSelectionLayoutChanges.load();
   if (key != FSelectionLayoutKey || changes != FSelectionLayoutChangeCount || !builder.IsBuilt()) {

@@ -83,6 +83,10 @@ class TdxRichEditView {
   void ScrollVertically(int64_t ATopInvisibleHeight);
   // Shows APageIndex at the top of the view.
   void ScrollToPage(int32_t APageIndex);
+  // The layout page just before the first visible row, and just after the last; -1 when no page
+  // is visible.
+  int32_t CalculateFirstInvisiblePageIndexBackward() const;
+  int32_t CalculateFirstInvisiblePageIndexForward() const;
 
   // A page is about to be formatted / has been: the formatter's notifications, possibly from its
   // worker; they touch only the page view infos and the generator.

@@ -155,6 +155,27 @@ TEST_F(SelectionLayoutBuilderTest, UnformattedPagesLeaveTheLayoutToBeBuiltAgain)
   EXPECT_EQ(builder.GetPageSelection(Page()), nullptr);
 }
 
+// The kinds of a page's items, in order: 'R' a resizable object, 'O' an object, 'r' a row part,
+// 'E' an entire row; an object is followed by 'f' for a floating box or 'p' for an inline
+// picture box.
+std::string ItemKinds(const TdxSelectionLayoutItemList* AItems) {
+  std::string kinds;
+  for (int32_t i = 0; AItems && i < AItems->Count(); ++i) {
+    IdxSelectionLayoutItem* item = AItems->GetItem(i).get();
+    if (auto* object = dynamic_cast<TdxRectangularObjectSelectionLayout*>(item)) {
+      kinds += object->Resizable() ? 'R' : 'O';
+      kinds += dynamic_cast<TdxFloatingObjectBox*>(object->Box())  ? 'f'
+               : dynamic_cast<TdxInlinePictureBox*>(object->Box()) ? 'p'
+                                                                   : '?';
+    } else {
+      kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+               : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                : '?';
+    }
+  }
+  return kinds;
+}
+
 // A floating picture anchored after "a" (its anchor at 1) and an inline picture after "b" (at 3):
 // "a", anchor, "b", picture, "c".
 class SelectionLayoutObjectsTest : public TdxRtfDocumentTest, public IdxLayoutView {
@@ -194,26 +215,7 @@ class SelectionLayoutObjectsTest : public TdxRtfDocumentTest, public IdxLayoutVi
 
   TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
   TdxPage& Page() { return *Printed->Layout->Pages()[0]; }
-  // 'R' a resizable object, 'O' an object, 'r' a row part, 'E' an entire row; an object is
-  // followed by 'f' for a floating box or 'p' for an inline picture box.
-  std::string Kinds() {
-    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(Page());
-    std::string kinds;
-    for (int32_t i = 0; items && i < items->Count(); ++i) {
-      IdxSelectionLayoutItem* item = items->GetItem(i).get();
-      if (auto* object = dynamic_cast<TdxRectangularObjectSelectionLayout*>(item)) {
-        kinds += object->Resizable() ? 'R' : 'O';
-        kinds += dynamic_cast<TdxFloatingObjectBox*>(object->Box())  ? 'f'
-                 : dynamic_cast<TdxInlinePictureBox*>(object->Box()) ? 'p'
-                                                                     : '?';
-      } else {
-        kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
-                 : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
-                                                                  : '?';
-      }
-    }
-    return kinds;
-  }
+  std::string Kinds() { return ItemKinds(Builder->GetPageSelection(Page()).get()); }
 
   std::unique_ptr<TdxDocumentModel> Model;
   std::unique_ptr<TdxPrintedDocumentLayout> Printed;
@@ -447,27 +449,8 @@ class SelectionLayoutPartsTest : public TdxRtfDocumentTest, public IdxLayoutView
   TdxSelectionLayout* SelectionLayout() const override { return &Builder->SelectionLayout(); }
 
   TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
-  TdxFloatingObjectBox* TextBox() {
-    TdxPage& page = *Printed->Layout->Pages()[0];
-    for (TdxPageFloatingObjectList* list :
-         {&page.FloatingObjects(), &page.ForegroundFloatingObjects(), &page.BackgroundFloatingObjects()})
-      for (int32_t i = 0; i < list->Count(); ++i)
-        if ((*list)[i] && (*list)[i]->DocumentLayout()) return (*list)[i];
-    return nullptr;
-  }
-  // Per page: 'R' the box's frame, 'r' a row part, 'E' an entire row.
   std::string Kinds(int32_t APage) {
-    std::unique_ptr<TdxSelectionLayoutItemList> items =
-        Builder->GetPageSelection(*Printed->Layout->Pages()[APage]);
-    std::string kinds;
-    for (int32_t i = 0; items && i < items->Count(); ++i) {
-      IdxSelectionLayoutItem* item = items->GetItem(i).get();
-      kinds += dynamic_cast<TdxResizableRectangularObjectSelectionLayout*>(item) ? 'R'
-               : dynamic_cast<TdxEntireRowSelectionLayout*>(item)                ? 'E'
-               : dynamic_cast<TdxRowSelectionLayout*>(item)                      ? 'r'
-                                                                                 : '?';
-    }
-    return kinds;
+    return ItemKinds(Builder->GetPageSelection(*Printed->Layout->Pages()[APage]).get());
   }
   TRect ItemBounds(int32_t APage, int32_t AIndex) {
     std::unique_ptr<TdxSelectionLayoutItemList> items =
@@ -503,7 +486,7 @@ TEST_F(SelectionLayoutPartsTest, AHeaderSelectionShowsInTheHeaderOfThePreferredP
 }
 
 TEST_F(SelectionLayoutPartsTest, InATextBoxTheFrameIsSelectedWithTheTextAndWithTheCaret) {
-  TdxFloatingObjectBox* box = TextBox();
+  TdxFloatingObjectBox* box = FirstTextBoxOf(*Printed->Layout->Pages()[0]);
   ASSERT_NE(box, nullptr);
   auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(box->GetFloatingObjectRun()->Content());
   ASSERT_NE(content, nullptr);
@@ -512,7 +495,7 @@ TEST_F(SelectionLayoutPartsTest, InATextBoxTheFrameIsSelectedWithTheTextAndWithT
     int32_t Start, End;
     const char* Kinds;
   };
-  for (const Case& c : {Case{2, 2, "R"}, Case{0, 5, "Rr"}}) {
+  for (const Case& c : {Case{2, 2, "Rf"}, Case{0, 5, "Rfr"}}) {
     SCOPED_TRACE(testing::Message() << c.Start << ".." << c.End);
     Builder->Invalidate();
     Selection().SetInterval(c.Start, c.End);
@@ -525,7 +508,7 @@ TEST_F(SelectionLayoutPartsTest, InATextBoxTheFrameIsSelectedWithTheTextAndWithT
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Box(), box);
     EXPECT_EQ(Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones().size(), 9U);
-    if (std::string(c.Kinds) == "Rr") {
+    if (std::string(c.Kinds) == "Rfr") {
       // The text's row lies inside the box.
       const TRect row = ItemBounds(0, 1);
       EXPECT_GE(row.Left, box->Bounds().Left);

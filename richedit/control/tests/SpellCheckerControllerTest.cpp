@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -236,19 +237,6 @@ TEST_F(TdxSpellCheckerControllerTest, RandomEditsWhileTheWorkerChecksKeepTheInte
   if (intervals.Count() > 0) {
     EXPECT_LE(intervals[intervals.Count() - 1]->End(), Main().DocumentEndLogPosition());
   }
-  TdxSpellCheckerController& controller =
-      *dynamic_cast<TdxSpellCheckerController*>(Control->SpellCheckerController());
-  auto& tc = controller.TextController();
-  tc.SetPieceTable(&Main());
-  auto fin = TdxDocumentPosition::Create(TdxDocumentModelPosition::FromDocumentEnd(&Main()));
-  printf("fromdocend %d\n", fin->ToInteger());
-  tc.SetSpellingArea(
-      TdxDocumentPosition::Create(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 0)), fin);
-  TdxSpellCheckerPositionPtr a = TdxDocumentPosition::Create(
-                                 TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 13)),
-                             b = fin;
-  printf("found %d\n", (int)tc.GetNextWord(a, b));
-  if (a) printf("a %d b %d\n", a->ToInteger(), b->ToInteger());
   formatter.EndDocumentUpdate();
 }
 
@@ -259,6 +247,34 @@ TEST_F(TdxSpellCheckerControllerTest, ResettingTheCheckingStateChecksTheVisibleW
   Settle();
   EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
 }
+
+// The worker takes the spelling lock with the formatter's baton in hand; a caret that leaves the
+// typed word outside a model update must not hold the lock while the update waits for the baton.
+TEST_F(TdxSpellCheckerControllerTest, LeavingATypedWordWaitsForTheWorkerWithoutTheSpellingLock) {
+  Show(u"The quick fox.");
+  Main().InsertText(4, u"brwn ");
+  int32_t updates = 0;
+  int32_t updatesUnderTheLock = 0;
+  const auto token = Model.BeginDocumentUpdate.Subscribe([&] {
+    ++updates;
+    // Another thread, as the worker would: the control has held the worker before this handler.
+    const bool free = std::async(std::launch::async, [] {
+                        if (!SpellCheckerLock().try_lock()) return false;
+                        SpellCheckerLock().unlock();
+                        return true;
+                      }).get();
+    if (!free) ++updatesUnderTheLock;
+  });
+  // The word at the insertion's end ("quick") is the one being typed; a selection of "Th" leaves it.
+  Model.Selection()->SetStart(2);
+  Model.BeginDocumentUpdate.Unsubscribe(token);
+  LeaveTypedWord();
+  EXPECT_GT(updates, 0);  // the word left behind is shown again through a model update
+  EXPECT_EQ(updatesUnderTheLock, 0);
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"brwn"}));
+}
+
 TEST_F(TdxSpellCheckerControllerTest, AWordAfterAMisspellingIsNoRepeatOfTheWordBeforeIt) {
   String text = u"A paragraph ";
   for (int i = 0; i < 6; ++i) text += i % 2 == 0 ? u"quick " : u"qwikk ";

@@ -168,6 +168,25 @@ TEST_F(TdxSpellCheckerControllerTest, AnIgnoredOccurrenceStaysUnmarkedAfterARech
   EXPECT_EQ(Main().SpellCheckerManager()->MisspelledIntervals()[0]->Start(), 4);
 }
 
+// What the menu's Ignore does: the checker hears of the occurrence by the visual control and by
+// plain log positions, and that occurrence alone stops being marked.
+TEST_F(TdxSpellCheckerControllerTest, IgnoringAnOccurrenceThroughTheCheckerUnmarksExactlyIt) {
+  Show(u"one browm and browm");
+  ASSERT_EQ(Misspelled(), (std::vector<std::string>{"browm", "browm"}));
+  void* const control = static_cast<IdxRichEditControl*>(&Window);
+  // Ranges that are no occurrence change nothing.
+  for (const auto& [start, finish] : std::vector<std::pair<int32_t, int32_t>>{{19, 14}, {-3, 2}, {14, 900}})
+    Checker->AddToIgnoreOnceList(control, u"browm", TdxSpellCheckerIntegerPosition::Create(start),
+                                 TdxSpellCheckerIntegerPosition::Create(finish));
+  Settle();
+  EXPECT_EQ(Misspelled().size(), 2u);
+  Checker->AddToIgnoreOnceList(control, u"browm", TdxSpellCheckerIntegerPosition::Create(14),
+                               TdxSpellCheckerIntegerPosition::Create(19));
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm"}));
+  EXPECT_EQ(Main().SpellCheckerManager()->MisspelledIntervals()[0]->Start(), 4);
+}
+
 TEST_F(TdxSpellCheckerControllerTest, NothingNewIsMarkedPastAThousandMisspellings) {
   std::u16string text;
   for (int32_t i = 0; i < 1001; ++i) text += u"browm ";

@@ -7,13 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -24,8 +31,10 @@
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
+#include "richedit/control/RichEditMouseDefaultState.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -46,6 +55,8 @@
 namespace {
 
 constexpr char kMouseChildVariable[] = "OFFICE_RICHEDIT_MOUSE_GUI_CHILD";
+// Set for the other program a drag leaves the control for: the file it notes the drag's arrival in.
+constexpr char kDropTargetVariable[] = "OFFICE_RICHEDIT_DROP_TARGET_FLAG";
 const QString kMouseWindowTitle = QStringLiteral("Scrivora mouse under test");
 
 bool WaitFor(const std::function<bool()>& ACondition, int AMilliseconds) {
@@ -331,6 +342,152 @@ void RunDragFeedbackOnDisplay() {
   TdxControlCommandRegistry::Clear();
 }
 
+// The other program: a window that takes any drop, notes in the flag file each move of a drag over
+// it, and prints what a drop brought ("DROPPED" and the formats, then the text) before it ends.
+class TdxDropTargetWindow : public QWidget {
+ public:
+  explicit TdxDropTargetWindow(QString AFlag) : FFlag(std::move(AFlag)) {
+    setAcceptDrops(true);
+    setWindowTitle(QStringLiteral("Drop target of another program"));
+  }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* AEvent) override { AEvent->acceptProposedAction(); }
+  void dragMoveEvent(QDragMoveEvent* AEvent) override {
+    AEvent->acceptProposedAction();
+    QFile flag(FFlag);
+    if (flag.open(QIODevice::Append)) flag.write("m");
+  }
+  void dropEvent(QDropEvent* AEvent) override {
+    AEvent->acceptProposedAction();
+    std::printf("DROPPED formats=%s\n", qPrintable(AEvent->mimeData()->formats().join(u',')));
+    std::printf("DROPPED text=%s\n", qPrintable(AEvent->mimeData()->text()));
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+  }
+
+ private:
+  QString FFlag;
+};
+
+void RunDropTarget(const QString& AFlag) {
+  static int argc = 1;
+  static char name[] = "richedit-drop-target";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  TdxDropTargetWindow window(AFlag);
+  window.setGeometry(600, 100, 300, 300);
+  window.show();
+  ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }, 5000));
+  WaitFor([] { return false; }, 300);
+  const QPoint centre = window.mapToGlobal(window.rect().center());
+  std::printf("READY %d %d\n", centre.x(), centre.y());
+  std::fflush(stdout);
+  // A drop ends it; a drag that never comes fails it.
+  QTimer::singleShot(60000, qApp, [] { QApplication::exit(1); });
+  ASSERT_EQ(application.exec(), 0) << "nothing was dropped";
+}
+
+void RunDragToAnotherProgramOnDisplay() {
+  static int argc = 1;
+  static char name[] = "richedit-mouse-gui";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  InitializeDocumentFormats();
+  InitializeRtfFormat();  // as the program: a drag offers RTF too
+  TdxControlCommandRegistry::Clear();
+  RegisterRichEditCommands();
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString flag = folder.filePath(QStringLiteral("moves"));
+  QProcess target;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(kMouseChildVariable);
+  environment.insert(kDropTargetVariable, flag);
+  target.setProcessEnvironment(environment);
+  target.start(
+      QString::fromLocal8Bit(OFFICE_MOUSE_SELF),
+      {QStringLiteral("--gtest_filter=TdxRichEditMouseGui.AnotherProgramTakesWhatIsDraggedOutOfTheControl")});
+  ASSERT_TRUE(target.waitForStarted(10000));
+  QString targetOutput;
+  QPoint drop(-1, -1);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        targetOutput += QString::fromLocal8Bit(target.readAllStandardOutput());
+        const qsizetype ready = targetOutput.indexOf(QStringLiteral("READY "));
+        if (ready < 0 || targetOutput.indexOf(u'\n', ready) < 0) return false;
+        const QStringList words = targetOutput.mid(ready).section(u'\n', 0, 0).split(u' ');
+        drop = QPoint(words.value(1).toInt(), words.value(2).toInt());
+        return true;
+      },
+      20000))
+      << "the other program did not start: " << targetOutput.toStdString();
+
+  QWidget window;
+  window.setWindowTitle(kMouseWindowTitle);
+  auto* layout = new QVBoxLayout(&window);
+  auto* control = new TdxRichEditControl(&window);
+  layout->addWidget(control);
+  window.setGeometry(0, 0, 560, 400);
+  control->InnerControl()->SetText(u"alpha bravo charlie delta echo");
+  window.show();
+  control->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return window.isVisible() && control->isVisible(); }, 5000));
+  WaitFor([] { return false; }, 500);  // the first layout and paint
+  TdxDocumentModel* model = control->DocumentModel();
+  auto* selection = static_cast<TdxSelection*>(model->Selection());
+  model->BeginUpdate();
+  selection->SetStart(6);
+  selection->SetEnd(11);  // "bravo"
+  model->EndUpdate();
+  const QPoint bravo = window.mapToGlobal(WindowPointOf(*control, window, 8));
+  ASSERT_GE(bravo.x(), 0);
+
+  // The whole gesture runs as one script while this program sits in the window system's drag
+  // loop: press on the selection, leave the control, move over the other program until it has
+  // seen two moves, release there.
+  const QString script = QStringLiteral(
+                             // However the script ends, the button goes up, so the drag loop ends.
+                             "trap 'xdotool mouseup 1' EXIT\n"
+                             "xdotool mousemove --sync %1 %2 mousedown 1\n"
+                             "xdotool mousemove --sync %3 %2\n"
+                             "xdotool mousemove --sync %4 %2\n"
+                             "i=0\n"
+                             "while [ $i -lt 400 ]; do\n"
+                             "  xdotool mousemove --sync %5 $((%6 + i % 7))\n"
+                             "  [ \"$(wc -c < '%7' 2>/dev/null || echo 0)\" -ge 2 ] && break\n"
+                             "  i=$((i + 1)); sleep 0.05\n"
+                             "done\n")
+                             .arg(bravo.x())
+                             .arg(bravo.y())
+                             .arg(bravo.x() + 20)
+                             .arg(bravo.x() + 60)
+                             .arg(drop.x())
+                             .arg(drop.y())
+                             .arg(flag);
+  QProcess gesture;
+  gesture.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+  ASSERT_TRUE(gesture.waitForStarted(5000));
+  EXPECT_TRUE(WaitFor([&] { return target.state() == QProcess::NotRunning; }, 60000)) << "no drop arrived";
+  WaitFor([&] { return gesture.state() == QProcess::NotRunning; }, 20000);
+  targetOutput += QString::fromLocal8Bit(target.readAllStandardOutput());
+  EXPECT_TRUE(targetOutput.contains(QStringLiteral("DROPPED text=bravo"))) << targetOutput.toStdString();
+  EXPECT_TRUE(targetOutput.contains(QStringLiteral("text/rtf"))) << targetOutput.toStdString();
+  EXPECT_EQ(target.exitCode(), 0) << targetOutput.toStdString();
+  // A move into another program leaves the text where it was: this document is not the one the
+  // other program changed.
+  auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
+  EXPECT_EQ(main->GetPlainText(0, main->DocumentEndLogPosition()), String(u"alpha bravo charlie delta echo"));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return dynamic_cast<TdxRichEditMouseDefaultState*>(
+                   control->InnerControl()->MouseController()->State()) != nullptr;
+      },
+      5000));
+  TdxControlCommandRegistry::Clear();
+}
+
 // Runs AFilter's test of this binary in a child on a display of its own.
 void RunOnDisplay(const char* AFilter) {
   if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
@@ -358,6 +515,18 @@ TEST(TdxRichEditMouseGui, ARealWindowSelectsAWordByDoubleClickAndARangeByDraggin
     return;
   }
   RunOnDisplay("TdxRichEditMouseGui.ARealWindowSelectsAWordByDoubleClickAndARangeByDragging");
+}
+
+TEST(TdxRichEditMouseGui, AnotherProgramTakesWhatIsDraggedOutOfTheControl) {
+  if (qEnvironmentVariableIsSet(kDropTargetVariable)) {
+    RunDropTarget(qEnvironmentVariable(kDropTargetVariable));
+    return;
+  }
+  if (qEnvironmentVariableIsSet(kMouseChildVariable)) {
+    RunDragToAnotherProgramOnDisplay();
+    return;
+  }
+  RunOnDisplay("TdxRichEditMouseGui.AnotherProgramTakesWhatIsDraggedOutOfTheControl");
 }
 
 TEST(TdxRichEditMouseGui, ADraggedPictureShowsItsShadowAndADraggedRowBorderItsLine) {

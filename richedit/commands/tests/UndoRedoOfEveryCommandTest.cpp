@@ -367,6 +367,8 @@ std::vector<TdxUndoRedoCase> TableAndRulerCommands() {
        }},
       TableDrag("row height", Role::ChangeTableRowHeight, 0, 600),
       TableDrag("table indent", Role::ChangeTableIndent, 0, 360),
+      // Without a layout to read the border from it changes nothing (the drag tests move borders).
+      TableDrag("column border", Role::ChangeTableVirtualColumnRight, 1, 500),
       SectionDrag("column width", Role::ChangeColumnWidth, 100),
       SectionDrag("column left edge", Role::ChangeColumnSizeByLeft, 100),
       SectionDrag("top margin", Role::ChangeSectionHeightByTop, 100),

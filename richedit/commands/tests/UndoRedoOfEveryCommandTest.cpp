@@ -308,6 +308,14 @@ std::vector<TdxUndoRedoCase> CommandsWithoutAnIdentifier() {
        }},
       {"create bookmark",
        [](T& ATest) { return std::make_unique<TdxCreateBookmarkCommand>(ATest.Target(), u"added"); }},
+      {"ruler tab stop added",
+       [](T& ATest) {
+         return std::make_unique<TdxInsertTabToParagraphCommand>(ATest.Target(), TdxTabInfo(1440));
+       }},
+      {"ruler tab stop removed",
+       [](T& ATest) {
+         return std::make_unique<TdxDeleteTabAtParagraphCommand>(ATest.Target(), TdxTabInfo(1440));
+       }},
       Plain<TdxIncrementIndentByTheTabCommand>("indent by the tab up"),
       Plain<TdxDecrementIndentByTheTabCommand>("indent by the tab down"),
       {"list dialog",

@@ -6,6 +6,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -302,4 +303,5 @@ void RegisterRichEditDialogCommands() {
                                                  TdxShowParagraphFormCommand::ClassInfo());
   RegisterNumberingListDialogCommands();
   RegisterTableDialogCommands();
+  RegisterSectionDialogCommands();
 }

@@ -11,6 +11,7 @@
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
@@ -98,5 +99,6 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   };
   RegisterNumberingListDialogForm(unit);
   RegisterTableDialogForms(unit);
+  RegisterSectionDialogForms(unit);
   return forms;
 }

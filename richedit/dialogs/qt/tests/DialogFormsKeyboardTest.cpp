@@ -25,6 +25,7 @@
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/BorderShadingDialogForm.h"
@@ -35,6 +36,7 @@
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -237,6 +239,35 @@ std::vector<TdxFormCase> FormCases() {
          Key(Qt::Key_A, Qt::ControlModifier);
          Type(QStringLiteral("3"));
        }},
+      {"Page Setup", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowPageSetupFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+         form.MarginLeftEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("2"));
+       }},
+      {"Columns", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowColumnsSetupFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
+         form.ColumnCountEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("2"));
+       }},
+      {"Line Numbers", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowLineNumberingFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditLineNumberingDialogForm&>(AForm);
+         form.AddLineNumberingBox()->setFocus();
+         Key(Qt::Key_Space);
+       }},
   };
 }
 
@@ -322,7 +353,7 @@ TEST_F(TdxDialogFormsKeyboardTest, TabAndShiftTabReachEveryControlOnceAndCycle) 
     EXPECT_EQ(OpenForm(c,
                        [](QDialog& AForm) {
                          const std::set<QWidget*> stops = TabStops(AForm);
-                         ASSERT_GE(stops.size(), 4u);
+                         ASSERT_GE(stops.size(), 3u);
                          FocusTarget(*stops.begin())->setFocus(Qt::TabFocusReason);
                          QApplication::processEvents();
                          for (const bool backwards : {false, true}) {

@@ -190,7 +190,11 @@ void TFormVellumo::CreateRibbon() {
   headerFooter.AddLargeButton(command(Id::EditPageFooter));
 
   TdxRibbonTab& pageLayout = ribbon.AddTab(RibbonText(sVellumoTabPageLayout));
-  pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup)).AddSmallButton(*FPageSetupAction);
+  TdxRibbonGroup& pageSetup = pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup));
+  pageSetup.AddSmallButton(command(Id::ShowColumnsSetupForm));
+  pageSetup.AddSmallButton(command(Id::ShowLineNumberingForm));
+  // The dialog launcher.
+  pageSetup.AddSmallButton(*FPageSetupAction);
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   review.AddGroup(RibbonText(sVellumoGroupProofing));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTabBar>
@@ -36,6 +38,7 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
@@ -43,9 +46,11 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
@@ -138,7 +143,7 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_FALSE(Form->SaveAction().Enabled());
   EXPECT_TRUE(Form->FontAction().Visible());
   EXPECT_TRUE(Form->ParagraphAction().Visible());
-  EXPECT_FALSE(Form->PageSetupAction().Visible());
+  EXPECT_TRUE(Form->PageSetupAction().Visible());
   // Each launcher opens its dialog on the editor (the test's runner closes it with Cancel).
   std::vector<std::string> shown;
   TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
@@ -147,8 +152,9 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   };
   Form->FontAction().Execute(nullptr);
   Form->ParagraphAction().Execute(nullptr);
+  Form->PageSetupAction().Execute(nullptr);
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
-  EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
   // The new document keeps backups under its name.
@@ -192,6 +198,48 @@ TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTh
   reader.Prepare({});
   ASSERT_TRUE(reader.LoadDocumentFromFile(path));
   EXPECT_EQ(tableSize(*reader.RichEdit().DocumentModel()), (std::pair<int, int>(4, 3)));
+}
+
+// Page Setup, Columns and Line Numbers, as the Page Layout tab runs them: what they write
+// survives a save.
+TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
+  Form->Prepare({});
+  Type(QStringLiteral("columns"));
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    if (auto* page = dynamic_cast<TdxRichEditPageSetupDialogForm*>(&AForm)) {
+      page->LandscapeButton()->click();
+    } else if (auto* columns = dynamic_cast<TdxRichEditColumnsSetupDialogForm*>(&AForm)) {
+      columns->PresetButton(1)->click();
+    } else if (auto* numbers = dynamic_cast<TdxRichEditLineNumberingDialogForm*>(&AForm)) {
+      numbers->AddLineNumberingBox()->click();
+    } else {
+      return int(QDialog::Rejected);
+    }
+    auto& form = static_cast<TdxRichEditCustomDialogForm&>(AForm);
+    form.OkButton()->click();
+    return form.result();
+  };
+  Form->PageSetupAction().Execute(nullptr);
+  for (const TdxRichEditCommandId id :
+       {TdxRichEditCommandId::ShowColumnsSetupForm, TdxRichEditCommandId::ShowLineNumberingForm}) {
+    const std::unique_ptr<TdxControlCommand> command = Form->RichEdit().InnerControl()->CreateCommand(id);
+    ASSERT_NE(command, nullptr);
+    command->Execute();
+  }
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Параметры страницы", "Колонки", "Номера строк"}));
+  const String path = Path("sections.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  const TdxSection& section = *reader.RichEdit().DocumentModel()->GetSection(0);
+  EXPECT_TRUE(section.Page()->Landscape());
+  EXPECT_GT(section.Page()->Width(), section.Page()->Height());
+  EXPECT_EQ(section.Columns()->ColumnCount(), 2);
+  EXPECT_EQ(section.LineNumbering()->Step(), 1);
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

@@ -11,6 +11,7 @@
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
@@ -77,6 +78,17 @@ int32_t TdxRichEditDialogForms::ShowSymbolForm(QWidget* AOwner,
   TdxRichEditSymbolDialogForm form(AOwner, AParameters.Control, AParameters.Symbol,
                                    AParameters.OnApplyChanges, FMeasurementUnit);
   return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+QWidget* TdxRichEditDialogForms::CreateSearchForm(QWidget* AOwner,
+                                                  const TdxSearchFormControllerParameters& AParameters) {
+  auto* form = new TdxRichEditSearchTextDialogForm(AOwner, AParameters.Control, FMeasurementUnit);
+  form->SetActivePage(AParameters.ActivePage);
+  return form;
+}
+
+void TdxRichEditDialogForms::SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) {
+  if (auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(AForm)) form->SetActivePage(APage);
 }
 
 int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {

@@ -39,6 +39,7 @@
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
+#include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -49,67 +50,6 @@
 #include "richedit/model/tables/Table.h"
 
 namespace {
-
-// The widget that has the keyboard focus for the form: a compound widget's focus proxy chain ends
-// at the widget that takes the keys.
-QWidget* FocusTarget(QWidget* AWidget) {
-  while (AWidget != nullptr && AWidget->focusProxy() != nullptr) AWidget = AWidget->focusProxy();
-  return AWidget;
-}
-
-void Key(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr);
-  QTest::keyClick(target, static_cast<Qt::Key>(AKey), AModifiers);
-  QApplication::processEvents();
-}
-
-void Type(const QString& AText) {
-  for (const QChar c : AText) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-  QApplication::processEvents();
-}
-
-// The controls Tab should visit: enabled, shown, taking Tab focus; of a group of exclusive radio
-// buttons only the checked one (arrows move inside the group).
-std::set<QWidget*> TabStops(QWidget& AForm) {
-  std::set<QWidget*> result;
-  for (QWidget* widget : AForm.findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(&AForm) || !widget->isEnabled()) continue;
-    if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() != nullptr) continue;
-    // Inner parts of a compound control (a spin edit's line edit) follow their owner.
-    if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
-        widget->parentWidget()->inherits("QAbstractSpinBox"))
-      continue;
-    if (auto* radio = qobject_cast<QRadioButton*>(widget);
-        radio && radio->autoExclusive() && !radio->isChecked())
-      continue;
-    result.insert(widget);
-  }
-  return result;
-}
-
-QWidget* FocusedControl() {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && qobject_cast<QLineEdit*>(focus) && focus->parentWidget() &&
-      focus->parentWidget()->inherits("QAbstractSpinBox"))
-    return focus->parentWidget();
-  return focus;
-}
-
-// The focus order by Tab (or Shift+Tab) from the first control until it comes round again.
-std::vector<QWidget*> FocusCycle(bool ABackwards) {
-  std::vector<QWidget*> cycle;
-  QWidget* first = FocusedControl();
-  cycle.push_back(first);
-  for (int i = 0; i < 100; ++i) {
-    Key(ABackwards ? Qt::Key_Backtab : Qt::Key_Tab, ABackwards ? Qt::ShiftModifier : Qt::NoModifier);
-    QWidget* focus = FocusedControl();
-    if (focus == first) return cycle;
-    cycle.push_back(focus);
-  }
-  ADD_FAILURE() << "Tab does not come round";
-  return cycle;
-}
 
 String FromQ(const QString& AText) { return AText.toStdU16String(); }
 

@@ -638,4 +638,43 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
+// Ctrl+H, the words typed into the Replace page, Replace All from the keyboard: the completion
+// message is answered, the search window closed with Escape, and the saved file holds the
+// replacement.
+TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
+  const QString file = WriteDocument(QStringLiteral("replace.docx"), QStringLiteral("cat dog cat"));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^replace\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"replace.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  ASSERT_FALSE(WindowShot(Geometry(window)).isNull());
+  Key(window, {QStringLiteral("ctrl+h")});
+  const QStringList dialogs = FindWindows(QStringLiteral("^Поиск и замена$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+H opened no search window";
+  // The Replace page opens with the caret in its search box.
+  Type(dialogs.first(), QStringLiteral("cat"));
+  Key(dialogs.first(), {QStringLiteral("Tab")});
+  Type(dialogs.first(), QStringLiteral("emu"));
+  // Direction, the three options, Replace, then Replace All.
+  Key(dialogs.first(),
+      {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+  const QStringList messages = FindWindows(QStringLiteral("^Scrivora$"), 30000);
+  ASSERT_FALSE(messages.isEmpty()) << "Replace All reported nothing";
+  Key(messages.first(), {QStringLiteral("Return")});
+  Key(dialogs.first(), {QStringLiteral("Escape")});
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<String> text;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    text = ReadDocumentText(file);
+    if (text == String(u"emu dog emu")) break;
+    QThread::msleep(250);
+  }
+  EXPECT_EQ(text.value_or(String()), String(u"emu dog emu"));
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
@@ -240,6 +242,34 @@ TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
   EXPECT_GT(section.Page()->Width(), section.Page()->Height());
   EXPECT_EQ(section.Columns()->ColumnCount(), 2);
   EXPECT_EQ(section.LineNumbering()->Step(), 1);
+}
+
+// The Editing group's first two items open the search window on its Find and its Replace page;
+// Replace All through it changes the document.
+TEST_F(TFormVellumoTest, TheEditingGroupOpensFindAndReplace) {
+  Form->Prepare({});
+  Type(QStringLiteral("cat dog cat"));
+  TdxSearchHelper::InformationHandler() = [](const QString&) {};
+  TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  TdxRibbonGroup* editing = home->FindGroup(QStringLiteral("Редактирование"));
+  ASSERT_NE(editing, nullptr);
+  ASSERT_GE(editing->Items().size(), 2u);
+  editing->Items()[0]->click();
+  QCoreApplication::processEvents();
+  auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(Form->RichEdit().SearchForm());
+  ASSERT_NE(form, nullptr) << "Find opened no search window";
+  EXPECT_EQ(form->ActivePage(), TdxSearchFormActivePage::Find);
+  editing->Items()[1]->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->ActivePage(), TdxSearchFormActivePage::Replace);
+  form->SearchBox(TdxSearchFormActivePage::Replace)->setEditText(QStringLiteral("cat"));
+  form->ReplaceBox()->setEditText(QStringLiteral("emu"));
+  form->ReplaceAllButton()->click();
+  EXPECT_EQ(VellumoDocumentText(Model()), u"emu dog emu");
+  form->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->RichEdit().SearchForm(), nullptr);
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

@@ -28,6 +28,8 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SearchContext.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/Command.h"
+#include "richedit/view/CommandUIState.h"
 
 namespace {
 
@@ -271,6 +273,31 @@ TEST_F(TdxSearchTextDialogFormTest, KeysReachEveryControlEscapeClosesAndTheNextO
   form = Open(Page::Find);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->pos(), moved);
+}
+
+TEST_F(TdxSearchTextDialogFormTest, CtrlFAndTheCommandsOpenTheirPages) {
+  Load(u"{\\rtf1 abc\\par}", 0, 0);
+  Control->setFocus();
+  QTest::keyClick(Control, Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(Control->SearchForm());
+  ASSERT_NE(form, nullptr) << "Ctrl+F opens no search form";
+  EXPECT_EQ(form->ActivePage(), Page::Find);
+  const std::unique_ptr<TdxControlCommand> replace =
+      Control->InnerControl()->CreateCommand(TdxRichEditCommandId::Replace);
+  ASSERT_NE(replace, nullptr);
+  replace->Execute();
+  QApplication::processEvents();
+  EXPECT_EQ(Control->SearchForm(), form);
+  EXPECT_EQ(form->ActivePage(), Page::Replace);
+  Control->SetReadOnly(true);
+  const IdxCommandUIStatePtr state = replace->CreateDefaultCommandUIState();
+  replace->UpdateUIState(*state);
+  EXPECT_FALSE(state->Enabled());
+  const std::unique_ptr<TdxControlCommand> find =
+      Control->InnerControl()->CreateCommand(TdxRichEditCommandId::Find);
+  find->UpdateUIState(*state);
+  EXPECT_TRUE(state->Enabled());
 }
 
 }  // namespace

@@ -184,6 +184,9 @@ void TFormVellumo::CreateRibbon() {
   insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
   insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
+  TdxRibbonGroup& links = insert.AddGroup(RibbonText(sVellumoGroupLinks));
+  links.AddLargeButton(command(Id::ShowHyperlinkForm));
+  links.AddSmallButton(command(Id::ShowBookmarkForm));
   insert.AddGroup(RibbonText(sVellumoGroupSymbols)).AddLargeButton(command(Id::ShowSymbolForm));
   TdxRibbonGroup& headerFooter = insert.AddGroup(RibbonText(sVellumoGroupHeaderFooter));
   headerFooter.AddLargeButton(command(Id::EditPageHeader));

@@ -39,6 +39,7 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
@@ -50,6 +51,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -270,6 +272,59 @@ TEST_F(TFormVellumoTest, TheEditingGroupOpensFindAndReplace) {
   form->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(Form->RichEdit().SearchForm(), nullptr);
+}
+
+// Insert > Links: Hyperlink makes a link of the selected word that survives a save; Bookmark adds
+// a bookmark there.
+TEST_F(TFormVellumoTest, TheLinksGroupMakesAHyperlinkAndABookmarkThatSurviveASave) {
+  Form->Prepare({});
+  Type(QStringLiteral("see site"));
+  auto* selection = static_cast<TdxSelection*>(Model().Selection());
+  selection->SetStart(4);
+  selection->SetEnd(8);
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    if (auto* link = dynamic_cast<TdxRichEditHyperlinkDialogForm*>(&AForm)) {
+      link->AddressEdit()->setText(QStringLiteral("http://example.com/#top"));
+    } else if (auto* bookmark = dynamic_cast<TdxRichEditBookmarkDialogForm*>(&AForm)) {
+      bookmark->NameEdit()->setText(QStringLiteral("Site"));
+    } else {
+      return int(QDialog::Rejected);
+    }
+    auto& form = static_cast<TdxRichEditCustomDialogForm&>(AForm);
+    form.OkButton()->click();
+    return form.result();
+  };
+  TdxRibbonTab* insert = Form->Ribbon().FindTab(QStringLiteral("Вставка"));
+  ASSERT_NE(insert, nullptr);
+  TdxRibbonGroup* links = insert->FindGroup(QStringLiteral("Ссылки"));
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->Items().size(), 2u);
+  Form->RichEdit().setFocus();
+  links->Items()[0]->click();
+  selection->SetStart(4);
+  selection->SetEnd(8);
+  links->Items()[1]->click();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "Закладка");
+
+  const String path = Path("links.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  TdxDocumentModel& model = *reader.RichEdit().DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  // The file holds the link's field with its address and anchor. (Read back, the field is not
+  // registered as a link again: the DOCX reader's business.)
+  const String text = main.GetPlainText(0, main.DocumentEndLogPosition());
+  EXPECT_NE(text.find(u"HYPERLINK \"http://example.com/\" \\l \"top\""), String::npos)
+      << platform::ToUtf8(text);
+  EXPECT_NE(text.find(u"site"), String::npos);
+  ASSERT_EQ(model.GetBookmarks(false).size(), 1u);
+  EXPECT_EQ(model.GetBookmarks(false).front()->Name(), u"Site");
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

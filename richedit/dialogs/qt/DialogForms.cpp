@@ -9,6 +9,7 @@
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
@@ -80,6 +81,12 @@ int32_t TdxRichEditDialogForms::ShowSymbolForm(QWidget* AOwner,
   return RunForm(form) == QDialog::Accepted ? mrOk : 2;
 }
 
+int32_t TdxRichEditDialogForms::ShowBookmarkForm(QWidget* AOwner,
+                                                 TdxBookmarkFormControllerParameters& AParameters) {
+  TdxRichEditBookmarkDialogForm form(AOwner, AParameters.Control, FMeasurementUnit);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
 QWidget* TdxRichEditDialogForms::CreateSearchForm(QWidget* AOwner,
                                                   const TdxSearchFormControllerParameters& AParameters) {
   auto* form = new TdxRichEditSearchTextDialogForm(AOwner, AParameters.Control, FMeasurementUnit);
@@ -112,5 +119,11 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterNumberingListDialogForm(unit);
   RegisterTableDialogForms(unit);
   RegisterSectionDialogForms(unit);
+  // The hyperlink commands reach their dialog through their own interface.
+  static TdxHyperlinkFormAdapter hyperlinkForm([] {
+    const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());
+    return current ? current->MeasurementUnit() : TdxRichEditDocumentUnit::Document;
+  });
+  SetHyperlinkForm(&hyperlinkForm);
   return forms;
 }

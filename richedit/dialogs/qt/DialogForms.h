@@ -13,8 +13,7 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   int32_t ShowFontForm(QWidget* AOwner, TdxFontFormControllerParameters& AParameters) override;
   int32_t ShowTabsForm(QWidget* AOwner, TdxTabsFormControllerParameters& AParameters) override;
   int32_t ShowSymbolForm(QWidget* AOwner, TdxRichEditInsertSymbolControllerParameters& AParameters) override;
-  // Not built yet: nothing is shown.
-  int32_t ShowBookmarkForm(QWidget*, TdxBookmarkFormControllerParameters&) override { return 0; }
+  int32_t ShowBookmarkForm(QWidget* AOwner, TdxBookmarkFormControllerParameters& AParameters) override;
   // The modeless find-and-replace form on the parameters' control.
   QWidget* CreateSearchForm(QWidget* AOwner, const TdxSearchFormControllerParameters& AParameters) override;
   void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) override;

@@ -21,7 +21,9 @@
 #include "platform/core/Localizer.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
+#include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/CommandRegistration.h"
+#include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/ListFormCommands.h"
@@ -33,6 +35,7 @@
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
@@ -198,6 +201,23 @@ std::vector<TdxFormCase> FormCases() {
          form.ColumnCountEdit()->setFocus();
          Key(Qt::Key_A, Qt::ControlModifier);
          Type(QStringLiteral("2"));
+       }},
+      {"Hyperlink", u"{\\rtf1 abc\\par}", 0, 3,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowHyperlinkFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditHyperlinkDialogForm&>(AForm);
+         form.AddressEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("http://a.b"));
+       }},
+      {"Bookmark", u"{\\rtf1 abc\\par}", 0, 3,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxShowBookmarkFormCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditBookmarkDialogForm&>(AForm);
+         form.NameEdit()->setFocus();
+         Type(QStringLiteral("mark"));
        }},
       {"Line Numbers", u"{\\rtf1 abc\\par}", 1, 1,
        [](IdxRichEditControl* AControl) {

@@ -232,6 +232,12 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> ActivePieceTableChanged;
   // The shortcut notification the keyboard controller raises before a shortcut's command runs.
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
+  // The search commands' notification that a scope is exhausted: its one handler (the search
+  // dialog's) decides whether the search goes on. Without one the search stops.
+  std::function<void(TdxSearchCompleteEventArgs&)> SearchComplete;
+  void RaiseSearchComplete(TdxSearchCompleteEventArgs& AArgs) override {
+    if (SearchComplete) SearchComplete(AArgs);
+  }
 
  protected:
   virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(

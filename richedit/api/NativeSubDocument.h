@@ -25,14 +25,26 @@ class TdxUnitConverter;
 // every API length is given in, and the document object of the main text.
 class TdxNativeDocumentServer {
  public:
+  TdxNativeDocumentServer();
+  ~TdxNativeDocumentServer();
+  TdxNativeDocumentServer(const TdxNativeDocumentServer&) = delete;
+  TdxNativeDocumentServer& operator=(const TdxNativeDocumentServer&) = delete;
+
   TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
   void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) { FMeasurementUnit = AValue; }
   TdxNativeDocument* NativeDocument() const { return FNativeDocument; }
   void SetNativeDocument(TdxNativeDocument* AValue) { FNativeDocument = AValue; }
+  // The document whose lists are the bulleted, numbered and multi-level list templates: the
+  // editing server's template document when one was given (not owned; it must outlive the API
+  // objects), else default lists of our own, made on first use for ADefaultTabWidth.
+  TdxDocumentModel* TemplateDocumentModel(int32_t ADefaultTabWidth);
+  void SetTemplateDocumentModel(TdxDocumentModel* AValue) { FTemplateDocumentModel = AValue; }
 
  private:
   TdxRichEditDocumentUnit FMeasurementUnit = TdxRichEditDocumentUnit::Document;
-  TdxNativeDocument* FNativeDocument = nullptr;  // not owned: it unregisters itself
+  TdxNativeDocument* FNativeDocument = nullptr;        // not owned: it unregisters itself
+  TdxDocumentModel* FTemplateDocumentModel = nullptr;  // not owned
+  std::unique_ptr<TdxDocumentModel> FOwnTemplateDocumentModel;
 };
 
 // A place in a sub-document, as programs hold it.

@@ -9,6 +9,7 @@
 class TdxNativeAbstractNumberingListCollection;
 class TdxNativeMailMergeOptions;
 class TdxNativeNumberingListCollection;
+class TdxNativeSectionCollection;
 class TdxNativeTableStyle;
 class TdxTableStyle;
 
@@ -44,6 +45,8 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   const std::shared_ptr<TdxNativeDefaultTableProperties>& DefaultTableProperties() const {
     return FDefaultTableProperties;
   }
+  // The document's sections (NativeSections.h).
+  std::shared_ptr<TdxNativeSectionCollection> Sections();
   // A fresh set of mail-merge options for one of the merge operations.
   std::shared_ptr<TdxNativeMailMergeOptions> CreateMailMergeOptions() const;
 

@@ -24,6 +24,7 @@
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
+#include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/RichEditControlInterfaces.h"
-#include "richedit/view/RichEditDocumentLayout.h"
 
 class IdxBoxMeasurerProvider;
+class IdxRichEditDocumentLayoutProvider;
 class TdxDocumentFormatterLayoutSteps;
 class TdxDocumentFormattingController;
 class TdxDocumentLayout;
@@ -24,6 +24,7 @@ class TdxDocumentModel;
 class TdxDocumentModelDeferredChanges;
 class TdxInnerRichEditControl;
 class TdxRichEditCustomViewRepository;
+class TdxRichEditDocumentLayout;
 class TdxRichEditView;
 class TdxHyperlinkClickEventArgs;
 class TdxPieceTable;

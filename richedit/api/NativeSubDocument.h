@@ -16,6 +16,7 @@
 #include "richedit/model/utils/RichEditDocumentFormat.h"
 #include "richedit/model/utils/UIUnit.h"
 
+class IdxRichEditControl;
 class IdxRichEditSearchResult;
 class TdxDocumentContentInserter;
 class TdxNativeBookmarkCollection;
@@ -51,6 +52,10 @@ class TdxNativeDocumentServer {
   // objects), else default lists of our own, made on first use for ADefaultTabWidth.
   TdxDocumentModel* TemplateDocumentModel(int32_t ADefaultTabWidth);
   void SetTemplateDocumentModel(TdxDocumentModel* AValue) { FTemplateDocumentModel = AValue; }
+  // The editing control the document is shown in, for the clipboard commands (not owned; none for
+  // a document served without a window).
+  IdxRichEditControl* Control() const { return FControl; }
+  void SetControl(IdxRichEditControl* AValue) { FControl = AValue; }
   // The longest match a regular-expression search always sees whole.
   int32_t RegExResultMaxGuaranteedLength() const { return FRegExResultMaxGuaranteedLength; }
   void SetRegExResultMaxGuaranteedLength(int32_t AValue) { FRegExResultMaxGuaranteedLength = AValue; }
@@ -61,6 +66,7 @@ class TdxNativeDocumentServer {
   TdxDocumentModel* FTemplateDocumentModel = nullptr;  // not owned
   std::unique_ptr<TdxDocumentModel> FOwnTemplateDocumentModel;
   int32_t FRegExResultMaxGuaranteedLength = 128;
+  IdxRichEditControl* FControl = nullptr;  // not owned
 };
 
 // A place in a sub-document, as programs hold it.

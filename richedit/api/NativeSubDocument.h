@@ -23,6 +23,7 @@ class TdxNativeBookmarkCollection;
 class TdxNativeFieldCollection;
 class TdxNativeHyperlinkCollection;
 class TdxNativeRegexSearchResult;
+class TdxNativeTableCollection;
 class TdxDocumentModel;
 class TdxInternalAPI;
 class TdxNativeCharacterProperties;
@@ -210,6 +211,8 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   std::shared_ptr<TdxNativeFieldCollection> Fields();
   std::shared_ptr<TdxNativeHyperlinkCollection> Hyperlinks();
   std::shared_ptr<TdxNativeBookmarkCollection> Bookmarks();
+  // Its tables (NativeTables.h).
+  std::shared_ptr<TdxNativeTableCollection> Tables();
   std::shared_ptr<TdxNativeDocumentImageCollection> Images() const;
 
   TdxDocumentRangePtr Range();

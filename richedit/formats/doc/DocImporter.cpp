@@ -465,7 +465,13 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
                                  : AText[i] == 20 ? TdxDocObjectType::FieldSeparator
                                                   : TdxDocObjectType::FieldEnd;
           destination.push_back(std::move(object));
-          if (AText[i] == 21) CheckFieldCompatibility(destination);
+          if (AText[i] == 20 && segment.Fields != nullptr)
+            if (const std::optional<size_t> begin = FindFieldBegin(destination))
+              segment.Fields->SetShapeField(FieldCode(destination, *begin, nullptr));
+          if (AText[i] == 21) {
+            CheckFieldCompatibility(destination);
+            if (segment.Fields != nullptr) segment.Fields->ResetShapeField();
+          }
           continue;
         }
         case 1:
@@ -479,9 +485,16 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           // Else an inline picture: its descriptor lies in "Data"; a file without it has none.
           if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
           object.DocObjectType = TdxDocObjectType::InlineImage;
+          // A SHAPE field's result shows, inline, the picture of the shape anchored just before.
+          if (segment.Fields != nullptr && segment.Fields->ShapeField())
+            object.ShapePicture = FloatingPictureAt(segment, at - 1, object.ShapeTwips);
           break;
         case 8:
           if (!MakeFloatingObject(segment, at, object)) continue;
+          // A SHAPE field's picture is shown inline by the picture character that follows.
+          if (object.DocObjectType == TdxDocObjectType::PictureFloatingObject && segment.Fields != nullptr &&
+              segment.Fields->ShapeField())
+            continue;
           break;
         case 40:
           if (info->Symbol == 0) continue;
@@ -509,35 +522,60 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
   destination.push_back(std::move(object));
 }
 
-void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination) {
-  // The field's begin: the nearest one back that no later end closes.
-  int32_t depth = 0;
-  size_t begin = ADestination.size() - 1;
-  for (size_t i = ADestination.size(); i-- > 0;) {
+std::optional<size_t> TdxDocContentBuilder::FindFieldBegin(const TdxDocObjectCollection& ADestination) {
+  int32_t depth = 1;
+  for (size_t i = ADestination.size() - 1; i-- > 0;) {
     const TdxDocObjectType type = ADestination[i].DocObjectType;
     if (type == TdxDocObjectType::FieldEnd) ++depth;
-    if (type == TdxDocObjectType::FieldBegin && --depth == 0) {
-      begin = i;
-      break;
-    }
-    if (i == 0) return;
+    if (type == TdxDocObjectType::FieldBegin && --depth == 0) return i;
   }
-  if (ADestination[begin].DocObjectType != TdxDocObjectType::FieldBegin) return;
+  return std::nullopt;
+}
+
+String TdxDocContentBuilder::FieldCode(const TdxDocObjectCollection& ADestination, size_t ABegin,
+                                       size_t* ASeparator) {
+  // The code ends at the field's own separator; fields nested in the code keep theirs.
   String code;
-  size_t separator = ADestination.size() - 1;
-  for (size_t i = begin + 1; i + 1 < ADestination.size(); ++i) {
-    if (ADestination[i].DocObjectType == TdxDocObjectType::FieldSeparator) {
-      separator = i;
+  int32_t depth = 0;
+  for (size_t i = ABegin + 1; i + 1 < ADestination.size(); ++i) {
+    const TdxDocObject& object = ADestination[i];
+    if (object.DocObjectType == TdxDocObjectType::FieldBegin) ++depth;
+    if (object.DocObjectType == TdxDocObjectType::FieldEnd) --depth;
+    if (object.DocObjectType == TdxDocObjectType::FieldSeparator && depth == 0) {
+      if (ASeparator != nullptr) *ASeparator = i;
       break;
     }
-    if (ADestination[i].DocObjectType == TdxDocObjectType::TextRun) code += ADestination[i].Text;
+    if (object.DocObjectType == TdxDocObjectType::TextRun && depth == 0) code += object.Text;
   }
-  if (!DocIsIncompatibleFieldCode(code)) return;
+  return code;
+}
+
+void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination) {
+  const std::optional<size_t> begin = FindFieldBegin(ADestination);
+  if (!begin.has_value()) return;
+  size_t separator = ADestination.size() - 1;
+  if (!DocIsIncompatibleFieldCode(FieldCode(ADestination, *begin, &separator))) return;
   TdxDocObjectCollection result;
   if (separator + 1 < ADestination.size())
     result.assign(ADestination.begin() + static_cast<std::ptrdiff_t>(separator) + 1, ADestination.end() - 1);
-  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(begin), ADestination.end());
+  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(*begin), ADestination.end());
   ADestination.insert(ADestination.end(), result.begin(), result.end());
+}
+
+const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& ASegment, int64_t APosition,
+                                                              TSize& ATwips) const {
+  if (FOfficeArt == nullptr || (!ASegment.Main && !ASegment.Headers)) return nullptr;
+  const TdxFileShapeAddressTable& addresses = ASegment.Main ? FMainShapeAddresses : FHeaderShapeAddresses;
+  const int64_t relative = APosition - ASegment.StoryStart;
+  if (relative < 0 || relative > INT32_MAX) return nullptr;
+  const TdxFileShapeAddress* address = addresses.Find(static_cast<int32_t>(relative));
+  if (address == nullptr) return nullptr;
+  const TdxOfficeArtShapeInfo* shape = FOfficeArt->FindShape(ASegment.Headers, address->ShapeIdentifier);
+  if (shape == nullptr) return nullptr;
+  ATwips =
+      TSize{static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Right} - address->Left, 0, INT32_MAX)),
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Bottom} - address->Top, 0, INT32_MAX))};
+  return FOfficeArt->FindPicture(*shape);
 }
 
 bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t APosition,
@@ -853,7 +891,8 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
           ApplyCharacterFormatting(position, object.PropertyContainer);
           DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,
-                                            object.PropertyContainer->DataStreamOffset);
+                                            object.PropertyContainer->DataStreamOffset, object.ShapePicture,
+                                            object.ShapeTwips);
         }
         break;
       case TdxDocObjectType::PictureFloatingObject:

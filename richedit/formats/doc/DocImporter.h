@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
@@ -83,6 +84,9 @@ struct TdxDocObject {
   int32_t ShapeIdentifier = 0;
   bool InHeaders = false;
   const TdxFileShapeAddress* ShapeAddress = nullptr;
+  // An inline picture of a SHAPE field: the picture of the shape it shows, and the shape's size.
+  const TdxOfficeImage* ShapePicture = nullptr;  // the drawing content's
+  TSize ShapeTwips;
 };
 using TdxDocObjectCollection = std::vector<TdxDocObject>;
 
@@ -148,6 +152,12 @@ class TdxDocContentBuilder {
                           TdxDocFieldsIterator* AFields);
   // The floating object of an anchor character, when its address and shape are found.
   bool MakeFloatingObject(const TSegment& ASegment, int64_t APosition, TdxDocObject& AObject) const;
+  // The picture of the floating shape anchored at a position, with the shape's size in twips.
+  const TdxOfficeImage* FloatingPictureAt(const TSegment& ASegment, int64_t APosition, TSize& ATwips) const;
+  // The begin of the field whose separator or end is the last object (fields nested in it are
+  // passed over), and the field's code up to its separator.
+  static std::optional<size_t> FindFieldBegin(const TdxDocObjectCollection& ADestination);
+  static String FieldCode(const TdxDocObjectCollection& ADestination, size_t ABegin, size_t* ASeparator);
   // At a field end: a field the model does not keep leaves only its result.
   static void CheckFieldCompatibility(TdxDocObjectCollection& ADestination);
   const TSegment* SegmentAt(int64_t ACharacterPosition);

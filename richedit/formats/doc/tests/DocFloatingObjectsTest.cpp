@@ -15,6 +15,7 @@
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -708,6 +709,79 @@ TEST_F(DocFloatingObjectsTest, FieldsInTextBoxesOfTheTextAndTheHeaderComeBack) {
   EXPECT_EQ(boxFields(mainBack), mainBefore);
   EXPECT_EQ(boxFields(HeaderOf(back)), headerBefore);
   EXPECT_EQ(mainBack.Fields().Count(), 1);
+}
+
+// The log position where a run starting with AText begins.
+int32_t PositionOfText(TdxPieceTable& ATable, const String& AText) {
+  int32_t position = 0;
+  for (int32_t i = 0; i < ATable.Runs()->Count(); ++i) {
+    if (ATable.GetRunText(i).rfind(AText, 0) == 0) return position;
+    position += ATable.Runs()->GetItem(i)->Length();
+  }
+  ADD_FAILURE() << "no run starts with " << docdocument::Utf8(AText);
+  return 0;
+}
+
+std::vector<TdxInlinePictureRun*> InlinePicturesOf(TdxPieceTable& ATable) {
+  std::vector<TdxInlinePictureRun*> result;
+  for (int32_t i = 0; i < ATable.Runs()->Count(); ++i)
+    if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(ATable.Runs()->GetItem(i)))
+      result.push_back(picture);
+  return result;
+}
+
+TEST_F(DocFloatingObjectsTest, AShapeFieldShowsItsShapesPictureInline) {
+  // A SHAPE field's result anchors the shape and follows it with a picture character whose
+  // descriptor may hold a preview of its own or no picture at all: the shape's picture is shown
+  // inline at the descriptor's size, and the shape does not float as well.
+  struct TCase {
+    const char* Code;
+    bool Field;              // the field stays a field
+    bool DescriptorPicture;  // the descriptor keeps its preview
+    bool Shape;              // a SHAPE field
+  };
+  const Bytes shapePicture = FloatingPng(30, 20, 0xFF2040C0u);
+  const Bytes preview = FloatingPng(4, 4, 0xFFFF0000u);
+  for (const TCase& c :
+       {TCase{" SHAPE  \\\\* MERGEFORMAT ", false, true, true},
+        TCase{" SHAPE  \\\\* MERGEFORMAT ", false, false, true},
+        TCase{" SHAPE \\\\* MERGEFORMAT ", true, true, true},
+        TCase{" shape  \\\\* MERGEFORMAT ", false, false, true}, TCase{" QUOTE x ", true, true, false}}) {
+    SCOPED_TRACE(std::string(c.Code) + (c.DescriptorPicture ? " with a preview" : " without a preview"));
+    TdxDocumentModel model;
+    docdocument::LoadRtf(
+        model, std::string("{\\rtf1\\ansi A{\\field{\\*\\fldinst ") + c.Code + "}{\\fldrslt XY}}B\\par}");
+    auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+    const int32_t result = PositionOfText(main, u"XY");
+    const std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(preview);
+    InsertInlinePicture(&main, result, *image, 100, 100);
+    AddPicture(main, result, shapePicture)->FloatingObjectProperties()->SetActualSize(TSize{450, 300});
+    docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(model));
+    Bytes& data = streams.at(u"Data");
+    ASSERT_EQ(data[4], 68);    // the one picture descriptor, at the start of "Data"
+    if (!c.DescriptorPicture)  // cut after the shape container: no picture of its own
+      docdocument::Put32(data, 0, 68 + 8 + docdocument::Get32(data, 68 + 4));
+    TdxDocumentModel read;
+    docdocument::LoadDoc(read, docdocument::PackStreams(streams));
+    auto& back = static_cast<TdxPieceTable&>(*read.MainPieceTable());
+    EXPECT_EQ(back.Fields().Count(), c.Field ? 1 : 0);
+    const std::vector<TdxInlinePictureRun*> pictures = InlinePicturesOf(back);
+    ASSERT_EQ(pictures.size(), 1u);
+    const std::vector<TFloating> floating = FloatingObjectsOf(back);
+    if (!c.Shape) {
+      // Any other field keeps both as they were.
+      ASSERT_EQ(floating.size(), 1u);
+      EXPECT_EQ(floating[0].Picture, shapePicture);
+      EXPECT_EQ(pictures[0]->Image()->GetImageBytes(TdxOfficeImageFormat::Png), preview);
+      continue;
+    }
+    EXPECT_TRUE(floating.empty());
+    EXPECT_EQ(pictures[0]->Image()->GetImageBytes(TdxOfficeImageFormat::Png), shapePicture);
+    // Shown at the descriptor's 4 x 4 pixels: 60 twips over 450 and 300.
+    EXPECT_EQ(pictures[0]->ScaleX(), 13);
+    EXPECT_EQ(pictures[0]->ScaleY(), 20);
+    EXPECT_NE(docdocument::PieceTableText(back).find("XY"), std::string::npos);
+  }
 }
 
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {

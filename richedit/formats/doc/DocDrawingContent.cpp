@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t MainTopGroupShape = 1024;
 constexpr int32_t BackgroundShape = 1025;
-constexpr int32_t HeaderTopGroupShape = 2048;
 
 // A container's header is written with a zero length and patched once its body is known.
 int64_t BeginDrawingContainer(TdxDocBinaryWriter& AWriter, int32_t AInstance, int32_t ATypeCode) {
@@ -176,8 +175,8 @@ TdxOfficeArtProperties TdxOfficeArtContentWriter::BackgroundProperties(uint32_t 
 }
 
 void TdxOfficeArtContentWriter::WriteDrawing(TdxDocBinaryWriter& AWriter, const TDrawing& ADrawing,
-                                             bool AHeader, int32_t ADrawingId) const {
-  const int32_t top = AHeader ? HeaderTopGroupShape : MainTopGroupShape;
+                                             bool AHeader, int32_t ADrawingId, int32_t ATopShape) const {
+  const int32_t top = ATopShape;
   AWriter.WriteByte(AHeader ? 1 : 0);
   const int64_t drawing = BeginDrawingContainer(AWriter, 0, DocDrawingRecord::DrawingObjectsContainer);
   TdxOfficeArtFileDrawingRecord record;
@@ -239,6 +238,8 @@ void TdxOfficeArtContentWriter::Write(TdxDocBinaryWriter& AWriter, TdxDocBinaryW
   TdxOfficeArtSplitMenuColorContainer().Write(AWriter);
   EndDrawingContainer(AWriter, group);
   // The main text's drawing comes first even when only headers have shapes.
-  WriteDrawing(AWriter, FMain, false, 1);
-  if (!FHeader.Shapes.empty() || AHeaderShapeCount > 0) WriteDrawing(AWriter, FHeader, true, 2);
+  WriteDrawing(AWriter, FMain, false, 1, MainTopGroupShape);
+  if (!FHeader.Shapes.empty() || AHeaderShapeCount > 0)
+    WriteDrawing(AWriter, FHeader, true, 2,
+                 TdxOfficeArtFileDrawingGroupRecord::HeaderTopShapeIdentifier(AMainShapeCount));
 }

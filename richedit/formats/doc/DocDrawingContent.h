@@ -14,8 +14,9 @@
 // The drawing content of a DOC file (in the table stream): one drawing group with the picture
 // store, then one drawing per kind of story (main text, headers and footers) holding the shapes
 // of its floating objects. Shape ids follow clusters of 1024: the main text's drawing has its top
-// group shape at 1024, its page background at 1025 and its floating objects from 1026; the
-// headers' drawing has its top group shape at 2048 and its objects from 2049.
+// group shape at 1024, its page background at 1025 and its floating objects from 1026, over as
+// many clusters as they need; the headers' drawing has its top group shape at the start of the
+// next cluster (2048 for up to 1,022 objects in the main text) and its objects after it.
 
 // One shape as read: its record and property tables.
 struct TdxOfficeArtShapeInfo {
@@ -90,8 +91,8 @@ class TdxOfficeArtContentWriter {
   struct TDrawing {
     std::vector<TShape> Shapes;
   };
-  void WriteDrawing(TdxDocBinaryWriter& AWriter, const TDrawing& ADrawing, bool AHeader,
-                    int32_t ADrawingId) const;
+  void WriteDrawing(TdxDocBinaryWriter& AWriter, const TDrawing& ADrawing, bool AHeader, int32_t ADrawingId,
+                    int32_t ATopShape) const;
 
   uint32_t FPageBackColor;
   TDrawing FMain;

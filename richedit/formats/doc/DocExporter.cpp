@@ -259,7 +259,7 @@ void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& A
   }
   const bool headers = FInHeadersStory;
   TdxFileShapeAddressTable& addresses = headers ? FHeaderShapeAddresses : FMainShapeAddresses;
-  const int32_t shape = (headers ? 2049 : 1026) + addresses.AddressesCount();
+  const int32_t shape = (headers ? HeaderFirstShapeIdentifier() : 1026) + addresses.AddressesCount();
   const TdxDocumentModelUnitConverter& units = *DocumentModel()->UnitConverter();
   addresses.AddEntry(StoryPosition(), DocFloatingObjects::CreateShapeAddress(ARun, units, shape));
   TdxOfficeArtProperties tertiary =
@@ -463,10 +463,19 @@ void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
 }
 
+int32_t TdxDocExporter::HeaderFirstShapeIdentifier() const {
+  // The main text, written first, is complete when any other story is written: its ids decide
+  // where the headers' cluster starts.
+  return TdxOfficeArtFileDrawingGroupRecord::HeaderTopShapeIdentifier(FMainFloatingObjects +
+                                                                      FMainInlineShapes) +
+         1;
+}
+
 void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   if (ARun.Image() == nullptr) return;
-  const int32_t shape = FInMainStory ? 1026 + FMainFloatingObjects + FMainInlineShapes++
-                                     : 2049 + FHeaderFloatingObjects + FHeaderInlineShapes++;
+  const int32_t shape = FInMainStory
+                            ? 1026 + FMainFloatingObjects + FMainInlineShapes++
+                            : HeaderFirstShapeIdentifier() + FHeaderFloatingObjects + FHeaderInlineShapes++;
   FDataStream.SetPosition(FDataStream.Size());
   const int64_t offset = FDataStream.Position();
   TdxDocBinaryWriter data(FDataStream);

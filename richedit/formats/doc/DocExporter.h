@@ -126,6 +126,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<int32_t> FEndNoteReferences;
   std::vector<int32_t> FFootNotePositions;
   std::vector<int32_t> FEndNotePositions;
+  // The id of the headers' first object, after the main text's clusters.
+  int32_t HeaderFirstShapeIdentifier() const;
   // Shape ids of inline pictures: after the floating shapes of the main text and of headers.
   int32_t FMainInlineShapes = 0;
   int32_t FHeaderInlineShapes = 0;

@@ -732,6 +732,55 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
 }
 
+TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanOneCluster) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  // 1,100 floating pictures fill the main text's first cluster of shape ids and spill into its
+  // second; the header's picture then lives in the third.
+  constexpr int32_t Count = 1100;
+  TScratch scratch("doc-interop-clusters");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = "{\\rtf1\\ansi {\\header\\pard\\plain Head words\\par}\\pard\\plain Body\\par}";
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  auto& main = static_cast<TdxPieceTable&>(*source.MainPieceTable());
+  const std::unique_ptr<TdxOfficeImage> small = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 6, 0xFF2040C0u), platform::PictureKind::Png));
+  for (int32_t i = 0; i < Count; ++i) {
+    TdxFloatingObjectAnchorRun* picture = main.InsertFloatingObjectAnchor(0);
+    picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *small));
+    picture->FloatingObjectProperties()->SetActualSize(
+        source.UnitConverter()->TwipsToModelUnits(TSize{120, 90}));
+    picture->FloatingObjectProperties()->SetOffset(TPoint{(i % 40) * 150, (i / 40) * 100});
+  }
+  auto& header = *static_cast<TdxPieceTable*>(
+      source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  const std::unique_ptr<TdxOfficeImage> logo = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
+  TdxFloatingObjectAnchorRun* headerPicture = header.InsertFloatingObjectAnchor(0);
+  headerPicture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(headerPicture, *logo));
+  headerPicture->FloatingObjectProperties()->SetActualSize(
+      source.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
+  const fs::path file = scratch.Folder / "clusters.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "clusters.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  const TFloatingSeen seen = FloatingSeen(reopened);
+  EXPECT_EQ(seen.PicturePixels.size(), static_cast<size_t>(Count));
+  for (const TSize& pixels : seen.PicturePixels) ASSERT_EQ(pixels, TSize(8, 6));
+  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
+}
+
 TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-floating-open");

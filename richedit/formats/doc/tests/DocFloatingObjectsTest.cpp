@@ -784,6 +784,62 @@ TEST_F(DocFloatingObjectsTest, AShapeFieldShowsItsShapesPictureInline) {
   }
 }
 
+TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDrawing) {
+  // 1,030 floating pictures and an inline picture need 1,033 ids in the main text's drawing:
+  // two clusters, so the headers' drawing starts at the third (3072).
+  constexpr int32_t Count = 1030;
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1 {\\header\\pard\\plain Head \\par}\\pard\\plain Body\\par}");
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  const Bytes red = FloatingPng(2, 2, 0xFFFF0000u), blue = FloatingPng(3, 2, 0xFF0000FFu);
+  for (int32_t i = 0; i < Count; ++i) {
+    TdxFloatingObjectAnchorRun* anchor = AddPicture(main, 0, i % 3 == 0 ? red : blue);
+    anchor->FloatingObjectProperties()->SetOffset(TPoint{10 * i, 5 * i});
+    anchor->FloatingObjectProperties()->SetActualSize(TSize{300 + i, 200});
+  }
+  const std::unique_ptr<TdxOfficeImage> inlineImage =
+      TdxOfficeImage::CreateImage(FloatingPng(4, 4, 0xFF00FF00u));
+  InsertInlinePicture(&main, Count, *inlineImage, 100, 100);
+  TdxPieceTable& header = HeaderOf(model);
+  AddPicture(header, 0, red)->FloatingObjectProperties()->SetActualSize(TSize{400, 400});
+  InsertInlinePicture(&header, 1, *inlineImage, 100, 100);
+  const std::vector<TFloating> mainBefore = FloatingObjectsOf(main), headerBefore = FloatingObjectsOf(header);
+  ASSERT_EQ(mainBefore.size(), static_cast<size_t>(Count));
+
+  const Bytes saved = docdocument::SaveDoc(model);
+  const docdocument::Streams streams = docdocument::ReadStreams(saved);
+  const Bytes& table = streams.at(u"1Table");
+  TdxDocBinaryReader wordReader(streams.at(u"WordDocument"));
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  TdxDocBinaryReader tableReader(table);
+  const auto mainAddresses = TdxFileShapeAddressTable::FromStream(
+      tableReader, fib.MainDocumentFileShapeTableOffset(), fib.MainDocumentFileShapeTableSize());
+  const auto headerAddresses = TdxFileShapeAddressTable::FromStream(
+      tableReader, fib.HeadersFootersFileShapeTableOffset(), fib.HeadersFootersFileShapeTableSize());
+  ASSERT_EQ(mainAddresses.AddressesCount(), Count);
+  for (int32_t i = 0; i < Count; ++i) ASSERT_EQ(mainAddresses.Addresses()[i].ShapeIdentifier, 1026 + i);
+  ASSERT_EQ(headerAddresses.AddressesCount(), 1);
+  EXPECT_EQ(headerAddresses.Addresses()[0].ShapeIdentifier, 3073);
+  // The inline pictures come after the floating shapes of their drawing.
+  const Bytes& data = streams.at(u"Data");
+  EXPECT_EQ(docdocument::Get32(data, 68 + 8 + 8), 1026u + Count);
+  EXPECT_EQ(docdocument::Get32(data, docdocument::Get32(data, 0) + 68 + 8 + 8), 3074u);
+  // spidMax, cidcl, cspSaved, cdgSaved, then (drawing, ids taken) per cluster.
+  const size_t dgg = static_cast<size_t>(fib.DrawingObjectTableOffset()) + 8 + 8;
+  const std::vector<uint32_t> expected = {3075, 4, Count + 1 + 4, 2, 1, 1024, 1, Count + 3 - 1024, 2, 3};
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(docdocument::Get32(table, dgg + 4 * i), expected[i]) << i;
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, saved);
+  auto& mainBack = static_cast<TdxPieceTable&>(*back.MainPieceTable());
+  EXPECT_EQ(FloatingObjectsOf(mainBack), mainBefore);
+  EXPECT_EQ(FloatingObjectsOf(HeaderOf(back)), headerBefore);
+  EXPECT_EQ(InlinePicturesOf(mainBack).size(), 1u);
+  EXPECT_EQ(InlinePicturesOf(HeaderOf(back)).size(), 1u);
+}
+
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {
   TdxOfficeArtContentWriter writer(0xFF336699u);
   TdxOfficeArtProperties primary;

@@ -41,6 +41,9 @@ class TdxOfficeArtContent {
                                                          int64_t ASize);
 
   const TdxOfficeArtShapeInfo* FindShape(bool AHeader, int32_t AShapeIdentifier) const;
+  const std::map<int32_t, TdxOfficeArtShapeInfo>& Shapes(bool AHeader) const {
+    return AHeader ? FHeaderShapes : FMainShapes;
+  }
   // The picture a shape shows; none for a shape without one or with an index past the store.
   const TdxOfficeImage* FindPicture(const TdxOfficeArtShapeInfo& AShape) const;
   // The page colour of the main text's background shape; 0 for none.

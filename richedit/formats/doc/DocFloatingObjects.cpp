@@ -364,3 +364,13 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
   }
   floating.SetLayoutInTableCell(t.LayoutInCell.value_or(p.LayoutInCell.value_or(true)));
 }
+
+bool DocFloatingObjects::IsBoxShape(const TdxOfficeArtShapeRecord& ARecord) {
+  constexpr int32_t Rectangle = 1, RoundRectangle = 2;
+  using R = TdxOfficeArtShapeRecord;
+  if (ARecord.Flag(R::IsGroupFlag) || ARecord.Flag(R::IsDeletedFlag) || ARecord.Flag(R::IsOleShapeFlag) ||
+      ARecord.Flag(R::IsConnectorFlag))
+    return false;
+  const int32_t type = ARecord.ShapeTypeCode;
+  return type == Rectangle || type == RoundRectangle || type == TextBoxShapeType;
+}

@@ -20,6 +20,12 @@ namespace DocFloatingObjects {
 constexpr int32_t PictureFrameShapeType = 75;
 constexpr int32_t TextBoxShapeType = 202;
 
+// Whether a shape without text and without picture is kept as a text box with no text: a
+// rectangle, rounded or not, or a text box whose text was left out (other programs write an
+// empty frame so). Other outlines (ellipses, lines, arrows, groups) have no likeness in the
+// model and are left out.
+bool IsBoxShape(const TdxOfficeArtShapeRecord& ARecord);
+
 // The shape address of an anchor run at its position bases, in twips.
 TdxFileShapeAddress CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,
                                        const TdxDocumentModelUnitConverter& AConverter,

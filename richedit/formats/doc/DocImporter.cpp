@@ -222,8 +222,25 @@ void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEn
   }
 }
 
+std::map<int32_t, std::vector<int32_t>> TdxDocContentBuilder::LinkedTextBoxes(bool AHeaders) const {
+  // A box's text id names its story (from 1) and its place in the story's chain (0 for the
+  // first, the box the story's entry names).
+  std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> links;
+  if (FOfficeArt != nullptr)
+    for (const auto& [shape, info] : FOfficeArt->Shapes(AHeaders))
+      if (info.HasPrimary && info.Primary.TextIndex > 0 && info.Primary.TextSequence > 0)
+        links[info.Primary.TextIndex].emplace_back(info.Primary.TextSequence, shape);
+  std::map<int32_t, std::vector<int32_t>> result;
+  for (auto& [story, boxes] : links) {
+    std::sort(boxes.begin(), boxes.end());
+    for (const auto& box : boxes) result[story].push_back(box.second);
+  }
+  return result;
+}
+
 void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
-                                              int64_t ATextSize,
+                                              int64_t ATextSize, int64_t ABreakOffset, int64_t ABreakSize,
+                                              bool AHeaders,
                                               std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
                                               TdxDocFieldsIterator* AFields) {
   // n + 1 positions, then n 22-byte entries whose shape id stands 14 bytes in.
@@ -233,20 +250,60 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
   std::vector<int32_t> positions;
   positions.reserve(static_cast<size_t>(count + 1));
   for (int64_t i = 0; i <= count; ++i) positions.push_back(FTableReader.ReadInt32());
+  std::vector<int32_t> shapes;
+  shapes.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
     FTableReader.Skip(14);
-    const int32_t shape = FTableReader.ReadInt32();
+    shapes.push_back(FTableReader.ReadInt32());
     FTableReader.Skip(4);
-    const size_t k = static_cast<size_t>(i);
+  }
+  // The break table cuts the story of a chain of linked boxes where one box's text ends and the
+  // next one's begins: its positions (10 bytes an entry with its descriptor) inside a story.
+  std::vector<int32_t> breaks;
+  const std::map<int32_t, std::vector<int32_t>> links = LinkedTextBoxes(AHeaders);
+  if (!links.empty() && ABreakSize >= 4 && ABreakOffset >= 0 &&
+      ABreakOffset <= FTableReader.Size() - ABreakSize) {
+    FTableReader.Seek(ABreakOffset);
+    const int64_t breakCount = (ABreakSize - 4) / 10 + 1;
+    breaks.reserve(static_cast<size_t>(breakCount));
+    for (int64_t i = 0; i < breakCount; ++i) breaks.push_back(FTableReader.ReadInt32());
+    std::sort(breaks.begin(), breaks.end());
+  }
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const int32_t shape = shapes[k];
     const int64_t start = std::clamp<int64_t>(AStoryStart + positions[k], AStoryStart, AStoryEnd);
     const int64_t end = std::clamp<int64_t>(AStoryStart + positions[k + 1], start, AStoryEnd);
     // The closing entry (shape id 0) and a repeated shape id read their text and drop it.
-    TdxDocObjectCollection* destination = nullptr;
-    if (shape > 0) {
-      auto [item, added] = ATextBoxes.try_emplace(shape);
-      if (added) destination = &item->second;
+    const auto destination = [&](int32_t AShape) -> TdxDocObjectCollection* {
+      if (AShape <= 0) return nullptr;
+      auto [item, added] = ATextBoxes.try_emplace(AShape);
+      return added ? &item->second : nullptr;
+    };
+    const auto chain = shape > 0 ? links.find(static_cast<int32_t>(k) + 1) : links.end();
+    if (chain == links.end()) {
+      FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
+      continue;
     }
-    FSegments.push_back({start, end, destination, false, AFields, AStoryStart});
+    // The first box takes the text up to the first break inside the story, each box linked
+    // after it the text up to the next; the last box met takes the rest, and boxes past the
+    // breaks stay empty.
+    std::vector<int32_t> boxes{shape};
+    for (const int32_t linked : chain->second)
+      if (std::find(boxes.begin(), boxes.end(), linked) == boxes.end()) boxes.push_back(linked);
+    const auto first = std::upper_bound(breaks.begin(), breaks.end(), start - AStoryStart);
+    const auto last = std::lower_bound(breaks.begin(), breaks.end(), end - AStoryStart);
+    std::vector<int64_t> cuts;
+    for (auto at = first; at != last && cuts.size() + 1 < boxes.size(); ++at)
+      if (cuts.empty() || AStoryStart + *at > cuts.back()) cuts.push_back(AStoryStart + *at);
+    int64_t from = start;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+      TdxDocObjectCollection* target = destination(boxes[b]);
+      if (b > cuts.size()) continue;  // an empty box of the chain
+      const int64_t to = b < cuts.size() ? cuts[b] : end;
+      if (b < cuts.size()) FPartialTextBoxes.insert({AHeaders, boxes[b]});
+      FSegments.push_back({from, to, target, false, AFields, AStoryStart});
+      from = to;
+    }
   }
 }
 
@@ -275,11 +332,13 @@ void TdxDocContentBuilder::BuildSegments() {
   const int64_t textBoxesStart = FFib.MainDocumentTextBoxesStart();
   AddTextBoxSegments(textBoxesStart, textBoxesStart + FFib.MainDocumentTextBoxesLength(),
                      FFib.MainDocumentTextBoxesTextOffset(), FFib.MainDocumentTextBoxesTextSize(),
+                     FFib.MainTextBoxBreakTableOffset(), FFib.MainTextBoxBreakTableSize(), false,
                      FMainTextBoxes, FMainTextBoxesFields.get());
   const int64_t headerTextBoxesStart = FFib.HeaderTextBoxesStart();
   AddTextBoxSegments(headerTextBoxesStart, headerTextBoxesStart + FFib.HeaderTextBoxesLength(),
-                     FFib.HeaderTextBoxesTextOffset(), FFib.HeaderTextBoxesTextSize(), FHeaderTextBoxes,
-                     FHeaderTextBoxesFields.get());
+                     FFib.HeaderTextBoxesTextOffset(), FFib.HeaderTextBoxesTextSize(),
+                     FFib.HeadersFootersTextBoxBreakTableOffset(), FFib.HeadersFootersTextBoxBreakTableSize(),
+                     true, FHeaderTextBoxes, FHeaderTextBoxesFields.get());
   std::stable_sort(FSegments.begin(), FSegments.end(),
                    [](const TSegment& A, const TSegment& B) { return A.Start < B.Start; });
 }
@@ -596,8 +655,14 @@ bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t 
     return true;
   }
   const TdxOfficeArtShapeInfo* info = FOfficeArt ? FOfficeArt->FindShape(ASegment.Headers, shape) : nullptr;
-  if (info == nullptr || FOfficeArt->FindPicture(*info) == nullptr) return false;
-  AObject.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+  if (info == nullptr) return false;
+  if (FOfficeArt->FindPicture(*info) != nullptr) {
+    AObject.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+    return true;
+  }
+  // A box with neither text nor picture stays a box: a text box without text.
+  if (!DocFloatingObjects::IsBoxShape(info->Record)) return false;
+  AObject.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
   return true;
 }
 
@@ -918,6 +983,10 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   const TdxOfficeImage* picture = !textBox && shape != nullptr ? art->FindPicture(*shape) : nullptr;
   const TdxDocObjectCollection* story =
       textBox ? FContentBuilder->GetTextBoxObjects(AObject.InHeaders, AObject.ShapeIdentifier) : nullptr;
+  // A box shape without a story of its own has no text.
+  static const TdxDocObjectCollection NoText;
+  if (textBox && story == nullptr && shape != nullptr && DocFloatingObjects::IsBoxShape(shape->Record))
+    story = &NoText;
   if (textBox ? story == nullptr : picture == nullptr) return;
   // Two anchors of one text box: the second is left out, a story is imported once.
   if (textBox && !FImportedTextBoxes.insert({AObject.InHeaders, AObject.ShapeIdentifier}).second) return;
@@ -925,9 +994,12 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   std::unique_ptr<TdxTextBoxContentType> part;
   if (textBox) {
     part = std::make_unique<TdxTextBoxContentType>(&model);
-    // The story's closing mark is no paragraph of its own.
-    TdxDocObjectCollection content;
-    if (!story->empty()) content.assign(story->begin(), story->end() - 1);
+    // The story's closing mark is no paragraph of its own; a linked box's part of the story ends
+    // where the next box's begins, inside a paragraph as often as not.
+    TdxDocObjectCollection content(story->begin(), story->end());
+    const bool partial = FContentBuilder->IsPartialTextBox(AObject.InHeaders, AObject.ShapeIdentifier);
+    if (!content.empty() && (!partial || content.back().DocObjectType == TdxDocObjectType::Paragraph))
+      content.pop_back();
     ImportCollection(content, *part->PieceTable(), TNoteKind::None);
   }
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);

@@ -128,6 +128,10 @@ class TdxDocContentBuilder {
   const TdxOfficeArtContent* OfficeArtContent() const { return FOfficeArt.get(); }
   // The story of a text box by its shape id; none for a shape without one.
   const TdxDocObjectCollection* GetTextBoxObjects(bool AInHeaders, int32_t AShapeIdentifier) const;
+  // Whether a box's story is a part of a linked chain's that does not end it.
+  bool IsPartialTextBox(bool AInHeaders, int32_t AShapeIdentifier) const {
+    return FPartialTextBoxes.count({AInHeaders, AShapeIdentifier}) != 0;
+  }
   // Applies the section record of the next section to a section mark's container.
   void UpdateSectionProperties(TdxDocPropertyContainer& AContainer);
 
@@ -148,8 +152,11 @@ class TdxDocContentBuilder {
                        int64_t AReferenceOffset, int64_t AReferenceSize,
                        std::map<int32_t, TdxDocObjectCollection>& ANotes, TdxDocFieldsIterator* AFields);
   void AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset, int64_t ATextSize,
+                          int64_t ABreakOffset, int64_t ABreakSize, bool AHeaders,
                           std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
                           TdxDocFieldsIterator* AFields);
+  // The boxes linked after the first box of each story (story index from 1), in chain order.
+  std::map<int32_t, std::vector<int32_t>> LinkedTextBoxes(bool AHeaders) const;
   // The floating object of an anchor character, when its address and shape are found.
   bool MakeFloatingObject(const TSegment& ASegment, int64_t APosition, TdxDocObject& AObject) const;
   // The picture of the floating shape anchored at a position, with the shape's size in twips.
@@ -201,6 +208,9 @@ class TdxDocContentBuilder {
   TdxFileShapeAddressTable FHeaderShapeAddresses;
   std::map<int32_t, TdxDocObjectCollection> FMainTextBoxes;
   std::map<int32_t, TdxDocObjectCollection> FHeaderTextBoxes;
+  // Boxes of a linked chain that hold only a part of their story, so its last mark may end no
+  // paragraph: (in the headers, shape id).
+  std::set<std::pair<bool, int32_t>> FPartialTextBoxes;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 

@@ -81,8 +81,9 @@ class TdxOfficeArtProperties {
   std::vector<TdxOfficeDrawingProperty> Properties;
 
   // Primary table.
-  int32_t BlipIndex = 0;  // 1-based in the picture store; 0 none
-  int32_t TextIndex = 0;  // the text-box story's index; 0 none
+  int32_t BlipIndex = 0;     // 1-based in the picture store; 0 none
+  int32_t TextIndex = 0;     // the text-box story's index; 0 none
+  int32_t TextSequence = 0;  // the box's place in a chain of linked boxes sharing the story
   int32_t ZOrder = 0;
   std::optional<int32_t> TextLeft, TextTop, TextRight, TextBottom;  // EMU
   std::optional<int32_t> WrapLeft, WrapTop, WrapRight, WrapBottom;  // EMU

@@ -781,6 +781,69 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanO
   EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
 }
 
+// A text too long for its frame flows on into the frame linked after it.
+constexpr const char* LinkedFramesFodt =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
+<text:p>Body <draw:frame draw:name="First" text:anchor-type="paragraph" svg:x="1cm" svg:y="1cm" svg:width="4cm" svg:height="1cm"><draw:text-box draw:chain-next-name="Second"><text:p>One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty.</text:p></draw:text-box></draw:frame><draw:frame draw:name="Second" text:anchor-type="paragraph" svg:x="8cm" svg:y="1cm" svg:width="4cm" svg:height="3cm"><draw:text-box/></draw:frame>text</text:p>
+</office:text></office:body></office:document>)";
+
+std::string Squeezed(const std::string& AText) {
+  std::string result;
+  for (const char c : AText)
+    if (std::isalpha(static_cast<unsigned char>(c)) != 0) result.push_back(c);
+  return result;
+}
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeLinkedFramesAsTwoBoxesAndItReadsOursBack) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-linked");
+  const fs::path source = scratch.Folder / "linked.fodt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << LinkedFramesFodt;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+  const std::vector<uint8_t> theirs = ReadFile(scratch.Folder / "doc" / "linked.doc");
+  ASSERT_FALSE(theirs.empty());
+  TdxDocumentModel read;
+  platform::MemoryStream stream(theirs);
+  LoadDocumentDocContent(read, stream);
+  const TFloatingSeen seen = FloatingSeen(read);
+  // Both frames are there. LibreOffice does not cut the shared story where its layout moved on
+  // to the second frame, so the first box holds the whole text and the second one none.
+  ASSERT_EQ(seen.BoxTexts.size(), 2u);
+  EXPECT_EQ(Squeezed(seen.BoxTexts[0]),
+            Squeezed("One two three four five six seven eight nine ten eleven twelve "
+                     "thirteen fourteen fifteen sixteen seventeen eighteen "
+                     "nineteen twenty."))
+      << "'" << seen.BoxTexts[0] << "' '" << seen.BoxTexts[1] << "'";
+  EXPECT_EQ(Squeezed(seen.BoxTexts[1]), "");
+  for (const TSize& size : seen.BoxTwips) EXPECT_NEAR(size.cx, 2268, 30);  // 4 cm
+  EXPECT_NEAR(seen.BoxTwips[1].cy, 1701, 30);                              // 3 cm
+  // Saved by us and opened by LibreOffice, both frames and the text are still there.
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(read, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, ours, "doc", scratch.Folder / "again"));
+  TdxDocumentModel again;
+  platform::MemoryStream doc(ReadFile(scratch.Folder / "again" / "ours.doc"));
+  LoadDocumentDocContent(again, doc);
+  const TFloatingSeen back = FloatingSeen(again);
+  std::string texts;
+  for (const std::string& text : back.BoxTexts) texts += Squeezed(text);
+  EXPECT_EQ(back.BoxTexts.size(), 2u);
+  EXPECT_EQ(texts, Squeezed(seen.BoxTexts[0]));
+}
+
 TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-floating-open");

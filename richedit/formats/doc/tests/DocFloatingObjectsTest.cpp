@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/graphics/Picture.h"
@@ -838,6 +840,125 @@ TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDr
   EXPECT_EQ(FloatingObjectsOf(HeaderOf(back)), headerBefore);
   EXPECT_EQ(InlinePicturesOf(mainBack).size(), 1u);
   EXPECT_EQ(InlinePicturesOf(HeaderOf(back)).size(), 1u);
+}
+
+TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
+  // Two boxes written with a story each are turned into a chain: one story entry for the first
+  // box, the second box's text id naming the same story at place 1, and the break table
+  // cutting the story where the second box's text begins (or elsewhere, or nowhere).
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  AddTextBox(model, main, 0, u"First part")->FloatingObjectProperties()->SetActualSize(TSize{2000, 600});
+  AddTextBox(model, main, 1, u"Second part")->FloatingObjectProperties()->SetActualSize(TSize{2400, 700});
+  const docdocument::Streams written = docdocument::ReadStreams(docdocument::SaveDoc(model));
+  TdxDocBinaryReader wordReader(written.at(u"WordDocument"));
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  const size_t boxes = static_cast<size_t>(fib.MainDocumentTextBoxesTextOffset());
+  const size_t breaks = static_cast<size_t>(fib.MainTextBoxBreakTableOffset());
+  const Bytes& originalTable = written.at(u"1Table");
+  const uint32_t secondStart = docdocument::Get32(originalTable, boxes + 4);
+
+  // The break's place from the second box's story start (none: no break table), and the texts.
+  for (const auto& [name, shift, firstText, secondText] :
+       {std::tuple<std::string, std::optional<int32_t>, std::string, std::string>{
+            "at the second box's text", 0, "First part", "Second part"},
+        {"inside the second box's paragraph", 3, "First part||Sec", "ond part"},
+        {"without a break table", std::nullopt, "First part||Second part", ""}}) {
+    SCOPED_TRACE(name);
+    docdocument::Streams streams = written;
+    Bytes& table = streams.at(u"1Table");
+    // The story table: positions 0, (the second box's start dropped), the closing entry's and
+    // the end; the first box's entry (two boxes in its chain) and the closing entry.
+    Bytes story;
+    const auto add32 = [&](uint32_t AValue) {
+      for (int i = 0; i < 4; ++i) story.push_back(static_cast<uint8_t>(AValue >> (8 * i)));
+    };
+    add32(docdocument::Get32(table, boxes));
+    add32(docdocument::Get32(table, boxes + 8));
+    add32(docdocument::Get32(table, boxes + 12));
+    story.insert(story.end(), table.begin() + static_cast<std::ptrdiff_t>(boxes + 16),
+                 table.begin() + static_cast<std::ptrdiff_t>(boxes + 16 + 22));
+    docdocument::Put32(story, 12, 2);
+    story.insert(story.end(), table.begin() + static_cast<std::ptrdiff_t>(boxes + 16 + 44),
+                 table.begin() + static_cast<std::ptrdiff_t>(boxes + 16 + 66));
+    std::copy(story.begin(), story.end(), table.begin() + static_cast<std::ptrdiff_t>(boxes));
+    fib.SetMainDocumentTextBoxesTextSize(static_cast<int32_t>(story.size()));
+    if (shift.has_value()) docdocument::Put32(table, breaks + 4, secondStart + static_cast<uint32_t>(*shift));
+    fib.SetMainTextBoxBreakTableSize(shift.has_value() ? 4 * 4 + 3 * 6 : 0);
+    // The second box's text id: story 1, place 1 (it was story 2, place 0).
+    const Bytes was = {0x80, 0x00, 0x00, 0x00, 0x02, 0x00}, now = {0x80, 0x00, 0x01, 0x00, 0x01, 0x00};
+    const auto found =
+        std::search(table.begin() + static_cast<std::ptrdiff_t>(fib.DrawingObjectTableOffset()), table.end(),
+                    was.begin(), was.end());
+    ASSERT_NE(found, table.end());
+    std::copy(now.begin(), now.end(), found);
+    platform::MemoryStream header;
+    TdxDocBinaryWriter headerWriter(header);
+    fib.Write(headerWriter);
+    Bytes& word = streams.at(u"WordDocument");
+    std::copy(header.Data().begin(), header.Data().end(), word.begin());
+
+    TdxDocumentModel read;
+    docdocument::LoadDoc(read, docdocument::PackStreams(streams));
+    const std::vector<TFloating> back =
+        FloatingObjectsOf(*static_cast<TdxPieceTable*>(read.MainPieceTable()));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(back[0].TextBox && back[1].TextBox);
+    EXPECT_EQ(back[0].Text, firstText);
+    if (secondText.empty())
+      EXPECT_EQ(back[1].Text, "");  // past the breaks: an empty box
+    else
+      EXPECT_EQ(back[1].Text.substr(0, secondText.size()), secondText);
+    EXPECT_EQ(back[1].Size.cx, 2400);  // the second box keeps its frame
+  }
+}
+
+TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutlinesAreLeftOut) {
+  // A text box whose story entry names no shape: its shape, turned into other kinds, has
+  // neither text nor picture.
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  TdxFloatingObjectAnchorRun* box = AddTextBox(model, main, 0, u"Boxed words");
+  box->FloatingObjectProperties()->SetActualSize(TSize{2000, 600});
+  box->Shape()->SetFillColor(0xFFFFFF00u);
+  const docdocument::Streams written = docdocument::ReadStreams(docdocument::SaveDoc(model));
+  TdxDocBinaryReader wordReader(written.at(u"WordDocument"));
+  TdxFileInformationBlock fib;
+  fib.Read(wordReader);
+  struct TCase {
+    int32_t ShapeType;
+    bool Kept;
+  };
+  for (const TCase c :
+       {TCase{202, true}, TCase{1, true}, TCase{2, true}, TCase{3, false}, TCase{20, false}}) {
+    SCOPED_TRACE(c.ShapeType);
+    docdocument::Streams streams = written;
+    Bytes& table = streams.at(u"1Table");
+    docdocument::Put32(table, static_cast<size_t>(fib.MainDocumentTextBoxesTextOffset()) + 12 + 14, 0);
+    // The shape record of shape 1026: version 2, the type as its instance.
+    const Bytes record = {0x0A, 0xF0, 0x08, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x00};
+    const auto found = std::search(table.begin(), table.end(), record.begin(), record.end());
+    ASSERT_NE(found, table.end());
+    docdocument::Put16(table, static_cast<size_t>(found - table.begin()) - 2,
+                       static_cast<uint16_t>(2 | (c.ShapeType << 4)));
+    TdxDocumentModel read;
+    docdocument::LoadDoc(read, docdocument::PackStreams(streams));
+    const std::vector<TFloating> back =
+        FloatingObjectsOf(*static_cast<TdxPieceTable*>(read.MainPieceTable()));
+    ASSERT_EQ(back.size(), c.Kept ? 1u : 0u);
+    if (!c.Kept) continue;
+    EXPECT_TRUE(back[0].TextBox);
+    EXPECT_EQ(back[0].Text, "");
+    EXPECT_EQ(back[0].Size, (TSize{2000, 600}));
+    EXPECT_EQ(back[0].FillColor, 0xFFFFFF00u);
+    // Written again, it is a text box with an empty story.
+    TdxDocumentModel again;
+    docdocument::LoadDoc(again, docdocument::SaveDoc(read));
+    EXPECT_EQ(FloatingObjectsOf(*static_cast<TdxPieceTable*>(again.MainPieceTable())), back);
+  }
 }
 
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {

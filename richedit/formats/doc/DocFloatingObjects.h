@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocShapeProperties.h"
@@ -35,6 +36,8 @@ TdxOfficeArtProperties CreatePrimaryProperties(const TdxFloatingObjectAnchorRun&
                                                const TdxDocumentModelUnitConverter& AConverter,
                                                int32_t ABlipIndex, int32_t ATextIndex);
 TdxOfficeArtProperties CreateTertiaryProperties(const TdxFloatingObjectProperties& AProperties);
+// The wrap outline written for tight and through wrapping: the frame's rectangle.
+std::vector<uint8_t> FrameWrapPolygon();
 // The primary table of an inline picture's shape.
 TdxOfficeArtProperties CreateInlinePictureProperties(int32_t ABlipIndex);
 

@@ -32,6 +32,7 @@ constexpr uint16_t LineFlags = 0x01FF;
 constexpr uint16_t ShadowFlags = 0x023F;
 constexpr uint16_t BlackWhiteMode = 0x0304;
 constexpr uint16_t ShapeFlags = 0x033F;
+constexpr uint16_t WrapPolygon = 0x8383;  // complex: a point count, its room, 8, then the points
 constexpr uint16_t WrapLeft = 0x0384;
 constexpr uint16_t WrapTop = 0x0385;
 constexpr uint16_t WrapRight = 0x0386;

@@ -781,6 +781,55 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanO
   EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
 }
 
+// The wrap of the first floating picture of the main text.
+TdxFloatingObjectTextWrapType FirstPictureWrap(TdxDocumentModel& AModel) {
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(table.Runs()->GetItem(i)))
+      if (dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()) != nullptr)
+        return anchor->FloatingObjectProperties()->TextWrapType();
+  ADD_FAILURE() << "no floating picture";
+  return TdxFloatingObjectTextWrapType::None;
+}
+
+TEST_F(DocDocumentInterop, TightWrappingAroundAPictureGoesBothWays) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-tight");
+  TdxDocumentModel source;
+  BuildFloatingDocument(source);
+  auto& main = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()) != nullptr)
+        anchor->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
+  // Ours, opened by LibreOffice: it wraps along the outline we wrote.
+  const fs::path ours = scratch.Folder / "tight.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, ours, "docx", scratch.Folder / "docx"));
+  TdxDocumentModel reopened;
+  platform::MemoryStream docx(ReadFile(scratch.Folder / "docx" / "tight.docx"));
+  LoadDocumentOpenXmlContent(reopened, docx);
+  EXPECT_EQ(FirstPictureWrap(reopened), TdxFloatingObjectTextWrapType::Tight);
+  // Its DOC of the same wrap, with an outline of its own, reads as tight wrapping here.
+  const fs::path theirsSource = scratch.Folder / "tight.docx";
+  {
+    platform::MemoryStream saved;
+    TdxOpenXmlExporter(&source, nullptr).Export(saved);
+    std::ofstream out(theirsSource, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, theirsSource, "doc", scratch.Folder / "doc"));
+  TdxDocumentModel read;
+  platform::MemoryStream theirs(ReadFile(scratch.Folder / "doc" / "tight.doc"));
+  LoadDocumentDocContent(read, theirs);
+  EXPECT_EQ(FirstPictureWrap(read), TdxFloatingObjectTextWrapType::Tight);
+}
+
 // A text too long for its frame flows on into the frame linked after it.
 constexpr const char* LinkedFramesFodt =
     R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -961,6 +961,40 @@ TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutli
   }
 }
 
+TEST_F(DocFloatingObjectsTest, TightAndThroughWrappingWriteTheFrameAsTheirOutline) {
+  // Five points in 32-bit pairs: the frame's corners in 21600 units, closed.
+  const Bytes outline = {5, 0, 5,    0,    8, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0,    0,
+                         0, 0, 0x60, 0x54, 0, 0, 0x60, 0x54, 0, 0, 0x60, 0x54, 0, 0, 0x60, 0x54,
+                         0, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0,    0,    0, 0};
+  using W = TdxFloatingObjectTextWrapType;
+  for (const W wrap : {W::Tight, W::Through, W::Square, W::TopAndBottom, W::None}) {
+    SCOPED_TRACE(static_cast<int>(wrap));
+    TdxDocumentModel model;
+    docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
+    auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+    TdxFloatingObjectAnchorRun* picture = AddPicture(main, 0, FloatingPng(6, 6, 0xFF804020u));
+    picture->FloatingObjectProperties()->SetTextWrapType(wrap);
+    picture->FloatingObjectProperties()->SetActualSize(TSize{600, 600});
+    const TdxOfficeArtProperties table =
+        DocFloatingObjects::CreatePrimaryProperties(*picture, *model.UnitConverter(), 1, 0);
+    const TdxOfficeDrawingProperty* written = table.Find(Id::WrapPolygon);
+    const bool follows = wrap == W::Tight || wrap == W::Through;
+    ASSERT_EQ(written != nullptr, follows);
+    if (follows) {
+      EXPECT_EQ(written->Opid, 0x8383);
+      EXPECT_EQ(written->Op, outline.size());
+      EXPECT_EQ(written->ComplexData, outline);
+    }
+    // It reads back as written, the outline passed over.
+    TdxDocumentModel back;
+    docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+    const std::vector<TFloating> read =
+        FloatingObjectsOf(*static_cast<TdxPieceTable*>(back.MainPieceTable()));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read, FloatingObjectsOf(main));
+  }
+}
+
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {
   TdxOfficeArtContentWriter writer(0xFF336699u);
   TdxOfficeArtProperties primary;

@@ -293,7 +293,8 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
     const auto first = std::upper_bound(breaks.begin(), breaks.end(), start - AStoryStart);
     const auto last = std::lower_bound(breaks.begin(), breaks.end(), end - AStoryStart);
     std::vector<int64_t> cuts;
-    for (auto at = first; at != last && cuts.size() + 1 < boxes.size(); ++at)
+    // An empty story has its first break at or after its end: no cuts.
+    for (auto at = first; at < last && cuts.size() + 1 < boxes.size(); ++at)
       if (cuts.empty() || AStoryStart + *at > cuts.back()) cuts.push_back(AStoryStart + *at);
     int64_t from = start;
     for (size_t b = 0; b < boxes.size(); ++b) {

@@ -900,6 +900,30 @@ TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
     Bytes& word = streams.at(u"WordDocument");
     std::copy(header.Data().begin(), header.Data().end(), word.begin());
 
+    if (shift == 0) {
+      // Every byte of the story and break tables at 0x00 and 0xFF, and every break position
+      // anywhere: a sound load or a clear error.
+      const size_t sizes[] = {story.size(), 4 * 4 + 3 * 6};
+      const size_t offsets[] = {boxes, breaks};
+      for (int t = 0; t < 2; ++t)
+        for (size_t i = 0; i < sizes[t]; ++i)
+          for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+            docdocument::Streams changed = streams;
+            changed.at(u"1Table")[offsets[t] + i] = value;
+            TdxDocumentModel target;
+            const std::string message =
+                FloatingMessageOf([&] { docdocument::LoadDoc(target, docdocument::PackStreams(changed)); });
+            EXPECT_TRUE(message == "(nothing raised)" || message == "Invalid Doc file")
+                << message << " at " << i;
+          }
+      for (const int32_t at : {-1, 0, 1, 1 << 20, INT32_MAX, INT32_MIN}) {
+        docdocument::Streams changed = streams;
+        docdocument::Put32(changed.at(u"1Table"), breaks + 4, static_cast<uint32_t>(at));
+        TdxDocumentModel target;
+        docdocument::LoadDoc(target, docdocument::PackStreams(changed));
+        EXPECT_EQ(FloatingObjectsOf(*static_cast<TdxPieceTable*>(target.MainPieceTable())).size(), 2u) << at;
+      }
+    }
     TdxDocumentModel read;
     docdocument::LoadDoc(read, docdocument::PackStreams(streams));
     const std::vector<TFloating> back =

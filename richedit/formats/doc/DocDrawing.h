@@ -26,6 +26,7 @@ constexpr int32_t FileDrawing = 0xF008;
 constexpr int32_t ShapeGroupCoordinates = 0xF009;
 constexpr int32_t ShapeRecord = 0xF00A;
 constexpr int32_t Properties = 0xF00B;
+constexpr int32_t ChildAnchor = 0xF00F;
 constexpr int32_t ClientAnchor = 0xF010;
 constexpr int32_t ClientData = 0xF011;
 constexpr int32_t SplitMenuColors = 0xF11E;

@@ -18,13 +18,22 @@
 // many clusters as they need; the headers' drawing has its top group shape at the start of the
 // next cluster (2048 for up to 1,022 objects in the main text) and its objects after it.
 
-// One shape as read: its record and property tables.
+// A rectangle of a group's own coordinates: a group's extent, or a member's place in it.
+struct TdxOfficeArtRectangle {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// One shape as read: its record and property tables; a group shape also its coordinates and
+// members (shapes and the shapes of nested groups, in file order), a member its place.
 struct TdxOfficeArtShapeInfo {
   TdxOfficeArtShapeRecord Record;
   TdxOfficeArtProperties Primary;
   TdxOfficeArtProperties Tertiary;
   bool HasPrimary = false;
   bool HasTertiary = false;
+  std::optional<TdxOfficeArtRectangle> GroupCoordinates;
+  std::optional<TdxOfficeArtRectangle> ChildAnchor;
+  std::vector<int32_t> Members;
 };
 
 // The drawing content read: the picture store and, per drawing kind, the shapes by id.
@@ -53,8 +62,9 @@ class TdxOfficeArtContent {
 
  private:
   void ReadDrawing(TdxDocBinaryReader& AReader, uint8_t ALocation);
-  void ReadGroup(TdxDocBinaryReader& AReader, int64_t AEnd, std::map<int32_t, TdxOfficeArtShapeInfo>& AShapes,
-                 int32_t ADepth);
+  // Returns the group's own shape id (its first shape), 0 for none.
+  int32_t ReadGroup(TdxDocBinaryReader& AReader, int64_t AEnd,
+                    std::map<int32_t, TdxOfficeArtShapeInfo>& AShapes, int32_t ADepth);
   static std::optional<TdxOfficeArtShapeInfo> ReadShape(TdxDocBinaryReader& AReader, int64_t AEnd);
 
   std::vector<TdxDocBlip> FBlips;

@@ -1,6 +1,8 @@
 #include "richedit/formats/doc/DocImporter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
@@ -661,6 +663,11 @@ bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t 
     AObject.DocObjectType = TdxDocObjectType::PictureFloatingObject;
     return true;
   }
+  if (info->Record.Flag(TdxOfficeArtShapeRecord::IsGroupFlag)) {
+    if (info->Members.empty()) return false;
+    AObject.DocObjectType = TdxDocObjectType::GroupFloatingObject;
+    return true;
+  }
   // A box with neither text nor picture stays a box: a text box without text.
   if (!DocFloatingObjects::IsBoxShape(info->Record)) return false;
   AObject.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
@@ -965,6 +972,9 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
       case TdxDocObjectType::TextBoxFloatingObject:
         InsertFloatingObject(APieceTable, position, object);
         break;
+      case TdxDocObjectType::GroupFloatingObject:
+        InsertGroupMembers(APieceTable, position, object);
+        break;
       default:
         break;  // comments come with their own reader
     }
@@ -1024,6 +1034,69 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
     anchor->SetContent(std::move(content));
   }
   DocFloatingObjects::Apply(*anchor, *AObject.ShapeAddress, shape, textBox, textBoxProperties, units);
+}
+
+void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                        const TdxDocObject& AObject) {
+  const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
+  if (art == nullptr || AObject.ShapeAddress == nullptr) return;
+  // The model has no groups: each member floats on its own, anchored where the group was, at the
+  // rectangle the group shows it at. A member's place is given in its group's coordinates,
+  // which span the group's own rectangle.
+  struct TFrame {
+    double Left, Top, Right, Bottom;
+  };
+  std::set<int32_t> placed;
+  const std::function<void(int32_t, const TFrame&, int32_t)> place = [&](int32_t AGroup, const TFrame& AFrame,
+                                                                         int32_t ADepth) {
+    const TdxOfficeArtShapeInfo* group = art->FindShape(AObject.InHeaders, AGroup);
+    if (group == nullptr || ADepth > TdxOfficeArtContent::MaxGroupDepth || !placed.insert(AGroup).second)
+      return;
+    const TdxOfficeArtRectangle coordinates = group->GroupCoordinates.value_or(TdxOfficeArtRectangle{});
+    const double width = coordinates.Right - double{coordinates.Left};
+    const double height = coordinates.Bottom - double{coordinates.Top};
+    const double scaleX = width != 0 ? (AFrame.Right - AFrame.Left) / width : 1;
+    const double scaleY = height != 0 ? (AFrame.Bottom - AFrame.Top) / height : 1;
+    for (const int32_t member : group->Members) {
+      const TdxOfficeArtShapeInfo* shape = art->FindShape(AObject.InHeaders, member);
+      if (shape == nullptr) continue;
+      TFrame frame = AFrame;
+      if (shape->ChildAnchor.has_value()) {
+        const TdxOfficeArtRectangle& at = *shape->ChildAnchor;
+        frame = TFrame{AFrame.Left + (at.Left - double{coordinates.Left}) * scaleX,
+                       AFrame.Top + (at.Top - double{coordinates.Top}) * scaleY,
+                       AFrame.Left + (at.Right - double{coordinates.Left}) * scaleX,
+                       AFrame.Top + (at.Bottom - double{coordinates.Top}) * scaleY};
+      }
+      if (shape->Record.Flag(TdxOfficeArtShapeRecord::IsGroupFlag)) {
+        place(member, frame, ADepth + 1);
+        continue;
+      }
+      TdxDocObject item = AObject;
+      item.ShapeIdentifier = member;
+      if (art->FindPicture(*shape) != nullptr)
+        item.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+      else if (FContentBuilder->GetTextBoxObjects(AObject.InHeaders, member) != nullptr ||
+               DocFloatingObjects::IsBoxShape(shape->Record))
+        item.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
+      else
+        continue;
+      const auto twips = [](double AValue) {
+        return static_cast<int32_t>(std::clamp(std::round(AValue), double{INT32_MIN}, double{INT32_MAX}));
+      };
+      TdxFileShapeAddress address = *AObject.ShapeAddress;
+      address.ShapeIdentifier = member;
+      address.Left = twips(frame.Left);
+      address.Top = twips(frame.Top);
+      address.Right = std::max(address.Left, twips(frame.Right));
+      address.Bottom = std::max(address.Top, twips(frame.Bottom));
+      item.ShapeAddress = &address;
+      InsertFloatingObject(APieceTable, APosition, item);
+    }
+  };
+  const TdxFileShapeAddress& address = *AObject.ShapeAddress;
+  place(AObject.ShapeIdentifier,
+        TFrame{double{address.Left}, double{address.Top}, double{address.Right}, double{address.Bottom}}, 1);
 }
 
 void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {

@@ -69,6 +69,7 @@ enum class TdxDocObjectType : uint8_t {
   ExpectedFieldSeparator = 18,
   ExpectedFieldEnd = 19,
   UnsupportedObject = 20,
+  GroupFloatingObject = 21,  // a group of shapes: its members float on their own
 };
 
 // One piece of a story as the reader cut it: its kind, where it stood and the properties valid
@@ -263,6 +264,9 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   void ImportHeadersFooters();
   void InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                             const TdxDocObject& AObject);
+  // The pictures and boxes of a group, each where the group shows it; nested groups likewise.
+  void InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                          const TdxDocObject& AObject);
 
   std::unique_ptr<TdxDocContentBuilder> FContentBuilder;
   std::unique_ptr<TdxDocStylesImportHelper> FStyles;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -830,6 +831,57 @@ TEST_F(DocDocumentInterop, TightWrappingAroundAPictureGoesBothWays) {
   EXPECT_EQ(FirstPictureWrap(read), TdxFloatingObjectTextWrapType::Tight);
 }
 
+std::string Squeezed(const std::string& AText) {
+  std::string result;
+  for (const char c : AText)
+    if (std::isalpha(static_cast<unsigned char>(c)) != 0) result.push_back(c);
+  return result;
+}
+
+TEST_F(DocDocumentInterop, WeReadTheShapesOfALibreOfficeGroupWhereItShowsThem) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-group");
+  const fs::path source = scratch.Folder / "group.fodt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
+<text:p>Body <draw:g text:anchor-type="paragraph"><draw:rect svg:x="1cm" svg:y="1cm" svg:width="4cm" svg:height="2cm"><text:p>Left</text:p></draw:rect><draw:rect svg:x="6cm" svg:y="2cm" svg:width="3cm" svg:height="1cm"><text:p>Right</text:p></draw:rect></draw:g>text</text:p>
+</office:text></office:body></office:document>)";
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+  TdxDocumentModel read;
+  platform::MemoryStream stream(ReadFile(scratch.Folder / "doc" / "group.doc"));
+  LoadDocumentDocContent(read, stream);
+  // The two rectangles of the group, with their text, sizes and their places to each other.
+  auto& main = *static_cast<TdxPieceTable*>(read.MainPieceTable());
+  const TdxDocumentModelUnitConverter& units = *read.UnitConverter();
+  std::vector<std::pair<std::string, std::array<int32_t, 4>>> boxes;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        const TdxPieceTable& text = *box->TextBox()->PieceTable();
+        const TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+        boxes.push_back(
+            {Squeezed(platform::ToUtf8(text.GetPlainText(0, text.DocumentEndLogPosition()))),
+             {units.ModelUnitsToTwips(p.Offset().X), units.ModelUnitsToTwips(p.Offset().Y),
+              units.ModelUnitsToTwips(p.ActualSize().cx), units.ModelUnitsToTwips(p.ActualSize().cy)}});
+      }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].first, "Left");
+  EXPECT_EQ(boxes[1].first, "Right");
+  EXPECT_NEAR(boxes[0].second[2], 2268, 20);  // 4 x 2 cm
+  EXPECT_NEAR(boxes[0].second[3], 1134, 20);
+  EXPECT_NEAR(boxes[1].second[2], 1701, 20);  // 3 x 1 cm
+  EXPECT_NEAR(boxes[1].second[3], 567, 20);
+  EXPECT_NEAR(boxes[1].second[0] - boxes[0].second[0], 2835, 20);  // 5 cm to the right
+  EXPECT_NEAR(boxes[1].second[1] - boxes[0].second[1], 567, 20);   // and 1 cm lower
+}
+
 // A text too long for its frame flows on into the frame linked after it.
 constexpr const char* LinkedFramesFodt =
     R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -840,13 +892,6 @@ constexpr const char* LinkedFramesFodt =
  office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
 <text:p>Body <draw:frame draw:name="First" text:anchor-type="paragraph" svg:x="1cm" svg:y="1cm" svg:width="4cm" svg:height="1cm"><draw:text-box draw:chain-next-name="Second"><text:p>One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty.</text:p></draw:text-box></draw:frame><draw:frame draw:name="Second" text:anchor-type="paragraph" svg:x="8cm" svg:y="1cm" svg:width="4cm" svg:height="3cm"><draw:text-box/></draw:frame>text</text:p>
 </office:text></office:body></office:document>)";
-
-std::string Squeezed(const std::string& AText) {
-  std::string result;
-  for (const char c : AText)
-    if (std::isalpha(static_cast<unsigned char>(c)) != 0) result.push_back(c);
-  return result;
-}
 
 TEST_F(DocDocumentInterop, WeReadLibreOfficeLinkedFramesAsTwoBoxesAndItReadsOursBack) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";

@@ -71,6 +71,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
  private:
   void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,
                        std::span<const uint8_t> AExtraModifiers = {});
+  // A picture character with its descriptor in "Data", with the run's formatting.
+  void WriteInlinePicture(const TdxOfficeImage& AImage, float AScaleX, float AScaleY, TdxTextRunBase& ARun);
   void WriteBareParagraphMark();
   void WriteEmptyParagraph();
   void BeginStory();

@@ -19,6 +19,7 @@
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/editing/FootNote.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -1163,6 +1164,36 @@ TEST_F(DocFloatingObjectsTest, AGroupsPicturesAndBoxesFloatWhereTheGroupShowsThe
     EXPECT_TRUE(message == "(nothing raised)" || message == "Invalid OfficeArt content!")
         << message << " at " << i;
   }
+}
+
+TEST_F(DocFloatingObjectsTest, FloatingObjectsInNotesAreWrittenIntoTheirLines) {
+  // Only the main text and the headers can hold floating objects in a DOC file: a note's
+  // picture is kept as an inline picture at its shown size, a note's text box as its text.
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\ansi Body{\\footnote \\pard\\plain Note text\\par}\\par}");
+  ASSERT_EQ(model.FootNotes()->Count(), 1);
+  TdxPieceTable& note = *model.FootNotes()->GetItem(0)->PieceTable();
+  const Bytes red = FloatingPng(4, 2, 0xFFFF0000u);
+  TdxFloatingObjectAnchorRun* picture = AddPicture(note, 0, red);
+  const TSize original = static_cast<TdxPictureFloatingObjectContent*>(picture->Content())->OriginalSize();
+  picture->FloatingObjectProperties()->SetActualSize(TSize{original.cx * 2, original.cy * 3});
+  TdxFloatingObjectAnchorRun* box = AddTextBox(model, note, 1, u"Boxed");
+  auto& boxText = *static_cast<TdxTextBoxFloatingObjectContent*>(box->Content())->TextBox()->PieceTable();
+  boxText.InsertParagraph(5);
+  boxText.InsertPlainText(6, u"words");
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  ASSERT_EQ(back.FootNotes()->Count(), 1);
+  TdxPieceTable& noteBack = *back.FootNotes()->GetItem(0)->PieceTable();
+  EXPECT_TRUE(FloatingObjectsOf(noteBack).empty());
+  const std::vector<TdxInlinePictureRun*> pictures = InlinePicturesOf(noteBack);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0]->Image()->GetImageBytes(TdxOfficeImageFormat::Png), red);
+  EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), 200);
+  EXPECT_FLOAT_EQ(pictures[0]->ScaleY(), 300);
+  const String noteText = noteBack.GetPlainText(0, noteBack.DocumentEndLogPosition());
+  EXPECT_NE(noteText.find(u"Boxed\vwords"), String::npos) << docdocument::Utf8(noteText);
+  EXPECT_NE(noteText.find(u"Note text"), String::npos);
 }
 
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
 #include "platform/testing/OfficeInterop.h"
@@ -311,6 +312,91 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeListsWithTheirNumbers) {
   TdxDocumentModel model;
   ASSERT_TRUE(ReadTheirDoc(scratch, "lists", kListsRtf, model));
   ExpectListedDocument(model);
+}
+
+// A list whose bullet is a picture: what the model keeps of it (the file's fallback bullet and,
+// with APicture, the bullet's picture, which the file holds as a hidden picture inside
+// "_PictureBullets").
+void ExpectPictureBulletList(TdxDocumentModel& AModel, bool APicture) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::map<std::string, std::string> numbers;
+  for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i) {
+    TdxParagraph& paragraph = *main.Paragraphs()->GetItem(i);
+    const std::string text = platform::ToUtf8(ParagraphText(main, i));
+    if (!paragraph.IsInList()) continue;
+    numbers[text] = platform::ToUtf8(paragraph.GetNumberingListText());
+    EXPECT_EQ(AModel.NumberingLists()
+                  ->GetItem(paragraph.GetNumberingListIndex())
+                  ->Levels()
+                  .GetItem(paragraph.GetListLevelIndex())
+                  ->ListLevelProperties()
+                  ->Format(),
+              TdxRichEditNumberingFormat::Bullet)
+        << text;
+  }
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_FALSE(numbers["First item"].empty());
+  EXPECT_FALSE(numbers["Second item"].empty());
+  if (!APicture) return;
+  const TdxBookmark* pictures = nullptr;
+  for (int32_t i = 0; i < main.Bookmarks()->Count(); ++i)
+    if (main.Bookmarks()->GetItem(i)->Name() == u"_PictureBullets") pictures = main.Bookmarks()->GetItem(i);
+  ASSERT_NE(pictures, nullptr);
+  std::vector<TSize> kept;
+  int32_t at = 0;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i) {
+    auto* run = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(i));
+    if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(run))
+      if (at >= pictures->Start() && at < pictures->End()) {
+        kept.push_back(picture->Image()->SizeInPixels());
+        EXPECT_TRUE(run->MergedCharacterFormatting().Hidden());
+      }
+    at += run->Length();
+  }
+  EXPECT_EQ(kept, std::vector<TSize>{TSize(8, 8)});
+}
+
+TEST_F(DocDocumentInterop, PictureBulletsKeepTheirFallbackAndTheirPicture) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-picture-bullets");
+  const std::string png = platform::Base64EncodeAscii(
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png).data(),
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png).size());
+  const fs::path source = scratch.Folder / "bullets.fodt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:automatic-styles>
+<text:list-style style:name="L1"><text:list-level-style-image text:level="1"><office:binary-data>)"
+        << png << R"(</office:binary-data><style:list-level-properties text:space-before="0.25in"
+ text:min-label-width="0.25in" fo:width="0.15in" fo:height="0.15in"/></text:list-level-style-image></text:list-style>
+</office:automatic-styles><office:body><office:text><text:list text:style-name="L1"><text:list-item><text:p>First
+ item</text:p></text:list-item><text:list-item><text:p>Second item</text:p></text:list-item></text:list>
+<text:p>After</text:p></office:text></office:body></office:document>)";
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+  TdxDocumentModel read;
+  platform::MemoryStream theirs(ReadFile(scratch.Folder / "doc" / "bullets.doc"));
+  LoadDocumentDocContent(read, theirs);
+  ExpectPictureBulletList(read, true);
+  // Ours of it, through LibreOffice's DOC again: the list keeps its bullets. The model has no
+  // picture bullets, so our levels name no picture and LibreOffice drops the kept one.
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(read, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, ours, "doc", scratch.Folder / "again"));
+  TdxDocumentModel again;
+  platform::MemoryStream back(ReadFile(scratch.Folder / "again" / "ours.doc"));
+  LoadDocumentDocContent(again, back);
+  ExpectPictureBulletList(again, false);
 }
 
 TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {

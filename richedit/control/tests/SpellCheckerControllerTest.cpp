@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -264,4 +265,28 @@ TEST_F(TdxSpellCheckerControllerTest, AWordAfterAMisspellingIsNoRepeatOfTheWordB
   for (int i = 0; i < 6; ++i) text += i % 2 == 0 ? u"quick " : u"qwikk ";
   Show(text + u"of text.");
   EXPECT_EQ(Misspelled(), (std::vector<std::string>{"qwikk", "qwikk", "qwikk"}));
+}
+
+TEST_F(TdxSpellCheckerControllerTest, TheCaretLeavingATypedWordEntersNoModelUpdateHoldingTheSpellingLock) {
+  // The worker takes the spelling lock while it holds the formatter, and a model update waits for
+  // the formatter: a UI thread entering an update with the lock held waits for ever.
+  Show(u"The quick fox.");
+  int32_t updates = 0;
+  bool lockFree = true;
+  const auto token = Model.BeginDocumentUpdate.Subscribe([&] {
+    ++updates;
+    lockFree = lockFree && std::async(std::launch::async, [] {
+                             std::unique_lock lock(SpellCheckerLock(), std::try_to_lock);
+                             return lock.owns_lock();
+                           }).get();
+  });
+  Model.Selection()->SetStart(4);
+  Model.Selection()->SetEnd(4);
+  Main().InsertText(4, u"browm ");  // typed, so the word is checked once the caret leaves it
+  LeaveTypedWord();
+  Model.BeginDocumentUpdate.Unsubscribe(token);
+  EXPECT_GT(updates, 1);
+  EXPECT_TRUE(lockFree);
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm"}));
 }

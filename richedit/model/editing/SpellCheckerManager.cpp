@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -481,34 +482,43 @@ void TdxRichEditSpellCheckerManager::StopListeningToSelection() {
 }
 
 void TdxRichEditSpellCheckerManager::OnSelectionChanged() {
-  // The caret may move while the worker checks: the intervals change under the lock.
-  const std::lock_guard lock(SpellCheckerLock());
-  const TdxSimpleSelection* selection = Model()->Selection();
-  if (selection == nullptr || !IsOwnPieceTable(selection->PieceTable())) return;
-  const int32_t end = selection->NormalizedEnd();
-  if (selection->Length() <= 0 && end >= FModifiedWordStart && end <= FModifiedWordEnd) return;
-  CheckModifiedWord();
-  ResetModifiedWord();
+  // The caret may move while the worker checks: the intervals change under the lock. The worker
+  // takes the lock while it holds the background formatter, and a model update waits for the
+  // formatter, so the update that asks for the check runs after the lock is let go.
+  std::optional<TdxRunRange> reset;
+  {
+    const std::lock_guard lock(SpellCheckerLock());
+    const TdxSimpleSelection* selection = Model()->Selection();
+    if (selection == nullptr || !IsOwnPieceTable(selection->PieceTable())) return;
+    const int32_t end = selection->NormalizedEnd();
+    if (selection->Length() <= 0 && end >= FModifiedWordStart && end <= FModifiedWordEnd) return;
+    reset = MarkModifiedWordUnchecked();
+    ResetModifiedWord();
+  }
+  if (reset) Model()->ResetSpellCheck(FPieceTable, reset->first, reset->second, true);
 }
 
-void TdxRichEditSpellCheckerManager::CheckModifiedWord() {
+std::optional<TdxRichEditSpellCheckerManager::TdxRunRange>
+TdxRichEditSpellCheckerManager::MarkModifiedWordUnchecked() {
   const int32_t first = FPieceTable->DocumentStartLogPosition();
   const int32_t last = FPieceTable->DocumentEndLogPosition();
   if (FModifiedWordStart < first || FModifiedWordStart > last || FModifiedWordEnd < first ||
       FModifiedWordEnd > last)
-    return;
+    return std::nullopt;
   const TdxDocumentModelPosition start =
       TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, FModifiedWordStart);
   const TdxDocumentModelPosition end =
       TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, FModifiedWordEnd);
-  if (!IsRangeVisible(start, end) || !IsRangeEditable(start, end)) return;
+  if (!IsRangeVisible(start, end) || !IsRangeEditable(start, end)) return std::nullopt;
   MarkUncheckedAround(start, end);
-  Model()->ResetSpellCheck(FPieceTable, start.RunIndex(), end.RunIndex(), true);
+  return TdxRunRange{start.RunIndex(), end.RunIndex()};
 }
 
 void TdxRichEditSpellCheckerManager::FinishModifiedWord() {
+  // Called from inside the model's update, which holds the formatter already.
   if (FModifiedWordStart < FModifiedWordEnd && FModifiedWordEnd <= FPieceTable->DocumentEndLogPosition())
-    CheckModifiedWord();
+    if (const std::optional<TdxRunRange> reset = MarkModifiedWordUnchecked())
+      Model()->ResetSpellCheck(FPieceTable, reset->first, reset->second, true);
   ResetModifiedWord();
 }
 

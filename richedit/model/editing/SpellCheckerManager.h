@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -239,8 +241,10 @@ class TdxRichEditSpellCheckerManager : public IdxDocumentModelStructureChangedLi
   bool IsRangeVisible(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd) const;
   bool IsRangeEditable(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd) const;
   void TrackModifiedWord(const TdxDocumentModelPosition& APos);
+  using TdxRunRange = std::pair<int32_t, int32_t>;  // first and last run index
   void OnSelectionChanged();
-  void CheckModifiedWord();
+  // Marks the word being typed for a check; the runs whose spelling layout must be made again.
+  std::optional<TdxRunRange> MarkModifiedWordUnchecked();
   void FinishModifiedWord();
   void ListenToSelection();
   void StopListeningToSelection();

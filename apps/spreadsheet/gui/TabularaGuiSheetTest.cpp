@@ -1,7 +1,6 @@
 // The sheet on the screen and under the mouse, end to end: frozen panes and zoom from the View
 // tab, a column widened by dragging its header border, a sheet renamed through its tab's menu.
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
-#include "platform/ui/qt/ActionBinding.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
@@ -17,14 +16,6 @@ void FillNumbered(TdxSpreadSheet& ABook) {
   for (int32_t row = 0; row < 60; ++row)
     for (int32_t column = 0; column < 8; ++column)
       sheet.CreateCell(row, column)->SetAsFloat(row * 10 + column);
-}
-
-template <typename TAction>
-QString CaptionOf(TFormTabulara& AForm) {
-  for (const auto& action : AForm.ActionList().Actions())
-    if (dynamic_cast<TAction*>(action.get()) != nullptr) return dxActionCaption(action->Caption());
-  ADD_FAILURE() << "no such action";
-  return {};
 }
 
 TEST_F(TTabularaGuiTest, PanesFrozenAndZoomedFromTheViewTabShowAndAreSaved) {

@@ -6,6 +6,7 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 
 namespace tabulara_gui {
 namespace {
@@ -125,6 +126,78 @@ TEST_F(TTabularaGuiTest, ABoldWordTypedInTheCellEditorIsSavedAsARun) {
   EXPECT_FALSE(boldAt(4));
   EXPECT_TRUE(boldAt(5));
   EXPECT_TRUE(boldAt(7));
+}
+
+// The Home tab's drop-downs, clicked and chosen from with the keys: Merge and Center over B2:D2,
+// then Outside Borders around B4:D6.
+TEST_F(TTabularaGuiTest, MergeAndBordersFromTheHomeTabAreSeenAndSaved) {
+  const QString file = WriteBook(QStringLiteral("format.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(1, 1)->SetAsString(u"Title");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString home = QStringLiteral("Главная");
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QPoint merge =
+      RibbonItemCentre(layout, home, QStringLiteral("Выравнивание"), QStringLiteral("Объединить ячейки"));
+  const QPoint borders = RibbonItemCentre(layout, home, QStringLiteral("Шрифт"), QStringLiteral("Границы"));
+  const QRect b2 = CellRect(layout, 1, 1);
+  const QRect c5 = CellRect(layout, 4, 2);
+  const QImage opened = Shot(window);
+
+  Key(window.Id, {QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("shift+Right"),
+                  QStringLiteral("shift+Right")});
+  Click(window, merge);
+  QThread::msleep(500);
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});  // Merge and Center, the first item
+  const QImage merged = Shot(window);
+  SaveShot(merged, QStringLiteral("tabulara-merged.png"));
+  // "Title" left B2 for the middle of B2:D2.
+  const auto dark = [](QRgb APixel) { return qGray(APixel) < 96; };
+  EXPECT_GT(CountPixels(opened, b2.adjusted(2, 2, -2, -2), dark), 10);
+  EXPECT_EQ(CountPixels(merged, b2.adjusted(2, 2, -2, -2), dark), 0) << "the title stayed in B2";
+
+  // B4:D6, then Borders: bottom, top, left, right, no border, all borders, outside borders.
+  Key(window.Id, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("shift+Right"),
+                  QStringLiteral("shift+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down")});
+  Click(window, borders);
+  QThread::msleep(500);
+  Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+  Key(window.Id, {QStringLiteral("ctrl+Home")});
+  const QImage framed = Shot(window);
+  SaveShot(framed, QStringLiteral("tabulara-borders.png"));
+  // A black line on B4:D6's top edge where the grid line was silver; none through C5.
+  const auto black = [](QRgb APixel) { return qGray(APixel) < 64; };
+  const QRect top(c5.left() + 4, c5.top() - CellRect(layout, 3, 2).height() - 1, c5.width() - 8, 3);
+  EXPECT_GE(CountPixels(framed, top, black), c5.width() - 8) << "no outside border above C4";
+  EXPECT_EQ(CountPixels(framed, c5.adjusted(1, 1, -1, -1), black), 0) << "a border runs through C5";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    TdxSpreadSheetMergedCell* area = sheet.MergedCells().FindCell(1, 2);
+    if (area == nullptr || area->Area() != TRect{1, 1, 3, 1}) return false;
+    TdxSpreadSheetCell* title = sheet.GetCell(1, 1);
+    if (title == nullptr || title->Style().AlignHorz() != TdxSpreadSheetDataAlignHorz::ssahCenter)
+      return false;
+    auto side = [&](int32_t ARow, int32_t AColumn, TcxBorder ASide) {
+      return sheet.GetCellStyleHandle(ARow, AColumn, sheet.GetCell(ARow, AColumn))
+          ->Borders()
+          ->BorderStyle[static_cast<size_t>(ASide)];
+    };
+    using BS = TdxSpreadSheetCellBorderStyle;
+    for (int32_t i = 0; i < 3; ++i) {
+      if (side(3, 1 + i, TcxBorder::bTop) != BS::sscbsThin ||
+          side(5, 1 + i, TcxBorder::bBottom) != BS::sscbsThin ||
+          side(3 + i, 1, TcxBorder::bLeft) != BS::sscbsThin ||
+          side(3 + i, 3, TcxBorder::bRight) != BS::sscbsThin)
+        return false;
+    }
+    for (TcxBorder inner : {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom})
+      if (side(4, 2, inner) != BS::sscbsDefault) return false;
+    return true;
+  })) << "the file lacks B2:D2 merged and centred or B4:D6's outside borders";
 }
 
 }  // namespace

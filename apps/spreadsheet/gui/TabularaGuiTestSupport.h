@@ -32,6 +32,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
+#include "platform/ui/qt/ActionBinding.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -85,6 +86,15 @@ inline int64_t CountPixels(const QImage& AImage, const QRect& AArea,
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) count += AAccept(AImage.pixel(x, y)) ? 1 : 0;
   return count;
+}
+
+// The caption a ribbon item shows for the window's action of a kind.
+template <typename TAction>
+QString CaptionOf(TFormTabulara& AForm) {
+  for (const auto& action : AForm.ActionList().Actions())
+    if (dynamic_cast<TAction*>(action.get()) != nullptr) return dxActionCaption(action->Caption());
+  ADD_FAILURE() << "no such action";
+  return {};
 }
 
 // The program's window as the test found it on its display.

@@ -140,6 +140,7 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
   const QRect a1 = CellRect(layout, 0, 0);
   // Where the dialog's OK button is: the same dialog made here for a comment.
   QPoint ok(-1, -1);
+  QSize size;
   {
     TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
     TdxSpreadSheetCommentContainer* comment = sheet.Containers().AddCommentContainer(sheet.CreateCell(5, 5));
@@ -149,6 +150,7 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     for (QPushButton* button : form.findChildren<QPushButton*>())
       if (button->text() == QStringLiteral("OK")) ok = button->mapTo(&form, button->rect().center());
+    size = form.size();
     form.hide();
     sheet.Containers().Delete(comment);
   }
@@ -163,7 +165,15 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
   QThread::msleep(500);
   // The text page has the focus in the comment's text.
   Type(dialog, QStringLiteral("Check the sums"));
-  const QRect at = Geometry(dialog);
+  // The dialog is placed over the window after it first shows: its place is taken once it stays.
+  QRect at = Geometry(dialog);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    QThread::msleep(200);
+    const QRect again = Geometry(dialog);
+    if (again == at && at.size() == size) break;
+    at = again;
+  }
+  ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QString::number(at.left() + ok.x()),
                             QString::number(at.top() + ok.y())}));
   QThread::msleep(150);

@@ -172,7 +172,9 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
         Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), pattern},
             60000);
     if (!found) {
-      ADD_FAILURE() << "no window \"" << pattern.toStdString() << "\" appeared";
+      ADD_FAILURE() << "no window \"" << pattern.toStdString() << "\" appeared; the program "
+                    << (Program->state() == QProcess::Running ? "runs" : "ended") << " and shows "
+                    << WindowNames().join(QStringLiteral(", ")).toStdString();
       return {};
     }
     TProgramWindow window;
@@ -181,6 +183,19 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     if (SettledScreenshot().isNull()) ADD_FAILURE() << "no screenshot";
     Focus(window.Id);
     return window;
+  }
+
+  // The names of the program's visible windows, for a failure's message.
+  QStringList WindowNames() {
+    QStringList names;
+    const std::optional<QByteArray> windows =
+        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(Program->processId()), QStringLiteral("--name"), QStringLiteral(".*")});
+    if (!windows) return names;
+    for (const QString& id : QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      if (const std::optional<QByteArray> name = Run(Xdotool, {QStringLiteral("getwindowname"), id}))
+        names << QStringLiteral("\"%1\"").arg(QString::fromUtf8(*name).trimmed());
+    return names;
   }
 
   QRect Geometry(const QString& AWindow) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/Canvas.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 
 namespace {
@@ -60,6 +61,12 @@ void TdxReportCellBaseSSString::DrawBackground(const TdxReportDrawContext& ACont
     if (FDataBar.AxisColor != clNone)
       canvas.FillRectangle(dxSpreadSheetColorToArgb(FDataBar.AxisColor),
                            {axis, ABounds.Top, axis + lw, ABounds.Bottom});
+  }
+  if (IconIndex >= 0 && IconSize > 0) {
+    // At the cell's left, vertically centred, as the text after it leaves room for.
+    const int32_t top = ABounds.Top + (ABounds.Height() - IconSize) / 2;
+    GetSharedConditionalFormattingIconSet().Icons().Draw(
+        canvas, {ABounds.Left, top, ABounds.Left + IconSize, top + IconSize}, IconIndex);
   }
 }
 

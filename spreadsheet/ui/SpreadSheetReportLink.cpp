@@ -9,11 +9,13 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
@@ -143,12 +145,37 @@ class TdxSpreadSheetMacroConverter : public TdxSpreadSheetAbstractHeaderFooterMa
 
 }  // namespace
 
+// The owner of the display style a print build computes: the workbook's settings and styles;
+// nothing is repainted when the style changes.
+class TdxPSSpreadSheetCellStyleOwner : public IdxSpreadSheetCellStyleOwner {
+ public:
+  explicit TdxPSSpreadSheetCellStyleOwner(TdxCustomSpreadSheet& ABook) : FBook(ABook) {}
+  const TdxSpreadSheetFormatSettings& GetFormatSettings() override {
+    return FBook.FormulaController().FormatSettings();
+  }
+  void StyleChanged() override {}
+  void StyleChanging() override {}
+  void CellStyleChanged(TdxSpreadSheetCellStyleHandle*, TdxSpreadSheetCellStyleHandle*) override {}
+  TdxSpreadSheetCellStyles& GetCellStyles() override { return FBook.CellStyles(); }
+
+ private:
+  TdxCustomSpreadSheet& FBook;
+};
+
 // TdxSpreadSheetAbstractReportLink
 
 TdxSpreadSheetAbstractReportLink::TdxSpreadSheetAbstractReportLink(TdxCustomSpreadSheet* ASpreadSheet)
     : TAbstractdxGridReportLink(nullptr), FSpreadSheet(ASpreadSheet) {}
 
-TdxSpreadSheetAbstractReportLink::~TdxSpreadSheetAbstractReportLink() = default;
+TdxSpreadSheetAbstractReportLink::~TdxSpreadSheetAbstractReportLink() {
+  FDisplayStyle.reset();
+  ReleaseKeptStyles();
+}
+
+void TdxSpreadSheetAbstractReportLink::ReleaseKeptStyles() {
+  for (TdxSpreadSheetCellStyleHandle* handle : FKeptStyles) handle->Release();
+  FKeptStyles.clear();
+}
 
 TdxSpreadSheetTableView* TdxSpreadSheetAbstractReportLink::Sheet() const {
   return FSpreadSheet != nullptr ? FSpreadSheet->ActiveSheetAsTable() : nullptr;
@@ -210,14 +237,42 @@ TdxSpreadSheetCell* TdxSpreadSheetAbstractReportLink::GetSheetCell(int32_t ACol,
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetAbstractReportLink::GetCellStyle(int32_t ACol, int32_t ARow) {
   TdxSpreadSheetCellStyleHandle* defaultStyle = FSpreadSheet->CellStyles().DefaultStyle();
+  FDisplayStyleConditional = false;
   if (FAppendingExtraColumns) return defaultStyle;
-  if (TdxSpreadSheetCell* cell = GetSheetCell(ACol, ARow)) return cell->StyleHandle();
-  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
-  if (row != nullptr && row->StyleHandle() != nullptr && row->StyleHandle() != defaultStyle)
-    return row->StyleHandle();
-  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
-  if (column != nullptr && column->StyleHandle() != nullptr) return column->StyleHandle();
-  return defaultStyle;
+  TdxSpreadSheetCell* cell = GetSheetCell(ACol, ARow);
+  TdxSpreadSheetCellStyleHandle* own = defaultStyle;
+  if (cell != nullptr) {
+    own = cell->StyleHandle();
+  } else {
+    TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
+    TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
+    if (row != nullptr && row->StyleHandle() != nullptr && row->StyleHandle() != defaultStyle)
+      own = row->StyleHandle();
+    else if (column != nullptr && column->StyleHandle() != nullptr)
+      own = column->StyleHandle();
+  }
+  TdxSpreadSheetConditionalFormatting& formatting = Sheet()->ConditionalFormatting();
+  if (formatting.RuleCount() == 0 || IgnoresSourceFormats()) return own;
+  FDisplayStyleConditional = true;
+  if (FDisplayStyle != nullptr && FDisplayStyleCol == ACol && FDisplayStyleRow == ARow)
+    return FDisplayStyle->Handle();
+  if (FDisplayStyle == nullptr) {
+    FStyleOwner = std::make_unique<TdxPSSpreadSheetCellStyleOwner>(*FSpreadSheet);
+    FDisplayStyle = std::make_unique<TdxSpreadSheetCellDisplayStyle>(FStyleOwner.get(), own);
+  } else {
+    FDisplayStyle->SetHandle(own);
+  }
+  FDisplayStyle->Reset();
+  FDisplayStyleCol = ACol;
+  FDisplayStyleRow = ARow;
+  formatting.CalculateStyle(*FDisplayStyle, ARow - 1, ACol - 1, cell);
+  TdxSpreadSheetCellStyleHandle* handle = FDisplayStyle->Handle();
+  if (FKeptStyles.insert(handle).second) handle->AddRef();
+  return handle;
+}
+
+const TdxSpreadSheetCellDisplayStyle* TdxSpreadSheetAbstractReportLink::ConditionalStyle() const {
+  return FDisplayStyleConditional ? FDisplayStyle.get() : nullptr;
 }
 
 bool TdxSpreadSheetAbstractReportLink::IsBlank(TdxSpreadSheetCell* ACell) const {
@@ -388,9 +443,18 @@ void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell
   TdxSpreadSheetCell* sheetCell = FAppendingExtraColumns ? nullptr : GetSheetCell(ACol, ARow);
   TdxSpreadSheetCellStyleHandle* style = GetCellStyle(ACol, ARow);
   const bool ignore = IgnoresSourceFormats();
+  // What conditional formatting adds, read before the neighbours' styles are looked up.
+  bool showValue = true;
+  if (const TdxSpreadSheetCellDisplayStyle* conditional = ConditionalStyle()) {
+    auto& display = const_cast<TdxSpreadSheetCellDisplayStyle&>(*conditional);
+    cell.DataBar().Assign(display.DataBar());
+    cell.IconIndex = display.IconIndex;
+    cell.IconSize = display.IconIndex >= 0 ? TdxSpreadSheetConditionalFormattingStyleViewInfo::IconSize : 0;
+    showValue = display.ShowCellValue;
+  }
   // Text, font and alignment.
   if (sheetCell != nullptr && !FAppendingExtraColumns) {
-    cell.SetText(CellDisplayText(sheetCell));
+    if (showValue) cell.SetText(CellDisplayText(sheetCell));
     cell.SetTextAlignX(AlignXFor(style->AlignHorz(), sheetCell->IsNumericValue()));
   } else {
     cell.SetTextAlignX(AlignXFor(style->AlignHorz(), false));
@@ -469,6 +533,11 @@ void TdxSpreadSheetAbstractReportLink::UnprepareConstruct() {
   FColumnCount = FRowCount = -1;
   FCellObjects.clear();
   FFontIndexes.clear();
+  // The report's cells keep what they need of the styles (colours, patterns, fonts by index).
+  FDisplayStyle.reset();
+  FDisplayStyleCol = FDisplayStyleRow = -1;
+  FDisplayStyleConditional = false;
+  ReleaseKeptStyles();
   FAdapter.SetReportCells(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/printing/GridReportLink.h"
@@ -16,6 +17,8 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetFontHandle;
 class TdxSpreadSheetCellStyleHandle;
+class TdxSpreadSheetCellDisplayStyle;
+class TdxPSSpreadSheetCellStyleOwner;
 
 namespace platform {
 class ImageCanvas;
@@ -72,7 +75,12 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   void UnprepareConstruct() override;
 
   TdxSpreadSheetCell* GetSheetCell(int32_t ACol, int32_t ARow);
+  // The style a report position prints with: the cell's (or its row's or column's) own, passed
+  // through the sheet's conditional formatting. The handle lives to the end of the build.
   TdxSpreadSheetCellStyleHandle* GetCellStyle(int32_t ACol, int32_t ARow);
+  // What conditional formatting added at the position GetCellStyle last answered for: a data
+  // bar, an icon, or a hidden value. None without rules or while source formats are ignored.
+  const TdxSpreadSheetCellDisplayStyle* ConditionalStyle() const;
   TdxPSGridCellsAdapter& Adapter() { return FAdapter; }
 
  private:
@@ -93,6 +101,14 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   // Sheet cells by report position, filled as positions are visited: never sized to the range.
   std::unordered_map<int64_t, TdxSpreadSheetCell*> FCellObjects;
   std::unordered_map<const TdxSpreadSheetFontHandle*, int32_t> FFontIndexes;
+  // The display style of one position at a time, recomputed when the position changes; the
+  // handles it produced are kept referenced until the build ends, as cells hold them.
+  std::unique_ptr<TdxPSSpreadSheetCellStyleOwner> FStyleOwner;
+  std::unique_ptr<TdxSpreadSheetCellDisplayStyle> FDisplayStyle;
+  int32_t FDisplayStyleCol = -1, FDisplayStyleRow = -1;
+  bool FDisplayStyleConditional = false;
+  std::unordered_set<TdxSpreadSheetCellStyleHandle*> FKeptStyles;
+  void ReleaseKeptStyles();
   int32_t FHeaderFontIndex = -1;
   int32_t FExtraColumnCount = 0;
   bool FAppendingExtraColumns = false;

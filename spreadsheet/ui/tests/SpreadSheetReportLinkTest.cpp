@@ -5,10 +5,16 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/graphics/Font.h"
+#include "platform/testing/RecordingCanvas.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
@@ -140,6 +146,67 @@ TEST_F(TReportLinkTest, CommentsAtEndListCellAndCommentOnAPageOfTheirOwn) {
   ASSERT_EQ(Link.PageInfos().size(), 2u);
   EXPECT_TRUE(Link.PageInfos()[1].IsTailPage);
   EXPECT_EQ(report->Pages().size(), 2u);
+}
+
+// Cells print as conditional formatting shows them: a rule's fill, a data bar growing with the
+// value, an icon before the text, and no text where a rule hides the value.
+TEST_F(TReportLinkTest, ConditionalFormattingPrintsItsFillsBarsAndIcons) {
+  dxSpreadSheetFormulaEngineInitialize();
+  for (int32_t row = 0; row < 5; ++row)
+    for (int32_t column = 0; column < 4; ++column)
+      Sheet().CreateCell(row, column)->SetAsFloat((row + 1) * 10);
+  TdxSpreadSheetConditionalFormatting& rules = Sheet().ConditionalFormatting();
+  auto* greater = rules.Add<TdxSpreadSheetConditionalFormattingRuleCellIs>(TRect{0, 0, 0, 4});
+  greater->SetComparisonOperator(
+      TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator::cicoGreaterThan);
+  greater->SetExpression(u"30");
+  greater->Style().Brush().SetBackgroundColor(0x0000FF);  // red, blue-green-red
+  rules.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{1, 0, 1, 4});
+  auto* icons = rules.Add<TdxSpreadSheetConditionalFormattingRuleIconSet>(TRect{2, 0, 2, 4});
+  icons->SetPresetName(u"3Arrows");
+  auto* hidden = rules.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{3, 0, 3, 4});
+  hidden->SetShowValue(false);
+  Build();
+  for (int32_t row = 1; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    TdxReportCellSSString* filled = CellAt(1, row);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->Color() == 0xFFFF0000u, row > 3);
+    EXPECT_EQ(filled->Transparent(), row <= 3);
+    EXPECT_EQ(filled->Text(), platform::IntToStr(row * 10));
+    TdxReportCellSSString* bar = CellAt(2, row);
+    ASSERT_FALSE(bar->DataBar().IsEmpty());
+    if (row > 1) EXPECT_GT(bar->DataBar().Position, CellAt(2, row - 1)->DataBar().Position);
+    EXPECT_EQ(bar->IconIndex, -1);
+    TdxReportCellSSString* icon = CellAt(3, row);
+    EXPECT_GE(icon->IconIndex, 0);
+    EXPECT_GT(icon->IconSize, 0);
+    EXPECT_GE(icon->TextBounds(icon->Bounds()).Left, icon->Bounds().Left + icon->IconSize);
+    EXPECT_TRUE(CellAt(4, row)->Text().empty());
+    EXPECT_FALSE(CellAt(4, row)->DataBar().IsEmpty());
+  }
+  EXPECT_NE(CellAt(3, 1)->IconIndex, CellAt(3, 5)->IconIndex);
+  // On the page: five icons, and the bars in their colour.
+  {
+    auto report = Build();
+    TdxRecordingCanvas canvas;
+    report->DrawPage(0, canvas, 96);
+    int32_t images = 0, bars = 0;
+    const TdxAlphaColor barColor = dxSpreadSheetColorToArgb(CellAt(2, 5)->DataBar().Color1);
+    for (const auto& call : canvas.Recorder.Calls()) {
+      images += call.Operation == "DrawImage" ? 1 : 0;
+      bars += call.Operation == "FillRectangle" && call.Color == barColor ? 1 : 0;
+    }
+    EXPECT_EQ(images, 5);
+    EXPECT_GE(bars, 10);  // both bar columns
+  }
+  // Without rules the same cells print plain.
+  rules.Clear();
+  Build();
+  EXPECT_TRUE(CellAt(1, 5)->Transparent());
+  EXPECT_TRUE(CellAt(2, 5)->DataBar().IsEmpty());
+  EXPECT_EQ(CellAt(3, 5)->IconIndex, -1);
+  EXPECT_EQ(CellAt(4, 5)->Text(), u"50");
 }
 
 TEST_F(TReportLinkTest, OneCellAtTheSheetsEndPrintsWithoutSizingTheRange) {

@@ -23,6 +23,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SheetViewTexts.h"
+#include "spreadsheet/view/SpreadSheetTableViewCells.h"
 
 namespace {
 
@@ -145,23 +146,6 @@ class TdxSpreadSheetMacroConverter : public TdxSpreadSheetAbstractHeaderFooterMa
 
 }  // namespace
 
-// The owner of the display style a print build computes: the workbook's settings and styles;
-// nothing is repainted when the style changes.
-class TdxPSSpreadSheetCellStyleOwner : public IdxSpreadSheetCellStyleOwner {
- public:
-  explicit TdxPSSpreadSheetCellStyleOwner(TdxCustomSpreadSheet& ABook) : FBook(ABook) {}
-  const TdxSpreadSheetFormatSettings& GetFormatSettings() override {
-    return FBook.FormulaController().FormatSettings();
-  }
-  void StyleChanged() override {}
-  void StyleChanging() override {}
-  void CellStyleChanged(TdxSpreadSheetCellStyleHandle*, TdxSpreadSheetCellStyleHandle*) override {}
-  TdxSpreadSheetCellStyles& GetCellStyles() override { return FBook.CellStyles(); }
-
- private:
-  TdxCustomSpreadSheet& FBook;
-};
-
 // TdxSpreadSheetAbstractReportLink
 
 TdxSpreadSheetAbstractReportLink::TdxSpreadSheetAbstractReportLink(TdxCustomSpreadSheet* ASpreadSheet)
@@ -257,7 +241,7 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetAbstractReportLink::GetCellStyle(in
   if (FDisplayStyle != nullptr && FDisplayStyleCol == ACol && FDisplayStyleRow == ARow)
     return FDisplayStyle->Handle();
   if (FDisplayStyle == nullptr) {
-    FStyleOwner = std::make_unique<TdxPSSpreadSheetCellStyleOwner>(*FSpreadSheet);
+    FStyleOwner = std::make_unique<TdxSpreadSheetViewStyleOwner>(*FSpreadSheet);
     FDisplayStyle = std::make_unique<TdxSpreadSheetCellDisplayStyle>(FStyleOwner.get(), own);
   } else {
     FDisplayStyle->SetHandle(own);

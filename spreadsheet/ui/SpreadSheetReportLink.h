@@ -18,7 +18,7 @@ class TdxSpreadSheetTableView;
 class TdxSpreadSheetFontHandle;
 class TdxSpreadSheetCellStyleHandle;
 class TdxSpreadSheetCellDisplayStyle;
-class TdxPSSpreadSheetCellStyleOwner;
+class TdxSpreadSheetViewStyleOwner;
 
 namespace platform {
 class ImageCanvas;
@@ -103,7 +103,7 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   std::unordered_map<const TdxSpreadSheetFontHandle*, int32_t> FFontIndexes;
   // The display style of one position at a time, recomputed when the position changes; the
   // handles it produced are kept referenced until the build ends, as cells hold them.
-  std::unique_ptr<TdxPSSpreadSheetCellStyleOwner> FStyleOwner;
+  std::unique_ptr<TdxSpreadSheetViewStyleOwner> FStyleOwner;
   std::unique_ptr<TdxSpreadSheetCellDisplayStyle> FDisplayStyle;
   int32_t FDisplayStyleCol = -1, FDisplayStyleRow = -1;
   bool FDisplayStyleConditional = false;

@@ -70,6 +70,21 @@ void TdxReportCellBaseSSString::DrawBackground(const TdxReportDrawContext& ACont
   }
 }
 
+// TdxReportCellFormattedLabel
+
+void TdxReportCellFormattedLabel::DrawContent(const TdxReportDrawContext& AContext,
+                                              const TRect& ABounds) const {
+  if (Text.Text.empty()) return;
+  const int32_t m = TdxReportCellString::TextMargin;
+  const TRect inner{ABounds.Left + m, ABounds.Top, ABounds.Right - m, ABounds.Bottom};
+  const TSize size = Text.Measure(WordWrap ? inner.Width() : 0, WordWrap);
+  const int32_t free = std::max(0, inner.Height() - size.cy);
+  int32_t top = inner.Top;
+  if (AlignY == TcxTextAlignY::taBottom) top += free;
+  if (AlignY == TcxTextAlignY::taCenterY) top += free / 2;
+  Text.Draw(*AContext.Canvas, {inner.Left, top, inner.Right, inner.Bottom}, WordWrap);
+}
+
 // TdxReportCellSSString
 
 void TdxReportCellSSString::SetBorder(TdxCellSide ASide, TdxAlphaColor AColor,

@@ -480,9 +480,11 @@ void TdxInnerRichEditControl::ApplyChangesOnIdle() {
 }
 
 std::unique_ptr<TdxDocumentFormattingController> TdxInnerRichEditControl::CreateDocumentFormattingController(
-    TdxRichEditView&, TdxDocumentLayout& ALayout) {
-  return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(
-      &ALayout, static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()));
+    TdxRichEditView& AView, TdxDocumentLayout& ALayout) {
+  // Each view lays the text out as it shows it: whole pages, the draft's strip of text areas, the
+  // simple view's strip as wide as the view.
+  return AView.CreateDocumentFormattingController(
+      ALayout, *static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()));
 }
 
 void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {

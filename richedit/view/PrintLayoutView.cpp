@@ -1,6 +1,11 @@
 #include "richedit/view/PrintLayoutView.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/view/DraftViewControllers.h"
+#include "richedit/view/SimpleViewControllers.h"
 
 namespace {
 
@@ -49,4 +54,45 @@ std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenera
 std::unique_ptr<TdxPageViewInfoGenerator> TdxSimpleView::CreatePageViewInfoGenerator() {
   return std::make_unique<TdxSimpleViewPageViewInfoGenerator>(MutablePageViewInfos(), LayoutPagesOf(*this),
                                                               [this] { return InternalWordWrap(); });
+}
+
+std::unique_ptr<TdxDocumentFormattingController> TdxDraftView::CreateDocumentFormattingController(
+    TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
+  return std::make_unique<TdxDraftViewDocumentFormattingController>(&ALayout, &APieceTable);
+}
+
+std::unique_ptr<TdxDocumentFormattingController> TdxSimpleView::CreateDocumentFormattingController(
+    TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
+  auto controller = std::make_unique<TdxSimpleViewDocumentFormattingController>(&ALayout, &APieceTable, this);
+  controller->UpdateVirtualPageWidth(Bounds().Width(), ScaleFactor());
+  return controller;
+}
+
+void TdxSimpleView::SetInternalWordWrap(bool AValue) {
+  if (AValue == FInternalWordWrap) return;
+  FInternalWordWrap = AValue;
+  ApplyVirtualPageWidth(true);
+}
+
+void TdxSimpleView::ApplyVirtualPageWidth(bool AForce) {
+  auto* controller = dynamic_cast<TdxSimpleViewDocumentFormattingController*>(FormattingController());
+  TdxDocumentModel* model = Control() ? Control()->DocumentModel() : nullptr;
+  if (!controller || !model) return;
+  if (!AForce && !controller->IsVirtualPageWidthOutdated(Bounds().Width(), ScaleFactor())) return;
+  // Inside a model update, which holds the formatting thread: the strip is laid out again from
+  // the start once the update ends.
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        controller->UpdateVirtualPageWidth(Bounds().Width(), ScaleFactor());
+        using A = TdxDocumentModelChangeAction;
+        TdxDocumentModelChangeActions actions;
+        for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout,
+                         A::ResetSelectionLayout, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler})
+          actions.Include(action);
+        TdxCustomPieceTable* table =
+            model->ActivePieceTable() ? model->ActivePieceTable() : model->MainPieceTable();
+        table->ApplyChangesCore(actions, 0, std::max(0, table->Runs()->Count() - 1));
+      },
+      [&] { model->EndUpdate(); });
 }

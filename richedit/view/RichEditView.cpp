@@ -10,6 +10,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/view/CaretPosition.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
 
@@ -265,4 +266,9 @@ int32_t TdxRichEditView::CalculateFirstInvisiblePageIndexBackward() const {
 int32_t TdxRichEditView::CalculateFirstInvisiblePageIndexForward() const {
   const TdxPageViewInfoRow* row = VisibleRowAtEnd(*FPageViewInfoGenerator, true);
   return row ? row->Last()->Index() + 1 : -1;
+}
+
+std::unique_ptr<TdxDocumentFormattingController> TdxRichEditView::CreateDocumentFormattingController(
+    TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
+  return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(&ALayout, &APieceTable);
 }

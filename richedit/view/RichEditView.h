@@ -20,6 +20,7 @@ class TdxDocumentLayout;
 class TdxDocumentFormattingController;
 class TdxFloatingObjectBox;
 class TdxPage;
+class TdxPieceTable;
 class TdxRichEditHitTestResult;
 class TdxRichEditViewVerticalScrollController;
 struct TdxRichEditHitTestRequest;
@@ -105,6 +106,11 @@ class TdxRichEditView {
   int64_t CalculateOptimalLeftInvisibleWidth(const TdxPageViewInfo& APageViewInfo) const;
   virtual int32_t GetHorizontalPageOffset() const { return 0; }
 
+  // A formatting controller that lays APieceTable out as this view shows it: whole pages as they
+  // print in the base, the draft and simple views' own pages in theirs. The caller owns it and
+  // hands it back with SetFormattingController.
+  virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
+      TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable);
   // The formatting controller of the layout shown, whose page controller hit-tests its pages
   // (not owned; set with the layout).
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController; }

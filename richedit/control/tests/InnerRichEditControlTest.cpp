@@ -18,9 +18,11 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/KeyboardController.h"
@@ -30,7 +32,11 @@
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/DraftViewControllers.h"
+#include "richedit/view/PrintLayoutView.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/SimpleViewControllers.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
@@ -411,6 +417,62 @@ TEST_F(TdxInnerControlViewsTest, TheViewsArePrintLayoutSimpleAndDraftAndTheFirst
 
   Control->SetActiveViewType(TdxRichEditViewType::Simple);
   EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(1));
+}
+
+// The whole layout of the active view, done, read while the worker is held.
+template <typename TAction>
+void WithWholeLayout(TdxInnerRichEditControl& AControl, TAction AAction) {
+  TdxBackgroundFormatter& formatter = *AControl.BackgroundFormatter();
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.BeginDocumentUpdate();
+  platform::TryFinally([&] { AAction(*AControl.DocumentLayout()); }, [&] { formatter.EndDocumentUpdate(); });
+}
+
+TEST_F(TdxInnerControlViewsTest, EachViewLaysTheTextOutItsOwnWay) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(20, 60));
+  PlainParagraphs();
+  Window.Model = &Model;  // the views reach the document through the window
+  Control->SetActiveViewType(TdxRichEditViewType::Simple);
+  Control->EndInitialize();
+  auto* simple = dynamic_cast<TdxSimpleView*>(Control->ActiveView());
+  ASSERT_NE(simple, nullptr);
+  EXPECT_NE(dynamic_cast<TdxSimpleViewDocumentFormattingController*>(simple->FormattingController()),
+            nullptr);
+  // The strip is as wide as the view: a narrower view wraps into more rows.
+  const auto widthAndRows = [this] {
+    std::pair<int32_t, int32_t> result;
+    WithWholeLayout(*Control, [&](TdxDocumentLayout& ALayout) {
+      const TdxPage& page = *ALayout.Pages()[0];
+      result.first = page.Bounds().Width();
+      for (int32_t a = 0; a < page.Areas().Count(); ++a)
+        for (int32_t c = 0; c < page.Areas()[a]->Columns().Count(); ++c)
+          result.second += page.Areas()[a]->Columns()[c]->Rows().Count();
+    });
+    return result;
+  };
+  simple->SetZoomFactor(1.0f);
+  simple->PerformResize({0, 0, 6000, 400});
+  const std::pair<int32_t, int32_t> wide = widthAndRows();
+  simple->PerformResize({0, 0, 1000, 400});
+  const std::pair<int32_t, int32_t> narrow = widthAndRows();
+  EXPECT_EQ(wide.first, 6000);
+  EXPECT_EQ(narrow.first, 1000);
+  EXPECT_GT(narrow.second, wide.second);
+  // Without word wrap every paragraph is one row, whatever the width.
+  simple->SetWordWrap(false);
+  EXPECT_EQ(widthAndRows().second, 20);
+  simple->SetWordWrap(true);
+  EXPECT_EQ(widthAndRows().second, narrow.second);
+
+  // The draft view lays out the pages' text areas, without headers.
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  EXPECT_NE(
+      dynamic_cast<TdxDraftViewDocumentFormattingController*>(Control->ActiveView()->FormattingController()),
+      nullptr);
+  Control->SetActiveViewType(TdxRichEditViewType::PrintLayout);
+  EXPECT_NE(dynamic_cast<TdxPrintLayoutViewDocumentFormattingController*>(
+                Control->ActiveView()->FormattingController()),
+            nullptr);
 }
 
 TEST_F(TdxInnerControlViewsTest, WithoutAViewAskedForThePrintLayoutComesFirst) {

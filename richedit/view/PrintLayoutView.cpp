@@ -1,9 +1,15 @@
 #include "richedit/view/PrintLayoutView.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DraftViewControllers.h"
 #include "richedit/view/SimpleViewControllers.h"
 
@@ -95,4 +101,50 @@ void TdxSimpleView::ApplyVirtualPageWidth(bool AForce) {
         table->ApplyChangesCore(actions, 0, std::max(0, table->Runs()->Count() - 1));
       },
       [&] { model->EndUpdate(); });
+}
+
+TSize TdxSimpleView::CalcBestSize(bool AFixedWidth) {
+  IdxRichEditControl* control = Control();
+  TdxDocumentModel* model = control ? control->DocumentModel() : nullptr;
+  if (!control || !model || !DocumentLayout()) return TSize{};
+  const bool wordWrap = FInternalWordWrap;
+  const int64_t top = PageViewInfoGenerator().TopInvisibleHeight();
+  int64_t width = 0;
+  int64_t height = 0;
+  control->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        if (!AFixedWidth) SetInternalWordWrap(false);
+        IdxInnerControl* inner = control->GetInnerControl();
+        TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+        // The whole text is laid out first, then read while the formatting thread is held.
+        if (formatter) formatter->WaitForPrimaryLayoutComplete();
+        if (inner) inner->BeginDocumentRendering();
+        platform::TryFinally(
+            [&] {
+              const TdxPageCollection& pages = DocumentLayout()->Pages();
+              for (int32_t i = 0; i < pages.Count(); ++i) {
+                const int32_t right = TdxSimpleViewPageViewInfoGenerator::CalculateMaxRowRight(*pages[i]);
+                if (right != INT32_MIN) width = std::max<int64_t>(width, right);
+                height += pages[i]->Bounds().Height();
+              }
+            },
+            [&] {
+              if (inner) inner->EndDocumentRendering();
+            });
+      },
+      [&] {
+        ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+        PageViewInfoGenerator().SetTopInvisibleHeight(top);
+        GeneratePages();
+        SetInternalWordWrap(wordWrap);
+        control->EndUpdate();
+      });
+  const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
+  if (!converter) return TSize{};
+  const auto clamped = [](int64_t AValue) {
+    return static_cast<int32_t>(std::min<int64_t>(AValue, INT32_MAX));
+  };
+  return converter->LayoutUnitsToPixels(TSize{clamped(width), clamped(height)}, control->DpiX(),
+                                        control->DpiY());
 }

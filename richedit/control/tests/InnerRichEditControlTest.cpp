@@ -31,6 +31,7 @@
 #include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/DraftViewControllers.h"
 #include "richedit/view/PrintLayoutView.h"
@@ -431,9 +432,10 @@ void WithWholeLayout(TdxInnerRichEditControl& AControl, TAction AAction) {
 TEST_F(TdxInnerControlViewsTest, EachViewLaysTheTextOutItsOwnWay) {
   Main().InsertPlainText(0, RepeatedWordParagraphs(20, 60));
   PlainParagraphs();
-  Window.Model = &Model;  // the views reach the document through the window
+  Window.Model = &Model;  // the views reach the document and the inner control through the window
   Control->SetActiveViewType(TdxRichEditViewType::Simple);
   Control->EndInitialize();
+  Window.Inner = Control.get();
   auto* simple = dynamic_cast<TdxSimpleView*>(Control->ActiveView());
   ASSERT_NE(simple, nullptr);
   EXPECT_NE(dynamic_cast<TdxSimpleViewDocumentFormattingController*>(simple->FormattingController()),
@@ -458,6 +460,17 @@ TEST_F(TdxInnerControlViewsTest, EachViewLaysTheTextOutItsOwnWay) {
   EXPECT_EQ(wide.first, 6000);
   EXPECT_EQ(narrow.first, 1000);
   EXPECT_GT(narrow.second, wide.second);
+  // The best size: as wrapped now, as high as its rows; unwrapped, as wide as the longest
+  // paragraph and one row each. The view shows the wrapped text again afterwards.
+  const TdxDocumentLayoutUnitConverter& converter = *Model.LayoutUnitConverter();
+  const TSize wrapped = simple->CalcBestSize(true);
+  const TSize unwrapped = simple->CalcBestSize(false);
+  // Trailing spaces may hang over the strip's edge.
+  EXPECT_LE(wrapped.cx, converter.LayoutUnitsToPixels(1100, Window.DpiX()));
+  EXPECT_GT(unwrapped.cx, wrapped.cx * 2);  // a paragraph's 60 words on one row
+  EXPECT_GT(wrapped.cy, unwrapped.cy * 2);
+  EXPECT_TRUE(simple->InternalWordWrap());
+  EXPECT_EQ(widthAndRows(), narrow);
   // Without word wrap every paragraph is one row, whatever the width.
   simple->SetWordWrap(false);
   EXPECT_EQ(widthAndRows().second, 20);

@@ -13,6 +13,7 @@
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
+#include "richedit/view/TableViewInfoController.h"
 
 class TdxCaretPosition;
 class TdxCustomPieceTable;
@@ -111,6 +112,12 @@ class TdxRichEditView {
   // hands it back with SetFormattingController.
   virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable);
+  // The controller of the table under the mouse, whose decorator each paint draws last; none
+  // draws none. Owned by the view.
+  TdxTableViewInfoController* TableController() const { return FTableController.get(); }
+  void SetTableController(std::unique_ptr<TdxTableViewInfoController> AValue) {
+    FTableController = std::move(AValue);
+  }
   // The formatting controller of the layout shown, whose page controller hit-tests its pages
   // (not owned; set with the layout).
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController; }
@@ -204,6 +211,7 @@ class TdxRichEditView {
 
   IdxRichEditControl* FControl;  // not owned
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
+  std::unique_ptr<TdxTableViewInfoController> FTableController;
   std::thread::id FUIThreadId = std::this_thread::get_id();
   TdxDocumentLayout* FDocumentLayout = nullptr;                                  // not owned
   TdxDocumentFormattingController* FFormattingController = nullptr;              // not owned

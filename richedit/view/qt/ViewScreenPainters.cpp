@@ -252,6 +252,7 @@ void TdxRichEditViewScreenPainter::Draw(QPainter& APainter) {
   DrawNotPrintableContent(APainter);
   for (const std::unique_ptr<IdxDecoratorPainter>& decorator : FDecoratorPainters)
     decorator->DrawDecorators(APainter, *this);
+  DrawTableDecorators(APainter);
   DrawOverlays(APainter);
   APainter.restore();
 }
@@ -354,6 +355,16 @@ void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
     }
     APainter.restore();
   }
+}
+
+void TdxRichEditViewScreenPainter::DrawTableDecorators(QPainter& APainter) {
+  TdxTableViewInfoController* controller = FView.TableController();
+  if (!controller) return;
+  const float deviceDpi = APainter.device() ? static_cast<float>(APainter.device()->logicalDpiY()) : 96.0f;
+  TdxRichEditQtPainter painter(APainter, deviceDpi);
+  // Freed on every way out, the decorator's drawing failing included.
+  if (std::unique_ptr<IdxTableDecorator> decorator = controller->CreateDecorator(painter)) decorator->Draw();
+  painter.FinishPaint();
 }
 
 void TdxRichEditViewScreenPainter::DrawSelection(QPainter& APainter, const TdxPageViewInfo& APageViewInfo) {

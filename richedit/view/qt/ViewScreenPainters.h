@@ -100,6 +100,8 @@ class TdxRichEditViewScreenPainter {
   // The marks that never print, over every page's content in device pixels: bookmark brackets,
   // hidden text's dotted underline, the grid of borderless tables when grid lines are shown.
   virtual void DrawNotPrintableContent(QPainter& APainter);
+  // Last of the decorations: what the view's table controller draws, in device pixels.
+  virtual void DrawTableDecorators(QPainter& APainter);
   void DrawOverlays(QPainter& APainter);
 
  private:

@@ -306,4 +306,39 @@ TEST_F(ViewScreenPaintersTest, BorderlessTablesShowTheirGridOnlyWhileGridLinesAr
   EXPECT_EQ(CountColor(shown, shown.rect(), grid), CountColor(shown, page, grid));
 }
 
+// Draws a green square where the mouse is, and counts its decorators.
+class SquareTableController : public TdxTableViewInfoController {
+ public:
+  void Update() override {}
+  std::unique_ptr<IdxTableDecorator> CreateDecorator(TdxPainter& APainter) override {
+    struct TDecorator : IdxTableDecorator {
+      TDecorator(TdxPainter& APainter, TPoint AAt) : Painter(APainter), At(AAt) {}
+      void Draw() override { Painter.FillRectangle(0xFF00FF00, TRect{At.X, At.Y, At.X + 10, At.Y + 10}); }
+      TdxPainter& Painter;
+      TPoint At;
+    };
+    ++Made;
+    return std::make_unique<TDecorator>(APainter, MousePosition());
+  }
+  int32_t Made = 0;
+  int32_t Moves = 0;
+
+ protected:
+  void OnMousePositionChanged() override { ++Moves; }
+};
+
+TEST_F(ViewScreenPaintersTest, TheTableControllersDecoratorIsDrawnOverThePagesInPixels) {
+  Load(kOneSectionRtf);
+  auto owned = std::make_unique<SquareTableController>();
+  SquareTableController& controller = *owned;
+  View->SetTableController(std::move(owned));
+  controller.SetMousePosition({100, 120});
+  controller.SetMousePosition({100, 120});  // the same point is no move
+  EXPECT_EQ(controller.Moves, 1);
+  const QImage image = Paint();
+  EXPECT_EQ(controller.Made, 1);
+  EXPECT_EQ(CountColor(image, QRect(100, 120, 10, 10), qRgb(0, 255, 0)), 100);
+  EXPECT_EQ(CountColor(image, image.rect(), qRgb(0, 255, 0)), 100);
+}
+
 }  // namespace

@@ -399,6 +399,44 @@ TEST_F(TdxRichEditQtPainterTest, TextsAreDrawnFromTheGlyphRunsTheMeasurerKept) {
   EXPECT_NEAR(inkWidth(true, true), shaped, 2);
 }
 
+TEST_F(TdxRichEditQtPainterTest, GlyphRunsStandWhereTheTextShapedAnewWouldAtEveryResolution) {
+  const TAlignedFontInfo font(false, false, 28);
+  for (float dpi : {96.0f, 300.0f, 1440.0f}) {
+    SCOPED_TRACE(dpi);
+    // A measurer of the layout's resolution, as the view's is.
+    TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+    TdxDocumentModel model;
+    TdxScreenBoxMeasurer measurer(&model, &graphics);
+    const String text = u"Measured words";
+    measurer.MeasureText(text, const_cast<TAlignedFontInfo&>(font));
+    const auto ink = [&](bool ARuns) {
+      TScreen screen(300, 60);
+      {
+        TdxRichEditQtPainter painter(screen.Painter, dpi, {10, 10});
+        painter.SetTextForeColor(kBlack);
+        if (ARuns) painter.SetTextShapeSource(&measurer);
+        const auto units = [dpi](int APixels) { return static_cast<int32_t>(APixels * dpi / 96); };
+        painter.DrawString(text, font, TRect{0, 0, units(280), units(40)});
+      }
+      screen.End();
+      TRect bounds{INT32_MAX, INT32_MAX, -1, -1};
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x)
+          if (screen.Ink(x, y))
+            bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y), std::max(bounds.Right, x),
+                           std::max(bounds.Bottom, y)};
+      return bounds;
+    };
+    const TRect shaped = ink(false);
+    const TRect runs = ink(true);
+    ASSERT_GT(shaped.Width(), 50);
+    EXPECT_NEAR(runs.Left, shaped.Left, 1);
+    EXPECT_NEAR(runs.Right, shaped.Right, 2);
+    EXPECT_NEAR(runs.Top, shaped.Top, 1);
+    EXPECT_NEAR(runs.Bottom, shaped.Bottom, 1);
+  }
+}
+
 TEST_F(TdxRichEditQtPainterTest, TextHasItsPointSizeAtEveryLayoutResolution) {
   const TAlignedFontInfo font;  // 12 points
   // The ink height of a capital H, in pixels, is the same whether the layout counts in pixels or

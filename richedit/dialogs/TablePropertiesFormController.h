@@ -80,7 +80,8 @@ class TdxTablePropertiesFormController : public TdxFormController {
   void ApplyChanges() override;
 
  private:
-  bool IsCellWidthChanged(const TdxTableWidthValue& ANew) const;
+  // A unit switch alone, with the value converted, is no change.
+  bool IsWidthChanged(const TdxTableWidthValue& ANew, const TdxTableWidthValue& AOld) const;
 
   TdxTablePropertiesFormControllerParameters FParameters;
   TdxTable* FTable = nullptr;
@@ -88,6 +89,7 @@ class TdxTablePropertiesFormController : public TdxFormController {
   std::vector<TdxTableCell*> FSelectedCells;
   std::vector<TdxTableCell*> FColumnCells;
   TdxTableWidthValue FOldCellWidth;
+  TdxTableWidthValue FOldColumnWidth;
   // As read, so that an unchanged OK writes nothing.
   std::optional<TdxRichEditTableRowAlignment> FReadTableAlignment;
   int32_t FReadTableIndent = 0;

@@ -41,6 +41,7 @@
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -181,6 +182,16 @@ std::vector<TdxFormCase> FormCases() {
          form.ColumnsEdit()->setFocus();
          Key(Qt::Key_A, Qt::ControlModifier);
          Type(QStringLiteral("3"));
+       }},
+      {"Table Properties", BoxedCellRtf(), 0, 0,
+       [](IdxRichEditControl* AControl) {
+         SelectFirstCell(AControl);
+         OpenByCommand(AControl, TdxShowTablePropertiesFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTablePropertiesDialogForm&>(AForm);
+         form.TableAlignmentButton(1)->setFocus();
+         Key(Qt::Key_Space);
        }},
       {"Page Setup", u"{\\rtf1 abc\\par}", 1, 1,
        [](IdxRichEditControl* AControl) {

@@ -8,6 +8,7 @@
 #include "richedit/dialogs/ListFormCommands.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/TableOfContentsFormController.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"

@@ -16,6 +16,7 @@
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -119,6 +120,7 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterNumberingListDialogForm(unit);
   RegisterTableDialogForms(unit);
   RegisterSectionDialogForms(unit);
+  RegisterTableOfContentsForm(unit);
   // The hyperlink commands reach their dialog through their own interface.
   static TdxHyperlinkFormAdapter hyperlinkForm([] {
     const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());

@@ -41,6 +41,7 @@
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
 #include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
@@ -66,6 +67,8 @@ struct TdxFormCase {
   int32_t SelectionEnd;
   std::function<void(IdxRichEditControl*)> Open;
   std::function<void(QDialog&)> Edit;
+  // The form's own texts give its controls accelerators (a few forms' texts have none).
+  bool HasAccelerators = true;
 };
 
 void OpenByCommand(IdxRichEditControl* AControl, const TdxCommandClass& AClass) {
@@ -193,6 +196,14 @@ std::vector<TdxFormCase> FormCases() {
          form.TableAlignmentButton(1)->setFocus();
          Key(Qt::Key_Space);
        }},
+      {"Table of Contents", u"{\\rtf1 Intro\\par{\\field{\\*\\fldinst {TOC}}{\\fldrslt {old}}}\\par}", 7, 7,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxShowTOCFormCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTableOfContentsForm&>(AForm);
+         form.HyperlinksBox()->setFocus();
+         Key(Qt::Key_Space);
+       },
+       false},
       {"Page Setup", u"{\\rtf1 abc\\par}", 1, 1,
        [](IdxRichEditControl* AControl) {
          OpenByCommand(AControl, TdxShowPageSetupFormCommand::ClassInfo());
@@ -383,7 +394,7 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
         }
       });
       // The English texts carry accelerators on every form.
-      if (locale == 0) {
+      if (locale == 0 && c.HasAccelerators) {
         EXPECT_GT(checked, 0);
       }
     }

@@ -6,6 +6,7 @@
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableOfContentsFormController.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -13,31 +14,12 @@
 
 namespace {
 
-class TdxTableOfContentsControllerTest : public ::testing::Test {
+class TdxTableOfContentsControllerTest : public TdxDialogControllerTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
-    AddDocumentFormatServices(*Control->DocumentModel());
-    AddFieldServices(*Control->DocumentModel());
-  }
   void TearDown() override {
     TableOfContentsFormHandler() = nullptr;
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    TdxDialogControllerTest::TearDown();
   }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   // A heading, then a TOC field of the code given.
   void LoadToc(const char* ACode) {
     const std::string rtf =
@@ -63,10 +45,6 @@ class TdxTableOfContentsControllerTest : public ::testing::Test {
   std::unique_ptr<TdxTableOfContentsFormController> Open() {
     return std::make_unique<TdxTableOfContentsFormController>(TdxTOCFormControllerParameters{&Window, Toc()});
   }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
 };
 
 TEST_F(TdxTableOfContentsControllerTest, SettingsReadFromTheSwitches) {

@@ -200,6 +200,9 @@ void TFormVellumo::CreateRibbon() {
   pageSetup.AddSmallButton(*FPageSetupAction);
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   review.AddGroup(RibbonText(sVellumoGroupProofing));
+  TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
+  for (const Id id : {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument})
+    protect.AddSmallButton(command(id));
 
   TdxRibbonTab& view = ribbon.AddTab(RibbonText(sVellumoTabView));
   TdxRibbonGroup& views = view.AddGroup(RibbonText(sVellumoGroupDocumentViews));

@@ -6,6 +6,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableOfContentsFormController.h"
@@ -348,4 +349,5 @@ void RegisterRichEditDialogCommands() {
   RegisterNumberingListDialogCommands();
   RegisterTableDialogCommands();
   RegisterSectionDialogCommands();
+  RegisterProtectionCommands();
 }

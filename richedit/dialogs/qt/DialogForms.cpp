@@ -12,6 +12,7 @@
 #include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/PasswordDialogForm.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
@@ -121,6 +122,7 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterTableDialogForms(unit);
   RegisterSectionDialogForms(unit);
   RegisterTableOfContentsForm(unit);
+  RegisterPasswordForms();
   // The hyperlink commands reach their dialog through their own interface.
   static TdxHyperlinkFormAdapter hyperlinkForm([] {
     const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());

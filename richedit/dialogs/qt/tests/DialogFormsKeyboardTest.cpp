@@ -39,6 +39,7 @@
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/PasswordDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
@@ -204,6 +205,15 @@ std::vector<TdxFormCase> FormCases() {
          Key(Qt::Key_Space);
        },
        false},
+      {"Protect Document", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxProtectDocumentCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
+         form.PasswordEdit()->setFocus();
+         Type(QStringLiteral("pw"));
+         form.RepeatEdit()->setFocus();
+         Type(QStringLiteral("pw"));
+       }},
       {"Page Setup", u"{\\rtf1 abc\\par}", 1, 1,
        [](IdxRichEditControl* AControl) {
          OpenByCommand(AControl, TdxShowPageSetupFormCommand::ClassInfo());

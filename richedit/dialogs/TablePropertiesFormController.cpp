@@ -15,14 +15,9 @@
 
 namespace {
 
-bool SameWidth(const TdxWidthUnit& A, const TdxWidthUnit& B) {
-  return A.Type() == B.Type() && A.Value() == B.Value();
-}
-
 // A stored width that changes only when unit or value differ.
 void WriteWidth(TdxWidthUnit& ATarget, const TdxTableWidthValue& AValue) {
-  if (ATarget.Type() != AValue.Type) ATarget.SetType(AValue.Type);
-  if (ATarget.Value() != AValue.Value) ATarget.SetValue(AValue.Value);
+  WriteTableWidth(ATarget, AValue.Type, AValue.Value);
 }
 
 // The width to write from a use-default flag, a value and its unit; none to write nothing.
@@ -56,6 +51,15 @@ int32_t FirstColumnWidth(const TdxTableCell& ACell) {
 }
 
 }  // namespace
+
+bool SameTableWidth(const TdxWidthUnit& A, const TdxWidthUnit& B) {
+  return A.Type() == B.Type() && A.Value() == B.Value();
+}
+
+void WriteTableWidth(TdxWidthUnit& ATarget, TdxWidthUnitType AType, int32_t AValue) {
+  if (ATarget.Type() != AType) ATarget.SetType(AType);
+  if (ATarget.Value() != AValue) ATarget.SetValue(AValue);
+}
 
 TdxTablePropertiesFormController::TdxTablePropertiesFormController(
     const TdxTablePropertiesFormControllerParameters& AParameters)
@@ -119,7 +123,7 @@ TdxTablePropertiesFormController::TdxTablePropertiesFormController(
     if (ACells.empty()) return;
     const TdxWidthUnit& first = ACells.front()->PreferredWidth();
     const bool same = std::all_of(ACells.begin(), ACells.end(), [&](const TdxTableCell* ACell) {
-      return SameWidth(ACell->PreferredWidth(), first);
+      return SameTableWidth(ACell->PreferredWidth(), first);
     });
     if (same) AUseDefault = first.Type() == TdxWidthUnitType::Auto;
     AValue = first.Type() == TdxWidthUnitType::FiftiethsOfPercent ? first.Value() / 50 : first.Value();

@@ -23,6 +23,11 @@ struct TdxTablePropertiesFormControllerParameters {
   TdxSelectedCellsCollection* SelectedCells = nullptr;  // not owned
 };
 
+// Widths equal in unit and value.
+bool SameTableWidth(const TdxWidthUnit& A, const TdxWidthUnit& B);
+// Writes unit and value where they differ, so that an unchanged width writes nothing.
+void WriteTableWidth(TdxWidthUnit& ATarget, TdxWidthUnitType AType, int32_t AValue);
+
 // A width as it is stored: unit and value.
 struct TdxTableWidthValue {
   TdxWidthUnitType Type = TdxWidthUnitType::Nil;

@@ -14,6 +14,7 @@
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/BorderShadingDialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/TableOptionsDialogForm.h"
 #include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
 
 // TdxRichEditInsertTableForm
@@ -306,6 +307,10 @@ void RegisterTableDialogForms(std::function<TdxRichEditDocumentUnit()> AUnit) {
   handlers.TableProperties = [unit, run](TdxTablePropertiesFormControllerParameters& AParameters) {
     TdxRichEditTablePropertiesDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters,
                                               unit());
+    run(form);
+  };
+  handlers.TableOptions = [unit, run](TdxTableOptionsFormControllerParameters& AParameters) {
+    TdxRichEditTableOptionsDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters, unit());
     run(form);
   };
   handlers.BorderShading = [unit, run](TdxBorderShadingFormControllerParameters& AParameters) {

@@ -79,7 +79,10 @@ TdxRichEditTablePropertiesDialogForm::TdxRichEditTablePropertiesDialogForm(
   grid->addWidget(FIndent, 5, 1);
   FBorders = new QPushButton(table);
   FBorders->setAutoDefault(false);
-  grid->addWidget(FBorders, 6, 2, 1, 2);
+  grid->addWidget(FBorders, 6, 2, 1, 1);
+  FTableOptions = new QPushButton(table);
+  FTableOptions->setAutoDefault(false);
+  grid->addWidget(FTableOptions, 6, 3, 1, 1);
   FTabs->addTab(table, QString());
   // Row, column, cell
   FTabs->addTab(CreateSizePage(skRow, grid, FSizeLabels[1], &FRowNumber), QString());
@@ -143,6 +146,7 @@ void TdxRichEditTablePropertiesDialogForm::ApplyLocalization() {
   FTableAlignment[2]->setText(ResourceText(sdxRichEditTablePropertiesDialogTableAlignmenRight));
   FIndentLabel->setText(ResourceText(sdxRichEditTablePropertiesDialogIndentFromLeft));
   FBorders->setText(ResourceText(sdxRichEditTablePropertiesDialogButtonBorder));
+  FTableOptions->setText(ResourceText(sdxRichEditTablePropertiesDialogButtonTableOptions));
   FVerticalAlignmentLabel->setText(ResourceText(sdxRichEditTablePropertiesDialogCellVerticalAlighment));
   FVerticalAlignment[0]->setText(ResourceText(sdxRichEditTablePropertiesDialogCellVerticalAlignmentTop));
   FVerticalAlignment[1]->setText(ResourceText(sdxRichEditTablePropertiesDialogCellVerticalAlignmentCenter));
@@ -198,6 +202,12 @@ void TdxRichEditTablePropertiesDialogForm::InitializeForm() {
     connect(button, &QRadioButton::clicked, this,
             [this] { Controller()->CellVerticalAlignment = CheckedVerticalAlignment(); });
   connect(FBorders, &QPushButton::clicked, this, [this] { ShowBorders(); });
+  // Table Options writes its own result when it closes with OK.
+  connect(FTableOptions, &QPushButton::clicked, this, [this] {
+    if (!TableDialogHandlers().TableOptions || Controller()->Table() == nullptr) return;
+    TdxTableOptionsFormControllerParameters parameters{Controller()->Control(), Controller()->Table()};
+    TableDialogHandlers().TableOptions(parameters);
+  });
 }
 
 void TdxRichEditTablePropertiesDialogForm::SetEditUnit(TSizeKind AKind, bool APercent, int32_t AMaxPercent) {

@@ -43,6 +43,7 @@ class TdxRichEditTablePropertiesDialogForm : public TdxRichEditCustomDialogForm 
   }
   TdxMeasurementSpinEdit* IndentEdit() const { return FIndent; }
   QPushButton* BordersButton() const { return FBorders; }
+  QPushButton* TableOptionsButton() const { return FTableOptions; }
 
  protected:
   void ApplyLocalization() override;
@@ -73,6 +74,7 @@ class TdxRichEditTablePropertiesDialogForm : public TdxRichEditCustomDialogForm 
   QLabel* FIndentLabel = nullptr;
   TdxMeasurementSpinEdit* FIndent = nullptr;
   QPushButton* FBorders = nullptr;
+  QPushButton* FTableOptions = nullptr;
   QLabel* FVerticalAlignmentLabel = nullptr;
   std::array<QRadioButton*, 3> FVerticalAlignment{};
 };

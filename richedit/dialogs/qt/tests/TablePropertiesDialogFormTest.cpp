@@ -8,11 +8,13 @@
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/qt/TableOptionsDialogForm.h"
 #include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
 #include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableProperties.h"
 
 namespace {
 
@@ -120,6 +122,39 @@ TEST_F(TdxTablePropertiesDialogFormTest, BordersAndShadingFromACaretEditsTheWhol
   EXPECT_EQ(bordersRows, 2);
   EXPECT_EQ(selection->Start(), 2);
   EXPECT_EQ(selection->End(), 2);
+}
+
+TEST_F(TdxTablePropertiesDialogFormTest, TableOptionsFromItsButtonWriteTheSpacingAsTheirOwnStep) {
+  LoadTable("", "");
+  const std::string before = Dump();
+  const int32_t index = Model().History()->CurrentIndex();
+  // One runner for both forms: the options form is opened from the properties form's button.
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+    AForm.show();
+    QApplication::processEvents();
+    if (auto* options = dynamic_cast<TdxRichEditTableOptionsDialogForm*>(&AForm)) {
+      EXPECT_EQ(options->windowTitle(), QStringLiteral("Table Options"));
+      EXPECT_FALSE(options->SpacingEdit()->isEnabled());
+      options->AllowSpacingBox()->click();
+      EXPECT_TRUE(options->SpacingEdit()->isEnabled());
+      EXPECT_EQ(options->SpacingEdit()->Text(), QStringLiteral("0.01\""));
+      TypeInto(options->SpacingEdit(), QStringLiteral("0.04"));
+      options->ResizeBox()->click();
+      options->OkButton()->click();
+    } else if (auto* properties = dynamic_cast<TForm*>(&AForm)) {
+      properties->TableOptionsButton()->click();
+      properties->CancelButton()->click();
+    }
+    AForm.hide();
+    return AForm.result();
+  };
+  std::unique_ptr<TdxControlCommand> command = TdxShowTablePropertiesFormCommand::ClassInfo().Create(Control);
+  command->Execute();
+  EXPECT_EQ(Table().TableProperties()->CellSpacing()->Value(), 29) << "half of 58 twips";
+  EXPECT_EQ(Table().Rows()->Items(1)->CellSpacing().Value(), 29);
+  EXPECT_EQ(Model().History()->CurrentIndex(), index + 1);
+  Model().History()->Undo();
+  EXPECT_EQ(Dump(), before);
 }
 
 }  // namespace

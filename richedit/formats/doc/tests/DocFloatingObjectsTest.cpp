@@ -804,6 +804,20 @@ TEST_F(DocFloatingObjectsTest, AShapeFieldShowsItsShapesPictureInline) {
     EXPECT_EQ(pictures[0]->ScaleY(), 20);
     EXPECT_NE(docdocument::PieceTableText(back).find("XY"), std::string::npos);
   }
+  // A SHAPE field's shape with no picture character after it still floats.
+  TdxDocumentModel model;
+  docdocument::LoadRtf(
+      model, "{\\rtf1\\ansi A{\\field{\\*\\fldinst  SHAPE  \\\\* MERGEFORMAT }{\\fldrslt XY}}B\\par}");
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  AddPicture(main, PositionOfText(main, u"XY"), shapePicture)
+      ->FloatingObjectProperties()
+      ->SetActualSize(TSize{450, 300});
+  TdxDocumentModel read;
+  docdocument::LoadDoc(read, docdocument::SaveDoc(model));
+  const std::vector<TFloating> floating =
+      FloatingObjectsOf(static_cast<TdxPieceTable&>(*read.MainPieceTable()));
+  ASSERT_EQ(floating.size(), 1u);
+  EXPECT_EQ(floating[0].Picture, shapePicture);
 }
 
 TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDrawing) {

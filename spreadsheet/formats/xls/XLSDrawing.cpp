@@ -29,6 +29,7 @@ using AT = TdxSpreadSheetContainerAnchorType;
 
 constexpr uint32_t kInfoTipBackground = 0xFFFFFFE1;
 constexpr uint32_t kDefaultFillColor = 0x08000041;
+constexpr uint32_t kDefaultLineColor = 0x08000040;
 // The protection flags (0x007F) the model has locks for: cropping, position, aspect ratio and
 // rotation; each flag's use bit stands 16 above it. A size lock has no flag of its own.
 constexpr std::pair<uint32_t, TdxSpreadSheetContainerRestriction> kLockBits[] = {
@@ -38,7 +39,6 @@ constexpr std::pair<uint32_t, TdxSpreadSheetContainerRestriction> kLockBits[] = 
     {0x0100, TdxSpreadSheetContainerRestriction::crNoRotation}};
 // Of the shape's flags (0x033F): a picture is resized in proportion to its picture's size.
 constexpr uint32_t kPreferRelativeResize = 0x0010;
-constexpr uint32_t kDefaultLineColor = 0x08000040;
 
 uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 uint32_t Get32(const uint8_t* P) {

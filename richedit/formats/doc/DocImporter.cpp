@@ -547,16 +547,19 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           // Else an inline picture: its descriptor lies in "Data"; a file without it has none.
           if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
           object.DocObjectType = TdxDocObjectType::InlineImage;
-          // A SHAPE field's result shows, inline, the picture of the shape anchored just before.
-          if (segment.Fields != nullptr && segment.Fields->ShapeField())
-            object.ShapePicture = FloatingPictureAt(segment, at - 1, object.ShapeTwips);
+          // A SHAPE field's result shows, inline, the picture of the shape anchored just before,
+          // which then does not float as well.
+          if (segment.Fields != nullptr && segment.Fields->ShapeField()) {
+            const TdxFileShapeAddress* shape = nullptr;
+            object.ShapePicture = FloatingPictureAt(segment, at - 1, object.ShapeTwips, shape);
+            if (object.ShapePicture != nullptr && !destination.empty() &&
+                destination.back().DocObjectType == TdxDocObjectType::PictureFloatingObject &&
+                destination.back().ShapeAddress == shape)
+              destination.pop_back();
+          }
           break;
         case 8:
           if (!MakeFloatingObject(segment, at, object)) continue;
-          // A SHAPE field's picture is shown inline by the picture character that follows.
-          if (object.DocObjectType == TdxDocObjectType::PictureFloatingObject && segment.Fields != nullptr &&
-              segment.Fields->ShapeField())
-            continue;
           break;
         case 40:
           if (info->Symbol == 0) continue;
@@ -625,7 +628,8 @@ void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADest
 }
 
 const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& ASegment, int64_t APosition,
-                                                              TSize& ATwips) const {
+                                                              TSize& ATwips,
+                                                              const TdxFileShapeAddress*& AAddress) const {
   if (FOfficeArt == nullptr || (!ASegment.Main && !ASegment.Headers)) return nullptr;
   const TdxFileShapeAddressTable& addresses = ASegment.Main ? FMainShapeAddresses : FHeaderShapeAddresses;
   const int64_t relative = APosition - ASegment.StoryStart;
@@ -634,6 +638,7 @@ const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& AS
   if (address == nullptr) return nullptr;
   const TdxOfficeArtShapeInfo* shape = FOfficeArt->FindShape(ASegment.Headers, address->ShapeIdentifier);
   if (shape == nullptr) return nullptr;
+  AAddress = address;
   ATwips =
       TSize{static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Right} - address->Left, 0, INT32_MAX)),
             static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Bottom} - address->Top, 0, INT32_MAX))};

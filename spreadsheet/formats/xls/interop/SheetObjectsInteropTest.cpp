@@ -40,7 +40,9 @@ void ExpectPictureAndComment(TdxSpreadSheet& ABook, int32_t AWidthSlack = 1, boo
   EXPECT_EQ(picture->AnchorPoint1().Cell()->ColumnIndex(), 1);
   ASSERT_NE(picture->Picture().Image(), nullptr);
   EXPECT_EQ(picture->Picture().Image()->Width(), 100);
-  if (ADescription) EXPECT_EQ(platform::ToUtf8(picture->Description()), "A blue picture");
+  if (ADescription) {
+    EXPECT_EQ(platform::ToUtf8(picture->Description()), "A blue picture");
+  }
   TdxSpreadSheetCommentContainer* comment = view->Containers().FindCommentContainer(0, 0);
   ASSERT_NE(comment, nullptr);
   EXPECT_EQ(platform::ToUtf8(comment->Text()), "A note");

@@ -23,6 +23,7 @@ class TdxNativeBookmarkCollection;
 class TdxNativeFieldCollection;
 class TdxNativeHyperlinkCollection;
 class TdxNativeRegexSearchResult;
+class TdxNativeShapeCollection;
 class TdxNativeTableCollection;
 class TdxDocumentModel;
 class TdxInternalAPI;
@@ -213,6 +214,8 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   std::shared_ptr<TdxNativeBookmarkCollection> Bookmarks();
   // Its tables (NativeTables.h).
   std::shared_ptr<TdxNativeTableCollection> Tables();
+  // Its floating pictures and text boxes (NativeShapes.h).
+  std::shared_ptr<TdxNativeShapeCollection> Shapes();
   std::shared_ptr<TdxNativeDocumentImageCollection> Images() const;
 
   TdxDocumentRangePtr Range();

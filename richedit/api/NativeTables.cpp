@@ -143,6 +143,11 @@ std::shared_ptr<TdxNativeTableRow> TdxNativeTableRow::Previous() {
   return FIndex > 0 ? FTable->Rows(FIndex - 1) : nullptr;
 }
 
+void TdxNativeTableRow::Delete() {
+  ModelRow();
+  FTable->DeleteRow(FIndex);
+}
+
 // Cells
 
 TdxTableCell& TdxNativeTableCell::ModelCell() const {

@@ -53,6 +53,8 @@ class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow>
   TdxDocumentRangePtr Range() const;
   std::shared_ptr<TdxNativeTableRow> Next();
   std::shared_ptr<TdxNativeTableRow> Previous();
+  // The row and its text go, as the table's DeleteRow at its index does.
+  void Delete();
 
  private:
   std::shared_ptr<TdxNativeTable> FTable;

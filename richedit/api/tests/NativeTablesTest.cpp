@@ -77,8 +77,8 @@ TEST_F(TdxNativeTablesTest, DeletingTheOnlyRowDeletesTheTableAndRowObjectsFollow
   EXPECT_EQ(table->Rows(0)->CellCount(), 1);
   EXPECT_THROW_MESSAGE(cell->Range(), platform::InvalidOperationException,
                        u"Error: using deleted table cell");
-  table->DeleteRow(1);
-  table->DeleteRow(0);
+  table->Rows(1)->Delete();
+  table->Rows(0)->Delete();
   EXPECT_EQ(Document->Tables()->Count(), 0);
   EXPECT_EQ(Text().find("before"), 0u);
   EXPECT_NE(Text().find("after"), std::string::npos);

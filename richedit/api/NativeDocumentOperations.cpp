@@ -148,23 +148,49 @@ void TdxNativeDocument::SetSelection(const IdxRichEditDocumentRange& ARange) {
 
 // The whole document
 
-bool TdxNativeDocument::IsEmpty() const { return DocumentModel()->IsEmpty(); }
+bool TdxNativeDocument::IsEmpty() const {
+  CheckValid();
+  return DocumentModel()->IsEmpty();
+}
 
-bool TdxNativeDocument::IsDocumentProtected() const { return DocumentModel()->IsDocumentProtectionEnabled(); }
+bool TdxNativeDocument::IsDocumentProtected() const {
+  CheckValid();
+  return DocumentModel()->IsDocumentProtectionEnabled();
+}
 
-String TdxNativeDocument::Text() const { return InternalAPI()->Text(); }
-void TdxNativeDocument::SetText(const String& AValue) { InternalAPI()->SetText(AValue); }
-String TdxNativeDocument::RtfText() const { return InternalAPI()->RtfText(); }
-void TdxNativeDocument::SetRtfText(const String& AValue) { InternalAPI()->SetRtfText(AValue); }
-std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const { return InternalAPI()->OpenXmlBytes(); }
+String TdxNativeDocument::Text() const {
+  CheckValid();
+  return InternalAPI()->Text();
+}
+void TdxNativeDocument::SetText(const String& AValue) {
+  CheckValid();
+  InternalAPI()->SetText(AValue);
+}
+String TdxNativeDocument::RtfText() const {
+  CheckValid();
+  return InternalAPI()->RtfText();
+}
+void TdxNativeDocument::SetRtfText(const String& AValue) {
+  CheckValid();
+  InternalAPI()->SetRtfText(AValue);
+}
+std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const {
+  CheckValid();
+  return InternalAPI()->OpenXmlBytes();
+}
 void TdxNativeDocument::SetOpenXmlBytes(const std::vector<uint8_t>& AValue) {
+  CheckValid();
   InternalAPI()->SetOpenXmlBytes(AValue);
 }
 
-void TdxNativeDocument::CreateNewDocument() { InternalAPI()->CreateNewDocument(); }
+void TdxNativeDocument::CreateNewDocument() {
+  CheckValid();
+  InternalAPI()->CreateNewDocument();
+}
 
 void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
                                      const String& ASourceUri) {
+  CheckValid();
   TdxDocumentModel& model = *DocumentModel();
   if (!GetImportManagerService(model))
     throw platform::InvalidOperationException(u"Could not find service: IdxDocumentImportManagerService");
@@ -172,6 +198,7 @@ void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocum
 }
 
 void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   TdxRichEditDocumentFormat format = AFormat;
   if (format == TdxRichEditDocumentFormat::Undefined)
     format = AutodetectDocumentFormat(*DocumentModel(), AFileName, true);
@@ -185,10 +212,12 @@ void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumen
 }
 
 void TdxNativeDocument::SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   ::SaveDocument(*DocumentModel(), AStream, AFormat);
 }
 
 void TdxNativeDocument::SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   platform::MemoryStream memory;
   ::SaveDocument(*DocumentModel(), memory, AFormat, std::nullopt, AFileName);
   platform::SafeFileWriter writer(AFileName);
@@ -210,6 +239,7 @@ void TdxNativeDocument::Copy(const IdxRichEditDocumentRange& ARange) {
 }
 
 void TdxNativeDocument::Cut(const IdxRichEditDocumentRange& ARange) {
+  CheckValid();
   DocumentModel()->RunInUpdate([&] {
     Copy(ARange);
     Delete(ARange);
@@ -229,13 +259,16 @@ void TdxNativeDocument::Protect(const String& APassword) {
 }
 
 bool TdxNativeDocument::Unprotect(const String& APassword) {
+  CheckValid();
   return DocumentModel()->RemoveDocumentProtection(APassword);
 }
 
 void TdxNativeDocument::SetEncryptionPassword(const String& APassword) {
+  CheckValid();
   TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().SetPassword(APassword);
 }
 
 bool TdxNativeDocument::HasEncryptionPassword() const {
+  CheckValid();
   return TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().IsEncrypted();
 }

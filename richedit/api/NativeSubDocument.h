@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -189,8 +190,15 @@ class TdxNativeSubDocumentBase : public std::enable_shared_from_this<TdxNativeSu
 
  private:
   TdxPieceTable* FPieceTable;  // not owned
+  // The document's facade, taken once: it lives as long as the document, and is still reachable
+  // while it announces that it goes.
+  TdxInternalAPI* FInternalAPI;  // not owned
   std::shared_ptr<TdxNativeDocumentServer> FServer;
   bool FIsValid = false;
+  // The anchors of this sub-document's positions that the facade holds; let go of when the
+  // sub-document is finalized, so that a position released later never reaches the document.
+  std::unordered_set<TdxDocumentModelPositionAnchor*> FAnchors;
+  platform::MulticastEvent<>::Token FDestroyingToken = 0;
 };
 
 class TdxNativeSubDocument : public TdxNativeSubDocumentBase {

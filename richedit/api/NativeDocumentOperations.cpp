@@ -10,6 +10,7 @@
 #include "richedit/api/NativeSections.h"
 #include "richedit/api/NativeSelections.h"
 #include "richedit/commands/ClipboardCommands.h"
+#include "richedit/commands/HeaderFooterCommands.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/InternalAPI.h"
@@ -89,6 +90,35 @@ std::shared_ptr<TdxNativeSubDocument> TdxNativeDocument::ActiveSubDocument() {
   auto* active = static_cast<TdxPieceTable*>(DocumentModel()->ActivePieceTable());
   if (active == nullptr || active == PieceTable() || active->ContentType()->IsComment()) return SelfOf(*this);
   return TdxNativeSubDocument::Create(active, Server());
+}
+
+void TdxNativeDocument::ChangeActiveDocument(const std::shared_ptr<TdxNativeSubDocument>& ADocument) {
+  CheckValid();
+  IdxRichEditControl* control = Server()->Control();
+  if (control == nullptr || !ADocument) return;
+  ADocument->CheckValid();
+  TdxPieceTable* pieceTable = ADocument->PieceTable();
+  if (pieceTable == DocumentModel()->ActivePieceTable()) return;
+  TdxContentTypeBase* content = pieceTable->ContentType();
+  std::unique_ptr<TdxCommand> command;
+  if (auto* header = dynamic_cast<TdxSectionHeader*>(content))
+    command = std::make_unique<TdxMakeNearestHeaderActiveCommand>(control, header);
+  else if (auto* footer = dynamic_cast<TdxSectionFooter*>(content))
+    command = std::make_unique<TdxMakeNearestFooterActiveCommand>(control, footer);
+  else if (content->IsMain() || content->IsTextBox() || content->IsComment())
+    command = std::make_unique<TdxChangeActivePieceTableCommand>(control, pieceTable, nullptr, -1);
+  // Notes are not edited as parts of their own.
+  if (!command) return;
+  const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+  command->ForceExecute(*state);
+  // The nearest header or footer is found on the laid-out pages; a control that shows none yet
+  // opens the one asked for in its own section.
+  auto* headerFooter = dynamic_cast<TdxSectionHeaderFooterBase*>(content);
+  if (headerFooter != nullptr && DocumentModel()->ActivePieceTable() != pieceTable) {
+    TdxChangeActivePieceTableCommand direct(control, pieceTable, headerFooter->GetSection(), -1);
+    const IdxCommandUIStatePtr directState = direct.CreateDefaultCommandUIState();
+    direct.ForceExecute(*directState);
+  }
 }
 
 TdxDocumentPositionPtr TdxNativeDocument::CaretPosition() {

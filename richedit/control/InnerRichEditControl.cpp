@@ -2,8 +2,10 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/ControlOptions.h"
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/RichEditAutoCorrectService.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
@@ -17,7 +19,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -130,6 +134,11 @@ TdxInnerRichEditControl::TdxInnerRichEditControl(IdxInnerRichEditControlOwner* A
 TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   // Its states run commands over the views: it goes first.
   FMouseController.reset();
+  // A document that outlives the control no longer auto-corrects through it.
+  if (FAutoCorrectService && DocumentModel() &&
+      DocumentModel()->GetService<IdxAutoCorrectService>() == FAutoCorrectService)
+    DocumentModel()->RemoveService<IdxAutoCorrectService>();
+  FAutoCorrectService.reset();
   // The worker reads the document and the views: it stops before either goes.
   DestroyDocumentFormatting();
   // It unsubscribes from the server's events through its provider, both ours.
@@ -172,12 +181,20 @@ void TdxInnerRichEditControl::EndInitialize() {
                        [&] {
                          if (FFormatter) FFormatter->ResumeWorkThread();
                        });
+  AddControlServices();
   if (FOwner == nullptr) return;
   FViews = FOwner->CreateViewRepository();
   if (!FViews || FViews->ViewCount() == 0) return;
   TdxRichEditView* first =
       FViews->GetViewByType(FActiveViewTypeBeforeActiveViewCreation.value_or(DefaultViewType()));
   ActivateView(first ? first : FViews->GetView(0));
+}
+
+void TdxInnerRichEditControl::AddControlServices() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  if (!FAutoCorrectService) FAutoCorrectService = std::make_shared<TdxAutoCorrectService>(this);
+  model->AddService<IdxAutoCorrectService>(FAutoCorrectService);
 }
 
 std::unique_ptr<TdxCustomKeyboardController> TdxInnerRichEditControl::CreateKeyboardController() {
@@ -278,9 +295,20 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
   OnUpdateUI();
 }
 
-bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
+bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+  const TdxRichEditControlOptionsBase* options = Options();
+  const TdxHyperlinkOptions* hyperlinks = options ? options->Hyperlinks() : nullptr;
+  const uint16_t required = hyperlinks ? hyperlinks->RequiredModifierFlags() : TdxHyperlinkOptions::CtrlFlag;
+  return CurrentModifiersShortCut() == required;
+}
 
 bool TdxInnerRichEditControl::HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) {
+  if (!OnHyperlinkClick.Empty()) {
+    TdxHyperlinkClickEventArgs args(HyperlinkResolver ? HyperlinkResolver(AField) : nullptr,
+                                    CurrentModifiersShortCut());
+    OnHyperlinkClick.Invoke(args);
+    if (args.Handled()) return true;
+  }
   if (ACheckModifiers && !IsHyperlinkModifierKeysPress()) return false;
   std::unique_ptr<TdxControlCommand> command =
       CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::FollowHyperlink));

@@ -9,6 +9,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/ControlTexts.h"
 #include "richedit/control/DocumentChangesHandler.h"
+#include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -100,6 +101,8 @@ void TdxInnerRichEditDocumentServer::BeginInitialize() {
 void TdxInnerRichEditDocumentServer::EndInitialize() {
   RecreateMeasurementAndDrawingStrategy();
   if (FRestrictLinkedContent) RestrictLinkedContent(String());
+  // The whole text's layout on request, and the page numbers of fields taken from it.
+  TdxDocumentServerLayoutService::AddServices(*this);
 }
 
 void TdxInnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy() {

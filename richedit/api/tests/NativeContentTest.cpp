@@ -24,14 +24,8 @@ namespace {
 
 using F = TdxRichEditDocumentFormat;
 
-class TdxNativeContentTest : public apitest::TdxApiTest {
+class TdxNativeContentTest : public apitest::TdxApiFormatsTest {
  protected:
-  void SetUp() override {
-    apitest::TdxApiTest::SetUp();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    AddDocumentFormatServices(*Model);
-  }
   // A DOCX package of the plain text, written by our own writer.
   static std::vector<uint8_t> Docx(const String& AText) {
     TdxDocumentModel source;

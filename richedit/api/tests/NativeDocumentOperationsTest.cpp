@@ -22,19 +22,16 @@ namespace {
 
 using F = TdxRichEditDocumentFormat;
 
-class TdxNativeDocumentOperationsTest : public apitest::TdxApiTest {
+class TdxNativeDocumentOperationsTest : public apitest::TdxApiFormatsTest {
  protected:
   void SetUp() override {
-    apitest::TdxApiTest::SetUp();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    AddDocumentFormatServices(*Model);
+    apitest::TdxApiFormatsTest::SetUp();
     Folder = std::filesystem::temp_directory_path() / ("api-document-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Folder);
   }
   void TearDown() override {
     std::filesystem::remove_all(Folder);
-    apitest::TdxApiTest::TearDown();
+    apitest::TdxApiFormatsTest::TearDown();
   }
   static std::string Bytes(const std::filesystem::path& APath) {
     std::ifstream file(APath, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
@@ -314,6 +315,13 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   std::vector<uint8_t> GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange);
   void BeginUpdate();
   void EndUpdate();
+  // The document's selection over the whole sub-document, one range.
+  void SelectAll();
+  // The document's page colour (0: none) and whether its background shape is shown.
+  TdxAlphaColor PageBackColor() const;
+  void SetPageBackColor(TdxAlphaColor AValue);
+  bool DisplayBackgroundShape() const;
+  void SetDisplayBackgroundShape(bool AValue);
 
   // Searches over ARange (none: the whole sub-document). Text searches walk in the direction
   // given; regular-expression searches walk forward and see a match of up to the server's

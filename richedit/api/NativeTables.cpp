@@ -90,6 +90,15 @@ void TdxNativeTable::DeleteRow(int32_t AIndex) {
   });
 }
 
+void TdxNativeTable::SetTableBackgroundColor(TdxAlphaColor AValue) {
+  TdxTable& table = ModelTable();
+  FDocument->DocumentModel()->RunInUpdate([&] {
+    table.SetBackgroundColor(AValue);
+    for (TdxTableRow* row : *table.Rows())
+      for (TdxTableCell* cell : *row->Cells()) cell->SetBackgroundColor(AValue);
+  });
+}
+
 std::shared_ptr<TdxNativeTableStyle> TdxNativeTable::Style() const {
   const TdxTable& table = ModelTable();
   const TdxTableStyleCollection& styles = *FDocument->DocumentModel()->TableStyles();
@@ -168,6 +177,11 @@ TdxDocumentRangePtr TdxNativeTableCell::ContentRange() const {
   const TdxTableCell& cell = ModelCell();
   return ParagraphsRange(*FRow->Table()->Document(), cell.StartParagraphIndex(), cell.EndParagraphIndex(),
                          false);
+}
+
+void TdxNativeTableCell::SetBackgroundColor(TdxAlphaColor AValue) {
+  TdxTableCell& cell = ModelCell();
+  FRow->Table()->Document()->DocumentModel()->RunInUpdate([&] { cell.SetBackgroundColor(AValue); });
 }
 
 void TdxNativeTableCell::Delete() {

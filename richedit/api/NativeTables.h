@@ -28,6 +28,8 @@ class TdxNativeTableCell {
   // The range without the cell's final paragraph mark.
   TdxDocumentRangePtr ContentRange() const;
   int32_t ColumnSpan() const { return ModelCell().ColumnSpan(); }
+  TdxAlphaColor BackgroundColor() const { return ModelCell().BackgroundColor(); }
+  void SetBackgroundColor(TdxAlphaColor AValue);
   // The cell and its text go.
   void Delete();
 
@@ -87,6 +89,9 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   // The row and its text go; the only row takes the table with it. A bad index is ignored.
   void DeleteRow(int32_t AIndex);
 
+  TdxAlphaColor TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
+  // The table's and every cell's, in one undo step.
+  void SetTableBackgroundColor(TdxAlphaColor AValue);
   // The table's style from the document's table styles; none when it has none of them.
   std::shared_ptr<TdxNativeTableStyle> Style() const;
   // A style the document's table styles do not hold (or none) raises "'-1' is not a valid value

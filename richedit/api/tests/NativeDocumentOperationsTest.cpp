@@ -57,6 +57,17 @@ TEST_F(TdxNativeDocumentOperationsTest, TheCaretStopsAtTheFinalParagraphMarkAndA
       u"Error: specified document position or range belongs to other document or subdocument");
 }
 
+TEST_F(TdxNativeDocumentOperationsTest, SelectAllAndThePageBackground) {
+  SetText(u"one\r\ntwo");
+  Document->SelectAll();
+  EXPECT_EQ(Model->Selection()->NormalizedStart(), 0);
+  EXPECT_EQ(Model->Selection()->NormalizedEnd(), Main().DocumentEndLogPosition() + 1);
+  Document->SetPageBackColor(0xFFEEDDCC);
+  Document->SetDisplayBackgroundShape(true);
+  EXPECT_EQ(Document->PageBackColor(), 0xFFEEDDCCu);
+  EXPECT_TRUE(Document->DisplayBackgroundShape());
+}
+
 TEST_F(TdxNativeDocumentOperationsTest, WithoutAnEditingControlTheClipboardCommandsDoNothing) {
   SetText(u"text");
   Document->SetSelection(*Document->CreateRange(0, 2));

@@ -88,4 +88,21 @@ TEST_F(TdxNativeTablesTest, DeletingTheOnlyRowDeletesTheTableAndRowObjectsFollow
   EXPECT_TRUE(appended->IsLast());
 }
 
+TEST_F(TdxNativeTablesTest, ATableBackgroundPaintsEveryCellInOneStep) {
+  const auto table = AddTable(2, 2);
+  const int32_t steps = History().CurrentIndex();
+  table->SetTableBackgroundColor(0xFF336699);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  EXPECT_EQ(table->TableBackgroundColor(), 0xFF336699u);
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t column = 0; column < 2; ++column)
+      EXPECT_EQ(table->Cell(row, column)->BackgroundColor(), 0xFF336699u) << row << "," << column;
+  table->Cell(1, 1)->SetBackgroundColor(0xFFFF0000);
+  EXPECT_EQ(table->Cell(1, 1)->BackgroundColor(), 0xFFFF0000u);
+  EXPECT_EQ(table->Cell(1, 0)->BackgroundColor(), 0xFF336699u);
+  History().Undo();
+  History().Undo();
+  EXPECT_NE(table->Cell(0, 0)->BackgroundColor(), 0xFF336699u);
+}
+
 }  // namespace

@@ -6,9 +6,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "richedit/api/ApiTexts.h"
+#include "richedit/api/NativeImages.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/utils/ResourceStrings.h"
@@ -157,6 +159,25 @@ std::shared_ptr<TdxNativeTextBox> TdxNativeShape::TextBox() const {
   return std::make_shared<TdxNativeTextBox>(shared_from_this());
 }
 
+bool TdxNativeShape::IsPicture() const { return AnchorRun().PictureContent() != nullptr; }
+
+TSizeF TdxNativeShape::OriginalSize() const {
+  const TSize size = AnchorRun().OriginalSize();
+  return TSizeF{FDocument->ModelUnitsToUnitsF(static_cast<float>(size.cx)),
+                FDocument->ModelUnitsToUnitsF(static_cast<float>(size.cy))};
+}
+
+float TdxNativeShape::ScaleX() const { return AnchorRun().ScaleX() / 100; }
+void TdxNativeShape::SetScaleX(float AValue) {
+  TdxFloatingObjectAnchorRun& run = AnchorRun();
+  FDocument->DocumentModel()->RunInUpdate([&] { run.SetScaleX(AValue * 100); });
+}
+float TdxNativeShape::ScaleY() const { return AnchorRun().ScaleY() / 100; }
+void TdxNativeShape::SetScaleY(float AValue) {
+  TdxFloatingObjectAnchorRun& run = AnchorRun();
+  FDocument->DocumentModel()->RunInUpdate([&] { run.SetScaleY(AValue * 100); });
+}
+
 // Text boxes
 
 TdxTextBoxProperties& TdxNativeTextBox::Properties() const {
@@ -255,6 +276,32 @@ std::shared_ptr<TdxNativeShape> TdxNativeShapeCollection::InsertTextBox(
     // 3 x 2 inches.
     run->FloatingObjectProperties()->SetActualSize(
         model.UnitConverter()->TwipsToModelUnits(TSize{4320, 2880}));
+  });
+  return std::make_shared<TdxNativeShape>(FDocument, at);
+}
+
+std::shared_ptr<TdxNativeShape> TdxNativeShapeCollection::InsertPicture(
+    const IdxRichEditDocumentPosition& APos, const std::vector<uint8_t>& AGraphic) {
+  if (AGraphic.empty()) return nullptr;
+  FDocument->CheckValid();
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  if (pieceTable.ContentType()->IsTextBox())
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionCannotInsertShapeIntoTextBox));
+  const TdxNativeDocumentPosition& position = FDocument->CheckDocumentPosition(APos);
+  const std::unique_ptr<TdxOfficeImage> image = TdxNativeDocumentImage::CreateImage(AGraphic);
+  if (!image) return nullptr;
+  const int32_t at = FDocument->NormalizeLogPosition(position.GetLogPosition());
+  TdxDocumentModel& model = *FDocument->DocumentModel();
+  const TSize twips = image->SizeInTwips();
+  const TSize size =
+      model.UnitConverter()->TwipsToModelUnits(TSize{AtLeastOne(twips.cx), AtLeastOne(twips.cy)});
+  model.RunInUpdate([&] {
+    TdxFloatingObjectAnchorRun* run = pieceTable.InsertFloatingObjectAnchor(at);
+    auto content = std::make_unique<TdxPictureFloatingObjectContent>(run, *image);
+    content->SetOriginalSize(TSize{AtLeastOne(size.cx), AtLeastOne(size.cy)});
+    run->SetContent(std::move(content));
+    run->FloatingObjectProperties()->SetActualSize(TSize{AtLeastOne(size.cx), AtLeastOne(size.cy)});
   });
   return std::make_shared<TdxNativeShape>(FDocument, at);
 }

@@ -71,6 +71,14 @@ class TdxNativeShape : public std::enable_shared_from_this<TdxNativeShape> {
   void SetLineThickness(float AValue);
   // None for a picture.
   std::shared_ptr<TdxNativeTextBox> TextBox() const;
+  // Whether the shape shows a picture; its size before scaling, in the document's unit.
+  bool IsPicture() const;
+  TSizeF OriginalSize() const;
+  // 1 is the original size.
+  float ScaleX() const;
+  void SetScaleX(float AValue);
+  float ScaleY() const;
+  void SetScaleY(float AValue);
 
  private:
   TdxFloatingObjectProperties& Properties() const;
@@ -94,6 +102,10 @@ class TdxNativeShapeCollection {
   // An empty text box of 3 x 2 inches anchored at the position, one undo step. A text box's own
   // text raises "Shape can't be inserted into TextBox.Document.".
   std::shared_ptr<TdxNativeShape> InsertTextBox(const IdxRichEditDocumentPosition& APos);
+  // A floating picture of the graphic at its own size, one undo step; none for bytes that are no
+  // picture.
+  std::shared_ptr<TdxNativeShape> InsertPicture(const IdxRichEditDocumentPosition& APos,
+                                                const std::vector<uint8_t>& AGraphic);
 
  private:
   std::vector<int32_t> AnchorPositions() const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/graphics/Picture.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeShapes.h"
 #include "richedit/api/tests/ApiTestSupport.h"
@@ -83,6 +84,29 @@ TEST_F(TdxNativeShapesTest, ShapesAreFoundByExactNameAndFollowTheText) {
   EXPECT_FALSE(first->IsValid());
   EXPECT_TRUE(second->IsValid());
   EXPECT_EQ(shapes->Count(), 1);
+}
+
+TEST_F(TdxNativeShapesTest, APictureIsInsertedAtItsOwnSizeAndScales) {
+  Document->SetUnit(TdxRichEditDocumentUnit::Inch);
+  // 96 by 48 pixels at 96 dots an inch: 1 by 0.5 inch, 1440 by 720 twips.
+  const std::vector<uint8_t> png =
+      platform::EncodeBitmap(platform::Bitmap::Filled(96, 48, 0xFF2060A0u), platform::PictureKind::Png);
+  const auto shapes = Document->Shapes();
+  EXPECT_EQ(shapes->InsertPicture(*Document->CreatePosition(0), {}), nullptr);
+  EXPECT_EQ(shapes->InsertPicture(*Document->CreatePosition(0), {1, 2, 3}), nullptr);
+  EXPECT_EQ(shapes->Count(), 0);
+  const int32_t steps = History().CurrentIndex();
+  const auto picture = shapes->InsertPicture(*Document->CreatePosition(2), png);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  EXPECT_TRUE(picture->IsPicture());
+  EXPECT_EQ(picture->TextBox(), nullptr);
+  EXPECT_NEAR(picture->Size().cx, 1, 0.01);
+  EXPECT_NEAR(picture->Size().cy, 0.5, 0.01);
+  EXPECT_NEAR(picture->OriginalSize().cx, 1, 0.01);
+  picture->SetScaleX(1.5f);
+  EXPECT_FLOAT_EQ(picture->ScaleX(), 1.5f);
+  EXPECT_NEAR(picture->Size().cx, 1.5, 0.01);
 }
 
 }  // namespace

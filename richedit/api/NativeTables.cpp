@@ -1,6 +1,7 @@
 #include "richedit/api/NativeTables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
@@ -9,6 +10,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
 
@@ -38,9 +42,81 @@ TdxTable::TdxTableAutoFitBehaviorType ModelAutoFit(TdxRichEditAutoFitBehaviorTyp
   }
 }
 
+// A width as the API gives it: fixed in the document's unit, a percentage from fiftieths, nothing
+// for Auto and None.
+float WidthValue(const TdxNativeSubDocument& ADocument, const TdxWidthUnit& AWidth) {
+  switch (AWidth.Type()) {
+    case TdxWidthUnitType::ModelUnits:
+      return ADocument.ModelUnitsToUnits(AWidth.Value());
+    case TdxWidthUnitType::FiftiethsOfPercent:
+      return static_cast<float>(AWidth.Value()) / 50;
+    default:
+      return 0;
+  }
+}
+
+// Type and value in one undo step.
+void SetWidthValue(TdxNativeSubDocument& ADocument, TdxWidthUnit& AWidth, TdxRichEditWidthType AType,
+                   float AValue) {
+  const auto type = static_cast<TdxWidthUnitType>(AType);
+  int32_t value = 0;
+  if (type == TdxWidthUnitType::ModelUnits)
+    value = ADocument.UnitsToModelUnits(AValue);
+  else if (type == TdxWidthUnitType::FiftiethsOfPercent)
+    value = static_cast<int32_t>(std::lround(AValue * 50));
+  ADocument.DocumentModel()->RunInUpdate([&] {
+    AWidth.SetType(type);
+    AWidth.SetValue(std::max(0, value));
+  });
+}
+
+TdxMarginUnitBase* MarginOf(const TdxCellMargins& AMargins, TdxNativePaddingSide ASide) {
+  switch (ASide) {
+    case TdxNativePaddingSide::Left:
+      return AMargins.Left();
+    case TdxNativePaddingSide::Top:
+      return AMargins.Top();
+    case TdxNativePaddingSide::Right:
+      return AMargins.Right();
+    default:
+      return AMargins.Bottom();
+  }
+}
+
 }  // namespace
 
 // Tables
+
+float TdxNativeTable::Padding(TdxNativePaddingSide ASide) const {
+  const TdxTable& table = ModelTable();
+  switch (ASide) {
+    case TdxNativePaddingSide::Left:
+      return WidthValue(*FDocument, table.LeftMargin());
+    case TdxNativePaddingSide::Top:
+      return WidthValue(*FDocument, table.TopMargin());
+    case TdxNativePaddingSide::Right:
+      return WidthValue(*FDocument, table.RightMargin());
+    default:
+      return WidthValue(*FDocument, table.BottomMargin());
+  }
+}
+
+void TdxNativeTable::SetPadding(TdxNativePaddingSide ASide, float AValue) {
+  TdxTable& table = ModelTable();
+  SetWidthValue(*FDocument, *MarginOf(*table.TableProperties()->CellMargins(), ASide),
+                TdxRichEditWidthType::Fixed, AValue);
+}
+
+TdxRichEditWidthType TdxNativeTable::PreferredWidthType() const {
+  return static_cast<TdxRichEditWidthType>(ModelTable().PreferredWidth().Type());
+}
+
+float TdxNativeTable::PreferredWidth() const { return WidthValue(*FDocument, ModelTable().PreferredWidth()); }
+
+void TdxNativeTable::SetPreferredWidth(TdxRichEditWidthType AType, float AValue) {
+  TdxTable& table = ModelTable();
+  SetWidthValue(*FDocument, *table.TableProperties()->PreferredWidth(), AType, AValue);
+}
 
 bool TdxNativeTable::IsValid() const {
   return FDocument->IsValid() && FDocument->PieceTable()->Tables()->Contains(FTable);
@@ -182,6 +258,40 @@ TdxDocumentRangePtr TdxNativeTableCell::ContentRange() const {
 void TdxNativeTableCell::SetBackgroundColor(TdxAlphaColor AValue) {
   TdxTableCell& cell = ModelCell();
   FRow->Table()->Document()->DocumentModel()->RunInUpdate([&] { cell.SetBackgroundColor(AValue); });
+}
+
+float TdxNativeTableCell::Padding(TdxNativePaddingSide ASide) const {
+  const TdxTableCell& cell = ModelCell();
+  TdxNativeSubDocument& document = *FRow->Table()->Document();
+  switch (ASide) {
+    case TdxNativePaddingSide::Left:
+      return WidthValue(document, cell.GetActualLeftMargin());
+    case TdxNativePaddingSide::Top:
+      return WidthValue(document, cell.GetActualTopMargin());
+    case TdxNativePaddingSide::Right:
+      return WidthValue(document, cell.GetActualRightMargin());
+    default:
+      return WidthValue(document, cell.GetActualBottomMargin());
+  }
+}
+
+void TdxNativeTableCell::SetPadding(TdxNativePaddingSide ASide, float AValue) {
+  TdxTableCell& cell = ModelCell();
+  SetWidthValue(*FRow->Table()->Document(), *MarginOf(*cell.Properties()->CellMargins(), ASide),
+                TdxRichEditWidthType::Fixed, AValue);
+}
+
+TdxRichEditWidthType TdxNativeTableCell::PreferredWidthType() const {
+  return static_cast<TdxRichEditWidthType>(ModelCell().PreferredWidth().Type());
+}
+
+float TdxNativeTableCell::PreferredWidth() const {
+  return WidthValue(*FRow->Table()->Document(), ModelCell().PreferredWidth());
+}
+
+void TdxNativeTableCell::SetPreferredWidth(TdxRichEditWidthType AType, float AValue) {
+  TdxTableCell& cell = ModelCell();
+  SetWidthValue(*FRow->Table()->Document(), *cell.Properties()->PreferredWidth(), AType, AValue);
 }
 
 void TdxNativeTableCell::Delete() {

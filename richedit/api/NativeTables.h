@@ -15,6 +15,10 @@
 class TdxNativeTableStyle;
 class TdxNativeTable;
 class TdxNativeTableRow;
+class TdxWidthUnit;
+
+// The four sides of a table's or cell's padding.
+enum class TdxNativePaddingSide : uint8_t { Left, Top, Right, Bottom };
 
 class TdxNativeTableCell {
  public:
@@ -30,6 +34,13 @@ class TdxNativeTableCell {
   int32_t ColumnSpan() const { return ModelCell().ColumnSpan(); }
   TdxAlphaColor BackgroundColor() const { return ModelCell().BackgroundColor(); }
   void SetBackgroundColor(TdxAlphaColor AValue);
+  // The padding in force on the side, in the document's unit; written as the cell's own.
+  float Padding(TdxNativePaddingSide ASide) const;
+  void SetPadding(TdxNativePaddingSide ASide, float AValue);
+  // A fixed width in the document's unit, a percentage of the table, or nothing for Auto and None.
+  TdxRichEditWidthType PreferredWidthType() const;
+  float PreferredWidth() const;
+  void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
   // The cell and its text go.
   void Delete();
 
@@ -89,6 +100,11 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   // The row and its text go; the only row takes the table with it. A bad index is ignored.
   void DeleteRow(int32_t AIndex);
 
+  float Padding(TdxNativePaddingSide ASide) const;
+  void SetPadding(TdxNativePaddingSide ASide, float AValue);
+  TdxRichEditWidthType PreferredWidthType() const;
+  float PreferredWidth() const;
+  void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
   TdxAlphaColor TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
   // The table's and every cell's, in one undo step.
   void SetTableBackgroundColor(TdxAlphaColor AValue);

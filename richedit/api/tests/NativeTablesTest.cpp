@@ -7,6 +7,7 @@
 #include "richedit/api/NativeTables.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
 
 namespace {
 
@@ -103,6 +104,32 @@ TEST_F(TdxNativeTablesTest, ATableBackgroundPaintsEveryCellInOneStep) {
   History().Undo();
   History().Undo();
   EXPECT_NE(table->Cell(0, 0)->BackgroundColor(), 0xFF336699u);
+}
+
+TEST_F(TdxNativeTablesTest, PaddingsAndPreferredWidthsInTheDocumentsUnit) {
+  Document->SetUnit(TdxRichEditDocumentUnit::Point);
+  const auto table = AddTable(1, 2);
+  using S = TdxNativePaddingSide;
+  using W = TdxRichEditWidthType;
+  for (S side : {S::Left, S::Top, S::Right, S::Bottom}) {
+    SCOPED_TRACE(static_cast<int>(side));
+    const int32_t steps = History().CurrentIndex();
+    table->SetPadding(side, 6);
+    EXPECT_EQ(History().CurrentIndex(), steps + 1);
+    EXPECT_FLOAT_EQ(table->Padding(side), 6);
+    table->Cell(0, 1)->SetPadding(side, 3);
+    EXPECT_FLOAT_EQ(table->Cell(0, 1)->Padding(side), 3);
+  }
+  EXPECT_EQ(table->Cell(0, 1)->ModelCell().Properties()->CellMargins()->Left()->Value(), 60);
+  table->SetPreferredWidth(W::FiftiethsOfPercent, 80);
+  EXPECT_EQ(table->PreferredWidthType(), W::FiftiethsOfPercent);
+  EXPECT_FLOAT_EQ(table->PreferredWidth(), 80);
+  EXPECT_EQ(table->ModelTable().PreferredWidth().Value(), 4000);
+  table->Cell(0, 0)->SetPreferredWidth(W::Fixed, 72);
+  EXPECT_EQ(table->Cell(0, 0)->ModelCell().PreferredWidth().Value(), 1440);
+  EXPECT_FLOAT_EQ(table->Cell(0, 0)->PreferredWidth(), 72);
+  table->SetPreferredWidth(W::Auto, 5);
+  EXPECT_FLOAT_EQ(table->PreferredWidth(), 0);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableStyle.h"
@@ -385,4 +388,118 @@ std::shared_ptr<TdxNativeTableCell> TdxNativeTableCollection::GetTableCell(
 std::shared_ptr<TdxNativeTableCollection> TdxNativeSubDocument::Tables() {
   CheckValid();
   return std::make_shared<TdxNativeTableCollection>(Self());
+}
+
+// Borders
+
+std::shared_ptr<TdxNativeTableBorder> TdxNativeTable::Border(TdxNativeBorderSide ASide) {
+  ModelTable();
+  return std::make_shared<TdxNativeTableBorder>(shared_from_this(), ASide);
+}
+
+std::shared_ptr<TdxNativeTableBorder> TdxNativeTableCell::Border(TdxNativeBorderSide ASide) {
+  if (ASide == TdxNativeBorderSide::InsideHorizontal || ASide == TdxNativeBorderSide::InsideVertical)
+    RaiseArgumentOutOfRange();
+  ModelCell();
+  return std::make_shared<TdxNativeTableBorder>(shared_from_this(), ASide);
+}
+
+const TdxNativeSubDocument& TdxNativeTableBorder::Document() const {
+  return FTable ? *FTable->Document() : *FCell->Row()->Table()->Document();
+}
+
+const TdxBorderInfo& TdxNativeTableBorder::Actual() const {
+  using S = TdxNativeBorderSide;
+  if (FCell) {
+    const TdxTableCell& cell = FCell->ModelCell();
+    switch (FSide) {
+      case S::Left:
+        return cell.GetActualLeftCellBorder();
+      case S::Top:
+        return cell.GetActualTopCellBorder();
+      case S::Right:
+        return cell.GetActualRightCellBorder();
+      default:
+        return cell.GetActualBottomCellBorder();
+    }
+  }
+  const TdxTable& table = FTable->ModelTable();
+  switch (FSide) {
+    case S::Left:
+      return table.GetActualLeftBorder();
+    case S::Top:
+      return table.GetActualTopBorder();
+    case S::Right:
+      return table.GetActualRightBorder();
+    case S::Bottom:
+      return table.GetActualBottomBorder();
+    case S::InsideHorizontal:
+      return table.GetActualInsideHorizontalBorder();
+    default:
+      return table.GetActualInsideVerticalBorder();
+  }
+}
+
+TdxBorderBase& TdxNativeTableBorder::Own() const {
+  using S = TdxNativeBorderSide;
+  const TdxBordersBase& borders =
+      FCell ? static_cast<const TdxBordersBase&>(*FCell->ModelCell().Properties()->Borders())
+            : *FTable->ModelTable().TableProperties()->Borders();
+  switch (FSide) {
+    case S::Left:
+      return *borders.LeftBorder();
+    case S::Top:
+      return *borders.TopBorder();
+    case S::Right:
+      return *borders.RightBorder();
+    case S::Bottom:
+      return *borders.BottomBorder();
+    case S::InsideHorizontal:
+      return *borders.InsideHorizontalBorder();
+    default:
+      return *borders.InsideVerticalBorder();
+  }
+}
+
+template <typename TChange>
+void TdxNativeTableBorder::Change(TChange AChange) {
+  // Taken before the own border changes, which may change what is in force.
+  const TdxBorderInfo& actual = Actual();
+  const TdxBorderLineStyle style = actual.Style();
+  const TdxAlphaColor color = actual.Color();
+  const int32_t width = actual.Width();
+  TdxBorderBase& own = Own();
+  Document().DocumentModel()->RunInUpdate([&] {
+    // What the style gave becomes the table's or cell's own before one attribute changes.
+    own.SetStyle(style);
+    own.SetColor(color);
+    own.SetWidth(width);
+    AChange(own);
+  });
+}
+
+TdxAlphaColor TdxNativeTableBorder::LineColor() const { return Actual().Color(); }
+void TdxNativeTableBorder::SetLineColor(TdxAlphaColor AValue) {
+  Change([&](TdxBorderBase& ABorder) { ABorder.SetColor(AValue); });
+}
+
+TdxRichEditTableBorderLineStyle TdxNativeTableBorder::LineStyle() const {
+  const TdxBorderLineStyle style = Actual().Style();
+  // The art borders have no API value: they read as a single line.
+  if (static_cast<int32_t>(style) > static_cast<int32_t>(TdxRichEditTableBorderLineStyle::Inset))
+    return TdxRichEditTableBorderLineStyle::Single;
+  return static_cast<TdxRichEditTableBorderLineStyle>(style);
+}
+
+void TdxNativeTableBorder::SetLineStyle(TdxRichEditTableBorderLineStyle AValue) {
+  Change([&](TdxBorderBase& ABorder) { ABorder.SetStyle(static_cast<TdxBorderLineStyle>(AValue)); });
+}
+
+float TdxNativeTableBorder::LineThickness() const {
+  return Document().ModelUnitsToPointsF(static_cast<float>(Actual().Width()));
+}
+
+void TdxNativeTableBorder::SetLineThickness(float AValue) {
+  const int32_t width = static_cast<int32_t>(platform::RoundHalfEven(Document().PointsToModelUnitsF(AValue)));
+  Change([&](TdxBorderBase& ABorder) { ABorder.SetWidth(width); });
 }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/api/NativeSubDocument.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/tables/Table.h"
 
 class TdxNativeTableStyle;
@@ -19,8 +21,43 @@ class TdxWidthUnit;
 
 // The four sides of a table's or cell's padding.
 enum class TdxNativePaddingSide : uint8_t { Left, Top, Right, Bottom };
+// The borders of a table; a cell has the first four.
+enum class TdxNativeBorderSide : uint8_t { Left, Top, Right, Bottom, InsideHorizontal, InsideVertical };
 
-class TdxNativeTableCell {
+class TdxBorderBase;
+class TdxBorderInfo;
+class TdxNativeTableCell;
+
+// One border of a table or cell. It reads the border in force (the table style's included);
+// writing any attribute first makes that whole border the table's or cell's own, then changes the
+// attribute, in one undo step.
+class TdxNativeTableBorder {
+ public:
+  TdxNativeTableBorder(std::shared_ptr<TdxNativeTable> ATable, TdxNativeBorderSide ASide)
+      : FTable(std::move(ATable)), FSide(ASide) {}
+  TdxNativeTableBorder(std::shared_ptr<TdxNativeTableCell> ACell, TdxNativeBorderSide ASide)
+      : FCell(std::move(ACell)), FSide(ASide) {}
+  TdxAlphaColor LineColor() const;
+  void SetLineColor(TdxAlphaColor AValue);
+  TdxRichEditTableBorderLineStyle LineStyle() const;
+  void SetLineStyle(TdxRichEditTableBorderLineStyle AValue);
+  // In points; stored in whole model units.
+  float LineThickness() const;
+  void SetLineThickness(float AValue);
+
+ private:
+  const TdxBorderInfo& Actual() const;
+  TdxBorderBase& Own() const;
+  const TdxNativeSubDocument& Document() const;
+  template <typename TChange>
+  void Change(TChange AChange);
+
+  std::shared_ptr<TdxNativeTable> FTable;
+  std::shared_ptr<TdxNativeTableCell> FCell;
+  TdxNativeBorderSide FSide;
+};
+
+class TdxNativeTableCell : public std::enable_shared_from_this<TdxNativeTableCell> {
  public:
   TdxNativeTableCell(std::shared_ptr<TdxNativeTableRow> ARow, int32_t AIndex)
       : FRow(std::move(ARow)), FIndex(AIndex) {}
@@ -37,6 +74,8 @@ class TdxNativeTableCell {
   // The padding in force on the side, in the document's unit; written as the cell's own.
   float Padding(TdxNativePaddingSide ASide) const;
   void SetPadding(TdxNativePaddingSide ASide, float AValue);
+  // Left, top, right or bottom; an inside side raises "Argument out of range".
+  std::shared_ptr<TdxNativeTableBorder> Border(TdxNativeBorderSide ASide);
   // A fixed width in the document's unit, a percentage of the table, or nothing for Auto and None.
   TdxRichEditWidthType PreferredWidthType() const;
   float PreferredWidth() const;
@@ -102,6 +141,7 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
 
   float Padding(TdxNativePaddingSide ASide) const;
   void SetPadding(TdxNativePaddingSide ASide, float AValue);
+  std::shared_ptr<TdxNativeTableBorder> Border(TdxNativeBorderSide ASide);
   TdxRichEditWidthType PreferredWidthType() const;
   float PreferredWidth() const;
   void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);

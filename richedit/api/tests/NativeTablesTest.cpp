@@ -6,8 +6,11 @@
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/api/NativeTables.h"
 #include "richedit/api/tests/ApiTestSupport.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
 
 namespace {
 
@@ -130,6 +133,35 @@ TEST_F(TdxNativeTablesTest, PaddingsAndPreferredWidthsInTheDocumentsUnit) {
   EXPECT_FLOAT_EQ(table->Cell(0, 0)->PreferredWidth(), 72);
   table->SetPreferredWidth(W::Auto, 5);
   EXPECT_FLOAT_EQ(table->PreferredWidth(), 0);
+}
+
+TEST_F(TdxNativeTablesTest, WritingOneAttributeOfABorderKeepsTheOthersInForce) {
+  const auto table = AddTable(2, 2);
+  const auto left = table->Border(TdxNativeBorderSide::Left);
+  const TdxRichEditTableBorderLineStyle style = left->LineStyle();
+  const float thickness = left->LineThickness();
+  const int32_t steps = History().CurrentIndex();
+  left->SetLineColor(0xFF00FF00);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  const TdxBorderBase& own = *table->ModelTable().TableProperties()->Borders()->LeftBorder();
+  EXPECT_EQ(own.Color(), 0xFF00FF00u);
+  EXPECT_EQ(left->LineColor(), 0xFF00FF00u);
+  EXPECT_EQ(left->LineStyle(), style);
+  EXPECT_FLOAT_EQ(left->LineThickness(), thickness);
+  left->SetLineStyle(TdxRichEditTableBorderLineStyle::Double);
+  left->SetLineThickness(3);
+  EXPECT_EQ(own.Style(), TdxBorderLineStyle::Double);
+  EXPECT_EQ(own.Width(), 60);
+  EXPECT_EQ(left->LineColor(), 0xFF00FF00u);
+  History().Undo();
+  EXPECT_EQ(own.Style(), TdxBorderLineStyle::Double);
+  EXPECT_NE(own.Width(), 60);
+  // A cell's own border; a cell has no inside borders.
+  const auto cell = table->Cell(1, 1)->Border(TdxNativeBorderSide::Bottom);
+  cell->SetLineThickness(1.5f);
+  EXPECT_FLOAT_EQ(cell->LineThickness(), 1.5f);
+  EXPECT_THROW_MESSAGE(table->Cell(0, 0)->Border(TdxNativeBorderSide::InsideVertical),
+                       platform::OutOfRangeException, u"Argument out of range");
 }
 
 }  // namespace

@@ -1053,8 +1053,8 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
     if (group == nullptr || ADepth > TdxOfficeArtContent::MaxGroupDepth || !placed.insert(AGroup).second)
       return;
     const TdxOfficeArtRectangle coordinates = group->GroupCoordinates.value_or(TdxOfficeArtRectangle{});
-    const double width = coordinates.Right - double{coordinates.Left};
-    const double height = coordinates.Bottom - double{coordinates.Top};
+    const double width = coordinates.Right - static_cast<double>(coordinates.Left);
+    const double height = coordinates.Bottom - static_cast<double>(coordinates.Top);
     const double scaleX = width != 0 ? (AFrame.Right - AFrame.Left) / width : 1;
     const double scaleY = height != 0 ? (AFrame.Bottom - AFrame.Top) / height : 1;
     for (const int32_t member : group->Members) {
@@ -1063,10 +1063,10 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
       TFrame frame = AFrame;
       if (shape->ChildAnchor.has_value()) {
         const TdxOfficeArtRectangle& at = *shape->ChildAnchor;
-        frame = TFrame{AFrame.Left + (at.Left - double{coordinates.Left}) * scaleX,
-                       AFrame.Top + (at.Top - double{coordinates.Top}) * scaleY,
-                       AFrame.Left + (at.Right - double{coordinates.Left}) * scaleX,
-                       AFrame.Top + (at.Bottom - double{coordinates.Top}) * scaleY};
+        frame = TFrame{AFrame.Left + (at.Left - static_cast<double>(coordinates.Left)) * scaleX,
+                       AFrame.Top + (at.Top - static_cast<double>(coordinates.Top)) * scaleY,
+                       AFrame.Left + (at.Right - static_cast<double>(coordinates.Left)) * scaleX,
+                       AFrame.Top + (at.Bottom - static_cast<double>(coordinates.Top)) * scaleY};
       }
       if (shape->Record.Flag(TdxOfficeArtShapeRecord::IsGroupFlag)) {
         place(member, frame, ADepth + 1);
@@ -1096,7 +1096,9 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
   };
   const TdxFileShapeAddress& address = *AObject.ShapeAddress;
   place(AObject.ShapeIdentifier,
-        TFrame{double{address.Left}, double{address.Top}, double{address.Right}, double{address.Bottom}}, 1);
+        TFrame{static_cast<double>(address.Left), static_cast<double>(address.Top),
+               static_cast<double>(address.Right), static_cast<double>(address.Bottom)},
+        1);
 }
 
 void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {

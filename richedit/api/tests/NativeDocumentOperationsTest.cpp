@@ -11,6 +11,7 @@
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeSections.h"
+#include "richedit/api/NativeSelections.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -51,6 +52,12 @@ TEST_F(TdxNativeDocumentOperationsTest, TheCaretStopsAtTheFinalParagraphMarkAndA
   EXPECT_EQ(Model->Selection()->End(), 1);
   EXPECT_EQ(Document->Selection()->Start()->ToInt(), 1);
   EXPECT_EQ(Document->Selection()->Length(), 5);
+  // The document's own selection collection, kept between reads, without keeping the document.
+  EXPECT_EQ(Document->Selections(), Document->Selections());
+  Document->SetCaretPosition(*Document->CreatePosition(0));
+  Document->Selections()->Add(Document->CreateRange(4, 2));
+  Document->Selections()->Add(Document->CreateRange(0, 2));
+  EXPECT_EQ(Document->Selections()->Count(), 2);
   const auto header = Header();
   EXPECT_THROW_MESSAGE(
       Document->SetCaretPosition(*header->CreatePosition(1)), platform::InvalidOperationException,

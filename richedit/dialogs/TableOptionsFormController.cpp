@@ -8,9 +8,11 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TablePropertiesOptions.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 
 namespace {
 
@@ -111,6 +113,87 @@ void TdxTableOptionsFormController::ApplyChanges() {
           if (!row.UseCellSpacing()) continue;
           CopyWidth(*row.CellSpacing(), *defaults.CellSpacing());
           row.ResetUse(TdxTableRowPropertiesOptions::MaskUseCellSpacing);
+        }
+      },
+      [&] { model->EndUpdate(); });
+}
+
+// Cell options
+
+namespace {
+
+struct TCellSide {
+  std::optional<int32_t> TdxTableCellOptionsFormController::*Value;
+  const TdxWidthUnit& (TdxTableCell::*Actual)() const;
+  TdxMarginUnitBase* (TdxCellMargins::*Margin)() const;
+  int32_t UseMask;
+};
+
+const std::array<TCellSide, 4>& CellSides() {
+  using C = TdxTableCellOptionsFormController;
+  using O = TdxTableCellPropertiesOptions;
+  static const std::array<TCellSide, 4> sides = {{
+      {&C::LeftMargin, &TdxTableCell::GetActualLeftMargin, &TdxCellMargins::Left, O::MaskUseLeftMargin},
+      {&C::RightMargin, &TdxTableCell::GetActualRightMargin, &TdxCellMargins::Right, O::MaskUseRightMargin},
+      {&C::TopMargin, &TdxTableCell::GetActualTopMargin, &TdxCellMargins::Top, O::MaskUseTopMargin},
+      {&C::BottomMargin, &TdxTableCell::GetActualBottomMargin, &TdxCellMargins::Bottom,
+       O::MaskUseBottomMargin},
+  }};
+  return sides;
+}
+
+}  // namespace
+
+TdxTableCellOptionsFormController::TdxTableCellOptionsFormController(
+    const TdxTableCellOptionsFormControllerParameters& AParameters)
+    : FParameters(AParameters) {
+  if (AParameters.SelectedCells == nullptr || AParameters.SelectedCells->empty()) return;
+  const std::vector<TdxTableCell*>& cells = *AParameters.SelectedCells;
+  const TdxTableCell& first = *cells.front();
+  for (const TCellSide& side : CellSides()) {
+    bool same = true;
+    for (const TdxTableCell* cell : cells)
+      same = same && SameTableWidth((cell->*side.Actual)(), (first.*side.Actual)());
+    if (same) this->*side.Value = (first.*side.Actual)().Value();
+    for (const TdxTableCell* cell : cells) {
+      const TdxTableStyle* style = cell->Table()->TableStyle();
+      const TdxTableCellProperties* styleCells = style ? style->PeekTableCellProperties() : nullptr;
+      if (cell->Properties()->GetUse(side.UseMask) || (styleCells && styleCells->GetUse(side.UseMask)))
+        CellMarginsSameAsTable = false;
+    }
+  }
+  NoWrap = first.NoWrap();
+  FitText = first.FitText();
+  for (const TdxTableCell* cell : cells) {
+    if (cell->NoWrap() != *NoWrap) NoWrap.reset();
+    if (FitText && cell->FitText() != *FitText) FitText.reset();
+  }
+}
+
+void TdxTableCellOptionsFormController::ApplyChanges() {
+  if (FParameters.SelectedCells == nullptr || FParameters.SelectedCells->empty()) return;
+  auto* model =
+      static_cast<TdxDocumentModel*>(FParameters.SelectedCells->front()->PieceTable()->DocumentModel());
+  const TdxTableCellProperties& defaults = *model->DefaultTableCellProperties();
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        for (TdxTableCell* cell : *FParameters.SelectedCells) {
+          if (NoWrap && cell->NoWrap() != *NoWrap) cell->SetNoWrap(*NoWrap);
+          if (FitText && cell->FitText() != *FitText) cell->SetFitText(*FitText);
+          TdxTableCellProperties& own = *cell->Properties();
+          for (const TCellSide& side : CellSides()) {
+            if (CellMarginsSameAsTable) {
+              if (!own.GetUse(side.UseMask)) continue;
+              CopyWidth(*(own.CellMargins()->*side.Margin)(), *(defaults.CellMargins()->*side.Margin)());
+              own.ResetUse(side.UseMask);
+              continue;
+            }
+            const std::optional<int32_t> value = this->*side.Value;
+            const TdxWidthUnit& actual = (cell->*side.Actual)();
+            if (value && (actual.Type() != TdxWidthUnitType::ModelUnits || actual.Value() != *value))
+              WriteModelUnits(*(own.CellMargins()->*side.Margin)(), *value);
+          }
         }
       },
       [&] { model->EndUpdate(); });

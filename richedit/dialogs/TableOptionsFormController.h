@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "richedit/dialogs/FormController.h"
 
 class IdxRichEditControl;
 class TdxTable;
+class TdxTableCell;
 
 // The table options dialog without a window: the table's default cell margins, the spacing
 // between its cells (shown as the full gap, twice what the rows store) and automatic resizing.
@@ -36,4 +38,31 @@ class TdxTableOptionsFormController : public TdxFormController {
 
  private:
   TdxTableOptionsFormControllerParameters FParameters;
+};
+
+// The cell options dialog without a window: the selected cells' margins (or the table's), and
+// whether their text wraps and is fitted.
+struct TdxTableCellOptionsFormControllerParameters {
+  IdxRichEditControl* Control = nullptr;                      // not owned
+  const std::vector<TdxTableCell*>* SelectedCells = nullptr;  // not owned
+};
+
+class TdxTableCellOptionsFormController : public TdxFormController {
+ public:
+  explicit TdxTableCellOptionsFormController(const TdxTableCellOptionsFormControllerParameters& AParameters);
+
+  // No cell, and no style of its table, sets a margin of its own.
+  bool CellMarginsSameAsTable = true;
+  std::optional<int32_t> LeftMargin;
+  std::optional<int32_t> RightMargin;
+  std::optional<int32_t> TopMargin;
+  std::optional<int32_t> BottomMargin;
+  std::optional<bool> NoWrap;
+  std::optional<bool> FitText;
+
+  // One model update.
+  void ApplyChanges() override;
+
+ private:
+  TdxTableCellOptionsFormControllerParameters FParameters;
 };

@@ -1,5 +1,6 @@
 #include "richedit/dialogs/qt/TableOptionsDialogForm.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -8,15 +9,13 @@
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/dialogs/DialogTexts.h"
 
-TdxRichEditTableOptionsDialogForm::TdxRichEditTableOptionsDialogForm(
-    QWidget* AOwner, const TdxTableOptionsFormControllerParameters& AParameters,
-    TdxRichEditDocumentUnit AUnit)
-    : TdxRichEditCustomDialogForm(AOwner) {
-  auto* root = new QVBoxLayout(this);
+// TdxRichEditCustomTableOptionsDialogForm
+
+void TdxRichEditCustomTableOptionsDialogForm::CreateMarginEdits(QBoxLayout* ALayout) {
   FMarginsLabel = new QLabel(this);
-  root->addWidget(FMarginsLabel);
+  ALayout->addWidget(FMarginsLabel);
   auto* grid = new QGridLayout();
-  root->addLayout(grid);
+  ALayout->addLayout(grid);
   // Top and bottom on the left, left and right on the right; Tab runs top, bottom, left, right.
   for (size_t i = 0; i < FMargins.size(); ++i) {
     FMargins[i] = new TdxMeasurementSpinEdit(this);
@@ -26,6 +25,48 @@ TdxRichEditTableOptionsDialogForm::TdxRichEditTableOptionsDialogForm(
     grid->addWidget(FMarginLabels[i], row, column);
     grid->addWidget(FMargins[i], row, column + 1);
   }
+}
+
+void TdxRichEditCustomTableOptionsDialogForm::LocalizeMargins(const platform::ResourceString& ACaption) {
+  FMarginsLabel->setText(ResourceText(ACaption));
+  FMarginLabels[0]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogTopMargin));
+  FMarginLabels[1]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogBottomMargin));
+  FMarginLabels[2]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogLeftMargin));
+  FMarginLabels[3]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogRightMargin));
+}
+
+void TdxRichEditCustomTableOptionsDialogForm::InitializeMargins() {
+  for (size_t i = 0; i < FMargins.size(); ++i) {
+    AddMeasurementEdit(FMargins[i], CreateUnitMeasurementHelper(UnitType(), 0, 22, 2, 0.1));
+    FMargins[i]->OnTextChanged = [this, i] {
+      if (const std::optional<int32_t> value = GetMeasurementValue(FMargins[i], true))
+        MarginValue(i) = *value;
+    };
+  }
+}
+
+void TdxRichEditCustomTableOptionsDialogForm::ShowMargins() {
+  for (size_t i = 0; i < FMargins.size(); ++i) SetMeasurementValue(FMargins[i], MarginValue(i));
+}
+
+bool TdxRichEditCustomTableOptionsDialogForm::ValidateMargins() {
+  for (TdxMeasurementSpinEdit* edit : FMargins)
+    if (edit->isEnabled() && !ValidateMeasurementEdit(edit)) return false;
+  return true;
+}
+
+void TdxRichEditCustomTableOptionsDialogForm::EnableMargins(bool AEnabled) {
+  for (TdxMeasurementSpinEdit* edit : FMargins) edit->setEnabled(AEnabled);
+}
+
+// TdxRichEditTableOptionsDialogForm
+
+TdxRichEditTableOptionsDialogForm::TdxRichEditTableOptionsDialogForm(
+    QWidget* AOwner, const TdxTableOptionsFormControllerParameters& AParameters,
+    TdxRichEditDocumentUnit AUnit)
+    : TdxRichEditCustomTableOptionsDialogForm(AOwner) {
+  auto* root = new QVBoxLayout(this);
+  CreateMarginEdits(root);
   FSpacingLabel = new QLabel(this);
   root->addWidget(FSpacingLabel);
   auto* spacing = new QHBoxLayout();
@@ -59,11 +100,7 @@ std::optional<int32_t>& TdxRichEditTableOptionsDialogForm::MarginValue(size_t AI
 
 void TdxRichEditTableOptionsDialogForm::ApplyLocalization() {
   setWindowTitle(ResourceText(sdxRichEditTableOptionsDialogForm));
-  FMarginsLabel->setText(ResourceText(sdxRichEditTableOptionsDialogMargins));
-  FMarginLabels[0]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogTopMargin));
-  FMarginLabels[1]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogBottomMargin));
-  FMarginLabels[2]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogLeftMargin));
-  FMarginLabels[3]->setText(ResourceText(sdxRichEditCustomTableOptionsDialogRightMargin));
+  LocalizeMargins(sdxRichEditTableOptionsDialogMargins);
   FSpacingLabel->setText(ResourceText(sdxRichEditTableOptionsDialogDefaultCellSpacing));
   FAllowSpacing->setText(ResourceText(sdxRichEditTableOptionsDialogAllowCellSpacing));
   FOptionsLabel->setText(ResourceText(sdxRichEditTableOptionsDialogOptions));
@@ -71,13 +108,7 @@ void TdxRichEditTableOptionsDialogForm::ApplyLocalization() {
 }
 
 void TdxRichEditTableOptionsDialogForm::InitializeForm() {
-  for (size_t i = 0; i < FMargins.size(); ++i) {
-    AddMeasurementEdit(FMargins[i], CreateUnitMeasurementHelper(UnitType(), 0, 22, 2, 0.1));
-    FMargins[i]->OnTextChanged = [this, i] {
-      if (const std::optional<int32_t> value = GetMeasurementValue(FMargins[i], true))
-        MarginValue(i) = *value;
-    };
-  }
+  InitializeMargins();
   AddMeasurementEdit(FSpacing, CreateUnitMeasurementHelper(UnitType(), 0, 5.5, 2, 0.1));
   FSpacing->OnTextChanged = [this] {
     if (const std::optional<int32_t> value = GetMeasurementValue(FSpacing, true))
@@ -99,7 +130,7 @@ void TdxRichEditTableOptionsDialogForm::InitializeForm() {
 
 void TdxRichEditTableOptionsDialogForm::UpdateFormCore() {
   const TdxTableOptionsFormController& c = *Controller();
-  for (size_t i = 0; i < FMargins.size(); ++i) SetMeasurementValue(FMargins[i], MarginValue(i));
+  ShowMargins();
   SetMeasurementValue(FSpacing, c.CellSpacing);
   const bool allow = c.AllowCellSpacing.value_or(false);
   FAllowSpacing->setChecked(allow);
@@ -108,8 +139,93 @@ void TdxRichEditTableOptionsDialogForm::UpdateFormCore() {
 }
 
 bool TdxRichEditTableOptionsDialogForm::OnOk() {
-  for (TdxMeasurementSpinEdit* edit : {FMargins[0], FMargins[1], FMargins[2], FMargins[3], FSpacing})
-    if (edit->isEnabled() && !ValidateMeasurementEdit(edit)) return false;
+  if (!ValidateMargins()) return false;
+  if (FSpacing->isEnabled() && !ValidateMeasurementEdit(FSpacing)) return false;
+  Controller()->ApplyChanges();
+  return true;
+}
+
+// TdxRichEditTableCellOptionsDialogForm
+
+TdxRichEditTableCellOptionsDialogForm::TdxRichEditTableCellOptionsDialogForm(
+    QWidget* AOwner, const TdxTableCellOptionsFormControllerParameters& AParameters,
+    TdxRichEditDocumentUnit AUnit)
+    : TdxRichEditCustomTableOptionsDialogForm(AOwner) {
+  auto* root = new QVBoxLayout(this);
+  FSameAsTable = new QCheckBox(this);
+  root->addWidget(FSameAsTable);
+  CreateMarginEdits(root);
+  FOptionsLabel = new QLabel(this);
+  root->addWidget(FOptionsLabel);
+  FWrapText = new QCheckBox(this);
+  FFitText = new QCheckBox(this);
+  root->addWidget(FWrapText);
+  root->addWidget(FFitText);
+  AddOkCancelButtons(root);
+  SetController(std::make_unique<TdxTableCellOptionsFormController>(AParameters));
+  Initialize(AParameters.Control, AUnit);
+}
+
+std::optional<int32_t>& TdxRichEditTableCellOptionsDialogForm::MarginValue(size_t AIndex) const {
+  TdxTableCellOptionsFormController& c = *Controller();
+  switch (AIndex) {
+    case 0:
+      return c.TopMargin;
+    case 1:
+      return c.BottomMargin;
+    case 2:
+      return c.LeftMargin;
+    default:
+      return c.RightMargin;
+  }
+}
+
+void TdxRichEditTableCellOptionsDialogForm::ApplyLocalization() {
+  setWindowTitle(ResourceText(sdxRichEditTableCellOptionsDialogForm));
+  LocalizeMargins(sdxRichEditTableCellOptionsDialogMargins);
+  FSameAsTable->setText(ResourceText(sdxRichEditTableCellOptionsDialogSameAsWholeTable));
+  FOptionsLabel->setText(ResourceText(sdxRichEditTableCellOptionsDialogOptions));
+  FWrapText->setText(ResourceText(sdxRichEditTableCellOptionsDialogWrapText));
+  FFitText->setText(ResourceText(sdxRichEditTableCellOptionsDialogFitText));
+}
+
+void TdxRichEditTableCellOptionsDialogForm::InitializeForm() {
+  InitializeMargins();
+  connect(FSameAsTable, &QCheckBox::toggled, this, [this](bool AOn) {
+    if (IsUpdating()) return;
+    Controller()->CellMarginsSameAsTable = AOn;
+    EnableMargins(!AOn);
+  });
+  // A grayed box is no value: each cell keeps its own.
+  const auto state = [](const QCheckBox* ABox) -> std::optional<bool> {
+    if (ABox->checkState() == Qt::PartiallyChecked) return std::nullopt;
+    return ABox->checkState() == Qt::Checked;
+  };
+  connect(FWrapText, &QCheckBox::stateChanged, this, [this, state] {
+    if (IsUpdating()) return;
+    const std::optional<bool> wrap = state(FWrapText);
+    Controller()->NoWrap = wrap ? std::optional<bool>(!*wrap) : std::nullopt;
+  });
+  connect(FFitText, &QCheckBox::stateChanged, this, [this, state] {
+    if (!IsUpdating()) Controller()->FitText = state(FFitText);
+  });
+}
+
+void TdxRichEditTableCellOptionsDialogForm::UpdateFormCore() {
+  const TdxTableCellOptionsFormController& c = *Controller();
+  ShowMargins();
+  FSameAsTable->setChecked(c.CellMarginsSameAsTable);
+  EnableMargins(!c.CellMarginsSameAsTable);
+  const auto show = [](QCheckBox* ABox, std::optional<bool> AValue) {
+    ABox->setTristate(!AValue.has_value());
+    ABox->setCheckState(!AValue ? Qt::PartiallyChecked : (*AValue ? Qt::Checked : Qt::Unchecked));
+  };
+  show(FWrapText, c.NoWrap ? std::optional<bool>(!*c.NoWrap) : std::nullopt);
+  show(FFitText, c.FitText);
+}
+
+bool TdxRichEditTableCellOptionsDialogForm::OnOk() {
+  if (!ValidateMargins()) return false;
   Controller()->ApplyChanges();
   return true;
 }

@@ -13,6 +13,8 @@
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/TableOptionsDialogForm.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
@@ -96,6 +98,9 @@ TdxRichEditTablePropertiesDialogForm::TdxRichEditTablePropertiesDialogForm(
     button = new QRadioButton(cell);
     vertical->addWidget(button);
   }
+  FCellOptions = new QPushButton(cell);
+  FCellOptions->setAutoDefault(false);
+  grid->addWidget(FCellOptions, 5, 3);
   FTabs->addTab(cell, QString());
   AddOkCancelButtons(root);
   SetController(std::make_unique<TdxTablePropertiesFormController>(AParameters));
@@ -147,6 +152,7 @@ void TdxRichEditTablePropertiesDialogForm::ApplyLocalization() {
   FIndentLabel->setText(ResourceText(sdxRichEditTablePropertiesDialogIndentFromLeft));
   FBorders->setText(ResourceText(sdxRichEditTablePropertiesDialogButtonBorder));
   FTableOptions->setText(ResourceText(sdxRichEditTablePropertiesDialogButtonTableOptions));
+  FCellOptions->setText(ResourceText(sdxRichEditTablePropertiesDialogButtonCellOptions));
   FVerticalAlignmentLabel->setText(ResourceText(sdxRichEditTablePropertiesDialogCellVerticalAlighment));
   FVerticalAlignment[0]->setText(ResourceText(sdxRichEditTablePropertiesDialogCellVerticalAlignmentTop));
   FVerticalAlignment[1]->setText(ResourceText(sdxRichEditTablePropertiesDialogCellVerticalAlignmentCenter));
@@ -207,6 +213,13 @@ void TdxRichEditTablePropertiesDialogForm::InitializeForm() {
     if (!TableDialogHandlers().TableOptions || Controller()->Table() == nullptr) return;
     TdxTableOptionsFormControllerParameters parameters{Controller()->Control(), Controller()->Table()};
     TableDialogHandlers().TableOptions(parameters);
+  });
+  // Cell Options on the selected cells, with no form-showing event of its own.
+  connect(FCellOptions, &QPushButton::clicked, this, [this] {
+    TdxTableCellOptionsFormControllerParameters parameters{Controller()->Control(),
+                                                           &Controller()->SelectedCells()};
+    TdxRichEditTableCellOptionsDialogForm form(this, parameters, UnitType());
+    TdxRichEditDialogForms::Runner()(form);
   });
 }
 

@@ -44,6 +44,7 @@ class TdxRichEditTablePropertiesDialogForm : public TdxRichEditCustomDialogForm 
   TdxMeasurementSpinEdit* IndentEdit() const { return FIndent; }
   QPushButton* BordersButton() const { return FBorders; }
   QPushButton* TableOptionsButton() const { return FTableOptions; }
+  QPushButton* CellOptionsButton() const { return FCellOptions; }
 
  protected:
   void ApplyLocalization() override;
@@ -75,6 +76,7 @@ class TdxRichEditTablePropertiesDialogForm : public TdxRichEditCustomDialogForm 
   TdxMeasurementSpinEdit* FIndent = nullptr;
   QPushButton* FBorders = nullptr;
   QPushButton* FTableOptions = nullptr;
+  QPushButton* FCellOptions = nullptr;
   QLabel* FVerticalAlignmentLabel = nullptr;
   std::array<QRadioButton*, 3> FVerticalAlignment{};
 };

@@ -80,3 +80,50 @@ TEST_F(TdxTableOptionsControllerTest, MarginsAndLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+class TdxTableCellOptionsControllerTest : public TdxTableOptionsControllerTest {
+ protected:
+  std::vector<TdxTableCell*> FirstRow() const {
+    return {Table().Rows()->Items(0)->Cells()->Items(0), Table().Rows()->Items(0)->Cells()->Items(1)};
+  }
+};
+
+TEST_F(TdxTableCellOptionsControllerTest, OwnMarginsThenBackToTheTable) {
+  const std::vector<TdxTableCell*> cells = FirstRow();
+  const std::string before = Dump();
+  {
+    TdxTableCellOptionsFormController controller({&Window, &cells});
+    EXPECT_TRUE(controller.CellMarginsSameAsTable);
+    EXPECT_EQ(controller.NoWrap, false);
+    controller.CellMarginsSameAsTable = false;
+    controller.LeftMargin = 360;
+    controller.NoWrap = true;
+    controller.ApplyChanges();
+  }
+  for (const TdxTableCell* cell : cells) {
+    EXPECT_EQ(cell->GetActualLeftMargin().Value(), 360);
+    EXPECT_TRUE(cell->NoWrap());
+  }
+  EXPECT_EQ(Table().Rows()->Items(1)->Cells()->Items(0)->GetActualLeftMargin().Value(), 108);
+  TdxTableCellOptionsFormController again({&Window, &cells});
+  EXPECT_FALSE(again.CellMarginsSameAsTable);
+  EXPECT_EQ(again.LeftMargin, 360);
+  again.CellMarginsSameAsTable = true;
+  again.NoWrap = false;
+  again.ApplyChanges();
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TdxTableCellOptionsControllerTest, CellsThatDisagreeKeepTheirOwnSettings) {
+  std::vector<TdxTableCell*> cells = FirstRow();
+  cells[1]->SetFitText(true);
+  TdxTableCellOptionsFormController controller({&Window, &cells});
+  EXPECT_EQ(controller.FitText, std::nullopt);
+  controller.ApplyChanges();
+  EXPECT_FALSE(cells[0]->FitText());
+  EXPECT_TRUE(cells[1]->FitText());
+}
+
+}  // namespace

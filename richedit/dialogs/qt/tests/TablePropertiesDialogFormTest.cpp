@@ -157,4 +157,34 @@ TEST_F(TdxTablePropertiesDialogFormTest, TableOptionsFromItsButtonWriteTheSpacin
   EXPECT_EQ(Dump(), before);
 }
 
+TEST_F(TdxTablePropertiesDialogFormTest, CellOptionsFromTheCellTabSetTheCaretCellsMargins) {
+  LoadTable("", "");
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+    AForm.show();
+    QApplication::processEvents();
+    if (auto* options = dynamic_cast<TdxRichEditTableCellOptionsDialogForm*>(&AForm)) {
+      EXPECT_EQ(options->windowTitle(), QStringLiteral("Cell Options"));
+      EXPECT_TRUE(options->SameAsTableBox()->isChecked());
+      EXPECT_FALSE(options->MarginEdit(2)->isEnabled());
+      options->SameAsTableBox()->click();
+      EXPECT_TRUE(options->MarginEdit(2)->isEnabled());
+      TypeInto(options->MarginEdit(2), QStringLiteral("0.25"));
+      options->WrapTextBox()->click();
+      options->OkButton()->click();
+    } else if (auto* properties = dynamic_cast<TForm*>(&AForm)) {
+      properties->Tabs()->setCurrentIndex(3);
+      properties->CellOptionsButton()->click();
+      properties->CancelButton()->click();
+    }
+    AForm.hide();
+    return AForm.result();
+  };
+  std::unique_ptr<TdxControlCommand> command = TdxShowTablePropertiesFormCommand::ClassInfo().Create(Control);
+  command->Execute();
+  const TdxTableCell& cell = *Table().Rows()->Items(0)->Cells()->Items(0);
+  EXPECT_EQ(cell.GetActualLeftMargin().Value(), 360);
+  EXPECT_TRUE(cell.NoWrap());
+  EXPECT_FALSE(Table().Rows()->Items(0)->Cells()->Items(1)->NoWrap()) << "only the caret's cell";
+}
+
 }  // namespace

@@ -482,24 +482,23 @@ void TdxRichEditSpellCheckerManager::StopListeningToSelection() {
 }
 
 void TdxRichEditSpellCheckerManager::OnSelectionChanged() {
-  // The caret may move while the worker checks: the intervals change under the lock. The worker
-  // takes the lock while it holds the background formatter, and a model update waits for the
-  // formatter, so the update that asks for the check runs after the lock is let go.
-  std::optional<TdxRunRange> reset;
+  std::optional<std::pair<int32_t, int32_t>> changedRuns;
   {
+    // The caret may move while the worker checks: the intervals change under the lock. The
+    // redraw that follows is a model update, which waits for the worker, so it comes after the
+    // lock is let go: the worker may be waiting for the lock with the formatter's baton in hand.
     const std::lock_guard lock(SpellCheckerLock());
     const TdxSimpleSelection* selection = Model()->Selection();
     if (selection == nullptr || !IsOwnPieceTable(selection->PieceTable())) return;
     const int32_t end = selection->NormalizedEnd();
     if (selection->Length() <= 0 && end >= FModifiedWordStart && end <= FModifiedWordEnd) return;
-    reset = MarkModifiedWordUnchecked();
+    changedRuns = MarkModifiedWordUnchecked();
     ResetModifiedWord();
   }
-  if (reset) Model()->ResetSpellCheck(FPieceTable, reset->first, reset->second, true);
+  if (changedRuns) Model()->ResetSpellCheck(FPieceTable, changedRuns->first, changedRuns->second, true);
 }
 
-std::optional<TdxRichEditSpellCheckerManager::TdxRunRange>
-TdxRichEditSpellCheckerManager::MarkModifiedWordUnchecked() {
+std::optional<std::pair<int32_t, int32_t>> TdxRichEditSpellCheckerManager::MarkModifiedWordUnchecked() {
   const int32_t first = FPieceTable->DocumentStartLogPosition();
   const int32_t last = FPieceTable->DocumentEndLogPosition();
   if (FModifiedWordStart < first || FModifiedWordStart > last || FModifiedWordEnd < first ||
@@ -511,14 +510,14 @@ TdxRichEditSpellCheckerManager::MarkModifiedWordUnchecked() {
       TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, FModifiedWordEnd);
   if (!IsRangeVisible(start, end) || !IsRangeEditable(start, end)) return std::nullopt;
   MarkUncheckedAround(start, end);
-  return TdxRunRange{start.RunIndex(), end.RunIndex()};
+  return std::make_pair(start.RunIndex(), end.RunIndex());
 }
 
 void TdxRichEditSpellCheckerManager::FinishModifiedWord() {
-  // Called from inside the model's update, which holds the formatter already.
+  // Called from the model's notifications, inside an update: the worker is held already.
   if (FModifiedWordStart < FModifiedWordEnd && FModifiedWordEnd <= FPieceTable->DocumentEndLogPosition())
-    if (const std::optional<TdxRunRange> reset = MarkModifiedWordUnchecked())
-      Model()->ResetSpellCheck(FPieceTable, reset->first, reset->second, true);
+    if (const auto changedRuns = MarkModifiedWordUnchecked())
+      Model()->ResetSpellCheck(FPieceTable, changedRuns->first, changedRuns->second, true);
   ResetModifiedWord();
 }
 

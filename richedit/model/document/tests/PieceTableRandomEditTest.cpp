@@ -584,7 +584,9 @@ TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUnd
     run.Run(400);
     // The run must have split the text into sections, or their edits went untested; a seed the
     // environment chose need not reach the figure of the fixed ones.
-    if (RandomRunSeedsAreFixed()) EXPECT_GT(run.MostSections, 2);
+    if (RandomRunSeedsAreFixed()) {
+      EXPECT_GT(run.MostSections, 2);
+    }
   });
 }
 

@@ -511,8 +511,9 @@ void TdxRichEditColumnsSetupDialogForm::ApplyLocalization() {
 }
 
 void TdxRichEditColumnsSetupDialogForm::InitializeForm() {
-  // All four scopes, whatever the command made available.
-  PopulateApplyTo(FApplyTo, nullptr);
+  // Only the scopes the selection offers, as in Page Setup: a scope it lacks would write to
+  // sections the user did not mean.
+  PopulateApplyTo(FApplyTo, &Controller()->Info().AvailableApplyType);
   SelectData(FApplyTo, static_cast<int>(Controller()->Info().ApplyType));
   AcceptOnlyCharacters(FColumnCount, IsCountCharacter);
   connect(FColumnCount, &QLineEdit::textEdited, this, [this] { ColumnCountChanged(); });

@@ -134,8 +134,9 @@ TEST_F(TdxSectionDialogFormsTest, ColumnsCountPresetsAndRows) {
     auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
     EXPECT_EQ(form.RowCount(), 1);
     EXPECT_TRUE(form.PresetButton(0)->isChecked());
-    // All four scopes are listed whatever the command offered.
-    EXPECT_EQ(form.ApplyToBox()->count(), 4);
+    // Only the scopes the command offered: one section, the whole document.
+    ASSERT_EQ(form.ApplyToBox()->count(), 1);
+    EXPECT_EQ(form.ApplyToBox()->itemText(0), QStringLiteral("Whole document"));
     TypeInto(form.ColumnCountEdit(), QStringLiteral("-e2E0"));  // the sign and exponents are dropped
     EXPECT_EQ(form.ColumnCountEdit()->text(), QStringLiteral("13"));
     EXPECT_EQ(form.RowCount(), 13);
@@ -154,6 +155,16 @@ TEST_F(TdxSectionDialogFormsTest, ColumnsCountPresetsAndRows) {
   }));
   EXPECT_EQ(Model().GetSection(0)->Columns()->ColumnCount(), 2);
   EXPECT_TRUE(Model().GetSection(0)->Columns()->EqualWidthColumns());
+}
+
+TEST_F(TdxSectionDialogFormsTest, ColumnsOfferTheScopesOfTheSelection) {
+  Load(kThreeSections, 4, 4);
+  RunWith(TdxShowColumnsSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
+    ASSERT_EQ(form.ApplyToBox()->count(), 2);
+    EXPECT_EQ(form.ApplyToBox()->itemText(1), QStringLiteral("Current section"));
+    EXPECT_EQ(form.ApplyToBox()->currentText(), QStringLiteral("Current section"));
+  });
 }
 
 TEST_F(TdxSectionDialogFormsTest, LineNumbersStartAndChecks) {

@@ -25,9 +25,13 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -198,6 +202,33 @@ TEST_F(TdxRichEditControlTest, TheViewsArePrintLayoutSimpleAndDraft) {
   EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::PrintLayout);
   Control->SetActiveViewType(TdxRichEditViewType::Draft);
   EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(2));
+}
+
+TEST_F(TdxRichEditControlTest, TheSimpleViewLaysTheTextOutAsWideAsTheControl) {
+  String text;
+  for (int i = 0; i < 8; ++i)
+    text += u"words words words words words words words words words words words\r\n";
+  Control->InnerControl()->SetText(text);
+  Control->SetActiveViewType(TdxRichEditViewType::Simple);
+  Settle(50);
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Type(), TdxRichEditViewType::Simple);
+  const auto stripWidth = [&] {
+    TdxBackgroundFormatter& formatter = *Control->InnerControl()->BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    const int32_t width = Control->InnerControl()->DocumentLayout()->Pages()[0]->Bounds().Width();
+    formatter.EndDocumentUpdate();
+    return width;
+  };
+  // The strip of the simple view is the view's width in layout units, at any size of the window.
+  for (int width : {500, 300}) {
+    SCOPED_TRACE(width);
+    Window->resize(width, 700);
+    Settle(50);
+    EXPECT_EQ(stripWidth(), static_cast<int32_t>(view->Bounds().Width() / view->ScaleFactor()));
+  }
 }
 
 TEST_F(TdxRichEditControlTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {

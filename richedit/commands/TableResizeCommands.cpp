@@ -5,6 +5,10 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/SectionCommands.h"
+#include "richedit/commands/TableSelectionCommands.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -16,6 +20,8 @@
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/view/CaretPosition.h"
 
 // TdxChangeTableByDragCommandBase
 
@@ -62,6 +68,82 @@ void TdxChangeTableRowHeightCommand::PerformModifyModel() {
   TdxHeightUnit& height = *row->Properties()->Height();
   height.SetType(TdxHeightUnitType::Minimum);
   height.SetValue(FHeight);
+}
+
+// TdxChangeTableVirtualColumnRightCommand
+
+void TdxChangeTableVirtualColumnRightCommand::SetVirtualColumn(const TdxVirtualTableColumn& AValue) {
+  FTableViewInfo = AValue.TableViewInfo;
+  FBorderIndex = AValue.BorderIndex;
+  FOffset.reset();
+}
+
+void TdxChangeTableVirtualColumnRightCommand::SetTableArguments(int32_t AIndex, int32_t AValue) {
+  FTableViewInfo = nullptr;
+  FBorderIndex = AIndex;
+  FOffset = AValue;
+}
+
+const TdxTableViewInfo* TdxChangeTableVirtualColumnRightCommand::TableViewInfo() {
+  if (FTableViewInfo != nullptr) return FTableViewInfo;
+  TdxTable* table = CaretTable();
+  TdxCaretPosition* caret = CaretPosition();
+  if (table == nullptr || caret == nullptr) return nullptr;
+  if (!UpdateCaretPosition(static_cast<int32_t>(TdxLayoutDetailsLevel::TableCell))) return nullptr;
+  // The caret's cell may be of a table nested in the one the ruler shows: walk out to it.
+  for (const TdxTableViewInfo* info =
+           caret->Position().TableCell() ? caret->Position().TableCell()->TableViewInfo() : nullptr;
+       info != nullptr;
+       info = info->ParentTableCellViewInfo() ? info->ParentTableCellViewInfo()->TableViewInfo() : nullptr)
+    if (info->Table() == table) return info;
+  return nullptr;
+}
+
+TdxTable* TdxChangeTableVirtualColumnRightCommand::TargetTable() const {
+  if (FBorderIndex < 0) return nullptr;
+  return FTableViewInfo != nullptr ? FTableViewInfo->Table() : CaretTable();
+}
+
+void TdxChangeTableVirtualColumnRightCommand::PerformModifyModel() {
+  const TdxTableViewInfo* info = TableViewInfo();
+  if (info == nullptr || info->Table() == nullptr || info->VerticalBorderPositions() == nullptr) return;
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *GetDocumentModel()->ToDocumentLayoutUnitConverter();
+  std::vector<int32_t> positions = info->VerticalBorderPositions()->InitialPositions();
+  const int32_t count = static_cast<int32_t>(positions.size());
+  if (FBorderIndex < 0 || FBorderIndex >= count || count < 2) return;
+  const size_t k = static_cast<size_t>(FBorderIndex);
+  int32_t delta =
+      FOffset ? converter.ToLayoutUnits(*FOffset) : FColumnRight - info->GetAlignedPosition(FBorderIndex);
+  // Never onto or past a neighbouring grid line: a cell keeps at least a layout unit.
+  if (k > 0) delta = std::max(delta, positions[k - 1] + 1 - positions[k]);
+  if (k + 1 < positions.size()) delta = std::min(delta, positions[k + 1] - 1 - positions[k]);
+  if (delta == 0) return;
+  TdxTable& table = *info->Table();
+  // The laid-out widths become the stored ones, then the moved grid gives the new widths.
+  TdxFromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(table, positions, converter);
+  positions[k] += delta;
+  TdxFromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(table, positions, converter);
+  if (k == 0) {
+    // The left edge: the table moves right by as much as its first cells narrow.
+    TdxTableIndent& indent = *table.TableProperties()->TableIndent();
+    const int32_t current = indent.Type() == TdxWidthUnitType::ModelUnits ? indent.Value() : 0;
+    const int32_t moved = current + converter.ToModelUnits(delta);
+    indent.SetType(TdxWidthUnitType::ModelUnits);
+    indent.SetValue(table.ParentCell() != nullptr ? std::max(0, moved) : moved);
+  }
+  // A table of a set width takes the width of its first row.
+  TdxPreferredWidth& width = *table.TableProperties()->PreferredWidth();
+  if (width.Type() == TdxWidthUnitType::ModelUnits && table.FirstRow() != nullptr) {
+    int64_t sum = 0;
+    const TdxTableRow& row = *table.FirstRow();
+    if (row.WidthBefore().Type() == TdxWidthUnitType::ModelUnits) sum += row.WidthBefore().Value();
+    if (row.WidthAfter().Type() == TdxWidthUnitType::ModelUnits) sum += row.WidthAfter().Value();
+    for (int32_t i = 0; i < row.Cells()->Count(); ++i)
+      if (row.Cells()->Items(i)->PreferredWidth().Type() == TdxWidthUnitType::ModelUnits)
+        sum += row.Cells()->Items(i)->PreferredWidth().Value();
+    width.SetValue(static_cast<int32_t>(std::clamp<int64_t>(sum, 1, INT32_MAX)));
+  }
 }
 
 // TdxChangeTableIndentCommand
@@ -271,6 +353,7 @@ bool TdxChangeWidthEqualWidthColumnsByRightCommand::GetNewSection(TdxRulerSectio
     return info;                                                                \
   }
 OFFICE_TABLE_DRAG_CLASS(TdxChangeTableRowHeightCommand)
+OFFICE_TABLE_DRAG_CLASS(TdxChangeTableVirtualColumnRightCommand)
 OFFICE_TABLE_DRAG_CLASS(TdxChangeTableIndentCommand)
 #undef OFFICE_TABLE_DRAG_CLASS
 
@@ -296,6 +379,7 @@ void RegisterTableResizeCommands() {
     TdxControlCommandRegistry::RegisterRoleCommand(ARole, AClass);
   };
   role(Role::ChangeTableRowHeight, TdxChangeTableRowHeightCommand::ClassInfo());
+  role(Role::ChangeTableVirtualColumnRight, TdxChangeTableVirtualColumnRightCommand::ClassInfo());
   role(Role::ChangeTableIndent, TdxChangeTableIndentCommand::ClassInfo());
   role(Role::ChangeColumnWidth, TdxChangeColumnWidthCommand::ClassInfo());
   role(Role::MoveColumn, TdxMoveColumnCommand::ClassInfo());

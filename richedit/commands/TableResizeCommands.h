@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 #include "richedit/commands/TableInsertionCommands.h"
@@ -9,6 +10,7 @@
 
 class TdxTable;
 class TdxTableRow;
+class TdxTableViewInfo;
 
 // The base of the drag results that change one table: enabled on an editable control whose
 // tables capability allows it and whose protection lets the table be edited; the selection
@@ -47,6 +49,36 @@ class TdxChangeTableRowHeightCommand : public TdxChangeTableByDragCommandBase,
   TdxTableRow* FRow = nullptr;  // not owned
   int32_t FRowIndex = -1;       // in the caret's table, when no row was given
   int32_t FHeight = 0;
+};
+
+// A vertical border of a table moved by a drag: the mouse names the laid-out table, the border
+// and its new x in layout units; the horizontal ruler the border of the caret's table and how far
+// it moves in model units. The grid line moves and every cell's width follows from the grid (a
+// cell that ends at the line widens, the one that starts there narrows, one across it keeps its
+// width), one undo step; the table's left edge moves its indent with it. A border kept less than
+// a layout unit from its neighbours is not moved past them.
+class TdxChangeTableVirtualColumnRightCommand : public TdxChangeTableByDragCommandBase,
+                                                public IdxChangeTableVirtualColumnRightCommand,
+                                                public IdxRulerTableCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxChangeTableByDragCommandBase::TdxChangeTableByDragCommandBase;
+  void SetVirtualColumn(const TdxVirtualTableColumn& AValue) override;
+  void SetColumnRight(int32_t AValue) override { FColumnRight = AValue; }
+  void SetTableArguments(int32_t AIndex, int32_t AValue) override;
+
+ protected:
+  TdxTable* TargetTable() const override;
+  void PerformModifyModel() override;
+
+ private:
+  // The laid-out table the border belongs to: the mouse's, else the caret's.
+  const TdxTableViewInfo* TableViewInfo();
+
+  const TdxTableViewInfo* FTableViewInfo = nullptr;  // not owned
+  int32_t FBorderIndex = -1;
+  int32_t FColumnRight = 0;        // the mouse: the border's new x, layout units
+  std::optional<int32_t> FOffset;  // the ruler: how far the border moves, model units
 };
 
 // The caret's table moved by a drag of its left border on the ruler: its indent in model units.

@@ -35,7 +35,8 @@ class IdxRulerSectionCommand {
 };
 
 // The table commands: the row (model index) or border, and the value in model units. Row
-// height: a minimum height; table indent: the indent; virtual column: the border's new offset.
+// height: a minimum height; table indent: the indent; virtual column: how far the border moves
+// (right is positive).
 class IdxRulerTableCommand {
  public:
   virtual ~IdxRulerTableCommand() = default;

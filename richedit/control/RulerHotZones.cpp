@@ -597,10 +597,12 @@ std::shared_ptr<TdxRulerHotZone> TdxTableLeftBorderHotZone::CreateEmptyClone() c
 }
 
 void TdxTableHotZone::Commit(const TPoint&) {
-  const TdxRulerTableInfo* table = ViewInfo().TableCellViewInfo();
-  const int32_t parent = table ? table->ParentCellIndent : 0;
+  // The border's move, measured on the ruler where the drag began and ended.
+  const int32_t from = GetActiveAreaOffset(ViewInfo().GetTableAlignedPosition(FBorderIndex));
+  const int32_t to = GetActiveAreaOffset(FNewValue);
+  if (to == from) return;
   RunRulerTableCommand(FControl, TdxControlCommandRole::ChangeTableVirtualColumnRight, FBorderIndex,
-                       FControl->Owner()->ToModelUnits(GetActiveAreaOffset(FNewValue) - parent));
+                       FControl->Owner()->ToModelUnits(to - from));
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxTableHotZone::CreateEmptyClone() const {

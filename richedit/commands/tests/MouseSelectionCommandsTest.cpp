@@ -20,6 +20,7 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
+#include "richedit/control/RulerCommands.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/model/boxes/Column.h"
@@ -30,6 +31,8 @@
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -580,6 +583,138 @@ TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscape
   EXPECT_EQ(DragState<TdxResizeTableVirtualColumnMouseHandlerState>(), nullptr);
   Release(Physical(middle + 40, y));
   EXPECT_EQ(LastTableResize().Runs, 1);
+}
+
+// The border drags with the real table commands over cells 300 twips wide, room enough for
+// their text and margins: the document changes, one undo step each.
+class TdxRealTableBorderDragTest : public TdxTableBorderDragTest {
+ protected:
+  void SetUp() override {
+    TdxTableBorderDragTest::SetUp();
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Model.BeginUpdate();
+    Table->ForEachCell([](TdxTableCell* ACell) {
+      ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
+      ACell->Properties()->PreferredWidth()->SetValue(300);
+    });
+    Model.EndUpdate();
+    Model.History()->Clear();
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    const std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(
+        View.CreatePhysicalPoint(*page, TPoint{CellRow.Left + 3, CellRow.Top + 3}), &Main());
+    Info = hit && hit->TableCell() ? hit->TableCell()->TableViewInfo() : nullptr;
+    Control->EndDocumentRendering();
+  }
+  int32_t CellWidth(int32_t ARow, int32_t AColumn) const {
+    return Table->Rows()->Items(ARow)->Cells()->Items(AColumn)->PreferredWidth().Value();
+  }
+  // The aligned border positions after the document is laid out again.
+  std::vector<int32_t> LaidOutBorders() {
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    std::vector<int32_t> result;
+    for (TdxRow* row : RowsOf(page->Page()))
+      if (row->GetFirstPosition(&Main()).LogPosition() == Main().Paragraphs()->GetItem(1)->LogPosition()) {
+        const std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(
+            View.CreatePhysicalPoint(*page, TPoint{row->Bounds().Left + 3, row->Bounds().Top + 3}), &Main());
+        if (hit && hit->TableCell())
+          for (int32_t i = 0; i < 3; ++i)
+            result.push_back(hit->TableCell()->TableViewInfo()->GetAlignedPosition(i));
+      }
+    Control->EndDocumentRendering();
+    return result;
+  }
+};
+
+TEST_F(TdxRealTableBorderDragTest, AVerticalBorderMovesTheCellsOnBothSidesInEveryRow) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t left = Border(0), middle = Border(1), right = Border(2);
+  const int32_t y = (Anchor(0) + Anchor(1)) / 2;
+  const TdxDocumentModelUnitToLayoutUnitConverter& units = *Model.ToDocumentLayoutUnitConverter();
+  Model.History()->Clear();
+  ASSERT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, left + 300, left + 600})) << "the cells' widths";
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  Move(Physical(middle + 60, y));
+  Release(Physical(middle + 60, y));
+  for (int32_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(CellWidth(row, 0), units.ToModelUnits(middle + 60 - left));
+    EXPECT_EQ(CellWidth(row, 1), units.ToModelUnits(right - middle - 60));
+  }
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle + 60, right})) << "the layout follows";
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+  // The right edge widens the last cells alone.
+  Mouse().ClickTimer().Fire();
+  Press(Physical(right, y));
+  Move(Physical(right + 60, y));
+  Release(Physical(right + 60, y));
+  EXPECT_EQ(CellWidth(0, 0), units.ToModelUnits(middle + 60 - left));
+  EXPECT_EQ(CellWidth(0, 1), units.ToModelUnits(right + 60 - middle - 60));
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle + 60, right + 60}));
+  // Each drag is one undo step.
+  Model.Undo();
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle + 60, right}));
+  Model.Undo();
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle, right}));
+}
+
+// The horizontal ruler names the caret table's border and how far it moves, in model units.
+TEST_F(TdxRealTableBorderDragTest, TheRulerMovesABorderOfTheCaretsTable) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t left = Border(0), middle = Border(1), right = Border(2);
+  const TdxDocumentModelUnitToLayoutUnitConverter& units = *Model.ToDocumentLayoutUnitConverter();
+  const int32_t inCell = Main().Paragraphs()->GetItem(3)->LogPosition();  // "c", the second row
+  Selection().SetStart(inCell);
+  Selection().SetEnd(inCell);
+  struct TCase {
+    int32_t Border;
+    int32_t Offset;  // model units
+    std::vector<int32_t> Expected;
+  };
+  const TCase cases[] = {
+      {1, units.ToModelUnits(-50), {left, middle - 50, right}},
+      {2, units.ToModelUnits(30), {left, middle - 50, right + 30}},
+      {7, 100, {left, middle - 50, right + 30}},  // no such border
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Border);
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(
+        TdxControlCommandRole::ChangeTableVirtualColumnRight, &Window);
+    ASSERT_NE(command, nullptr);
+    dynamic_cast<IdxRulerTableCommand&>(*command).SetTableArguments(c.Border, c.Offset);
+    command->Execute();
+    EXPECT_EQ(LaidOutBorders(), c.Expected);
+  }
+  // Never onto or past a neighbour: the cell keeps a width, and the layout gives it room for its
+  // margins and text.
+  auto command = TdxControlCommandRegistry::CreateRoleCommand(
+      TdxControlCommandRole::ChangeTableVirtualColumnRight, &Window);
+  dynamic_cast<IdxRulerTableCommand&>(*command).SetTableArguments(1, units.ToModelUnits(-1000));
+  command->Execute();
+  EXPECT_GE(CellWidth(1, 0), 1);
+  const std::vector<int32_t> borders = LaidOutBorders();
+  ASSERT_EQ(borders.size(), 3u);
+  EXPECT_LT(borders[0], borders[1]);
+  EXPECT_LT(borders[1], borders[2]);
+  EXPECT_EQ(Selection().Start(), inCell) << "the caret stays";
+}
+
+TEST_F(TdxRealTableBorderDragTest, ARowBorderSetsTheRowsLeastHeight) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t top = Anchor(0), bottom = Anchor(1);
+  const int32_t x = (Border(0) + Border(1)) / 2;
+  Press(Physical(x, bottom + 1));
+  Move(Physical(x, bottom + 100));
+  Move(Physical(x, bottom + 201));
+  Release(Physical(x, bottom + 201));
+  const TdxHeightUnit& height = *Table->Rows()->Items(0)->Properties()->Height();
+  EXPECT_EQ(height.Type(), TdxHeightUnitType::Minimum);
+  EXPECT_EQ(height.Value(), Model.ToDocumentLayoutUnitConverter()->ToModelUnits(bottom + 200 - top));
+  Model.Undo();
+  EXPECT_NE(Table->Rows()->Items(0)->Properties()->Height()->Type(), TdxHeightUnitType::Minimum);
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

@@ -16,6 +16,7 @@
 #include "richedit/view/RichEditControlInterfaces.h"
 
 class IdxBoxMeasurerProvider;
+class IdxRichEditDocumentLayoutProvider;
 class TdxDocumentFormatterLayoutSteps;
 class TdxDocumentFormattingController;
 class TdxDocumentLayout;
@@ -23,6 +24,7 @@ class TdxDocumentModel;
 class TdxDocumentModelDeferredChanges;
 class TdxInnerRichEditControl;
 class TdxRichEditCustomViewRepository;
+class TdxRichEditDocumentLayout;
 class TdxRichEditView;
 class TdxAutoCorrectService;
 class TdxHyperlinkClickEventArgs;
@@ -169,6 +171,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout.get(); }
   // Counts the layouts made: what holds on to parts of a layout compares it to know it is gone.
   uint64_t LayoutGeneration() const { return FLayoutGeneration; }
+  // The layout API over the active view's layout, made on the first read and kept for the
+  // control's life: its pages as elements, the page count (the rest of the document formatted on
+  // the caller's thread) and the formatting events. Page elements are let go of whenever the
+  // layout is reset from their page on or made anew.
+  TdxRichEditDocumentLayout* RichEditDocumentLayout();
 
   // The update bracket's control-side changes; none outside the bracket.
   TdxRichEditControlDeferredChanges* ControlDeferredChanges() const { return FDeferredChanges.get(); }
@@ -232,6 +239,12 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> ActivePieceTableChanged;
   // The shortcut notification the keyboard controller raises before a shortcut's command runs.
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
+  // The search commands' notification that a scope is exhausted: its one handler (the search
+  // dialog's) decides whether the search goes on. Without one the search stops.
+  std::function<void(TdxSearchCompleteEventArgs&)> SearchComplete;
+  void RaiseSearchComplete(TdxSearchCompleteEventArgs& AArgs) override {
+    if (SearchComplete) SearchComplete(AArgs);
+  }
 
  protected:
   virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
@@ -258,6 +271,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void ExecuteRoleCommand(int32_t ARole);
 
   IdxInnerRichEditControlOwner* FOwner;  // not owned
+  std::unique_ptr<IdxRichEditDocumentLayoutProvider> FLayoutProvider;
+  std::unique_ptr<TdxRichEditDocumentLayout> FRichEditDocumentLayout;  // over FLayoutProvider
   TdxRichEditCommandTable FCommandTable;
   std::unique_ptr<TdxCustomKeyboardController> FKeyboardController;
   std::unique_ptr<TdxRichEditMouseController> FMouseController;

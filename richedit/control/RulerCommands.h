@@ -35,8 +35,7 @@ class IdxRulerSectionCommand {
 };
 
 // The table commands: the row (model index) or border, and the value in model units. Row
-// height: a minimum height; table indent: the indent; virtual column: how far the border moves
-// (right is positive).
+// height: a minimum height; table indent: the indent; virtual column: the border's new offset.
 class IdxRulerTableCommand {
  public:
   virtual ~IdxRulerTableCommand() = default;

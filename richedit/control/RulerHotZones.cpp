@@ -597,12 +597,13 @@ std::shared_ptr<TdxRulerHotZone> TdxTableLeftBorderHotZone::CreateEmptyClone() c
 }
 
 void TdxTableHotZone::Commit(const TPoint&) {
-  // The border's move, measured on the ruler where the drag began and ended.
-  const int32_t from = GetActiveAreaOffset(ViewInfo().GetTableAlignedPosition(FBorderIndex));
-  const int32_t to = GetActiveAreaOffset(FNewValue);
-  if (to == from) return;
+  // A border left where it was changes nothing.
+  if (GetActiveAreaOffset(FNewValue) == GetActiveAreaOffset(ViewInfo().GetTableAlignedPosition(FBorderIndex)))
+    return;
+  const TdxRulerTableInfo* table = ViewInfo().TableCellViewInfo();
+  const int32_t parent = table ? table->ParentCellIndent : 0;
   RunRulerTableCommand(FControl, TdxControlCommandRole::ChangeTableVirtualColumnRight, FBorderIndex,
-                       FControl->Owner()->ToModelUnits(to - from));
+                       FControl->Owner()->ToModelUnits(GetActiveAreaOffset(FNewValue) - parent));
 }
 
 std::shared_ptr<TdxRulerHotZone> TdxTableHotZone::CreateEmptyClone() const {

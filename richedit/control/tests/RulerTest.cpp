@@ -524,7 +524,7 @@ TEST_F(RulerTest, ParagraphMarkersInACellAreShiftedByItsIndent) {
   EXPECT_LT(middle->NewValue(), ruler.HorizontalViewInfo()->GetTableAlignedPosition(2));
   ruler.MouseUp({TdxRulerMouseButton::Left, {press.X + 400, press.Y}, true});
   EXPECT_TRUE(RulerCalls().empty()) << "a border left where it was moves nothing";
-  // Within its neighbours it moves, and the command hears how far, in model units.
+  // Within its neighbours it moves, and the command hears where to, in model units.
   ruler.MouseDown({TdxRulerMouseButton::Left, press, true});
   ruler.MouseMove({TdxRulerMouseButton::Left, {press.X + 20, press.Y}, true});
   const int32_t moved = middle->NewValue() - ruler.HorizontalViewInfo()->GetTableAlignedPosition(1);

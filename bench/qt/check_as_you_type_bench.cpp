@@ -117,6 +117,8 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
     double longestMs = 0;
     double totalMs = 0;
     int64_t keystrokes = 0;
+    int64_t slowKeystrokes = 0;  // over a frame of 16 ms
+    std::vector<double> times;
     for (int32_t w = 0; w < words; ++w) {
       const String word = w % 2 == 0 ? String(u"quick ") : String(u"qwikk ");
       for (Char ch : word) {
@@ -134,6 +136,8 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
         longestMs = std::max(longestMs, ms);
         totalMs += ms;
         ++keystrokes;
+        if (ms > 16) ++slowKeystrokes;
+        times.push_back(ms);
       }
       if (w % 50 == 0) QApplication::processEvents();
     }
@@ -187,6 +191,9 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
     }
     const double recheckMs = Milliseconds(recheckStart, std::chrono::steady_clock::now());
     AState.counters["longest_keystroke_ms"] = longestMs;
+    std::sort(times.begin(), times.end());
+    AState.counters["p99_keystroke_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
+    AState.counters["keystrokes_over_16ms"] = static_cast<double>(slowKeystrokes);
     AState.counters["mean_keystroke_ms"] = totalMs / static_cast<double>(std::max<int64_t>(keystrokes, 1));
     AState.counters["marked_misspellings"] = marked - before;
     AState.counters["check_lag_after_typing_ms"] = lagMs;

@@ -20,6 +20,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
@@ -34,6 +35,7 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
@@ -133,6 +135,7 @@ TdxRichEditControlBase::~TdxRichEditControlBase() {
 void TdxRichEditControlBase::InitializeControl() {
   // The screen's measuring and painting: what the control's strategy and its layout measure with.
   RegisterScreenMeasurementFactories();
+  RegisterRichEditControlSpellCheckerAdapter();
   FInnerControl = CreateInnerControl();
   FInnerControl->BeginInitialize();
   AddDocumentFormatServices(*FInnerControl->DocumentModel());
@@ -536,6 +539,12 @@ void TdxRichEditControlBase::RegisterDragShadow() {
     });
     return;
   }
+  if (auto* resize = dynamic_cast<TdxRichEditRectangularObjectResizeMouseHandlerState*>(mouse->State())) {
+    RegisterResizeShadow(*resize);
+    return;
+  }
+  FResizeFeedbackSource = nullptr;
+  FResizeFeedbackImage = QImage();
   auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State());
   if (!drag) FDragFeedbackImage = TdxDragFeedbackImage{};
   if (!drag || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
@@ -570,6 +579,70 @@ void TdxRichEditControlBase::RegisterDragShadow() {
     shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
     shadow.SetOutlineColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
   }
+  FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
+    shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
+      return viewPainter->PageRectToPixels(ABounds, *page);
+    });
+  });
+}
+
+namespace {
+
+// The picture of an object, or a null image when it has none or it cannot be decoded.
+QImage PictureOf(TdxOfficeImageReference* AImage) {
+  if (!AImage) return QImage();
+  try {
+    return platform::QImageFromBitmap(AImage->Bitmap());
+  } catch (const std::exception&) {
+    return QImage();
+  }
+}
+
+}  // namespace
+
+void TdxRichEditControlBase::RegisterResizeShadow(
+    const TdxRichEditRectangularObjectResizeMouseHandlerState& AState) {
+  TdxPageViewInfo* page = AState.PageViewInfo();
+  TdxBox* box = AState.HotZone().Box();
+  if (!page || !box || !FViewPainter) return;
+  // The object at its new size and angle: a floating object with its colours and picture, an
+  // inline picture with its picture, anything else as a frame. The picture shows at 60 %.
+  TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetBounds(AState.ObjectActualBounds());
+  shadow.SetRotationAngle(AState.RotationAngle());
+  shadow.SetAlpha(0.6f);
+  TdxOfficeImageReference* picture = nullptr;
+  if (auto* floating = dynamic_cast<TdxFloatingObjectBox*>(box)) {
+    shadow.SetInitialShapeBounds(floating->ActualSizeBounds());
+    // The content keeps its margins from the shape: the bands between are the outline's.
+    const TRect shape = floating->Bounds();
+    const TRect content = floating->ContentBounds();
+    const TRect actual = floating->ActualSizeBounds();
+    shadow.SetInitialContentBounds(
+        TRect{actual.Left + (content.Left - shape.Left), actual.Top + (content.Top - shape.Top),
+              actual.Right - (shape.Right - content.Right), actual.Bottom - (shape.Bottom - content.Bottom)});
+    if (TdxFloatingObjectAnchorRun* run = floating->GetFloatingObjectRun()) {
+      if (run->Shape()) {
+        shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
+        shadow.SetOutlineColor(
+            TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
+      }
+      if (auto* content = dynamic_cast<TdxPictureFloatingObjectContent*>(run->Content()))
+        picture = content->Image();
+    }
+  } else {
+    shadow.SetInitialShapeBounds(box->ActualSizeBounds());
+    shadow.SetInitialContentBounds(box->ActualSizeBounds());
+    if (auto* run = dynamic_cast<TdxInlinePictureRun*>(box->GetRun(AState.HotZone().PieceTable())))
+      picture = run->Image();
+  }
+  // Decoded once per gesture, not at every move.
+  if (FResizeFeedbackSource != picture) {
+    FResizeFeedbackSource = picture;
+    FResizeFeedbackImage = PictureOf(picture);
+  }
+  if (!FResizeFeedbackImage.isNull()) shadow.SetImage(&FResizeFeedbackImage);
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
   FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
     shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
       return viewPainter->PageRectToPixels(ABounds, *page);

@@ -29,6 +29,7 @@
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
@@ -284,6 +285,37 @@ void RunDragFeedbackOnDisplay() {
   EXPECT_TRUE(WaitFor([&] { return FloatingObjectBounds(*control).Left > before.Left; }, 5000))
       << "the picture did not move";
   EXPECT_EQ(FloatingObjectBounds(*control).Width(), before.Width());
+
+  // The picture, still selected, resized by its bottom-right handle: the shadow of the larger
+  // picture covers the page beyond the old corner; released, the picture takes the size.
+  WaitFor([] { return false; }, 1000);  // no double click with the release before
+  const TRect moved = FloatingObjectBounds(*control);
+  const QRect placed = WindowRectOf(*control, window, moved);
+  const QPoint handle = placed.bottomRight();
+  ASSERT_TRUE(Xdotool(At(handle) << "mousedown"
+                                 << "1"));
+  ASSERT_TRUE(Xdotool(At(handle + QPoint(20, 10))));
+  ASSERT_TRUE(Xdotool(At(handle + QPoint(40, 20))));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        auto* resize = dynamic_cast<TdxRichEditRectangularObjectResizeMouseHandlerState*>(mouse.State());
+        return resize && resize->ObjectActualBounds().Width() > moved.Width();
+      },
+      5000))
+      << "the handle does not resize the picture";
+  const QPoint beyond = control->mapFrom(&window, handle + QPoint(20, 10));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        frame = control->grab().toImage();
+        const QRgb pixel = frame.pixel(beyond);
+        return qRed(pixel) > 220 && qGreen(pixel) > 60 && qGreen(pixel) < 160;
+      },
+      5000))
+      << "no shadow of the larger picture: " << std::hex << frame.pixel(beyond);
+  ASSERT_TRUE(Xdotool(At(handle + QPoint(40, 20)) << "mouseup"
+                                                  << "1"));
+  EXPECT_TRUE(WaitFor([&] { return FloatingObjectBounds(*control).Width() > moved.Width(); }, 5000))
+      << "the picture kept its size";
 
   // The row border: pressed, dragged 40 pixels down, a line across the page there; released, the
   // row's height follows as the least height of the row.

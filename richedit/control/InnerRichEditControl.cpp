@@ -173,6 +173,57 @@ void TdxInnerRichEditControl::BeginInitialize() {
   FSpellCheckerListener =
       TdxSpellCheckerInstance::RegisterListener([this](void*) { ResetSpellCheckerManagers(); });
   ResetSpellCheckerManagers();
+  if (TdxRichEditControlOptionsBase* options = Options()) {
+    const auto token = options->Changed.Subscribe(
+        [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
+          OnOptionsChanged(AArgs.Actions);
+        });
+    FModelSubscriptions.push_back([options, token] { options->Changed.Unsubscribe(token); });
+  }
+}
+
+void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& AActions) {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  using O = TdxRichEditOptionsAction;
+  using A = TdxDocumentModelChangeAction;
+  const auto any = [&](std::initializer_list<O> AOptions) {
+    for (O option : AOptions)
+      if (AActions.Contains(option)) return true;
+    return false;
+  };
+  // What each option changes on the screen; hidden text the document itself lays out again.
+  TdxDocumentModelChangeActions actions;
+  if (any({O::HighlightColor, O::HighlightMode}))
+    for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
+                     A::ResetCaretInputPositionFormatting, A::ResetRuler})
+      actions.Include(action);
+  if (any({O::BookmarkColor, O::BookmarkVisibility, O::RangePermissionsColor, O::RangePermissionsVisibility}))
+    for (A action : {A::Redraw, A::ResetSecondaryLayout}) actions.Include(action);
+  if (any({O::ParagraphMark, O::Space, O::TabCharacter})) actions.Include(A::Redraw);
+  if (any({O::ShowLeftIndent, O::ShowRightIndent, O::ShowTabs, O::ParagraphFormatting, O::ParagraphTabs,
+           O::Sections, O::Tables}))
+    for (A action : {A::Redraw, A::ResetRuler}) actions.Include(action);
+  // Another user sees other editable ranges: their marks and the words to check change.
+  if (any({O::AuthenticationEMail, O::AuthenticationGroup, O::AuthenticationUserName}))
+    for (A action : {A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+                     A::ResetCaretInputPositionFormatting, A::ResetUncheckedIntervals})
+      actions.Include(action);
+  if (!actions.Empty()) {
+    BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          model->BeginUpdate();
+          platform::TryFinally(
+              [&] { model->ApplyChangesCore(model->MainPieceTable(), actions, 0, INT32_MAX); },
+              [&] { model->EndUpdate(); });
+        },
+        [&] { EndUpdate(); });
+  }
+  if (AActions.Contains(O::AutoDetectDocumentCulture))
+    for (TdxCustomPieceTable* pieceTable : model->GetPieceTables(false))
+      model->ResetSpellCheck(pieceTable, 0, INT32_MAX, false);
+  if (!actions.Empty() || AActions.Contains(O::AutoDetectDocumentCulture)) OnUpdateUI();
 }
 
 void TdxInnerRichEditControl::EndInitialize() {

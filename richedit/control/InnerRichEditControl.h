@@ -214,6 +214,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // The document's services of the editor: the auto-correct service (links and replacements of
   // typed words), registered at EndInitialize and taken away again with the control.
   virtual void AddControlServices();
+  // The screen's answer to a change of the options: highlighting and hidden text lay the text
+  // out again, bookmark and permission marks the pages' final formatting, formatting marks a
+  // redraw, the rulers' options and capabilities the rulers, another user the editable ranges
+  // and the words to check; a change of the document culture rule checks the text again.
+  virtual void OnOptionsChanged(const TdxRichEditOptionsActions& AActions);
   TdxAutoCorrectService* AutoCorrectService() const { return FAutoCorrectService.get(); }
 
   // The inner control's own operations, each through the command of its role.

@@ -9,6 +9,8 @@
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/ImportExportHelper.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
@@ -446,6 +448,38 @@ bool TdxInnerRichEditControl::SaveDocument() {
     return true;
   }
   return SaveDocumentAs();
+}
+
+// The window the file dialogs stand over: the visual control's.
+namespace {
+
+TdxWindowHandle DialogParentOf(IdxInnerRichEditControlOwner* AOwner) {
+  return AOwner ? static_cast<TdxWindowHandle>(AOwner->GetRichEditControl()) : nullptr;
+}
+
+}  // namespace
+
+void TdxInnerRichEditControl::LoadDocument() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  const std::shared_ptr<IdxDocumentImportManagerService> service = GetImportManagerService(*model);
+  if (!service) return;
+  std::unique_ptr<TdxImportSource<TdxRichEditDocumentFormat, bool>> source =
+      CreateDocumentImportHelper(*model)->InvokeImportDialog(DialogParentOf(FOwner), service.get());
+  if (!source || !source->Importer()) return;
+  LoadDocument(source->FileName(), source->Importer()->Format());
+}
+
+bool TdxInnerRichEditControl::SaveDocumentAs() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return false;
+  const std::shared_ptr<IdxDocumentExportManagerService> service = GetExportManagerService(*model);
+  if (!service) return false;
+  const std::unique_ptr<TdxExportTarget> target =
+      CreateDocumentExportHelper(*model)->InvokeExportDialog(DialogParentOf(FOwner), service.get());
+  if (!target || !target->Exporter()) return false;
+  TdxInnerRichEditDocumentServer::SaveDocument(target->FileName(), target->Exporter()->Format());
+  return true;
 }
 
 // Views

@@ -150,8 +150,13 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // To the current file when the save options allow it and name a file and a format; otherwise
   // SaveDocumentAs. True when a file was written.
   bool SaveDocument() override;
-  // Without file dialogs (none in the control's core) nothing is chosen: false.
-  bool SaveDocumentAs() override { return false; }
+  // The program's save dialog (the import and export user interface of richedit/formats) over
+  // the formats that can be written, the document's name and format proposed; the chosen file
+  // is written in the chosen format. False when cancelled or without a user interface.
+  bool SaveDocumentAs() override;
+  // The open dialog over the formats that can be read; the chosen file is loaded in the chosen
+  // format. Nothing happens when it is cancelled or there is no user interface.
+  void LoadDocument() override;
 
   const TdxRichEditCommandTable& CommandTable() const { return FCommandTable; }
 

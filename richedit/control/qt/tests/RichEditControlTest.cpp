@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,13 +13,16 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/qt/FileDialogs.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
@@ -526,4 +530,57 @@ TEST(TdxShadowedFloatingObjectPainter, APictureShowsAtSixtyPercentAndARotatedSha
   const QImage turned = PaintShadow(shadow);
   EXPECT_EQ(turned.pixelColor(25, 50), QColor(Qt::white)) << "no longer wide";
   EXPECT_EQ(turned.pixelColor(50, 25), QColor(0, 0, 255)) << "but tall";
+}
+
+TEST(TdxQtImportExportUserInterface, TheEnginesFilterBecomesTheToolkitsNameFilters) {
+  struct TCase {
+    const char16_t* Filter;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {u"Rich Text Format (*.rtf)|*.rtf", {"Rich Text Format (*.rtf)"}},
+      {u"Word Document (*.docx; *.dotx)|*.docx; *.dotx|All Files (*.*)|*.*",
+       {"Word Document (*.docx *.dotx)", "All Files (*.*)"}},
+      {u"", {}},
+      {u"Text (*.txt)|*.txt|Dangling", {"Text (*.txt)"}},  // a description without patterns
+      {u"Nothing|", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Filter));
+    EXPECT_EQ(ToQtNameFilters(c.Filter), c.Expected);
+  }
+}
+
+// Open through the toolkit's own dialog: the file a user picks there is loaded.
+TEST_F(TdxRichEditControlTest, OpenShowsTheToolkitsDialogAndLoadsTheChosenFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("chosen.rtf"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 chosen text\\par}");
+  }
+  TdxQtImportExportUserInterface& dialogs = InstallQtImportExportUserInterface();
+  dialogs.SetUseNativeDialogs(false);
+  int shown = 0;
+  // The user: waits for the dialog, picks the file, accepts.
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    ++shown;
+    EXPECT_FALSE(dialog->nameFilters().isEmpty());
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+  });
+  user.start();
+  platform::TryFinally([&] { Control->InnerControl()->LoadDocument(); },
+                       [&] {
+                         user.stop();
+                         SetImportExportUserInterface(nullptr);
+                       });
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(platform::ToUtf8(Text()), "chosen text");
 }

@@ -499,6 +499,7 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
         [&] {
           UpdateCaretBounds();
           UpdateSelectionLayout();
+          UpdateDragCaretBounds();
         },
         [&] { FInnerControl->EndDocumentRendering(); });
   }
@@ -538,6 +539,18 @@ void TdxRichEditControlBase::RegisterDragShadow() {
       APainter.restore();
     });
     return;
+  }
+  if (FDragCaretPixels) {
+    // Where a drop would land: a dashed bar inverting what lies under it.
+    const QRect bar(FDragCaretPixels->Left, FDragCaretPixels->Top, FDragCaretPixels->Width(),
+                    FDragCaretPixels->Height());
+    FPainter->RegisterDeferredDraw([bar](QPainter& APainter) {
+      APainter.save();
+      APainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      for (int y = bar.top(); y <= bar.bottom(); y += 2)
+        APainter.fillRect(QRect(bar.left(), y, bar.width(), 1), Qt::white);
+      APainter.restore();
+    });
   }
   if (auto* resize = dynamic_cast<TdxRichEditRectangularObjectResizeMouseHandlerState*>(mouse->State())) {
     RegisterResizeShadow(*resize);
@@ -648,6 +661,29 @@ void TdxRichEditControlBase::RegisterResizeShadow(
       return viewPainter->PageRectToPixels(ABounds, *page);
     });
   });
+}
+
+void TdxRichEditControlBase::UpdateDragCaretBounds() {
+  FDragCaretPixels.reset();
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  auto* drop = mouse ? dynamic_cast<TdxDragDropMouseHandlerStateBase*>(mouse->State()) : nullptr;
+  TdxRichEditView* view = ActiveView();
+  if (!drop || drop->DropLogPosition() < 0 || !FCaretPosition || !FViewPainter || !view) return;
+  // The caret a drop would put in place, two pixels wide so that it stands out from the caret.
+  const std::unique_ptr<TdxCaretPosition> at =
+      FCaretPosition->CreateExplicitCaretPosition(drop->DropLogPosition());
+  if (!at || !at->Update(TdxLayoutDetailsLevel::Character) || at->PageViewInfo() == nullptr) return;
+  const TdxPageViewInfo& info = *at->PageViewInfo();
+  const TRect clip = view->CreateLogicalRectangle(info, view->Bounds());
+  const std::optional<TRect> bounds = TdxRichEditControlPainter::CalculateCaretPixelBounds(
+      at->CalculateCaretBounds(), clip, [&](const TRect& ALogical) {
+        const QRect pixels = FViewPainter->PageRectToPixels(ALogical, info);
+        return TRect{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
+                     pixels.top() + pixels.height()};
+      });
+  if (!bounds) return;
+  FDragCaretPixels =
+      TRect{bounds->Left, bounds->Top, bounds->Left + std::max(2, bounds->Width()), bounds->Bottom};
 }
 
 void TdxRichEditControlBase::UpdateCaretBounds() {
@@ -950,6 +986,7 @@ void TdxRichEditControlBase::dragEnterEvent(QDragEnterEvent* AEvent) {
   if (args.Effect.Empty() && args.Data && TdxDragExternalContentMouseHandlerState::CanDrop(*args.Data))
     args.Effect = TdxDragDropEffects{TdxDragDropEffect::Copy};
   AnswerDrag(AEvent, args);
+  update();  // the drag caret
 }
 
 void TdxRichEditControlBase::dragMoveEvent(QDragMoveEvent* AEvent) {
@@ -965,6 +1002,7 @@ void TdxRichEditControlBase::dragLeaveEvent(QDragLeaveEvent* AEvent) {
   if (TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr)
     mouse->DoDragLeave();
   AEvent->accept();
+  update();  // the drag caret goes
 }
 
 void TdxRichEditControlBase::dropEvent(QDropEvent* AEvent) {

@@ -186,6 +186,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // of a table border.
   void RegisterDragShadow();
   void RegisterResizeShadow(const TdxRichEditRectangularObjectResizeMouseHandlerState& AState);
+  // Where a content drag would drop, in the control's pixels; read under the formatter's baton.
+  void UpdateDragCaretBounds();
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 
@@ -227,5 +229,6 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxDragFeedbackImage FDragFeedbackImage;
   // The picture of the object being resized, and the image it was decoded from.
   QImage FResizeFeedbackImage;
+  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame
   const void* FResizeFeedbackSource = nullptr;
 };

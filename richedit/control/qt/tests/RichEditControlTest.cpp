@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/Exceptions.h"
@@ -29,9 +31,14 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -583,4 +590,55 @@ TEST_F(TdxRichEditControlTest, OpenShowsTheToolkitsDialogAndLoadsTheChosenFile) 
                        });
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(platform::ToUtf8(Text()), "chosen text");
+}
+
+// The pixels where two pictures of the control differ.
+QRect Changed(const QImage& ABefore, const QImage& AAfter) {
+  QRect area;
+  for (int y = 0; y < std::min(ABefore.height(), AAfter.height()); ++y)
+    for (int x = 0; x < std::min(ABefore.width(), AAfter.width()); ++x)
+      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) area |= QRect(x, y, 1, 1);
+  return area;
+}
+
+// Data dragged over the text shows a bar where it would drop, and nothing once it leaves.
+TEST_F(TdxRichEditControlTest, ADragOverTheTextShowsWhereItWouldDrop) {
+  Control->InnerControl()->SetText(u"hello hello hello");
+  Other->setFocus();  // no blinking caret in the pictures
+  Settle(200);
+  TdxInnerRichEditControl* inner = Control->InnerControl();
+  TdxRichEditView* view = inner->ActiveView();
+  ASSERT_NE(view, nullptr);
+  QPoint at(-1, -1);
+  inner->BeginDocumentRendering();
+  {
+    TdxDocumentLayout* layout = view->DocumentLayout();
+    TdxDocumentLayoutPosition position(layout, 6, inner->DocumentModel()->MainPieceTable());
+    if (view->PageViewInfos().First() && position.Update(layout->Pages(), TdxLayoutDetailsLevel::Character) &&
+        position.Character()) {
+      const TRect box =
+          view->CreatePhysicalRectangle(*view->PageViewInfos().First(), position.Character()->Bounds());
+      const QPoint client = Control->ClientBounds().topLeft();
+      at = QPoint(box.Left + 1 + client.x(), box.Top + box.Height() / 2 + client.y());
+    }
+  }
+  inner->EndDocumentRendering();
+  ASSERT_GE(at.x(), 0);
+  const QImage before = Control->grab().toImage();
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped"));
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &move);
+  Settle();
+  const QRect bar = Changed(before, Control->grab().toImage());
+  ASSERT_FALSE(bar.isEmpty()) << "no drop caret";
+  EXPECT_LE(bar.width(), 3) << "a bar, not a block";
+  EXPECT_GE(bar.height(), 6);
+  EXPECT_LE(std::abs(bar.center().x() - at.x()), 6) << "at the drop point";
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(Control, &leave);
+  Settle();
+  EXPECT_TRUE(Changed(before, Control->grab().toImage()).isEmpty()) << "the drop caret stays after the drag";
 }

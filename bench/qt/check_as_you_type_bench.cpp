@@ -84,7 +84,9 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
   TdxCustomSpellChecker checker(nullptr, nullptr);
   checker.AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
   checker.LoadDictionaries(false);
-  checker.CheckAsYouTypeOptionsObject().SetActive(true);
+  // The second argument 0 types the same words with checking off: the share of the check.
+  const bool checking = AState.range(1) != 0;
+  checker.CheckAsYouTypeOptionsObject().SetActive(checking);
   for (auto _ : AState) {
     TdxRichEditControl control;
     control.resize(900, 700);
@@ -219,5 +221,10 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
 
 }  // namespace
 
-BENCHMARK(BM_TypeWordsWhileChecking)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypeWordsWhileChecking)
+    ->Args({50, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_MAIN();

@@ -504,7 +504,16 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
   BeginUpdate();
   platform::TryFinally(
       [&] {
-        if (FActiveView) FActiveViewTypeBeforeActiveViewCreation = FActiveView->Type();
+        if (FActiveView) {
+          FActiveViewTypeBeforeActiveViewCreation = FActiveView->Type();
+          // A header, footer or text box being edited is left for the main text: another view
+          // may not show it where it was.
+          TdxDocumentModel* model = DocumentModel();
+          if (model && model->ActivePieceTable() != model->MainPieceTable()) {
+            model->SetActivePieceTable(static_cast<TdxPieceTable*>(model->MainPieceTable()), nullptr);
+            OnFinishHeaderFooterEditing.Invoke();
+          }
+        }
         DestroyDocumentFormatting();
         FActiveView = AView;
         if (FOwner) FOwner->UpdateViewPainters(AView);

@@ -242,6 +242,9 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;
   platform::MulticastEvent<> OnActiveViewChanged;
+  // Raised when another view is activated while a header, footer or text box was being edited:
+  // the main text is edited again.
+  platform::MulticastEvent<> OnFinishHeaderFooterEditing;
   // Raised on the formatting thread when a page of the active view was laid out: handlers must
   // not touch the document.
   platform::MulticastEvent<> OnVisiblePagesChanged;

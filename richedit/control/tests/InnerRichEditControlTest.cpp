@@ -31,6 +31,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/BookmarkOptions.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
@@ -365,6 +366,26 @@ TEST_F(TdxInnerRichEditControlTest, TheControlsDocumentAutoCorrectsThroughTheCon
   ASSERT_EQ(Main().Fields().Count(), 1);
   Control.reset();
   EXPECT_EQ(Model.GetService<IdxAutoCorrectService>(), nullptr) << "the document outlives the control";
+}
+
+TEST_F(TdxInnerRichEditControlTest, AnotherViewEndsTheEditingOfAHeader) {
+  Main().InsertPlainText(0, u"body");
+  auto* section = static_cast<TdxSection*>(Model.Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  Control->SetActiveView(&View);
+  int32_t finished = 0;
+  Control->OnFinishHeaderFooterEditing.Subscribe([&] { ++finished; });
+  TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
+  Model.SetActivePieceTable(header, section);
+  ASSERT_EQ(Model.ActivePieceTable(), header);
+  Control->SetActiveView(&draft);
+  EXPECT_EQ(Model.ActivePieceTable(), &Main()) << "the main text is edited again";
+  EXPECT_EQ(finished, 1);
+  Control->SetActiveView(&View);  // from the main text: nothing to finish
+  EXPECT_EQ(finished, 1);
+  ExpectLayoutEqualsAFreshOne();
 }
 
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
+#include "richedit/control/RichEditPopupMenu.h"
 #include "richedit/control/RulerCommands.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -811,6 +813,43 @@ TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays
   const TdxCellsOfRows before = Cells();
   Drag(Border(2, 0), 50);
   EXPECT_EQ(Cells(), before);
+}
+
+// The context menu over the real commands: a command's state decides whether its item appears,
+// so the table items show only with the caret in a table.
+TEST_F(TdxTableBorderDragTest, TheContextMenuOffersTableItemsOnlyInATable) {
+  class TdxMenuIds : public IdxPopupMenuAdapter {
+   public:
+    void Clear() override { Tags.clear(); }
+    int32_t AddItem(const TItem& AItem) override {
+      Tags.push_back(AItem.Tag);
+      return static_cast<int32_t>(Tags.size());
+    }
+    int32_t AddSubMenu(const TItem& AItem) override { return AddItem(AItem); }
+    void AddSeparator(int32_t) override {}
+    bool Popup(const TPoint&) override { return true; }
+    std::vector<int32_t> Tags;
+  } adapter;
+  TdxRichEditContentPopupMenu menu(&Window, &adapter);
+  const auto shown = [&](int32_t ALogPosition) {
+    Selection().SetStart(ALogPosition);
+    Selection().SetEnd(ALogPosition);
+    menu.Initialize();
+    std::set<TdxRichEditCommandId> ids;
+    for (int32_t tag : adapter.Tags) ids.insert(menu.Commands(tag)->Id());
+    return ids;
+  };
+  using Id = TdxRichEditCommandId;
+  // (Deleting rows and merging need whole rows or several cells selected; the table forms come
+  // with the dialogs.)
+  const std::vector<Id> tableItems = {Id::InsertTableRowAbove, Id::InsertTableColumnToTheLeft,
+                                      Id::ChangeTableCellsContentAlignmentPlaceholder,
+                                      Id::ToggleTableCellsTopLeftAlignment, Id::ToggleTableAutoFitContents};
+  const std::set<Id> outside = shown(2);  // in "before"
+  EXPECT_TRUE(outside.count(Id::CutSelection)) << "the clipboard items are there";
+  for (Id id : tableItems) EXPECT_EQ(outside.count(id), 0u) << "outside a table: " << static_cast<int>(id);
+  const std::set<Id> inside = shown(Main().Paragraphs()->GetItem(1)->LogPosition());
+  for (Id id : tableItems) EXPECT_EQ(inside.count(id), 1u) << "in a cell: " << static_cast<int>(id);
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

@@ -814,6 +814,62 @@ TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays
   EXPECT_EQ(Cells(), before);
 }
 
+// Rows of a table by the mouse: "before\r" holds 0 to 6, the first row (a, b) 7 to 10, the
+// second (c, d) 11 to 14, then "after".
+// What the selection covers, over all its items (a selection in a table has one per row).
+std::pair<int32_t, int32_t> Extent(const TdxSelection& ASelection) {
+  std::pair<int32_t, int32_t> result{INT32_MAX, -1};
+  for (int32_t i = 0; i < ASelection.ItemCount(); ++i) {
+    result.first = std::min(result.first, ASelection.Items(i)->NormalizedStart());
+    result.second = std::max(result.second, ASelection.Items(i)->NormalizedEnd());
+  }
+  return result;
+}
+using TdxExtent = std::pair<int32_t, int32_t>;
+
+TEST_F(TdxTableBorderDragTest, ADoubleClickInACellsMarginSelectsItsRowAndADragTakesMoreRows) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t inMargin = Border(0) + 20;  // left of the cell's text, clear of its border
+  const auto rowMiddle = [&](int32_t ARow) { return (Anchor(ARow) + Anchor(ARow + 1)) / 2; };
+  const TPoint firstRow = Physical(inMargin, rowMiddle(0));
+  Press(firstRow);
+  Release(firstRow);
+  Press(firstRow);  // the second press of a double click
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 11)) << "the whole first row";
+  Move(Physical(inMargin, rowMiddle(1)));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "both rows";
+  Move(Physical(inMargin, rowMiddle(0)));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 11)) << "back to the first";
+  Release(Physical(inMargin, rowMiddle(1)));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+}
+
+TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOutCharacters) {
+  ASSERT_NE(Info, nullptr);
+  Control->BeginDocumentRendering();
+  TRect before{};
+  for (TdxRow* row : RowsOf(View.PageViewInfos().First()->Page()))
+    if (row->GetFirstPosition(&Main()).LogPosition() == 0) before = row->Bounds();
+  Control->EndDocumentRendering();
+  const auto atChar = [&](int32_t AIndex) {
+    return Physical(before.Left + AIndex * 10 + 3, before.Top + before.Height() / 2);
+  };
+  const int32_t inCell = (Border(0) + Border(1)) / 2;
+  Press(atChar(2));
+  Move(atChar(4));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 4)) << "characters before the table";
+  Move(Physical(inCell, (Anchor(1) + Anchor(2)) / 2));  // over "c", the second row
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 15)) << "down to the end of the second row";
+  Move(Physical(inCell, (Anchor(0) + Anchor(1)) / 2));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 11)) << "the first row only";
+  Move(atChar(5));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 5)) << "characters again out of the table";
+  EXPECT_EQ(Selection().ItemCount(), 1);
+  Release(atChar(5));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
 // The context menu over the real commands: a command's state decides whether its item appears,
 // so the table items show only with the caret in a table.
 TEST_F(TdxTableBorderDragTest, TheContextMenuOffersTableItemsOnlyInATable) {

@@ -196,6 +196,10 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     SelectFloatingObject(AResult, true);
     return;
   }
+  if (TdxTableCell* first = FirstCellOfRowSelectionArea(AResult)) {
+    BeginTableRowSelection(AResult, *first);
+    return;
+  }
   if (ShouldSelectEntireRow(AResult)) {
     BeginLineSelection(AResult);
     return;
@@ -301,6 +305,17 @@ TdxTableCell* TdxRichEditMouseDefaultState::CellOfSelectionMargin(const TdxRichE
   if (!cell || !cell->Cell()) return nullptr;
   const int32_t x = AResult.LogicalPoint().X;
   return x >= cell->Left() && x < cell->TextLeft() ? cell->Cell() : nullptr;
+}
+
+TdxTableCell* TdxRichEditMouseDefaultState::FirstCellOfRowSelectionArea(
+    const TdxRichEditHitTestResult& AResult) {
+  // Left of a table row's first cell, beside the row: a press there is for the whole row.
+  const TdxTableCellViewInfo* cell = AResult.TableCell();
+  TdxTableRowViewInfoBase* row = cell ? cell->GetTableRow() : nullptr;
+  const TdxTableCellViewInfo* first = row ? row->Cells().First() : nullptr;
+  if (!first || !first->Cell() || (AResult.Accuracy() & TdxHitTestAccuracyFlags::ExactCharacter) != 0)
+    return nullptr;
+  return AResult.LogicalPoint().X < first->Left() ? first->Cell() : nullptr;
 }
 
 void TdxRichEditMouseDefaultState::BeginTableRowSelection(const TdxRichEditHitTestResult& AResult,

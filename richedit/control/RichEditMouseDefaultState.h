@@ -68,6 +68,8 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   void BeginParagraphSelection(const TdxRichEditHitTestResult& AResult);
   // The cell whose selection margin (left of its text) the hit lies in; none elsewhere.
   static TdxTableCell* CellOfSelectionMargin(const TdxRichEditHitTestResult& AResult);
+  // The first cell of the table row whose selection area (left of the row) the hit lies in.
+  static TdxTableCell* FirstCellOfRowSelectionArea(const TdxRichEditHitTestResult& AResult);
   // The hit cell's row selected, and the drag that follows the pointer by rows.
   void BeginTableRowSelection(const TdxRichEditHitTestResult& AResult, TdxTableCell& ACell);
   void HandleClickInText(const TdxRichEditHitTestResult& AResult);

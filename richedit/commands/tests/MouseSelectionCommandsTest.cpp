@@ -845,6 +845,17 @@ TEST_F(TdxTableBorderDragTest, ADoubleClickInACellsMarginSelectsItsRowAndADragTa
   EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
 }
 
+TEST_F(TdxTableBorderDragTest, APressLeftOfATableRowSelectsTheRow) {
+  ASSERT_NE(Info, nullptr);
+  const TPoint besideSecondRow = Physical(Border(0) - 30, (Anchor(1) + Anchor(2)) / 2);
+  Press(besideSecondRow);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(11, 15)) << "the second row";
+  Move(Physical(Border(0) - 30, (Anchor(0) + Anchor(1)) / 2));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "and up to the first";
+  Release(Physical(Border(0) - 30, (Anchor(0) + Anchor(1)) / 2));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
 TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOutCharacters) {
   ASSERT_NE(Info, nullptr);
   Control->BeginDocumentRendering();

@@ -18,6 +18,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/view/CaretPosition.h"
 
@@ -377,6 +378,51 @@ void TdxInsertBreakCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   ApplyDocumentProtectionToSelectedSections(AState);
 }
 
+// Symbols
+
+IdxCommandUIStatePtr TdxInsertSymbolCoreCommand::CreateDefaultCommandUIState() {
+  auto state = std::make_shared<TdxInsertSymbolCommandUIState>();
+  state->SetValue(FSymbolInfo);
+  return state;
+}
+
+void TdxInsertSymbolCoreCommand::ForceExecute(IdxCommandUIState& AState) {
+  auto* state = dynamic_cast<TdxInsertSymbolCommandUIState*>(&AState);
+  if (state == nullptr) return;
+  FSymbolInfo = state->Value();
+  TdxInsertTextCoreBaseCommand::ForceExecute(AState);
+}
+
+void TdxInsertSymbolCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  if (dynamic_cast<TdxInsertSymbolCommandUIState*>(&AState) == nullptr) {
+    AState.SetEnabled(false);
+    return;
+  }
+  TdxInsertTextCoreBaseCommand::UpdateUIStateCore(AState);
+}
+
+String TdxInsertSymbolCoreCommand::GetInsertedText() const {
+  const Char symbol = FSymbolInfo.UnicodeChar;
+  // Half of a surrogate pair would leave the text broken; nothing is no character either.
+  if (symbol == 0 || (symbol >= 0xD800 && symbol <= 0xDFFF)) return String();
+  return String(1, symbol);
+}
+
+void TdxInsertSymbolCoreCommand::ModifyModel() {
+  const int32_t before = DocumentSelection()->NormalizedEnd();
+  TdxInsertTextCoreBaseCommand::ModifyModel();
+  TdxSelection* selection = DocumentSelection();
+  const int32_t after = selection->NormalizedEnd();
+  if (after == before || FSymbolInfo.FontName.empty()) return;
+  // The inserted character alone takes the symbol's font, in this command's update.
+  TdxRunFontNamePropertyModifier modifier(FSymbolInfo.FontName);
+  PieceTable()->ApplyCharacterFormatting(after - 1, 1, modifier);
+}
+
+IdxCommandUIStatePtr TdxInsertSymbolCommand::CreateDefaultCommandUIState() {
+  return std::make_shared<TdxInsertSymbolCommandUIState>();
+}
+
 // The class values
 
 #define OFFICE_INSERT_CLASS(AClass, AId, AStem, AImage)                                        \
@@ -442,5 +488,7 @@ OFFICE_INSERT_CLASS(TdxOpenHyperlinkAtCaretPositionCommand, None, OpenHyperlinkA
 OFFICE_INSERT_CLASS(TdxEnterKeyCommand, EnterKey, EnterKey, u"")
 OFFICE_INSERT_CLASS(TdxToggleOvertypeCommand, ToggleOvertype, ToggleOvertype, u"")
 OFFICE_INSERT_CLASS(TdxInsertBreakCommand, InsertBreak, InsertBreak, u"")
+OFFICE_INSERT_CLASS(TdxInsertSymbolCoreCommand, None, InsertSymbol, u"")
+OFFICE_INSERT_CLASS(TdxInsertSymbolCommand, None, InsertSymbol, u"")
 #undef OFFICE_INSERT_CORE_CLASS
 #undef OFFICE_INSERT_CLASS

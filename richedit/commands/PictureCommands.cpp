@@ -9,9 +9,14 @@
 #include "richedit/formats/PictureImporter.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -25,26 +30,32 @@ void TdxInsertFloatingObjectPictureCoreCommand::SetImportSource(
   FImage.reset();
 }
 
-bool TdxInsertFloatingObjectPictureCoreCommand::LoadImage() {
-  if (!FImportSource) return false;
-  if (FImage) return true;
-  TdxDocumentModel* model = GetDocumentModel();
-  const std::shared_ptr<IdxPictureImporter>& importer = FImportSource->Importer();
-  if (model == nullptr || !importer) return false;
+std::unique_ptr<TdxPictureImportSource> ChoosePictureFile(TdxDocumentModel& AModel) {
+  TdxPictureFormatsManagerService manager;
+  TdxRichEditImageImportHelper helper(&AModel);
+  return helper.InvokeImportDialog(nullptr, &manager);
+}
+
+TdxPictureImportResult LoadPictureFromSource(TdxDocumentModel& AModel, TdxPictureImportSource& ASource) {
+  const std::shared_ptr<IdxPictureImporter>& importer = ASource.Importer();
+  if (!importer) return nullptr;
   try {
     const std::unique_ptr<IdxImporterOptions> options = importer->SetupLoading();
-    const std::unique_ptr<platform::Stream> stream = FImportSource->GetStream();
-    if (!stream) return false;
-    TdxPictureImportResult image = importer->LoadDocument(model, *stream, options.get());
-    if (!image) return false;
-    image->SetUri(FImportSource->FileName());
-    FImage = std::move(image);
+    const std::unique_ptr<platform::Stream> stream = ASource.GetStream();
+    if (!stream) return nullptr;
+    TdxPictureImportResult image = importer->LoadDocument(&AModel, *stream, options.get());
+    if (image) image->SetUri(ASource.FileName());
+    return image;
   } catch (const std::exception&) {
     // Whatever the file holds, a picture that cannot be read is reported by the caller.
-    FImage.reset();
-    return false;
+    return nullptr;
   }
-  return true;
+}
+
+bool TdxInsertFloatingObjectPictureCoreCommand::LoadImage() {
+  if (!FImportSource) return false;
+  if (!FImage && GetDocumentModel()) FImage = LoadPictureFromSource(*GetDocumentModel(), *FImportSource);
+  return FImage != nullptr;
 }
 
 void TdxInsertFloatingObjectPictureCoreCommand::ModifyModel() {
@@ -93,9 +104,7 @@ void TdxInsertFloatingObjectPictureCoreCommand::InitializeFloatingObjectProperti
 void TdxInsertFloatingObjectPictureCommand::ForceExecute(IdxCommandUIState& AState) {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr) return;
-  TdxPictureFormatsManagerService manager;
-  TdxRichEditImageImportHelper helper(model);
-  std::unique_ptr<TdxPictureImportSource> source = helper.InvokeImportDialog(nullptr, &manager);
+  std::unique_ptr<TdxPictureImportSource> source = ChoosePictureFile(*model);
   if (!source) return;
   auto* core = dynamic_cast<TdxInsertFloatingObjectPictureCoreCommand*>(InsertObjectCommand());
   if (core == nullptr) return;
@@ -105,6 +114,86 @@ void TdxInsertFloatingObjectPictureCommand::ForceExecute(IdxCommandUIState& ASta
     return;
   }
   TdxInsertFloatingObjectCommandBase::ForceExecute(AState);
+}
+
+// Inline pictures
+
+TdxInsertPictureCoreCommand::~TdxInsertPictureCoreCommand() = default;
+
+void TdxInsertPictureCoreCommand::SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue) {
+  FImportSource = std::move(AValue);
+  FImage.reset();
+}
+
+bool TdxInsertPictureCoreCommand::LoadImage() {
+  if (!FImportSource) return false;
+  if (!FImage && GetDocumentModel()) FImage = LoadPictureFromSource(*GetDocumentModel(), *FImportSource);
+  return FImage != nullptr;
+}
+
+void TdxInsertPictureCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxInsertObjectCommandBase::UpdateUIStateCore(AState);
+  if (TdxDocumentCapabilitiesOptions* capabilities = DocumentCapabilities())
+    ApplyEditableCapabilityToUIState(AState, capabilities->InlinePictures(), AState.Enabled());
+  ApplyDocumentProtectionToSelectedCharacters(AState);
+}
+
+TRect TdxInsertPictureCoreCommand::AvailableBounds() const {
+  TdxCaretPosition* caret = CaretPosition();
+  if (caret == nullptr || !caret->Position().IsValid(TdxLayoutDetailsLevel::Column))
+    return {0, 0, INT32_MAX, INT32_MAX};
+  TRect bounds = caret->Position().Column()->Bounds();
+  const TdxPage* page = caret->Position().Page();
+  // A header, footer or text box is laid out no taller than its text: it may grow to a third
+  // of the page.
+  if (!PieceTable()->IsMain() && page != nullptr)
+    bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(
+        INT32_MAX, int64_t{bounds.Top} + std::max(bounds.Height(), page->ClientBounds().Height() / 3)));
+  return bounds;
+}
+
+void TdxInsertPictureCoreCommand::ModifyModel() {
+  if (!FImportSource || !LoadImage()) return;
+  int32_t scale = 100;
+  if (GetActiveViewType() != TdxRichEditViewType::Simple) {
+    const TSize twips = FImage->SizeInTwips();
+    const TdxDocumentLayoutUnitConverter* converter = GetDocumentModel()->LayoutUnitConverter();
+    const int64_t width = converter ? converter->TwipsToLayoutUnits(twips.cx) : twips.cx;
+    const int64_t height = converter ? converter->TwipsToLayoutUnits(twips.cy) : twips.cy;
+    scale = TdxPasteImageCommand::CalculateImageScale(width, height, AvailableBounds());
+  }
+  const int32_t end = std::clamp(DocumentSelection()->NormalizedEnd(), 0, DocumentEnd());
+  PieceTable()->InsertInlinePicture(end, *FImage, static_cast<float>(scale), static_cast<float>(scale),
+                                    ShouldForceVisible());
+}
+
+void TdxInsertPictureCommand::ForceExecute(IdxCommandUIState& AState) {
+  TdxDocumentModel* model = GetDocumentModel();
+  if (model == nullptr) return;
+  std::unique_ptr<TdxPictureImportSource> source = ChoosePictureFile(*model);
+  if (!source) return;
+  auto* core = dynamic_cast<TdxInsertPictureCoreCommand*>(InsertObjectCommand());
+  if (core == nullptr) return;
+  core->SetImportSource(std::move(source));
+  if (!core->LoadImage()) {
+    ShowWarningMessage(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+    return;
+  }
+  TdxTransactedInsertCommand::ForceExecute(AState);
+}
+
+const TdxCommandClass& TdxInsertPictureCoreCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxInsertPictureCoreCommand>(
+      TdxRichEditCommandId::None, &sdxRichEditCommandInsertPictureMenuCaption,
+      &sdxRichEditCommandInsertPictureDescription, u"Content\\Image.png");
+  return info;
+}
+
+const TdxCommandClass& TdxInsertPictureCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxInsertPictureCommand>(
+      TdxRichEditCommandId::InsertPicture, &sdxRichEditCommandInsertPictureMenuCaption,
+      &sdxRichEditCommandInsertPictureDescription, u"Content\\Image.png");
+  return info;
 }
 
 const TdxCommandClass& TdxInsertFloatingObjectPictureCoreCommand::ClassInfo() {
@@ -124,4 +213,6 @@ const TdxCommandClass& TdxInsertFloatingObjectPictureCommand::ClassInfo() {
 void RegisterPictureCommands() {
   TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base,
                                                        TdxInsertFloatingObjectPictureCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base,
+                                                       TdxInsertPictureCommand::ClassInfo());
 }

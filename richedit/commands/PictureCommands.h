@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "richedit/commands/FloatingObjectCommands.h"
+#include "richedit/commands/InsertCommands.h"
 #include "richedit/formats/ImportExportHelper.h"
 
 class TdxOfficeImageReference;
@@ -56,5 +57,49 @@ class TdxInsertFloatingObjectPictureCommand : public TdxInsertFloatingObjectComm
   }
 };
 
-// Adds the command to the command table.
+// The picture file the user chooses in the program's open dialog; none when the dialog is
+// cancelled.
+std::unique_ptr<TdxPictureImportSource> ChoosePictureFile(TdxDocumentModel& AModel);
+// The picture an import source holds; none when it is no picture its importer can read.
+TdxPictureImportResult LoadPictureFromSource(TdxDocumentModel& AModel, TdxPictureImportSource& ASource);
+
+// Inserts the chosen picture inline at the caret, at the percentage that fits the caret's column
+// (at least 1 percent; in a header, footer or text box the column may be a third of the page
+// high); 100 percent in the simple view.
+class TdxInsertPictureCoreCommand : public TdxInsertObjectCommandBase {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxInsertObjectCommandBase::TdxInsertObjectCommandBase;
+  ~TdxInsertPictureCoreCommand() override;
+
+  TdxPictureImportSource* ImportSource() const { return FImportSource.get(); }
+  void SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue);
+  bool LoadImage();
+  TdxOfficeImageReference* Image() const { return FImage.get(); }
+
+ protected:
+  int32_t CaretUpdateDetailsLevel() const override { return CaretUpdateColumn; }
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ModifyModel() override;
+  // The room the picture must fit: the caret's column, else no limit.
+  TRect AvailableBounds() const;
+
+ private:
+  std::unique_ptr<TdxPictureImportSource> FImportSource;
+  std::shared_ptr<TdxOfficeImageReference> FImage;
+};
+
+// Insert > Inline Picture: the file from the program's open dialog; a cancelled dialog changes
+// nothing, a file that is no readable picture shows "The specified image is not valid." and
+// changes nothing either (the selection stays too). One undo step.
+class TdxInsertPictureCommand : public TdxTransactedInsertCommand<TdxInsertPictureCoreCommand> {
+  OFFICE_COMMAND_CLASS
+ public:
+  explicit TdxInsertPictureCommand(IdxRichEditControl* AControl) : TdxTransactedInsertCommand(AControl) {
+    Initialize();
+  }
+  void ForceExecute(IdxCommandUIState& AState) override;
+};
+
+// Adds the commands to the command table.
 void RegisterPictureCommands();

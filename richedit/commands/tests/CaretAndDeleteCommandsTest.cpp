@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
 
 namespace {
 
@@ -82,6 +86,74 @@ TEST_F(TdxCaretAndDeleteCommandsTest, BackSpaceAtACellsStartChangesNothing) {
   Run(Id::BackSpaceKey);
   EXPECT_EQ(Text(), text);
   EXPECT_EQ(Control->RtfText(), before);
+}
+
+}  // namespace
+
+namespace {
+
+class TdxInsertSymbolCommandsTest : public TdxCommandsTest {
+ protected:
+  // Runs the symbol command as the symbol dialog does: the symbol in the command's state.
+  void InsertSymbol(Char AChar, const String& AFontName) {
+    TdxInsertSymbolCommand command(&Window);
+    const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+    auto* symbol = dynamic_cast<TdxInsertSymbolCommandUIState*>(state.get());
+    ASSERT_NE(symbol, nullptr);
+    symbol->SetValue(TdxSymbolProperties(AChar, AFontName));
+    command.UpdateUIState(*state);
+    if (state->Enabled()) command.ForceExecute(*state);
+  }
+  String FontAt(int32_t ALogPosition) {
+    return Body()
+        .Runs()
+        ->GetItem(TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), ALogPosition).RunIndex())
+        ->FontName();
+  }
+};
+
+TEST_F(TdxInsertSymbolCommandsTest, TheSymbolTakesItsFontAloneAndTheCaretStaysAfterIt) {
+  Control->SetText(u"ab");
+  Model().History()->Clear();
+  const String font = FontAt(0);
+  Select(1, 1);
+  const std::string before = CanonicalDocumentDump(*Control);
+  InsertSymbol(u'\u03A9', u"Liberation Serif");
+  EXPECT_EQ(Text(), u"a\u03A9b");
+  EXPECT_EQ(FontAt(1), u"Liberation Serif");
+  EXPECT_EQ(FontAt(0), font);
+  EXPECT_EQ(FontAt(2), font);
+  EXPECT_EQ(SelectionStart(), 2);
+  EXPECT_EQ(SelectionEnd(), 2);
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0) << "the character and its font: one undo step";
+  Model().History()->Undo();
+  EXPECT_EQ(CanonicalDocumentDump(*Control), before);
+}
+
+TEST_F(TdxInsertSymbolCommandsTest, WithoutAFontTheCaretsFontStaysAndASelectionIsReplaced) {
+  Control->SetText(u"abc");
+  const String font = FontAt(0);
+  Select(0, 2);
+  InsertSymbol(u'\u00A7', String());
+  EXPECT_EQ(Text(), u"\u00A7c");
+  EXPECT_EQ(FontAt(0), font);
+}
+
+TEST_F(TdxInsertSymbolCommandsTest, NoCharacterOrHalfASurrogatePairInsertsNothing) {
+  Control->SetText(u"abc");
+  Model().History()->Clear();
+  Select(1, 1);
+  for (const Char bad : {Char(0), Char(0xD83D), Char(0xDE00)}) {
+    SCOPED_TRACE(static_cast<int>(bad));
+    InsertSymbol(bad, u"Liberation Serif");
+    EXPECT_EQ(Text(), u"abc");
+  }
+  // A state that carries no symbol runs nothing either.
+  TdxInsertSymbolCommand command(&Window);
+  TdxDefaultCommandUIState plain;
+  command.ForceExecute(plain);
+  EXPECT_EQ(Text(), u"abc");
+  EXPECT_FALSE(Model().History()->CanUndo());
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ std::vector<TdxUndoRedoCase> CommandsWithoutAnIdentifier() {
       {"paste HTML",
        [](T& ATest) { return FromClipboard(std::make_unique<TdxPasteHtmlTextCommand>(ATest.Target())); }},
       Plain<TdxOpenHyperlinkAtCaretPositionCommand>("open hyperlink at the caret"),
+      Plain<TdxInsertSymbolCommand>("insert symbol"),
       Plain<TdxIncrementParagraphLeftIndentCommand>("left indent up"),
       Plain<TdxDecrementParagraphLeftIndentCommand>("left indent down"),
       Plain<TdxIncrementParagraphFirstLineIndentCommand>("first line up"),

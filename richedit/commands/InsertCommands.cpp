@@ -20,6 +20,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 
 namespace {
@@ -202,6 +203,9 @@ void TdxInsertParagraphCoreCommand::ModifyModel() {
       position = 0;  // after hidden text at the very start, the new paragraph goes before it
   const bool forceVisible = ShouldForceVisible();
   TdxInputPosition* input = selection->Length() == 0 ? InsertionInputPosition() : nullptr;
+  const TdxParagraph* split = pieceTable->Paragraphs()->GetItem(pieceTable->FindParagraphIndex(position));
+  TdxTableCell* cellBefore =
+      split->LogPosition() == position ? StartsTableWithoutRoomBefore(*split) : nullptr;
   TdxParagraph* paragraph =
       input ? static_cast<TdxParagraph*>(pieceTable->InsertParagraph(*input, position, forceVisible))
             : pieceTable->InsertParagraph(position, forceVisible);
@@ -215,6 +219,34 @@ void TdxInsertParagraphCoreCommand::ModifyModel() {
     next->ParagraphProperties()->ResetAllUse();
     next->SetParagraphStyleIndex(GetDocumentModel()->ParagraphStyles()->IndexOf(nextStyle));
   }
+  if (cellBefore && cellBefore->StartParagraphIndex() == paragraph->Index()) {
+    // The new empty paragraph leaves the cell and stands before the table, with the caret in it:
+    // nothing else could hold the caret there.
+    pieceTable->ChangeCellStartParagraphIndex(cellBefore, nextIndex);
+    if (paragraph->IsInList()) pieceTable->RemoveNumberingFromParagraph(*paragraph);
+    auto* active = static_cast<TdxSelection*>(DocumentSelection());
+    active->SetStart(std::max(active->Start() - 1, 0));
+    active->SetEnd(std::max(active->End() - 1, 0));
+  }
+}
+
+TdxTableCell* TdxInsertParagraphCoreCommand::StartsTableWithoutRoomBefore(
+    const TdxParagraph& AParagraph) const {
+  TdxTableCell* cell = AParagraph.GetCell();
+  if (cell == nullptr || cell->StartParagraphIndex() != AParagraph.Index() || !cell->IsFirstCellInTable())
+    return nullptr;
+  TdxTable* table = cell->Table();
+  // The table starts the text.
+  if (AParagraph.Index() == 0) return cell;
+  // A nested table that starts where its outer cell does.
+  if (TdxTableCell* outer = table->ParentCell(); outer && outer->StartParagraphIndex() == AParagraph.Index())
+    return cell;
+  // A table right after another one of its nesting level.
+  const TdxParagraph* previous = PieceTable()->Paragraphs()->GetItem(AParagraph.Index() - 1);
+  for (TdxTableCell* before = previous->GetCell(); before != nullptr; before = before->Table()->ParentCell())
+    if (before->Table()->NestedLevel() == table->NestedLevel())
+      return before->Table() != table ? cell : nullptr;
+  return nullptr;
 }
 
 void TdxInsertParagraphIntoNonEmptyParagraphCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {

@@ -12,6 +12,8 @@
 
 class TdxField;
 class TdxInputPosition;
+class TdxParagraph;
+class TdxTableCell;
 
 // The base of every insertion at the caret: the edit runs in one model update, then the selection
 // collapses after what was inserted.
@@ -163,6 +165,10 @@ class TdxInsertParagraphCoreCommand : public TdxInsertObjectCommandBase {
   void AfterUpdate() override;
   void ModifyModel() override;
   virtual bool ShouldApplyAutoCorrect() const { return CommandSourceType() != TdxCommandSourceType::Unknown; }
+  // The first cell of a table that begins at AParagraph with no paragraph before it to hold the
+  // caret: at the start of the text or of its outer cell, or right after another table of its
+  // nesting level. None otherwise.
+  TdxTableCell* StartsTableWithoutRoomBefore(const TdxParagraph& AParagraph) const;
 
  private:
   std::unique_ptr<TdxInputPosition> FOldInputPosition;

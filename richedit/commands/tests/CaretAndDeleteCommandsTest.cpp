@@ -3,8 +3,10 @@
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/tables/Table.h"
 
 namespace {
 
@@ -154,6 +156,55 @@ TEST_F(TdxInsertSymbolCommandsTest, NoCharacterOrHalfASurrogatePairInsertsNothin
   command.ForceExecute(plain);
   EXPECT_EQ(Text(), u"abc");
   EXPECT_FALSE(Model().History()->CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+class TdxEnterBeforeTableTest : public TdxCommandsTest {
+ protected:
+  // A numbered list item in the first cell of a table.
+  static constexpr const char16_t* ListInCell =
+      u"{\\rtf1{\\*\\listtable{\\list\\listid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      u"{\\levelnumbers\\'01;}}}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+  TdxTableCell* FirstCell() const { return Body().Tables()->First()->Rows()->First()->FirstCell(); }
+};
+
+TEST_F(TdxEnterBeforeTableTest, EnterAtTheStartOfATableThatBeginsTheTextMakesAParagraphBeforeIt) {
+  Control->SetRtfText(
+      String(ListInCell) +
+      u"\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\ls1 one\\cell two\\cell\\row\\pard after\\par}");
+  Model().History()->Clear();
+  ASSERT_EQ(FirstCell()->StartParagraphIndex(), 0);
+  Select(0, 0);
+  const std::string before = CanonicalDocumentDump(*Control);
+  Run(Id::InsertParagraph);
+  const TdxParagraph* first = Body().Paragraphs()->GetItem(0);
+  EXPECT_EQ(first->GetCell(), nullptr) << "the new paragraph stands before the table";
+  EXPECT_EQ(first->Length(), 1);
+  EXPECT_FALSE(first->IsInList()) << "it keeps no number of the item it was split from";
+  EXPECT_EQ(FirstCell()->StartParagraphIndex(), 1);
+  EXPECT_EQ(Body().GetPlainText(Body().Paragraphs()->GetItem(1)->LogPosition(), 3), u"one");
+  EXPECT_TRUE(Body().Paragraphs()->GetItem(1)->IsInList()) << "the item itself stays numbered";
+  EXPECT_EQ(SelectionStart(), 0) << "the caret in the new paragraph";
+  EXPECT_EQ(SelectionEnd(), 0);
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0);
+  Model().History()->Undo();
+  EXPECT_EQ(CanonicalDocumentDump(*Control), before);
+}
+
+TEST_F(TdxEnterBeforeTableTest, EnterAtACellStartWithRoomBeforeTheTableSplitsInsideTheCell) {
+  Control->SetRtfText(
+      u"{\\rtf1 before\\par\\trowd\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row\\pard after\\par}");
+  const int32_t cell = Body().Paragraphs()->GetItem(1)->LogPosition();
+  for (const int32_t at : {cell, cell + 4}) {  // the first cell, then the second one
+    SCOPED_TRACE(at);
+    Select(at, at);
+    Run(Id::InsertParagraph);
+    EXPECT_NE(Body().Paragraphs()->GetItem(Body().FindParagraphIndex(at))->GetCell(), nullptr);
+  }
+  EXPECT_EQ(FirstCell()->StartParagraphIndex(), 1);
 }
 
 }  // namespace

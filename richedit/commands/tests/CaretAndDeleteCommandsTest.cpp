@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "richedit/commands/InsertCommands.h"
+#include "richedit/commands/SelectionValidator.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -205,6 +210,67 @@ TEST_F(TdxEnterBeforeTableTest, EnterAtACellStartWithRoomBeforeTheTableSplitsIns
     EXPECT_NE(Body().Paragraphs()->GetItem(Body().FindParagraphIndex(at))->GetCell(), nullptr);
   }
   EXPECT_EQ(FirstCell()->StartParagraphIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// "ab " then a PAGE field shown as its result "12", then " cd".
+class TdxSelectionValidatorTest : public TdxCommandsTest {
+ protected:
+  void SetUp() override {
+    TdxCommandsTest::SetUp();
+    Control->SetRtfText(u"{\\rtf1 ab {\\field{\\*\\fldinst PAGE}{\\fldrslt 12}} cd\\par}");
+    ASSERT_EQ(Body().Fields().Count(), 1);
+    const TdxField& field = *Body().Fields()[0];
+    FieldStart = TdxDocumentModelPosition::FromRunStart(&Body(), field.FirstRunIndex()).LogPosition();
+    FieldEnd = TdxDocumentModelPosition::FromRunEnd(&Body(), field.LastRunIndex()).LogPosition();
+    ResultStart = TdxDocumentModelPosition::FromRunEnd(&Body(), field.Code().End()).LogPosition();
+  }
+  std::pair<int32_t, int32_t> Validated(int32_t AStart, int32_t AEnd, bool AGrew) {
+    Selection().SetStart(AStart);
+    Selection().SetEnd(AEnd);
+    if (AGrew)
+      TdxFieldIsSelectValidator(&Body()).ValidateSelection(Selection());
+    else
+      TdxFieldIsUnselectValidator(&Body()).ValidateSelection(Selection());
+    return {Selection().Start(), Selection().End()};
+  }
+  int32_t FieldStart = 0, FieldEnd = 0, ResultStart = 0;
+};
+
+TEST_F(TdxSelectionValidatorTest, ASelectionThatCutsAFieldTakesItWholeOrStopsShortOfIt) {
+  ASSERT_EQ(Body().GetPlainText(ResultStart, 2), u"12");
+  const int32_t inResult = ResultStart + 1;
+  struct TdxCase {
+    const char* Name;
+    int32_t Start, End;
+    bool Grew;
+    std::pair<int32_t, int32_t> Expected;
+  };
+  const std::vector<TdxCase> cases = {
+      {"growing into the result", 1, inResult, true, {1, FieldEnd}},
+      {"growing backwards into it", FieldEnd + 2, inResult, true, {FieldEnd + 2, FieldStart}},
+      {"growing out of it", inResult, FieldEnd + 2, true, {FieldStart, FieldEnd + 2}},
+      {"shrinking into the result", 1, inResult, false, {1, FieldStart}},
+      {"shrinking backwards into it", FieldEnd + 2, inResult, false, {FieldEnd + 2, FieldEnd}},
+      {"inside the result", ResultStart, inResult, true, {ResultStart, inResult}},
+      {"over the whole field", 1, FieldEnd + 1, true, {1, FieldEnd + 1}},
+      {"beside it", 0, 2, true, {0, 2}},
+  };
+  for (const TdxCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Validated(c.Start, c.End, c.Grew), c.Expected);
+  }
+}
+
+TEST_F(TdxSelectionValidatorTest, ShiftArrowsSelectTheFieldWhole) {
+  Select(2, 2);
+  Press(39, Shift);  // over the space
+  Press(39, Shift);  // into the field
+  EXPECT_EQ(SelectionStart(), 2);
+  EXPECT_GE(SelectionEnd(), FieldEnd) << "the field is selected whole, never in part";
 }
 
 }  // namespace

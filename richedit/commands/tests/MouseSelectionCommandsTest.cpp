@@ -28,6 +28,7 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/tables/Table.h"
@@ -743,6 +744,24 @@ TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsA
   const TPoint text = At(0, 30);
   Mouse().MouseMove(TShiftState{}, text.X, text.Y);
   EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam);
+}
+
+TEST_F(TdxMouseGesturesTest, AShiftClickIntoAFieldSelectsTheFieldWhole) {
+  Control->SetRtfText(u"{\\rtf1 ab {\\field{\\*\\fldinst PAGE}{\\fldrslt 12}} cd\\par}");
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  ASSERT_EQ(Main().Fields().Count(), 1);
+  const TdxField& field = *Main().Fields()[0];
+  const int32_t fieldEnd = TdxDocumentModelPosition::FromRunEnd(&Main(), field.LastRunIndex()).LogPosition();
+  Click(At(0, 0));
+  Mouse().ClickTimer().Fire();
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkShift; });
+  Click(At(0, 4));  // on the "2" of the result "12"
+  EXPECT_EQ(Selection().NormalizedStart(), 0);
+  EXPECT_EQ(Selection().NormalizedEnd(), fieldEnd) << "the selection takes the field in, not half of it";
 }
 
 TEST_F(TdxMouseGesturesTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside) {

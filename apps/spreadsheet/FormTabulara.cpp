@@ -372,6 +372,7 @@ void TFormTabulara::CreateActions() {
   shortcut(QKeySequence::New, *list.Actions()[0]);
   shortcut(QKeySequence::Open, *FOpenAction);
   shortcut(QKeySequence::Save, *FSaveAction);
+  shortcut(QKeySequence::Print, list.Add<TdxSpreadSheetShowPrintForm>());
 }
 
 namespace {
@@ -591,9 +592,20 @@ void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
   addGallery(list.Add<TdxSpreadSheetDateAndTimeFormulasGallery>(), false);
   addGallery(list.Add<TdxSpreadSheetLookupAndReferenceFormulasGallery>(), false);
   addGallery(list.Add<TdxSpreadSheetMathAndTrigFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetStatisticalFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetInformationFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetCompatibilityFormulasGallery>(), false);
+  // The rarer categories share one drop-down, each a menu of its own.
+  QMenu& more = *AGroup.AddDropDown(Text(sTabularaMenuMoreFunctions), false).menu();
+  for (TdxSpreadSheetCustomGalleryAction* gallery :
+       {static_cast<TdxSpreadSheetCustomGalleryAction*>(
+            &list.Add<TdxSpreadSheetStatisticalFormulasGallery>()),
+        static_cast<TdxSpreadSheetCustomGalleryAction*>(
+            &list.Add<TdxSpreadSheetInformationFormulasGallery>()),
+        static_cast<TdxSpreadSheetCustomGalleryAction*>(
+            &list.Add<TdxSpreadSheetCompatibilityFormulasGallery>())}) {
+    QMenu& sub = *more.addMenu(dxActionIcon(gallery->ImageName()), dxActionCaption(gallery->Caption()));
+    gallery->OnChange.Subscribe(
+        [&sub](TdxBasicAction& AChanged) { sub.menuAction()->setEnabled(AChanged.Enabled()); });
+    AddGalleryItems(sub, *gallery);
+  }
 }
 
 void TFormTabulara::CreateRibbon() {
@@ -719,8 +731,7 @@ void TFormTabulara::CreateRibbon() {
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
   editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
-  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupStyles)));
-  home.AddGroup(Text(sTabularaGroupTables));
+  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupTables)));
 
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
   insertTab.AddGroup(Text(sTabularaGroupIllustrations))
@@ -799,6 +810,7 @@ void TFormTabulara::CreateRibbon() {
   ribbon.AddQuickAccessItem(*FSaveAction);
   ribbon.AddQuickAccessItem(Make<TdxSpreadSheetUndo>(list));
   ribbon.AddQuickAccessItem(Make<TdxSpreadSheetRedo>(list));
+  ribbon.AddQuickAccessItem(Make<TdxSpreadSheetShowPrintPreviewForm>(list));
   ribbon.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&ribbon, &QWidget::customContextMenuRequested, this, [this](const QPoint& APoint) {
     QMenu menu;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/Canvas.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 
 namespace {
@@ -61,6 +62,27 @@ void TdxReportCellBaseSSString::DrawBackground(const TdxReportDrawContext& ACont
       canvas.FillRectangle(dxSpreadSheetColorToArgb(FDataBar.AxisColor),
                            {axis, ABounds.Top, axis + lw, ABounds.Bottom});
   }
+  if (IconIndex >= 0 && IconSize > 0) {
+    // At the cell's left, vertically centred, as the text after it leaves room for.
+    const int32_t top = ABounds.Top + (ABounds.Height() - IconSize) / 2;
+    GetSharedConditionalFormattingIconSet().Icons().Draw(
+        canvas, {ABounds.Left, top, ABounds.Left + IconSize, top + IconSize}, IconIndex);
+  }
+}
+
+// TdxReportCellFormattedLabel
+
+void TdxReportCellFormattedLabel::DrawContent(const TdxReportDrawContext& AContext,
+                                              const TRect& ABounds) const {
+  if (Text.Text.empty()) return;
+  const int32_t m = TdxReportCellString::TextMargin;
+  const TRect inner{ABounds.Left + m, ABounds.Top, ABounds.Right - m, ABounds.Bottom};
+  const TSize size = Text.Measure(WordWrap ? inner.Width() : 0, WordWrap);
+  const int32_t free = std::max(0, inner.Height() - size.cy);
+  int32_t top = inner.Top;
+  if (AlignY == TcxTextAlignY::taBottom) top += free;
+  if (AlignY == TcxTextAlignY::taCenterY) top += free / 2;
+  Text.Draw(*AContext.Canvas, {inner.Left, top, inner.Right, inner.Bottom}, WordWrap);
 }
 
 // TdxReportCellSSString

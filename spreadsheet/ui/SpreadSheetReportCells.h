@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/FormattedText.h"
 #include "platform/printing/GridReportLink.h"
 #include "platform/printing/ReportPatterns.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -95,6 +96,18 @@ class TdxReportCellSSString : public TdxReportCellBaseSSString {
   std::array<TBorder, 4> FBorders{};
   uint32_t FBorderSlants = 0;
   uint32_t FBorderSubs = 0;
+};
+
+// The rich text of a cell: runs of their own looks, laid out over the cell (or the empty
+// neighbours it runs into) from its left, placed vertically as the cell aligns its text.
+class TdxReportCellFormattedLabel : public TdxReportCell {
+ public:
+  platform::FormattedText Text;
+  bool WordWrap = false;
+  TcxTextAlignY AlignY = TcxTextAlignY::taBottom;
+
+ protected:
+  void DrawContent(const TdxReportDrawContext& AContext, const TRect& ABounds) const override;
 };
 
 // The arrow that joins a comment to its cell: the head at LinePoint1.

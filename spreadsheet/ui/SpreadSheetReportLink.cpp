@@ -3,24 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SharedImages.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/view/SheetViewTexts.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
+#include "spreadsheet/view/SpreadSheetTableViewCells.h"
 
 namespace {
 
@@ -148,7 +157,15 @@ class TdxSpreadSheetMacroConverter : public TdxSpreadSheetAbstractHeaderFooterMa
 TdxSpreadSheetAbstractReportLink::TdxSpreadSheetAbstractReportLink(TdxCustomSpreadSheet* ASpreadSheet)
     : TAbstractdxGridReportLink(nullptr), FSpreadSheet(ASpreadSheet) {}
 
-TdxSpreadSheetAbstractReportLink::~TdxSpreadSheetAbstractReportLink() = default;
+TdxSpreadSheetAbstractReportLink::~TdxSpreadSheetAbstractReportLink() {
+  FDisplayStyle.reset();
+  ReleaseKeptStyles();
+}
+
+void TdxSpreadSheetAbstractReportLink::ReleaseKeptStyles() {
+  for (TdxSpreadSheetCellStyleHandle* handle : FKeptStyles) handle->Release();
+  FKeptStyles.clear();
+}
 
 TdxSpreadSheetTableView* TdxSpreadSheetAbstractReportLink::Sheet() const {
   return FSpreadSheet != nullptr ? FSpreadSheet->ActiveSheetAsTable() : nullptr;
@@ -210,14 +227,42 @@ TdxSpreadSheetCell* TdxSpreadSheetAbstractReportLink::GetSheetCell(int32_t ACol,
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetAbstractReportLink::GetCellStyle(int32_t ACol, int32_t ARow) {
   TdxSpreadSheetCellStyleHandle* defaultStyle = FSpreadSheet->CellStyles().DefaultStyle();
+  FDisplayStyleConditional = false;
   if (FAppendingExtraColumns) return defaultStyle;
-  if (TdxSpreadSheetCell* cell = GetSheetCell(ACol, ARow)) return cell->StyleHandle();
-  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
-  if (row != nullptr && row->StyleHandle() != nullptr && row->StyleHandle() != defaultStyle)
-    return row->StyleHandle();
-  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
-  if (column != nullptr && column->StyleHandle() != nullptr) return column->StyleHandle();
-  return defaultStyle;
+  TdxSpreadSheetCell* cell = GetSheetCell(ACol, ARow);
+  TdxSpreadSheetCellStyleHandle* own = defaultStyle;
+  if (cell != nullptr) {
+    own = cell->StyleHandle();
+  } else {
+    TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
+    TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
+    if (row != nullptr && row->StyleHandle() != nullptr && row->StyleHandle() != defaultStyle)
+      own = row->StyleHandle();
+    else if (column != nullptr && column->StyleHandle() != nullptr)
+      own = column->StyleHandle();
+  }
+  TdxSpreadSheetConditionalFormatting& formatting = Sheet()->ConditionalFormatting();
+  if (formatting.RuleCount() == 0 || IgnoresSourceFormats()) return own;
+  FDisplayStyleConditional = true;
+  if (FDisplayStyle != nullptr && FDisplayStyleCol == ACol && FDisplayStyleRow == ARow)
+    return FDisplayStyle->Handle();
+  if (FDisplayStyle == nullptr) {
+    FStyleOwner = std::make_unique<TdxSpreadSheetViewStyleOwner>(*FSpreadSheet);
+    FDisplayStyle = std::make_unique<TdxSpreadSheetCellDisplayStyle>(FStyleOwner.get(), own);
+  } else {
+    FDisplayStyle->SetHandle(own);
+  }
+  FDisplayStyle->Reset();
+  FDisplayStyleCol = ACol;
+  FDisplayStyleRow = ARow;
+  formatting.CalculateStyle(*FDisplayStyle, ARow - 1, ACol - 1, cell);
+  TdxSpreadSheetCellStyleHandle* handle = FDisplayStyle->Handle();
+  if (FKeptStyles.insert(handle).second) handle->AddRef();
+  return handle;
+}
+
+const TdxSpreadSheetCellDisplayStyle* TdxSpreadSheetAbstractReportLink::ConditionalStyle() const {
+  return FDisplayStyleConditional ? FDisplayStyle.get() : nullptr;
 }
 
 bool TdxSpreadSheetAbstractReportLink::IsBlank(TdxSpreadSheetCell* ACell) const {
@@ -257,6 +302,20 @@ int32_t TdxSpreadSheetAbstractReportLink::UsedColumnIndex() {
   }
   for (int32_t i = 0; i < sheet->MergedCells().Count(); ++i)
     result = std::max(result, sheet->MergedCells().GetItem(i)->Area().Right);
+  return std::max(result, PrintedContainersExtent(true));
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::PrintedContainersExtent(bool AColumns) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  int32_t result = 0;
+  for (int32_t i = 0; i < sheet->Containers().Count(); ++i) {
+    TdxSpreadSheetContainer* container = sheet->Containers().Items(i);
+    if (container == nullptr || !ContainerIsPrinted(*container)) continue;
+    TdxSpreadSheetContainerCalculator& calculator = container->Calculator();
+    const TRect bounds = calculator.AdjustBoundsForRotation(calculator.CalculateBounds(), false);
+    const int32_t edge = std::max(0, (AColumns ? bounds.Right : bounds.Bottom) - 1);
+    result = std::max(result, TdxSpreadSheetContainerCalculator::IndexAt(sheet, AColumns, edge));
+  }
   return result;
 }
 
@@ -288,7 +347,7 @@ int32_t TdxSpreadSheetAbstractReportLink::UsedRowIndex() {
   }
   for (int32_t i = 0; i < sheet->MergedCells().Count(); ++i)
     result = std::max(result, sheet->MergedCells().GetItem(i)->Area().Bottom);
-  return std::max(result, 0);
+  return std::max({result, 0, PrintedContainersExtent(false)});
 }
 
 int32_t TdxSpreadSheetAbstractReportLink::GetColCount() {
@@ -388,9 +447,19 @@ void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell
   TdxSpreadSheetCell* sheetCell = FAppendingExtraColumns ? nullptr : GetSheetCell(ACol, ARow);
   TdxSpreadSheetCellStyleHandle* style = GetCellStyle(ACol, ARow);
   const bool ignore = IgnoresSourceFormats();
+  // What conditional formatting adds, read before the neighbours' styles are looked up.
+  bool showValue = true;
+  if (const TdxSpreadSheetCellDisplayStyle* conditional = ConditionalStyle()) {
+    auto& display = const_cast<TdxSpreadSheetCellDisplayStyle&>(*conditional);
+    cell.DataBar().Assign(display.DataBar());
+    cell.IconIndex = display.IconIndex;
+    cell.IconSize = display.IconIndex >= 0 ? TdxSpreadSheetConditionalFormattingStyleViewInfo::IconSize : 0;
+    showValue = display.ShowCellValue;
+  }
   // Text, font and alignment.
   if (sheetCell != nullptr && !FAppendingExtraColumns) {
-    cell.SetText(CellDisplayText(sheetCell));
+    if (showValue) cell.SetText(CellDisplayText(sheetCell));
+    cell.IsRTF = showValue && RichTextOf(sheetCell) != nullptr;
     cell.SetTextAlignX(AlignXFor(style->AlignHorz(), sheetCell->IsNumericValue()));
   } else {
     cell.SetTextAlignX(AlignXFor(style->AlignHorz(), false));
@@ -463,12 +532,209 @@ void TdxSpreadSheetAbstractReportLink::AfterConstruct() {
   if (!HasPrintedArea()) AppendExtraColumns();
   RemoveOverflowBorders();
   CalculateBorders();
+  CreateFormattedLabels();
+  AddContainers();
+}
+
+bool TdxSpreadSheetAbstractReportLink::ContainerIsPrinted(TdxSpreadSheetContainer& AContainer) {
+  return AContainer.Visible();
+}
+
+bool TdxSpreadSheetAbstractReportLink::SheetRectToReportRect(const TRect& ARect, TRect& AResult) {
+  TdxReportCells& cells = ReportCells();
+  TdxSpreadSheetTableView* sheet = Sheet();
+  // A corner lies at the same place inside the report cell that prints the sheet cell it is in.
+  auto map = [&](int32_t AX, int32_t AY, TPoint& APoint) {
+    const int32_t column = TdxSpreadSheetContainerCalculator::IndexAt(sheet, true, AX);
+    const int32_t row = TdxSpreadSheetContainerCalculator::IndexAt(sheet, false, AY);
+    const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(sheet, row, column);
+    int32_t c = -1, r = -1;
+    for (int32_t i = cells.FixedColCount(); i < cells.ColCount() && c < 0; ++i)
+      if (cells.ColIndex(i) == column + 1) c = i;
+    for (int32_t i = cells.FixedRowCount(); i < cells.RowCount() && r < 0; ++i)
+      if (cells.Row(i).Index == row + 1) r = i;
+    if (c < 0 || r < 0) return false;
+    const int32_t width = cells.ColWidth(c), height = cells.Row(r).Height;
+    APoint.X =
+        cells.ColLeft(c) + (cell.Width() > 0 ? platform::MulDiv(AX - cell.Left, width, cell.Width()) : 0);
+    APoint.Y =
+        cells.Row(r).Top + (cell.Height() > 0 ? platform::MulDiv(AY - cell.Top, height, cell.Height()) : 0);
+    return true;
+  };
+  TPoint topLeft, bottomRight;
+  if (!map(std::max(ARect.Left, 0), std::max(ARect.Top, 0), topLeft) ||
+      !map(std::max(ARect.Right - 1, 0), std::max(ARect.Bottom - 1, 0), bottomRight))
+    return false;
+  AResult = {topLeft.X, topLeft.Y, bottomRight.X + 1, bottomRight.Y + 1};
+  return true;
+}
+
+const TdxSpreadSheetSharedImageHandle* TdxSpreadSheetAbstractReportLink::PlainPicture(
+    TdxSpreadSheetContainer& AContainer) {
+  auto* picture = dynamic_cast<TdxSpreadSheetPictureContainer*>(&AContainer);
+  if (picture == nullptr || PrintsImagesInGray()) return nullptr;
+  const TdxSpreadSheetSharedImageHandle* image = picture->Picture().Image();
+  const TdxSpreadSheetContainerTransform& transform = AContainer.Transform();
+  const bool plain = image != nullptr && !image->Empty() && picture->Picture().CropMargins() == TRect{} &&
+                     transform.RotationAngle() == 0 && !transform.FlipHorizontally() &&
+                     !transform.FlipVertically() && picture->Shape().Pen().IsEmpty() &&
+                     picture->Shape().Brush().IsEmpty();
+  return plain ? image : nullptr;
+}
+
+std::vector<uint8_t> TdxSpreadSheetAbstractReportLink::RenderContainerImage(
+    TdxSpreadSheetContainerViewInfo& AViewInfo, const TRect& ABounds) {
+  // A picture shown as it is (not cropped, turned, flipped, filled or framed) prints its own image.
+  if (const TdxSpreadSheetSharedImageHandle* image = PlainPicture(AViewInfo.Container()))
+    return image->Data();
+  // Anything else is drawn by its view info, at twice the screen's resolution for the paper.
+  const int32_t width = std::max(ABounds.Width(), 1), height = std::max(ABounds.Height(), 1);
+  const float scale = std::min(2.0f, 4096.0f / static_cast<float>(std::max(width, height)));
+  const int32_t w = std::max(1, static_cast<int32_t>(width * scale)),
+                h = std::max(1, static_cast<int32_t>(height * scale));
+  std::unique_ptr<platform::ImageCanvas> canvas = platform::ImageCanvas::Create(w, h, 96 * scale);
+  canvas->FillRectangle(0x00000000, {0, 0, w, h});
+  canvas->PushWorldTransform(scale, {-ABounds.Left * scale, -ABounds.Top * scale});
+  AViewInfo.Draw(*canvas, TdxSpreadSheetDrawingStage::dsFirst);
+  AViewInfo.Draw(*canvas, TdxSpreadSheetDrawingStage::dsSecond);
+  canvas->PopTransform();
+  canvas->FinishPaint();
+  platform::Bitmap bitmap;
+  bitmap.Width = w;
+  bitmap.Height = h;
+  bitmap.Pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint32_t pixel = canvas->Pixel(x, y);
+      if (PrintsImagesInGray()) {
+        const uint32_t gray =
+            (((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 + (pixel & 0xFF) * 11) / 100;
+        pixel = (pixel & 0xFF000000u) | (gray << 16) | (gray << 8) | gray;
+      }
+      bitmap.Pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = pixel;
+    }
+  return platform::EncodeBitmap(bitmap, platform::PictureKind::Png);
+}
+
+void TdxSpreadSheetAbstractReportLink::AddContainers() {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  TdxSpreadSheetContainers& containers = sheet->Containers();
+  // The focused object prints without its handles.
+  TdxSpreadSheetContainer* focused = sheet->FocusedContainer();
+  if (focused != nullptr) sheet->SetFocusedContainer(nullptr);
+  platform::TryFinally(
+      [&] {
+        for (int32_t i = 0; i < containers.Count(); ++i) {
+          TdxSpreadSheetContainer* container = containers.Items(i);
+          if (container == nullptr || !ContainerIsPrinted(*container)) continue;
+          std::unique_ptr<TdxSpreadSheetContainerViewInfo> view =
+              dxSpreadSheetCreateContainerViewInfo(container, nullptr);
+          if (view == nullptr) continue;
+          view->SetBounds(container->Calculator().CalculateBounds(), dxUnboundedRect);
+          view->Calculate();
+          const TRect drawn =
+              PlainPicture(*container) != nullptr ? view->RealBounds() : view->RealDrawingBounds();
+          TRect placed;
+          if (drawn.IsEmpty() || !SheetRectToReportRect(drawn, placed)) continue;  // outside the grid
+          std::vector<uint8_t> image = RenderContainerImage(*view, drawn);
+          if (image.empty()) continue;
+          auto brick = std::make_unique<TdxOfficeImageBrick>(std::move(image), dxPSWindowColor);
+          brick->SetBounds(placed);
+          ReportCells().Overlays().push_back(std::move(brick));
+          AddContainerItems(*container, placed);
+        }
+      },
+      [&] {
+        if (focused != nullptr) sheet->SetFocusedContainer(focused);
+      });
+}
+
+const TdxSpreadSheetFormattedSharedString* TdxSpreadSheetAbstractReportLink::RichTextOf(
+    TdxSpreadSheetCell* ACell) const {
+  // Runs print only where the program keeps them: the rich-text service is the text service.
+  if (ACell == nullptr || !TdxSpreadSheetTextService::Current().IsRTFSupported() ||
+      ACell->DataType() != TdxSpreadSheetCellDataType::cdtString)
+    return nullptr;
+  return dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(ACell->AsSharedString());
+}
+
+std::unique_ptr<TdxReportCellFormattedLabel> TdxSpreadSheetAbstractReportLink::CreateFormattedLabel(
+    const TdxReportCellSSString& ACell, const TRect& ABounds) {
+  TdxSpreadSheetCell* sheetCell = GetSheetCell(ACell.RealCol, ACell.RealRow);
+  const TdxSpreadSheetFormattedSharedString* rich = RichTextOf(sheetCell);
+  TdxSpreadSheetCellStyleHandle* style = GetCellStyle(ACell.RealCol, ACell.RealRow);
+  if (rich == nullptr || style == nullptr || style->Font() == nullptr) return nullptr;
+  auto label = std::make_unique<TdxReportCellFormattedLabel>();
+  TdxSpreadSheetFormattedText::ToFormattedText(label->Text, *rich, *style->Font());
+  if (PrintsInBlackAndWhite())
+    for (platform::FormattedTextRun& run : label->Text.Runs) run.Properties.Color = dxPSWindowTextColor;
+  label->WordWrap = ACell.Multiline();
+  label->AlignY = ACell.TextAlignY();
+  label->SetBounds(ABounds);
+  label->SetTransparent(true);
+  label->SetCellSides({});
+  return label;
+}
+
+void TdxSpreadSheetAbstractReportLink::CreateFormattedLabels() {
+  TdxReportCells& cells = ReportCells();
+  const int32_t m = TdxReportCellString::TextMargin;
+  for (int32_t r = 0; r < cells.RowCount(); ++r) {
+    for (int32_t c = 0; c < cells.ColCount(); ++c) {
+      auto* cell = FAdapter.GetCell(c, r);
+      if (cell == nullptr || !cell->IsRTF || cell->IsFixed || cell->IsMerged) continue;
+      TRect area = cell->Bounds();
+      std::unique_ptr<TdxReportCellFormattedLabel> label = CreateFormattedLabel(*cell, area);
+      if (label == nullptr) continue;
+      // Wider than its cell, a one-line text runs into the empty neighbours on the side its
+      // alignment points to, half each way when centred; the sides it crosses go.
+      const int32_t needed = label->Text.Measure(0, false).cx + 2 * m;
+      int32_t excess = label->WordWrap ? 0 : needed - area.Width();
+      const TcxTextAlignX align = cell->TextAlignX();
+      auto spread = [&](int32_t AStep, int32_t AAmount) {
+        int32_t left = AAmount;
+        TdxReportCellSSString* inner = cell;
+        for (int32_t n = c + AStep; left > 0 && n >= 0 && n < cells.ColCount(); n += AStep) {
+          auto* next = FAdapter.GetCell(n, r);
+          if (next == nullptr || next->IsFixed || next->IsMerged || !next->Text().empty()) break;
+          TdxCellSides innerSides = inner->CellSides(), nextSides = next->CellSides();
+          innerSides.Exclude(AStep > 0 ? TdxCellSide::csRight : TdxCellSide::csLeft);
+          nextSides.Exclude(AStep > 0 ? TdxCellSide::csLeft : TdxCellSide::csRight);
+          inner->SetCellSides(innerSides);
+          next->SetCellSides(nextSides);
+          if (AStep > 0)
+            area.Right = next->Bounds().Right;
+          else
+            area.Left = next->Bounds().Left;
+          left -= next->Bounds().Width();
+          inner = next;
+        }
+      };
+      if (excess > 0) {
+        if (align == TcxTextAlignX::taCenterX) {
+          spread(1, excess / 2 + 1);
+          spread(-1, excess / 2 + 1);
+        } else {
+          spread(align == TcxTextAlignX::taRight ? -1 : 1, excess);
+        }
+      }
+      label->SetBounds(area);
+      cell->SetText(String());
+      if (MeasureCanvas() != nullptr) cell->Measure(*MeasureCanvas(), Fonts());
+      cells.Overlays().push_back(std::move(label));
+    }
+  }
 }
 
 void TdxSpreadSheetAbstractReportLink::UnprepareConstruct() {
   FColumnCount = FRowCount = -1;
   FCellObjects.clear();
   FFontIndexes.clear();
+  // The report's cells keep what they need of the styles (colours, patterns, fonts by index).
+  FDisplayStyle.reset();
+  FDisplayStyleCol = FDisplayStyleRow = -1;
+  FDisplayStyleConditional = false;
+  ReleaseKeptStyles();
   FAdapter.SetReportCells(nullptr);
 }
 
@@ -509,10 +775,12 @@ void TdxSpreadSheetAbstractReportLink::ProcessMergedCells() {
       }
     }
     if (first == nullptr) continue;
+    std::unique_ptr<TdxReportItem> label;
+    if (first->IsRTF) label = CreateFormattedLabel(*first, bounds);
     // The area's text once, over the whole area, like its top-left cell.
     auto overlay = std::make_unique<TdxReportCellSSString>();
     overlay->SetBounds(bounds);
-    overlay->SetText(first->Text());
+    if (label == nullptr) overlay->SetText(first->Text());
     overlay->SetFontIndex(first->FontIndex());
     overlay->SetTextAlignX(first->TextAlignX());
     overlay->SetTextAlignY(first->TextAlignY());
@@ -535,6 +803,7 @@ void TdxSpreadSheetAbstractReportLink::ProcessMergedCells() {
       }
     }
     cells.Overlays().push_back(std::move(overlay));
+    if (label != nullptr) cells.Overlays().push_back(std::move(label));
   }
 }
 
@@ -756,6 +1025,42 @@ bool TdxSpreadSheetDocumentBasedReportLink::IgnoresSourceFormats() {
 }
 
 bool TdxSpreadSheetDocumentBasedReportLink::HasPrintedArea() { return Options().Source().Area().Assigned(); }
+
+bool TdxSpreadSheetDocumentBasedReportLink::ContainerIsPrinted(TdxSpreadSheetContainer& AContainer) {
+  if (!AContainer.Visible() || Options().Printing().Draft == TdxDefaultBoolean::bTrue) return false;
+  return dynamic_cast<TdxSpreadSheetCommentContainer*>(&AContainer) == nullptr ||
+         Options().Source().CellComments() ==
+             TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAsDisplayed;
+}
+
+void TdxSpreadSheetDocumentBasedReportLink::AddContainerItems(TdxSpreadSheetContainer& AContainer,
+                                                              const TRect& APlaced) {
+  auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(&AContainer);
+  if (comment == nullptr || comment->Cell() == nullptr) return;
+  // From the top-right corner of the comment's cell (its merged area) to the box's nearer corner.
+  TdxSpreadSheetCell* cell = comment->Cell();
+  TRect area{cell->ColumnIndex(), cell->RowIndex(), cell->ColumnIndex(), cell->RowIndex()};
+  area = Sheet()->MergedCells().ExpandArea(area);
+  const TRect topLeft = TdxSpreadSheetContainerCalculator::CellBounds(Sheet(), area.Top, area.Left);
+  const TRect bottomRight = TdxSpreadSheetContainerCalculator::CellBounds(Sheet(), area.Bottom, area.Right);
+  TRect cellRect;
+  if (!SheetRectToReportRect({topLeft.Left, topLeft.Top, bottomRight.Right, bottomRight.Bottom}, cellRect))
+    return;
+  const TPoint first{cellRect.Right, cellRect.Top};
+  TPoint second{APlaced.Left, APlaced.Top};
+  if (APlaced.Left < first.X)
+    second = {APlaced.Right, APlaced.Bottom < first.Y ? APlaced.Bottom : APlaced.Top};
+  auto inside = [&APlaced](const TPoint& APoint) {
+    return APoint.X >= APlaced.Left && APoint.X <= APlaced.Right && APoint.Y >= APlaced.Top &&
+           APoint.Y <= APlaced.Bottom;
+  };
+  if (inside(first) && inside(second)) return;
+  auto line = std::make_unique<TdxReportCellConnectionLine>();
+  line->SetLinePoint1(first);
+  line->SetLinePoint2(second);
+  if (PrintsInBlackAndWhite()) line->LineColor = dxPSWindowTextColor;
+  ReportCells().Overlays().push_back(std::move(line));
+}
 
 int32_t TdxSpreadSheetDocumentBasedReportLink::GetColWidth(int32_t ACol) {
   if (ACol > 0 && HasPrintedArea()) {
@@ -1048,6 +1353,10 @@ TRect TdxSpreadSheetCustomReportLink::CurrentRange() {
   area.Right = std::min(area.Right, std::max(UsedColumnIndex(), area.Left));
   area.Bottom = std::min(area.Bottom, std::max(UsedRowIndex(), area.Top));
   return {area.Left + 1, area.Top + 1, area.Right + 1, area.Bottom + 1};
+}
+
+bool TdxSpreadSheetCustomReportLink::ContainerIsPrinted(TdxSpreadSheetContainer& AContainer) {
+  return AContainer.Visible() && dynamic_cast<TdxSpreadSheetCommentContainer*>(&AContainer) == nullptr;
 }
 
 bool TdxSpreadSheetCustomReportLink::HasPrintedArea() { return FHasRange; }

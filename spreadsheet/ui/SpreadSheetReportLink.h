@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/printing/GridReportLink.h"
@@ -16,6 +17,12 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetFontHandle;
 class TdxSpreadSheetCellStyleHandle;
+class TdxSpreadSheetCellDisplayStyle;
+class TdxSpreadSheetViewStyleOwner;
+class TdxSpreadSheetFormattedSharedString;
+class TdxSpreadSheetContainer;
+class TdxSpreadSheetContainerViewInfo;
+class TdxSpreadSheetSharedImageHandle;
 
 namespace platform {
 class ImageCanvas;
@@ -57,6 +64,17 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   virtual bool HasPrintedArea() { return false; }
   virtual TRect PrintedRange() { return {0, 0, 0, 0}; }
   const TdxPSEdgePattern* EdgePatternForBorderStyle(TdxSpreadSheetCellBorderStyle AStyle) const;
+  virtual bool PrintsImagesInGray() { return false; }
+  // Floating objects: which print, the picture of one, and what else an object adds where it
+  // printed (a comment's line to its cell).
+  virtual bool ContainerIsPrinted(TdxSpreadSheetContainer& AContainer);
+  std::vector<uint8_t> RenderContainerImage(TdxSpreadSheetContainerViewInfo& AViewInfo, const TRect& ABounds);
+  // The picture's own image when it prints as it is; none otherwise.
+  const TdxSpreadSheetSharedImageHandle* PlainPicture(TdxSpreadSheetContainer& AContainer);
+  virtual void AddContainerItems(TdxSpreadSheetContainer& /*AContainer*/, const TRect& /*APlaced*/) {}
+  // Sheet pixels to grid coordinates: each corner where it lies in the report cell that prints
+  // its sheet cell; false when a corner's cell is not printed.
+  bool SheetRectToReportRect(const TRect& ARect, TRect& AResult);
 
   // The grid's questions.
   int32_t GetColCount() override;
@@ -72,12 +90,19 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   void UnprepareConstruct() override;
 
   TdxSpreadSheetCell* GetSheetCell(int32_t ACol, int32_t ARow);
+  // The style a report position prints with: the cell's (or its row's or column's) own, passed
+  // through the sheet's conditional formatting. The handle lives to the end of the build.
   TdxSpreadSheetCellStyleHandle* GetCellStyle(int32_t ACol, int32_t ARow);
+  // What conditional formatting added at the position GetCellStyle last answered for: a data
+  // bar, an icon, or a hidden value. None without rules or while source formats are ignored.
+  const TdxSpreadSheetCellDisplayStyle* ConditionalStyle() const;
   TdxPSGridCellsAdapter& Adapter() { return FAdapter; }
 
  private:
   int32_t FontIndexFor(TdxSpreadSheetFontHandle* AFont);
   bool IsBlank(TdxSpreadSheetCell* ACell) const;
+  // The last column (row) that a printed object reaches; 0 without one.
+  int32_t PrintedContainersExtent(bool AColumns);
   bool CarriesOnlyBorder(TdxSpreadSheetCell* ACell, TcxBorder ASide) const;
   void InitCellBorders(TdxReportCellSSString& ACell, TdxSpreadSheetCellStyleHandle* AStyle, int32_t ACol,
                        int32_t ARow);
@@ -86,6 +111,14 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   void AppendExtraColumns();
   void RemoveOverflowBorders();
   void CalculateBorders();
+  // Rich cells print their runs from labels over the cell and the empty neighbours the text
+  // runs into; the cell's own text goes.
+  void CreateFormattedLabels();
+  void AddContainers();
+  std::unique_ptr<TdxReportCellFormattedLabel> CreateFormattedLabel(const TdxReportCellSSString& ACell,
+                                                                    const TRect& ABounds);
+  // The cell's runs when it has any and the program keeps them; none otherwise.
+  const TdxSpreadSheetFormattedSharedString* RichTextOf(TdxSpreadSheetCell* ACell) const;
 
   TdxCustomSpreadSheet* FSpreadSheet;  // not owned
   std::unique_ptr<platform::ImageCanvas> FScreenCanvas;
@@ -93,6 +126,14 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   // Sheet cells by report position, filled as positions are visited: never sized to the range.
   std::unordered_map<int64_t, TdxSpreadSheetCell*> FCellObjects;
   std::unordered_map<const TdxSpreadSheetFontHandle*, int32_t> FFontIndexes;
+  // The display style of one position at a time, recomputed when the position changes; the
+  // handles it produced are kept referenced until the build ends, as cells hold them.
+  std::unique_ptr<TdxSpreadSheetViewStyleOwner> FStyleOwner;
+  std::unique_ptr<TdxSpreadSheetCellDisplayStyle> FDisplayStyle;
+  int32_t FDisplayStyleCol = -1, FDisplayStyleRow = -1;
+  bool FDisplayStyleConditional = false;
+  std::unordered_set<TdxSpreadSheetCellStyleHandle*> FKeptStyles;
+  void ReleaseKeptStyles();
   int32_t FHeaderFontIndex = -1;
   int32_t FExtraColumnCount = 0;
   bool FAppendingExtraColumns = false;
@@ -129,6 +170,10 @@ class TdxSpreadSheetDocumentBasedReportLink : public TdxSpreadSheetAbstractRepor
   bool IgnoresSourceFormats() override;
   bool HasPrintedArea() override;
   TRect PrintedRange() override { return FPrintedRange; }
+  bool PrintsImagesInGray() override { return PrintsInBlackAndWhite(); }
+  // Not in draft; comments only when the sheet prints them as displayed, then with their line.
+  bool ContainerIsPrinted(TdxSpreadSheetContainer& AContainer) override;
+  void AddContainerItems(TdxSpreadSheetContainer& AContainer, const TRect& APlaced) override;
   int32_t GetColWidth(int32_t ACol) override;
   int32_t GetRowHeight(int32_t ARow) override;
   void GetPageSetup(TdxGridReportPageSetup& ASetup) override;
@@ -199,6 +244,8 @@ class TdxSpreadSheetCustomReportLink : public TdxSpreadSheetAbstractReportLink {
   }
   bool HasPrintedArea() override;
   TRect PrintedRange() override;
+  // Visible objects except comments, which this link never prints.
+  bool ContainerIsPrinted(TdxSpreadSheetContainer& AContainer) override;
   void GetPageSetup(TdxGridReportPageSetup& ASetup) override;
   void PrepareConstruct() override;
   int32_t GetColWidth(int32_t ACol) override;

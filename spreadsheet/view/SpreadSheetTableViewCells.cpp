@@ -61,18 +61,16 @@ void TdxSpreadSheetTextService::DrawText(platform::Canvas& ACanvas,
 }
 
 const TdxSpreadSheetFormatSettings& TdxSpreadSheetViewStyleOwner::GetFormatSettings() {
-  return FViewInfo->SpreadSheet().FormulaController().FormatSettings();
+  return FBook.FormulaController().FormatSettings();
 }
 
-TdxSpreadSheetCellStyles& TdxSpreadSheetViewStyleOwner::GetCellStyles() {
-  return FViewInfo->SpreadSheet().CellStyles();
-}
+TdxSpreadSheetCellStyles& TdxSpreadSheetViewStyleOwner::GetCellStyles() { return FBook.CellStyles(); }
 
 // --- TdxSpreadSheetTableViewCustomDataCellViewInfo ----------------------------------------------
 
 TdxSpreadSheetTableViewCustomDataCellViewInfo::TdxSpreadSheetTableViewCustomDataCellViewInfo(
     TdxSpreadSheetTableViewInfo* AViewInfo)
-    : TdxSpreadSheetTableViewCustomCellViewInfo(AViewInfo), FStyleOwner(AViewInfo) {
+    : TdxSpreadSheetTableViewCustomCellViewInfo(AViewInfo), FStyleOwner(AViewInfo->SpreadSheet()) {
   FSupportedDrawingStages = {TdxSpreadSheetDrawingStage::dsSecond};
 }
 

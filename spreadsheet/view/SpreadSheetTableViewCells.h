@@ -13,6 +13,7 @@
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
 #include "spreadsheet/view/SpreadSheetViewGraphics.h"
 
+class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableViewInfo;
 class TdxSpreadSheetCell;
 class TdxSpreadSheetMergedCell;
@@ -68,10 +69,11 @@ class TdxSpreadSheetTextService {
   virtual void CommitFormattedEdit(TdxSpreadSheetCell& /*ACell*/, const platform::FormattedText& /*AText*/) {}
 };
 
-// A display style whose owner is the layout: its changes are heard by nobody.
+// The owner of a display style that is only looked at (a layout's cells, a printout's): the
+// workbook's settings and styles; its changes are heard by nobody.
 class TdxSpreadSheetViewStyleOwner : public IdxSpreadSheetCellStyleOwner {
  public:
-  explicit TdxSpreadSheetViewStyleOwner(TdxSpreadSheetTableViewInfo* AViewInfo) : FViewInfo(AViewInfo) {}
+  explicit TdxSpreadSheetViewStyleOwner(TdxCustomSpreadSheet& ABook) : FBook(ABook) {}
   const TdxSpreadSheetFormatSettings& GetFormatSettings() override;
   void StyleChanged() override {}
   void StyleChanging() override {}
@@ -79,7 +81,7 @@ class TdxSpreadSheetViewStyleOwner : public IdxSpreadSheetCellStyleOwner {
   TdxSpreadSheetCellStyles& GetCellStyles() override;
 
  private:
-  TdxSpreadSheetTableViewInfo* FViewInfo;  // not owned
+  TdxCustomSpreadSheet& FBook;  // not owned
 };
 
 // What a cell and a merged area share: the display style, alignment and text placement.

@@ -356,10 +356,15 @@ void TdxSpreadSheetTableViewInfo::CalculateVisibleCells() {
                                   : FFirstRowOrigin;
 }
 
-void TdxSpreadSheetTableViewInfo::CalculateGroupingAreas() {
+TRect TdxSpreadSheetTableViewInfo::ExtendedBounds() const {
   TRect e = FBounds;
   e.Right += FFirstScrollableColumnOffset;
   e.Bottom += FFirstScrollableRowOffset;
+  return e;
+}
+
+void TdxSpreadSheetTableViewInfo::CalculateGroupingAreas() {
+  const TRect e = ExtendedBounds();
   if (FGroupingAreaTop != nullptr) {
     const int32_t left = e.Left + (FGroupingAreaLeft != nullptr ? FGroupingAreaLeft->MeasureSize() : 0);
     FGroupingAreaTop->SetBounds({left, e.Top, e.Right, e.Top + FGroupingAreaTop->MeasureSize()}, e);
@@ -419,7 +424,9 @@ void TdxSpreadSheetTableViewInfo::CalculateColumnsHeader() {
     header->Initialize(columns.GetItem(i), i,
                        r1c1 ? platform::IntToStr(int64_t{i} + 1) : dxSpreadSheetColumnName(i),
                        {TcxNeighbor::nLeft, TcxNeighbor::nRight});
-    header->SetBounds({x, FCellsArea.Top - FHeaderSize.cy, x + size, FCellsArea.Top}, FBounds);
+    // A header past the frozen columns lies as far right as the columns scrolled away are wide,
+    // its pane's origin brings it back: it is clipped to the bounds grown by that width.
+    header->SetBounds({x, FCellsArea.Top - FHeaderSize.cy, x + size, FCellsArea.Top}, ExtendedBounds());
     x += size;
     if (limit >= x) {
       ++FVisibleColumnCount;
@@ -460,7 +467,7 @@ void TdxSpreadSheetTableViewInfo::CalculateRowsHeader() {
     auto header = std::make_unique<TdxSpreadSheetTableViewRowHeaderCellViewInfo>(this);
     header->Initialize(rows.GetItem(i), i, platform::IntToStr(int64_t{i} + 1),
                        {TcxNeighbor::nTop, TcxNeighbor::nBottom});
-    header->SetBounds({FCellsArea.Left - FHeaderSize.cx, y, FCellsArea.Left, y + size}, FBounds);
+    header->SetBounds({FCellsArea.Left - FHeaderSize.cx, y, FCellsArea.Left, y + size}, ExtendedBounds());
     y += size;
     if (limit >= y) {
       ++FVisibleRowCount;

@@ -205,6 +205,9 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   void CreateGroupingAreas();
   void CalculateGroupingAreas();
   void CalculateHeaders();
+  // The bounds grown by the width and height of the columns and rows scrolled away behind frozen
+  // panes: the layout places the scrolled items that far out.
+  TRect ExtendedBounds() const;
   void CalculateColumnsHeader();
   void CalculateRowsHeader();
   void CalculateVisibleCells();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,36 @@ inline QImage ReadXwd(const QByteArray& AData) {
       for (uint32_t i = 0; i < bytesPerPixel; ++i)
         value |= uint32_t{p[byteOrder == 0 ? i : bytesPerPixel - 1 - i]} << (8 * i);
       target[x] = 0xFF000000u | (value & 0xFFFFFFu);
+    }
+  }
+  return image;
+}
+
+// A window's pixels out of a dump of the screen. Some X servers take a toolkit's 24-bit image
+// packed three bytes a pixel into their four-byte pixels (the window then looks squeezed to
+// three quarters of its width, black beyond); such rows are read as packed.
+inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
+  const QImage screen = ReadXwd(AData);
+  if (screen.isNull() || !screen.rect().contains(AWindow)) return {};
+  const QImage plain = screen.copy(AWindow);
+  const int packedWidth = AWindow.width() * 3 / 4;
+  bool packed = true;
+  for (int y = 0; y < plain.height() && packed; y += 7)
+    for (int x = packedWidth + 2; x < plain.width() && packed; x += 5)
+      packed = (plain.pixel(x, y) & 0xFFFFFF) == 0;
+  if (!packed) return plain;
+  const uint32_t headerSize = ReadBigEndian32(AData, 0);
+  const uint32_t bytesPerLine = ReadBigEndian32(AData, 48);
+  const uint32_t colours = ReadBigEndian32(AData, 76);
+  const qint64 pixels = qint64{headerSize} + qint64{colours} * 12;
+  QImage image(AWindow.size(), QImage::Format_RGB32);
+  for (int y = 0; y < AWindow.height(); ++y) {
+    const auto* row = reinterpret_cast<const unsigned char*>(AData.constData()) + pixels +
+                      qint64{bytesPerLine} * (AWindow.top() + y) + qint64{AWindow.left()} * 4;
+    auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < AWindow.width(); ++x) {
+      const unsigned char* p = row + x * 3;
+      target[x] = qRgb(p[2], p[1], p[0]);
     }
   }
   return image;

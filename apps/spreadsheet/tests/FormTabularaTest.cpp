@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -422,6 +423,56 @@ TEST_F(TFormTabularaTest, TheRibbonHasItsTabsWithFileHiddenAndHomeActive) {
   EXPECT_FALSE(file->IsVisibleTab());
   EXPECT_EQ(Form->Ribbon().Tabs()[static_cast<size_t>(Form->Ribbon().ActiveTab())]->Caption(),
             QStringLiteral("Главная"));
+}
+
+// The groups of the Home tab as designed, the rarer function categories under "Другие", Print
+// Preview on the quick-access bar, and Ctrl+P running Print.
+TEST_F(TFormTabularaTest, TheRibbonsGroupsQuickAccessBarAndPrintShortcutFollowTheDesign) {
+  const TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  QStringList groups;
+  for (const TdxRibbonGroup* group : home->Groups()) groups << group->Caption();
+  EXPECT_EQ(groups,
+            (QStringList{QStringLiteral("Отмена"), QStringLiteral("Буфер обмена"), QStringLiteral("Шрифт"),
+                         QStringLiteral("Выравнивание"), QStringLiteral("Ячейки"),
+                         QStringLiteral("Редактирование"), QStringLiteral("Таблицы")}));
+  const TdxRibbonGroup* tables = home->FindGroup(QStringLiteral("Таблицы"));
+  ASSERT_NE(tables, nullptr);
+  ASSERT_EQ(tables->Items().size(), 1u);
+  EXPECT_EQ(tables->Items().front()->text(), QStringLiteral("Условное форматирование"));
+  QStringList rules;
+  for (QAction* entry : tables->Items().front()->menu()->actions())
+    if (entry->menu() != nullptr) rules << entry->text();
+  EXPECT_TRUE(rules.contains(QStringLiteral("Очистить правила"))) << rules.join(u',').toStdString();
+
+  const TdxRibbonTab* formulas = Form->Ribbon().FindTab(QStringLiteral("Формулы"));
+  ASSERT_NE(formulas, nullptr);
+  QToolButton* more = nullptr;
+  for (QToolButton* button : formulas->Groups().front()->Items())
+    if (button->text() == QStringLiteral("Другие")) more = button;
+  ASSERT_NE(more, nullptr);
+  QStringList categories;
+  for (QAction* entry : more->menu()->actions()) categories << entry->text();
+  EXPECT_EQ(categories.size(), 3) << categories.join(u',').toStdString();
+  for (QToolButton* button : formulas->Groups().front()->Items())
+    EXPECT_FALSE(categories.contains(button->text())) << button->text().toStdString();
+
+  QStringList quick;
+  for (QToolButton* button : Form->Ribbon().QuickAccessItems()) quick << button->text();
+  EXPECT_EQ(quick.size(), 6);
+  EXPECT_EQ(quick.back(), dxActionCaption(Action<TdxSpreadSheetShowPrintPreviewForm>().Caption()));
+
+  int printed = 0;
+  dxSpreadSheetPrintingHooks().Print = [&printed](TdxCustomSpreadSheet&) { ++printed; };
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Form->SpreadSheetWidget().setFocus();
+  Form->UpdateActions();
+  ASSERT_TRUE(Action<TdxSpreadSheetShowPrintForm>().Enabled());
+  QTest::keyClick(&Form->SpreadSheetWidget(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printed, 1);
+  dxSpreadSheetPrintingHooks().Print = nullptr;
 }
 
 TEST_F(TFormTabularaTest, RibbonMenusAndTheQuickAccessBarRunTheSheetCommands) {

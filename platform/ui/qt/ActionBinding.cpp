@@ -28,6 +28,7 @@ constexpr TGlyph kGlyphs[] = {
     {u"Data\\SortAsc.png", QStyle::SP_ArrowUp},
     {u"Data\\SortDesc.png", QStyle::SP_ArrowDown},
     {u"Spreadsheet\\DeleteSheet.png", QStyle::SP_TrashIcon},
+    {u"Print\\Preview.png", QStyle::SP_FileDialogInfoView},
 };
 
 // Keeps one widget in step with its action until either goes.

@@ -1,13 +1,18 @@
 #include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +25,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SharedImages.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
@@ -347,25 +353,16 @@ QWidget* TdxSpreadSheetContainerCustomizationDialogForm::BuildBrushPage(bool ALi
     FTexturePreview = new QLabel(groups[3]);
     FTexturePreview->setFixedSize(64, 64);
     FTexturePreview->setFrameShape(QFrame::Box);
-    auto* load =
+    FTextureLoad =
         new QPushButton(dxSpreadSheetDialogText(sdxContainerCustomizationDialogButtonLoad), groups[3]);
+    FTextureSave =
+        new QPushButton(dxSpreadSheetDialogText(sdxContainerCustomizationDialogButtonSave), groups[3]);
     texture->addWidget(FTexturePreview);
-    texture->addWidget(load);
+    texture->addWidget(FTextureLoad);
+    texture->addWidget(FTextureSave);
     texture->addStretch();
-    connect(load, &QPushButton::clicked, this, [this] {
-      const QString file = QFileDialog::getOpenFileName(
-          this, QString(), QString(),
-          QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)"));
-      if (file.isEmpty()) return;
-      try {
-        FTexture = dxSpreadSheetLoadPictureFile(dxSpreadSheetDialogFromQString(file));
-        QPixmap pixmap;
-        pixmap.loadFromData(FTexture.data(), static_cast<uint>(FTexture.size()));
-        FTexturePreview->setPixmap(pixmap.scaled(64, 64, Qt::KeepAspectRatio));
-      } catch (const platform::Exception& AError) {
-        dxSpreadSheetShowDialogMessage(dxSpreadSheetDialogString(AError.Message()), QMessageBox::Critical);
-      }
-    });
+    connect(FTextureLoad, &QPushButton::clicked, this, [this] { LoadTexture(); });
+    connect(FTextureSave, &QPushButton::clicked, this, [this] { SaveTexture(); });
     layout->addWidget(groups[3]);
   }
   layout->addStretch();
@@ -378,6 +375,17 @@ void TdxSpreadSheetContainerCustomizationDialogForm::BuildTextPages() {
   FText = new QPlainTextEdit(text);
   FText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   textLayout->addWidget(FText);
+  FTextFont = new QPushButton(dxSpreadSheetDialogText(sdxContainerCustomizationDialogTextButtonFont), text);
+  auto* fontRow = new QHBoxLayout;
+  fontRow->addStretch();
+  fontRow->addWidget(FTextFont);
+  textLayout->addLayout(fontRow);
+  connect(FTextFont, &QPushButton::clicked, this, [this] {
+    QFont font = FFont;
+    if (!dxSpreadSheetContainerFontDialog()(font, this)) return;
+    FFont = font;
+    FFontChanged = true;
+  });
   FPages.push_back({pgText, text});
 
   auto* box = new QWidget(this);
@@ -496,6 +504,14 @@ void TdxSpreadSheetContainerCustomizationDialogForm::Load() {
   }
   if (TdxSpreadSheetCustomTextBox* box = TextBox()) {
     FText->setPlainText(dxSpreadSheetDialogString(box->TextAsString()));
+    const TdxSpreadSheetTextBoxFont& font = box->Font();
+    FFont = QFont(dxSpreadSheetDialogString(font.Name()));
+    FFont.setPointSize(std::max(1, font.Size()));
+    FFont.setBold(font.Style().Contains(TFontStyle::fsBold));
+    FFont.setItalic(font.Style().Contains(TFontStyle::fsItalic));
+    FFont.setUnderline(font.Style().Contains(TFontStyle::fsUnderline));
+    FFont.setStrikeOut(font.Style().Contains(TFontStyle::fsStrikeOut));
+    FFontChanged = false;
     FHorzAlign->setCurrentIndex(FHorzAlign->findData(static_cast<int>(box->AlignHorz())));
     FVertAlign->setCurrentIndex(FVertAlign->findData(static_cast<int>(box->AlignVert())));
     const TRect offsets = box->ContentOffsets();
@@ -536,6 +552,79 @@ void TdxSpreadSheetContainerCustomizationDialogForm::LoadBrush(const TdxGPBrush&
 void TdxSpreadSheetContainerCustomizationDialogForm::UpdateFillGroups() {
   for (int i = 1; i < 4; ++i)
     if (FFillGroups[i] != nullptr) FFillGroups[i]->setVisible(FFill[i]->isChecked());
+  UpdateTextureSave();
+}
+
+void TdxSpreadSheetContainerCustomizationDialogForm::UpdateTextureSave() {
+  if (FTextureSave != nullptr) FTextureSave->setEnabled(FFill[3]->isChecked() && !FTexture.empty());
+}
+
+void TdxSpreadSheetContainerCustomizationDialogForm::LoadTexture() {
+  const QString file = dxSpreadSheetContainerOpenPictureDialog()(
+      this,
+      QStringLiteral("Pictures (%1);;All files (*)").arg(QStringLiteral("*.png *.jpg *.jpeg *.bmp *.gif")));
+  if (file.isEmpty()) return;
+  try {
+    FTexture = dxSpreadSheetLoadPictureFile(dxSpreadSheetDialogFromQString(file));
+    QPixmap pixmap;
+    pixmap.loadFromData(FTexture.data(), static_cast<uint>(FTexture.size()));
+    FTexturePreview->setPixmap(pixmap.scaled(64, 64, Qt::KeepAspectRatio));
+  } catch (const platform::Exception& AError) {
+    dxSpreadSheetShowDialogMessage(dxSpreadSheetDialogString(AError.Message()), QMessageBox::Critical);
+  }
+  UpdateTextureSave();
+}
+
+void TdxSpreadSheetContainerCustomizationDialogForm::SaveTexture() {
+  if (FTexture.empty()) return;
+  // The picture is written as it came, in its own format: the file takes that format's suffix.
+  QByteArray bytes(reinterpret_cast<const char*>(FTexture.data()), static_cast<qsizetype>(FTexture.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QString suffix = QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
+  if (suffix.isEmpty()) suffix = QStringLiteral("png");
+  const QString filter = QStringLiteral("%1 Image (*.%2)").arg(suffix.toUpper(), suffix);
+  QString file = dxSpreadSheetContainerSavePictureDialog()(this, filter, suffix);
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + suffix;
+  try {
+    platform::SafeFileWriter writer(dxSpreadSheetDialogFromQString(file));
+    writer.Stream().WriteBuffer(FTexture.data(), FTexture.size());
+    writer.Commit();
+  } catch (const platform::Exception& AError) {
+    dxSpreadSheetShowDialogMessage(dxSpreadSheetDialogString(AError.Message()), QMessageBox::Critical);
+  }
+}
+
+std::function<bool(QFont&, QWidget*)>& dxSpreadSheetContainerFontDialog() {
+  static std::function<bool(QFont&, QWidget*)> dialog = [](QFont& AFont, QWidget* AParent) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, AFont, AParent);
+    if (ok) AFont = chosen;
+    return ok;
+  };
+  return dialog;
+}
+
+std::function<QString(QWidget*, const QString&)>& dxSpreadSheetContainerOpenPictureDialog() {
+  static std::function<QString(QWidget*, const QString&)> dialog = [](QWidget* AParent,
+                                                                      const QString& AFilter) {
+    return QFileDialog::getOpenFileName(AParent, QString(), QString(), AFilter);
+  };
+  return dialog;
+}
+
+std::function<QString(QWidget*, const QString&, const QString&)>& dxSpreadSheetContainerSavePictureDialog() {
+  static std::function<QString(QWidget*, const QString&, const QString&)> dialog =
+      [](QWidget* AParent, const QString& AFilter, const QString& ASuffix) {
+        QFileDialog chooser(AParent, QString(), QString(), AFilter);
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setDefaultSuffix(ASuffix);
+        return chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()
+                   ? chooser.selectedFiles().first()
+                   : QString();
+      };
+  return dialog;
 }
 
 void TdxSpreadSheetContainerCustomizationDialogForm::UpdateLineGroups() {
@@ -697,6 +786,17 @@ void TdxSpreadSheetContainerCustomizationDialogForm::Save() {
           SaveBrush(pen.Brush(), true);
         }
         if (TdxSpreadSheetCustomTextBox* box = TextBox()) {
+          if (FFontChanged) {
+            TdxSpreadSheetTextBoxFont& font = box->Font();
+            TFontStyles style;
+            if (FFont.bold()) style.Include(TFontStyle::fsBold);
+            if (FFont.italic()) style.Include(TFontStyle::fsItalic);
+            if (FFont.underline()) style.Include(TFontStyle::fsUnderline);
+            if (FFont.strikeOut()) style.Include(TFontStyle::fsStrikeOut);
+            font.ChangeFont(dxSpreadSheetDialogFromQString(FFont.family()), font.Charset(), style,
+                            font.Pitch(), FFont.pointSize() > 0 ? FFont.pointSize() : font.Size(),
+                            font.Color());
+          }
           box->SetTextAsString(dxSpreadSheetDialogFromQString(FText->toPlainText()));
           box->SetAlignHorz(static_cast<TAlignment>(FHorzAlign->currentData().toInt()));
           box->SetAlignVert(static_cast<TVerticalAlignment>(FVertAlign->currentData().toInt()));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -68,6 +71,11 @@ class TdxSpreadSheetContainerCustomizationDialogForm : public QDialog {
   QPushButton& btnGradientFillAddStop() const { return *FFillAdd; }
   QPushButton& btnGradientFillRemoveStop() const { return *FFillRemove; }
   QPlainTextEdit& meText() const { return *FText; }
+  QPushButton& btnTextFont() const { return *FTextFont; }
+  QPushButton& btnTextureFillLoad() const { return *FTextureLoad; }
+  QPushButton& btnTextureFillSave() const { return *FTextureSave; }
+  // The text's font as the dialog will write it.
+  const QFont& TextFont() const { return FFont; }
   QCheckBox& cbTextBoxWordWrap() const { return *FWordWrap; }
   QWidget& LineTypeGroup() const { return *FLineTypes; }
 
@@ -87,6 +95,9 @@ class TdxSpreadSheetContainerCustomizationDialogForm : public QDialog {
   void LoadBrush(const TdxGPBrush& ABrush, bool ALine);
   void SaveBrush(TdxGPBrush& ABrush, bool ALine);
   void UpdateFillGroups();
+  void UpdateTextureSave();
+  void LoadTexture();
+  void SaveTexture();
   void UpdateLineGroups();
   TRect CropMargins() const;
   void HeightChanged();
@@ -134,8 +145,13 @@ class TdxSpreadSheetContainerCustomizationDialogForm : public QDialog {
   TdxSpreadSheetGradientStopsEdit* FFillStops = nullptr;
   TdxSpreadSheetGradientStopsEdit* FLineStops = nullptr;
   QLabel* FTexturePreview = nullptr;
+  QPushButton* FTextureLoad = nullptr;
+  QPushButton* FTextureSave = nullptr;
   std::vector<uint8_t> FTexture;
   QPlainTextEdit* FText = nullptr;
+  QPushButton* FTextFont = nullptr;
+  QFont FFont;
+  bool FFontChanged = false;
   QComboBox* FHorzAlign = nullptr;
   QComboBox* FVertAlign = nullptr;
   QSpinBox* FPadding[4] = {};
@@ -151,3 +167,12 @@ class TdxSpreadSheetContainerCustomizationDialogForm : public QDialog {
 
 // Shows the dialog on APage (-1: its default page); true when the user confirmed.
 bool ShowContainerCustomizationDialog(TdxSpreadSheetContainer& AContainer, int32_t APage, QWidget* AOwner);
+
+// The dialogs the object dialog opens, replaceable for tests: the font chooser (false on
+// cancel; AFont comes in as the current font and goes out as the chosen one), and the file
+// choosers of a texture to load and of the file to save one to (an empty answer is a cancel;
+// AFilter is the toolkit's filter, ASuffix the suffix a saved file gets).
+std::function<bool(QFont& AFont, QWidget* AParent)>& dxSpreadSheetContainerFontDialog();
+std::function<QString(QWidget* AParent, const QString& AFilter)>& dxSpreadSheetContainerOpenPictureDialog();
+std::function<QString(QWidget* AParent, const QString& AFilter, const QString& ASuffix)>&
+dxSpreadSheetContainerSavePictureDialog();

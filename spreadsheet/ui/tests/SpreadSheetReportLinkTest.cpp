@@ -5,16 +5,24 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
+#include "platform/testing/RecordingCanvas.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/SpreadSheetReportLink.h"
 
 namespace {
@@ -142,6 +150,228 @@ TEST_F(TReportLinkTest, CommentsAtEndListCellAndCommentOnAPageOfTheirOwn) {
   EXPECT_EQ(report->Pages().size(), 2u);
 }
 
+// Cells print as conditional formatting shows them: a rule's fill, a data bar growing with the
+// value, an icon before the text, and no text where a rule hides the value.
+TEST_F(TReportLinkTest, ConditionalFormattingPrintsItsFillsBarsAndIcons) {
+  dxSpreadSheetFormulaEngineInitialize();
+  for (int32_t row = 0; row < 5; ++row)
+    for (int32_t column = 0; column < 4; ++column)
+      Sheet().CreateCell(row, column)->SetAsFloat((row + 1) * 10);
+  TdxSpreadSheetConditionalFormatting& rules = Sheet().ConditionalFormatting();
+  auto* greater = rules.Add<TdxSpreadSheetConditionalFormattingRuleCellIs>(TRect{0, 0, 0, 4});
+  greater->SetComparisonOperator(
+      TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator::cicoGreaterThan);
+  greater->SetExpression(u"30");
+  greater->Style().Brush().SetBackgroundColor(0x0000FF);  // red, blue-green-red
+  rules.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{1, 0, 1, 4});
+  auto* icons = rules.Add<TdxSpreadSheetConditionalFormattingRuleIconSet>(TRect{2, 0, 2, 4});
+  icons->SetPresetName(u"3Arrows");
+  auto* hidden = rules.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{3, 0, 3, 4});
+  hidden->SetShowValue(false);
+  Build();
+  for (int32_t row = 1; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    TdxReportCellSSString* filled = CellAt(1, row);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->Color() == 0xFFFF0000u, row > 3);
+    EXPECT_EQ(filled->Transparent(), row <= 3);
+    EXPECT_EQ(filled->Text(), platform::IntToStr(row * 10));
+    TdxReportCellSSString* bar = CellAt(2, row);
+    ASSERT_FALSE(bar->DataBar().IsEmpty());
+    if (row > 1) EXPECT_GT(bar->DataBar().Position, CellAt(2, row - 1)->DataBar().Position);
+    EXPECT_EQ(bar->IconIndex, -1);
+    TdxReportCellSSString* icon = CellAt(3, row);
+    EXPECT_GE(icon->IconIndex, 0);
+    EXPECT_GT(icon->IconSize, 0);
+    EXPECT_GE(icon->TextBounds(icon->Bounds()).Left, icon->Bounds().Left + icon->IconSize);
+    EXPECT_TRUE(CellAt(4, row)->Text().empty());
+    EXPECT_FALSE(CellAt(4, row)->DataBar().IsEmpty());
+  }
+  EXPECT_NE(CellAt(3, 1)->IconIndex, CellAt(3, 5)->IconIndex);
+  // On the page: five icons, and the bars in their colour.
+  {
+    auto report = Build();
+    TdxRecordingCanvas canvas;
+    report->DrawPage(0, canvas, 96);
+    int32_t images = 0, bars = 0;
+    const TdxAlphaColor barColor = dxSpreadSheetColorToArgb(CellAt(2, 5)->DataBar().Color1);
+    for (const auto& call : canvas.Recorder.Calls()) {
+      images += call.Operation == "DrawImage" ? 1 : 0;
+      bars += call.Operation == "FillRectangle" && call.Color == barColor ? 1 : 0;
+    }
+    EXPECT_EQ(images, 5);
+    EXPECT_GE(bars, 10);  // both bar columns
+  }
+  // Without rules the same cells print plain.
+  rules.Clear();
+  Build();
+  EXPECT_TRUE(CellAt(1, 5)->Transparent());
+  EXPECT_TRUE(CellAt(2, 5)->DataBar().IsEmpty());
+  EXPECT_EQ(CellAt(3, 5)->IconIndex, -1);
+  EXPECT_EQ(CellAt(4, 5)->Text(), u"50");
+}
+
+// A rich cell prints its runs from a label over the cell, widened into the empty neighbours its
+// one line needs (the sides it crosses go); without the rich-text service it prints plain.
+TEST_F(TReportLinkTest, RichCellsPrintTheirRunsOverTheNeighboursTheyNeed) {
+  dxSpreadSheetRegisterFormattedTextService();
+  TdxSpreadSheetFormattedTextService& service = dxSpreadSheetFormattedTextService();
+  service.CommitEditValue(
+      Sheet().CreateCell(0, 0),
+      u"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\f0\\fs22 one {\\b two} and a tail long enough to need "
+      u"two more columns}");
+  service.CommitEditValue(Sheet().CreateCell(1, 0), u"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\f0\\fs22 {\\i x}y}");
+  Put(1, 3, u"stop");  // the grid reaches column D
+  Source().SetGridLines(TdxDefaultBoolean::bTrue);
+  auto report = Build();
+  std::vector<TdxReportCellFormattedLabel*> labels;
+  for (const auto& item : Link.ReportCells().Overlays())
+    if (auto* label = dynamic_cast<TdxReportCellFormattedLabel*>(item.get())) labels.push_back(label);
+  ASSERT_EQ(labels.size(), 2u);
+  TdxReportCellSSString* a1 = CellAt(1, 1);
+  TdxReportCellSSString* b1 = CellAt(2, 1);
+  TdxReportCellSSString* a2 = CellAt(1, 2);
+  EXPECT_TRUE(a1->IsRTF);
+  EXPECT_TRUE(a1->Text().empty());
+  EXPECT_TRUE(a2->Text().empty());
+  const TdxReportCellFormattedLabel& first = *labels[0];
+  EXPECT_EQ(first.Text.Text.substr(0, 7), u"one two");
+  bool bold = false;
+  for (const platform::FormattedTextRun& run : first.Text.Runs)
+    if (run.Properties.Bold)
+      bold =
+          first.Text.Text.substr(static_cast<size_t>(run.Start), static_cast<size_t>(run.Length)) == u"two";
+  EXPECT_TRUE(bold);
+  EXPECT_EQ(first.Bounds().Left, a1->Bounds().Left);
+  EXPECT_GT(first.Bounds().Right, b1->Bounds().Right);
+  EXPECT_FALSE(a1->CellSides().Contains(TdxCellSide::csRight));
+  EXPECT_FALSE(b1->CellSides().Contains(TdxCellSide::csLeft));
+  EXPECT_LE(first.Bounds().Right, CellAt(4, 1)->Bounds().Right);
+  // The short one fits its cell and stays in it.
+  EXPECT_EQ(labels[1]->Bounds(), a2->Bounds());
+  EXPECT_TRUE(a2->CellSides().Contains(TdxCellSide::csRight));
+  // On the page the runs are drawn, each in its own look.
+  TdxRecordingCanvas canvas;
+  report->DrawPage(0, canvas, 96);
+  const std::string operations = canvas.Recorder.Operations();
+  EXPECT_NE(operations.find("DrawString:two"), std::string::npos) << operations;
+  EXPECT_NE(operations.find("DrawString:x"), std::string::npos);
+
+  dxSpreadSheetUnregisterFormattedTextService();
+  Build();
+  EXPECT_FALSE(CellAt(1, 1)->IsRTF);
+  EXPECT_EQ(CellAt(1, 2)->Text(), u"xy");
+  for (const auto& item : Link.ReportCells().Overlays())
+    EXPECT_EQ(dynamic_cast<TdxReportCellFormattedLabel*>(item.get()), nullptr);
+}
+
+// Floating objects print over the cells where the sheet shows them: a plain picture as its own
+// image, anything else (a turned shape) as its drawing; hidden objects, draft printing and
+// objects whose cells are not printed leave them out; comments print only as displayed, with the
+// line to their cell.
+TEST_F(TReportLinkTest, FloatingObjectsPrintWhereTheSheetShowsThem) {
+  platform::EnsureGuiApplication();
+  const std::vector<uint8_t> png = [] {
+    platform::Bitmap bitmap = platform::Bitmap::Filled(120, 80, 0xFFC02020);
+    return platform::EncodeBitmap(bitmap, platform::PictureKind::Png);
+  }();
+  Put(0, 0, u"x");
+  Put(20, 8, u"end");  // the grid reaches I21
+  auto* picture = Sheet().Containers().Add<TdxSpreadSheetPictureContainer>();
+  picture->BeginChanging();
+  picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+  picture->AnchorPoint1().SetOffset({96, 30});  // in B2, 32 px into it
+  picture->AnchorPoint2().SetOffset({120, 80});
+  picture->Picture().SetImage(png);
+  picture->EndChanging();
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->BeginChanging();
+  shape->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+  shape->AnchorPoint1().SetOffset({300, 200});
+  shape->AnchorPoint2().SetOffset({60, 40});
+  shape->Shape().Brush().SetColor(0xFF2040C0);
+  shape->Transform().SetRotationAngle(30);
+  shape->EndChanging();
+  TdxSpreadSheetCommentContainer* comment =
+      Sheet().Containers().AddCommentContainer(Sheet().CreateCell(0, 0));
+  comment->SetText(u"note");
+  comment->SetVisible(true);
+
+  auto images = [&] {
+    std::vector<TdxOfficeImageBrick*> result;
+    for (const auto& item : Link.ReportCells().Overlays())
+      if (auto* brick = dynamic_cast<TdxOfficeImageBrick*>(item.get())) result.push_back(brick);
+    return result;
+  };
+  auto lines = [&] {
+    int32_t count = 0;
+    for (const auto& item : Link.ReportCells().Overlays())
+      count += dynamic_cast<TdxReportCellConnectionLine*>(item.get()) != nullptr ? 1 : 0;
+    return count;
+  };
+  Source().SetHeaders(TdxDefaultBoolean::bFalse);
+  Build();
+  std::vector<TdxOfficeImageBrick*> printed = images();
+  ASSERT_EQ(printed.size(), 2u);  // the comment is not printed: psccNone
+  EXPECT_EQ(printed[0]->Png(), png);
+  // Without headings the grid starts at the sheet's own origin: the picture keeps its place.
+  TdxReportCellSSString* b2 = CellAt(2, 2);
+  ASSERT_EQ(b2->Bounds().Left, Sheet().Columns().GetItemSize(0));
+  EXPECT_EQ(printed[0]->Bounds(), (TRect{96, 30, 216, 110}));
+  // The turned shape: its drawing, as wide as its turned box.
+  EXPECT_NE(printed[1]->Png(), png);
+  EXPECT_EQ(platform::DetectPictureKind(printed[1]->Png()), platform::PictureKind::Png);
+  EXPECT_GT(printed[1]->Bounds().Width(), 60);
+  EXPECT_GT(printed[1]->Bounds().Height(), 40);
+  EXPECT_EQ(lines(), 0);
+
+  Source().SetCellComments(TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAsDisplayed);
+  Build();
+  EXPECT_EQ(images().size(), 3u);
+  EXPECT_EQ(lines(), 1);
+  comment->SetVisible(false);
+  picture->SetVisible(false);
+  Build();
+  EXPECT_EQ(images().size(), 1u);
+  EXPECT_EQ(lines(), 0);
+  // A print area without the shape's cells leaves it out; draft prints no objects.
+  Sheet().OptionsPrint().Source().Area().SetRect({0, 0, 1, 1});
+  Build();
+  EXPECT_TRUE(images().empty());
+  Sheet().OptionsPrint().Source().Area().Reset();
+  Sheet().OptionsPrint().Printing().Draft = TdxDefaultBoolean::bTrue;
+  Build();
+  EXPECT_TRUE(images().empty());
+  // Printed on a page: the picture is drawn.
+  Sheet().OptionsPrint().Printing().Draft = TdxDefaultBoolean::bDefault;
+  picture->SetVisible(true);
+  auto report = Build();
+  TdxRecordingCanvas canvas;
+  report->DrawPage(0, canvas, 96);
+  int32_t drawn = 0;
+  for (const auto& call : canvas.Recorder.Calls()) drawn += call.Operation == "DrawImage" ? 1 : 0;
+  EXPECT_EQ(drawn, 2);
+}
+
+// The printed range reaches as far as the printed objects do: a picture right of and below the
+// last cell still prints whole.
+TEST_F(TReportLinkTest, AnObjectBeyondTheCellsWidensThePrintedRange) {
+  Put(0, 0, u"x");
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->BeginChanging();
+  shape->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+  const TRect e6 = TdxSpreadSheetContainerCalculator::CellBounds(&Sheet(), 5, 4);
+  shape->AnchorPoint1().SetOffset({e6.Left + 5, e6.Top + 5});
+  shape->AnchorPoint2().SetOffset({30, 10});
+  shape->Shape().Brush().SetColor(0xFF00A000);
+  shape->EndChanging();
+  EXPECT_EQ(Link.UsedColumnIndex(), 4);
+  EXPECT_EQ(Link.UsedRowIndex(), 5);
+  shape->SetVisible(false);  // a hidden object does not count
+  EXPECT_EQ(Link.UsedColumnIndex(), 0);
+  EXPECT_EQ(Link.UsedRowIndex(), 0);
+}
+
 TEST_F(TReportLinkTest, OneCellAtTheSheetsEndPrintsWithoutSizingTheRange) {
   // The last cell of the grid as the print area: the link visits that cell, never the
   // 16384 x 1048576 positions before it.
@@ -257,6 +487,26 @@ TEST_F(TCustomReportLinkTest, AnEmptySheetPrintsA1WithHeadingsOnItsOwnA4Page) {
   EXPECT_TRUE(Link.Modified());
   Link.CreateReport(Pages);
   EXPECT_EQ(Printed(true), (std::vector<int32_t>{1}));  // no heading column any more
+}
+
+TEST_F(TCustomReportLinkTest, CommentsNeverPrintEvenWhenShown) {
+  TdxSpreadSheetCommentContainer* comment =
+      Sheet().Containers().AddCommentContainer(Sheet().CreateCell(0, 0));
+  comment->SetText(u"note");
+  comment->SetVisible(true);
+  Sheet().CreateCell(19, 9)->SetText(u"end");  // the grid covers the comment's box
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();  // and a shape, which prints
+  shape->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+  shape->AnchorPoint1().SetOffset({10, 100});
+  shape->AnchorPoint2().SetOffset({30, 20});
+  shape->Shape().Brush().SetColor(0xFF00A000);
+  Sheet().OptionsPrint().Source().SetCellComments(
+      TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAsDisplayed);  // not this link's
+  Link.CreateReport(Pages);
+  int32_t images = 0;
+  for (const auto& item : Link.ReportCells().Overlays())
+    images += dynamic_cast<TdxOfficeImageBrick*>(item.get()) != nullptr ? 1 : 0;
+  EXPECT_EQ(images, 1);
 }
 
 TEST_F(TCustomReportLinkTest, ThePrintAreaIsNormalisedAndTheSelectionWinsWhenOnlySelectedPrints) {

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocumentFragment>
@@ -241,11 +243,15 @@ void TdxSpreadSheetInplaceEdit::UpdateAutoComplete() {
                                                QString::fromStdU16String(item.Name)));
   FAutoComplete->setCurrentRow(0);
   FAutoComplete->blockSignals(false);
-  // Twelve rows at most, placed under the editor from the caret.
+  // Twelve rows at most, placed under the editor from the caret: its left edge there, or in a
+  // sheet laid out right to left its right edge, the list then reading right to left.
+  const bool mirrored = FOwner->Control().UseRightToLeftAlignment();
   const int rows = std::min(static_cast<int>(FItems.size()), 12);
   const int height = FAutoComplete->sizeHintForRow(0) * rows + 2 * FAutoComplete->frameWidth() + 2;
   const int caret = x() + cursorRect().left();
-  FAutoComplete->setGeometry(caret, y() + this->height(), std::max(width(), 160), height);
+  const int listWidth = std::max(width(), 160);
+  FAutoComplete->setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+  FAutoComplete->setGeometry(mirrored ? caret - listWidth : caret, y() + this->height(), listWidth, height);
   FAutoComplete->show();
   FAutoComplete->raise();
   ShowDescription();
@@ -261,10 +267,27 @@ void TdxSpreadSheetInplaceEdit::ShowDescription() {
     return;
   }
   FDescription = QString::fromStdU16String(FItems[static_cast<size_t>(row)].Description);
-  // Beside the list at the selected item: right of it, or left when the screen has no room.
+  // Beside the list at the selected item: on the side the sheet reads towards when the screen
+  // has room there for the whole text, or at least as much as on the other side; else on the
+  // other side.
+  QToolTip::showText(DescriptionPosition(), FDescription, FAutoComplete);
+}
+
+QPoint TdxSpreadSheetInplaceEdit::DescriptionPosition() const {
+  const bool mirrored = FOwner->Control().UseRightToLeftAlignment();
   const QRect item = FAutoComplete->visualItemRect(FAutoComplete->currentItem());
-  QPoint at = FAutoComplete->mapToGlobal(QPoint(FAutoComplete->width() + 3, item.top()));
-  QToolTip::showText(at, FDescription, FAutoComplete);
+  // The list's bounds on the screen, widened by 3 pixels each side, at the selected item's top.
+  const QPoint topLeft = FAutoComplete->mapToGlobal(QPoint(0, item.top()));
+  const QRect list(topLeft - QPoint(3, 0), QSize(FAutoComplete->width() + 6, item.height()));
+  const QScreen* screen = FAutoComplete->screen();
+  const QRect monitor = screen != nullptr ? screen->geometry() : QRect(list.topLeft(), QSize(65535, 65535));
+  const int needed = QFontMetrics(QToolTip::font()).boundingRect(FDescription).width() + 8;
+  const int roomRight = monitor.right() - list.right();
+  const int roomLeft = list.left() - monitor.left();
+  const bool right = mirrored ? !(roomLeft >= needed || roomLeft >= roomRight)
+                              : roomRight >= needed || roomRight >= roomLeft;
+  return right ? QPoint(list.right() + 1, list.top())
+               : QPoint(list.left() - std::min(needed, roomLeft), list.top());
 }
 
 void TdxSpreadSheetInplaceEdit::HideAutoComplete() {

@@ -48,6 +48,8 @@ class TdxSpreadSheetInplaceEdit : public QTextEdit, public IdxSpreadSheetInplace
   QListWidget& AutoComplete() const { return *FAutoComplete; }
   // The description shown beside the list; empty when none is shown.
   QString DescriptionHint() const { return FDescription; }
+  // Where the description's top-left corner goes on the screen.
+  QPoint DescriptionPosition() const;
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;

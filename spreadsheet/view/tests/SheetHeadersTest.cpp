@@ -120,3 +120,41 @@ TEST_F(TSheetViewTest, HeadersReportResizeAreasUnlessTheSheetForbidsResizing) {
   hitTest.Calculate({cell.Left + 5, cell.Top + 5});
   EXPECT_TRUE(hitTest.HitAtCell());
 }
+
+// Frozen panes scrolled far: the headers of the scrolled rows and columns lie beyond the client
+// in layout coordinates (their pane's origin brings them back), and are shown whole, not clipped
+// away by the client's edge.
+TEST_F(TSheetViewTest, HeadersOfScrolledPanesAreShownBesideTheirCells) {
+  Sheet().FreezePanes(1, 1);
+  for (int32_t i = 0; i < 80; ++i) Sheet().CreateCell(i, i % 30)->SetAsFloat(i);
+  Layout().SetFirstScrollableColumn(20);
+  Layout().SetFirstScrollableRow(50);
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  const TPoint origin = layout.PaneOrigin(3);
+  ASSERT_GT(origin.X, 0);
+  ASSERT_GT(origin.Y, 0);
+  const auto image = Paint();
+  // Header ink: dark pixels of the caption inside the header as the pane shows it.
+  auto inked = [&](const TRect& AShown) {
+    for (int32_t y = AShown.Top + 2; y < AShown.Bottom - 2; ++y)
+      for (int32_t x = AShown.Left + 2; x < AShown.Right - 2; ++x)
+        if ((image->Pixel(x, y) & 0xFF) < 0x60) return true;
+    return false;
+  };
+  for (const auto& [list, index] :
+       {std::pair{&layout.RowsHeader(), 50}, std::pair{&layout.RowsHeader(), 55},
+        std::pair{&layout.ColumnsHeader(), 20}, std::pair{&layout.ColumnsHeader(), 22}}) {
+    SCOPED_TRACE(index);
+    TdxSpreadSheetTableViewHeaderCellViewInfo* header = FindHeader(*list, index);
+    ASSERT_NE(header, nullptr);
+    header->Calculate();
+    EXPECT_TRUE(header->Visible());
+    EXPECT_EQ(header->ClipRect(), header->Bounds());
+    const bool row = list == &layout.RowsHeader();
+    const TRect shown = dxOffsetRect(header->Bounds(), row ? 0 : -origin.X, row ? -origin.Y : 0);
+    EXPECT_TRUE(inked(shown));
+  }
+  // The frozen ones stay where they are.
+  EXPECT_TRUE(FindHeader(layout.RowsHeader(), 1)->Visible());
+  EXPECT_TRUE(FindHeader(layout.ColumnsHeader(), 1)->Visible());
+}

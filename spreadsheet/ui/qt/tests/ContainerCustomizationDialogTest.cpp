@@ -2,11 +2,15 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -17,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
 #include "spreadsheet/ui/qt/GradientStopsEdit.h"
+#include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
 
 namespace {
 
@@ -192,4 +197,91 @@ TEST_F(TContainerCustomizationDialogTest, TheTextPageEditsTheTextBox) {
   }
   EXPECT_EQ(box->TextBox().TextAsString(), u"new text");
   EXPECT_TRUE(box->TextBox().WordWrap());
+}
+
+// The Text page's Font button: the chosen font reaches the text box on OK only, a cancelled
+// choice changes nothing.
+TEST_F(TContainerCustomizationDialogTest, TheFontButtonChoosesTheTextsFontWrittenOnOk) {
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>(80, 40);
+  box->TextBox().Font().ChangeFont(u"Arial", box->TextBox().Font().Charset(), {},
+                                   box->TextBox().Font().Pitch(), 10, box->TextBox().Font().Color());
+  QFont offered;
+  bool answer = true;
+  const auto fontDialog = dxSpreadSheetContainerFontDialog();
+  dxSpreadSheetContainerFontDialog() = [&](QFont& AFont, QWidget*) {
+    offered = AFont;
+    AFont.setFamily(QStringLiteral("Courier New"));
+    AFont.setPointSize(14);
+    AFont.setBold(true);
+    return answer;
+  };
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen);
+    answer = chosen;
+    TForm form(*box, nullptr);
+    form.btnTextFont().click();
+    EXPECT_EQ(offered.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(offered.pointSize(), 10);
+    EXPECT_EQ(box->TextBox().Font().Name(), u"Arial");  // nothing before OK
+    form.Save();
+    EXPECT_EQ(box->TextBox().Font().Name(), chosen ? u"Courier New" : u"Arial");
+    EXPECT_EQ(box->TextBox().Font().Size(), chosen ? 14 : 10);
+    EXPECT_EQ(box->TextBox().Font().Style().Contains(TFontStyle::fsBold), chosen);
+  }
+  dxSpreadSheetContainerFontDialog() = fontDialog;
+}
+
+// A texture is loaded from a picture file and saved as it came, in its own format: the file
+// chosen without a suffix gets the picture's; Save is off while no texture is shown, and a file
+// that is no picture loads nothing.
+TEST_F(TContainerCustomizationDialogTest, ATextureIsLoadedFromAFileAndSavedInItsOwnFormat) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  const QString picture = scratch.filePath(QStringLiteral("tile.png"));
+  ASSERT_TRUE(image.save(picture, "PNG"));
+  const QString notPicture = scratch.filePath(QStringLiteral("notes.txt"));
+  {
+    QFile file(notPicture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture here");
+  }
+  auto* shape = Add<TdxSpreadSheetShapeContainer>(40, 20);
+  QString opened;
+  QString suffix;
+  const auto openDialog = dxSpreadSheetContainerOpenPictureDialog();
+  const auto saveDialog = dxSpreadSheetContainerSavePictureDialog();
+  const auto messageBox = dxSpreadSheetDialogMessage();
+  dxSpreadSheetContainerOpenPictureDialog() = [&](QWidget*, const QString&) { return opened; };
+  dxSpreadSheetContainerSavePictureDialog() = [&](QWidget*, const QString&, const QString& ASuffix) {
+    suffix = ASuffix;
+    return scratch.filePath(QStringLiteral("saved"));
+  };
+  QStringList messages;
+  dxSpreadSheetDialogMessage() = [&](const QString& AText, QMessageBox::Icon) { messages << AText; };
+  {
+    TForm form(*shape, nullptr);
+    form.rbFill(3).setChecked(true);
+    EXPECT_FALSE(form.btnTextureFillSave().isEnabled());
+    opened = notPicture;
+    form.btnTextureFillLoad().click();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(form.btnTextureFillSave().isEnabled());
+    opened = picture;
+    form.btnTextureFillLoad().click();
+    ASSERT_TRUE(form.btnTextureFillSave().isEnabled());
+    form.btnTextureFillSave().click();
+    EXPECT_EQ(suffix, QStringLiteral("png"));
+    form.Save();
+  }
+  QFile original(picture), saved(scratch.filePath(QStringLiteral("saved.png")));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the texture was not saved with its suffix";
+  EXPECT_EQ(saved.readAll(), original.readAll());
+  EXPECT_EQ(shape->Shape().Brush().Style(), TdxGPBrushStyle::gpbsTexture);
+  EXPECT_EQ(shape->Shape().Brush().Texture().size(), static_cast<size_t>(QFileInfo(picture).size()));
+  dxSpreadSheetContainerOpenPictureDialog() = openDialog;
+  dxSpreadSheetContainerSavePictureDialog() = saveDialog;
+  dxSpreadSheetDialogMessage() = messageBox;
 }

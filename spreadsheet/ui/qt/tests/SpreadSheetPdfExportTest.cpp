@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -10,8 +12,14 @@
 #include "platform/core/Exceptions.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 
 namespace {
@@ -125,6 +133,44 @@ TEST_F(TPdfExportTest, AFailedExportLeavesTheOldFile) {
   QFile kept(file);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+// What the screen shows beside the cells' texts reaches the paper: a rich cell's runs, a picture
+// and a data bar, each as the PDF holds it (words, an image).
+TEST_F(TPdfExportTest, RichTextPicturesAndDataBarsReachThePdf) {
+  if (QStandardPaths::findExecutable(u"pdfimages"_qs).isEmpty()) GTEST_SKIP() << "pdfimages is not installed";
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  dxSpreadSheetRegisterFormattedTextService();
+  dxSpreadSheetFormattedTextService().CommitEditValue(
+      sheet.CreateCell(0, 0), u"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\f0\\fs22 plain {\\b boldword} end}");
+  for (int32_t row = 1; row < 6; ++row) sheet.CreateCell(row, 0)->SetAsFloat(row);
+  sheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{0, 1, 0, 5});
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::darkRed);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  auto* picture = sheet.Containers().Add<TdxSpreadSheetPictureContainer>();
+  picture->BeginChanging();
+  picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+  picture->AnchorPoint1().SetOffset({200, 20});
+  picture->AnchorPoint2().SetOffset({40, 30});
+  picture->Picture().SetImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  picture->EndChanging();
+  const QString file = Dir.filePath(u"rich.pdf"_qs);
+  dxSpreadSheetExportToPdf(book, file.toStdU16String());
+  dxSpreadSheetUnregisterFormattedTextService();
+  ASSERT_EQ(PageCount(file), 1);
+  const QString text = PageText(file, 1);
+  EXPECT_TRUE(text.contains(u"plain"_qs) && text.contains(u"boldword"_qs) && text.contains(u"end"_qs))
+      << text.toStdString();
+  // pdfimages -list: two header lines, then one line per image (the picture; the icons of a
+  // data bar are none, its bars are filled rectangles).
+  const QStringList images =
+      RunPdfTool(u"pdfimages"_qs, {u"-list"_qs, file}).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_GE(images.size(), 3) << images.join(u'\n').toStdString();
 }
 
 }  // namespace

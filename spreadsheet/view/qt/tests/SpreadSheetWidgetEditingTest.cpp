@@ -219,6 +219,49 @@ TEST_F(TSpreadSheetWidgetEditingTest, FunctionNamesAreOfferedAndTabInsertsOne) {
   EXPECT_FALSE(Editing().IsEditing());
 }
 
+// The list of names hangs from the caret: by its left edge, or by its right edge in a sheet laid
+// out right to left; the description goes beside it on the side the sheet reads towards while
+// the screen has room there.
+TEST_F(TSpreadSheetWidgetEditingTest, TheNamesListAndItsDescriptionFollowTheSheetsDirection) {
+  struct TCase {
+    bool Mirrored;
+    int WidgetX;
+    bool DescriptionLeft;
+  };
+  // The editor over A4: near the screen's left edge left to right, near the widget's right edge
+  // mirrored; a widget moved far right leaves no room right of the list.
+  for (const TCase& c : {TCase{false, 0, false}, TCase{true, 0, true}, TCase{false, 700, true}}) {
+    SCOPED_TRACE(testing::Message() << c.Mirrored << " " << c.WidgetX);
+    Widget->move(c.WidgetX, 80);
+    Sheet().Selection().SetFocused(3, 0);
+    Sheet().Options().SetRightToLeftLayout(c.Mirrored ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse);
+    Widget->Control().LayoutChanged();
+    QApplication::processEvents();
+    Type(u"=su"_qs);
+    TdxSpreadSheetInplaceEdit& editor = Widget->InplaceEdit();
+    QListWidget& list = editor.AutoComplete();
+    ASSERT_TRUE(list.isVisible());
+    const int caret = editor.x() + editor.cursorRect().left();
+    if (c.Mirrored) {
+      EXPECT_EQ(list.geometry().right() + 1, caret);
+      EXPECT_EQ(list.layoutDirection(), Qt::RightToLeft);
+    } else {
+      EXPECT_EQ(list.x(), caret);
+      EXPECT_EQ(list.layoutDirection(), Qt::LeftToRight);
+    }
+    ASSERT_FALSE(editor.DescriptionHint().isEmpty());
+    const QPoint listLeft = list.mapToGlobal(QPoint(0, 0));
+    const QPoint at = editor.DescriptionPosition();
+    if (c.DescriptionLeft)
+      EXPECT_LT(at.x(), listLeft.x());
+    else
+      EXPECT_GT(at.x(), listLeft.x() + list.width());
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    ASSERT_FALSE(Editing().IsEditing());
+  }
+}
+
 TEST(EditingControllerSuggestions, TheWordIsTakenBackToTheLastDelimiter) {
   dxSpreadSheetFormulaEngineInitialize();
   const struct {

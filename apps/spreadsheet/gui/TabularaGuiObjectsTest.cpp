@@ -1,0 +1,204 @@
+// Floating objects, hyperlinks and comments end to end: a hyperlink typed into the dialog of the
+// Insert tab, a picture dragged with the mouse, a comment written through the Review tab.
+#include <QBuffer>
+#include <QPushButton>
+
+#include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
+#include "spreadsheet/ui/SpreadSheetContainerActions.h"
+#include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
+#include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
+
+namespace tabulara_gui {
+namespace {
+
+std::vector<uint8_t> PngOf(int AWidth, int AHeight, QRgb AColour) {
+  QImage image(AWidth, AHeight, QImage::Format_ARGB32);
+  image.fill(AColour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(TTabularaGuiTest, AHyperlinkTypedIntoTheInsertTabsDialogIsSavedWithItsPrefix) {
+  const QString file = WriteBook(QStringLiteral("links.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Links");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString insertTab = QStringLiteral("Вставка");
+  TFormTabulara& layout = LayoutOf(window, file, 2);
+  const QPoint tab = RibbonTabCentre(layout, insertTab);
+  const QPoint link = RibbonItemCentre(layout, insertTab, QStringLiteral("Ссылки"),
+                                       CaptionOf<TdxSpreadSheetShowHyperlinkEditor>(layout));
+  const QRect b2 = CellRect(layout, 1, 1);
+  const QImage opened = Shot(window);
+
+  // B2, then Insert > Hyperlink: the address box has the focus; "www.example.com" and Enter.
+  Key(window.Id, {QStringLiteral("Right"), QStringLiteral("Down")});
+  Click(window, tab);
+  Click(window, link);
+  const QString dialog = OtherWindow(window.Id);
+  ASSERT_FALSE(dialog.isEmpty()) << "no hyperlink dialog appeared";
+  Focus(dialog);
+  QThread::msleep(500);
+  Type(dialog, QStringLiteral("www.example.com"));
+  Key({QStringLiteral("Return")});
+  QThread::msleep(500);
+  const QImage linked = Shot(window);
+  SaveShot(linked, QStringLiteral("tabulara-hyperlink.png"));
+  // The display text stands in B2, drawn as a link.
+  EXPECT_GT(ChangedPixels(opened, linked, b2.adjusted(2, 2, -2, -2)), 20) << "B2 shows no link text";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    TdxSpreadSheetHyperlink* found = nullptr;
+    for (TdxSpreadSheetHyperlink* item : sheet.Hyperlinks())
+      if (item->Contains(1, 1)) found = item;
+    TdxSpreadSheetCell* cell = sheet.GetCell(1, 1);
+    return found != nullptr && found->Value() == u"http://www.example.com" && cell != nullptr &&
+           cell->AsString() == u"www.example.com";
+  })) << "the file has no link to http://www.example.com shown as www.example.com in B2";
+}
+
+TEST_F(TTabularaGuiTest, APictureDraggedWithTheMouseIsSavedWhereItWasDropped) {
+  const QString file = WriteBook(QStringLiteral("picture.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    sheet.CreateCell(0, 0)->SetAsString(u"Picture");
+    auto* picture = sheet.Containers().Add<TdxSpreadSheetPictureContainer>();
+    picture->BeginChanging();
+    picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+    picture->AnchorPoint1().SetOffset({100, 80});
+    picture->AnchorPoint2().SetOffset({220, 160});
+    picture->Picture().SetImage(PngOf(120, 80, qRgb(200, 30, 30)));
+    picture->EndChanging();
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
+  ASSERT_EQ(sheet.Containers().Count(), 1);
+  const TRect before = sheet.Containers().Items(0)->Calculator().CalculateBounds();
+  // Where the picture is on the screen: its bounds less the layout's content origin.
+  TdxSpreadSheetTableViewInfo& info = *layout.SpreadSheetWidget().Control().ActiveViewInfo();
+  info.Validate();
+  const TPoint origin = info.ContentOrigin();
+  const QPoint widget = layout.SpreadSheetWidget().mapTo(&layout, QPoint(0, 0));
+  const QRect shown(QPoint(before.Left - origin.X, before.Top - origin.Y) + widget,
+                    QSize(before.Width(), before.Height()));
+  const QImage opened = Shot(window);
+  const auto red = [](QRgb APixel) {
+    return qRed(APixel) > 160 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
+  };
+  ASSERT_GT(CountPixels(opened, shown, red), shown.width() * shown.height() / 2)
+      << "the picture is not where expected";
+
+  // Pressed inside it, dragged 96 pixels right and 40 down.
+  Drag(window, shown.center(), shown.center() + QPoint(96, 40));
+  const QImage dropped = Shot(window);
+  SaveShot(dropped, QStringLiteral("tabulara-picture-dropped.png"));
+  const QRect moved = shown.translated(96, 40);
+  EXPECT_GT(CountPixels(dropped, moved.adjusted(8, 8, -8, -8), red),
+            (moved.width() - 16) * (moved.height() - 16) * 9 / 10)
+      << "the picture is not drawn where it was dropped";
+  EXPECT_LT(CountPixels(dropped, QRect(shown.topLeft(), QSize(90, 36)), red), 40)
+      << "the picture is still drawn where it was";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  TRect saved{};
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetContainers& objects = ABook.ActiveSheetAsTable()->Containers();
+    if (objects.Count() != 1) return false;
+    saved = objects.Items(0)->Calculator().CalculateBounds();
+    return saved.Left != before.Left;
+  })) << "the file keeps the picture where it was";
+  EXPECT_EQ(saved.Left, before.Left + 96);
+  EXPECT_EQ(saved.Top, before.Top + 40);
+  EXPECT_EQ(saved.Width(), before.Width());
+  EXPECT_EQ(saved.Height(), before.Height());
+}
+
+TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
+  const QString file = WriteBook(QStringLiteral("comments.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Total");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString reviewTab = QStringLiteral("Рецензирование");
+  TFormTabulara& layout = LayoutOf(window, file, 6);
+  const QPoint tab = RibbonTabCentre(layout, reviewTab);
+  const QPoint newComment = RibbonItemCentre(layout, reviewTab, QStringLiteral("Комментарии"),
+                                             CaptionOf<TdxSpreadSheetNewComment>(layout));
+  const QRect a1 = CellRect(layout, 0, 0);
+  // Where the dialog's OK button is: the same dialog made here for a comment.
+  QPoint ok(-1, -1);
+  QSize size;
+  {
+    TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
+    TdxSpreadSheetCommentContainer* comment = sheet.Containers().AddCommentContainer(sheet.CreateCell(5, 5));
+    TdxSpreadSheetContainerCustomizationDialogForm form(*comment, &layout);
+    form.SelectPage(-1);
+    form.show();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("OK")) ok = button->mapTo(&form, button->rect().center());
+    size = form.size();
+    form.hide();
+    sheet.Containers().Delete(comment);
+  }
+  ASSERT_GE(ok.x(), 0) << "the object dialog has no OK button";
+  const QImage opened = Shot(window);
+
+  Click(window, tab);
+  Click(window, newComment);
+  const QString dialog = OtherWindow(window.Id);
+  ASSERT_FALSE(dialog.isEmpty()) << "no comment dialog appeared";
+  Focus(dialog);
+  QThread::msleep(500);
+  // The text page has the focus in the comment's text.
+  Type(dialog, QStringLiteral("Check the sums"));
+  // The dialog is placed over the window after it first shows: its place is taken once it stays.
+  QRect at = Geometry(dialog);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    QThread::msleep(200);
+    const QRect again = Geometry(dialog);
+    if (again == at && at.size() == size) break;
+    at = again;
+  }
+  ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QString::number(at.left() + ok.x()),
+                            QString::number(at.top() + ok.y())}));
+  QThread::msleep(150);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+  QThread::msleep(500);
+  const QImage commented = Shot(window);
+  SaveShot(commented, QStringLiteral("tabulara-comment.png"));
+  // The comment mark: a red triangle in A1's top-right corner.
+  const QRect corner(a1.right() - 6, a1.top(), 6, 6);
+  const auto red = [](QRgb APixel) {
+    return qRed(APixel) > 160 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
+  };
+  EXPECT_EQ(CountPixels(opened, corner, red), 0);
+  EXPECT_GE(CountPixels(commented, corner, red), 4) << "A1 shows no comment mark";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetCommentContainer* comment =
+        ABook.ActiveSheetAsTable()->Containers().FindCommentContainer(0, 0);
+    // A new comment's text starts with its author's name.
+    const String text = comment != nullptr ? comment->Text() : String();
+    return text.size() > 14 && text.ends_with(u"\nCheck the sums") && !comment->Author().empty() &&
+           text.starts_with(comment->Author());
+  })) << "the file has no comment of its author's ending in \"Check the sums\" on A1";
+}
+
+}  // namespace
+}  // namespace tabulara_gui

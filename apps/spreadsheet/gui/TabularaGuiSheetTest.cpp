@@ -1,0 +1,144 @@
+// The sheet on the screen and under the mouse, end to end: frozen panes and zoom from the View
+// tab, a column widened by dragging its header border, a sheet renamed through its tab's menu.
+#include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
+
+namespace tabulara_gui {
+namespace {
+
+// A sheet whose every cell of A1:H60 shows its own row and column, so that any scrolled cell
+// looks different from the one it replaced.
+void FillNumbered(TdxSpreadSheet& ABook) {
+  TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+  for (int32_t row = 0; row < 60; ++row)
+    for (int32_t column = 0; column < 8; ++column)
+      sheet.CreateCell(row, column)->SetAsFloat(row * 10 + column);
+}
+
+TEST_F(TTabularaGuiTest, PanesFrozenAndZoomedFromTheViewTabShowAndAreSaved) {
+  const QString file = WriteBook(QStringLiteral("panes.xlsx"), FillNumbered);
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString viewTab = QStringLiteral("Вид");
+  TFormTabulara& layout = LayoutOf(window, file, 7);
+  const QPoint tab = RibbonTabCentre(layout, viewTab);
+  const QPoint freeze =
+      RibbonItemCentre(layout, viewTab, QStringLiteral("Окно"), QStringLiteral("Закрепить области"));
+  const QPoint zoomIn =
+      RibbonItemCentre(layout, viewTab, QStringLiteral("Масштаб"), CaptionOf<TdxSpreadSheetZoomIn>(layout));
+  const QRect a1 = CellRect(layout, 0, 0);
+  const QRect b2 = CellRect(layout, 1, 1);
+  const QRect e10 = CellRect(layout, 9, 4);
+  ASSERT_FALSE(a1.isEmpty());
+
+  // C3 focused, then View > Freeze Panes > Freeze Panes: rows 1-2 and columns A-B stay.
+  Key(window.Id,
+      {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down")});
+  Click(window, tab);
+  Click(window, freeze);
+  QThread::msleep(500);
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});
+  const QImage frozen = Shot(window);
+  SaveShot(frozen, QStringLiteral("tabulara-frozen.png"));
+  Key(window.Id, {QStringLiteral("Next"), QStringLiteral("Next")});
+  const QImage scrolled = Shot(window);
+  SaveShot(scrolled, QStringLiteral("tabulara-frozen-scrolled.png"));
+  // Two pages down the frozen corner shows the same cells; the scrolled cells are others.
+  EXPECT_EQ(ChangedPixels(frozen, scrolled, a1.united(b2).adjusted(2, 2, -2, -2)), 0)
+      << "the frozen cells moved with the page";
+  EXPECT_GT(ChangedPixels(frozen, scrolled, e10.adjusted(2, 2, -2, -2)), 10) << "the page did not scroll";
+  // Beside the scrolled rows their headers show their numbers.
+  const QRect rowHeader(a1.left() - 24, e10.top() + 2, 22, e10.height() - 4);
+  const auto dark = [](QRgb APixel) { return qGray(APixel) < 96; };
+  EXPECT_GT(CountPixels(scrolled, rowHeader, dark), 5) << "the scrolled rows show no header";
+
+  // View > Zoom In: the sheet is drawn larger (A1's text moves with its wider cell and row).
+  Click(window, zoomIn);
+  const QImage zoomed = Shot(window);
+  SaveShot(zoomed, QStringLiteral("tabulara-zoomed.png"));
+  EXPECT_GT(ChangedPixels(scrolled, zoomed, a1.united(b2)), 10) << "zooming changed nothing on the screen";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    const TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    return sheet.FrozenRow() == 1 && sheet.FrozenColumn() == 1 && sheet.Options().ZoomFactor() == 110;
+  })) << "the file does not keep rows 1-2 and columns A-B frozen at 110 %";
+}
+
+TEST_F(TTabularaGuiTest, ADraggedColumnBorderWidensTheColumnAndTheFileKeepsIt) {
+  const QString file = WriteBook(QStringLiteral("widths.xlsx"), FillNumbered);
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QRect b1 = CellRect(layout, 0, 1);
+  const QRect c1 = CellRect(layout, 0, 2);
+  ASSERT_FALSE(b1.isEmpty());
+  const int32_t before = layout.SpreadSheet().ActiveSheetAsTable()->Columns().GetItemSize(1);
+  const QImage opened = Shot(window);
+
+  // The border between the B and C headers, dragged 40 pixels to the right.
+  const QPoint border(b1.right() + 1, b1.top() - 8);
+  Drag(window, border, border + QPoint(40, 0));
+  const QImage widened = Shot(window);
+  SaveShot(widened, QStringLiteral("tabulara-widened.png"));
+  // C1's number now stands where B1 had room to spare.
+  EXPECT_GT(ChangedPixels(opened, widened, c1), 10) << "the columns right of B did not move";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  int32_t saved = -1;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    saved = ABook.ActiveSheetAsTable()->Columns().GetItemSize(1);
+    return saved != before;
+  })) << "the file keeps B's width";
+  // The file keeps widths in characters: a pixel or two may go in the round trip.
+  EXPECT_NEAR(saved, before + 40, 2);
+}
+
+TEST_F(TTabularaGuiTest, ASheetRenamedThroughItsTabMenuIsSavedWithItsNewName) {
+  const QString file = WriteBook(QStringLiteral("names.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"first");
+    ABook.AddSheet(u"Second");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  // The second sheet's tab, from the bar's own layout.
+  TdxSpreadSheetWidget& widget = layout.SpreadSheetWidget();
+  TdxSpreadSheetPageControlViewInfo& bar = widget.Control().PageControl().ViewInfo();
+  QPoint second(-1, -1);
+  for (int32_t i = 0; i < bar.Cells().Count(); ++i)
+    if (auto* cell = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(bar.Cells().Items(i)))
+      if (cell->View() != nullptr && cell->View()->Caption() == u"Second") {
+        const TRect bounds = cell->Bounds();
+        second =
+            widget.mapTo(&layout, QPoint((bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2));
+      }
+  ASSERT_GE(second.x(), 0) << "no tab of the second sheet";
+
+  // A right click activates the sheet and opens its menu: Insert, Delete, Rename.
+  Click(window, second, 3);
+  QThread::msleep(700);
+  Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+  const QString dialog = OtherWindow(window.Id);
+  ASSERT_FALSE(dialog.isEmpty()) << "no rename dialog appeared";
+  Focus(dialog);
+  QThread::msleep(500);
+  Key({QStringLiteral("ctrl+a")});
+  Type(dialog, QStringLiteral("Totals"));
+  Key({QStringLiteral("Return")});
+  QThread::msleep(500);
+  const QImage renamed = Shot(window);
+  SaveShot(renamed, QStringLiteral("tabulara-renamed.png"));
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    return ABook.SheetCount() == 2 && ABook.GetSheet(1)->Caption() == u"Totals" &&
+           ABook.GetSheet(0)->Caption() != u"Totals";
+  })) << "the file does not name the second sheet Totals";
+}
+
+}  // namespace
+}  // namespace tabulara_gui

@@ -1,0 +1,352 @@
+#pragma once
+
+// What the spreadsheet program's end-to-end tests share: the real binary on a display of its own
+// (Xvfb), keys and pointer through xdotool, screenshots through xwd, and a copy of the program's
+// window made in the test process at the same size, which tells where its ribbon items, tabs and
+// cells are on the screen (the same texts and fonts lay the same window out alike).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTabBar>
+#include <QThread>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "apps/common/testing/ProgramGuiTest.h"
+#include "apps/spreadsheet/FormTabulara.h"
+#include "apps/spreadsheet/TabularaTexts.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/String.h"
+#include "platform/core/TextTable.h"
+#include "platform/ui/qt/ActionBinding.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
+
+namespace tabulara_gui {
+
+inline QString ToQ(const String& AText) {
+  return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+inline String FromQ(const QString& AText) { return AText.toStdU16String(); }
+
+// The bounds of the pixels that differ between two images of one size.
+inline QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {
+  QRect changed;
+  const QRect area = AWithin.intersected(ABefore.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  return changed;
+}
+
+// How many pixels inside a rectangle differ between two screenshots.
+inline int64_t ChangedPixels(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {
+  int64_t changed = 0;
+  const QRect area = AWithin.intersected(ABefore.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) ++changed;
+  return changed;
+}
+
+// Distinct colours inside a rectangle: a window that painted its grid and texts has many.
+inline int CountColours(const QImage& AImage, const QRect& AArea) {
+  QSet<QRgb> colours;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2) colours.insert(AImage.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
+// Pixels inside an area that a test's colour rule accepts.
+inline int64_t CountPixels(const QImage& AImage, const QRect& AArea,
+                           const std::function<bool(QRgb)>& AAccept) {
+  int64_t count = 0;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += AAccept(AImage.pixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+// The caption a ribbon item shows for the window's action of a kind.
+template <typename TAction>
+QString CaptionOf(TFormTabulara& AForm) {
+  for (const auto& action : AForm.ActionList().Actions())
+    if (dynamic_cast<TAction*>(action.get()) != nullptr) return dxActionCaption(action->Caption());
+  ADD_FAILURE() << "no such action";
+  return {};
+}
+
+// The program's window as the test found it on its display.
+struct TProgramWindow {
+  QString Id;
+  QRect Bounds;
+};
+
+class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() == nullptr) {
+      qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "tabulara_gui_tests";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);  // lives to the end of the process, as the program's does
+    }
+    dxSpreadSheetFormulaEngineInitialize();
+    dxSpreadSheetRegisterXLSXFormats();
+    RegisterTabularaTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  }
+
+  void SetUp() override {
+    if (!FindTools()) GTEST_SKIP() << kMissingTools;
+    ASSERT_TRUE(Scratch.isValid());
+    TdxProgramGuiTestBase::StartDisplay(
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+         QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  }
+
+  void TearDown() override {
+    Layout.reset();
+    for (QProcess* process : {Program.get(), Server.get()}) {
+      if (process == nullptr || process->state() == QProcess::NotRunning) continue;
+      process->terminate();
+      if (!process->waitForFinished(5000)) {
+        process->kill();
+        process->waitForFinished(5000);
+      }
+    }
+  }
+
+  QProcessEnvironment Environment() const override {
+    QProcessEnvironment environment = TdxProgramGuiTestBase::Environment();
+    // One device pixel per logical pixel at 96 dpi, as the window made in the test has them.
+    environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    return environment;
+  }
+
+  // A workbook file written by our own writer: one sheet, filled by AFill.
+  QString WriteBook(const QString& AName, const std::function<void(TdxSpreadSheet&)>& AFill) {
+    TdxSpreadSheet book;
+    AFill(book);
+    const QString path = Scratch.filePath(AName);
+    book.SaveToFile(FromQ(path));
+    return path;
+  }
+
+  // Starts the program on AFile and waits for its window, painted and focused.
+  TProgramWindow StartOn(const QString& AFile) {
+    Program = std::make_unique<QProcess>();
+    Program->setProcessEnvironment(Environment());
+    Program->setProcessChannelMode(QProcess::ForwardedChannels);
+    Program->start(QStringLiteral(OFFICE_TABULARA), {AFile});
+    if (!Program->waitForStarted(10000)) {
+      ADD_FAILURE() << "the program did not start";
+      return {};
+    }
+    const QString pattern =
+        QStringLiteral("^%1 - Gridora$").arg(QRegularExpression::escape(QFileInfo(AFile).fileName()));
+    const std::optional<QByteArray> found =
+        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), pattern},
+            60000);
+    if (!found) {
+      ADD_FAILURE() << "no window \"" << pattern.toStdString() << "\" appeared; the program "
+                    << (Program->state() == QProcess::Running ? "runs" : "ended") << " and shows "
+                    << WindowNames().join(QStringLiteral(", ")).toStdString();
+      return {};
+    }
+    TProgramWindow window;
+    window.Id = QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    window.Bounds = Geometry(window.Id);
+    if (SettledScreenshot().isNull()) ADD_FAILURE() << "no screenshot";
+    Focus(window.Id);
+    return window;
+  }
+
+  // The names of the program's visible windows, for a failure's message.
+  QStringList WindowNames() {
+    QStringList names;
+    const std::optional<QByteArray> windows =
+        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(Program->processId()), QStringLiteral("--name"), QStringLiteral(".*")});
+    if (!windows) return names;
+    for (const QString& id : QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      if (const std::optional<QByteArray> name = Run(Xdotool, {QStringLiteral("getwindowname"), id}))
+        names << QStringLiteral("\"%1\"").arg(QString::fromUtf8(*name).trimmed());
+    return names;
+  }
+
+  QRect Geometry(const QString& AWindow) {
+    const std::optional<QByteArray> geometry =
+        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
+    QRect bounds;
+    if (!geometry) return bounds;
+    for (const QByteArray& line : geometry->split('\n')) {
+      const QList<QByteArray> pair = line.split('=');
+      if (pair.size() != 2) continue;
+      const int value = pair[1].toInt();
+      if (pair[0] == "X") bounds.moveLeft(value);
+      if (pair[0] == "Y") bounds.moveTop(value);
+      if (pair[0] == "WIDTH") bounds.setWidth(value);
+      if (pair[0] == "HEIGHT") bounds.setHeight(value);
+    }
+    return bounds;
+  }
+
+  // There is no window manager: the test moves the focus itself.
+  void Focus(const QString& AWindow) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
+  }
+  using TdxProgramGuiTestBase::Key;
+  void Key(const QString& AWindow, const QStringList& AKeys) {
+    Focus(AWindow);
+    Key(AKeys);
+  }
+  void Type(const QString& AWindow, const QString& AText) {
+    Focus(AWindow);
+    ASSERT_TRUE(
+        Run(Xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), AText}));
+  }
+  void MoveTo(const TProgramWindow& AWindow, const QPoint& AAt) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow.Id,
+                              QString::number(AAt.x()), QString::number(AAt.y())}));
+  }
+  void Click(const TProgramWindow& AWindow, const QPoint& AAt, int AButton = 1) {
+    MoveTo(AWindow, AAt);
+    QThread::msleep(150);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QString::number(AButton)}));
+  }
+  // A press at AFrom, moves in small steps to ATo and a release there, as a hand drags.
+  void Drag(const TProgramWindow& AWindow, const QPoint& AFrom, const QPoint& ATo) {
+    MoveTo(AWindow, AFrom);
+    QThread::msleep(150);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+      MoveTo(AWindow, AFrom + (ATo - AFrom) * i / steps);
+      QThread::msleep(40);
+    }
+    QThread::msleep(100);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+  }
+
+  // The window's part of the screen once it has settled.
+  QImage Shot(const TProgramWindow& AWindow) {
+    if (SettledScreenshot().isNull()) return {};
+    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    return dump ? office_testing::ReadWindow(*dump, AWindow.Bounds) : QImage();
+  }
+  // For a look at what a test saw: OFFICE_GUI_SCREENSHOTS names a folder for its shots.
+  static void SaveShot(const QImage& AImage, const QString& AName) {
+    if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
+      AImage.save(QDir(shots).filePath(AName));
+  }
+
+  // Another visible window of the program than AExcept (a dialog or a menu), waited for.
+  QString OtherWindow(const QString& AExcept, int ATimeoutMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ATimeoutMs) {
+      const std::optional<QByteArray> windows = Run(
+          Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(Program->processId()), QStringLiteral("--name"), QStringLiteral(".")});
+      if (windows)
+        for (const QString& id : QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+          if (id != AExcept) return id;
+      QThread::msleep(200);
+    }
+    return {};
+  }
+
+  // Reads AFile until ACheck accepts the workbook (the program renames a complete file over the
+  // old one, so a read sees either); false when it never did within 20 seconds.
+  bool WaitForSaved(const QString& AFile, const std::function<bool(TdxSpreadSheet&)>& ACheck) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      try {
+        TdxSpreadSheet book;
+        book.LoadFromFile(FromQ(AFile));
+        if (ACheck(book)) return true;
+      } catch (const std::exception&) {
+        // Not written yet.
+      }
+      QThread::msleep(200);
+    }
+    return false;
+  }
+
+  // The program's window made here at the size of the one on the display, on the same file and
+  // with the same ribbon tab active: where it has an item, the program has it too.
+  TFormTabulara& LayoutOf(const TProgramWindow& AWindow, const QString& AFile, int ARibbonTab = 1) {
+    if (Layout == nullptr) {
+      qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
+      qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
+      Layout = std::make_unique<TFormTabulara>();
+      Layout->OnMessage = [](const QString&, QMessageBox::Icon) {};
+      Layout->LoadDocumentFromFile(FromQ(AFile));
+      Layout->resize(AWindow.Bounds.size());
+      Layout->show();
+    }
+    Layout->Ribbon().SetActiveTab(ARibbonTab);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return *Layout;
+  }
+
+  // The centre of a ribbon tab's caption in the window.
+  static QPoint RibbonTabCentre(TFormTabulara& AForm, const QString& ACaption) {
+    for (QTabBar* bar : AForm.Ribbon().findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == ACaption) return bar->mapTo(&AForm, bar->tabRect(i).center());
+    ADD_FAILURE() << "no ribbon tab " << ACaption.toStdString();
+    return {};
+  }
+  // The centre of a button of a ribbon group by its caption.
+  static QPoint RibbonItemCentre(TFormTabulara& AForm, const QString& ATab, const QString& AGroup,
+                                 const QString& ACaption) {
+    TdxRibbonTab* tab = AForm.Ribbon().FindTab(ATab);
+    TdxRibbonGroup* group = tab != nullptr ? tab->FindGroup(AGroup) : nullptr;
+    if (group != nullptr)
+      for (QToolButton* button : group->Items())
+        if (button->text() == ACaption) return button->mapTo(&AForm, button->rect().center());
+    ADD_FAILURE() << "no ribbon item " << ACaption.toStdString() << " in " << AGroup.toStdString();
+    return {};
+  }
+  // A cell's rectangle in the window, from the sheet's own layout.
+  static QRect CellRect(TFormTabulara& AForm, int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetWidget& widget = AForm.SpreadSheetWidget();
+    TdxSpreadSheetTableViewInfo* layout = widget.Control().ActiveViewInfo();
+    if (layout == nullptr) return {};
+    layout->Validate();
+    const TRect cell = layout->GetCellBounds(ARow, AColumn);
+    const QPoint origin = widget.mapTo(&AForm, QPoint(0, 0));
+    return QRect(QPoint(cell.Left, cell.Top) + origin, QPoint(cell.Right - 1, cell.Bottom - 1) + origin);
+  }
+
+  std::unique_ptr<QProcess> Program;
+  std::unique_ptr<TFormTabulara> Layout;
+};
+
+}  // namespace tabulara_gui

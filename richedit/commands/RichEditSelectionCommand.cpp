@@ -96,6 +96,11 @@ bool TdxRichEditSelectionCommand::PerformChangeSelection() {
   return wasSelected || selection->Length() > 0;
 }
 
+std::unique_ptr<TdxEnsureCaretVisibleVerticallyCommand>
+TdxRichEditSelectionCommand::CreateEnsureCaretVisibleVerticallyCommand() const {
+  return std::make_unique<TdxEnsureCaretVisibleVerticallyCommand>(RichEditControl());
+}
+
 void TdxRichEditSelectionCommand::EnsureCaretVisible() {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr || model->IsUpdateLocked()) return;
@@ -104,7 +109,7 @@ void TdxRichEditSelectionCommand::EnsureCaretVisible() {
     TdxRichEditMenuItemSimpleCommand::EnsureCaretVisible();
     return;
   }
-  TdxEnsureCaretVisibleVerticallyCommand(RichEditControl()).Execute();
+  CreateEnsureCaretVisibleVerticallyCommand()->Execute();
   UpdateCaretPosition();
   if (!PreservesCaretX()) TdxEnsureCaretVisibleHorizontallyCommand(RichEditControl()).Execute();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 
+class TdxEnsureCaretVisibleVerticallyCommand;
 class TdxPieceTable;
 class TdxSelection;
 class TdxTableCell;
@@ -63,6 +66,8 @@ class TdxRichEditSelectionCommand : public TdxRichEditCaretBasedCommand {
   virtual void AfterUpdate() {}
   virtual bool PerformChangeSelection();
   virtual void EnsureCaretVisible();
+  virtual std::unique_ptr<TdxEnsureCaretVisibleVerticallyCommand> CreateEnsureCaretVisibleVerticallyCommand()
+      const;
   virtual void PerformModifyModel() {}
   virtual void ChangeSelection(TdxSelection& ASelection);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
@@ -436,6 +439,32 @@ TEST_F(TdxLineMovementCommandsTest, CtrlPageKeysGoToTheStartOfTheNeighbouringPag
     Press(c.Key, c.Shift);
     EXPECT_EQ(Selection().Start(), c.Start) << c.Caret << " key " << c.Key;
     EXPECT_EQ(Selection().End(), c.End) << c.Caret << " key " << c.Key;
+  }
+}
+
+TEST_F(TdxLineMovementCommandsTest, CtrlPageKeysShowTheCaretRowAnInchBelowTheTopOfTheView) {
+  Show(RepeatedWordParagraphs(200, 10));
+  ASSERT_GT(PageCount(), 3);
+  // 72 points in the twips layout this view shows (its converter keeps points as they are).
+  const auto inch = static_cast<int32_t>(std::lround(72 * View.ScaleFactor()));
+  PlaceCaret(5);
+  // The room the view shows above a page scrolled to its top.
+  const int32_t gap = CaretRowOnScreen().Top - View.Bounds().Top;
+  for (const auto& [key, page] :
+       std::vector<std::pair<uint16_t, int32_t>>{{VkNext, 1}, {VkNext, 2}, {VkPrior, 1}}) {
+    SCOPED_TRACE(page);
+    Press(key, LineCtrl);
+    ASSERT_EQ(Selection().End(), RowStarts(page).front());
+    ExpectCaretRowInView("on the page moved to");
+    // A plain move would bring the row in at an edge of the view; this one shows an inch above
+    // it, or the page from its top when the row is nearer to it.
+    Control->BackgroundFormatter()->BeginDocumentRendering();
+    const int32_t rowTop =
+        Control->DocumentLayout()->Pages()[page]->Areas()[0]->Columns()[0]->Rows()[0]->Bounds().Top;
+    Control->BackgroundFormatter()->EndDocumentRendering();
+    const auto below = static_cast<int32_t>(std::lround(rowTop * View.ScaleFactor()));
+    const int32_t expected = below >= inch ? inch : gap + below;
+    EXPECT_NEAR(CaretRowOnScreen().Top - View.Bounds().Top, expected, 1);
   }
 }
 

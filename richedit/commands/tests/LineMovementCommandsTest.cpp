@@ -18,6 +18,8 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/ScrollControllers.h"
 #include "richedit/view/tests/ScrollBarDouble.h"
@@ -508,6 +510,86 @@ TEST_F(TdxLineMovementCommandsTest, PageKeysScrollAScreenAndKeepTheCaretsPlaceOn
   Press(VkPrior);
   EXPECT_EQ(Selection().End(), 0) << "at the top the caret goes to the document's start";
   View.SetVerticalScrollController(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxLineMovementCommandsTest, UpAndDownGoToTheCellAboveAndBelow) {
+  Main().InsertPlainText(0, u"before\ra\rb\rc\rd\rafter");
+  ASSERT_NE(Main().ConvertParagraphsToTable(1, 2, 2), nullptr);
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  const auto start = [&](int32_t AParagraph) {
+    return Main().Paragraphs()->GetItem(AParagraph)->LogPosition();
+  };
+  struct TdxCase {
+    const char* Name;
+    int32_t From;
+    uint16_t Key;
+    int32_t ToParagraph;
+  };
+  for (const TdxCase& c :
+       {TdxCase{"down from a", start(1), VkDown, 3}, TdxCase{"down from b", start(2), VkDown, 4},
+        TdxCase{"up from c", start(3), VkUp, 1}, TdxCase{"up from d", start(4), VkUp, 2},
+        TdxCase{"down out of the table", start(3), VkDown, 5},
+        TdxCase{"up out of the table", start(2), VkUp, 0}}) {
+    SCOPED_TRACE(c.Name);
+    PlaceCaret(c.From);
+    Press(c.Key);
+    EXPECT_EQ(Main().FindParagraphIndex(Selection().End()), c.ToParagraph);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 table between two long paragraphs, the caret's X over the second column when it stands
+// past the paragraph's fiftieth character (the table's columns share the 1000 twips).
+class TdxLineMovementInTablesTest : public TdxLineMovementCommandsTest {
+ protected:
+  void ShowTable(bool AMergeFirstColumn) {
+    const String wide(60, u'x');
+    Main().InsertPlainText(0, wide + u"\ra\rb\rc\rd\r" + wide);
+    TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
+    ASSERT_NE(table, nullptr);
+    if (AMergeFirstColumn) {
+      table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+      table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    }
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  int32_t Start(int32_t AParagraph) { return Main().Paragraphs()->GetItem(AParagraph)->LogPosition(); }
+  int32_t ParagraphAfter(int32_t AFrom, uint16_t AKey) {
+    // Straight there: a Right key from the position before would skip the merged cell's text.
+    SetSelectionDirectly(AFrom);
+    Press(AKey);
+    return Main().FindParagraphIndex(Selection().End());
+  }
+};
+
+TEST_F(TdxLineMovementInTablesTest, ATableIsEnteredAtTheCellUnderTheCaret) {
+  ShowTable(false);
+  EXPECT_EQ(ParagraphAfter(55, VkDown), 2) << "down into the second column's cell";
+  EXPECT_EQ(ParagraphAfter(5, VkDown), 1) << "down into the first column's cell";
+  EXPECT_EQ(ParagraphAfter(Start(5) + 55, VkUp), 4) << "up into the second column's last cell";
+  EXPECT_EQ(ParagraphAfter(Start(5) + 5, VkUp), 3);
+}
+
+TEST_F(TdxLineMovementInTablesTest, AVerticalMergeIsSteppedOverWhole) {
+  ShowTable(true);
+  EXPECT_EQ(ParagraphAfter(Start(2), VkDown), 4) << "beside the merge, the row below";
+  EXPECT_EQ(ParagraphAfter(Start(1), VkDown), 5) << "down from the merged cell leaves the table";
+  EXPECT_EQ(ParagraphAfter(Start(4), VkUp), 2);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/testing/FloatingObjectLayoutSupport.h"
@@ -31,6 +33,7 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 
 namespace {
@@ -719,6 +722,82 @@ TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays
   const TdxCellsOfRows before = Cells();
   Drag(Border(2, 0), 50);
   EXPECT_EQ(Cells(), before);
+}
+
+// A 3 x 3 table, one row of text for each cell.
+class TdxTableSelectionDragTest : public TdxMouseGesturesTest {
+ protected:
+  void SetUp() override {
+    TdxMouseGesturesTest::SetUp();
+    Main().InsertPlainText(0, u"before\ra\rb\rc\rd\re\rf\rg\rh\ri\rafter");
+    Table = Main().ConvertParagraphsToTable(1, 3, 3);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  TdxTableCell* Cell(int32_t ARow, int32_t AColumn) const {
+    return Table->Rows()->Items(ARow)->Cells()->Items(AColumn);
+  }
+  int32_t CellStart(int32_t ARow, int32_t AColumn) {
+    return Main().Paragraphs()->GetItem(Cell(ARow, AColumn)->StartParagraphIndex())->LogPosition();
+  }
+  // Drags from a cell to the cell under the pointer as the role's command does at each move.
+  void Drag(TdxControlCommandRole ARole, int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
+            int32_t AToColumn) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, &Window);
+    ASSERT_NE(command, nullptr);
+    dynamic_cast<IdxExtendSelectionCommand&>(*command).SetInitialLogPosition(
+        CellStart(AFromRow, AFromColumn));
+    // The layout's rows: "before", then the cells in order.
+    dynamic_cast<IdxPhysicalPointCommand&>(*command).SetPhysicalPoint(At(1 + AToRow * 3 + AToColumn, 0));
+    command->Execute();
+  }
+  // The selected cells, row by row, as (row, first cell, last cell).
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> SelectedCells() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> result;
+    const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(Selection().SelectedCells());
+    if (cells == nullptr) return result;
+    for (int32_t i = 0; i < cells->RowsCount(); ++i) {
+      const TdxSelectedCellsIntervalInRow& row = *cells->GetItem(i);
+      result.emplace_back(row.Row()->IndexInTable(), row.NormalizedStartCellIndex(),
+                          row.NormalizedEndCellIndex());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+  TdxTable* Table = nullptr;
+};
+
+using TdxCellRanges = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
+
+TEST_F(TdxTableSelectionDragTest, RowColumnAndCellDragsSelectWholeElementsOfTheTable) {
+  ASSERT_NE(Table, nullptr);
+  Drag(TdxControlCommandRole::ExtendSelectionByTableRows, 0, 1, 1, 2);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 0, 2}, {1, 0, 2}})) << "the two rows whole";
+  Drag(TdxControlCommandRole::ExtendSelectionByTableColumns, 2, 0, 0, 1);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 0, 1}, {1, 0, 1}, {2, 0, 1}})) << "two columns, every row";
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 0, 1, 2, 2);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 1, 2}, {1, 1, 2}, {2, 1, 2}})) << "the rectangle between";
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 2, 2, 1, 0);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{1, 0, 2}, {2, 0, 2}})) << "dragged up and left";
+}
+
+TEST_F(TdxTableSelectionDragTest, APointerOutsideTheTableChangesNothing) {
+  ASSERT_NE(Table, nullptr);
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 0, 0, 1, 1);
+  const TdxCellRanges before = SelectedCells();
+  for (const TdxControlCommandRole role : {TdxControlCommandRole::ExtendSelectionByTableRows,
+                                           TdxControlCommandRole::ExtendSelectionByTableColumns,
+                                           TdxControlCommandRole::ExtendSelectionByCells}) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(role, &Window);
+    dynamic_cast<IdxExtendSelectionCommand&>(*command).SetInitialLogPosition(CellStart(0, 0));
+    dynamic_cast<IdxPhysicalPointCommand&>(*command).SetPhysicalPoint(At(10, 2));  // on "after"
+    command->Execute();
+    EXPECT_EQ(SelectedCells(), before);
+  }
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

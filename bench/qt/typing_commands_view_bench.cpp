@@ -94,12 +94,15 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
     control.render(&image);
     for (int32_t i = 0; i < 10000; ++i) {
       const auto begin = std::chrono::steady_clock::now();
-      std::unique_ptr<TdxControlCommand> command = control.InnerControl()->CreateCommand(TdxInsertTextCommandId);
-      dynamic_cast<IdxTextCommand&>(*command).SetText(String(1, typed[static_cast<size_t>(i) % typed.size()]));
+      std::unique_ptr<TdxControlCommand> command =
+          control.InnerControl()->CreateCommand(TdxInsertTextCommandId);
+      dynamic_cast<IdxTextCommand&>(*command).SetText(
+          String(1, typed[static_cast<size_t>(i) % typed.size()]));
       command->Execute();
       const auto executed = std::chrono::steady_clock::now();
       // The paragraph typed into, as far as the caret has pushed it.
-      const TdxParagraph* edited = table.Paragraphs()->GetItem(table.FindParagraphIndex(model.Selection()->End()));
+      const TdxParagraph* edited =
+          table.Paragraphs()->GetItem(table.FindParagraphIndex(model.Selection()->End()));
       formatter->WaitForPrimaryLayoutReachesLogPosition(edited->LogPosition() + edited->Length() - 1);
       const auto laidOut = std::chrono::steady_clock::now();
       const TRect& caret = control.Caret().Bounds();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt/EditorBenchSupport.h"
 #include "platform/core/Stream.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -31,33 +32,8 @@
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "typing-commands-view";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
-// APages letter pages of twelve paragraphs each.
-std::string PagesRtf(int32_t APages) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
-  for (int32_t p = 0; p < APages; ++p) {
-    for (int32_t i = 0; i < 12; ++i)
-      rtf +=
-          "\\pard A paragraph of ordinary text that runs over a line and a little more, so that each page "
-          "carries rows of words the way a report does.\\par";
-    if (p + 1 < APages) rtf += "\\page";
-  }
-  return rtf + "}";
-}
-
-double Milliseconds(std::chrono::steady_clock::time_point AFrom, std::chrono::steady_clock::time_point ATo) {
-  return std::chrono::duration<double, std::milli>(ATo - AFrom).count();
-}
-
 void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
-  Application();
+  EditorBenchApplication();
   InitializeDocumentFormats();
   InitializeRtfFormat();
   TdxControlCommandRegistry::Clear();
@@ -66,15 +42,11 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
   TdxRichEditControl control;
   control.resize(900, 700);
   TdxDocumentModel& model = *control.DocumentModel();
-  const std::string rtf = PagesRtf(pages);
-  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-  control.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
-  TdxBackgroundFormatter* formatter = control.InnerControl()->BackgroundFormatter();
+  TdxBackgroundFormatter* formatter = EditorBenchLoadPages(control, pages);
   if (formatter == nullptr) {
     AState.SkipWithError("the control has no layout");
     return;
   }
-  formatter->WaitForPrimaryLayoutComplete();
   auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   const int32_t paragraph = 12 * (pages / 2);
   const int32_t start = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 10;
@@ -109,10 +81,10 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
       const QRect rows(0, caret.Top - caret.Height(), control.width(), 3 * std::max(caret.Height(), 20));
       control.render(&image, rows.topLeft(), QRegion(rows));
       const auto painted = std::chrono::steady_clock::now();
-      commandMs += Milliseconds(begin, executed);
-      layoutMs += Milliseconds(executed, laidOut);
-      paintMs += Milliseconds(laidOut, painted);
-      keystrokes.push_back(Milliseconds(begin, painted));
+      commandMs += EditorBenchMilliseconds(begin, executed);
+      layoutMs += EditorBenchMilliseconds(executed, laidOut);
+      paintMs += EditorBenchMilliseconds(laidOut, painted);
+      keystrokes.push_back(EditorBenchMilliseconds(begin, painted));
     }
   }
   const auto n = static_cast<double>(std::max<size_t>(keystrokes.size(), 1));

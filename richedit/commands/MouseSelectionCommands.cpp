@@ -305,9 +305,15 @@ void TdxExtendSelectionByTableElementsCommandBase::ChangeSelectionAtHitPoint(Tdx
   TdxTableCell* start = CellAt(*pieceTable, InitialLogPosition());
   if (start == nullptr) return;
   TdxTableCell* end = CellAtLevel(*pieceTable, ALogPosition, start->Table()->NestedLevel());
-  if (end == nullptr || end->Table() != start->Table()) return;
+  if (!MatchCells(*pieceTable, ALogPosition, start, end)) return;
   SelectTableElements(ASelection, *start, *end);
   TdxFieldIsSelectValidator(pieceTable).ValidateSelection(ASelection);
+}
+
+bool TdxExtendSelectionByTableElementsCommandBase::MatchCells(TdxPieceTable&, int32_t,
+                                                              TdxTableCell*& AStartCell,
+                                                              TdxTableCell*& AEndCell) const {
+  return AEndCell != nullptr && AEndCell->Table() == AStartCell->Table();
 }
 
 void TdxExtendSelectionByTableRowsCommand::SelectTableElements(TdxSelection&, TdxTableCell& AStartCell,
@@ -328,31 +334,21 @@ void TdxExtendSelectionByTableColumnsCommand::SelectTableElements(TdxSelection&,
   columns.Execute();
 }
 
-void TdxExtendSelectionByCellsCommand::ChangeSelectionAtHitPoint(TdxSelection& ASelection,
-                                                                 int32_t ALogPosition,
-                                                                 const TdxRichEditHitTestResult&,
-                                                                 const TPoint&) {
-  TdxPieceTable* pieceTable = GetActivePieceTable();
-  if (pieceTable == nullptr) return;
-  TdxTableCell* start = CellAt(*pieceTable, InitialLogPosition());
-  if (start == nullptr) return;
-  TdxTableCell* end = CellAtLevel(*pieceTable, ALogPosition, start->Table()->NestedLevel());
-  if (end == nullptr) end = CellAt(*pieceTable, ALogPosition);
-  if (end == nullptr) return;
+bool TdxExtendSelectionByCellsCommand::MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition,
+                                                  TdxTableCell*& AStartCell, TdxTableCell*& AEndCell) const {
+  if (AEndCell == nullptr) AEndCell = CellAt(APieceTable, ALogPosition);
+  if (AEndCell == nullptr) return false;
   // Ends at different levels: the deeper one stands for its cell at the other's level.
-  if (end->Table()->NestedLevel() < start->Table()->NestedLevel()) {
-    if (TdxTableCell* outer = CellAtLevel(*pieceTable, InitialLogPosition(), end->Table()->NestedLevel()))
-      start = outer;
+  if (AEndCell->Table()->NestedLevel() < AStartCell->Table()->NestedLevel())
+    if (TdxTableCell* outer =
+            CellAtLevel(APieceTable, InitialLogPosition(), AEndCell->Table()->NestedLevel()))
+      AStartCell = outer;
+  while (AStartCell != nullptr && AEndCell != nullptr) {
+    if (AStartCell->Table() == AEndCell->Table()) return true;
+    AStartCell = AStartCell->Table()->ParentCell();
+    AEndCell = AEndCell->Table()->ParentCell();
   }
-  while (start != nullptr && end != nullptr) {
-    if (start->Table() == end->Table()) {
-      SelectTableElements(ASelection, *start, *end);
-      break;
-    }
-    start = start->Table()->ParentCell();
-    end = end->Table()->ParentCell();
-  }
-  TdxFieldIsSelectValidator(pieceTable).ValidateSelection(ASelection);
+  return false;
 }
 
 void TdxExtendSelectionByCellsCommand::SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,

@@ -6,6 +6,7 @@
 #include "richedit/commands/PlaceCaretCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
+class TdxPieceTable;
 class TdxPieceTableIterator;
 class TdxTableCell;
 
@@ -101,7 +102,12 @@ class TdxExtendSelectionByTableElementsCommandBase : public TdxExtendSelectionBy
  protected:
   void ChangeSelectionAtHitPoint(TdxSelection& ASelection, int32_t ALogPosition,
                                  const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
-  // Selects from AStartCell to AEndCell, the cell under the pointer at AStartCell's level.
+  // Whether the press's cell and the cell under the pointer (none outside the press's table level)
+  // make a selection; they may be replaced by the cells that stand for them. The base: both in
+  // one table.
+  virtual bool MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition, TdxTableCell*& AStartCell,
+                          TdxTableCell*& AEndCell) const;
+  // Selects from AStartCell to AEndCell.
   virtual void SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
                                    TdxTableCell& AEndCell) = 0;
 };
@@ -131,8 +137,8 @@ class TdxExtendSelectionByCellsCommand : public TdxExtendSelectionByTableElement
   using TdxExtendSelectionByTableElementsCommandBase::TdxExtendSelectionByTableElementsCommandBase;
 
  protected:
-  void ChangeSelectionAtHitPoint(TdxSelection& ASelection, int32_t ALogPosition,
-                                 const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
+  bool MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition, TdxTableCell*& AStartCell,
+                  TdxTableCell*& AEndCell) const override;
   void SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
                            TdxTableCell& AEndCell) override;
 };

@@ -24,42 +24,46 @@
 
 TdxInsertFloatingObjectPictureCoreCommand::~TdxInsertFloatingObjectPictureCoreCommand() = default;
 
-void TdxInsertFloatingObjectPictureCoreCommand::SetImportSource(
-    std::unique_ptr<TdxPictureImportSource> AValue) {
+void TdxChosenPicture::SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue) {
   FImportSource = std::move(AValue);
   FImage.reset();
 }
 
-std::unique_ptr<TdxPictureImportSource> ChoosePictureFile(TdxDocumentModel& AModel) {
-  TdxPictureFormatsManagerService manager;
-  TdxRichEditImageImportHelper helper(&AModel);
-  return helper.InvokeImportDialog(nullptr, &manager);
-}
-
-TdxPictureImportResult LoadPictureFromSource(TdxDocumentModel& AModel, TdxPictureImportSource& ASource) {
-  const std::shared_ptr<IdxPictureImporter>& importer = ASource.Importer();
-  if (!importer) return nullptr;
+bool TdxChosenPicture::Load(TdxDocumentModel* AModel) {
+  if (!FImportSource || AModel == nullptr) return false;
+  if (FImage) return true;
+  const std::shared_ptr<IdxPictureImporter>& importer = FImportSource->Importer();
+  if (!importer) return false;
   try {
     const std::unique_ptr<IdxImporterOptions> options = importer->SetupLoading();
-    const std::unique_ptr<platform::Stream> stream = ASource.GetStream();
-    if (!stream) return nullptr;
-    TdxPictureImportResult image = importer->LoadDocument(&AModel, *stream, options.get());
-    if (image) image->SetUri(ASource.FileName());
-    return image;
+    const std::unique_ptr<platform::Stream> stream = FImportSource->GetStream();
+    if (!stream) return false;
+    TdxPictureImportResult image = importer->LoadDocument(AModel, *stream, options.get());
+    if (!image) return false;
+    image->SetUri(FImportSource->FileName());
+    FImage = std::move(image);
   } catch (const std::exception&) {
     // Whatever the file holds, a picture that cannot be read is reported by the caller.
-    return nullptr;
+    FImage.reset();
+    return false;
   }
+  return true;
 }
 
-bool TdxInsertFloatingObjectPictureCoreCommand::LoadImage() {
-  if (!FImportSource) return false;
-  if (!FImage && GetDocumentModel()) FImage = LoadPictureFromSource(*GetDocumentModel(), *FImportSource);
-  return FImage != nullptr;
+bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
+                       const std::function<void(const String&)>& AWarn) {
+  TdxPictureFormatsManagerService manager;
+  TdxRichEditImageImportHelper helper(&AModel);
+  std::unique_ptr<TdxPictureImportSource> source = helper.InvokeImportDialog(nullptr, &manager);
+  if (!source) return false;
+  AChosen.SetImportSource(std::move(source));
+  if (AChosen.Load(&AModel)) return true;
+  AWarn(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  return false;
 }
 
 void TdxInsertFloatingObjectPictureCoreCommand::ModifyModel() {
-  if (!FImportSource || !LoadImage()) return;
+  if (!FPicture.Load(GetDocumentModel())) return;
   FColumnBounds = TRect{0, 0, INT32_MAX, INT32_MAX};
   if (UpdateCaretPosition(CaretUpdateColumn))
     if (const TdxColumn* column = CaretPosition()->Position().Column()) FColumnBounds = column->Bounds();
@@ -68,8 +72,8 @@ void TdxInsertFloatingObjectPictureCoreCommand::ModifyModel() {
 
 void TdxInsertFloatingObjectPictureCoreCommand::CreateDefaultFloatingObjectContent(
     TdxFloatingObjectAnchorRun& ARun) {
-  auto content = std::make_unique<TdxPictureFloatingObjectContent>(&ARun, *FImage);
-  const TSize own = FImage->CalculateImageSizeInModelUnits(*GetDocumentModel()->UnitConverter());
+  auto content = std::make_unique<TdxPictureFloatingObjectContent>(&ARun, *Image());
+  const TSize own = Image()->CalculateImageSizeInModelUnits(*GetDocumentModel()->UnitConverter());
   content->SetOriginalSize(TSize{std::max(1, own.cx), std::max(1, own.cy)});
   ARun.SetContent(std::move(content));
 }
@@ -104,32 +108,16 @@ void TdxInsertFloatingObjectPictureCoreCommand::InitializeFloatingObjectProperti
 void TdxInsertFloatingObjectPictureCommand::ForceExecute(IdxCommandUIState& AState) {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr) return;
-  std::unique_ptr<TdxPictureImportSource> source = ChoosePictureFile(*model);
-  if (!source) return;
   auto* core = dynamic_cast<TdxInsertFloatingObjectPictureCoreCommand*>(InsertObjectCommand());
   if (core == nullptr) return;
-  core->SetImportSource(std::move(source));
-  if (!core->LoadImage()) {
-    ShowWarningMessage(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  if (!ChoosePictureFile(*model, core->Picture(), [this](const String& AText) { ShowWarningMessage(AText); }))
     return;
-  }
   TdxInsertFloatingObjectCommandBase::ForceExecute(AState);
 }
 
 // Inline pictures
 
 TdxInsertPictureCoreCommand::~TdxInsertPictureCoreCommand() = default;
-
-void TdxInsertPictureCoreCommand::SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue) {
-  FImportSource = std::move(AValue);
-  FImage.reset();
-}
-
-bool TdxInsertPictureCoreCommand::LoadImage() {
-  if (!FImportSource) return false;
-  if (!FImage && GetDocumentModel()) FImage = LoadPictureFromSource(*GetDocumentModel(), *FImportSource);
-  return FImage != nullptr;
-}
 
 void TdxInsertPictureCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   TdxInsertObjectCommandBase::UpdateUIStateCore(AState);
@@ -153,32 +141,28 @@ TRect TdxInsertPictureCoreCommand::AvailableBounds() const {
 }
 
 void TdxInsertPictureCoreCommand::ModifyModel() {
-  if (!FImportSource || !LoadImage()) return;
+  if (!FPicture.Load(GetDocumentModel())) return;
+  TdxOfficeImageReference& image = *FPicture.Image();
   int32_t scale = 100;
   if (GetActiveViewType() != TdxRichEditViewType::Simple) {
-    const TSize twips = FImage->SizeInTwips();
+    const TSize twips = image.SizeInTwips();
     const TdxDocumentLayoutUnitConverter* converter = GetDocumentModel()->LayoutUnitConverter();
     const int64_t width = converter ? converter->TwipsToLayoutUnits(twips.cx) : twips.cx;
     const int64_t height = converter ? converter->TwipsToLayoutUnits(twips.cy) : twips.cy;
     scale = TdxPasteImageCommand::CalculateImageScale(width, height, AvailableBounds());
   }
   const int32_t end = std::clamp(DocumentSelection()->NormalizedEnd(), 0, DocumentEnd());
-  PieceTable()->InsertInlinePicture(end, *FImage, static_cast<float>(scale), static_cast<float>(scale),
+  PieceTable()->InsertInlinePicture(end, image, static_cast<float>(scale), static_cast<float>(scale),
                                     ShouldForceVisible());
 }
 
 void TdxInsertPictureCommand::ForceExecute(IdxCommandUIState& AState) {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr) return;
-  std::unique_ptr<TdxPictureImportSource> source = ChoosePictureFile(*model);
-  if (!source) return;
   auto* core = dynamic_cast<TdxInsertPictureCoreCommand*>(InsertObjectCommand());
   if (core == nullptr) return;
-  core->SetImportSource(std::move(source));
-  if (!core->LoadImage()) {
-    ShowWarningMessage(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  if (!ChoosePictureFile(*model, core->Picture(), [this](const String& AText) { ShowWarningMessage(AText); }))
     return;
-  }
   TdxTransactedInsertCommand::ForceExecute(AState);
 }
 

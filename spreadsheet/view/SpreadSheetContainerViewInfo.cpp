@@ -340,10 +340,10 @@ void TdxSpreadSheetContainerViewInfo::DrawTransformed(platform::Canvas& ACanvas)
                                     static_cast<float>(FRotationAngle));
       ++pushed;
     }
-    // Both flips together are a half turn about the box's centre; the shapes are symmetric, so a
-    // single flip shows in the direction of the gradients (see FillPath).
-    if (FFlipHorz && FFlipVert) {
-      ACanvas.PushRotationTransform({RoundEven(center.X), RoundEven(center.Y)}, 180);
+    // The flips mirror everything about the box's centre: the picture's image, the gradients,
+    // and the text, which the text box turns back where it would read mirrored.
+    if (FFlipHorz || FFlipVert) {
+      ACanvas.PushMirrorTransform(center, FFlipHorz, FFlipVert);
       ++pushed;
     }
     DrawBackground(ACanvas);
@@ -505,12 +505,6 @@ void TdxSpreadSheetShapeContainerViewInfo::FillPath(platform::Canvas& ACanvas, c
                 [](const auto& A, const auto& B) { return A.Position < B.Position; });
       const TdxGPBrushGradientMode mode = ABrush.GradientMode();
       const bool horizontal = mode == TdxGPBrushGradientMode::gpbgmHorizontal;
-      // A single flip turns the gradient's direction round (two flips are the half turn above).
-      const bool reversed = (FFlipHorz != FFlipVert) && (horizontal ? FFlipHorz : FFlipVert);
-      if (reversed) {
-        std::reverse(stops.begin(), stops.end());
-        for (auto& stop : stops) stop.Position = 1 - stop.Position;
-      }
       const TRect box = {RoundEven(ABounds.Left), RoundEven(ABounds.Top), RoundEven(ABounds.Right),
                          RoundEven(ABounds.Bottom)};
       if (mode == TdxGPBrushGradientMode::gpbgmVertical) {
@@ -714,13 +708,19 @@ void TdxSpreadSheetCustomTextBoxContainerViewInfo::DrawContent(platform::Canvas&
     }
   }
   ACanvas.PushClip();
+  // Flipped across the vertical line alone, the text would read mirrored: it is mirrored back
+  // (flipped across the horizontal line it shows upside down, as the shape is).
+  const bool unmirror = FlipHorz() && !FlipVert();
   try {
     ACanvas.IntersectClipRect(FContentBounds);
+    if (unmirror) ACanvas.PushMirrorTransform(Center(FContentBounds), true, false);
     const TRectF kept = FTextBoxViewInfo->TextRect();
     FTextBoxViewInfo->SetTextRect(rect);
     FTextBoxViewInfo->Draw(ACanvas, ApplyAlpha(FTextBoxViewInfo->TextColor()));
     FTextBoxViewInfo->SetTextRect(kept);
+    if (unmirror) ACanvas.PopTransform();
   } catch (...) {
+    if (unmirror) ACanvas.PopTransform();
     ACanvas.PopClip();
     throw;
   }

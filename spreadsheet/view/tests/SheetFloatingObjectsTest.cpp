@@ -581,3 +581,56 @@ TEST_F(TSheetFloatingObjectsTest, ObjectsAreDrawnHitAndDraggedInEveryPane) {
   Control->MouseUp(0, {}, right.X, right.Y);
   EXPECT_NEAR(scrolled->Transform().RotationAngle(), 90, 1);
 }
+
+// A flip mirrors what the object shows: a picture flipped across the vertical line shows its
+// right half on the left; a text box flipped so keeps its text reading as it did, one flipped
+// across the horizontal line shows it upside down.
+TEST_F(TSheetFloatingObjectsTest, OneFlipMirrorsPicturesAndLeavesTextReadable) {
+  // A picture: red on the left half, blue on the right.
+  platform::Bitmap bitmap = platform::Bitmap::Filled(80, 40, 0xFFFF0000u);
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 40; x < 80; ++x)
+      bitmap.Pixels[static_cast<size_t>(y) * 80 + static_cast<size_t>(x)] = 0xFF0000FFu;
+  auto* picture = Add<TdxSpreadSheetPictureContainer>({100, 60, 180, 100}, TShapeType::stRect, false);
+  picture->Shape().Pen().Brush().SetStyle(TdxGPBrushStyle::gpbsClear);
+  picture->Picture().SetImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Png));
+  auto colourAt = [&](const TPoint& ASheetPoint) {
+    Relayout();
+    const auto image = Paint();
+    const TPoint p = Client(ASheetPoint);
+    return image->Pixel(p.X, p.Y) & 0xFFFFFFu;
+  };
+  EXPECT_EQ(colourAt({110, 80}), 0xFF0000u);
+  EXPECT_EQ(colourAt({170, 80}), 0x0000FFu);
+  picture->Transform().SetFlipHorizontally(true);
+  EXPECT_EQ(colourAt({110, 80}), 0x0000FFu);
+  EXPECT_EQ(colourAt({170, 80}), 0xFF0000u);
+  picture->SetVisible(false);
+
+  // A text box over an empty part of the sheet, painted plain, flipped each way.
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>({300, 60, 420, 120}, TShapeType::stRect, false);
+  box->Shape().Pen().Brush().SetStyle(TdxGPBrushStyle::gpbsClear);
+  box->TextBox().SetTextAsString(u"Fq");
+  box->TextBox().Font().SetSize(20);
+  auto boxPixels = [&] {
+    Relayout();
+    const auto image = Paint();
+    std::vector<uint32_t> pixels;
+    const TPoint from = Client({300, 60});
+    for (int32_t y = from.Y + 2; y < from.Y + 58; ++y)
+      for (int32_t x = from.X + 2; x < from.X + 118; ++x) pixels.push_back(image->Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> plain = boxPixels();
+  int32_t ink = 0;
+  for (uint32_t pixel : plain) ink += (pixel & 0xFF) < 0x80 ? 1 : 0;
+  ASSERT_GT(ink, 20) << "the text box shows no text";
+  box->Transform().SetFlipHorizontally(true);
+  const std::vector<uint32_t> across = boxPixels();
+  box->Transform().SetFlipHorizontally(false);
+  box->Transform().SetFlipVertically(true);
+  const std::vector<uint32_t> upsideDown = boxPixels();
+  // Mirrored back about the box's centre, the same pixels; upside down, others.
+  EXPECT_EQ(across, plain);
+  EXPECT_NE(upsideDown, plain);
+}

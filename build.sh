@@ -50,6 +50,9 @@ deps() {
 
 ccache_env() {
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # The test binaries compile against one precompiled header; ccache caches such compiles only
+  # with this sloppiness (the header holds GoogleTest and the standard library alone).
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 }
 
 configure() {  # configure DIR BUILD_TYPE EXTRA...

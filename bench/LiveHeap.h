@@ -34,12 +34,17 @@ void operator delete(void* APointer) noexcept {
 void operator delete(void* APointer, size_t) noexcept { operator delete(APointer); }
 
 // The highest live heap seen from its construction until Stop, above the live heap at its
-// construction, sampled every 100 microseconds on a thread of its own (the code measured runs
-// undisturbed). The heap in use is what operator new holds or, when larger, what the allocator
-// counts, so that C libraries' own allocations (the XML parser, the ZIP library) are seen too.
+// construction, sampled on a thread of its own. The heap in use is what operator new holds or,
+// when larger, what the allocator counts, so that C libraries' own allocations (the XML parser,
+// the ZIP library) are seen too. Operator new's count is read every 100 microseconds; the
+// allocator's only every 50 milliseconds: it walks the allocator's free lists under the lock
+// that every allocation of the code measured takes, so that reading it as often disturbed the
+// measured time more and more as the heap grew (a 100,000-paragraph load spent a quarter of its
+// time waiting for it).
 class LiveHeapPeakSampler {
  public:
   LiveHeapPeakSampler() : FBase(InUse()), FPeak(FBase), FThread([this] { Run(); }) {}
+  static constexpr int kSamplesPerAllocatorReading = 500;
   ~LiveHeapPeakSampler() { Stop(); }
   LiveHeapPeakSampler(const LiveHeapPeakSampler&) = delete;
   LiveHeapPeakSampler& operator=(const LiveHeapPeakSampler&) = delete;
@@ -52,18 +57,21 @@ class LiveHeapPeakSampler {
     return std::max<int64_t>(0, FPeak - FBase);
   }
 
-  static int64_t InUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return std::max(gLiveBytes.load(std::memory_order_relaxed),
-                    static_cast<int64_t>(info.uordblks + info.hblkhd));
-  }
+  static int64_t InUse() { return std::max(gLiveBytes.load(std::memory_order_relaxed), AllocatorInUse()); }
 
  private:
+  static int64_t AllocatorInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+  }
   void Run() {
-    while (!FDone) {
-      FPeak = std::max<int64_t>(FPeak, InUse());
+    for (int sample = 1; !FDone; ++sample) {
+      int64_t inUse = gLiveBytes.load(std::memory_order_relaxed);
+      if (sample % kSamplesPerAllocatorReading == 0) inUse = std::max(inUse, AllocatorInUse());
+      FPeak = std::max<int64_t>(FPeak, inUse);
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    FPeak = std::max<int64_t>(FPeak, InUse());
   }
 
   int64_t FBase;

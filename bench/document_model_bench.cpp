@@ -105,7 +105,8 @@ void BM_FindParagraphByLogPosition(benchmark::State& AState) {
   benchmark::DoNotOptimize(checksum);
   AState.counters["paragraphs"] = main.Paragraphs()->Count();
 }
-BENCHMARK(BM_FindParagraphByLogPosition)->Arg(100000)->Arg(1000000);
+// 1,000, 10,000 and 100,000 paragraphs.
+BENCHMARK(BM_FindParagraphByLogPosition)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 // Paragraph, run and run start of a log position, as edits and the layout resolve them.
 void BM_ModelPositionFromLogPosition(benchmark::State& AState) {
@@ -122,7 +123,7 @@ void BM_ModelPositionFromLogPosition(benchmark::State& AState) {
   }
   benchmark::DoNotOptimize(checksum);
 }
-BENCHMARK(BM_ModelPositionFromLogPosition)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_ModelPositionFromLogPosition)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 // Words typed at the start of the large document: paragraph positions shift in O(log n) through
 // the tree; the flat run list moves its entries behind the insertion point (a memmove of one

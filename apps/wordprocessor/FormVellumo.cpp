@@ -257,8 +257,7 @@ void TFormVellumo::CreateActions() {
   FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
   FSaveAsAction = &list.Add<TVellumoAction>(sVellumoActionSaveAs, nullptr, u"Save\\SaveAs.png");
   FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
-  // The font and paragraph launchers run the editor's dialog commands; the page setup dialog
-  // arrives with its own issue: until then its launcher is hidden.
+  // The font, paragraph and page setup launchers run the editor's dialog commands.
   FFontAction = &list.Add<TVellumoAction>(sVellumoActionFont, nullptr);
   FParagraphAction = &list.Add<TVellumoAction>(sVellumoActionParagraph, nullptr);
   const auto runCommand = [this](TdxRichEditCommandId AId) {
@@ -282,8 +281,8 @@ void TFormVellumo::CreateActions() {
   FInsertTableAction->OnExecute = runClass(TdxShowInsertTableFormCommand::ClassInfo());
   FBordersShadingAction = &list.Add<TVellumoAction>(sVellumoActionBordersShading, nullptr);
   FBordersShadingAction->OnExecute = runClass(TdxShowBorderShadingFormCommand::ClassInfo());
-  FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr);
-  FPageSetupAction->SetVisible(false);
+  FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr, u"Setup\\PageSetup.png");
+  FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
   FRecoverAction->OnExecute = [this](TdxBasicAction&) { FRecovery->Offer(true); };
   TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);

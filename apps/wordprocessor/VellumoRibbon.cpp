@@ -184,13 +184,20 @@ void TFormVellumo::CreateRibbon() {
   insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
   insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
+  TdxRibbonGroup& links = insert.AddGroup(RibbonText(sVellumoGroupLinks));
+  links.AddLargeButton(command(Id::ShowHyperlinkForm));
+  links.AddSmallButton(command(Id::ShowBookmarkForm));
   insert.AddGroup(RibbonText(sVellumoGroupSymbols)).AddLargeButton(command(Id::ShowSymbolForm));
   TdxRibbonGroup& headerFooter = insert.AddGroup(RibbonText(sVellumoGroupHeaderFooter));
   headerFooter.AddLargeButton(command(Id::EditPageHeader));
   headerFooter.AddLargeButton(command(Id::EditPageFooter));
 
   TdxRibbonTab& pageLayout = ribbon.AddTab(RibbonText(sVellumoTabPageLayout));
-  pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup)).AddSmallButton(*FPageSetupAction);
+  TdxRibbonGroup& pageSetup = pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup));
+  pageSetup.AddSmallButton(command(Id::ShowColumnsSetupForm));
+  pageSetup.AddSmallButton(command(Id::ShowLineNumberingForm));
+  // The dialog launcher.
+  pageSetup.AddSmallButton(*FPageSetupAction);
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   review.AddGroup(RibbonText(sVellumoGroupProofing));
 

@@ -2,6 +2,7 @@
 
 #include "richedit/api/NativeMailMergeOptions.h"
 #include "richedit/api/NativeNumberingLists.h"
+#include "richedit/api/NativeSelections.h"
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -52,6 +53,7 @@ void TdxNativeDocument::SubscribeInternalAPIEventsCore() {
   FReplacedToken = InternalAPI()->DocumentReplaced.Subscribe([this] {
     if (DocumentModel()->IsUpdateLocked()) return;
     FNumberingLists->Invalidate();
+    FSelections.reset();
     // The model makes its default formatting afresh for the new document.
     CreateDefaultPropertySets();
     Reinitialize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "richedit/api/NativeStyles.h"
 #include "richedit/api/NativeSubDocument.h"
@@ -9,6 +10,9 @@
 class TdxNativeAbstractNumberingListCollection;
 class TdxNativeMailMergeOptions;
 class TdxNativeNumberingListCollection;
+class TdxNativeSection;
+class TdxNativeSectionCollection;
+class TdxNativeSelectionCollection;
 class TdxNativeTableStyle;
 class TdxTableStyle;
 
@@ -44,6 +48,63 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   const std::shared_ptr<TdxNativeDefaultTableProperties>& DefaultTableProperties() const {
     return FDefaultTableProperties;
   }
+  // The document's sections (NativeSections.h).
+  std::shared_ptr<TdxNativeSectionCollection> Sections();
+  // A section break at the position; the section that now ends with it. AppendSection breaks at
+  // the end and answers the new last section.
+  std::shared_ptr<TdxNativeSection> InsertSection(const IdxRichEditDocumentPosition& APos);
+  std::shared_ptr<TdxNativeSection> AppendSection();
+  // The section holding the position (a header's or footer's own section for a position in one).
+  std::shared_ptr<TdxNativeSection> GetSection(const IdxRichEditDocumentPosition& APos);
+
+  // The selection, made on the first read and kept (NativeSelections.h).
+  const std::shared_ptr<TdxNativeSelectionCollection>& Selections();
+  // The part being edited: this document for the main text, else a new sub-document over the
+  // active header, footer or text box on every read.
+  std::shared_ptr<TdxNativeSubDocument> ActiveSubDocument();
+  // The caret at the end of the selection; written, a caret at the position, which must be in the
+  // part being edited, no further than its final paragraph mark.
+  TdxDocumentPositionPtr CaretPosition();
+  void SetCaretPosition(const IdxRichEditDocumentPosition& APos);
+  // The selection from its normalized start to its end; written, Start to End as given.
+  TdxDocumentRangePtr Selection();
+  void SetSelection(const IdxRichEditDocumentRange& ARange);
+
+  bool IsEmpty() const;
+  bool IsDocumentProtected() const;
+  // The whole document in one format through the facade; a write replaces it.
+  String Text() const;
+  void SetText(const String& AValue);
+  String RtfText() const;
+  void SetRtfText(const String& AValue);
+  std::vector<uint8_t> OpenXmlBytes() const;
+  void SetOpenXmlBytes(const std::vector<uint8_t>& AValue);
+
+  void CreateNewDocument();
+  // A failed load leaves the document as it was.
+  void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
+                    const String& ASourceUri = String());
+  void LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  void SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat);
+  // Written whole in memory, then beside the file and renamed over it: a save that fails anywhere
+  // leaves the old file as it was.
+  void SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+
+  // The range on the clipboard; Cut deletes it afterwards, in one update.
+  void Copy(const IdxRichEditDocumentRange& ARange);
+  void Cut(const IdxRichEditDocumentRange& ARange);
+  // The editing control's own clipboard commands; nothing without an editing control.
+  void Copy();
+  void Cut();
+  void Paste(TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined);
+
+  // Read-only protection; the password is kept only as its hash.
+  void Protect(const String& APassword);
+  // True when the password matches and the protection is gone; a wrong one keeps it.
+  bool Unprotect(const String& APassword);
+  // Kept in memory only, for the next save; wiped when the document goes.
+  void SetEncryptionPassword(const String& APassword);
+  bool HasEncryptionPassword() const;
   // A fresh set of mail-merge options for one of the merge operations.
   std::shared_ptr<TdxNativeMailMergeOptions> CreateMailMergeOptions() const;
 
@@ -64,4 +125,5 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   std::shared_ptr<TdxNativeDefaultParagraphProperties> FDefaultParagraphProperties;
   std::shared_ptr<TdxNativeDefaultTableProperties> FDefaultTableProperties;
   platform::MulticastEvent<>::Token FReplacedToken = 0;
+  std::shared_ptr<TdxNativeSelectionCollection> FSelections;
 };

@@ -6,6 +6,8 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeStyles.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/formatting/ListIdProvider.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -165,4 +167,100 @@ std::shared_ptr<TdxNativeAbstractNumberingList> TdxNativeAbstractNumberingListCo
     int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) RaiseApiListIndexOutOfBounds(AIndex);
   return std::make_shared<TdxNativeAbstractNumberingList>(FDocument, AIndex);
+}
+
+std::shared_ptr<TdxNativeAbstractNumberingList> TdxNativeAbstractNumberingListCollection::Add(
+    const std::shared_ptr<TdxNativeAbstractNumberingList>& AList) const {
+  if (!AList || AList->Index() < 0 || AList->Index() >= Count()) return nullptr;
+  return Items(AList->Index());
+}
+
+std::shared_ptr<TdxNativeAbstractNumberingList> TdxNativeAbstractNumberingListCollection::Add() {
+  TdxDocumentModel& model = *FDocument->DocumentModel();
+  model.RunInUpdate([&] {
+    auto list = std::make_unique<TdxAbstractNumberingList>(&model);
+    TdxAbstractNumberingList* added = list.get();
+    model.AddAbstractNumberingListUsingHistory(std::move(list));
+    added->SetId(model.AbstractNumberingListIdProvider()->GetNextId());
+  });
+  return Items(Count() - 1);
+}
+
+const std::shared_ptr<TdxNativeTemplateAbstractNumberingList>&
+TdxNativeAbstractNumberingListCollection::Template(TdxRichEditNumberingType AType) const {
+  std::shared_ptr<TdxNativeTemplateAbstractNumberingList>& wrapper = FTemplates[AType];
+  if (!wrapper) wrapper = std::make_shared<TdxNativeTemplateAbstractNumberingList>(FDocument, AType);
+  return wrapper;
+}
+
+// Templates
+
+TdxAbstractNumberingList* TdxNativeTemplateAbstractNumberingList::InnerList() const {
+  TdxDocumentModel& model = *FDocument->DocumentModel();
+  TdxDocumentModel* templateModel =
+      FDocument->Server()->TemplateDocumentModel(model.DocumentProperties()->DefaultTabWidth());
+  return TdxNumberingListHelper::GetAbstractListByType(*templateModel->AbstractNumberingLists(), FType);
+}
+
+const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& TdxNativeTemplateAbstractNumberingList::Levels()
+    const {
+  if (!FLevels) FLevels = std::make_shared<TdxNativeReadOnlyListLevelCollection>(FDocument, InnerList());
+  return FLevels;
+}
+
+std::shared_ptr<TdxNativeAbstractNumberingList> TdxNativeTemplateAbstractNumberingList::CreateNew() {
+  TdxAbstractNumberingList& source = *InnerList();
+  TdxDocumentModel& model = *FDocument->DocumentModel();
+  // The copy takes the template's id first and then one of the document's own; one transaction.
+  const int32_t index = model.RunInUpdate([&] {
+    TdxNumberingListIndexCalculator calculator(&model, GetNumberingType(source));
+    return calculator.CreateNewAbstractList(source);
+  });
+  return FDocument->AbstractNumberingLists()->Items(index);
+}
+
+// Override levels
+
+void TdxNativeOverrideListLevel::SetNewStart(int32_t AValue) {
+  if (AValue < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"NewStart", AValue);
+  if (AValue == NewStart()) return;
+  TdxAbstractListLevel* level = InnerLevel();
+  TdxDocumentModel& model = *Document()->DocumentModel();
+  // A level of the list's own definition keeps its start in its recorded properties.
+  if (dynamic_cast<TdxNumberingListReferenceLevel*>(level) == nullptr) {
+    level->ListLevelProperties()->SetStart(AValue);
+    return;
+  }
+  model.RunInUpdate([&] {
+    model.AddAndExecuteHistoryItem(std::make_unique<TdxListLevelStartOverrideHistoryItem>(
+        &model, level, level->OverrideStart(), AValue));
+  });
+}
+
+void TdxNativeOverrideListLevel::SetOverrideStart(bool AValue) {
+  if (AValue == OverrideStart()) return;
+  TdxAbstractListLevel* level = InnerLevel();
+  TdxDocumentModel& model = *Document()->DocumentModel();
+  model.RunInUpdate([&] {
+    model.AddAndExecuteHistoryItem(
+        std::make_unique<TdxListLevelStartOverrideHistoryItem>(&model, level, AValue, level->NewStart()));
+  });
+}
+
+int32_t TdxNativeOverrideListLevelCollection::Count() const { return FList->OwnLevels().Count(); }
+
+std::shared_ptr<TdxNativeOverrideListLevel> TdxNativeOverrideListLevelCollection::Items(
+    int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) RaiseApiListIndexOutOfBounds(AIndex);
+  return std::make_shared<TdxNativeOverrideListLevel>(FDocument, FList->OwnLevels().GetItem(AIndex));
+}
+
+const std::shared_ptr<TdxNativeOverrideListLevelCollection>& TdxNativeNumberingList::OverrideLevels() const {
+  if (!FOverrideLevels)
+    FOverrideLevels = std::make_shared<TdxNativeOverrideListLevelCollection>(FDocument, FList);
+  return FOverrideLevels;
+}
+
+std::shared_ptr<TdxNativeAbstractNumberingList> TdxNativeNumberingList::AbstractNumberingList() const {
+  return FDocument->AbstractNumberingLists()->Items(AbstractNumberingListIndex());
 }

@@ -7,6 +7,7 @@
 #include "richedit/api/NativeProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
 
+class TdxNativeAbstractNumberingList;
 class TdxNativeDocument;
 class TdxNativeParagraphStyle;
 class TdxNativeReadOnlyListLevelCollection;
@@ -18,6 +19,7 @@ class TdxNativeListLevel {
       : FDocument(ADocument), FLevel(ALevel) {}
 
   TdxAbstractListLevel* InnerLevel() const { return FLevel; }
+  TdxNativeDocument* Document() const { return FDocument; }
   bool BulletLevel() const { return FLevel->BulletLevel(); }
   const std::shared_ptr<TdxNativeSimpleCharacterProperties>& CharacterProperties() const;
   const std::shared_ptr<TdxNativeSimpleParagraphProperties>& ParagraphProperties() const;
@@ -55,6 +57,19 @@ class TdxNativeListLevel {
   mutable std::shared_ptr<TdxNativeSimpleParagraphProperties> FParagraphProperties;
 };
 
+// A level a numbering list holds of its own: besides the level's definition, whether the list
+// restarts the level and at which number. Each write is one undoable change.
+class TdxNativeOverrideListLevel : public TdxNativeListLevel {
+ public:
+  TdxNativeOverrideListLevel(TdxNativeDocument* ADocument, TdxAbstractListLevel* ALevel)
+      : TdxNativeListLevel(ADocument, ALevel) {}
+  int32_t NewStart() const { return InnerLevel()->NewStart(); }
+  // A negative start raises the invalid-value error naming "NewStart".
+  void SetNewStart(int32_t AValue);
+  bool OverrideStart() const { return InnerLevel()->OverrideStart(); }
+  void SetOverrideStart(bool AValue);
+};
+
 // The levels of a list; every access makes a new level wrapper.
 class TdxNativeReadOnlyListLevelCollection {
  public:
@@ -67,6 +82,20 @@ class TdxNativeReadOnlyListLevelCollection {
  private:
   TdxNativeDocument* FDocument;           // not owned
   const TdxNumberingListBaseImpl* FList;  // not owned
+};
+
+// A numbering list's own levels, one per level of its abstract list, with their start overrides.
+class TdxNativeOverrideListLevelCollection {
+ public:
+  TdxNativeOverrideListLevelCollection(TdxNativeDocument* ADocument, const TdxNumberingList* AList)
+      : FDocument(ADocument), FList(AList) {}
+  int32_t Count() const;
+  // An index outside the levels raises "List index out of bounds (%d)".
+  std::shared_ptr<TdxNativeOverrideListLevel> Items(int32_t AIndex) const;
+
+ private:
+  TdxNativeDocument* FDocument;   // not owned
+  const TdxNumberingList* FList;  // not owned
 };
 
 // The list type computed from a list's levels, and its conversion in one undoable step.
@@ -91,11 +120,16 @@ class TdxNativeNumberingList {
   void SetNumberingType(TdxRichEditNumberingType AValue) { ::SetNumberingType(*FDocument, *FList, AValue); }
   // The levels of its abstract list, as the list sees them; the same collection on every read.
   const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& Levels() const;
+  // Its own levels, where it restarts numbering; the same collection on every read.
+  const std::shared_ptr<TdxNativeOverrideListLevelCollection>& OverrideLevels() const;
+  // The wrapper of its abstract list from the document's abstract lists.
+  std::shared_ptr<TdxNativeAbstractNumberingList> AbstractNumberingList() const;
 
  private:
   TdxNativeDocument* FDocument;  // not owned
   TdxNumberingList* FList;       // not owned
   mutable std::shared_ptr<TdxNativeReadOnlyListLevelCollection> FLevels;
+  mutable std::shared_ptr<TdxNativeOverrideListLevelCollection> FOverrideLevels;
 };
 
 // A list definition.
@@ -147,14 +181,56 @@ class TdxNativeNumberingListCollection {
   int32_t FLastAbstractIndex = -1;
 };
 
+// One of the list templates of the server's template document: the first of its abstract lists
+// of one type. The template itself is only read.
+class TdxNativeTemplateAbstractNumberingList {
+ public:
+  TdxNativeTemplateAbstractNumberingList(TdxNativeDocument* ADocument, TdxRichEditNumberingType AType)
+      : FDocument(ADocument), FType(AType) {}
+  // The template list; a template document without a list of the type raises the invalid-value
+  // error naming "type".
+  TdxAbstractNumberingList* InnerList() const;
+  // Drawn on first use, as every list's is.
+  int32_t Id() const { return InnerList()->Id(); }
+  TdxRichEditNumberingType NumberingType() const { return GetNumberingType(*InnerList()); }
+  const std::shared_ptr<TdxNativeReadOnlyListLevelCollection>& Levels() const;
+  // A copy of the template added to the document's abstract lists in one undoable step.
+  std::shared_ptr<TdxNativeAbstractNumberingList> CreateNew();
+
+ private:
+  TdxNativeDocument* FDocument;  // not owned
+  TdxRichEditNumberingType FType;
+  mutable std::shared_ptr<TdxNativeReadOnlyListLevelCollection> FLevels;
+};
+
 class TdxNativeAbstractNumberingListCollection {
  public:
   explicit TdxNativeAbstractNumberingListCollection(TdxNativeDocument* ADocument) : FDocument(ADocument) {}
   int32_t Count() const;
   // An index outside the lists raises "List index out of bounds (%d)".
   std::shared_ptr<TdxNativeAbstractNumberingList> Items(int32_t AIndex) const;
+  // The wrapper of a list the document holds; none for another list.
+  std::shared_ptr<TdxNativeAbstractNumberingList> Add(
+      const std::shared_ptr<TdxNativeAbstractNumberingList>& AList) const;
+  // A new list of nine levels with an id of its own, added in one undoable step.
+  std::shared_ptr<TdxNativeAbstractNumberingList> Add();
+  std::shared_ptr<TdxNativeAbstractNumberingList> CreateNew() { return Add(); }
+  const std::shared_ptr<TdxNativeTemplateAbstractNumberingList>& BulletedListTemplate() const {
+    return Template(TdxRichEditNumberingType::Bullet);
+  }
+  const std::shared_ptr<TdxNativeTemplateAbstractNumberingList>& NumberedListTemplate() const {
+    return Template(TdxRichEditNumberingType::Simple);
+  }
+  const std::shared_ptr<TdxNativeTemplateAbstractNumberingList>& MultiLevelListTemplate() const {
+    return Template(TdxRichEditNumberingType::MultiLevel);
+  }
   void Invalidate() {}
 
  private:
+  const std::shared_ptr<TdxNativeTemplateAbstractNumberingList>& Template(
+      TdxRichEditNumberingType AType) const;
+
   TdxNativeDocument* FDocument;  // not owned
+  mutable std::map<TdxRichEditNumberingType, std::shared_ptr<TdxNativeTemplateAbstractNumberingList>>
+      FTemplates;
 };

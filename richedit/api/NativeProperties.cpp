@@ -21,11 +21,6 @@ namespace {
 using TCharOption = TdxRichEditUsedCharacterFormattingOption;
 using TParaOption = TdxRichEditUsedParagraphFormattingOption;
 
-[[noreturn]] void RaiseCantResetDefaultProperties() {
-  throw platform::InvalidOperationException(
-      platform::GetResourceString(sdxRichEditExceptionCantResetDefaultProperties));
-}
-
 }  // namespace
 
 // Character properties

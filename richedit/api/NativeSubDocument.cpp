@@ -14,8 +14,25 @@
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+
+// The document server
+
+TdxNativeDocumentServer::TdxNativeDocumentServer() = default;
+TdxNativeDocumentServer::~TdxNativeDocumentServer() = default;
+
+TdxDocumentModel* TdxNativeDocumentServer::TemplateDocumentModel(int32_t ADefaultTabWidth) {
+  if (FTemplateDocumentModel != nullptr) return FTemplateDocumentModel;
+  if (!FOwnTemplateDocumentModel) {
+    auto model = std::make_unique<TdxDocumentModel>();
+    TdxDefaultNumberingListHelper::InsertNumberingLists(model.get(), *model->UnitConverter(),
+                                                        ADefaultTabWidth);
+    FOwnTemplateDocumentModel = std::move(model);
+  }
+  return FOwnTemplateDocumentModel.get();
+}
 
 namespace {
 

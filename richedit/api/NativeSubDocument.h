@@ -3,13 +3,27 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Events.h"
+#include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/text/Regex.h"
+#include "richedit/model/document/CopyPasteOptions.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SearchContext.h"
+#include "richedit/model/utils/RichEditDocumentFormat.h"
 #include "richedit/model/utils/UIUnit.h"
 
+class IdxRichEditControl;
+class IdxRichEditSearchResult;
+class TdxDocumentContentInserter;
+class TdxNativeBookmarkCollection;
+class TdxNativeFieldCollection;
+class TdxNativeHyperlinkCollection;
+class TdxNativeRegexSearchResult;
+class TdxNativeTableCollection;
 class TdxDocumentModel;
 class TdxInternalAPI;
 class TdxNativeCharacterProperties;
@@ -25,14 +39,35 @@ class TdxUnitConverter;
 // every API length is given in, and the document object of the main text.
 class TdxNativeDocumentServer {
  public:
+  TdxNativeDocumentServer();
+  ~TdxNativeDocumentServer();
+  TdxNativeDocumentServer(const TdxNativeDocumentServer&) = delete;
+  TdxNativeDocumentServer& operator=(const TdxNativeDocumentServer&) = delete;
+
   TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
   void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) { FMeasurementUnit = AValue; }
   TdxNativeDocument* NativeDocument() const { return FNativeDocument; }
   void SetNativeDocument(TdxNativeDocument* AValue) { FNativeDocument = AValue; }
+  // The document whose lists are the bulleted, numbered and multi-level list templates: the
+  // editing server's template document when one was given (not owned; it must outlive the API
+  // objects), else default lists of our own, made on first use for ADefaultTabWidth.
+  TdxDocumentModel* TemplateDocumentModel(int32_t ADefaultTabWidth);
+  void SetTemplateDocumentModel(TdxDocumentModel* AValue) { FTemplateDocumentModel = AValue; }
+  // The editing control the document is shown in, for the clipboard commands (not owned; none for
+  // a document served without a window).
+  IdxRichEditControl* Control() const { return FControl; }
+  void SetControl(IdxRichEditControl* AValue) { FControl = AValue; }
+  // The longest match a regular-expression search always sees whole.
+  int32_t RegExResultMaxGuaranteedLength() const { return FRegExResultMaxGuaranteedLength; }
+  void SetRegExResultMaxGuaranteedLength(int32_t AValue) { FRegExResultMaxGuaranteedLength = AValue; }
 
  private:
   TdxRichEditDocumentUnit FMeasurementUnit = TdxRichEditDocumentUnit::Document;
-  TdxNativeDocument* FNativeDocument = nullptr;  // not owned: it unregisters itself
+  TdxNativeDocument* FNativeDocument = nullptr;        // not owned: it unregisters itself
+  TdxDocumentModel* FTemplateDocumentModel = nullptr;  // not owned
+  std::unique_ptr<TdxDocumentModel> FOwnTemplateDocumentModel;
+  int32_t FRegExResultMaxGuaranteedLength = 128;
+  IdxRichEditControl* FControl = nullptr;  // not owned
 };
 
 // A place in a sub-document, as programs hold it.
@@ -172,6 +207,12 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   TdxNativeDocument* MainDocument() const;
 
   std::shared_ptr<TdxNativeParagraphCollection> Paragraphs() const;
+  // Views of the piece table's fields, hyperlinks and bookmarks (NativeFields.h).
+  std::shared_ptr<TdxNativeFieldCollection> Fields();
+  std::shared_ptr<TdxNativeHyperlinkCollection> Hyperlinks();
+  std::shared_ptr<TdxNativeBookmarkCollection> Bookmarks();
+  // Its tables (NativeTables.h).
+  std::shared_ptr<TdxNativeTableCollection> Tables();
   std::shared_ptr<TdxNativeDocumentImageCollection> Images() const;
 
   TdxDocumentRangePtr Range();
@@ -212,6 +253,76 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   // The first paragraph of the normalized start to the paragraph of the normalized end, leaving out
   // the end's paragraph when the end lies exactly at its start after the first.
   void GetParagraphSpan(const IdxRichEditDocumentRange& ARange, int32_t& AFirst, int32_t& ALast) const;
+  // Content in and out. Each insert puts its content at the position (clamped in front of the
+  // final paragraph mark) as one unit of the history and answers the range the content now
+  // occupies: an empty range at the position when nothing was inserted. The Append forms insert
+  // at the end.
+  TdxDocumentRangePtr InsertContentCore(const IdxRichEditDocumentPosition& APos,
+                                        TdxDocumentContentInserter& AInserter);
+  TdxDocumentRangePtr InsertText(const IdxRichEditDocumentPosition& APos, const String& AText);
+  TdxDocumentRangePtr AppendText(const String& AText);
+  TdxDocumentRangePtr InsertSingleLineText(const IdxRichEditDocumentPosition& APos, const String& AText);
+  TdxDocumentRangePtr AppendSingleLineText(const String& AText);
+  TdxDocumentRangePtr InsertRtfText(
+      const IdxRichEditDocumentPosition& APos, const String& ARtfText,
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  TdxDocumentRangePtr AppendRtfText(
+      const String& ARtfText,
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  // Another document read from a stream (not owned) or a file; Undefined chooses the format as a
+  // load does. The nested import raises this document's before-import notification.
+  TdxDocumentRangePtr InsertDocumentContent(
+      const IdxRichEditDocumentPosition& APos, platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
+      const String& ASourceUri = String(),
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  TdxDocumentRangePtr InsertDocumentContent(
+      const IdxRichEditDocumentPosition& APos, const String& AFileName, TdxRichEditDocumentFormat AFormat,
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  // A range of another API document (or of this one).
+  TdxDocumentRangePtr InsertDocumentContent(
+      const IdxRichEditDocumentPosition& APos, const TdxDocumentRangePtr& ASourceRange,
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  TdxDocumentRangePtr AppendDocumentContent(
+      platform::Stream& AStream, TdxRichEditDocumentFormat AFormat, const String& ASourceUri = String(),
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  TdxDocumentRangePtr AppendDocumentContent(
+      const String& AFileName, TdxRichEditDocumentFormat AFormat,
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+  TdxDocumentRangePtr AppendDocumentContent(
+      const TdxDocumentRangePtr& ASourceRange,
+      TdxRichEditInsertOptions AInsertOptions = TdxRichEditInsertOptions::MatchDestinationFormatting);
+
+  // The range's text goes; a range reaching past the final paragraph mark keeps that mark.
+  void Delete(const IdxRichEditDocumentRange& ARange);
+  // The range's text replaced by AText (paragraph marks for line ends) in one undo step; the
+  // final paragraph mark stays. Answers how much longer the document became.
+  int32_t Replace(const IdxRichEditDocumentRange& ARange, const String& AText);
+  // The range as plain text, RTF or a DOCX package; empty for an empty range.
+  String GetText(const IdxRichEditDocumentRange& ARange);
+  String GetRtfText(const IdxRichEditDocumentRange& ARange);
+  std::vector<uint8_t> GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange);
+  void BeginUpdate();
+  void EndUpdate();
+
+  // Searches over ARange (none: the whole sub-document). Text searches walk in the direction
+  // given; regular-expression searches walk forward and see a match of up to the server's
+  // RegExResultMaxGuaranteedLength characters whole.
+  std::shared_ptr<IdxRichEditSearchResult> StartSearch(
+      const String& ATextToFind, TdxSearchOptions AOptions = {},
+      TdxRichEditSearchDirection ADirection = TdxRichEditSearchDirection::Forward,
+      TdxDocumentRangePtr ARange = nullptr);
+  std::shared_ptr<TdxNativeRegexSearchResult> StartSearch(std::shared_ptr<const platform::text::Regex> ARegex,
+                                                          TdxDocumentRangePtr ARange = nullptr);
+  std::vector<TdxDocumentRangePtr> FindAll(const String& ATextToFind, TdxSearchOptions AOptions = {},
+                                           TdxDocumentRangePtr ARange = nullptr);
+  std::vector<TdxDocumentRangePtr> FindAll(std::shared_ptr<const platform::text::Regex> ARegex,
+                                           TdxDocumentRangePtr ARange = nullptr);
+  // Every match replaced, in one update of the document; answers how many.
+  int32_t ReplaceAll(const String& ATextToFind, const String& AReplaceWith, TdxSearchOptions AOptions = {},
+                     TdxDocumentRangePtr ARange = nullptr);
+  int32_t ReplaceAll(std::shared_ptr<const platform::text::Regex> ARegex, const String& AReplaceWith,
+                     TdxDocumentRangePtr ARange = nullptr);
+
   // Grows whenever the piece table's content may have changed: what a list of runs was found for.
   uint64_t ContentVersion() const { return FContentVersion; }
   void ContentChanged() { ++FContentVersion; }

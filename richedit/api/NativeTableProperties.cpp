@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Math.h"
+#include "richedit/api/ApiErrors.h"
 #include "richedit/api/NativeSubDocument.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/WidthUnit.h"
@@ -69,11 +70,6 @@ int32_t ToModelMask(uint32_t AOptions, const int32_t (&AMasks)[N]) {
 
 int32_t TableMask(TTableOption AOption) { return TableModelMasks[static_cast<size_t>(AOption)]; }
 int32_t CellMask(TCellOption AOption) { return CellModelMasks[static_cast<size_t>(AOption)]; }
-
-[[noreturn]] void RaiseCantResetDefaultProperties() {
-  throw platform::InvalidOperationException(
-      platform::GetResourceString(sdxRichEditExceptionCantResetDefaultProperties));
-}
 
 }  // namespace
 

@@ -10,9 +10,13 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldServices.h"
+#include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/MailMergeProperties.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/RichEditMailMergeOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/CommandUIState.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
 namespace {
@@ -173,6 +177,17 @@ void TdxInsertMergeFieldCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   ApplyDocumentProtectionToSelectedCharacters(AState);
 }
 
+IdxCommandUIStatePtr TdxInsertMergeFieldCommand::CreateDefaultCommandUIState() {
+  return std::make_shared<TdxDefaultValueBasedCommandUIState<String>>();
+}
+
+void TdxInsertMergeFieldCommand::ForceExecute(IdxCommandUIState& AState) {
+  if (auto* state = dynamic_cast<IdxValueBasedCommandUIState<String>*>(&AState);
+      state && !state->Value().empty())
+    FFieldName = state->Value();
+  TdxRichEditMenuItemSimpleCommand::ForceExecute(AState);
+}
+
 void TdxInsertMergeFieldCommand::ExecuteCore() {
   TdxInsertFieldCommand command(RichEditControl(), MergeFieldCode(FFieldName));
   command.SetCommandSourceType(CommandSourceType());
@@ -216,6 +231,38 @@ void TdxUpdateFieldsCommand::ExecuteCore() {
 
 // ---------------------------------------------------------------------------------------------
 
+bool IsMailMergeDataReady(TdxDocumentModel& ADocumentModel) {
+  const auto service = std::dynamic_pointer_cast<TdxMailMergeDataService>(
+      ADocumentModel.GetService<IdxMailMergeDataService>());
+  return service && service->DataController() && service->DataController()->IsReady();
+}
+
+void TdxShowInsertMergeFieldFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  CheckExecutedAtUIThread();
+  TdxDocumentModel* model = GetDocumentModel();
+  AState.SetEnabled(IsEditable() && model && IsMailMergeDataReady(*model));
+  AState.SetVisible(true);
+  AState.SetChecked(false);
+  ApplyDocumentProtectionToSelectedCharacters(AState);
+}
+
+void TdxShowInsertMergeFieldFormCommand::ExecuteCore() { RichEditControl()->ShowInsertMergeFieldForm(); }
+
+void TdxToggleViewMergedDataCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  CheckExecutedAtUIThread();
+  TdxDocumentModel* model = GetDocumentModel();
+  AState.SetEnabled(model && IsMailMergeDataReady(*model));
+  AState.SetVisible(true);
+  AState.SetChecked(model && model->MailMergeOptions()->ViewMergedData());
+}
+
+void TdxToggleViewMergedDataCommand::ExecuteCore() {
+  TdxRichEditMailMergeOptions& options = *GetDocumentModel()->MailMergeOptions();
+  options.SetViewMergedData(!options.ViewMergedData());
+}
+
+// ---------------------------------------------------------------------------------------------
+
 #define OFFICE_FIELD_COMMAND_CLASS(TClass, AId, AText, AImage)                                       \
   const TdxCommandClass& TClass::ClassInfo() {                                                       \
     static const TdxCommandClass info =                                                              \
@@ -240,6 +287,10 @@ OFFICE_FIELD_COMMAND_CLASS(TdxInsertMergeFieldCommand, InsertMailMergeField, Ins
 OFFICE_FIELD_COMMAND_CLASS(TdxUpdateFieldsCommand, UpdateFields, UpdateFields, String())
 OFFICE_FIELD_COMMAND_CLASS(TdxInsertFieldCoreCommand, None, InsertField, String())
 OFFICE_FIELD_COMMAND_CLASS(TdxInsertFieldCommand, None, InsertField, String())
+OFFICE_FIELD_COMMAND_CLASS(TdxShowInsertMergeFieldFormCommand, ShowInsertMergeFieldForm,
+                           ShowInsertMergeFieldForm, u"Rich Edit\\InsertDataField.png")
+OFFICE_FIELD_COMMAND_CLASS(TdxToggleViewMergedDataCommand, ToggleViewMergedData, ToggleViewMergedData,
+                           u"Rich Edit\\ViewMergedData.png")
 
 #undef OFFICE_FIELD_COMMAND_CLASS
 
@@ -249,6 +300,7 @@ void RegisterFieldCommands() {
         &TdxToggleFieldCodesCommand::ClassInfo(), &TdxShowAllFieldCodesCommand::ClassInfo(),
         &TdxShowAllFieldResultsCommand::ClassInfo(), &TdxInsertPageNumberFieldCommand::ClassInfo(),
         &TdxInsertPageCountFieldCommand::ClassInfo(), &TdxInsertMergeFieldCommand::ClassInfo(),
-        &TdxUpdateFieldsCommand::ClassInfo()})
+        &TdxUpdateFieldsCommand::ClassInfo(), &TdxShowInsertMergeFieldFormCommand::ClassInfo(),
+        &TdxToggleViewMergedDataCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
 }

@@ -9,6 +9,7 @@
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 
+class TdxDocumentModel;
 class TdxField;
 
 // A command on one field: the one it was given, or the one holding the caret; without a field it
@@ -124,13 +125,16 @@ class TdxInsertPageCountFieldCommand : public TdxInsertFieldCommand {
   void UpdateUIState(IdxCommandUIState& AState) override;
 };
 
-// MERGEFIELD with the name, in double quotes when it holds a space.
+// MERGEFIELD with the name, in double quotes when it holds a space. The merge-field dialog hands
+// the name over as the value of the command's state.
 class TdxInsertMergeFieldCommand : public TdxRichEditMenuItemSimpleCommand {
   OFFICE_COMMAND_CLASS
   using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
   const String& FieldName() const { return FFieldName; }
   void SetFieldName(const String& AValue) { FFieldName = AValue; }
   static String MergeFieldCode(const String& AFieldName);
+  IdxCommandUIStatePtr CreateDefaultCommandUIState() override;
+  void ForceExecute(IdxCommandUIState& AState) override;
 
  protected:
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
@@ -143,6 +147,30 @@ class TdxInsertMergeFieldCommand : public TdxRichEditMenuItemSimpleCommand {
 // Updates the top-level fields from the one holding the selection's start to the one holding its
 // end (nested fields through their parents). One undo step.
 class TdxUpdateFieldsCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override;
+};
+
+// Whether the document's merge fields have records to read (a record set bound and ready).
+bool IsMailMergeDataReady(TdxDocumentModel& ADocumentModel);
+
+// Opens the merge-field dialog of the control; only with records to choose a field from.
+class TdxShowInsertMergeFieldFormCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override;
+};
+
+// Merge fields show the current record's values, or their placeholders again; checked while the
+// values are shown. The fields' new results are an update of their text, one undo step.
+class TdxToggleViewMergedDataCommand : public TdxRichEditMenuItemSimpleCommand {
   OFFICE_COMMAND_CLASS
   using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/model/boxes/Column.h"
@@ -13,6 +14,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
@@ -447,6 +449,71 @@ OFFICE_PARAGRAPH_CLASS(TdxIncrementParagraphIndentCommand, None, IncrementIndent
 OFFICE_PARAGRAPH_CLASS(TdxDecrementParagraphIndentCommand, None, DecrementIndent, String())
 #undef OFFICE_PARAGRAPH_CLASS
 
+// Ruler tab stops
+
+void TdxInsertTabToParagraphCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  ApplyEditableCapabilityToUIState(AState, DocumentCapabilities()->ParagraphTabs());
+  ApplyDocumentProtectionToSelectedParagraphs(AState);
+}
+
+TdxDocumentModelPosition TdxInsertTabToParagraphCommand::CalculateStartPosition(TdxSelectionItem& AItem,
+                                                                                bool) const {
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  return TdxDocumentModelPosition::FromParagraphStart(
+      pieceTable, pieceTable->FindParagraphIndex(AItem.NormalizedStart()));
+}
+
+TdxDocumentModelPosition TdxInsertTabToParagraphCommand::CalculateEndPosition(TdxSelectionItem& AItem,
+                                                                              bool) const {
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  const int32_t end = std::clamp(std::max(AItem.NormalizedEnd() - 1, AItem.NormalizedStart()), 0,
+                                 pieceTable->DocumentEndLogPosition());
+  return TdxDocumentModelPosition::FromParagraphEnd(pieceTable, pieceTable->FindParagraphIndex(end));
+}
+
+TdxDocumentModelChangeActions TdxInsertTabToParagraphCommand::ModifyDocumentModelCore(
+    const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd, IdxCommandUIState&) {
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  const int32_t first = pieceTable->FindParagraphIndex(AStart.LogPosition());
+  // The end stands after the last paragraph's mark.
+  const int32_t last = pieceTable->FindParagraphIndex(std::max(AEnd.LogPosition() - 1, AStart.LogPosition()));
+  for (int32_t i = first; i <= last && i < pieceTable->Paragraphs()->Count(); ++i) {
+    TdxParagraph* paragraph = pieceTable->Paragraphs()->GetItem(i);
+    std::unique_ptr<TdxTabFormattingInfo> tabs = paragraph->GetOwnTabs();
+    tabs->Add(FTab);
+    paragraph->SetOwnTabs(*tabs);
+  }
+  return {};
+}
+
+void TdxDeleteTabAtParagraphCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  ApplyCommandRestrictionOnEditableControl(AState, DocumentCapabilities()->ParagraphTabs());
+  ApplyDocumentProtectionToSelectedParagraphs(AState);
+}
+
+void TdxDeleteTabAtParagraphCommand::ForceExecute(IdxCommandUIState&) {
+  TdxDocumentModel* model = GetDocumentModel();
+  TdxSelection* selection = DocumentSelection();
+  if (model == nullptr || selection == nullptr) return;
+  // The ruler brackets the deletion and the insertion of a moved stop as one step; alone, the
+  // paragraphs still change in one update, one undo step.
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        for (TdxParagraphBase* base : selection->GetSelectedParagraphs()) {
+          auto* paragraph = dynamic_cast<TdxParagraph*>(base);
+          if (paragraph == nullptr || !paragraph->GetTabs()->Contains(FTab)) continue;
+          std::unique_ptr<TdxTabFormattingInfo> own = paragraph->GetOwnTabs();
+          own->Remove(FTab);
+          const TdxParagraphStyle* style = paragraph->ParagraphStyle();
+          if (style && style->GetTabs()->Contains(FTab))
+            own->Add(TdxTabInfo(FTab.Position(), FTab.Alignment(), FTab.Leader(), true, false));
+          paragraph->SetOwnTabs(*own);
+        }
+      },
+      [&] { model->EndUpdate(); });
+}
+
 const TdxCommandClass& TdxQuickStylesGalleryCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxQuickStylesGalleryCommand>(
       TdxRichEditCommandIdNone, &sdxRichEditCommandQuickStylesGalleryCaption,
@@ -456,7 +523,34 @@ const TdxCommandClass& TdxQuickStylesGalleryCommand::ClassInfo() {
 
 // Registration
 
+const TdxCommandClass& TdxInsertTabToParagraphCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxInsertTabToParagraphCommand>(
+      TdxRichEditCommandId::None, &sdxRichEditCommandInsertTabToParagraphMenuCaption,
+      &sdxRichEditCommandInsertTabToParagraphDescription);
+  return info;
+}
+
+const TdxCommandClass& TdxDeleteTabAtParagraphCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxDeleteTabAtParagraphCommand>(
+      TdxRichEditCommandId::None, &sdxRichEditCommandDeleteTabAtParagraphMenuCaption,
+      &sdxRichEditCommandDeleteTabAtParagraphDescription);
+  return info;
+}
+
 void RegisterParagraphFormattingCommands() {
+  // What the ruler's markers make when a drag ends.
+  using Role = TdxControlCommandRole;
+  TdxControlCommandRegistry::RegisterRoleCommand(Role::ChangeParagraphLeftIndent,
+                                                 TdxChangeParagraphLeftIndentCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterRoleCommand(Role::ChangeParagraphRightIndent,
+                                                 TdxChangeParagraphRightIndentCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterRoleCommand(Role::ChangeParagraphFirstLineIndent,
+                                                 TdxChangeParagraphFirstLineIndentCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterRoleCommand(Role::InsertTabToParagraph,
+                                                 TdxInsertTabToParagraphCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterRoleCommand(Role::DeleteTabAtParagraph,
+                                                 TdxDeleteTabAtParagraphCommand::ClassInfo());
+
   for (const TdxCommandClass* commandClass : {
            &TdxToggleParagraphAlignmentLeftCommand::ClassInfo(),
            &TdxToggleParagraphAlignmentCenterCommand::ClassInfo(),

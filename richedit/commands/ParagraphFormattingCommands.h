@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "richedit/commands/SelectionBasedPropertyChangeCommand.h"
+#include "richedit/control/RulerCommands.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphPropertyModifiers.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 class TdxParagraph;
 
@@ -133,11 +135,14 @@ class TdxSetDoubleParagraphSpacingCommand : public TdxSetParagraphSpacingCommand
 };
 
 // The ruler's exact indents, in model units.
-class TdxChangeParagraphExactIndentCommandBase : public TdxChangeParagraphFormattingCommandBase<int32_t> {
+// The ruler's indent drags make these by role and hand over the new indent (SetValue).
+class TdxChangeParagraphExactIndentCommandBase : public TdxChangeParagraphFormattingCommandBase<int32_t>,
+                                                 public IdxRulerValueCommand {
  public:
-  TdxChangeParagraphExactIndentCommandBase(IdxRichEditControl* AControl, int32_t ANewIndent)
+  explicit TdxChangeParagraphExactIndentCommandBase(IdxRichEditControl* AControl, int32_t ANewIndent = 0)
       : TdxChangeParagraphFormattingCommandBase(AControl), FNewIndent(ANewIndent) {}
   int32_t NewIndent() const { return FNewIndent; }
+  void SetValue(int32_t AValue) override { FNewIndent = AValue; }
 
  protected:
   int32_t FNewIndent;
@@ -274,6 +279,50 @@ class TdxChangeParagraphStyleCommandBase : public TdxSelectionBasedPropertyChang
                                                         IdxCommandUIState& AState) override;
   virtual void ApplyParagraphStyle(TdxParagraph& AParagraph);
   virtual int32_t GetParagraphStyleIndex(TdxParagraph& AParagraph) = 0;
+};
+
+// A tab stop added to the own stops of every selected paragraph (the ruler's click and the end of
+// a tab stop's drag).
+class TdxInsertTabToParagraphCommand : public TdxSelectionBasedPropertyChangeCommandBase,
+                                       public IdxRulerTabCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  explicit TdxInsertTabToParagraphCommand(IdxRichEditControl* AControl, const TdxTabInfo& ATab = TdxTabInfo())
+      : TdxSelectionBasedPropertyChangeCommandBase(AControl), FTab(ATab) {}
+  const TdxTabInfo& Tab() const { return FTab; }
+  void SetTabInfo(const TdxTabInfo& AValue) override { FTab = AValue; }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  TdxDocumentModelPosition CalculateStartPosition(TdxSelectionItem& AItem, bool AAllowExpand) const override;
+  TdxDocumentModelPosition CalculateEndPosition(TdxSelectionItem& AItem, bool AAllowExpand) const override;
+  TdxDocumentModelChangeActions ModifyDocumentModelCore(const TdxDocumentModelPosition& AStart,
+                                                        const TdxDocumentModelPosition& AEnd,
+                                                        IdxCommandUIState& AState) override;
+
+ private:
+  TdxTabInfo FTab;
+};
+
+// A tab stop taken from every selected paragraph that has it (the start of a tab stop's drag, or
+// its drag off the ruler): removed from the paragraph's own stops, and where the paragraph's style
+// sets it, hidden by a deleted stop of the paragraph's own.
+class TdxDeleteTabAtParagraphCommand : public TdxRichEditMenuItemSimpleCommand, public IdxRulerTabCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  explicit TdxDeleteTabAtParagraphCommand(IdxRichEditControl* AControl, const TdxTabInfo& ATab = TdxTabInfo())
+      : TdxRichEditMenuItemSimpleCommand(AControl), FTab(ATab) {}
+  const TdxTabInfo& Tab() const { return FTab; }
+  void SetTabInfo(const TdxTabInfo& AValue) override { FTab = AValue; }
+  // No execution notifications: the ruler brackets the command with the insertion of a moved stop.
+  void ForceExecute(IdxCommandUIState& AState) override;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override {}
+
+ private:
+  TdxTabInfo FTab;
 };
 
 // Stands for the ribbon's style gallery: enabled, does nothing.

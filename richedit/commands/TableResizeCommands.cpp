@@ -1,21 +1,36 @@
 #include "richedit/commands/TableResizeCommands.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/SectionCommands.h"
+#include "richedit/commands/TableElementAccessor.h"
+#include "richedit/commands/TableSelectionCommands.h"
+#include "richedit/control/ResizeTableMouseHandlerStates.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableGrid.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/view/CaretPosition.h"
 
 // TdxChangeTableByDragCommandBase
 
@@ -272,6 +287,7 @@ bool TdxChangeWidthEqualWidthColumnsByRightCommand::GetNewSection(TdxRulerSectio
   }
 OFFICE_TABLE_DRAG_CLASS(TdxChangeTableRowHeightCommand)
 OFFICE_TABLE_DRAG_CLASS(TdxChangeTableIndentCommand)
+OFFICE_TABLE_DRAG_CLASS(TdxChangeTableVirtualColumnRightCommand)
 #undef OFFICE_TABLE_DRAG_CLASS
 
 #define OFFICE_COLUMN_SIZE_CLASS(AClass)                                                                     \
@@ -297,6 +313,7 @@ void RegisterTableResizeCommands() {
   };
   role(Role::ChangeTableRowHeight, TdxChangeTableRowHeightCommand::ClassInfo());
   role(Role::ChangeTableIndent, TdxChangeTableIndentCommand::ClassInfo());
+  role(Role::ChangeTableVirtualColumnRight, TdxChangeTableVirtualColumnRightCommand::ClassInfo());
   role(Role::ChangeColumnWidth, TdxChangeColumnWidthCommand::ClassInfo());
   role(Role::MoveColumn, TdxMoveColumnCommand::ClassInfo());
   role(Role::ChangeColumnSizeByLeft, TdxChangeColumnSizeByLeftCommand::ClassInfo());
@@ -304,4 +321,365 @@ void RegisterTableResizeCommands() {
   role(Role::ChangeSectionHeightByBottom, TdxChangeSectionHeightByBottomCommand::ClassInfo());
   role(Role::ChangeWidthEqualWidthColumnsByLeft, TdxChangeWidthEqualWidthColumnsByLeftCommand::ClassInfo());
   role(Role::ChangeWidthEqualWidthColumnsByRight, TdxChangeWidthEqualWidthColumnsByRightCommand::ClassInfo());
+}
+
+// TdxChangeTableVirtualColumnRightCommand
+
+namespace {
+
+using TdxElementPtr = std::unique_ptr<TdxTableElementAccessorBase>;
+
+bool ContainsElement(const std::vector<TdxElementPtr>& AList, const TdxTableElementAccessorBase& AElement) {
+  return std::any_of(AList.begin(), AList.end(),
+                     [&](const TdxElementPtr& AItem) { return AItem->Equals(AElement); });
+}
+
+// One element whose right border moves and the element right of it in its row (none after the
+// row's grid after).
+struct TdxTableElementPair {
+  TdxElementPtr Element;
+  TdxElementPtr NextElement;
+};
+
+bool IsCellSelected(const TdxSelectedCellsCollection& ACells, const TdxTableCell* ACell) {
+  for (int32_t i = 0; i < ACells.RowsCount(); ++i)
+    if (ACells.GetItem(i)->ContainsCell(ACell)) return true;
+  return false;
+}
+
+bool IsRightBoundarySelected(const TdxSelectedCellsCollection& ACells,
+                             const TdxTableElementAccessorBase& AElement) {
+  if (AElement.Cell() && IsCellSelected(ACells, AElement.Cell())) return true;
+  const TdxElementPtr next = AElement.GetNextElement();
+  return next && next->Cell() && IsCellSelected(ACells, next->Cell());
+}
+
+// The selected cells, when every one of them lies in ATable.
+const TdxSelectedCellsCollection* SelectedCellsOf(TdxSelection* ASelection, const TdxTable& ATable) {
+  const auto* cells =
+      ASelection ? dynamic_cast<const TdxSelectedCellsCollection*>(ASelection->SelectedCells()) : nullptr;
+  if (cells == nullptr || !cells->IsNotEmpty()) return nullptr;
+  for (int32_t i = 0; i < cells->RowsCount(); ++i) {
+    const TdxSelectedCellsIntervalInRow* row = cells->GetItem(i);
+    if (row->Row() == nullptr || row->Row()->Table() != &ATable) return nullptr;
+  }
+  return cells;
+}
+
+// Makes grid column AColumn two: the cells over it span one more column, and the rows that leave
+// it empty before or after their cells leave one more.
+void InsertGridColumn(TdxTable& ATable, int32_t AColumn) {
+  std::vector<TdxTableCell*> widened;
+  std::vector<TdxTableRow*> before, after;
+  for (TdxTableRow* row : *ATable.Rows()) {
+    if (row->GridBefore() > AColumn) before.push_back(row);
+    int32_t end = row->GridBefore() - 1;
+    for (TdxTableCell* cell : *row->Cells()) {
+      const int32_t start = end + 1;
+      end = start + cell->ColumnSpan() - 1;
+      if (start <= AColumn && AColumn <= end) widened.push_back(cell);
+    }
+    if (row->Cells()->Count() > 0 && AColumn >= end + 1 && row->GridBefore() <= AColumn) after.push_back(row);
+  }
+  for (TdxTableCell* cell : widened) cell->Properties()->SetColumnSpan(cell->ColumnSpan() + 1);
+  for (TdxTableRow* row : before) {
+    if (row->GridBefore() == 0) {
+      row->Properties()->WidthBefore()->SetType(TdxWidthUnitType::ModelUnits);
+      row->Properties()->WidthBefore()->SetValue(0);
+    }
+    row->SetGridBefore(row->GridBefore() + 1);
+  }
+  for (TdxTableRow* row : after) {
+    if (row->GridAfter() == 0) {
+      row->Properties()->WidthAfter()->SetType(TdxWidthUnitType::ModelUnits);
+      row->Properties()->WidthAfter()->SetValue(0);
+    }
+    row->SetGridAfter(row->GridAfter() + 1);
+  }
+}
+
+int32_t ModelWidthOf(const TdxWidthUnit& AWidth) {
+  return AWidth.Type() == TdxWidthUnitType::ModelUnits ? AWidth.Value() : 0;
+}
+
+void SetModelUnitsWidth(TdxWidthUnit& AWidth, int32_t AValue) {
+  AWidth.SetType(TdxWidthUnitType::ModelUnits);
+  AWidth.SetValue(AValue);
+}
+
+}  // namespace
+
+void TdxChangeTableVirtualColumnRightCommand::SetVirtualColumn(const TdxVirtualTableColumn& AValue) {
+  FFromRuler = false;
+  FTableViewInfo = AValue.TableViewInfo;
+  FRow = AValue.Row;
+  FLayoutBorderIndex = AValue.BorderIndex;
+}
+
+void TdxChangeTableVirtualColumnRightCommand::SetTableArguments(int32_t AIndex, int32_t AValue) {
+  FFromRuler = true;
+  FTableViewInfo = nullptr;
+  FRow = nullptr;
+  FLayoutBorderIndex = AIndex;
+  FRulerOffset = AValue;
+}
+
+TdxTable* TdxChangeTableVirtualColumnRightCommand::TargetTable() const {
+  if (FLayoutBorderIndex < 0) return nullptr;
+  if (FFromRuler) return CaretTable();
+  TdxTable* table = FTableViewInfo ? FTableViewInfo->Table() : nullptr;
+  return table && table->PieceTable() == GetActivePieceTable() ? table : nullptr;
+}
+
+int32_t TdxChangeTableVirtualColumnRightCommand::CaretUpdateDetailsLevel() const {
+  // The ruler names a border of the caret's row: its table's layout is the caret's.
+  return FFromRuler ? static_cast<int32_t>(TdxLayoutDetailsLevel::TableCell) : CaretUpdateNone;
+}
+
+bool TdxChangeTableVirtualColumnRightCommand::ResolveBorder(TdxBorder& ABorder) const {
+  TdxTable* table = TargetTable();
+  if (table == nullptr) return false;
+  if (FFromRuler) {
+    TdxCaretPosition* caret = CaretPosition();
+    const TdxTableCellViewInfo* cell = caret && caret->Position().IsValid(TdxLayoutDetailsLevel::TableCell)
+                                           ? caret->Position().TableCell()
+                                           : nullptr;
+    if (cell == nullptr) return false;
+    ABorder.TableViewInfo = cell->TableViewInfo();
+    TdxPieceTable* pieceTable = GetActivePieceTable();
+    const int32_t index = pieceTable->FindParagraphIndex(DocumentSelection()->End());
+    TdxTableCell* modelCell = index >= 0 && index < pieceTable->Paragraphs()->Count()
+                                  ? pieceTable->Paragraphs()->GetItem(index)->GetCell()
+                                  : nullptr;
+    ABorder.Row = modelCell ? modelCell->Row() : nullptr;
+    const TdxColumn* column = ABorder.TableViewInfo ? ABorder.TableViewInfo->Column() : nullptr;
+    ABorder.ColumnRight = GetDocumentModel()->ToDocumentLayoutUnitConverter()->ToLayoutUnits(FRulerOffset) +
+                          (column ? column->Bounds().Left : 0);
+  } else {
+    ABorder.TableViewInfo = FTableViewInfo;
+    ABorder.Row = FRow;
+    ABorder.ColumnRight = FColumnRight;
+  }
+  ABorder.LayoutBorderIndex = FLayoutBorderIndex;
+  const TdxTableViewInfo* info = ABorder.TableViewInfo;
+  if (info == nullptr || info->Table() != table || info->VerticalBorderPositions() == nullptr) return false;
+  if (ABorder.LayoutBorderIndex >=
+      static_cast<int32_t>(info->VerticalBorderPositions()->AlignedPosition().size()))
+    return false;
+  if (ABorder.Row == nullptr || ABorder.Row->Table() != table) {
+    // A border named without its row: the first row that has an element ending on it.
+    ABorder.Row = nullptr;
+    for (TdxTableRow* row : *table->Rows())
+      if (FindTableElementEndingAtLayoutColumn(row, ABorder.LayoutBorderIndex)) {
+        ABorder.Row = row;
+        break;
+      }
+  }
+  return ABorder.Row != nullptr;
+}
+
+void TdxChangeTableVirtualColumnRightCommand::PerformModifyModel() {
+  TdxBorder border;
+  if (ResolveBorder(border)) MoveBorder(border);
+}
+
+void TdxChangeTableVirtualColumnRightCommand::MoveBorder(const TdxBorder& ABorder) {
+  TdxTableViewInfo& info = *ABorder.TableViewInfo;
+  TdxTable& table = *info.Table();
+  TdxTableRow* startRow = ABorder.Row;
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *GetDocumentModel()->ToDocumentLayoutUnitConverter();
+  TdxElementPtr start = FindTableElementEndingAtLayoutColumn(startRow, ABorder.LayoutBorderIndex);
+  if (start == nullptr) return;
+
+  // The elements of every row whose right border stands on the same grid line. With cells of this
+  // table selected and the border at their edge, only the selected boundaries move.
+  const int32_t modelBorder = start->GetEndColumnIndex();
+  const TdxRichEditTableRowAlignment alignment = startRow->TableRowAlignment();
+  const TdxSelectedCellsCollection* selected = SelectedCellsOf(DocumentSelection(), table);
+  const bool selectedOnly = selected != nullptr && IsRightBoundarySelected(*selected, *start);
+  const bool skipGaps = selectedOnly || startRow->IsFirstRowInTable();
+  std::vector<TdxElementPtr> elements;
+  elements.push_back(std::move(start));
+  for (const int32_t step : {-1, 1}) {
+    const int32_t rowCount = table.Rows()->Count();
+    for (int32_t r = startRow->IndexInTable() + step; r >= 0 && r < rowCount; r += step) {
+      TdxTableRow* row = table.Rows()->Items(r);
+      TdxElementPtr element =
+          row->TableRowAlignment() == alignment ? FindTableElementEndingAtColumn(row, modelBorder) : nullptr;
+      if (element == nullptr) {
+        if (skipGaps) continue;
+        break;
+      }
+      if (selectedOnly && !IsRightBoundarySelected(*selected, *element)) continue;
+      elements.push_back(std::move(element));
+    }
+  }
+
+  // Each element with the cells a vertical merge joins it with, once each.
+  std::vector<TdxTableElementPair> pairs;
+  std::vector<TdxElementPtr> seen;
+  for (const TdxElementPtr& element : elements)
+    for (TdxElementPtr& span : element->GetVerticalSpanElements()) {
+      if (ContainsElement(seen, *span)) continue;
+      seen.push_back(span->Clone());
+      TdxElementPtr next = span->GetNextElement();
+      pairs.push_back({std::move(span), std::move(next)});
+    }
+
+  // A cell right of the border that a vertical merge joins with cells of other rows must be right
+  // of the border in all of them, and the rows must share one alignment.
+  std::vector<TdxElementPtr> mergedRight;
+  for (const TdxTableElementPair& pair : pairs) {
+    if (pair.Element->Row()->TableRowAlignment() != alignment) return;
+    if (pair.NextElement)
+      for (TdxElementPtr& span : pair.NextElement->GetVerticalSpanElements())
+        if (!ContainsElement(mergedRight, *span)) mergedRight.push_back(std::move(span));
+  }
+  for (const TdxTableElementPair& pair : pairs)
+    if (pair.NextElement)
+      std::erase_if(mergedRight,
+                    [&](const TdxElementPtr& AItem) { return AItem->Equals(*pair.NextElement); });
+  if (!mergedRight.empty()) return;
+
+  TdxFromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(info, converter);
+  std::vector<int32_t> positions = info.VerticalBorderPositions()->InitialPositions();
+  if (info.TextAreaOffset() != 0) {
+    for (int32_t& position : positions) position -= info.TextAreaOffset();
+    std::sort(positions.begin(), positions.end());
+  }
+  const std::vector<int32_t>& aligned = info.VerticalBorderPositions()->AlignedPosition();
+  const auto count = static_cast<int32_t>(positions.size());
+  const auto inPositions = [count](int32_t AIndex) { return AIndex >= 0 && AIndex < count; };
+  // The model's grid lines must be the layout's: a table laid out from another grid is left alone.
+  for (const TdxTableElementPair& pair : pairs)
+    if (!inPositions(pair.Element->GetStartColumnIndex()) ||
+        !inPositions(pair.Element->GetEndColumnIndex()) ||
+        (pair.NextElement && !inPositions(pair.NextElement->GetEndColumnIndex())))
+      return;
+  TdxTableRow* firstRow = pairs.front().Element->Row();
+  const int32_t layoutGridBefore = firstRow->LayoutProperties()->GridBefore();
+  if (layoutGridBefore < 0 || layoutGridBefore >= static_cast<int32_t>(aligned.size()) ||
+      !inPositions(firstRow->GridBefore()))
+    return;
+  const int32_t columnLeft = info.Column() ? info.Column()->Bounds().Left : 0;
+  int64_t position = static_cast<int64_t>(ABorder.ColumnRight) - columnLeft -
+                     aligned[static_cast<size_t>(layoutGridBefore)] +
+                     positions[static_cast<size_t>(firstRow->GridBefore())];
+
+  // No border comes closer than 14 twips to the borders left and right of its elements; when
+  // those limits cross, the border cannot move.
+  const int32_t minDistance = converter.ToLayoutUnits(14);
+  int64_t leftLimit = INT64_MIN, rightLimit = INT64_MAX;
+  for (const TdxTableElementPair& pair : pairs) {
+    if (pair.Element->Cell())
+      leftLimit = std::max<int64_t>(
+          leftLimit,
+          int64_t{positions[static_cast<size_t>(pair.Element->GetStartColumnIndex())]} + minDistance);
+    if (pair.NextElement && pair.NextElement->Cell())
+      rightLimit = std::min<int64_t>(
+          rightLimit,
+          int64_t{positions[static_cast<size_t>(pair.NextElement->GetEndColumnIndex())]} - minDistance);
+  }
+  if (leftLimit > rightLimit) return;
+  position = std::clamp(position, leftLimit, rightLimit);
+  position = std::clamp<int64_t>(position, INT32_MIN / 2, INT32_MAX / 2);
+  const auto p = static_cast<int32_t>(position);
+
+  // The border's grid line: an existing one, or a new one between two.
+  int32_t k = 0;
+  const auto found = std::lower_bound(positions.begin(), positions.end(), p);
+  if (found != positions.end() && *found == p) {
+    k = static_cast<int32_t>(found - positions.begin());
+  } else {
+    const auto i = static_cast<int32_t>(found - positions.begin());
+    InsertGridColumn(table, i - 1);
+    positions.insert(found, p);
+    k = i;
+  }
+  const auto at = [&](int32_t AIndex) { return positions[static_cast<size_t>(AIndex)]; };
+  const auto model = [&](int64_t ALayout) {
+    return converter.ToModelUnits(static_cast<int32_t>(std::clamp<int64_t>(ALayout, INT32_MIN, INT32_MAX)));
+  };
+
+  // The new spans and widths of each element and its right neighbour.
+  bool narrowerThanContent = false;
+  for (const TdxTableElementPair& pair : pairs) {
+    TdxTableElementAccessorBase& element = *pair.Element;
+    const int32_t s = element.GetStartColumnIndex();
+    const int32_t width = model(int64_t{at(k)} - at(s));
+    if (pair.NextElement) {
+      TdxTableElementAccessorBase& next = *pair.NextElement;
+      const int32_t e = next.GetEndColumnIndex();
+      const int32_t nextWidth = k == s || k == e ? std::max(0, model(int64_t{at(e)} - at(k)))
+                                                 : element.ModelWidth() + next.ModelWidth() - width;
+      element.SetModelColumnSpan(k - s);
+      element.SetPreferredWidth(width);
+      next.SetModelColumnSpan(e - k);
+      next.SetPreferredWidth(nextWidth);
+      if (nextWidth < model(next.GetMinContentWidth())) narrowerThanContent = true;
+    } else {
+      element.SetModelColumnSpan(k - s);
+      element.SetPreferredWidth(width);
+    }
+    if (width < model(element.GetMinContentWidth())) narrowerThanContent = true;
+  }
+
+  const auto setIndent = [&](int32_t AValue) {
+    if (info.IsNested()) AValue = std::max(0, AValue);
+    SetModelUnitsWidth(*table.TableProperties()->TableIndent(), AValue);
+  };
+  const int32_t last = static_cast<int32_t>(positions.size()) - 1;
+  if (k == 0 && last >= 1) {
+    // The table's left edge moved: the indent follows, and the rows that begin later grow their
+    // room before by the new column.
+    setIndent(model(at(0)) - info.ModelRelativeIndent());
+    for (TdxTableRow* row : *table.Rows())
+      if (row->GridBefore() > 0)
+        SetModelUnitsWidth(*row->Properties()->WidthBefore(),
+                           ModelWidthOf(row->WidthBefore()) + model(int64_t{at(1)} - at(0)));
+  } else if (k == last && last >= 1) {
+    for (TdxTableRow* row : *table.Rows())
+      if (row->GridAfter() > 0)
+        SetModelUnitsWidth(*row->Properties()->WidthAfter(),
+                           ModelWidthOf(row->WidthAfter()) + model(int64_t{at(last)} - at(last - 1)));
+  }
+
+  // Room every row leaves before or after its cells is the table's indent and width instead.
+  int32_t minBefore = INT32_MAX, minAfter = INT32_MAX, widthBefore = 0, widthAfter = 0;
+  for (TdxTableRow* row : *table.Rows()) {
+    if (row->GridBefore() < minBefore) {
+      minBefore = row->GridBefore();
+      widthBefore = ModelWidthOf(row->WidthBefore());
+    }
+    if (row->GridAfter() < minAfter) {
+      minAfter = row->GridAfter();
+      widthAfter = ModelWidthOf(row->WidthAfter());
+    }
+  }
+  if (minBefore > 0 && minBefore != INT32_MAX) {
+    setIndent(model(at(0)) + widthBefore - info.ModelRelativeIndent());
+    for (TdxTableRow* row : *table.Rows())
+      SetModelUnitsWidth(*row->Properties()->WidthBefore(), ModelWidthOf(row->WidthBefore()) - widthBefore);
+  }
+  if (minAfter > 0 && minAfter != INT32_MAX)
+    for (TdxTableRow* row : *table.Rows())
+      SetModelUnitsWidth(*row->Properties()->WidthAfter(), ModelWidthOf(row->WidthAfter()) - widthAfter);
+  table.NormalizeCellColumnSpans();
+
+  if (narrowerThanContent && table.TableLayout() == TdxRichEditTableLayoutType::Autofit)
+    table.SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+
+  // A table with a width of its own keeps the width its first row now adds up to.
+  const TdxWidthUnit& preferred = table.PreferredWidth();
+  if (preferred.Type() != TdxWidthUnitType::Nil && preferred.Type() != TdxWidthUnitType::Auto) {
+    TdxTableRow* first = table.Rows()->First();
+    int64_t sum = int64_t{ModelWidthOf(first->WidthBefore())} + ModelWidthOf(first->WidthAfter());
+    for (TdxTableCell* cell : *first->Cells()) sum += ModelWidthOf(cell->PreferredWidth());
+    const auto total = static_cast<int32_t>(std::clamp<int64_t>(sum, 1, INT32_MAX));
+    const bool differs =
+        !table.TableProperties()->UsePreferredWidth() || preferred.Type() != TdxWidthUnitType::ModelUnits ||
+        std::abs(converter.ToLayoutUnits(preferred.Value()) - converter.ToLayoutUnits(total)) > 2;
+    if (differs) SetModelUnitsWidth(*table.TableProperties()->PreferredWidth(), total);
+  }
 }

@@ -9,6 +9,7 @@
 
 class TdxTable;
 class TdxTableRow;
+class TdxTableViewInfo;
 
 // The base of the drag results that change one table: enabled on an editable control whose
 // tables capability allows it and whose protection lets the table be edited; the selection
@@ -62,6 +63,46 @@ class TdxChangeTableIndentCommand : public TdxChangeTableByDragCommandBase, publ
 
  private:
   int32_t FIndent = 0;
+};
+
+// A vertical border of a table moved by a drag, from the mouse (the border of a table view info
+// and the row it was pressed in, moved to a layout position of the page) or from the ruler (the
+// border of the caret's row, moved to a model offset from the caret's column). Every row whose
+// element ends on the same grid line moves with it; a border between grid lines makes a new grid
+// column. A move that would split a vertical merge right of the border, or rows of another
+// alignment, changes nothing. One undo step.
+class TdxChangeTableVirtualColumnRightCommand : public TdxChangeTableByDragCommandBase,
+                                                public IdxChangeTableVirtualColumnRightCommand,
+                                                public IdxRulerTableCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxChangeTableByDragCommandBase::TdxChangeTableByDragCommandBase;
+  void SetVirtualColumn(const TdxVirtualTableColumn& AValue) override;
+  void SetColumnRight(int32_t AValue) override { FColumnRight = AValue; }
+  void SetTableArguments(int32_t AIndex, int32_t AValue) override;
+
+ protected:
+  TdxTable* TargetTable() const override;
+  int32_t CaretUpdateDetailsLevel() const override;
+  void PerformModifyModel() override;
+
+ private:
+  // The border to move, as the layout has it.
+  struct TdxBorder {
+    TdxTableViewInfo* TableViewInfo = nullptr;  // not owned
+    TdxTableRow* Row = nullptr;                 // not owned: where the drag began
+    int32_t LayoutBorderIndex = 0;
+    int32_t ColumnRight = 0;  // layout units of the page
+  };
+  bool ResolveBorder(TdxBorder& ABorder) const;
+  void MoveBorder(const TdxBorder& ABorder);
+
+  TdxTableViewInfo* FTableViewInfo = nullptr;  // not owned: the mouse's
+  TdxTableRow* FRow = nullptr;                 // not owned: the mouse's
+  int32_t FLayoutBorderIndex = -1;
+  int32_t FColumnRight = 0;
+  bool FFromRuler = false;
+  int32_t FRulerOffset = 0;  // model units from the caret's column
 };
 
 // The column and margin drags of the rulers: GetNewSection changes the working copy the ruler

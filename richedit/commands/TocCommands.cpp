@@ -189,6 +189,31 @@ const TdxCommandClass& TdxSetParagraphHeadingLevelCommandBase::CommandClass() co
 }
 
 // ---------------------------------------------------------------------------------------------
+// Drop-down roots
+
+void TdxAddParagraphsToTableOfContentsCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  const TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (pieceTable == nullptr || !pieceTable->CanContainCompositeContent()) {
+    AState.SetEnabled(false);
+    return;
+  }
+  AState.SetEnabled(IsEditable());
+  AState.SetVisible(true);
+  ApplyEditableCapabilityToUIState(AState, DocumentCapabilities()->ParagraphStyle(), AState.Enabled());
+  ApplyDocumentProtectionToSelectedParagraphs(AState);
+}
+
+void TdxInsertTableOfFiguresPlaceholderCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  const TdxPieceTable* pieceTable = GetActivePieceTable();
+  AState.SetEnabled(pieceTable != nullptr && pieceTable->IsMain());
+}
+
+void TdxInsertCaptionPlaceholderCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  const TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (AState.Enabled()) AState.SetEnabled(pieceTable != nullptr && pieceTable->IsMain());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Class values
 
 #define OFFICE_TOC_COMMAND_CLASS(TClass, AId, AText, AImage)                                         \
@@ -235,6 +260,12 @@ OFFICE_TOC_COMMAND_CLASS(TdxIncrementParagraphOutlineLevelCommand, IncrementPara
                          IncrementParagraphOutlineLevel, String())
 OFFICE_TOC_COMMAND_CLASS(TdxDecrementParagraphOutlineLevelCommand, DecrementParagraphOutlineLevel,
                          DecrementParagraphOutlineLevel, String())
+OFFICE_TOC_COMMAND_CLASS(TdxAddParagraphsToTableOfContentsCommand, AddParagraphsToTableOfContents,
+                         AddParagraphsToTableOfContents, u"Rich Edit\\AddParagraphToTableOfContents.png")
+OFFICE_TOC_COMMAND_CLASS(TdxInsertTableOfFiguresPlaceholderCommand, InsertTableOfFiguresPlaceholder,
+                         InsertTableOfFiguresPlaceholder, u"Rich Edit\\InsertTableOfCaptions.png")
+OFFICE_TOC_COMMAND_CLASS(TdxInsertCaptionPlaceholderCommand, InsertCaptionPlaceholder,
+                         InsertCaptionPlaceholder, u"Rich Edit\\InsertCaption.png")
 
 #undef OFFICE_TOC_COMMAND_CLASS
 
@@ -245,7 +276,10 @@ void RegisterTocCommands() {
         &TdxInsertEquationCaptionCommand::ClassInfo(), &TdxInsertFigureCaptionCommand::ClassInfo(),
         &TdxInsertTableCaptionCommand::ClassInfo(), &TdxUpdateTableOfContentsCommand::ClassInfo(),
         &TdxUpdateTableOfFiguresCommand::ClassInfo(), &TdxIncrementParagraphOutlineLevelCommand::ClassInfo(),
-        &TdxDecrementParagraphOutlineLevelCommand::ClassInfo()})
+        &TdxDecrementParagraphOutlineLevelCommand::ClassInfo(),
+        &TdxAddParagraphsToTableOfContentsCommand::ClassInfo(),
+        &TdxInsertTableOfFiguresPlaceholderCommand::ClassInfo(),
+        &TdxInsertCaptionPlaceholderCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
   for (int32_t level = 0; level <= 9; ++level)
     TdxControlCommandRegistry::RegisterCommandTableClass(

@@ -173,4 +173,34 @@ class TdxSetParagraphHeadingLevelCommandBase : public TdxChangeHeadingLevelComma
   int32_t FLevel;
 };
 
+// The roots of the reference drop-downs: executing them does nothing. Add Text (whose entries are
+// the heading levels) works on paragraphs of a part that can hold fields; the table of figures and
+// caption roots only in the main text.
+class TdxAddParagraphsToTableOfContentsCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override {}
+};
+
+class TdxInsertTableOfFiguresPlaceholderCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override {}
+};
+
+class TdxInsertCaptionPlaceholderCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override {}
+};
+
 void RegisterTocCommands();

@@ -2,8 +2,10 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/ControlOptions.h"
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/RichEditAutoCorrectService.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
@@ -17,13 +19,16 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
+#include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -51,7 +56,76 @@ class TdxInnerControlDocumentChangesHandler : public TdxControlDocumentChangesHa
   bool& FForwardPages;
 };
 
+// What the layout API reads of the control: the active view's layout, formatted by the control's
+// background formatter, and the server's formatting events, which the control raises for that
+// layout.
+class TdxInnerControlLayoutProvider : public IdxRichEditDocumentLayoutProvider {
+ public:
+  explicit TdxInnerControlLayoutProvider(TdxInnerRichEditControl& AControl) : FControl(AControl) {}
+
+  TdxDocumentModel* GetDocument() override { return FControl.DocumentModel(); }
+  TdxCalculationModeType GetLayoutCalculationMode() override { return TdxCalculationModeType::Automatic; }
+  TdxDocumentLayout* GetDocumentLayout() override { return FControl.DocumentLayout(); }
+  TdxDocumentLayout* GetDocumentLayoutAsync() override { return FControl.DocumentLayout(); }
+  TdxDocumentLayout* CalculateDocumentLayout() override {
+    // The caller's thread takes the formatter's turn and lays the rest out itself: waiting for the
+    // worker's notification would hang a caller on the thread the worker hands its pages to.
+    if (TdxBackgroundFormatter* formatter = FControl.BackgroundFormatter())
+      formatter->WaitForPrimaryLayoutComplete();
+    return FControl.DocumentLayout();
+  }
+  platform::MulticastEvent<const TdxPageFormattedEventArgs&>::Token AddDocumentLayoutInvalidatedHandler(
+      std::function<void(const TdxPageFormattedEventArgs&)> AHandler) override {
+    return FControl.DocumentLayoutInvalidated.Subscribe(std::move(AHandler));
+  }
+  platform::MulticastEvent<const TdxPageFormattedEventArgs&>::Token AddPageFormattedHandler(
+      std::function<void(const TdxPageFormattedEventArgs&)> AHandler) override {
+    return FControl.PageFormatted.Subscribe(std::move(AHandler));
+  }
+  platform::MulticastEvent<>::Token AddDocumentFormattedHandler(std::function<void()> AHandler) override {
+    return FControl.DocumentFormatted.Subscribe(std::move(AHandler));
+  }
+  void RemoveDocumentLayoutInvalidatedHandler(
+      platform::MulticastEvent<const TdxPageFormattedEventArgs&>::Token AToken) override {
+    FControl.DocumentLayoutInvalidated.Unsubscribe(AToken);
+  }
+  void RemovePageFormattedHandler(
+      platform::MulticastEvent<const TdxPageFormattedEventArgs&>::Token AToken) override {
+    FControl.PageFormatted.Unsubscribe(AToken);
+  }
+  void RemoveDocumentFormattedHandler(platform::MulticastEvent<>::Token AToken) override {
+    FControl.DocumentFormatted.Unsubscribe(AToken);
+  }
+  void PerformPageSecondaryFormatting(TdxPage* APage) override {
+    TdxBackgroundFormatter* formatter = FControl.BackgroundFormatter();
+    TdxDocumentModel* model = FControl.DocumentModel();
+    if (formatter == nullptr || model == nullptr || APage == nullptr || APage->IsEmpty()) return;
+    formatter->WaitForSecondaryLayoutReachesPosition(
+        APage->GetFirstPosition(model->MainPieceTable()).LogPosition());
+  }
+
+ private:
+  TdxInnerRichEditControl& FControl;
+};
+
 }  // namespace
+
+TdxRichEditDocumentLayout* TdxInnerRichEditControl::RichEditDocumentLayout() {
+  if (!FRichEditDocumentLayout) {
+    // The worker raises the formatting events while it holds the baton: it is held while the
+    // layout API subscribes, so that no handler list changes under it.
+    if (FFormatter) FFormatter->SuspendWorkThread();
+    platform::TryFinally(
+        [&] {
+          FLayoutProvider = std::make_unique<TdxInnerControlLayoutProvider>(*this);
+          FRichEditDocumentLayout = std::make_unique<TdxRichEditDocumentLayout>(FLayoutProvider.get());
+        },
+        [&] {
+          if (FFormatter) FFormatter->ResumeWorkThread();
+        });
+  }
+  return FRichEditDocumentLayout.get();
+}
 
 TdxInnerRichEditControl::TdxInnerRichEditControl(IdxInnerRichEditControlOwner* AOwner,
                                                  TdxDocumentModel* AExistingDocumentModel)
@@ -60,8 +134,16 @@ TdxInnerRichEditControl::TdxInnerRichEditControl(IdxInnerRichEditControlOwner* A
 TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   // Its states run commands over the views: it goes first.
   FMouseController.reset();
+  // A document that outlives the control no longer auto-corrects through it.
+  if (FAutoCorrectService && DocumentModel() &&
+      DocumentModel()->GetService<IdxAutoCorrectService>() == FAutoCorrectService)
+    DocumentModel()->RemoveService<IdxAutoCorrectService>();
+  FAutoCorrectService.reset();
   // The worker reads the document and the views: it stops before either goes.
   DestroyDocumentFormatting();
+  // It unsubscribes from the server's events through its provider, both ours.
+  FRichEditDocumentLayout.reset();
+  FLayoutProvider.reset();
   FActiveView = nullptr;
   FViews.reset();
   for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
@@ -99,12 +181,20 @@ void TdxInnerRichEditControl::EndInitialize() {
                        [&] {
                          if (FFormatter) FFormatter->ResumeWorkThread();
                        });
+  AddControlServices();
   if (FOwner == nullptr) return;
   FViews = FOwner->CreateViewRepository();
   if (!FViews || FViews->ViewCount() == 0) return;
   TdxRichEditView* first =
       FViews->GetViewByType(FActiveViewTypeBeforeActiveViewCreation.value_or(DefaultViewType()));
   ActivateView(first ? first : FViews->GetView(0));
+}
+
+void TdxInnerRichEditControl::AddControlServices() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  if (!FAutoCorrectService) FAutoCorrectService = std::make_shared<TdxAutoCorrectService>(this);
+  model->AddService<IdxAutoCorrectService>(FAutoCorrectService);
 }
 
 std::unique_ptr<TdxCustomKeyboardController> TdxInnerRichEditControl::CreateKeyboardController() {
@@ -205,9 +295,20 @@ void TdxInnerRichEditControl::SetOvertype(bool AValue) {
   OnUpdateUI();
 }
 
-bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const { return false; }
+bool TdxInnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+  const TdxRichEditControlOptionsBase* options = Options();
+  const TdxHyperlinkOptions* hyperlinks = options ? options->Hyperlinks() : nullptr;
+  const uint16_t required = hyperlinks ? hyperlinks->RequiredModifierFlags() : TdxHyperlinkOptions::CtrlFlag;
+  return CurrentModifiersShortCut() == required;
+}
 
 bool TdxInnerRichEditControl::HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) {
+  if (!OnHyperlinkClick.Empty()) {
+    TdxHyperlinkClickEventArgs args(HyperlinkResolver ? HyperlinkResolver(AField) : nullptr,
+                                    CurrentModifiersShortCut());
+    OnHyperlinkClick.Invoke(args);
+    if (args.Handled()) return true;
+  }
   if (ACheckModifiers && !IsHyperlinkModifierKeysPress()) return false;
   std::unique_ptr<TdxControlCommand> command =
       CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::FollowHyperlink));
@@ -323,6 +424,8 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
         FActiveView = AView;
         if (FOwner) FOwner->UpdateViewPainters(AView);
         CreateDocumentFormatting();
+        // Whoever took pages of the old view's layout lets go of them.
+        DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
         OnActiveViewChanged.Invoke();
         if (FOwner) FOwner->RedrawAfterResize();
       },
@@ -407,6 +510,8 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                  DestroyDocumentFormatting();
                  ResetSpellCheckerManagers();
                  CreateDocumentFormatting();
+                 // Whoever took pages of the old layout lets go of them.
+                 DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
                } else if (AArgs.DeferredChanges) {
                  ResetDocumentLayout(*AArgs.DeferredChanges);
                }
@@ -450,6 +555,8 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
           FActiveView->OnPageFormattingComplete(*AArgs.Page(), AArgs.DocumentFormattingComplete());
           OnVisiblePagesChanged.Invoke();
         }
+        PageFormatted.Invoke(TdxPageFormattedEventArgs(AArgs.Page() ? AArgs.Page()->PageIndex() : 0));
+        if (AArgs.DocumentFormattingComplete()) DocumentFormatted.Invoke();
       });
   FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
   FSpellCheckingSteps = std::make_unique<TdxSpellCheckingLayoutSteps>(*FLayoutSteps);
@@ -487,6 +594,9 @@ void TdxInnerRichEditControl::ResetDocumentLayout(TdxDocumentModelDeferredChange
     type = TdxDocumentLayoutResetType::AllPrimaryLayout;
   TdxInnerControlDocumentChangesHandler handler(*FFormattingController, *FFormatter, *FActiveView, *this,
                                                 FForwardPages);
-  handler.NotifyDocumentChanged(*static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()), AChanges,
-                                type);
+  auto& mainPieceTable = *static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable());
+  const TdxDocumentModelPosition from = handler.NotifyDocumentChanged(mainPieceTable, AChanges, type);
+  if (type == TdxDocumentLayoutResetType::None) return;
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(
+      PageIndexOfLogPosition(*FDocumentLayout, mainPieceTable, from.LogPosition())));
 }

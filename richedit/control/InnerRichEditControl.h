@@ -16,6 +16,7 @@
 #include "richedit/view/RichEditControlInterfaces.h"
 
 class IdxBoxMeasurerProvider;
+class IdxRichEditDocumentLayoutProvider;
 class TdxDocumentFormatterLayoutSteps;
 class TdxDocumentFormattingController;
 class TdxDocumentLayout;
@@ -23,8 +24,11 @@ class TdxDocumentModel;
 class TdxDocumentModelDeferredChanges;
 class TdxInnerRichEditControl;
 class TdxRichEditCustomViewRepository;
+class TdxRichEditDocumentLayout;
 class TdxRichEditView;
+class TdxAutoCorrectService;
 class TdxHyperlinkClickEventArgs;
+class IdxRichEditHyperlink;
 class TdxPieceTable;
 class TdxRichEditSpellCheckerManager;
 class TdxSpellCheckerCustomController;
@@ -119,11 +123,17 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxControlCommand> CreateCommand(TdxRichEditCommandId AId) override;
   void RegisterCommand(const TdxCommandClass& AClass) override;
   void UnregisterCommand(const TdxCommandClass& AClass) override;
+  // Exactly the modifiers the hyperlink options name are held now (Ctrl by default).
   bool IsHyperlinkModifierKeysPress() const override;
-  // Follows AField's hyperlink through the registry's follow-hyperlink command (which must take
-  // the field, IdxFieldCommand); with ACheckModifiers only while the hyperlink keys are held.
-  // The hyperlink click event is not raised yet.
+  // A click on AField's hyperlink: OnHyperlinkClick first (with the document object of the link
+  // when HyperlinkResolver finds one, and the modifiers held now; a handler that sets Handled
+  // takes the click over), then, with ACheckModifiers only while the hyperlink keys are held,
+  // the registry's follow-hyperlink command (which must take the field, IdxFieldCommand).
   bool HandleHyperlinkClick(const TdxField& AField, bool ACheckModifiers) override;
+  // The document object of a hyperlink field, for the click event; the document object library
+  // sets it. Without it the event carries no hyperlink object.
+  std::function<std::shared_ptr<IdxRichEditHyperlink>(const TdxField&)> HyperlinkResolver;
+  platform::MulticastEvent<TdxHyperlinkClickEventArgs&> OnHyperlinkClick;
   void BeginDocumentRendering() override;
   void EndDocumentRendering() override;
   bool CanCloseExistingDocument() override {
@@ -161,6 +171,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout.get(); }
   // Counts the layouts made: what holds on to parts of a layout compares it to know it is gone.
   uint64_t LayoutGeneration() const { return FLayoutGeneration; }
+  // The layout API over the active view's layout, made on the first read and kept for the
+  // control's life: its pages as elements, the page count (the rest of the document formatted on
+  // the caller's thread) and the formatting events. Page elements are let go of whenever the
+  // layout is reset from their page on or made anew.
+  TdxRichEditDocumentLayout* RichEditDocumentLayout();
 
   // The update bracket's control-side changes; none outside the bracket.
   TdxRichEditControlDeferredChanges* ControlDeferredChanges() const { return FDeferredChanges.get(); }
@@ -196,6 +211,10 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // available, else the empty one; none without a layout.
   TdxSpellCheckerCustomController* SpellCheckerController() const { return FSpellCheckerController.get(); }
   void RecreateSpellCheckerController();
+  // The document's services of the editor: the auto-correct service (links and replacements of
+  // typed words), registered at EndInitialize and taken away again with the control.
+  virtual void AddControlServices();
+  TdxAutoCorrectService* AutoCorrectService() const { return FAutoCorrectService.get(); }
 
   // The inner control's own operations, each through the command of its role.
   void Undo();
@@ -220,6 +239,12 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> ActivePieceTableChanged;
   // The shortcut notification the keyboard controller raises before a shortcut's command runs.
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&> OnShortCut;
+  // The search commands' notification that a scope is exhausted: its one handler (the search
+  // dialog's) decides whether the search goes on. Without one the search stops.
+  std::function<void(TdxSearchCompleteEventArgs&)> SearchComplete;
+  void RaiseSearchComplete(TdxSearchCompleteEventArgs& AArgs) override {
+    if (SearchComplete) SearchComplete(AArgs);
+  }
 
  protected:
   virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
@@ -246,6 +271,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void ExecuteRoleCommand(int32_t ARole);
 
   IdxInnerRichEditControlOwner* FOwner;  // not owned
+  std::unique_ptr<IdxRichEditDocumentLayoutProvider> FLayoutProvider;
+  std::unique_ptr<TdxRichEditDocumentLayout> FRichEditDocumentLayout;  // over FLayoutProvider
   TdxRichEditCommandTable FCommandTable;
   std::unique_ptr<TdxCustomKeyboardController> FKeyboardController;
   std::unique_ptr<TdxRichEditMouseController> FMouseController;
@@ -275,4 +302,5 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool FForceUpdateUIOnIdle = false;
   mutable std::unique_ptr<TdxDocumentModel> FDocumentModelTemplate;
   TdxPredefinedFontSizeCollection FPredefinedFontSizes;
+  std::shared_ptr<TdxAutoCorrectService> FAutoCorrectService;
 };

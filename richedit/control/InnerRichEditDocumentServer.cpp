@@ -9,6 +9,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/ControlTexts.h"
 #include "richedit/control/DocumentChangesHandler.h"
+#include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -73,6 +74,8 @@ void TdxInnerRichEditDocumentServer::BeginInitialize() {
 void TdxInnerRichEditDocumentServer::EndInitialize() {
   RecreateMeasurementAndDrawingStrategy();
   if (FRestrictLinkedContent) RestrictLinkedContent(String());
+  // The whole text's layout on request, and the page numbers of fields taken from it.
+  TdxDocumentServerLayoutService::AddServices(*this);
 }
 
 void TdxInnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy() {
@@ -583,6 +586,8 @@ void TdxInnerRichEditDocumentServer::OnLayoutCalculationModeChanged() {
     DestroyDocumentFormatting();
   else
     CreateDocumentFormatting();
+  // Whoever took pages of the old layout lets go of them.
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
 }
 
 void TdxInnerRichEditDocumentServer::CreateDocumentFormatting() {
@@ -655,22 +660,28 @@ void TdxInnerRichEditDocumentServer::ResetDocumentLayout(TdxDocumentModelDeferre
     type = TdxDocumentLayoutResetType::AllPrimaryLayout;
   const TdxDocumentModelPosition from = NotifyDocumentLayoutChanged(*mainPieceTable, AChanges, type);
   if (type == TdxDocumentLayoutResetType::None) return;
-  // The page that holds the position: the last one that starts at or before it.
-  TdxPageCollection& pages = FModelDocumentLayout->Pages();
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(
+      PageIndexOfLogPosition(*FModelDocumentLayout, *mainPieceTable, from.LogPosition())));
+}
+
+int32_t TdxInnerRichEditDocumentServer::PageIndexOfLogPosition(TdxDocumentLayout& ALayout,
+                                                               TdxPieceTable& AMainPieceTable,
+                                                               int32_t ALogPosition) {
+  TdxPageCollection& pages = ALayout.Pages();
   int32_t low = 0;
   int32_t high = pages.Count() - 1;
   int32_t page = 0;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
     if (pages[middle]->IsEmpty() ||
-        pages[middle]->GetFirstPosition(mainPieceTable).LogPosition() <= from.LogPosition()) {
+        pages[middle]->GetFirstPosition(&AMainPieceTable).LogPosition() <= ALogPosition) {
       page = middle;
       low = middle + 1;
     } else {
       high = middle - 1;
     }
   }
-  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(page));
+  return page;
 }
 
 TdxDocumentModelPosition TdxInnerRichEditDocumentServer::NotifyDocumentLayoutChanged(

@@ -251,6 +251,10 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   virtual TdxDocumentModelPosition NotifyDocumentLayoutChanged(TdxPieceTable& APieceTable,
                                                                TdxDocumentModelDeferredChanges& AChanges,
                                                                TdxDocumentLayoutResetType AResetType);
+  // The page of ALayout that shows ALogPosition of the main text: the last one that starts at or
+  // before it (0 without pages); what a change from there invalidates.
+  static int32_t PageIndexOfLogPosition(TdxDocumentLayout& ALayout, TdxPieceTable& AMainPieceTable,
+                                        int32_t ALogPosition);
 
   virtual void BeginBatchUpdate() {}
   virtual void EndBatchUpdate() {}

@@ -11,6 +11,7 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableGrid.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -98,6 +99,10 @@ std::optional<TdxVirtualTableColumn> FindTableVirtualColumnToResize(const TdxRic
     column.BorderIndex = static_cast<int32_t>(i);
     column.Position = borders[i];
     column.MaxLeftBorder = borders[i - 1];
+    if (AResult.TableRow())
+      column.Row = AResult.TableRow()->Row();
+    else if (AResult.TableCell())
+      column.Row = AResult.TableCell()->Cell()->Row();
     const TdxColumn* layoutColumn = info->Column();
     column.MaxRightBorder =
         i + 1 < borders.size()

@@ -8,6 +8,7 @@
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 
+class TdxTableRow;
 class TdxTableRowViewInfoBase;
 class TdxTableViewInfo;
 
@@ -19,6 +20,7 @@ struct TdxVirtualTableColumn {
   int32_t Position = 0;
   int32_t MaxLeftBorder = 0;
   int32_t MaxRightBorder = 0;
+  TdxTableRow* Row = nullptr;  // not owned: the row the border was pressed in
 };
 
 // The table border under a hit, within two screen pixels: the row whose bottom border it is, or

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "platform/text/CharClass.h"
 #include "richedit/control/SentencePositionCalculator.h"
@@ -351,35 +353,42 @@ void TdxIgnoreListManager::RecheckWholeText() {
 
 void TdxIgnoreListManager::AddIgnoredInterval(const TdxDocumentPosition& AStart,
                                               const TdxDocumentPosition& AEnd) {
+  AddIgnoredInterval(AStart.GetActualLogPosition(), AEnd.GetActualLogPosition());
+}
+
+void TdxIgnoreListManager::AddIgnoredInterval(int32_t AStart, int32_t AEnd) {
   const std::lock_guard lock(SpellCheckerLock());
+  TdxPieceTable* pieceTable = PieceTable();
   TdxIgnoredList* ignored = IgnoredList();
   TdxMisspelledIntervalCollection* misspelled = MisspelledIntervals();
-  if (!ignored || !misspelled) return;
-  const TdxDocumentModelPosition start = AStart.GetActualPosition();
-  const TdxDocumentModelPosition end = AEnd.GetActualPosition();
-  const int32_t index = misspelled->FindIndexByPosition(start.LogPosition());
+  if (!pieceTable || !ignored || !misspelled) return;
+  if (AStart < 0 || AEnd <= AStart || AEnd > pieceTable->DocumentEndLogPosition()) return;
+  const int32_t index = misspelled->FindIndexByPosition(AStart);
   if (index >= 0) {
     TdxMisspelledInterval* interval = (*misspelled)[index];
-    if (interval->Start() == start.LogPosition() && interval->End() == end.LogPosition()) {
+    if (interval->Start() == AStart && interval->End() == AEnd) {
       ignored->Add(misspelled->Extract(interval));
       return;
     }
   }
-  ignored->Add(start, end);
+  ignored->Add(TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, AStart),
+               TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, AEnd));
 }
 
 void TdxIgnoreListManager::RemoveIgnoredInterval(const TdxDocumentPosition& AStart,
                                                  const TdxDocumentPosition& AEnd) {
+  RemoveIgnoredInterval(AStart.GetActualLogPosition(), AEnd.GetActualLogPosition());
+}
+
+void TdxIgnoreListManager::RemoveIgnoredInterval(int32_t AStart, int32_t AEnd) {
   const std::lock_guard lock(SpellCheckerLock());
   TdxIgnoredList* ignored = IgnoredList();
   TdxMisspelledIntervalCollection* misspelled = MisspelledIntervals();
   if (!ignored || !misspelled) return;
-  const int32_t start = AStart.GetActualLogPosition();
-  const int32_t end = AEnd.GetActualLogPosition();
-  const int32_t index = ignored->FindIndexByPosition(start);
+  const int32_t index = ignored->FindIndexByPosition(AStart);
   if (index < 0) return;
   TdxMisspelledInterval* interval = (*ignored)[index];
-  if (interval->Start() != start || interval->End() != end) return;
+  if (interval->Start() != AStart || interval->End() != AEnd) return;
   misspelled->AddIfNotExists(ignored->Extract(interval));
 }
 
@@ -394,11 +403,31 @@ void TdxIgnoreListManager::Add(const String& AWord) {
   RecheckWholeText();
 }
 
+namespace {
+
+// The log positions of an occurrence: the engine's document positions, or the plain numbers the
+// editing commands hand over; none for an empty or reversed range.
+std::optional<std::pair<int32_t, int32_t>> LogRangeOf(const TdxSpellCheckerPositionPtr& AStart,
+                                                      const TdxSpellCheckerPositionPtr& AFinish) {
+  if (!AStart || !AFinish) return std::nullopt;
+  const auto logOf = [](const IdxSpellCheckerPosition& APosition) -> std::optional<int32_t> {
+    if (const TdxDocumentPosition* position = AsDocumentPosition(&APosition)) {
+      if (position->IsEmpty()) return std::nullopt;
+      return position->GetActualLogPosition();
+    }
+    return APosition.ToInteger();
+  };
+  const std::optional<int32_t> start = logOf(*AStart);
+  const std::optional<int32_t> finish = logOf(*AFinish);
+  if (!start || !finish || *start < 0 || *finish <= *start) return std::nullopt;
+  return std::make_pair(*start, *finish);
+}
+
+}  // namespace
+
 void TdxIgnoreListManager::Add(const String&, const TdxSpellCheckerPositionPtr& AStart,
                                const TdxSpellCheckerPositionPtr& AFinish) {
-  const TdxDocumentPosition* start = AsDocumentPosition(AStart.get());
-  const TdxDocumentPosition* finish = AsDocumentPosition(AFinish.get());
-  if (start && finish && !start->IsEmpty() && !finish->IsEmpty()) AddIgnoredInterval(*start, *finish);
+  if (const auto range = LogRangeOf(AStart, AFinish)) AddIgnoredInterval(range->first, range->second);
 }
 
 void TdxIgnoreListManager::Clear() {
@@ -414,19 +443,16 @@ bool TdxIgnoreListManager::Contains(const String& AWord) {
 
 bool TdxIgnoreListManager::Contains(const String& AWord, const TdxSpellCheckerPositionPtr& AStart,
                                     const TdxSpellCheckerPositionPtr& AFinish) {
+  const auto range = LogRangeOf(AStart, AFinish);
+  if (!range) return false;
   const std::lock_guard lock(SpellCheckerLock());
-  const TdxDocumentPosition* start = AsDocumentPosition(AStart.get());
-  const TdxDocumentPosition* finish = AsDocumentPosition(AFinish.get());
   TdxIgnoredList* ignored = IgnoredList();
-  if (!ignored || !start || !finish || start->IsEmpty() || finish->IsEmpty()) return false;
-  return ignored->Contains(start->GetActualLogPosition(), finish->GetActualLogPosition(), AWord);
+  return ignored && ignored->Contains(range->first, range->second, AWord);
 }
 
 void TdxIgnoreListManager::Remove(const String&, const TdxSpellCheckerPositionPtr& AStart,
                                   const TdxSpellCheckerPositionPtr& AFinish) {
-  const TdxDocumentPosition* start = AsDocumentPosition(AStart.get());
-  const TdxDocumentPosition* finish = AsDocumentPosition(AFinish.get());
-  if (start && finish && !start->IsEmpty() && !finish->IsEmpty()) RemoveIgnoredInterval(*start, *finish);
+  if (const auto range = LogRangeOf(AStart, AFinish)) RemoveIgnoredInterval(range->first, range->second);
 }
 
 bool TdxIgnoreListManager::Remove(const String& AWord) {

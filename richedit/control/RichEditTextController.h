@@ -137,10 +137,15 @@ class TdxIgnoreListManager : public IdxSpellCheckerIgnoreList {
   // An occurrence that is marked as misspelled moves into the ignored list, so that it stops
   // being shown; otherwise a new ignored interval is made.
   void AddIgnoredInterval(const TdxDocumentPosition& AStart, const TdxDocumentPosition& AEnd);
+  // The same by log positions; a range outside the text is passed over.
+  void AddIgnoredInterval(int32_t AStart, int32_t AEnd);
   // An ignored occurrence goes back among the misspellings.
   void RemoveIgnoredInterval(const TdxDocumentPosition& AStart, const TdxDocumentPosition& AEnd);
+  void RemoveIgnoredInterval(int32_t AStart, int32_t AEnd);
 
   void Add(const String& AWord) override;
+  // The occurrence by document positions or by plain log positions (what the editing commands
+  // hand over).
   void Add(const String& AWord, const TdxSpellCheckerPositionPtr& AStart,
            const TdxSpellCheckerPositionPtr& AFinish) override;
   void Clear() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/SpellCheckerLock.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -19,6 +20,14 @@ namespace {
 TdxPieceTable* MainPieceTableOf(IdxInnerControl* AControl) {
   TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
   return model ? static_cast<TdxPieceTable*>(model->MainPieceTable()) : nullptr;
+}
+
+// The spell checker knows a document by the visual control that shows it, the control the
+// editing commands name; a control without one is known by itself.
+void* SpellingKeyOf(IdxInnerControl* AControl) {
+  auto* inner = dynamic_cast<TdxInnerRichEditControl*>(AControl);
+  IdxRichEditControl* owner = inner && inner->Owner() ? inner->Owner()->GetRichEditControl() : nullptr;
+  return owner ? static_cast<void*>(owner) : static_cast<void*>(AControl);
 }
 
 void ClearAreaErrors(TdxPageArea* AArea) {
@@ -98,11 +107,12 @@ TdxSpellCheckerController::TdxSpellCheckerController(IdxInnerControl* AControl,
     : TdxSpellCheckerCustomController(AControl, ADocumentLayout),
       FIgnoreListManager(std::make_shared<TdxIgnoreListManager>(AControl->DocumentModel())),
       FSpellChecker(TdxSpellCheckerInstance::CurrentSpellChecker3()),
-      FTextController(std::make_unique<TdxCheckAsYouTypeTextController>(AControl)) {
+      FTextController(std::make_unique<TdxCheckAsYouTypeTextController>(AControl)),
+      FSpellingKey(SpellingKeyOf(AControl)) {
   FTextController->SetPieceTable(GetPieceTable());
   if (!FSpellChecker) return;
-  FSpellChecker->UnregisterIgnoreList(AControl);
-  FSpellChecker->RegisterIgnoreList(AControl, FIgnoreListManager);
+  FSpellChecker->UnregisterIgnoreList(FSpellingKey);
+  FSpellChecker->RegisterIgnoreList(FSpellingKey, FIgnoreListManager);
   FOptionsToken =
       FSpellChecker->AddSpellingOptionsChangedListener([this](void*) { OnSpellingOptionsChanged(); });
   FDialogToken =
@@ -113,7 +123,7 @@ TdxSpellCheckerController::~TdxSpellCheckerController() {
   if (!FSpellChecker) return;
   FSpellChecker->RemoveSpellingOptionsChangedListener(FOptionsToken);
   FSpellChecker->RemoveDialogCheckModeChangeListener(FDialogToken);
-  FSpellChecker->UnregisterIgnoreList(Control());
+  FSpellChecker->UnregisterIgnoreList(FSpellingKey);
 }
 
 bool TdxSpellCheckerController::CanCheck() const {
@@ -190,7 +200,7 @@ bool TdxSpellCheckerController::CheckInterval(const TdxUncheckedInterval& AInter
   const TdxSpellCheckerPositionPtr end = TdxDocumentPosition::Create(AInterval.Interval().End());
   TdxPieceTable* pieceTable = GetPieceTable();
   return FSpellChecker->CheckRange(
-      Control(), *FTextController, start, end, String(), [&](const IdxSpellingErrorInfo& AError) {
+      FSpellingKey, *FTextController, start, end, String(), [&](const IdxSpellingErrorInfo& AError) {
         const TdxSpellCheckerPositionPtr errorStart = AError.GetWordStartPosition();
         const TdxSpellCheckerPositionPtr errorEnd = AError.GetWordEndPosition();
         const TdxDocumentPosition* from = AsDocumentPosition(errorStart.get());

@@ -94,6 +94,9 @@ class TdxSpellCheckerController : public TdxSpellCheckerCustomController {
   std::unique_ptr<TdxCheckAsYouTypeTextController> FTextController;
   IdxSpellChecker3::TListenerToken FOptionsToken = 0;
   IdxSpellChecker3::TListenerToken FDialogToken = 0;
+  // What the spell checker knows this document by: the visual control that shows it (the key
+  // the editing commands use too), kept from the start so that no owner is asked while going.
+  void* FSpellingKey = nullptr;
 };
 
 // A document without spell checking: no page is checked, nothing is marked.

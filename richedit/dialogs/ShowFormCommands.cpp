@@ -6,6 +6,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -286,6 +287,42 @@ const TdxCommandClass& TdxShowSymbolFormCommand::ClassInfo() {
   return info;
 }
 
+// Find and Replace
+
+void TdxFindCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  AState.SetEnabled(true);
+  AState.SetVisible(true);
+}
+
+void TdxFindCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  GetControl()->ShowFindForm();
+}
+
+void TdxReplaceCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  AState.SetEnabled(IsContentEditable());
+  AState.SetVisible(true);
+}
+
+void TdxReplaceCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  GetControl()->ShowReplaceForm();
+}
+
+const TdxCommandClass& TdxFindCommand::ClassInfo() {
+  static const TdxCommandClass info =
+      MakeCommandClass<TdxFindCommand>(TdxRichEditCommandId::Find, &sdxRichEditCommandFindMenuCaption,
+                                       &sdxRichEditCommandFindDescription, u"Find\\Find.png");
+  return info;
+}
+
+const TdxCommandClass& TdxReplaceCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxReplaceCommand>(
+      TdxRichEditCommandId::Replace, &sdxRichEditCommandReplaceMenuCaption,
+      &sdxRichEditCommandReplaceDescription, u"Find\\Replace.png");
+  return info;
+}
+
 void RegisterRichEditDialogCommands() {
   // The registry can be cleared (tests do), so the table itself tells whether this ran.
   for (const TdxCommandClass& commandClass :
@@ -294,12 +331,20 @@ void RegisterRichEditDialogCommands() {
   RegisterRichEditDialogTexts();
   for (const TdxCommandClass* commandClass :
        {&TdxShowFontFormCommand::ClassInfo(), &TdxShowParagraphFormCommand::ClassInfo(),
-        &TdxShowSymbolFormCommand::ClassInfo()})
+        &TdxShowSymbolFormCommand::ClassInfo(), &TdxFindCommand::ClassInfo(),
+        &TdxReplaceCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Control, *commandClass);
+  TShiftState ctrl;
+  ctrl.Include(TShiftStateItem::ssCtrl);
+  TdxControlCommandRegistry::RegisterKeyCharCommand(TdxKeyboardTableKind::Control, u'F', ctrl,
+                                                    TdxFindCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(TdxKeyboardTableKind::Control, u'H', ctrl,
+                                                    TdxReplaceCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ShowTabsForm,
                                                  TdxShowTabsFormCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ShowParagraphForm,
                                                  TdxShowParagraphFormCommand::ClassInfo());
   RegisterNumberingListDialogCommands();
   RegisterTableDialogCommands();
+  RegisterSectionDialogCommands();
 }

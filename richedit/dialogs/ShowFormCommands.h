@@ -87,6 +87,26 @@ class TdxShowSymbolFormCommand : public TdxRichEditMenuItemSimpleCommand {
   void ExecuteCore() override {}
 };
 
+// Find and Replace open the control's modeless search dialog on its Find or Replace page; Find
+// is always there, Replace while the document takes edits.
+class TdxFindCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override;
+};
+
+class TdxReplaceCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override;
+};
+
 // Which sections a section dialog applies to: the whole document when it has one section, else the
 // section the selection lies in, or the selected sections when it spans several.
 struct TdxSectionApplyTypes {

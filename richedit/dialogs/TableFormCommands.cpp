@@ -110,7 +110,23 @@ void TdxShowBorderShadingFormCommand::ExecuteCore() {
   TableDialogHandlers().BorderShading(parameters);
 }
 
+void TdxShowTablePropertiesFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  IdxRichEditControl* control = GetControl();
+  const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
+  if (!cells || !TableDialogHandlers().TableProperties) return;
+  TdxTablePropertiesFormControllerParameters parameters{control, cells.get()};
+  TableDialogHandlers().TableProperties(parameters);
+}
+
 // The class values
+
+const TdxCommandClass& TdxShowTablePropertiesFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowTablePropertiesFormCommand>(
+      TdxRichEditCommandId::ShowTablePropertiesForm, &sdxRichEditCommandShowTablePropertiesFormMenuCaption,
+      &sdxRichEditCommandShowTablePropertiesFormDescription, u"Rich Edit\\TableProperties.png");
+  return info;
+}
 
 const TdxCommandClass& TdxShowInsertTableFormCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxShowInsertTableFormCommand>(
@@ -153,6 +169,6 @@ void RegisterTableDialogCommands() {
     if (commandClass.Id == TdxRichEditCommandId::ShowSplitTableCellsForm) return;
   for (const TdxCommandClass* commandClass :
        {&TdxShowSplitTableCellsFormCommand::ClassInfo(), &TdxShowInsertTableCellsFormCommand::ClassInfo(),
-        &TdxShowDeleteTableCellsFormCommand::ClassInfo()})
+        &TdxShowDeleteTableCellsFormCommand::ClassInfo(), &TdxShowTablePropertiesFormCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Control, *commandClass);
 }

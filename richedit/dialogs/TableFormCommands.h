@@ -5,6 +5,7 @@
 
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 #include "richedit/dialogs/BorderShadingFormController.h"
+#include "richedit/dialogs/TablePropertiesFormController.h"
 #include "richedit/model/editing/DialogParameters.h"
 
 class TdxSelectedCellsCollection;
@@ -18,6 +19,8 @@ struct TdxTableDialogHandlers {
   std::function<bool(IdxRichEditControl*, TdxTableCellsParameters&)> DeleteTableCells;
   // The dialog applies its result itself.
   std::function<void(TdxBorderShadingFormControllerParameters&)> BorderShading;
+  // The dialog applies its result itself.
+  std::function<void(TdxTablePropertiesFormControllerParameters&)> TableProperties;
 };
 TdxTableDialogHandlers& TableDialogHandlers();
 
@@ -72,6 +75,15 @@ class TdxShowDeleteTableCellsFormCommand : public TdxShowTableFormCommandBase {
 
 // Borders and Shading on the selected cells (the caret's cell without a cell selection).
 class TdxShowBorderShadingFormCommand : public TdxShowTableFormCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxShowTableFormCommandBase::TdxShowTableFormCommandBase;
+
+ protected:
+  void ExecuteCore() override;
+};
+
+// Table Properties on the table of the selection, which the dialog writes itself.
+class TdxShowTablePropertiesFormCommand : public TdxShowTableFormCommandBase {
   OFFICE_COMMAND_CLASS
   using TdxShowTableFormCommandBase::TdxShowTableFormCommandBase;
 

@@ -26,8 +26,6 @@
 
 using F = TdxRichEditDocumentFormat;
 
-namespace {
-
 // RTF is seven-bit text. A string of RTF that holds characters above 127 (typed in, or read from
 // a source that decoded it) gets them as \u escapes, which the reader takes whatever the system
 // code page is; a conversion through the code page would turn every letter it lacks into "?".
@@ -75,8 +73,6 @@ std::vector<uint8_t> RtfStringToBytes(const String& ARtf) {
   }
   return bytes;
 }
-
-}  // namespace
 
 TdxInternalAPI::TdxInternalAPI(TdxDocumentModel& ADocumentModel) : FDocumentModel(&ADocumentModel) {
   const TdxDocumentModelUnitConverter* converter = ADocumentModel.UnitConverter();

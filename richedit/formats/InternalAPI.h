@@ -251,5 +251,9 @@ class TdxInternalAPI : public TdxCustomInternalAPI,
 
 // Makes every document created from now on own a TdxInternalAPI; the formats framework's
 // start-up calls it, its shutdown takes it back.
+// RTF held as a string, as the seven-bit bytes a reader takes whatever the system code page is:
+// characters above 127 become \u escapes with their fallback characters.
+std::vector<uint8_t> RtfStringToBytes(const String& ARtf);
+
 void RegisterInternalAPIFactory();
 void UnregisterInternalAPIFactory();

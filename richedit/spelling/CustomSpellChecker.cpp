@@ -274,6 +274,7 @@ String TdxCustomSpellChecker::GetMeaningfulCharacters() const {
 
 std::shared_ptr<IdxSpellCheckerIgnoreList> TdxCustomSpellChecker::GetIgnoreOnceList(void* AControl) {
   if (AControl == nullptr) return nullptr;
+  const std::lock_guard<std::mutex> lock(FIgnoreOnceListsLock);
   auto& list = FIgnoreOnceLists[AControl];
   if (!list) list = std::make_shared<TdxSpellCheckerIgnoreList>();
   return list;
@@ -296,18 +297,32 @@ void TdxCustomSpellChecker::AddWordToUserDictionary(const String& AWord) {
 void TdxCustomSpellChecker::AddToIgnoreOnceList(void* AControl, const String& AWord,
                                                 const TdxSpellCheckerPositionPtr& AStart,
                                                 const TdxSpellCheckerPositionPtr& AFinish) {
-  const auto found = FIgnoreOnceLists.find(AControl);
-  if (found == FIgnoreOnceLists.end() || !found->second) return;
-  found->second->Add(AWord, AStart, AFinish);
+  std::shared_ptr<IdxSpellCheckerIgnoreList> list;
+  {
+    const std::lock_guard<std::mutex> lock(FIgnoreOnceListsLock);
+    const auto found = FIgnoreOnceLists.find(AControl);
+    if (found != FIgnoreOnceLists.end()) list = found->second;
+  }
+  if (!list) return;
+  list->Add(AWord, AStart, AFinish);
   SpellingChanged(TdxChangeType::ctLight);
 }
 
 void TdxCustomSpellChecker::RegisterIgnoreList(void* AControl,
                                                std::shared_ptr<IdxSpellCheckerIgnoreList> AList) {
-  if (AControl != nullptr) FIgnoreOnceLists[AControl] = std::move(AList);
+  if (AControl == nullptr) return;
+  const std::lock_guard<std::mutex> lock(FIgnoreOnceListsLock);
+  FIgnoreOnceLists[AControl] = std::move(AList);
 }
 
-void TdxCustomSpellChecker::UnregisterIgnoreList(void* AControl) { FIgnoreOnceLists.erase(AControl); }
+void TdxCustomSpellChecker::UnregisterIgnoreList(void* AControl) {
+  std::shared_ptr<IdxSpellCheckerIgnoreList> gone;
+  const std::lock_guard<std::mutex> lock(FIgnoreOnceListsLock);
+  const auto found = FIgnoreOnceLists.find(AControl);
+  if (found == FIgnoreOnceLists.end()) return;
+  gone = std::move(found->second);  // released after the lock, outside the map
+  FIgnoreOnceLists.erase(found);
+}
 
 IdxSpellChecker3::TListenerToken TdxCustomSpellChecker::AddDialogCheckModeChangeListener(
     IdxSpellChecker3::TNotifyEvent AListener) {

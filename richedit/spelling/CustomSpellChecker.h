@@ -346,7 +346,9 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   std::unique_ptr<TdxSpellCheckerReplacementList> FChangeList;
   std::unique_ptr<TdxSpellCheckerWordList> FDeleteList;
   std::unique_ptr<TdxSpellCheckerWordList> FIgnoreList;
+  // Per control; the layout worker asks for a control's list while it checks.
   std::map<void*, std::shared_ptr<IdxSpellCheckerIgnoreList>> FIgnoreOnceLists;
+  mutable std::mutex FIgnoreOnceListsLock;
   class TCheckingLock {
    public:
     explicit TCheckingLock(const TdxCustomSpellChecker& AChecker);

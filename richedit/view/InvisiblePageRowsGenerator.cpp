@@ -4,14 +4,11 @@
 
 TdxInvisiblePageRowsGenerator::TdxInvisiblePageRowsGenerator(const TdxPageCollection& APages,
                                                              const TdxPageGeneratorLayoutManager& ASource)
-    : FPages(APages), FLayoutManager(ASource.HorizontalPageGap()) {
-  FLayoutManager.SetHorizontalPageGap(ASource.HorizontalPageGap());
-  FLayoutManager.SetVerticalPageGap(ASource.VerticalPageGap());
-  FLayoutManager.SetScaleFactor(ASource.ScaleFactor());
+    : FPages(APages), FLayoutManager(ASource.CreateEmptyClone(FPageViewInfos)) {
   TRect viewport = ASource.ViewPortBounds();
   // Tall enough that every row is visible: the arrangement never stops at a viewport bottom.
   viewport.Bottom = viewport.Top + ((1 << 30) - 1);
-  FLayoutManager.SetViewPortBounds(viewport);
+  FLayoutManager->SetViewPortBounds(viewport);
   Restart();
 }
 
@@ -36,7 +33,7 @@ void TdxInvisiblePageRowsGenerator::Restart() {
   FGenerator.reset();
   FPageViewInfos.Clear();
   FGenerator =
-      std::make_unique<TdxPageViewInfoGeneratorRunningHeight>(FLayoutManager, FPageViewInfos, FAnchor);
+      std::make_unique<TdxPageViewInfoGeneratorRunningHeight>(*FLayoutManager, FPageViewInfos, FAnchor);
 }
 
 TdxPageViewInfoRow* TdxInvisiblePageRowsGenerator::GenerateNextRow() {

@@ -8,13 +8,13 @@
 class TdxPageCollection;
 
 // The page rows above or below the visible area, for scrolling a page at a time: the view's row
-// arrangement replayed off screen, on a copy of the view's geometry whose viewport is tall
-// enough to hold every row, one finished row at a time. Walks the pages from FirstPageIndex
+// arrangement replayed off screen, on a clone of the view's layout manager (its class's rules and
+// settings, its scale, viewport width and gaps) whose viewport is tall enough to hold every row,
+// one finished row at a time. Walks the pages from FirstPageIndex
 // towards FirstInvalidPageIndex (backwards when that lies before it), never reaching the latter.
 class TdxInvisiblePageRowsGenerator {
  public:
-  // APages: not owned, must outlive the generator. The source's scale, viewport width and gaps
-  // are copied now.
+  // APages: not owned, must outlive the generator. The source is cloned now.
   TdxInvisiblePageRowsGenerator(const TdxPageCollection& APages,
                                 const TdxPageGeneratorLayoutManager& ASource);
   TdxInvisiblePageRowsGenerator(const TdxInvisiblePageRowsGenerator&) = delete;
@@ -31,15 +31,15 @@ class TdxInvisiblePageRowsGenerator {
   TdxPageViewInfoRow* GenerateNextRow();
 
   TdxPageViewInfoGeneratorRunningHeight& Generator() const { return *FGenerator; }
-  TdxPageGeneratorLayoutManager& LayoutManager() { return FLayoutManager; }
+  TdxPageGeneratorLayoutManager& LayoutManager() { return *FLayoutManager; }
 
  private:
   void Restart();
 
   const TdxPageCollection& FPages;  // not owned
-  TdxPageGeneratorLayoutManager FLayoutManager;
-  TdxRunningHeightFirstPageAnchor FAnchor;
   TdxPageViewInfoCollection FPageViewInfos;
+  std::unique_ptr<TdxPageGeneratorLayoutManager> FLayoutManager;
+  TdxRunningHeightFirstPageAnchor FAnchor;
   std::unique_ptr<TdxPageViewInfoGeneratorRunningHeight> FGenerator;
   int32_t FFirstPageIndex = 0;
   int32_t FFirstInvalidPageIndex = 0;

@@ -124,6 +124,20 @@ TdxPageViewInfoRow* TdxPageViewInfoRowCollection::GetRowAtPoint(const TPoint& AP
 
 // ---- layout manager
 
+std::unique_ptr<TdxPageGeneratorLayoutManager> TdxPageGeneratorLayoutManager::CreateEmptyClone(
+    TdxPageViewInfoCollection&) const {
+  auto clone = std::make_unique<TdxPageGeneratorLayoutManager>(FHorizontalPageGap);
+  CopyGeometryTo(*clone);
+  return clone;
+}
+
+void TdxPageGeneratorLayoutManager::CopyGeometryTo(TdxPageGeneratorLayoutManager& AClone) const {
+  AClone.FScaleFactor = FScaleFactor;
+  AClone.FViewPortBounds = FViewPortBounds;
+  AClone.FHorizontalPageGap = FHorizontalPageGap;
+  AClone.FVerticalPageGap = FVerticalPageGap;
+}
+
 int64_t TdxPageGeneratorLayoutManager::CalculatePageLogicalWidth(const TdxPage& APage) const {
   return int64_t{FHorizontalPageGap} + APage.Bounds().Width();
 }
@@ -540,6 +554,13 @@ TdxPageViewInfoGenerator::TdxPageViewInfoGenerator(TdxPageViewInfoCollection& AP
                                                    const TdxPageCollection* ALayoutPages,
                                                    int32_t AInitialPageGap)
     : TdxPageGeneratorLayoutManager(AInitialPageGap), FPages(APages), FLayoutPages(ALayoutPages) {}
+
+std::unique_ptr<TdxPageGeneratorLayoutManager> TdxPageViewInfoGenerator::CreateEmptyClone(
+    TdxPageViewInfoCollection& APages) const {
+  auto clone = std::make_unique<TdxPageViewInfoGenerator>(APages, FLayoutPages, HorizontalPageGap());
+  CopyGeometryTo(*clone);
+  return clone;
+}
 
 void TdxPageViewInfoGenerator::Reset(TdxPageGenerationStrategyType AStrategy, const TRect& AViewPortBounds,
                                      float AScaleFactor) {

@@ -102,6 +102,12 @@ class TdxPageGeneratorLayoutManager {
       : FHorizontalPageGap(AInitialPageGap), FVerticalPageGap(AInitialPageGap) {}
   virtual ~TdxPageGeneratorLayoutManager() = default;
 
+  // A layout manager of this one's class, with its rules, its settings and its geometry (scale,
+  // viewport, gaps), that places the page view infos it makes into APages (not owned, must
+  // outlive the clone): the arrangement replayed off screen.
+  virtual std::unique_ptr<TdxPageGeneratorLayoutManager> CreateEmptyClone(
+      TdxPageViewInfoCollection& APages) const;
+
   float ScaleFactor() const { return FScaleFactor; }
   void SetScaleFactor(float AValue) { FScaleFactor = AValue; }
   const TRect& ViewPortBounds() const { return FViewPortBounds; }
@@ -139,6 +145,10 @@ class TdxPageGeneratorLayoutManager {
   int64_t CalculatePagesTotalVisibleLogicalHeight(const TdxPageViewInfoRow& ARow) const;
   int64_t CalculatePagesTotalLogicalHeightAbove(const TdxPageViewInfoRow& ARow, int32_t ALogicalY) const;
   int64_t CalculatePagesTotalLogicalHeightBelow(const TdxPageViewInfoRow& ARow, int32_t ALogicalY) const;
+
+ protected:
+  // Scale, viewport and gaps, set as they stand (a view that ignores gaps set keeps its own).
+  void CopyGeometryTo(TdxPageGeneratorLayoutManager& AClone) const;
 
  private:
   float FScaleFactor = 1.0f;
@@ -281,6 +291,9 @@ class TdxPageViewInfoGenerator : public TdxPageGeneratorLayoutManager {
                            int32_t AInitialPageGap = 60);
 
   void SetLayoutPages(const TdxPageCollection* AValue) { FLayoutPages = AValue; }
+  const TdxPageCollection* LayoutPages() const { return FLayoutPages; }
+  std::unique_ptr<TdxPageGeneratorLayoutManager> CreateEmptyClone(
+      TdxPageViewInfoCollection& APages) const override;
   void Reset(TdxPageGenerationStrategyType AStrategy, const TRect& AViewPortBounds, float AScaleFactor);
   bool ProcessPage(TdxPage& APage, int32_t APageIndex);
   bool PreProcessPage(const TdxPage& APage, int32_t APageIndex) const;

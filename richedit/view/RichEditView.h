@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -140,6 +141,10 @@ class TdxRichEditView {
 
   // Hit tests. The core answers a result that reached no level when no page is under the
   // point; the others answer nothing unless the result reaches the level asked for.
+  // While a text box's text is the request's piece table, a point inside that box is tested
+  // against the box's own layout (in the box's unrotated frame, the request's logical point moved
+  // there too), the result staying on the page that shows the box; elsewhere the page answers,
+  // and a point in another part's area gives a result of that part's piece table.
   virtual std::unique_ptr<TdxRichEditHitTestResult> HitTestCore(TdxRichEditHitTestRequest& ARequest,
                                                                 bool AStrictHitIntoPageBounds) const;
   std::unique_ptr<TdxRichEditHitTestResult> CalculateNearestPageHitTest(const TPoint& APoint,
@@ -147,10 +152,16 @@ class TdxRichEditView {
   std::unique_ptr<TdxRichEditHitTestResult> CalculateNearestCharacterHitTest(
       const TPoint& APoint, TdxCustomPieceTable* APieceTable) const;
   // The floating object of APage under a point in the page's layout units (a rotated object is
-  // tested in its own unrotated frame): of those in front of the text, then those the text wraps
-  // around, then those behind it, the one laid out last in its list, which is drawn on top of
-  // the others; none when no object lies there. Every hit test records it in its result.
-  static TdxFloatingObjectBox* FindFloatingObjectAt(const TdxPage& APage, const TPoint& ALogicalPoint);
+  // tested in its own unrotated frame, right and bottom edges outside): of those in front of the
+  // text and those the text wraps around, then those behind it, the one laid out last in its
+  // list, which is drawn on top of the others, of those APredicate accepts (any without one);
+  // none when no object lies there. Every hit test records one in its result: a hit below the
+  // page level an object anchored in the active piece table; a page-level hit the text box the
+  // active piece table is the text of, else an object anchored in the active piece table, so a
+  // picture stays selectable where no text is.
+  using TdxFloatingObjectPredicate = std::function<bool(const TdxFloatingObjectBox&)>;
+  static TdxFloatingObjectBox* FindFloatingObjectAt(const TdxPage& APage, const TPoint& ALogicalPoint,
+                                                    const TdxFloatingObjectPredicate& APredicate = nullptr);
 
   platform::MulticastEvent<TdxRichEditView*> OnZoomChanging;
   platform::MulticastEvent<TdxRichEditView*> OnZoomChanged;
@@ -175,6 +186,10 @@ class TdxRichEditView {
   virtual void OnResizeCore() {}
 
  private:
+  // The hit test of a request whose piece table is a text box's text.
+  std::unique_ptr<TdxRichEditHitTestResult> TextBoxHitTest(TdxRichEditHitTestRequest& ARequest,
+                                                           std::unique_ptr<TdxRichEditHitTestResult> AResult,
+                                                           TdxPage& APage) const;
   int32_t IndexOfLayoutPage(const TdxPage& APage) const;
 
   IdxRichEditControl* FControl;  // not owned

@@ -7,8 +7,12 @@
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ViewHitTest.h"
@@ -129,6 +133,32 @@ TRect TdxRichEditView::CalculateVisiblePartBounds(const TRect& ATarget, const TR
   return result;
 }
 
+namespace {
+
+TdxCustomPieceTable* ActivePieceTableOf(const TdxDocumentLayout* ALayout) {
+  auto* model = ALayout ? dynamic_cast<TdxDocumentModel*>(ALayout->DocumentModel()) : nullptr;
+  return model ? model->ActivePieceTable() : nullptr;
+}
+
+TdxRichEditView::TdxFloatingObjectPredicate AnchoredIn(const TdxCustomPieceTable* APieceTable) {
+  return [APieceTable](const TdxFloatingObjectBox& ABox) { return ABox.PieceTable() == APieceTable; };
+}
+
+// The text box whose text APieceTable is, with a layout of its own.
+TdxRichEditView::TdxFloatingObjectPredicate IsTextBoxOf(const TdxCustomPieceTable* APieceTable) {
+  const TdxContentTypeBase* content = APieceTable ? APieceTable->ContentType() : nullptr;
+  const auto* textBox =
+      content && content->IsTextBox() ? static_cast<const TdxTextBoxContentType*>(content) : nullptr;
+  const TdxFloatingObjectAnchorRun* anchor = textBox ? textBox->AnchorRun() : nullptr;
+  return [anchor](const TdxFloatingObjectBox& ABox) {
+    return anchor != nullptr && ABox.GetFloatingObjectRun() == anchor && ABox.DocumentLayout() != nullptr &&
+           !ABox.DocumentLayout()->Pages().Empty() &&
+           !ABox.DocumentLayout()->Pages().First()->Areas().Empty();
+  };
+}
+
+}  // namespace
+
 std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditView::HitTestCore(TdxRichEditHitTestRequest& ARequest,
                                                                        bool AStrictHitIntoPageBounds) const {
   auto result = std::make_unique<TdxRichEditHitTestResult>(FDocumentLayout, ARequest.PieceTable);
@@ -137,24 +167,62 @@ std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditView::HitTestCore(TdxRichEd
   if (!pageViewInfo || !pageViewInfo->Page()) return result;
   const TPoint shifted{ARequest.PhysicalPoint.X + GetPhysicalLeftInvisibleWidth(), ARequest.PhysicalPoint.Y};
   if (AStrictHitIntoPageBounds && !PerformStrictPageViewInfoHitTest(*pageViewInfo, shifted)) return result;
-  result->SetPage(pageViewInfo->Page());
+  TdxPage* page = pageViewInfo->Page();
+  result->SetPage(page);
   result->IncreaseDetailsLevel(TdxLayoutDetailsLevel::Page);
   const TPoint logical = CreateLogicalPoint(pageViewInfo->ClientBounds(), ARequest.PhysicalPoint);
+  TdxCustomPieceTable* active = ActivePieceTableOf(FDocumentLayout);
   if (ARequest.DetailsLevel > TdxLayoutDetailsLevel::Page) {
     ARequest.LogicalPoint = logical;
+    const TdxContentTypeBase* content = ARequest.PieceTable ? ARequest.PieceTable->ContentType() : nullptr;
+    if (content && content->IsComment()) return result;
+    if (content && content->IsTextBox()) return TextBoxHitTest(ARequest, std::move(result), *page);
+    result->SetFloatingObjectBox(FindFloatingObjectAt(*page, logical, AnchoredIn(active)));
     if (FFormattingController && FFormattingController->PageController())
-      PerformHitTest(*FFormattingController->PageController(), pageViewInfo->Page(), ARequest, *result);
-    result->SetFloatingObjectBox(FindFloatingObjectAt(*pageViewInfo->Page(), logical));
+      PerformHitTest(*FFormattingController->PageController(), page, ARequest, *result);
     return result;
   }
   result->SetLogicalPoint(logical);
-  result->SetFloatingObjectBoxPage(pageViewInfo->Page());
-  result->SetFloatingObjectBox(FindFloatingObjectAt(*pageViewInfo->Page(), logical));
+  result->SetFloatingObjectBoxPage(page);
+  TdxFloatingObjectBox* box = FindFloatingObjectAt(*page, logical, IsTextBoxOf(active));
+  result->SetFloatingObjectBox(box ? box : FindFloatingObjectAt(*page, logical, AnchoredIn(active)));
   return result;
 }
 
-TdxFloatingObjectBox* TdxRichEditView::FindFloatingObjectAt(const TdxPage& APage,
-                                                            const TPoint& ALogicalPoint) {
+std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditView::TextBoxHitTest(
+    TdxRichEditHitTestRequest& ARequest, std::unique_ptr<TdxRichEditHitTestResult> AResult,
+    TdxPage& APage) const {
+  TdxPageController* controller = FFormattingController ? FFormattingController->PageController() : nullptr;
+  if (!controller) return AResult;
+  if (TdxFloatingObjectBox* box =
+          FindFloatingObjectAt(APage, ARequest.LogicalPoint, IsTextBoxOf(ARequest.PieceTable))) {
+    ARequest.SearchAnyPieceTable = true;
+    AResult->SetFloatingObjectBox(box);
+    AResult->SetFloatingObjectBoxPage(&APage);
+    // The box's text is drawn turned with the box: the point is found in its unturned frame. The
+    // result stays on the page that shows the box, as a text box's caret position does.
+    ARequest.LogicalPoint = box->TransformPointBackward(ARequest.LogicalPoint);
+    PerformHitTest(*controller, box->DocumentLayout()->Pages().First()->Areas().First(), ARequest, *AResult);
+    return AResult;
+  }
+  // Outside the box the point falls to whichever part's area is under it (the main text, a
+  // header): that part's hit, so a click beside the box leaves it.
+  ARequest.SearchAnyPieceTable = true;
+  PerformHitTest(*controller, &APage, ARequest, *AResult);
+  TdxPageArea* area = AResult->PageArea();
+  TdxCustomPieceTable* areaTable = area ? area->PieceTable() : nullptr;
+  if (areaTable && areaTable != AResult->PieceTable()) {
+    auto other = std::make_unique<TdxRichEditHitTestResult>(FDocumentLayout, areaTable);
+    other->CopyFrom(*AResult);
+    other->SetFloatingObjectBox(AResult->FloatingObjectBox());
+    other->SetFloatingObjectBoxPage(AResult->FloatingObjectBoxPage());
+    return other;
+  }
+  return AResult;
+}
+
+TdxFloatingObjectBox* TdxRichEditView::FindFloatingObjectAt(const TdxPage& APage, const TPoint& ALogicalPoint,
+                                                            const TdxFloatingObjectPredicate& APredicate) {
   for (const TdxPageFloatingObjectList* list :
        {&APage.ForegroundFloatingObjects(), &APage.FloatingObjects(), &APage.BackgroundFloatingObjects()}) {
     for (int32_t i = list->Count() - 1; i >= 0; --i) {
@@ -163,7 +231,7 @@ TdxFloatingObjectBox* TdxRichEditView::FindFloatingObjectAt(const TdxPage& APage
       const TPoint point = box->TransformPointBackward(ALogicalPoint);
       const TRect& bounds = box->Bounds();
       if (point.X >= bounds.Left && point.X < bounds.Right && point.Y >= bounds.Top &&
-          point.Y < bounds.Bottom)
+          point.Y < bounds.Bottom && (!APredicate || APredicate(*box)))
         return box;
     }
   }

@@ -10,6 +10,30 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 
+std::unique_ptr<TdxPageGeneratorLayoutManager> TdxPrintLayoutViewPageViewInfoGenerator::CreateEmptyClone(
+    TdxPageViewInfoCollection& APages) const {
+  auto clone =
+      std::make_unique<TdxPrintLayoutViewPageViewInfoGenerator>(APages, LayoutPages(), HorizontalPageGap());
+  CopyGeometryTo(*clone);
+  clone->FPageHorizontalAlignment = FPageHorizontalAlignment;
+  clone->FMaxHorizontalPageCount = FMaxHorizontalPageCount;
+  return clone;
+}
+
+std::unique_ptr<TdxPageGeneratorLayoutManager> TdxDraftViewPageViewInfoGenerator::CreateEmptyClone(
+    TdxPageViewInfoCollection& APages) const {
+  auto clone = std::make_unique<TdxDraftViewPageViewInfoGenerator>(APages, LayoutPages());
+  CopyGeometryTo(*clone);
+  return clone;
+}
+
+std::unique_ptr<TdxPageGeneratorLayoutManager> TdxSimpleViewPageViewInfoGenerator::CreateEmptyClone(
+    TdxPageViewInfoCollection& APages) const {
+  auto clone = std::make_unique<TdxSimpleViewPageViewInfoGenerator>(APages, LayoutPages(), FWordWrap);
+  CopyGeometryTo(*clone);
+  return clone;
+}
+
 bool TdxPrintLayoutViewPageViewInfoGenerator::CanFitPageToPageRow(const TdxPage& APage,
                                                                   const TdxPageViewInfoRow& ARow) const {
   if (FMaxHorizontalPageCount > 0 && ARow.Count() >= FMaxHorizontalPageCount) return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "richedit/view/PageViewInfoGenerator.h"
@@ -20,6 +21,8 @@ class TdxPrintLayoutViewPageViewInfoGenerator : public TdxPageViewInfoGenerator 
   void SetPageHorizontalAlignment(TAlignment AValue) { FPageHorizontalAlignment = AValue; }
   int32_t MaxHorizontalPageCount() const { return FMaxHorizontalPageCount; }
   void SetMaxHorizontalPageCount(int32_t AValue) { FMaxHorizontalPageCount = AValue; }
+  std::unique_ptr<TdxPageGeneratorLayoutManager> CreateEmptyClone(
+      TdxPageViewInfoCollection& APages) const override;
 
   bool CanFitPageToPageRow(const TdxPage& APage, const TdxPageViewInfoRow& ARow) const override;
   int32_t CalculateRowLeft(int32_t ARowWidth) const override;
@@ -35,6 +38,8 @@ class TdxDraftViewPageViewInfoGenerator : public TdxPageViewInfoGenerator {
  public:
   TdxDraftViewPageViewInfoGenerator(TdxPageViewInfoCollection& APages, const TdxPageCollection* ALayoutPages)
       : TdxPageViewInfoGenerator(APages, ALayoutPages, 0) {}
+  std::unique_ptr<TdxPageGeneratorLayoutManager> CreateEmptyClone(
+      TdxPageViewInfoCollection& APages) const override;
 
   void SetHorizontalPageGap(int32_t) override {}
   void SetVerticalPageGap(int32_t) override {}
@@ -52,6 +57,8 @@ class TdxSimpleViewPageViewInfoGenerator : public TdxPageViewInfoGenerator {
   TdxSimpleViewPageViewInfoGenerator(TdxPageViewInfoCollection& APages, const TdxPageCollection* ALayoutPages,
                                      std::function<bool()> AWordWrap = nullptr)
       : TdxPageViewInfoGenerator(APages, ALayoutPages, 0), FWordWrap(std::move(AWordWrap)) {}
+  std::unique_ptr<TdxPageGeneratorLayoutManager> CreateEmptyClone(
+      TdxPageViewInfoCollection& APages) const override;
 
   int64_t CalculatePageLogicalTotalWidth(const TdxPage& APage) const override;
   // The largest right edge of the last box of any row in the first column of the page's areas;

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -39,6 +40,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/view/RichEditView.h"
 
@@ -317,6 +319,37 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {-1, -1};
   }
 
+  // Where the Page Layout tab's header and its Page Setup launcher sit in the program's window, laid
+  // out in this process as BoldItemCentre does; (-1, -1) for what is not found.
+  std::pair<QPoint, QPoint> PageSetupLauncherCentres(const QSize& AWindowSize) {
+    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
+    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
+    RegisterVellumoTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+    dxVellumoInitializeEngine();
+    TFormVellumo form;
+    form.resize(AWindowSize);
+    form.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QString tabCaption = QStringLiteral("Разметка страницы");
+    QPoint tab(-1, -1), launcher(-1, -1);
+    for (QTabBar* bar : form.findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == tabCaption) {
+          tab = bar->mapTo(&form, bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
+    TdxRibbonGroup* group =
+        pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
+    if (group != nullptr)
+      for (QToolButton* button : group->Items())
+        if (button->text() == QStringLiteral("Параметры страницы...") && button->isVisible())
+          launcher = button->mapTo(&form, button->rect().center());
+    return {tab, launcher};
+  }
+
   void Click(const QString& AWindow, const QPoint& AAt) {
     ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow,
                               QString::number(AAt.x()), QString::number(AAt.y())}));
@@ -525,6 +558,91 @@ TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   ASSERT_EQ(boldness->size(), expected.size());
   for (size_t i = 0; i < std::size(kFirstWords) - 1; ++i) EXPECT_EQ((*boldness)[i], i < 9) << i;
   // Saved: Ctrl+Q closes without a question.
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// Page Layout > Page Setup, driven as a user does: the tab and its launcher clicked, the dialog's
+// orientation turned from the keyboard, OK; the saved file holds a landscape page.
+TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
+  const QString file = WriteDocument(QStringLiteral("page.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^page\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"page.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const auto [tab, launcher] = PageSetupLauncherCentres(bounds.size());
+  ASSERT_GE(tab.x(), 0) << "the window has no Page Layout tab";
+  ASSERT_GE(launcher.x(), 0) << "the Page Layout tab has no Page Setup launcher";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, launcher);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Параметры страницы$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Page Setup dialog did not open";
+  // From the tab headers: top, bottom, left and right margins, then the checked Portrait, whose
+  // right arrow turns to Landscape; Enter is OK.
+  Key(dialogs.first(),
+      {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<bool> landscape;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+      const TdxSection& section = *control.DocumentModel()->GetSection(0);
+      landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
+      if (*landscape) break;
+    } catch (const std::exception&) {
+      landscape.reset();
+    }
+    QThread::msleep(250);
+  }
+  ASSERT_TRUE(landscape) << "the saved file does not read";
+  EXPECT_TRUE(*landscape) << "the saved page is not landscape";
+  EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// Ctrl+H, the words typed into the Replace page, Replace All from the keyboard: the completion
+// message is answered, the search window closed with Escape, and the saved file holds the
+// replacement.
+TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
+  const QString file = WriteDocument(QStringLiteral("replace.docx"), QStringLiteral("cat dog cat"));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^replace\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"replace.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  ASSERT_FALSE(WindowShot(Geometry(window)).isNull());
+  Key(window, {QStringLiteral("ctrl+h")});
+  const QStringList dialogs = FindWindows(QStringLiteral("^Поиск и замена$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+H opened no search window";
+  // The Replace page opens with the caret in its search box.
+  Type(dialogs.first(), QStringLiteral("cat"));
+  Key(dialogs.first(), {QStringLiteral("Tab")});
+  Type(dialogs.first(), QStringLiteral("emu"));
+  // Direction, the three options, Replace, then Replace All.
+  Key(dialogs.first(),
+      {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+  const QStringList messages = FindWindows(QStringLiteral("^Scrivora$"), 30000);
+  ASSERT_FALSE(messages.isEmpty()) << "Replace All reported nothing";
+  Key(messages.first(), {QStringLiteral("Return")});
+  Key(dialogs.first(), {QStringLiteral("Escape")});
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<String> text;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    text = ReadDocumentText(file);
+    if (text == String(u"emu dog emu")) break;
+    QThread::msleep(250);
+  }
+  EXPECT_EQ(text.value_or(String()), String(u"emu dog emu"));
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTabBar>
@@ -36,6 +39,9 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/LinkDialogForms.h"
+#include "richedit/dialogs/qt/SearchTextDialogForm.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
@@ -43,9 +49,12 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
@@ -138,7 +147,7 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_FALSE(Form->SaveAction().Enabled());
   EXPECT_TRUE(Form->FontAction().Visible());
   EXPECT_TRUE(Form->ParagraphAction().Visible());
-  EXPECT_FALSE(Form->PageSetupAction().Visible());
+  EXPECT_TRUE(Form->PageSetupAction().Visible());
   // Each launcher opens its dialog on the editor (the test's runner closes it with Cancel).
   std::vector<std::string> shown;
   TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
@@ -147,8 +156,9 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   };
   Form->FontAction().Execute(nullptr);
   Form->ParagraphAction().Execute(nullptr);
+  Form->PageSetupAction().Execute(nullptr);
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
-  EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
   // The new document keeps backups under its name.
@@ -192,6 +202,129 @@ TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTh
   reader.Prepare({});
   ASSERT_TRUE(reader.LoadDocumentFromFile(path));
   EXPECT_EQ(tableSize(*reader.RichEdit().DocumentModel()), (std::pair<int, int>(4, 3)));
+}
+
+// Page Setup, Columns and Line Numbers, as the Page Layout tab runs them: what they write
+// survives a save.
+TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
+  Form->Prepare({});
+  Type(QStringLiteral("columns"));
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    if (auto* page = dynamic_cast<TdxRichEditPageSetupDialogForm*>(&AForm)) {
+      page->LandscapeButton()->click();
+    } else if (auto* columns = dynamic_cast<TdxRichEditColumnsSetupDialogForm*>(&AForm)) {
+      columns->PresetButton(1)->click();
+    } else if (auto* numbers = dynamic_cast<TdxRichEditLineNumberingDialogForm*>(&AForm)) {
+      numbers->AddLineNumberingBox()->click();
+    } else {
+      return int(QDialog::Rejected);
+    }
+    auto& form = static_cast<TdxRichEditCustomDialogForm&>(AForm);
+    form.OkButton()->click();
+    return form.result();
+  };
+  Form->PageSetupAction().Execute(nullptr);
+  for (const TdxRichEditCommandId id :
+       {TdxRichEditCommandId::ShowColumnsSetupForm, TdxRichEditCommandId::ShowLineNumberingForm}) {
+    const std::unique_ptr<TdxControlCommand> command = Form->RichEdit().InnerControl()->CreateCommand(id);
+    ASSERT_NE(command, nullptr);
+    command->Execute();
+  }
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Параметры страницы", "Колонки", "Номера строк"}));
+  const String path = Path("sections.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  const TdxSection& section = *reader.RichEdit().DocumentModel()->GetSection(0);
+  EXPECT_TRUE(section.Page()->Landscape());
+  EXPECT_GT(section.Page()->Width(), section.Page()->Height());
+  EXPECT_EQ(section.Columns()->ColumnCount(), 2);
+  EXPECT_EQ(section.LineNumbering()->Step(), 1);
+}
+
+// The Editing group's first two items open the search window on its Find and its Replace page;
+// Replace All through it changes the document.
+TEST_F(TFormVellumoTest, TheEditingGroupOpensFindAndReplace) {
+  Form->Prepare({});
+  Type(QStringLiteral("cat dog cat"));
+  TdxSearchHelper::InformationHandler() = [](const QString&) {};
+  TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  TdxRibbonGroup* editing = home->FindGroup(QStringLiteral("Редактирование"));
+  ASSERT_NE(editing, nullptr);
+  ASSERT_GE(editing->Items().size(), 2u);
+  editing->Items()[0]->click();
+  QCoreApplication::processEvents();
+  auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(Form->RichEdit().SearchForm());
+  ASSERT_NE(form, nullptr) << "Find opened no search window";
+  EXPECT_EQ(form->ActivePage(), TdxSearchFormActivePage::Find);
+  editing->Items()[1]->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->ActivePage(), TdxSearchFormActivePage::Replace);
+  form->SearchBox(TdxSearchFormActivePage::Replace)->setEditText(QStringLiteral("cat"));
+  form->ReplaceBox()->setEditText(QStringLiteral("emu"));
+  form->ReplaceAllButton()->click();
+  EXPECT_EQ(VellumoDocumentText(Model()), u"emu dog emu");
+  form->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->RichEdit().SearchForm(), nullptr);
+}
+
+// Insert > Links: Hyperlink makes a link of the selected word that survives a save; Bookmark adds
+// a bookmark there.
+TEST_F(TFormVellumoTest, TheLinksGroupMakesAHyperlinkAndABookmarkThatSurviveASave) {
+  Form->Prepare({});
+  Type(QStringLiteral("see site"));
+  auto* selection = static_cast<TdxSelection*>(Model().Selection());
+  selection->SetStart(4);
+  selection->SetEnd(8);
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    if (auto* link = dynamic_cast<TdxRichEditHyperlinkDialogForm*>(&AForm)) {
+      link->AddressEdit()->setText(QStringLiteral("http://example.com/#top"));
+    } else if (auto* bookmark = dynamic_cast<TdxRichEditBookmarkDialogForm*>(&AForm)) {
+      bookmark->NameEdit()->setText(QStringLiteral("Site"));
+    } else {
+      return int(QDialog::Rejected);
+    }
+    auto& form = static_cast<TdxRichEditCustomDialogForm&>(AForm);
+    form.OkButton()->click();
+    return form.result();
+  };
+  TdxRibbonTab* insert = Form->Ribbon().FindTab(QStringLiteral("Вставка"));
+  ASSERT_NE(insert, nullptr);
+  TdxRibbonGroup* links = insert->FindGroup(QStringLiteral("Ссылки"));
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->Items().size(), 2u);
+  Form->RichEdit().setFocus();
+  links->Items()[0]->click();
+  selection->SetStart(4);
+  selection->SetEnd(8);
+  links->Items()[1]->click();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "Закладка");
+
+  const String path = Path("links.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  TdxDocumentModel& model = *reader.RichEdit().DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  // The file holds the link's field with its address and anchor. (Read back, the field is not
+  // registered as a link again: the DOCX reader's business.)
+  const String text = main.GetPlainText(0, main.DocumentEndLogPosition());
+  EXPECT_NE(text.find(u"HYPERLINK \"http://example.com/\" \\l \"top\""), String::npos)
+      << platform::ToUtf8(text);
+  EXPECT_NE(text.find(u"site"), String::npos);
+  ASSERT_EQ(model.GetBookmarks(false).size(), 1u);
+  EXPECT_EQ(model.GetBookmarks(false).front()->Name(), u"Site");
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

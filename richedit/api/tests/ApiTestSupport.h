@@ -13,6 +13,8 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 
 namespace apitest {
@@ -40,6 +42,16 @@ class TdxApiTest : public ::testing::Test {
   }
   // Plain text with paragraphs separated by \r\n.
   void SetText(const String& AText) { API().SetText(AText); }
+
+  // A header holding "head" in the first section, with its own sub-document.
+  std::shared_ptr<TdxNativeSubDocument> Header() {
+    auto* section = static_cast<TdxSection*>(Model->Sections()->GetItem(0));
+    section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+    auto* header = static_cast<TdxPieceTable*>(
+        section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+    header->InsertText(0, u"head");
+    return TdxNativeSubDocument::Create(header, Server);
+  }
 
   std::unique_ptr<TdxDocumentModel> Model;
   std::shared_ptr<TdxNativeDocumentServer> Server;

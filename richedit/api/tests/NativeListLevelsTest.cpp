@@ -122,4 +122,104 @@ TEST_F(TdxNativeListLevelsTest, LevelFormattingGoesToTheLevelsOwnProperties) {
   EXPECT_EQ(inner.ParagraphProperties()->LeftIndent(), 720);
 }
 
+TEST_F(TdxNativeListLevelsTest, ATemplateIsCopiedIntoTheDocumentAndStaysAsItWas) {
+  using T = TdxRichEditNumberingType;
+  const auto lists = Document->AbstractNumberingLists();
+  struct TCase {
+    const char* Name;
+    std::shared_ptr<TdxNativeTemplateAbstractNumberingList> Template;
+    T Type;
+  };
+  const std::vector<TCase> cases{{"bulleted", lists->BulletedListTemplate(), T::Bullet},
+                                 {"numbered", lists->NumberedListTemplate(), T::Simple},
+                                 {"multi-level", lists->MultiLevelListTemplate(), T::MultiLevel}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Template->NumberingType(), c.Type);
+    EXPECT_EQ(c.Template->Levels(), c.Template->Levels());
+    const int32_t templateId = c.Template->Id();
+    const String templateFormat = c.Template->Levels()->Items(1)->DisplayFormatString();
+    const int32_t before = lists->Count();
+    const int32_t steps = History().CurrentIndex();
+    const auto first = c.Template->CreateNew();
+    const auto second = c.Template->CreateNew();
+    ASSERT_EQ(lists->Count(), before + 2);
+    EXPECT_EQ(first->Index(), before);
+    EXPECT_EQ(second->Index(), before + 1);
+    EXPECT_NE(first->Id(), second->Id());
+    EXPECT_NE(first->Id(), templateId);
+    EXPECT_EQ(first->NumberingType(), c.Type);
+    EXPECT_EQ(first->Levels()->Items(1)->DisplayFormatString(), templateFormat);
+    // The template keeps its id and its levels; the document's copy is changed on its own.
+    first->Levels()->Items(1)->SetDisplayFormatString(u"%1.%2)");
+    EXPECT_EQ(c.Template->Id(), templateId);
+    EXPECT_EQ(c.Template->Levels()->Items(1)->DisplayFormatString(), templateFormat);
+    // Each copy is one undo step.
+    EXPECT_EQ(History().CurrentIndex(), steps + 3);
+    History().Undo();
+    EXPECT_EQ(first->Levels()->Items(1)->DisplayFormatString(), templateFormat);
+    History().Undo();
+    EXPECT_EQ(lists->Count(), before + 1);
+    History().Undo();
+    EXPECT_EQ(lists->Count(), before);
+    History().Redo();
+    EXPECT_EQ(lists->Count(), before + 1);
+  }
+}
+
+TEST_F(TdxNativeListLevelsTest, NewAbstractListsHaveIdsOfTheirOwnAndForeignOnesAreNotAdded) {
+  const auto lists = Document->AbstractNumberingLists();
+  const int32_t before = lists->Count();
+  const auto a = lists->CreateNew();
+  const auto b = lists->Add();
+  EXPECT_EQ(lists->Count(), before + 2);
+  EXPECT_EQ(a->LevelCount(), 9);
+  EXPECT_NE(a->Id(), b->Id());
+  EXPECT_EQ(lists->Add(a)->Index(), a->Index());
+  EXPECT_EQ(lists->Add(nullptr), nullptr);
+  EXPECT_EQ(lists->Add(std::make_shared<TdxNativeAbstractNumberingList>(Document.get(), lists->Count())),
+            nullptr);
+  History().Undo();
+  EXPECT_EQ(lists->Count(), before + 1);
+}
+
+TEST_F(TdxNativeListLevelsTest, AListRestartsALevelThroughItsOverrideLevelInOneStepEach) {
+  const auto first = Document->NumberingLists()->CreateNew(Abstract->Index());
+  const auto second = Document->NumberingLists()->CreateNew(Abstract->Index());
+  EXPECT_NE(first->Index(), second->Index());
+  EXPECT_EQ(first->AbstractNumberingList()->Index(), Abstract->Index());
+  const auto& overrides = first->OverrideLevels();
+  EXPECT_EQ(first->OverrideLevels(), overrides);
+  ASSERT_EQ(overrides->Count(), 9);
+  for (int32_t index : {-1, 9})
+    EXPECT_THROW_MESSAGE(overrides->Items(index), platform::OutOfRangeException,
+                         platform::Format(u"List index out of bounds (%d)", {index}));
+  const auto level = overrides->Items(2);
+  TdxAbstractListLevel& inner = *first->InnerList()->OwnLevels().GetItem(2);
+  const int32_t steps = History().CurrentIndex();
+  level->SetOverrideStart(true);
+  level->SetNewStart(5);
+  EXPECT_TRUE(inner.OverrideStart());
+  EXPECT_EQ(inner.NewStart(), 5);
+  EXPECT_TRUE(overrides->Items(2)->OverrideStart());
+  EXPECT_EQ(History().CurrentIndex(), steps + 2);
+  // The other list of the same definition is not touched.
+  EXPECT_FALSE(second->OverrideLevels()->Items(2)->OverrideStart());
+  // The same values again record nothing; a negative start is refused and changes nothing.
+  level->SetOverrideStart(true);
+  level->SetNewStart(5);
+  EXPECT_EQ(History().CurrentIndex(), steps + 2);
+  EXPECT_THROW(level->SetNewStart(-1), EdxRichEditException);
+  EXPECT_EQ(inner.NewStart(), 5);
+  History().Undo();
+  EXPECT_TRUE(inner.OverrideStart());
+  EXPECT_NE(inner.NewStart(), 5);
+  History().Undo();
+  EXPECT_FALSE(inner.OverrideStart());
+  History().Redo();
+  History().Redo();
+  EXPECT_TRUE(inner.OverrideStart());
+  EXPECT_EQ(inner.NewStart(), 5);
+}
+
 }  // namespace

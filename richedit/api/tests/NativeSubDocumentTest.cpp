@@ -21,15 +21,6 @@ class TdxNativeSubDocumentTest : public apitest::TdxApiTest {
     return std::make_shared<TdxNativeDocumentRange>(Document->CreatePosition(AStart),
                                                     Document->CreatePosition(AEnd));
   }
-  // A header in the first section, with its own sub-document.
-  std::shared_ptr<TdxNativeSubDocument> Header() {
-    auto* section = static_cast<TdxSection*>(Model->Sections()->GetItem(0));
-    section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
-    auto* header = static_cast<TdxPieceTable*>(
-        section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
-    header->InsertText(0, u"head");
-    return TdxNativeSubDocument::Create(header, Server);
-  }
 };
 
 TEST_F(TdxNativeSubDocumentTest, AReversedRangeBehavesAsTheSwappedOne) {

@@ -29,7 +29,8 @@
 using TdxCommandsOwnerDouble = TdxInnerControlOwnerDouble;
 
 // The control of the command tests: its insert-table dialog is answered by the test (no answer:
-// the user cancelled); the counts the dialog was opened on are kept.
+// the user cancelled); the counts the dialog was opened on are kept, and the merge-field dialogs
+// opened counted.
 class TdxCommandsControlDouble : public TdxRichEditControlDouble {
  public:
   void ShowInsertTableForm(const TdxCreateTableParameters& AParameters,
@@ -38,7 +39,10 @@ class TdxCommandsControlDouble : public TdxRichEditControlDouble {
     if (InsertTableAnswer) ACallback(*InsertTableAnswer);
   }
 
+  void ShowInsertMergeFieldForm() override { ++MergeFieldFormsShown; }
+
   std::optional<TdxCreateTableParameters> InsertTableAnswer;
+  int MergeFieldFormsShown = 0;
   std::vector<TdxCreateTableParameters> InsertTableFormShownWith;
 };
 

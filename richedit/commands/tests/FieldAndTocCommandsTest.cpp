@@ -9,10 +9,14 @@
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/RichEditMailMergeOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/view/CommandUIState.h"
 
 namespace {
 
@@ -86,6 +90,76 @@ TEST_F(TdxFieldAndTocCommandsTest, MergeFieldNamesWithSpacesAreQuoted) {
   ASSERT_EQ(Body().Fields().Count(), 1);
   EXPECT_EQ(CodeText(*Body().Fields()[0]), u" MERGEFIELD \"First Name\" ");
   ExpectOneUndoStep(before);
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, TheMergeFieldDialogAndMergedDataNeedRecordsToRead) {
+  Control->SetText(u"Dear ");
+  Select(5, 5);
+  TdxInsertMergeFieldCommand insert(&Window);
+  // The dialog hands the chosen name over as the value of the command's state.
+  const IdxCommandUIStatePtr state = insert.CreateDefaultCommandUIState();
+  auto* name = dynamic_cast<IdxValueBasedCommandUIState<String>*>(state.get());
+  ASSERT_NE(name, nullptr);
+  name->SetValue(u"Name");
+  insert.ForceExecute(*state);
+  ASSERT_EQ(Body().Fields().Count(), 1);
+  const TdxField& field = *Body().Fields()[0];
+  EXPECT_EQ(CodeText(field), u" MERGEFIELD Name ");
+  Model().History()->Clear();
+
+  EXPECT_FALSE(Enabled(Id::ShowInsertMergeFieldForm)) << "no records: no fields to choose from";
+  EXPECT_FALSE(Enabled(Id::ToggleViewMergedData));
+  auto records = std::make_shared<TdxMailMergeMemoryRecordSet>(std::vector<String>{u"Name"});
+  records->AddRecord({platform::Variant(String(u"Ann"))});
+  Model().MailMergeOptions()->SetDataSource(records);
+  EXPECT_TRUE(Enabled(Id::ShowInsertMergeFieldForm));
+  Run(Id::ShowInsertMergeFieldForm);
+  EXPECT_EQ(Window.MergeFieldFormsShown, 1);
+
+  const String placeholder = ResultText(field);
+  Model().History()->Clear();
+  auto toggle = Command(Id::ToggleViewMergedData);
+  IdxCommandUIStatePtr toggleState = toggle->CreateDefaultCommandUIState();
+  toggle->UpdateUIState(*toggleState);
+  EXPECT_TRUE(toggleState->Enabled());
+  EXPECT_FALSE(toggleState->Checked());
+  toggle->Execute();
+  EXPECT_EQ(ResultText(field), u"Ann") << "the record's value shows";
+  toggle->UpdateUIState(*toggleState);
+  EXPECT_TRUE(toggleState->Checked());
+  // The fields' results are text of the document: their change is one undo step, as a field
+  // update is.
+  EXPECT_LE(Model().History()->CurrentIndex(), 0);
+  toggle->Execute();
+  EXPECT_EQ(ResultText(field), placeholder);
+
+  Control->SetReadOnly(true);
+  EXPECT_FALSE(Enabled(Id::ShowInsertMergeFieldForm)) << "no field goes into a read-only document";
+  EXPECT_TRUE(Enabled(Id::ToggleViewMergedData)) << "viewing the data changes nothing";
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, TheReferenceDropDownRootsFollowTheirPartAndDoNothing) {
+  Control->SetText(u"Chapter");
+  EXPECT_TRUE(Enabled(Id::AddParagraphsToTableOfContents));
+  EXPECT_TRUE(Enabled(Id::InsertTableOfFiguresPlaceholder));
+  EXPECT_TRUE(Enabled(Id::InsertCaptionPlaceholder));
+  const std::string before = CanonicalDocumentDump(*Control);
+  for (const Id id : {Id::AddParagraphsToTableOfContents, Id::InsertTableOfFiguresPlaceholder,
+                      Id::InsertCaptionPlaceholder})
+    Run(id);
+  EXPECT_EQ(CanonicalDocumentDump(*Control), before);
+  EXPECT_FALSE(Model().History()->CanUndo());
+  Control->SetReadOnly(true);
+  EXPECT_FALSE(Enabled(Id::AddParagraphsToTableOfContents)) << "its entries set heading styles";
+  EXPECT_TRUE(Enabled(Id::InsertTableOfFiguresPlaceholder));
+  Control->SetReadOnly(false);
+  Model().DocumentCapabilities()->SetParagraphStyle(TdxDocumentCapability::Disabled);
+  EXPECT_FALSE(Enabled(Id::AddParagraphsToTableOfContents));
+  Model().DocumentCapabilities()->SetParagraphStyle(TdxDocumentCapability::Hidden);
+  auto add = Command(Id::AddParagraphsToTableOfContents);
+  const IdxCommandUIStatePtr state = add->CreateDefaultCommandUIState();
+  add->UpdateUIState(*state);
+  EXPECT_FALSE(state->Visible());
 }
 
 TEST_F(TdxFieldAndTocCommandsTest, IncrementAndDecrementMoveThroughTheHeadingStyles) {

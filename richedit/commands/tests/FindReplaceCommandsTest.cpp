@@ -11,6 +11,8 @@
 #include "richedit/commands/SearchProvider.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/model/document/AuthenticationOptions.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/editing/DocumentHistory.h"
 
 namespace {
@@ -332,6 +334,32 @@ TEST_F(TdxFindReplaceTest, ReplaceAllBackwardAndFromTheMiddleReachEveryMatch) {
   Select(3, 3);
   Run(Id::ReplaceAllForward);
   EXPECT_EQ(Text(), u"bc bc bc bc");
+}
+
+TEST_F(TdxFindReplaceTest, ReplaceAllLeavesMatchesOutsideTheUsersRangesOfAProtectedDocument) {
+  Control->SetText(u"a a a a");
+  // The user may edit only the last two words.
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  Body().ApplyDocumentPermission(4, 7, info);
+  Model().AuthenticationOptions()->SetUserName(u"ann");
+  Model().EnforceDocumentProtection(u"secret");
+  Model().History()->Clear();
+  Select(4, 4);
+  Look(u"a");
+  Parameters().SetReplaceString(u"bc");
+  Recorder->Answer = [](const TdxSearchCompleteEventArgs&) { return true; };
+  const std::string before = CanonicalDocumentDump(*Control);
+  Run(Id::ReplaceAllForward);
+  EXPECT_EQ(Text(), u"a a bc bc");
+  ASSERT_FALSE(Recorder->Notifications.empty());
+  const auto& last = Recorder->Notifications.back();
+  EXPECT_EQ(last.ReplaceCount, 2);
+  EXPECT_EQ(last.MatchCount, 4) << "the protected matches are counted";
+  EXPECT_EQ(last.CompleteMessage, u"The search is complete. 2 replacements were made.");
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0);
+  Model().History()->Undo();
+  EXPECT_EQ(CanonicalDocumentDump(*Control), before);
 }
 
 TEST_F(TdxFindReplaceTest, RegexReplaceExpandsGroups) {

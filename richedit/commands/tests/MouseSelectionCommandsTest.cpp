@@ -20,6 +20,7 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
+#include "richedit/control/RulerCommands.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/model/boxes/Column.h"
@@ -580,6 +581,143 @@ TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscape
   EXPECT_EQ(DragState<TdxResizeTableVirtualColumnMouseHandlerState>(), nullptr);
   Release(Physical(middle + 40, y));
   EXPECT_EQ(LastTableResize().Runs, 1);
+}
+
+// A table of three rows whose middle row is one cell across both columns, moved by its real
+// border drags (the registered commands).
+class TdxTableColumnDragTest : public TdxMouseGesturesTest {
+ protected:
+  void SetUp() override {
+    TdxMouseGesturesTest::SetUp();
+    Control->SetRtfText(
+        u"{\\rtf1 before\\par"
+        u"\\trowd\\cellx300\\cellx600\\intbl a\\cell b\\cell\\row"
+        u"\\trowd\\cellx600\\intbl c\\cell\\row"
+        u"\\trowd\\cellx300\\cellx600\\intbl d\\cell e\\cell\\row"
+        u"\\pard after\\par}");
+    Prepare();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  // Rows far taller than the two pixels a row's bottom border reacts within.
+  void Prepare() {
+    PlainParagraphs();
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+      if (Main().Paragraphs()->GetItem(i)->GetCell())
+        Main().Paragraphs()->GetItem(i)->ParagraphProperties()->SetSpacingAfter(300);
+    Model.History()->Clear();
+    Table = Main().Tables()->First();
+  }
+  // The page position of the table's border AIndex and the middle of row ARow.
+  TPoint Border(int32_t AIndex, int32_t ARow) {
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    TPoint result;
+    TdxColumn* column = page->Page()->Areas()[0]->Columns()[0];
+    for (const TdxTableViewInfo* info : column->Tables()) {
+      if (info->Table() != Table) continue;
+      const int32_t top = info->Anchors().GetItem(ARow)->VerticalPosition();
+      const int32_t bottom = info->Anchors().GetItem(ARow + 1)->VerticalPosition();
+      result = View.CreatePhysicalPoint(*page, TPoint{info->GetAlignedPosition(AIndex), (top + bottom) / 2});
+    }
+    Control->EndDocumentRendering();
+    return result;
+  }
+  void Drag(const TPoint& AFrom, int32_t ADeltaX) {
+    Mouse().ClickTimer().Fire();
+    Press(AFrom);
+    Mouse().MouseMove(LeftButton, AFrom.X + ADeltaX / 2, AFrom.Y);
+    Mouse().MouseMove(LeftButton, AFrom.X + ADeltaX, AFrom.Y);
+    Release(TPoint{AFrom.X + ADeltaX, AFrom.Y});
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  // Each row's cells as (column span, preferred width).
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> Cells() const {
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> result;
+    for (TdxTableRow* row : *Table->Rows()) {
+      result.emplace_back();
+      for (TdxTableCell* cell : *row->Cells())
+        result.back().emplace_back(cell->ColumnSpan(), cell->PreferredWidth().Value());
+    }
+    return result;
+  }
+
+  TdxTable* Table = nullptr;
+};
+
+using TdxCellsOfRows = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
+
+TEST_F(TdxTableColumnDragTest, ABorderOfALowerRowMovesAloneOnANewGridLine) {
+  ASSERT_NE(Table, nullptr);
+  const TdxCellsOfRows before = Cells();
+  ASSERT_EQ(before, (TdxCellsOfRows{{{1, 300}, {1, 300}}, {{2, 600}}, {{1, 300}, {1, 300}}}));
+  // The third row's border: the merged row above it ends the rows that move with it.
+  Drag(Border(1, 2), 100);
+  EXPECT_EQ(Cells(), (TdxCellsOfRows{{{1, 300}, {2, 300}}, {{3, 600}}, {{2, 400}, {1, 200}}}))
+      << "the border between grid lines 300 and 600 is a grid line of its own";
+  EXPECT_EQ(Model.History()->CurrentIndex(), 0) << "one undo step";
+  Model.History()->Undo();
+  EXPECT_EQ(Cells(), before);
+}
+
+TEST_F(TdxTableColumnDragTest, TheFirstRowsBorderTakesEveryRowWithABorderThere) {
+  ASSERT_NE(Table, nullptr);
+  Drag(Border(1, 0), -100);
+  EXPECT_EQ(Cells(), (TdxCellsOfRows{{{1, 200}, {1, 400}}, {{2, 600}}, {{1, 200}, {1, 400}}}))
+      << "the first row skips the merged row and takes the third";
+}
+
+TEST_F(TdxTableColumnDragTest, TheRulerMovesTheCaretRowsBorderAndAReadOnlyControlNothing) {
+  ASSERT_NE(Table, nullptr);
+  TdxTableCell* d = Table->Rows()->Items(2)->FirstCell();
+  const int32_t inD = Main().Paragraphs()->GetItem(d->StartParagraphIndex())->LogPosition();
+  Selection().SetStart(inD);
+  Selection().SetEnd(inD);
+  const auto ruler = [&](int32_t AIndex, int32_t AOffset) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(
+        TdxControlCommandRole::ChangeTableVirtualColumnRight, &Window);
+    auto* table = dynamic_cast<IdxRulerTableCommand*>(command.get());
+    EXPECT_NE(table, nullptr);
+    if (table) table->SetTableArguments(AIndex, AOffset);
+    return command;
+  };
+  Control->SetReadOnly(true);
+  EXPECT_FALSE(ruler(1, 450)->CanExecute());
+  Control->SetReadOnly(false);
+  // The ruler's offset counts from the column's left edge.
+  ruler(1, 450)->Execute();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  const TdxCellsOfRows cells = Cells();
+  ASSERT_EQ(cells.size(), 3u);
+  ASSERT_EQ(cells[2].size(), 2u);
+  EXPECT_EQ(cells[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 300}, {2, 300}}))
+      << "the first row stays";
+  EXPECT_EQ(cells[2][0].second + cells[2][1].second, 600) << "the row keeps its width";
+  EXPECT_GT(cells[2][0].second, 300);
+}
+
+TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays) {
+  // The second column's cells of the first and third rows as one merge (the middle row is one
+  // cell: make it two, merged too).
+  Control->SetRtfText(
+      u"{\\rtf1 before\\par"
+      u"\\trowd\\cellx300\\clvmgf\\cellx600\\intbl a\\cell b\\cell\\row"
+      u"\\trowd\\cellx200\\cellx300\\clvmrg\\cellx600\\intbl c\\cell f\\cell \\cell\\row"
+      u"\\pard after\\par}");
+  Prepare();
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  // Only the first row's cell is selected: only its boundary would move, away from the merged
+  // cell below.
+  TdxTableCell* a = Table->Rows()->Items(0)->FirstCell();
+  const int32_t inA = Main().Paragraphs()->GetItem(a->StartParagraphIndex())->LogPosition();
+  Selection().ManuallySetTableSelectionStructureAndChangeSelection(a, a);
+  const TdxCellsOfRows before = Cells();
+  Drag(Border(2, 0), 50);
+  EXPECT_EQ(Cells(), before);
 }
 
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {

@@ -2,14 +2,19 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/control/RulerCommands.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 namespace {
 
@@ -183,6 +188,96 @@ TEST_F(TdxParagraphFormattingCommandsTest, RulerIndentsAreExact) {
   Force<TdxChangeParagraphRightIndentCommand>(567);
   EXPECT_EQ(Paragraph(1).RightIndent(), 567);
   EXPECT_EQ(Paragraph(0).LeftIndent(), 0);
+}
+
+// The commands the ruler makes by role when a marker's drag ends.
+class TdxRulerParagraphCommandsTest : public TdxParagraphFormattingCommandsTest {
+ protected:
+  std::unique_ptr<TdxControlCommand> Role(TdxControlCommandRole ARole) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, &Window);
+    EXPECT_NE(command, nullptr) << static_cast<int>(ARole);
+    return command;
+  }
+  void RunTab(TdxControlCommandRole ARole, const TdxTabInfo& ATab) {
+    auto command = Role(ARole);
+    auto* tab = dynamic_cast<IdxRulerTabCommand*>(command.get());
+    ASSERT_NE(tab, nullptr);
+    tab->SetTabInfo(ATab);
+    command->Execute();
+  }
+  std::vector<int32_t> Stops(int32_t AParagraph, bool AEffective = true) {
+    TdxParagraph* paragraph = Body().Paragraphs()->GetItem(AParagraph);
+    std::unique_ptr<TdxTabFormattingInfo> tabs = AEffective ? paragraph->GetTabs() : paragraph->GetOwnTabs();
+    std::vector<int32_t> result;
+    for (const TdxTabInfo& tab : tabs->List())
+      result.push_back(tab.Deleted() ? -tab.Position() : tab.Position());
+    return result;
+  }
+};
+
+TEST_F(TdxRulerParagraphCommandsTest, IndentMarkersSetTheIndentsOfTheSelectedParagraphs) {
+  ThreeParagraphs(u"\\li720");
+  for (const auto& [role, value] : std::vector<std::pair<TdxControlCommandRole, int32_t>>{
+           {TdxControlCommandRole::ChangeParagraphLeftIndent, 1440},
+           {TdxControlCommandRole::ChangeParagraphRightIndent, 360},
+           {TdxControlCommandRole::ChangeParagraphFirstLineIndent, -180}}) {
+    auto command = Role(role);
+    auto* ruler = dynamic_cast<IdxRulerValueCommand*>(command.get());
+    ASSERT_NE(ruler, nullptr);
+    ruler->SetValue(value);
+    command->Execute();
+  }
+  EXPECT_EQ(Paragraph(1).LeftIndent(), 1440);
+  EXPECT_EQ(Paragraph(1).RightIndent(), 360);
+  EXPECT_EQ(Paragraph(1).FirstLineIndentType(), FirstLine::Hanging);
+  EXPECT_EQ(Paragraph(1).FirstLineIndent(), 180);
+  EXPECT_EQ(Paragraph(0).LeftIndent(), 0) << "only the selected paragraph";
+}
+
+TEST_F(TdxRulerParagraphCommandsTest, ATabStopGoesToEverySelectedParagraphAndComesOffAgain) {
+  ThreeParagraphs(String());
+  Select(ParagraphStart(0) + 1, ParagraphStart(1) + 1);
+  RunTab(TdxControlCommandRole::InsertTabToParagraph, TdxTabInfo(1440));
+  EXPECT_EQ(Stops(0), std::vector<int32_t>{1440});
+  EXPECT_EQ(Stops(1), std::vector<int32_t>{1440});
+  EXPECT_TRUE(Stops(2).empty()) << "the paragraph outside the selection";
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0) << "one undo step";
+  // A move: the old stop off, the new one on.
+  RunTab(TdxControlCommandRole::DeleteTabAtParagraph, TdxTabInfo(1440));
+  RunTab(TdxControlCommandRole::InsertTabToParagraph, TdxTabInfo(2000, TdxRichEditTabAlignmentType::Right));
+  EXPECT_EQ(Stops(0), std::vector<int32_t>{2000});
+  EXPECT_EQ(Stops(1), std::vector<int32_t>{2000});
+  Model().History()->Undo();
+  Model().History()->Undo();
+  EXPECT_EQ(Stops(0), std::vector<int32_t>{1440});
+}
+
+TEST_F(TdxRulerParagraphCommandsTest, AStyleStopIsHiddenByADeletedStopOfTheParagraph) {
+  ThreeParagraphs(String());
+  TdxParagraph* middle = Body().Paragraphs()->GetItem(1);
+  TdxTabFormattingInfo styleTabs;
+  styleTabs.Add(TdxTabInfo(720));
+  middle->ParagraphStyle()->Tabs()->SetTabs(styleTabs);
+  ASSERT_EQ(Stops(1), std::vector<int32_t>{720});
+  RunTab(TdxControlCommandRole::DeleteTabAtParagraph, TdxTabInfo(720));
+  EXPECT_TRUE(Stops(1).empty());
+  EXPECT_EQ(Stops(1, false), std::vector<int32_t>{-720}) << "a deleted stop of its own hides the style's";
+  RunTab(TdxControlCommandRole::DeleteTabAtParagraph, TdxTabInfo(999));
+  EXPECT_EQ(Stops(1, false), std::vector<int32_t>{-720}) << "a stop the paragraph lacks changes nothing";
+}
+
+TEST_F(TdxRulerParagraphCommandsTest, TabStopsNeedAnEditableControlAndTheCapability) {
+  ThreeParagraphs(String());
+  for (const TdxControlCommandRole role :
+       {TdxControlCommandRole::InsertTabToParagraph, TdxControlCommandRole::DeleteTabAtParagraph}) {
+    Control->SetReadOnly(true);
+    EXPECT_FALSE(Role(role)->CanExecute());
+    Control->SetReadOnly(false);
+    Model().DocumentCapabilities()->SetParagraphTabs(TdxDocumentCapability::Disabled);
+    EXPECT_FALSE(Role(role)->CanExecute());
+    Model().DocumentCapabilities()->SetParagraphTabs(TdxDocumentCapability::Default);
+    EXPECT_TRUE(Role(role)->CanExecute());
+  }
 }
 
 TEST_F(TdxParagraphFormattingCommandsTest, BackSpaceAtAnIndentedParagraphStartReducesTheIndentOnly) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,7 +69,34 @@ std::vector<TdxSelectionCase> SelectionCases(int32_t ADocumentEnd, int32_t ACell
           {"everything", 0, ADocumentEnd}};
 }
 
+// A ruler's working copy of the first section, which the section commands change and write back.
+TdxRulerSectionProperties RulerCopyOfFirstSection(TdxDocumentModel& AModel) {
+  const TdxSectionProperties properties(AModel.Sections()->First());
+  TdxRulerSectionProperties result;
+  result.PageWidth = properties.PageWidth;
+  result.PageHeight = properties.PageHeight;
+  result.LeftMargin = properties.LeftMargin;
+  result.RightMargin = properties.RightMargin;
+  result.TopMargin = properties.TopMargin;
+  result.BottomMargin = properties.BottomMargin;
+  result.EqualWidthColumns = properties.EqualWidthColumns;
+  result.ColumnCount = std::max(1, properties.ColumnCount);
+  result.Space = properties.Space;
+  return result;
+}
+
 class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
+ public:
+  IdxRichEditControl* Target() { return &Window; }
+  TdxDocumentModel& Document() const { return Model(); }
+  TdxInnerRichEditControl& Inner() const { return *Control; }
+  // A ruler's working copy of the first section, kept until the test ends (the command refers to
+  // it).
+  TdxRulerSectionProperties* KeepRulerCopy() {
+    RulerCopies.push_back(std::make_unique<TdxRulerSectionProperties>(RulerCopyOfFirstSection(Model())));
+    return RulerCopies.back().get();
+  }
+
  protected:
   void SetUp() override {
     TdxCommandsTest::SetUp();
@@ -131,6 +162,7 @@ class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
   }
 
   platform::MemoryClipboard Clipboard;
+  std::vector<std::unique_ptr<TdxRulerSectionProperties>> RulerCopies;
 };
 
 bool Exempt(TdxRichEditCommandId AId) {
@@ -144,23 +176,69 @@ bool Exempt(TdxRichEditCommandId AId) {
     case Id::ClearUndo:
     // They switch how fields show (code or result), which the document dump does not hold; their
     // undo and redo are checked on the field itself (FieldAndTocCommandsTest).
-    case Id::ToggleFieldCodes:
     case Id::ShowAllFieldCodes:
     case Id::ShowAllFieldResults:
+    case Id::ToggleFieldCodes:
       return true;
     default:
       return false;
   }
 }
 
-TEST_F(TdxUndoRedoOfEveryCommandTest, EveryCommandOfTheTableUndoesToTheDocumentBeforeAndRedoesToTheOneAfter) {
-  for (const TdxCommandClass& commandClass :
-       TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Base)) {
-    if (Exempt(commandClass.Id) || !commandClass.Create) continue;
-    Check(platform::ToUtf8(commandClass.GetMenuCaption ? commandClass.GetMenuCaption() : String()) + " #" +
-              std::to_string(static_cast<int>(commandClass.Id)),
-          [&] { return Control->CreateCommand(commandClass.Id); });
+// One command of the check: a name for the test's name and how to make the command over the
+// fixture's control.
+struct TdxUndoRedoCase {
+  std::string Name;
+  std::function<std::unique_ptr<TdxCommand>(TdxUndoRedoOfEveryCommandTest&)> Make;
+};
+
+void PrintTo(const TdxUndoRedoCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
+std::string CaseName(const ::testing::TestParamInfo<TdxUndoRedoCase>& AInfo) {
+  // "delete word core" is named DeleteWordCore.
+  std::string result;
+  bool wordStart = true;
+  for (const char c : AInfo.param.Name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u)) {
+      wordStart = true;
+      continue;
+    }
+    result += wordStart ? static_cast<char>(std::toupper(u)) : c;
+    wordStart = false;
   }
+  return result;
+}
+
+const char* const CommandIdNames[] = {
+#define OFFICE_COMMAND_ID(AName, AValue) #AName,
+#include "richedit/model/document/RichEditCommandIds.def"
+#undef OFFICE_COMMAND_ID
+};
+
+// The identifiers of the command table a registration gives, one instance each, so that the test
+// shards share them out.
+std::vector<TdxRichEditCommandId> TableCommandIds() {
+  TdxControlCommandRegistry::Clear();
+  RegisterRichEditCommands();
+  std::vector<TdxRichEditCommandId> result;
+  for (const TdxCommandClass& commandClass :
+       TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Base))
+    if (!Exempt(commandClass.Id) && commandClass.Create &&
+        std::find(result.begin(), result.end(), commandClass.Id) == result.end())
+      result.push_back(commandClass.Id);
+  TdxControlCommandRegistry::Clear();
+  return result;
+}
+
+std::vector<TdxUndoRedoCase> TableCommands() {
+  std::vector<TdxUndoRedoCase> result;
+  for (const TdxRichEditCommandId id : TableCommandIds())
+    result.push_back({CommandIdNames[static_cast<size_t>(id)],
+                      [id](TdxUndoRedoOfEveryCommandTest& ATest) -> std::unique_ptr<TdxCommand> {
+                        return ATest.Inner().CreateCommand(id);
+                      }});
+  return result;
 }
 
 template <typename TCommand>
@@ -169,146 +247,172 @@ std::unique_ptr<TdxCommand> FromClipboard(std::unique_ptr<TCommand> ACommand) {
   return ACommand;
 }
 
-TEST_F(TdxUndoRedoOfEveryCommandTest, TheCommandsWithoutAnIdentifierToo) {
-  IdxRichEditControl* window = &Window;
-  const std::vector<std::pair<std::string, std::function<std::unique_ptr<TdxCommand>()>>> classes = {
-      {"delete core", [=] { return std::make_unique<TdxDeleteCoreCommand>(window); }},
-      {"delete back core", [=] { return std::make_unique<TdxDeleteBackCoreCommand>(window); }},
-      {"delete word core", [=] { return std::make_unique<TdxDeleteWordCoreCommand>(window); }},
-      {"delete word back core", [=] { return std::make_unique<TdxDeleteWordBackCoreCommand>(window); }},
-      {"delete back", [=] { return std::make_unique<TdxDeleteBackCommand>(window); }},
-      {"delete non-empty selection",
-       [=] { return std::make_unique<TdxDeleteNonEmptySelectionCommand>(window); }},
-      {"delete keeping the last paragraph",
-       [=] { return std::make_unique<TdxDeleteSelectionKeepLastParagraphCommand>(window); }},
-      {"paste RTF", [=] { return FromClipboard(std::make_unique<TdxPasteRtfTextCommand>(window)); }},
-      {"paste plain text", [=] { return FromClipboard(std::make_unique<TdxPastePlainTextCommand>(window)); }},
-      {"paste HTML", [=] { return FromClipboard(std::make_unique<TdxPasteHtmlTextCommand>(window)); }},
-      {"open hyperlink at the caret",
-       [=] { return std::make_unique<TdxOpenHyperlinkAtCaretPositionCommand>(window); }},
-      {"left indent up", [=] { return std::make_unique<TdxIncrementParagraphLeftIndentCommand>(window); }},
-      {"left indent down", [=] { return std::make_unique<TdxDecrementParagraphLeftIndentCommand>(window); }},
-      {"first line up",
-       [=] { return std::make_unique<TdxIncrementParagraphFirstLineIndentCommand>(window); }},
-      {"first line down",
-       [=] { return std::make_unique<TdxDecrementParagraphFirstLineIndentCommand>(window); }},
-      {"paragraph indent up", [=] { return std::make_unique<TdxIncrementParagraphIndentCommand>(window); }},
-      {"paragraph indent down", [=] { return std::make_unique<TdxDecrementParagraphIndentCommand>(window); }},
+template <typename TCommand>
+TdxUndoRedoCase Plain(const std::string& AName) {
+  return {AName, [](TdxUndoRedoOfEveryCommandTest& ATest) -> std::unique_ptr<TdxCommand> {
+            return std::make_unique<TCommand>(ATest.Target());
+          }};
+}
+
+std::vector<TdxUndoRedoCase> CommandsWithoutAnIdentifier() {
+  using T = TdxUndoRedoOfEveryCommandTest;
+  return {
+      Plain<TdxDeleteCoreCommand>("delete core"),
+      Plain<TdxDeleteBackCoreCommand>("delete back core"),
+      Plain<TdxDeleteWordCoreCommand>("delete word core"),
+      Plain<TdxDeleteWordBackCoreCommand>("delete word back core"),
+      Plain<TdxDeleteBackCommand>("delete back"),
+      Plain<TdxDeleteNonEmptySelectionCommand>("delete non-empty selection"),
+      Plain<TdxDeleteSelectionKeepLastParagraphCommand>("delete keeping the last paragraph"),
+      {"paste RTF",
+       [](T& ATest) { return FromClipboard(std::make_unique<TdxPasteRtfTextCommand>(ATest.Target())); }},
+      {"paste plain text",
+       [](T& ATest) { return FromClipboard(std::make_unique<TdxPastePlainTextCommand>(ATest.Target())); }},
+      {"paste HTML",
+       [](T& ATest) { return FromClipboard(std::make_unique<TdxPasteHtmlTextCommand>(ATest.Target())); }},
+      Plain<TdxOpenHyperlinkAtCaretPositionCommand>("open hyperlink at the caret"),
+      Plain<TdxIncrementParagraphLeftIndentCommand>("left indent up"),
+      Plain<TdxDecrementParagraphLeftIndentCommand>("left indent down"),
+      Plain<TdxIncrementParagraphFirstLineIndentCommand>("first line up"),
+      Plain<TdxDecrementParagraphFirstLineIndentCommand>("first line down"),
+      Plain<TdxIncrementParagraphIndentCommand>("paragraph indent up"),
+      Plain<TdxDecrementParagraphIndentCommand>("paragraph indent down"),
       {"exact left indent",
-       [=] { return std::make_unique<TdxChangeParagraphLeftIndentCommand>(window, 360); }},
+       [](T& ATest) { return std::make_unique<TdxChangeParagraphLeftIndentCommand>(ATest.Target(), 360); }},
       {"exact right indent",
-       [=] { return std::make_unique<TdxChangeParagraphRightIndentCommand>(window, 360); }},
+       [](T& ATest) { return std::make_unique<TdxChangeParagraphRightIndentCommand>(ATest.Target(), 360); }},
       {"exact first line",
-       [=] { return std::make_unique<TdxChangeParagraphFirstLineIndentCommand>(window, -360); }},
-      {"insert bullets", [=] { return std::make_unique<TdxInsertBulletListCommand>(window); }},
-      {"insert numbering", [=] { return std::make_unique<TdxInsertSimpleListCommand>(window); }},
-      {"insert multilevel", [=] { return std::make_unique<TdxInsertMultiLevelListCommand>(window); }},
-      {"delete numeration",
-       [=] { return std::make_unique<TdxDeleteNumerationFromParagraphCommand>(window); }},
-      {"list indent up",
-       [=] { return std::make_unique<TdxIncrementNumerationParagraphIndentCommand>(window); }},
-      {"list indent down",
-       [=] { return std::make_unique<TdxDecrementNumerationParagraphIndentCommand>(window); }},
+       [](T& ATest) {
+         return std::make_unique<TdxChangeParagraphFirstLineIndentCommand>(ATest.Target(), -360);
+       }},
+      Plain<TdxInsertBulletListCommand>("insert bullets"),
+      Plain<TdxInsertSimpleListCommand>("insert numbering"),
+      Plain<TdxInsertMultiLevelListCommand>("insert multilevel"),
+      Plain<TdxDeleteNumerationFromParagraphCommand>("delete numeration"),
+      Plain<TdxIncrementNumerationParagraphIndentCommand>("list indent up"),
+      Plain<TdxDecrementNumerationParagraphIndentCommand>("list indent down"),
       {"create hyperlink",
-       [=] {
+       [](T& ATest) {
          TdxHyperlinkInfo info;
          info.SetNavigateUri(u"https://example.org/made");
-         return std::make_unique<TdxCreateHyperlinkCommand>(window, 4, 1, info);
+         return std::make_unique<TdxCreateHyperlinkCommand>(ATest.Target(), 4, 1, info);
        }},
       {"insert hyperlink",
-       [=] {
-         auto command = std::make_unique<TdxInsertHyperlinkCommand>(window);
+       [](T& ATest) {
+         auto command = std::make_unique<TdxInsertHyperlinkCommand>(ATest.Target());
          TdxHyperlinkInfo info;
          info.SetAnchor(u"mark");
          command->SetHyperlinkInfo(info);
          command->SetText(u"shown");
          return command;
        }},
-      {"create bookmark", [=] { return std::make_unique<TdxCreateBookmarkCommand>(window, u"added"); }},
-      {"indent by the tab up", [=] { return std::make_unique<TdxIncrementIndentByTheTabCommand>(window); }},
-      {"indent by the tab down", [=] { return std::make_unique<TdxDecrementIndentByTheTabCommand>(window); }},
+      {"create bookmark",
+       [](T& ATest) { return std::make_unique<TdxCreateBookmarkCommand>(ATest.Target(), u"added"); }},
+      {"ruler tab stop added",
+       [](T& ATest) {
+         return std::make_unique<TdxInsertTabToParagraphCommand>(ATest.Target(), TdxTabInfo(1440));
+       }},
+      {"ruler tab stop removed",
+       [](T& ATest) {
+         return std::make_unique<TdxDeleteTabAtParagraphCommand>(ATest.Target(), TdxTabInfo(1440));
+       }},
+      Plain<TdxIncrementIndentByTheTabCommand>("indent by the tab up"),
+      Plain<TdxDecrementIndentByTheTabCommand>("indent by the tab down"),
       {"list dialog",
-       [=, this] {
+       [](T& ATest) {
          // The dialog's choice: the prepared document's own list.
-         TdxNumberingListCollection* lists = Control->DocumentModel()->NumberingLists();
+         TdxNumberingListCollection* lists = ATest.Document().NumberingLists();
          TdxAbstractNumberingList* list =
              lists->Count() > 0 ? lists->GetItem(0)->AbstractNumberingList() : nullptr;
-         return std::make_unique<TdxInsertListFormCommand>(window, TdxInsertListMode::KeepLevelIndex, 0,
-                                                           list);
+         return std::make_unique<TdxInsertListFormCommand>(ATest.Target(), TdxInsertListMode::KeepLevelIndex,
+                                                           0, list);
        }},
   };
-  for (const auto& [name, make] : classes) Check(name, make);
 }
 
-// A ruler's working copy of the first section, which the section commands change and write back.
-TdxRulerSectionProperties RulerCopyOfFirstSection(TdxDocumentModel& AModel) {
-  const TdxSectionProperties properties(AModel.Sections()->First());
-  TdxRulerSectionProperties result;
-  result.PageWidth = properties.PageWidth;
-  result.PageHeight = properties.PageHeight;
-  result.LeftMargin = properties.LeftMargin;
-  result.RightMargin = properties.RightMargin;
-  result.TopMargin = properties.TopMargin;
-  result.BottomMargin = properties.BottomMargin;
-  result.EqualWidthColumns = properties.EqualWidthColumns;
-  result.ColumnCount = std::max(1, properties.ColumnCount);
-  result.Space = properties.Space;
-  return result;
+TdxUndoRedoCase SectionDrag(const std::string& AName, TdxControlCommandRole ARole, int32_t AOffset) {
+  return {AName, [ARole, AOffset](TdxUndoRedoOfEveryCommandTest& ATest) -> std::unique_ptr<TdxCommand> {
+            TdxRulerSectionProperties* copy = ATest.KeepRulerCopy();
+            auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, ATest.Target());
+            if (auto* ruler = dynamic_cast<IdxRulerSectionCommand*>(command.get()))
+              ruler->SetArguments(AOffset, 0, copy);
+            return command;
+          }};
 }
 
-TEST_F(TdxUndoRedoOfEveryCommandTest, TheTableAndRulerCommandsWithoutAnIdentifierToo) {
-  IdxRichEditControl* window = &Window;
-  std::vector<std::unique_ptr<TdxRulerSectionProperties>> copies;  // outlive the commands
-  auto section = [&, window](TdxControlCommandRole ARole, int32_t AOffset) {
-    return [&, window, ARole, AOffset]() -> std::unique_ptr<TdxCommand> {
-      copies.push_back(std::make_unique<TdxRulerSectionProperties>(RulerCopyOfFirstSection(Model())));
-      auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, window);
-      if (auto* ruler = dynamic_cast<IdxRulerSectionCommand*>(command.get()))
-        ruler->SetArguments(AOffset, 0, copies.back().get());
-      return command;
-    };
-  };
-  auto table = [window](TdxControlCommandRole ARole, int32_t AIndex, int32_t AValue) {
-    return [window, ARole, AIndex, AValue]() -> std::unique_ptr<TdxCommand> {
-      auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, window);
-      if (auto* ruler = dynamic_cast<IdxRulerTableCommand*>(command.get()))
-        ruler->SetTableArguments(AIndex, AValue);
-      return command;
-    };
-  };
-  const std::vector<std::pair<std::string, std::function<std::unique_ptr<TdxCommand>()>>> classes = {
+TdxUndoRedoCase TableDrag(const std::string& AName, TdxControlCommandRole ARole, int32_t AIndex,
+                          int32_t AValue) {
+  return {AName,
+          [ARole, AIndex, AValue](TdxUndoRedoOfEveryCommandTest& ATest) -> std::unique_ptr<TdxCommand> {
+            auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, ATest.Target());
+            if (auto* ruler = dynamic_cast<IdxRulerTableCommand*>(command.get()))
+              ruler->SetTableArguments(AIndex, AValue);
+            return command;
+          }};
+}
+
+std::vector<TdxUndoRedoCase> TableAndRulerCommands() {
+  using T = TdxUndoRedoOfEveryCommandTest;
+  using Role = TdxControlCommandRole;
+  return {
       {"insert table core",
-       [=] {
-         auto command = std::make_unique<TdxInsertTableCoreCommand>(window);
+       [](T& ATest) {
+         auto command = std::make_unique<TdxInsertTableCoreCommand>(ATest.Target());
          command->SetRowCount(2);
          command->SetColumnCount(2);
          return command;
        }},
-      {"insert cells shifting right",
-       [=] { return std::make_unique<TdxInsertTableCellsWithShiftToTheHorizontallyCommand>(window); }},
-      {"insert cells shifting down",
-       [=] { return std::make_unique<TdxInsertTableCellsWithShiftToTheVerticallyCommand>(window); }},
-      {"delete cells shifting left",
-       [=] { return std::make_unique<TdxDeleteTableCellsWithShiftToTheHorizontallyCommand>(window); }},
-      {"delete cells shifting up",
-       [=] { return std::make_unique<TdxDeleteTableCellsWithShiftToTheVerticallyCommand>(window); }},
-      {"delete table core", [=] { return std::make_unique<TdxDeleteTableCoreCommand>(window); }},
+      Plain<TdxInsertTableCellsWithShiftToTheHorizontallyCommand>("insert cells shifting right"),
+      Plain<TdxInsertTableCellsWithShiftToTheVerticallyCommand>("insert cells shifting down"),
+      Plain<TdxDeleteTableCellsWithShiftToTheHorizontallyCommand>("delete cells shifting left"),
+      Plain<TdxDeleteTableCellsWithShiftToTheVerticallyCommand>("delete cells shifting up"),
+      Plain<TdxDeleteTableCoreCommand>("delete table core"),
       {"split cells",
-       [=] {
-         auto command = std::make_unique<TdxSplitTableCellsCommand>(window);
+       [](T& ATest) {
+         auto command = std::make_unique<TdxSplitTableCellsCommand>(ATest.Target());
          command->SetCellsParameters(TdxSplitTableCellsParameters(2, 1, false, 1));
          return command;
        }},
-      {"row height", table(TdxControlCommandRole::ChangeTableRowHeight, 0, 600)},
-      {"table indent", table(TdxControlCommandRole::ChangeTableIndent, 0, 360)},
-      {"column width", section(TdxControlCommandRole::ChangeColumnWidth, 100)},
-      {"column left edge", section(TdxControlCommandRole::ChangeColumnSizeByLeft, 100)},
-      {"top margin", section(TdxControlCommandRole::ChangeSectionHeightByTop, 100)},
-      {"bottom margin", section(TdxControlCommandRole::ChangeSectionHeightByBottom, 100)},
-      {"equal columns by left", section(TdxControlCommandRole::ChangeWidthEqualWidthColumnsByLeft, 100)},
-      {"equal columns by right", section(TdxControlCommandRole::ChangeWidthEqualWidthColumnsByRight, 100)},
+      TableDrag("row height", Role::ChangeTableRowHeight, 0, 600),
+      TableDrag("table indent", Role::ChangeTableIndent, 0, 360),
+      // Without a layout to read the border from it changes nothing (the drag tests move borders).
+      TableDrag("column border", Role::ChangeTableVirtualColumnRight, 1, 500),
+      SectionDrag("column width", Role::ChangeColumnWidth, 100),
+      SectionDrag("column left edge", Role::ChangeColumnSizeByLeft, 100),
+      SectionDrag("top margin", Role::ChangeSectionHeightByTop, 100),
+      SectionDrag("bottom margin", Role::ChangeSectionHeightByBottom, 100),
+      SectionDrag("equal columns by left", Role::ChangeWidthEqualWidthColumnsByLeft, 100),
+      SectionDrag("equal columns by right", Role::ChangeWidthEqualWidthColumnsByRight, 100),
   };
-  for (const auto& [name, make] : classes) Check(name, make);
+}
+
+// Each command is an instance of its own, so that the shards of the test binary share them out.
+class TdxUndoRedoOfEachCommandTest : public TdxUndoRedoOfEveryCommandTest,
+                                     public ::testing::WithParamInterface<TdxUndoRedoCase> {};
+
+TEST_P(TdxUndoRedoOfEachCommandTest, UndoesToTheDocumentBeforeAndRedoesToTheOneAfter) {
+  Check(GetParam().Name, [this] { return GetParam().Make(*this); });
+}
+
+INSTANTIATE_TEST_SUITE_P(TheCommandTable, TdxUndoRedoOfEachCommandTest, ::testing::ValuesIn(TableCommands()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(WithoutAnIdentifier, TdxUndoRedoOfEachCommandTest,
+                         ::testing::ValuesIn(CommandsWithoutAnIdentifier()), CaseName);
+INSTANTIATE_TEST_SUITE_P(TablesAndRulers, TdxUndoRedoOfEachCommandTest,
+                         ::testing::ValuesIn(TableAndRulerCommands()), CaseName);
+
+// The instances are made before any fixture registers the commands: they must still name every
+// command of the table a control has.
+TEST_F(TdxUndoRedoOfEveryCommandTest, TheInstancesNameEveryCommandOfTheControlsTable) {
+  std::vector<TdxRichEditCommandId> expected;
+  for (int32_t value = 0; value < static_cast<int32_t>(std::size(CommandIdNames)); ++value) {
+    const auto id = static_cast<TdxRichEditCommandId>(value);
+    if (!Exempt(id) && Control->CreateCommand(id)) expected.push_back(id);
+  }
+  std::vector<TdxRichEditCommandId> instances = TableCommandIds();
+  RegisterRichEditCommands();  // TableCommandIds leaves the registry empty
+  std::sort(instances.begin(), instances.end());
+  EXPECT_EQ(instances, expected);
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TdxCustomRichEditControl::TdxCustomRichEditControl(QWidget* AParent) : TdxRichEd
 
 TdxCustomRichEditControl::~TdxCustomRichEditControl() {
   BeginDestroy();
+  // The open search form works on the inner control: it goes first, not as a child of the
+  // widget after the control's parts are gone.
+  delete FSearchForm.data();
   DestroyInnerControl();
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
+#include "platform/graphics/PictureQt.h"
 #include "platform/ui/ClipboardQt.h"
 #include "platform/ui/QtKeyMap.h"
 #include "richedit/control/ControlOptions.h"
@@ -35,9 +36,11 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
@@ -534,8 +537,30 @@ void TdxRichEditControlBase::RegisterDragShadow() {
     return;
   }
   auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State());
+  if (!drag) FDragFeedbackImage = TdxDragFeedbackImage{};
   if (!drag || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
+  TdxPageViewInfo* page = drag->FeedbackPageViewInfo();
+  const QSize size = viewPainter->PageRectToPixels(drag->InitialContentBounds(), *page).size();
+  if (FDragFeedbackImage.State != drag || FDragFeedbackImage.Run != drag->AnchorRun() ||
+      FDragFeedbackImage.Size != size) {
+    // The object's picture stretched over its content at 60 % of its opacity, on transparent
+    // white; a shape without a picture shows only its colours.
+    QImage picture;
+    if (TdxFloatingObjectAnchorRun* run = drag->AnchorRun())
+      if (auto* content = dynamic_cast<TdxPictureFloatingObjectContent*>(run->Content()))
+        if (content->Image()) {
+          try {
+            picture = platform::QImageFromBitmap(content->Image()->Bitmap());
+          } catch (const std::exception&) {
+            picture = QImage();  // a picture that cannot be decoded leaves the shadow plain
+          }
+        }
+    FDragFeedbackImage = TdxDragFeedbackImage{drag, drag->AnchorRun(), size,
+                                              TdxShadowedFloatingObjectPainter::CreateFeedbackImage(
+                                                  picture.isNull() ? nullptr : &picture, size, 0.6f)};
+  }
   TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetImage(&FDragFeedbackImage.Image);
   shadow.SetBounds(*drag->FeedbackBounds());
   shadow.SetInitialShapeBounds(drag->InitialShapeBounds());
   shadow.SetInitialContentBounds(drag->InitialContentBounds());
@@ -545,7 +570,6 @@ void TdxRichEditControlBase::RegisterDragShadow() {
     shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
     shadow.SetOutlineColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
   }
-  TdxPageViewInfo* page = drag->FeedbackPageViewInfo();
   FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
     shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
       return viewPainter->PageRectToPixels(ABounds, *page);

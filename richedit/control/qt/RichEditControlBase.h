@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -207,4 +208,13 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool FIsInsideRefresh = false;
   bool FRefreshQueued = false;
   std::shared_ptr<IdxDataObject> FOutgoingDrag;  // the data of the drag this control runs
+  // The picture inside the shadow of the floating object being dragged, made once per drag:
+  // the drag state, the object and the content size it was made for.
+  struct TdxDragFeedbackImage {
+    const void* State = nullptr;
+    const void* Run = nullptr;
+    QSize Size;
+    QImage Image;
+  };
+  TdxDragFeedbackImage FDragFeedbackImage;
 };

@@ -2,15 +2,18 @@
 
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/TryFinally.h"
+#include "platform/core/UiThreadQueue.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/RichEditAutoCorrectService.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
@@ -20,8 +23,10 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/view/DocumentPrinter.h"
@@ -228,6 +233,9 @@ TEST_F(TdxInnerRichEditControlTest, AClickedHyperlinkIsFollowedByTheRegisteredCo
     return std::make_unique<TdxFollowDouble>(AControl, followed);
   };
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::FollowHyperlink, follow);
+  // The keys held down, by virtual key: 16 Shift, 17 Ctrl, 18 Alt.
+  std::set<uint16_t> held;
+  SetKeyStateProvider([&held](uint16_t AKey) { return held.count(AKey) > 0; });
   platform::TryFinally(
       [&] {
         // The hyperlink keys are not held.
@@ -235,8 +243,70 @@ TEST_F(TdxInnerRichEditControlTest, AClickedHyperlinkIsFollowedByTheRegisteredCo
         EXPECT_TRUE(followed.empty());
         EXPECT_TRUE(Control->HandleHyperlinkClick(field, false));
         EXPECT_EQ(followed, std::vector<const TdxField*>{&field});
+        // The options name the keys, as a key code or as shortcut flags; exactly those must be held.
+        TdxHyperlinkOptions& options = *Control->Options()->Hyperlinks();
+        struct TCase {
+          uint16_t ModifierKeys;
+          std::set<uint16_t> Held;
+          bool Follows;
+        };
+        const TCase cases[] = {
+            {TdxHyperlinkOptions::CtrlKey, {17}, true},
+            {TdxHyperlinkOptions::CtrlKey, {17, 16}, false},
+            {TdxHyperlinkOptions::CtrlKey, {}, false},
+            {TdxHyperlinkOptions::CtrlFlag, {17}, true},
+            {18, {18}, true},
+            {18, {17}, false},
+            {0x2000 | 0x4000, {16, 17}, true},
+            {0, {}, true},
+        };
+        for (const TCase& c : cases) {
+          SCOPED_TRACE(c.ModifierKeys);
+          options.SetModifierKeys(c.ModifierKeys);
+          held = c.Held;
+          followed.clear();
+          EXPECT_EQ(Control->HandleHyperlinkClick(field, true), c.Follows);
+          EXPECT_EQ(followed.size(), c.Follows ? 1u : 0u);
+        }
+        // The click event comes first, with the modifiers held; a handler that takes the click
+        // leaves the link alone.
+        options.SetModifierKeys(TdxHyperlinkOptions::CtrlKey);
+        held = {17};
+        followed.clear();
+        std::vector<uint16_t> seen;
+        bool take = true;
+        const auto token = Control->OnHyperlinkClick.Subscribe([&](TdxHyperlinkClickEventArgs& AArgs) {
+          seen.push_back(AArgs.ModifierKeys());
+          AArgs.SetHandled(take);
+        });
+        EXPECT_TRUE(Control->HandleHyperlinkClick(field, true));
+        EXPECT_TRUE(followed.empty());
+        take = false;
+        EXPECT_TRUE(Control->HandleHyperlinkClick(field, true));
+        EXPECT_EQ(followed.size(), 1u);
+        EXPECT_EQ(seen, (std::vector<uint16_t>{TdxHyperlinkClickEventArgs::ControlModifier,
+                                               TdxHyperlinkClickEventArgs::ControlModifier}));
+        Control->OnHyperlinkClick.Unsubscribe(token);
       },
-      [] { TdxControlCommandRegistry::Clear(); });
+      [] {
+        SetKeyStateProvider(nullptr);
+        TdxControlCommandRegistry::Clear();
+      });
+}
+
+// Words typed into the control's document are corrected through the control's own service.
+TEST_F(TdxInnerRichEditControlTest, TheControlsDocumentAutoCorrectsThroughTheControlsService) {
+  const std::shared_ptr<IdxAutoCorrectService> service = Model.GetService<IdxAutoCorrectService>();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service.get(), Control->AutoCorrectService());
+  Main().InsertText(0, u"see www.example.com ");
+  Model.Selection()->SetStart(Main().DocumentEndLogPosition());
+  Model.Selection()->SetEnd(Main().DocumentEndLogPosition());
+  Model.PerformAutoCorrect();  // what the typing commands ask for after a separator
+  platform::UiThreadQueue::Default().Drain();
+  ASSERT_EQ(Main().Fields().Count(), 1);
+  Control.reset();
+  EXPECT_EQ(Model.GetService<IdxAutoCorrectService>(), nullptr) << "the document outlives the control";
 }
 
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {

@@ -10,6 +10,7 @@
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -18,7 +19,9 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -184,6 +187,107 @@ TEST_F(TdxServerLayoutTest, RandomEditsWhileTheWorkerFormatsEndInTheFreshLayout)
         Main().InsertText(at, u"some words ");
         break;
     }
+    if (step % 10 == 9) ExpectLayoutEqualsAFreshOne();
+    if (HasFatalFailure()) return;
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
+TdxDocumentServerLayoutService* LayoutServiceOf(TdxDocumentModel& AModel) {
+  return dynamic_cast<TdxDocumentServerLayoutService*>(AModel.GetService<IdxDocumentLayoutService>().get());
+}
+
+TEST_F(TdxServerLayoutTest, TheLayoutServiceFormatsOnceUntilAnEditResetsTheLayout) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(300, 10));
+  TdxDocumentServerLayoutService* service = LayoutServiceOf(Model());
+  ASSERT_NE(service, nullptr);
+  EXPECT_FALSE(service->HasLayout());
+  TdxDocumentLayout* layout = service->CalculateDocumentLayout();
+  ASSERT_NE(layout, nullptr);
+  EXPECT_GT(layout->Pages().Count(), 1);
+  EXPECT_EQ(service->CalculateDocumentLayout(), layout);
+  EXPECT_EQ(service->FormattedCount(), 1);
+  // An update without layout changes keeps it.
+  Model().BeginUpdate();
+  Model().EndUpdate();
+  EXPECT_EQ(service->CalculateDocumentLayout(), layout);
+  EXPECT_EQ(service->FormattedCount(), 1);
+  // Any edit that resets layout makes the next request format again.
+  Main().InsertText(5, u"more ");
+  service->CalculateDocumentLayout();
+  EXPECT_EQ(service->FormattedCount(), 2);
+  // So does an edit of the update under way: the text's extent changed.
+  Model().BeginUpdate();
+  Main().InsertText(5, u"inside ");
+  ASSERT_NE(service->CalculateDocumentLayout(), nullptr);
+  EXPECT_EQ(service->FormattedCount(), 3);
+  Model().EndUpdate();
+  service->ResetLayout();
+  EXPECT_FALSE(service->HasLayout());
+  ASSERT_NE(service->CalculateDocumentLayout(), nullptr);
+  EXPECT_EQ(service->FormattedCount(), 4);
+}
+
+TEST_F(TdxServerLayoutTest, FieldsTakeTheirPageNumbersFromTheLayoutService) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(300, 10));
+  const std::shared_ptr<IdxPageNumberService> pages = Model().GetService<IdxPageNumberService>();
+  ASSERT_NE(pages, nullptr);
+  TdxDocumentLayout& layout = *LayoutServiceOf(Model())->CalculateDocumentLayout();
+  ASSERT_GT(layout.Pages().Count(), 2);
+  EXPECT_EQ(pages->GetPageCount(), layout.Pages().Count());
+  for (int32_t paragraph : {0, 150, 299}) {
+    SCOPED_TRACE(paragraph);
+    const int32_t page = PageOfParagraph(layout, Main(), paragraph);
+    ASSERT_GE(page, 0);
+    EXPECT_EQ(pages->GetPageOrdinal(Main(), Main().Paragraphs()->GetItem(paragraph)->LogPosition()),
+              layout.Pages()[page]->PageOrdinal());
+  }
+  EXPECT_EQ(LayoutServiceOf(Model())->FormattedCount(), 1);  // the questions shared one layout
+}
+
+TEST_F(TdxServerLayoutTest, ACopyGetsALayoutServiceOfItsOwnUntilItIsRemoved) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(20, 10));
+  TdxDocumentServerLayoutService* source = LayoutServiceOf(Model());
+  ASSERT_NE(source, nullptr);
+  TdxDocumentModel copy;
+  copy.MainPieceTable()->InsertPlainText(0, RepeatedWordParagraphs(200, 10));
+  const std::shared_ptr<IdxDocumentLayoutService> made = source->CreateService(copy);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made.get(), source);
+  EXPECT_EQ(copy.GetService<IdxDocumentLayoutService>(), made);
+  ASSERT_NE(copy.GetService<IdxPageNumberService>(), nullptr);
+  TdxDocumentLayout* copyLayout = made->CalculateDocumentLayout();
+  ASSERT_NE(copyLayout, nullptr);
+  EXPECT_EQ(copyLayout->DocumentModel(), &copy);
+  EXPECT_FALSE(source->HasLayout());  // the source laid out nothing
+  source->RemoveService(copy);
+  EXPECT_EQ(copy.GetService<IdxDocumentLayoutService>(), nullptr);
+  EXPECT_EQ(copy.GetService<IdxPageNumberService>(), nullptr);
+  // The copy's updates go on without its server.
+  copy.MainPieceTable()->InsertText(0, u"after");
+  EXPECT_EQ(copy.MainPieceTable()->GetPlainText(0, 5), u"after");
+}
+
+// The layout service measures the paragraphs the worker lays out too: asked for at random while
+// the worker formats and edits go on, it leaves the worker's layout as a fresh one.
+TEST_F(TdxServerLayoutTest, TheLayoutServiceAskedWhileTheWorkerFormatsLeavesItsLayoutWhole) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(300, 10));
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  TdxDocumentServerLayoutService* service = LayoutServiceOf(Model());
+  ASSERT_NE(service, nullptr);
+  std::mt19937 random(6601);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  for (int32_t step = 0; step < 30; ++step) {
+    const int32_t end = Main().DocumentEndLogPosition();
+    const int32_t at = pick(0, end);
+    SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(at));
+    if (pick(0, 1) == 0)
+      Main().InsertText(at, u"some words ");
+    else if (at < end)
+      Main().DeleteContent(at, std::min(pick(1, 200), end - at), false);
+    ASSERT_NE(service->CalculateDocumentLayout(), nullptr);
     if (step % 10 == 9) ExpectLayoutEqualsAFreshOne();
     if (HasFatalFailure()) return;
   }

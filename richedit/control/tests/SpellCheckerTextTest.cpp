@@ -239,9 +239,19 @@ TEST(TdxIgnoreListManager, IgnoringAnOccurrenceMovesExactlyThatInterval) {
   ignore.Remove(u"xyzzy", control.At(10), control.At(15));
   EXPECT_EQ(manager.MisspelledIntervals().Count(), 2);
   EXPECT_EQ(manager.IgnoredList().Count(), 0);
-  // Positions of another kind change nothing.
+  // The editing commands name the occurrence by plain log positions: the same occurrence.
   ignore.Add(u"xyzzy", TdxSpellCheckerIntegerPosition::Create(0), TdxSpellCheckerIntegerPosition::Create(5));
-  EXPECT_EQ(manager.IgnoredList().Count(), 0);
+  ASSERT_EQ(manager.IgnoredList().Count(), 1);
+  EXPECT_EQ(manager.IgnoredList()[0]->Start(), 0);
+  EXPECT_TRUE(ignore.Contains(u"xyzzy", TdxSpellCheckerIntegerPosition::Create(0),
+                              TdxSpellCheckerIntegerPosition::Create(5)));
+  // A reversed range or one past the text is no occurrence.
+  ignore.Add(u"xyzzy", TdxSpellCheckerIntegerPosition::Create(15),
+             TdxSpellCheckerIntegerPosition::Create(10));
+  ignore.Add(u"xyzzy", TdxSpellCheckerIntegerPosition::Create(10),
+             TdxSpellCheckerIntegerPosition::Create(99));
+  EXPECT_EQ(manager.IgnoredList().Count(), 1);
+  EXPECT_EQ(manager.MisspelledIntervals().Count(), 1);
 }
 
 TEST(TdxIgnoreListManager, IgnoringAWordAgainDoesNotRecheck) {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/TableCellsFormControllers.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
@@ -141,6 +142,16 @@ bool TdxRichEditCustomDialogForm::ValidateMeasurementEdit(TdxMeasurementSpinEdit
   ShowWarning(this, *error);
   AEdit->setFocus(Qt::OtherFocusReason);
   return false;
+}
+
+bool TdxRichEditCustomDialogForm::IsCountCharacter(QChar AChar) {
+  return !IsRefusedCountCharacter(AChar.unicode());
+}
+
+std::optional<int32_t> TdxRichEditCustomDialogForm::CountOfEdit(const QLineEdit* AEdit) {
+  bool ok = false;
+  const int value = AEdit->text().trimmed().toInt(&ok);
+  return ok ? std::optional<int32_t>(value) : std::nullopt;
 }
 
 bool TdxRichEditCustomDialogForm::ValidateSpinEditNumber(QLineEdit* AEdit, int32_t AMin, int32_t AMax) {

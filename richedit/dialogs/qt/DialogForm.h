@@ -82,6 +82,10 @@ class TdxRichEditCustomDialogForm : public QDialog {
   // in the edit; a click copies the entry into the edit. AOnChange runs after each of these.
   // Typed characters that AAccept refuses are dropped (keys without text, Backspace among them, pass).
   static void AcceptOnlyCharacters(QWidget* AEdit, std::function<bool(QChar)> AAccept);
+  // What a count edit takes: no sign, no exponent.
+  static bool IsCountCharacter(QChar AChar);
+  // The whole number an edit holds; none for anything else.
+  static std::optional<int32_t> CountOfEdit(const QLineEdit* AEdit);
   static void BindEditToList(QLineEdit* AEdit, QListWidget* AList, std::function<void()> AOnChange);
 
  private:

@@ -9,8 +9,11 @@
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/SearchTextDialogForm.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
@@ -78,6 +81,23 @@ int32_t TdxRichEditDialogForms::ShowSymbolForm(QWidget* AOwner,
   return RunForm(form) == QDialog::Accepted ? mrOk : 2;
 }
 
+int32_t TdxRichEditDialogForms::ShowBookmarkForm(QWidget* AOwner,
+                                                 TdxBookmarkFormControllerParameters& AParameters) {
+  TdxRichEditBookmarkDialogForm form(AOwner, AParameters.Control, FMeasurementUnit);
+  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+}
+
+QWidget* TdxRichEditDialogForms::CreateSearchForm(QWidget* AOwner,
+                                                  const TdxSearchFormControllerParameters& AParameters) {
+  auto* form = new TdxRichEditSearchTextDialogForm(AOwner, AParameters.Control, FMeasurementUnit);
+  form->SetActivePage(AParameters.ActivePage);
+  return form;
+}
+
+void TdxRichEditDialogForms::SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) {
+  if (auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(AForm)) form->SetActivePage(APage);
+}
+
 int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {
   TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
   if (model == nullptr) return 0;
@@ -98,5 +118,12 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   };
   RegisterNumberingListDialogForm(unit);
   RegisterTableDialogForms(unit);
+  RegisterSectionDialogForms(unit);
+  // The hyperlink commands reach their dialog through their own interface.
+  static TdxHyperlinkFormAdapter hyperlinkForm([] {
+    const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());
+    return current ? current->MeasurementUnit() : TdxRichEditDocumentUnit::Document;
+  });
+  SetHyperlinkForm(&hyperlinkForm);
   return forms;
 }

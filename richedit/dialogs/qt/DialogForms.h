@@ -13,10 +13,10 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   int32_t ShowFontForm(QWidget* AOwner, TdxFontFormControllerParameters& AParameters) override;
   int32_t ShowTabsForm(QWidget* AOwner, TdxTabsFormControllerParameters& AParameters) override;
   int32_t ShowSymbolForm(QWidget* AOwner, TdxRichEditInsertSymbolControllerParameters& AParameters) override;
-  // Not built yet: nothing is shown.
-  int32_t ShowBookmarkForm(QWidget*, TdxBookmarkFormControllerParameters&) override { return 0; }
-  QWidget* CreateSearchForm(QWidget*, const TdxSearchFormControllerParameters&) override { return nullptr; }
-  void SetSearchFormPage(QWidget*, TdxSearchFormActivePage) override {}
+  int32_t ShowBookmarkForm(QWidget* AOwner, TdxBookmarkFormControllerParameters& AParameters) override;
+  // The modeless find-and-replace form on the parameters' control.
+  QWidget* CreateSearchForm(QWidget* AOwner, const TdxSearchFormControllerParameters& AParameters) override;
+  void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) override;
   // The style dialog on the style of AControl's selection (FindStyleToEdit); nothing is shown,
   // and 0 answered, when the selection spans paragraphs of different styles. OK writes the
   // style as one undo step.

@@ -21,15 +21,6 @@ QString TableText(const platform::ResourceString& AText) {
   return ToQString(platform::GetResourceString(AText));
 }
 
-bool IsCountCharacter(QChar AChar) { return !IsRefusedCountCharacter(AChar.unicode()); }
-
-// The whole number an edit holds; none for anything else.
-std::optional<int32_t> CountOfEdit(const QLineEdit* AEdit) {
-  bool ok = false;
-  const int value = AEdit->text().trimmed().toInt(&ok);
-  return ok ? std::optional<int32_t>(value) : std::nullopt;
-}
-
 }  // namespace
 
 // TdxRichEditInsertTableForm

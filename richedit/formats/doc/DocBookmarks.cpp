@@ -28,6 +28,22 @@ int32_t ToLogPosition(const TdxDocBookmarkIterator::TPositionLog& APositions, in
   return std::min(log + (ACharacterPosition - position), limit);
 }
 
+// Ranges in start order get their ends sorted; each start names its end by its place among
+// them, ranges that end at one position taking its places one after another in start order.
+std::vector<int32_t> SortEnds(std::vector<int32_t>& AEnds) {
+  std::vector<int32_t> sorted = AEnds;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int32_t> taken(sorted.size(), 0), indexes;
+  indexes.reserve(AEnds.size());
+  for (const int32_t end : AEnds) {
+    const size_t base =
+        static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), end) - sorted.begin());
+    indexes.push_back(static_cast<int32_t>(base) + taken[base]++);
+  }
+  AEnds = std::move(sorted);
+  return indexes;
+}
+
 }  // namespace
 
 TdxDocBookmarkIterator TdxDocBookmarkIterator::FromFib(const TdxFileInformationBlock& AFib,
@@ -96,14 +112,10 @@ void TdxDocBookmarkIterator::Finish(int32_t ALastCharacterPosition) {
                      return A.FOriginalStartPosition < B.FOriginalStartPosition;
                    });
   for (const TdxDocBookmark& bookmark : FBookmarks) FEnds.push_back(bookmark.FOriginalEndPosition);
-  std::sort(FEnds.begin(), FEnds.end());
-  // Bookmarks that end at one position take its places one after another, in start order.
-  std::vector<int32_t> taken(FEnds.size(), 0);
-  for (const TdxDocBookmark& bookmark : FBookmarks) {
-    const auto first = std::lower_bound(FEnds.begin(), FEnds.end(), bookmark.FOriginalEndPosition);
-    const size_t base = static_cast<size_t>(first - FEnds.begin());
-    FNames.push_back(bookmark.FName);
-    FStarts.emplace_back(bookmark.FOriginalStartPosition, static_cast<int32_t>(base) + taken[base]++);
+  const std::vector<int32_t> indexes = SortEnds(FEnds);
+  for (size_t i = 0; i < FBookmarks.size(); ++i) {
+    FNames.push_back(FBookmarks[i].FName);
+    FStarts.emplace_back(FBookmarks[i].FOriginalStartPosition, indexes[i]);
   }
   FStarts.emplace_back(ALastCharacterPosition, 0);
   FEnds.push_back(ALastCharacterPosition);
@@ -207,11 +219,17 @@ TdxDocRangeEditPermissionIterator TdxDocRangeEditPermissionIterator::FromFib(
     ATableReader.Skip(6);
   }
   std::vector<int32_t> starts, ends;
+  std::vector<uint32_t> endIndexes;  // each start's end, by its place in the end table
   const int64_t startOffset = AFib.RangeEditPermissionsStartInfoOffset();
   const int64_t startSize = AFib.RangeEditPermissionsStartInfoSize();
-  if (TableReadable(ATableReader, startOffset, startSize)) {
+  if (TableReadable(ATableReader, startOffset, startSize) && startSize >= 4) {
     ATableReader.Seek(startOffset);
-    for (int64_t i = 0; i <= (startSize - 4) / 10; ++i) starts.push_back(ATableReader.ReadInt32());
+    const int64_t count = (startSize - 4) / 10;
+    for (int64_t i = 0; i <= count; ++i) starts.push_back(ATableReader.ReadInt32());
+    for (int64_t i = 0; i < count; ++i) {
+      endIndexes.push_back(ATableReader.ReadUInt32());
+      ATableReader.Skip(2);
+    }
   }
   const int64_t endOffset = AFib.RangeEditPermissionsEndInfoOffset();
   const int64_t endSize = AFib.RangeEditPermissionsEndInfoSize();
@@ -222,12 +240,15 @@ TdxDocRangeEditPermissionIterator TdxDocRangeEditPermissionIterator::FromFib(
   const TdxUserProtectionStringTable users = TdxUserProtectionStringTable::FromStream(
       ATableReader, AFib.RangeEditPermissionsUsernamesOffset(), AFib.RangeEditPermissionsUsernamesSize());
   for (size_t i = 0; i < ids.size() && i < starts.size() && i < ends.size(); ++i) {
+    // Nested ranges end in another order than they start: a start names its end; one that
+    // names none past the table keeps the end of its own place.
+    const int32_t end = i < endIndexes.size() && endIndexes[i] < ends.size() ? ends[endIndexes[i]] : ends[i];
     if (ids[i] == TdxUserProtectionStringTable::EveryoneId) {
-      result.FPermissions.push_back({String(), EveryoneGroup, starts[i], ends[i]});
+      result.FPermissions.push_back({String(), EveryoneGroup, starts[i], end});
       continue;
     }
     for (const String& user : users.GetUsersById(ids[i]))
-      if (!user.empty()) result.FPermissions.push_back({user, String(), starts[i], ends[i]});
+      if (!user.empty()) result.FPermissions.push_back({user, String(), starts[i], end});
   }
   return result;
 }
@@ -272,6 +293,23 @@ void TdxDocRangeEditPermissionIterator::AddPermissionEnd(const TdxRangePermissio
 
 void TdxDocRangeEditPermissionIterator::Finish(int32_t ALastCharacterPosition) {
   if (FUserIds.empty()) return;
+  // The entries were met at their ends; the start table runs in start order, as any reader
+  // walks it, and each start names its end.
+  std::vector<size_t> order(FUserIds.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t A, size_t B) { return FStartPositions[A] < FStartPositions[B]; });
+  std::vector<uint16_t> ids;
+  std::vector<int32_t> starts, ends;
+  for (const size_t i : order) {
+    ids.push_back(FUserIds[i]);
+    starts.push_back(FStartPositions[i]);
+    ends.push_back(FEndPositions[i]);
+  }
+  FEndIndexes = SortEnds(ends);
+  FUserIds = std::move(ids);
+  FStartPositions = std::move(starts);
+  FEndPositions = std::move(ends);
   FStartPositions.push_back(ALastCharacterPosition);
   FEndPositions.push_back(ALastCharacterPosition);
 }
@@ -294,7 +332,7 @@ void TdxDocRangeEditPermissionIterator::Write(TdxFileInformationBlock& AFib,
   at = AWriter.Position();
   for (const int32_t position : FStartPositions) AWriter.WriteInt32(position);
   for (size_t i = 0; i < FUserIds.size(); ++i) {
-    AWriter.WriteUInt32(static_cast<uint32_t>(i));  // each start has the end of the same index
+    AWriter.WriteUInt32(static_cast<uint32_t>(FEndIndexes[i]));
     AWriter.WriteUInt16(0);
   }
   AFib.SetRangeEditPermissionsStartInfoOffset(static_cast<int32_t>(at));

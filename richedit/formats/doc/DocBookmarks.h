@@ -120,5 +120,6 @@ class TdxDocRangeEditPermissionIterator {
   std::vector<uint16_t> FUserIds;
   std::vector<int32_t> FStartPositions;
   std::vector<int32_t> FEndPositions;
+  std::vector<int32_t> FEndIndexes;  // of each start, into the sorted ends
   TdxUserProtectionStringTable FUsers;
 };

@@ -1,5 +1,6 @@
 #include "richedit/formats/doc/DocDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -75,18 +76,22 @@ void TdxOfficeArtFileDrawingGroupRecord::FromStream(TdxDocBinaryReader& AReader,
 
 void TdxOfficeArtFileDrawingGroupRecord::Write(TdxDocBinaryWriter& AWriter) const {
   const int32_t m = MainDocumentFloatingObjectsCount, h = HeaderFloatingObjectsCount;
-  const int32_t clusters = HasPicturesInHeader() ? 2 : 1;
+  const int32_t mainClusters = MainClusterCount(), headerClusters = HeaderClusterCount();
   TdxOfficeArtRecordHeader{0, 0, DocDrawingRecord::FileDrawingGroup, Length()}.Write(AWriter);
-  AWriter.WriteInt32(HasPicturesInHeader() ? h + 2049 : m + 1026);
-  AWriter.WriteInt32(clusters + 1);
+  // The id after the last one given: the headers' last object, else the main text's.
+  AWriter.WriteInt32(HasPicturesInHeader() ? HeaderTopShapeIdentifier(m) + h + 1 : ClusterSize + m + 2);
+  AWriter.WriteInt32(mainClusters + headerClusters + 1);
   AWriter.WriteInt32(m + (HasPicturesInHeader() ? h + 2 : 1));
-  AWriter.WriteInt32(clusters);
-  AWriter.WriteInt32(1);
-  AWriter.WriteInt32(m + 2);
-  if (HasPicturesInHeader()) {
-    AWriter.WriteInt32(2);
-    AWriter.WriteInt32(h + 1);
-  }
+  AWriter.WriteInt32(HasPicturesInHeader() ? 2 : 1);
+  // Each cluster: its drawing and how many of its ids are taken.
+  const auto clusters = [&](int32_t ADrawing, int32_t AIds, int32_t ACount) {
+    for (int32_t k = 0; k < ACount; ++k) {
+      AWriter.WriteInt32(ADrawing);
+      AWriter.WriteInt32(std::min(ClusterSize, AIds - k * ClusterSize));
+    }
+  };
+  clusters(1, m + 2, mainClusters);
+  clusters(2, h + 1, headerClusters);
 }
 
 TdxOfficeArtFileDrawingRecord TdxOfficeArtFileDrawingRecord::FromStream(

@@ -26,6 +26,7 @@ constexpr int32_t FileDrawing = 0xF008;
 constexpr int32_t ShapeGroupCoordinates = 0xF009;
 constexpr int32_t ShapeRecord = 0xF00A;
 constexpr int32_t Properties = 0xF00B;
+constexpr int32_t ChildAnchor = 0xF00F;
 constexpr int32_t ClientAnchor = 0xF010;
 constexpr int32_t ClientData = 0xF011;
 constexpr int32_t SplitMenuColors = 0xF11E;
@@ -89,17 +90,35 @@ struct TdxOfficeFixedPoint {
 };
 
 // The drawing group's counts: the number of floating objects (inline pictures included) in the
-// main text and in headers and footers decide the shape id clusters.
+// main text and in headers and footers decide the shape id clusters. Ids come in clusters of
+// 1024 from 1024 on, and a drawing owns as many whole clusters as its ids fill: the main text's
+// from the first (its top group shape 1024, the page background 1025, then its objects), the
+// headers' from the cluster after the main text's last (its top group shape, then its objects).
 class TdxOfficeArtFileDrawingGroupRecord {
  public:
+  static constexpr int32_t ClusterSize = 1024;
+
   // Checks a record whose header was read; keeps nothing.
   static void FromStream(TdxDocBinaryReader& AReader, const TdxOfficeArtRecordHeader& AHeader);
   void Write(TdxDocBinaryWriter& AWriter) const;
-  int32_t Length() const { return 16 + 8 * (HasPicturesInHeader() ? 2 : 1); }
+  int32_t Length() const { return 16 + 8 * (MainClusterCount() + HeaderClusterCount()); }
   bool HasPicturesInHeader() const { return HeaderFloatingObjectsCount > 0; }
+  int32_t MainClusterCount() const { return ClustersOf(MainDocumentFloatingObjectsCount + 2); }
+  int32_t HeaderClusterCount() const {
+    return HasPicturesInHeader() ? ClustersOf(HeaderFloatingObjectsCount + 1) : 0;
+  }
+  // The headers' top group shape when the main text has AMainCount objects; their objects follow.
+  static int32_t HeaderTopShapeIdentifier(int32_t AMainCount) {
+    return ClusterSize * (ClustersOf(AMainCount + 2) + 1);
+  }
 
   int32_t MainDocumentFloatingObjectsCount = 0;
   int32_t HeaderFloatingObjectsCount = 0;
+
+ private:
+  static int32_t ClustersOf(int32_t AIds) {
+    return static_cast<int32_t>((int64_t{AIds} + ClusterSize - 1) / ClusterSize);
+  }
 };
 
 // One drawing's shape count and last shape id; the drawing id is the header's instance.

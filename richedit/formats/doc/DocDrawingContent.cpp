@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t MainTopGroupShape = 1024;
 constexpr int32_t BackgroundShape = 1025;
-constexpr int32_t HeaderTopGroupShape = 2048;
 
 // A container's header is written with a zero length and patched once its body is known.
 int64_t BeginDrawingContainer(TdxDocBinaryWriter& AWriter, int32_t AInstance, int32_t ATypeCode) {
@@ -91,26 +90,44 @@ void TdxOfficeArtContent::ReadDrawing(TdxDocBinaryReader& AReader, uint8_t ALoca
   AReader.Seek(end);
 }
 
-void TdxOfficeArtContent::ReadGroup(TdxDocBinaryReader& AReader, int64_t AEnd,
-                                    std::map<int32_t, TdxOfficeArtShapeInfo>& AShapes, int32_t ADepth) {
+int32_t TdxOfficeArtContent::ReadGroup(TdxDocBinaryReader& AReader, int64_t AEnd,
+                                       std::map<int32_t, TdxOfficeArtShapeInfo>& AShapes, int32_t ADepth) {
   // Deeper groups are left out with what they hold: the nesting a file can claim is bounded
   // only by its size, the reader's stack is not.
-  if (ADepth > MaxGroupDepth) return;
+  if (ADepth > MaxGroupDepth) return 0;
+  // The group's first shape is the group's own; the shapes and groups after it are its members.
+  int32_t group = 0;
+  bool first = true;
+  std::vector<int32_t> members;
   while (AReader.Position() + TdxOfficeArtRecordHeader::Size <= AEnd) {
     const TdxOfficeArtRecordHeader header = TdxOfficeArtRecordHeader::FromStream(AReader);
     const int64_t bodyEnd = header.BodyEnd(AReader.Position());
     if (bodyEnd > AEnd) ThrowInvalidOfficeArtContent();
+    int32_t member = 0;
     if (header.TypeCode == DocDrawingRecord::ShapeGroupContainer) {
-      ReadGroup(AReader, bodyEnd, AShapes, ADepth + 1);
+      member = ReadGroup(AReader, bodyEnd, AShapes, ADepth + 1);
     } else if (header.TypeCode == DocDrawingRecord::ShapeContainer) {
       std::optional<TdxOfficeArtShapeInfo> shape = ReadShape(AReader, bodyEnd);
-      // A repeated shape id keeps the first shape.
-      if (shape.has_value()) AShapes.try_emplace(shape->Record.ShapeIdentifier, std::move(*shape));
+      if (shape.has_value()) {
+        member = shape->Record.ShapeIdentifier;
+        // A repeated shape id keeps the first shape.
+        AShapes.try_emplace(member, std::move(*shape));
+      }
     } else {
       ThrowInvalidOfficeArtContent();
     }
+    if (first && header.TypeCode == DocDrawingRecord::ShapeContainer)
+      group = member;
+    else if (member != 0 && member != group)
+      members.push_back(member);
+    first = false;
     AReader.Seek(bodyEnd);
   }
+  if (group != 0) {
+    std::vector<int32_t>& kept = AShapes.at(group).Members;
+    if (kept.empty()) kept = std::move(members);
+  }
+  return group;
 }
 
 std::optional<TdxOfficeArtShapeInfo> TdxOfficeArtContent::ReadShape(TdxDocBinaryReader& AReader,
@@ -131,6 +148,16 @@ std::optional<TdxOfficeArtShapeInfo> TdxOfficeArtContent::ReadShape(TdxDocBinary
     } else if (header.TypeCode == DocDrawingRecord::TertiaryProperties && !shape.HasTertiary) {
       shape.Tertiary = TdxOfficeArtProperties::FromStream(AReader, header);
       shape.HasTertiary = true;
+    } else if ((header.TypeCode == DocDrawingRecord::ShapeGroupCoordinates ||
+                header.TypeCode == DocDrawingRecord::ChildAnchor) &&
+               header.Length >= 16) {
+      TdxOfficeArtRectangle rectangle;
+      rectangle.Left = AReader.ReadInt32();
+      rectangle.Top = AReader.ReadInt32();
+      rectangle.Right = AReader.ReadInt32();
+      rectangle.Bottom = AReader.ReadInt32();
+      (header.TypeCode == DocDrawingRecord::ChildAnchor ? shape.ChildAnchor : shape.GroupCoordinates) =
+          rectangle;
     }
     AReader.Seek(bodyEnd);
   }
@@ -176,8 +203,8 @@ TdxOfficeArtProperties TdxOfficeArtContentWriter::BackgroundProperties(uint32_t 
 }
 
 void TdxOfficeArtContentWriter::WriteDrawing(TdxDocBinaryWriter& AWriter, const TDrawing& ADrawing,
-                                             bool AHeader, int32_t ADrawingId) const {
-  const int32_t top = AHeader ? HeaderTopGroupShape : MainTopGroupShape;
+                                             bool AHeader, int32_t ADrawingId, int32_t ATopShape) const {
+  const int32_t top = ATopShape;
   AWriter.WriteByte(AHeader ? 1 : 0);
   const int64_t drawing = BeginDrawingContainer(AWriter, 0, DocDrawingRecord::DrawingObjectsContainer);
   TdxOfficeArtFileDrawingRecord record;
@@ -239,6 +266,8 @@ void TdxOfficeArtContentWriter::Write(TdxDocBinaryWriter& AWriter, TdxDocBinaryW
   TdxOfficeArtSplitMenuColorContainer().Write(AWriter);
   EndDrawingContainer(AWriter, group);
   // The main text's drawing comes first even when only headers have shapes.
-  WriteDrawing(AWriter, FMain, false, 1);
-  if (!FHeader.Shapes.empty() || AHeaderShapeCount > 0) WriteDrawing(AWriter, FHeader, true, 2);
+  WriteDrawing(AWriter, FMain, false, 1, MainTopGroupShape);
+  if (!FHeader.Shapes.empty() || AHeaderShapeCount > 0)
+    WriteDrawing(AWriter, FHeader, true, 2,
+                 TdxOfficeArtFileDrawingGroupRecord::HeaderTopShapeIdentifier(AMainShapeCount));
 }

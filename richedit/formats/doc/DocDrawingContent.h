@@ -14,16 +14,26 @@
 // The drawing content of a DOC file (in the table stream): one drawing group with the picture
 // store, then one drawing per kind of story (main text, headers and footers) holding the shapes
 // of its floating objects. Shape ids follow clusters of 1024: the main text's drawing has its top
-// group shape at 1024, its page background at 1025 and its floating objects from 1026; the
-// headers' drawing has its top group shape at 2048 and its objects from 2049.
+// group shape at 1024, its page background at 1025 and its floating objects from 1026, over as
+// many clusters as they need; the headers' drawing has its top group shape at the start of the
+// next cluster (2048 for up to 1,022 objects in the main text) and its objects after it.
 
-// One shape as read: its record and property tables.
+// A rectangle of a group's own coordinates: a group's extent, or a member's place in it.
+struct TdxOfficeArtRectangle {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// One shape as read: its record and property tables; a group shape also its coordinates and
+// members (shapes and the shapes of nested groups, in file order), a member its place.
 struct TdxOfficeArtShapeInfo {
   TdxOfficeArtShapeRecord Record;
   TdxOfficeArtProperties Primary;
   TdxOfficeArtProperties Tertiary;
   bool HasPrimary = false;
   bool HasTertiary = false;
+  std::optional<TdxOfficeArtRectangle> GroupCoordinates;
+  std::optional<TdxOfficeArtRectangle> ChildAnchor;
+  std::vector<int32_t> Members;
 };
 
 // The drawing content read: the picture store and, per drawing kind, the shapes by id.
@@ -40,6 +50,9 @@ class TdxOfficeArtContent {
                                                          int64_t ASize);
 
   const TdxOfficeArtShapeInfo* FindShape(bool AHeader, int32_t AShapeIdentifier) const;
+  const std::map<int32_t, TdxOfficeArtShapeInfo>& Shapes(bool AHeader) const {
+    return AHeader ? FHeaderShapes : FMainShapes;
+  }
   // The picture a shape shows; none for a shape without one or with an index past the store.
   const TdxOfficeImage* FindPicture(const TdxOfficeArtShapeInfo& AShape) const;
   // The page colour of the main text's background shape; 0 for none.
@@ -49,8 +62,9 @@ class TdxOfficeArtContent {
 
  private:
   void ReadDrawing(TdxDocBinaryReader& AReader, uint8_t ALocation);
-  void ReadGroup(TdxDocBinaryReader& AReader, int64_t AEnd, std::map<int32_t, TdxOfficeArtShapeInfo>& AShapes,
-                 int32_t ADepth);
+  // Returns the group's own shape id (its first shape), 0 for none.
+  int32_t ReadGroup(TdxDocBinaryReader& AReader, int64_t AEnd,
+                    std::map<int32_t, TdxOfficeArtShapeInfo>& AShapes, int32_t ADepth);
   static std::optional<TdxOfficeArtShapeInfo> ReadShape(TdxDocBinaryReader& AReader, int64_t AEnd);
 
   std::vector<TdxDocBlip> FBlips;
@@ -90,8 +104,8 @@ class TdxOfficeArtContentWriter {
   struct TDrawing {
     std::vector<TShape> Shapes;
   };
-  void WriteDrawing(TdxDocBinaryWriter& AWriter, const TDrawing& ADrawing, bool AHeader,
-                    int32_t ADrawingId) const;
+  void WriteDrawing(TdxDocBinaryWriter& AWriter, const TDrawing& ADrawing, bool AHeader, int32_t ADrawingId,
+                    int32_t ATopShape) const;
 
   uint32_t FPageBackColor;
   TDrawing FMain;

@@ -253,13 +253,33 @@ void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& A
   if (!IsWrittenFloatingObject(ARun)) return;
   auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content());
   if (!FInMainStory && !FInHeadersStory) {
-    // Only the main text and the headers have shape tables; a text box elsewhere cannot be kept.
-    if (textBox != nullptr) TdxRichEditExceptions::RaiseInternalError();
+    // Only the main text and the headers have shape tables: in a note or a text box the object
+    // is written into the line, a picture as an inline picture at its shown size, a text box
+    // as its text, so that nothing of it is lost.
+    if (textBox != nullptr) {
+      const TdxPieceTable& text = *textBox->TextBox()->PieceTable();
+      String line;
+      for (const Char c : text.GetPlainText(0, text.DocumentEndLogPosition()))
+        if (c == u'\r')
+          line.push_back(11);
+        else if (c >= 32 || c == 9 || c == 11)
+          line.push_back(c);
+      while (!line.empty() && line.back() == 11) line.pop_back();
+      if (!line.empty()) WriteCharacters(line, &ARun, false);
+      return;
+    }
+    auto* picture = static_cast<TdxPictureFloatingObjectContent*>(ARun.Content());
+    const TSize original = picture->OriginalSize();
+    const TSize shown = ARun.FloatingObjectProperties()->ActualSize();
+    const auto scale = [](int32_t AShown, int32_t AOriginal) {
+      return AOriginal > 0 && AShown > 0 ? static_cast<float>(100.0 * AShown / AOriginal) : 100.0f;
+    };
+    WriteInlinePicture(*picture->Image(), scale(shown.cx, original.cx), scale(shown.cy, original.cy), ARun);
     return;
   }
   const bool headers = FInHeadersStory;
   TdxFileShapeAddressTable& addresses = headers ? FHeaderShapeAddresses : FMainShapeAddresses;
-  const int32_t shape = (headers ? 2049 : 1026) + addresses.AddressesCount();
+  const int32_t shape = (headers ? HeaderFirstShapeIdentifier() : 1026) + addresses.AddressesCount();
   const TdxDocumentModelUnitConverter& units = *DocumentModel()->UnitConverter();
   addresses.AddEntry(StoryPosition(), DocFloatingObjects::CreateShapeAddress(ARun, units, shape));
   TdxOfficeArtProperties tertiary =
@@ -463,14 +483,28 @@ void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
 }
 
+int32_t TdxDocExporter::HeaderFirstShapeIdentifier() const {
+  // The main text, written first, is complete when any other story is written: its ids decide
+  // where the headers' cluster starts.
+  return TdxOfficeArtFileDrawingGroupRecord::HeaderTopShapeIdentifier(FMainFloatingObjects +
+                                                                      FMainInlineShapes) +
+         1;
+}
+
 void TdxDocExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
   if (ARun.Image() == nullptr) return;
-  const int32_t shape = FInMainStory ? 1026 + FMainFloatingObjects + FMainInlineShapes++
-                                     : 2049 + FHeaderFloatingObjects + FHeaderInlineShapes++;
+  WriteInlinePicture(*ARun.Image(), ARun.ScaleX(), ARun.ScaleY(), ARun);
+}
+
+void TdxDocExporter::WriteInlinePicture(const TdxOfficeImage& AImage, float AScaleX, float AScaleY,
+                                        TdxTextRunBase& ARun) {
+  const int32_t shape = FInMainStory
+                            ? 1026 + FMainFloatingObjects + FMainInlineShapes++
+                            : HeaderFirstShapeIdentifier() + FHeaderFloatingObjects + FHeaderInlineShapes++;
   FDataStream.SetPosition(FDataStream.Size());
   const int64_t offset = FDataStream.Position();
   TdxDocBinaryWriter data(FDataStream);
-  TdxPictureDescriptor::ForWriting(*ARun.Image(), ARun.ScaleX(), ARun.ScaleY(), shape).Write(data);
+  TdxPictureDescriptor::ForWriting(AImage, AScaleX, AScaleY, shape).Write(data);
   WriteCharacters(String(1, Char(1)), &ARun, true, DocPictures::PictureOffsetModifier(offset));
 }
 

@@ -71,6 +71,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
  private:
   void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,
                        std::span<const uint8_t> AExtraModifiers = {});
+  // A picture character with its descriptor in "Data", with the run's formatting.
+  void WriteInlinePicture(const TdxOfficeImage& AImage, float AScaleX, float AScaleY, TdxTextRunBase& ARun);
   void WriteBareParagraphMark();
   void WriteEmptyParagraph();
   void BeginStory();
@@ -126,6 +128,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<int32_t> FEndNoteReferences;
   std::vector<int32_t> FFootNotePositions;
   std::vector<int32_t> FEndNotePositions;
+  // The id of the headers' first object, after the main text's clusters.
+  int32_t HeaderFirstShapeIdentifier() const;
   // Shape ids of inline pictures: after the floating shapes of the main text and of headers.
   int32_t FMainInlineShapes = 0;
   int32_t FHeaderInlineShapes = 0;

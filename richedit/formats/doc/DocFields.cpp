@@ -259,6 +259,13 @@ TdxFieldType TdxDocFieldsIterator::GetCurrentFieldType() const {
 void TdxDocFieldsIterator::Reset() {
   FIndex = 0;
   FOpenFields.clear();
+  FShapeField = false;
+}
+
+void TdxDocFieldsIterator::SetShapeField(StringView ACode) {
+  // Any code that starts with the word counts, whatever its switches.
+  const String code = platform::Trim(ACode);
+  FShapeField = code.size() >= 5 && platform::text::SameText(StringView(code).substr(0, 5), u"SHAPE");
 }
 
 bool DocIsIncompatibleFieldCode(StringView ACode) {

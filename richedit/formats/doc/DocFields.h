@@ -106,10 +106,17 @@ class TdxDocFieldsIterator {
   TdxFieldType GetCurrentFieldType() const;
   void Reset();
 
+  // Whether the field being read is a SHAPE field: decided from its code at its separator, ended
+  // by the next field end. Its result shows the shape's picture inline, not floating.
+  bool ShapeField() const { return FShapeField; }
+  void SetShapeField(StringView ACode);
+  void ResetShapeField() { FShapeField = false; }
+
  private:
   std::unique_ptr<TdxDocFieldTable> FTable;
   int32_t FIndex = 0;
   std::vector<const TdxDocFieldBeginDescriptor*> FOpenFields;
+  bool FShapeField = false;
 };
 
 // Fields the model does not keep as fields: their result alone is read ("SHAPE" pictures and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -94,6 +95,17 @@ bool IsVisibleColor(TdxAlphaColor AColor) { return (AColor >> 24) != 0; }
 
 }  // namespace
 
+std::vector<uint8_t> DocFloatingObjects::FrameWrapPolygon() {
+  // The corners from the top left down the left side and round, back to the start.
+  constexpr int32_t Points[][2] = {{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}, {0, 0}};
+  constexpr auto count = static_cast<uint16_t>(std::size(Points));
+  std::vector<uint8_t> bytes;
+  for (const uint16_t word : {count, count, uint16_t{8}}) DocAppendUInt16(bytes, word);
+  for (const auto& point : Points)
+    for (const int32_t value : point) DocAppendUInt32(bytes, static_cast<uint32_t>(value));
+  return bytes;
+}
+
 TdxFileShapeAddress DocFloatingObjects::CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,
                                                            const TdxDocumentModelUnitConverter& AConverter,
                                                            int32_t AShapeIdentifier) {
@@ -160,6 +172,14 @@ TdxOfficeArtProperties DocFloatingObjects::CreatePrimaryProperties(
   const bool line = shape.UseOutlineColor() && shape.UseOutlineWidth() && shape.OutlineWidth() > 0 &&
                     IsVisibleColor(shape.OutlineColor());
   properties.Add(Id::LineFlags, FloatingFlag(0x08, line));
+  // Tight and through wrapping follow an outline around the shape, which the model does not keep:
+  // the frame itself is written as the outline, in the shape's 21600 units, for readers that
+  // wrap only along a given outline.
+  const TdxFloatingObjectTextWrapType wrap = floating.TextWrapType();
+  if (wrap == TdxFloatingObjectTextWrapType::Tight || wrap == TdxFloatingObjectTextWrapType::Through) {
+    const std::vector<uint8_t> outline = FrameWrapPolygon();
+    properties.Add(Id::WrapPolygon, static_cast<uint32_t>(outline.size()), outline);
+  }
   const auto emu = [&](int32_t AValue) { return static_cast<uint32_t>(AConverter.ModelUnitsToEmu(AValue)); };
   // The distances always: a reader takes an eighth of an inch at the sides for one not given.
   properties.Add(Id::WrapLeft, emu(floating.LeftDistance()));
@@ -363,4 +383,14 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
     if (t.PctVertPos != DocPercentPositionNotSet) floating.SetPercentOffsetY(percent(t.PctVertPos));
   }
   floating.SetLayoutInTableCell(t.LayoutInCell.value_or(p.LayoutInCell.value_or(true)));
+}
+
+bool DocFloatingObjects::IsBoxShape(const TdxOfficeArtShapeRecord& ARecord) {
+  constexpr int32_t Rectangle = 1, RoundRectangle = 2;
+  using R = TdxOfficeArtShapeRecord;
+  if (ARecord.Flag(R::IsGroupFlag) || ARecord.Flag(R::IsDeletedFlag) || ARecord.Flag(R::IsOleShapeFlag) ||
+      ARecord.Flag(R::IsConnectorFlag))
+    return false;
+  const int32_t type = ARecord.ShapeTypeCode;
+  return type == Rectangle || type == RoundRectangle || type == TextBoxShapeType;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocShapeProperties.h"
@@ -20,6 +21,12 @@ namespace DocFloatingObjects {
 constexpr int32_t PictureFrameShapeType = 75;
 constexpr int32_t TextBoxShapeType = 202;
 
+// Whether a shape without text and without picture is kept as a text box with no text: a
+// rectangle, rounded or not, or a text box whose text was left out (other programs write an
+// empty frame so). Other outlines (ellipses, lines, arrows, groups) have no likeness in the
+// model and are left out.
+bool IsBoxShape(const TdxOfficeArtShapeRecord& ARecord);
+
 // The shape address of an anchor run at its position bases, in twips.
 TdxFileShapeAddress CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,
                                        const TdxDocumentModelUnitConverter& AConverter,
@@ -29,6 +36,8 @@ TdxOfficeArtProperties CreatePrimaryProperties(const TdxFloatingObjectAnchorRun&
                                                const TdxDocumentModelUnitConverter& AConverter,
                                                int32_t ABlipIndex, int32_t ATextIndex);
 TdxOfficeArtProperties CreateTertiaryProperties(const TdxFloatingObjectProperties& AProperties);
+// The wrap outline written for tight and through wrapping: the frame's rectangle.
+std::vector<uint8_t> FrameWrapPolygon();
 // The primary table of an inline picture's shape.
 TdxOfficeArtProperties CreateInlinePictureProperties(int32_t ABlipIndex);
 

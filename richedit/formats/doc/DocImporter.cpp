@@ -1,6 +1,8 @@
 #include "richedit/formats/doc/DocImporter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
@@ -222,8 +224,25 @@ void TdxDocContentBuilder::AddNoteSegments(int64_t AStoryStart, int64_t AStoryEn
   }
 }
 
+std::map<int32_t, std::vector<int32_t>> TdxDocContentBuilder::LinkedTextBoxes(bool AHeaders) const {
+  // A box's text id names its story (from 1) and its place in the story's chain (0 for the
+  // first, the box the story's entry names).
+  std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> links;
+  if (FOfficeArt != nullptr)
+    for (const auto& [shape, info] : FOfficeArt->Shapes(AHeaders))
+      if (info.HasPrimary && info.Primary.TextIndex > 0 && info.Primary.TextSequence > 0)
+        links[info.Primary.TextIndex].emplace_back(info.Primary.TextSequence, shape);
+  std::map<int32_t, std::vector<int32_t>> result;
+  for (auto& [story, boxes] : links) {
+    std::sort(boxes.begin(), boxes.end());
+    for (const auto& box : boxes) result[story].push_back(box.second);
+  }
+  return result;
+}
+
 void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
-                                              int64_t ATextSize,
+                                              int64_t ATextSize, int64_t ABreakOffset, int64_t ABreakSize,
+                                              bool AHeaders,
                                               std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
                                               TdxDocFieldsIterator* AFields) {
   // n + 1 positions, then n 22-byte entries whose shape id stands 14 bytes in.
@@ -233,20 +252,61 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
   std::vector<int32_t> positions;
   positions.reserve(static_cast<size_t>(count + 1));
   for (int64_t i = 0; i <= count; ++i) positions.push_back(FTableReader.ReadInt32());
+  std::vector<int32_t> shapes;
+  shapes.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
     FTableReader.Skip(14);
-    const int32_t shape = FTableReader.ReadInt32();
+    shapes.push_back(FTableReader.ReadInt32());
     FTableReader.Skip(4);
-    const size_t k = static_cast<size_t>(i);
+  }
+  // The break table cuts the story of a chain of linked boxes where one box's text ends and the
+  // next one's begins: its positions (10 bytes an entry with its descriptor) inside a story.
+  std::vector<int32_t> breaks;
+  const std::map<int32_t, std::vector<int32_t>> links = LinkedTextBoxes(AHeaders);
+  if (!links.empty() && ABreakSize >= 4 && ABreakOffset >= 0 &&
+      ABreakOffset <= FTableReader.Size() - ABreakSize) {
+    FTableReader.Seek(ABreakOffset);
+    const int64_t breakCount = (ABreakSize - 4) / 10 + 1;
+    breaks.reserve(static_cast<size_t>(breakCount));
+    for (int64_t i = 0; i < breakCount; ++i) breaks.push_back(FTableReader.ReadInt32());
+    std::sort(breaks.begin(), breaks.end());
+  }
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const int32_t shape = shapes[k];
     const int64_t start = std::clamp<int64_t>(AStoryStart + positions[k], AStoryStart, AStoryEnd);
     const int64_t end = std::clamp<int64_t>(AStoryStart + positions[k + 1], start, AStoryEnd);
     // The closing entry (shape id 0) and a repeated shape id read their text and drop it.
-    TdxDocObjectCollection* destination = nullptr;
-    if (shape > 0) {
-      auto [item, added] = ATextBoxes.try_emplace(shape);
-      if (added) destination = &item->second;
+    const auto destination = [&](int32_t AShape) -> TdxDocObjectCollection* {
+      if (AShape <= 0) return nullptr;
+      auto [item, added] = ATextBoxes.try_emplace(AShape);
+      return added ? &item->second : nullptr;
+    };
+    const auto chain = shape > 0 ? links.find(static_cast<int32_t>(k) + 1) : links.end();
+    if (chain == links.end()) {
+      FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
+      continue;
     }
-    FSegments.push_back({start, end, destination, false, AFields, AStoryStart});
+    // The first box takes the text up to the first break inside the story, each box linked
+    // after it the text up to the next; the last box met takes the rest, and boxes past the
+    // breaks stay empty.
+    std::vector<int32_t> boxes{shape};
+    for (const int32_t linked : chain->second)
+      if (std::find(boxes.begin(), boxes.end(), linked) == boxes.end()) boxes.push_back(linked);
+    const auto first = std::upper_bound(breaks.begin(), breaks.end(), start - AStoryStart);
+    const auto last = std::lower_bound(breaks.begin(), breaks.end(), end - AStoryStart);
+    std::vector<int64_t> cuts;
+    // An empty story has its first break at or after its end: no cuts.
+    for (auto at = first; at < last && cuts.size() + 1 < boxes.size(); ++at)
+      if (cuts.empty() || AStoryStart + *at > cuts.back()) cuts.push_back(AStoryStart + *at);
+    int64_t from = start;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+      TdxDocObjectCollection* target = destination(boxes[b]);
+      if (b > cuts.size()) continue;  // an empty box of the chain
+      const int64_t to = b < cuts.size() ? cuts[b] : end;
+      if (b < cuts.size()) FPartialTextBoxes.insert({AHeaders, boxes[b]});
+      FSegments.push_back({from, to, target, false, AFields, AStoryStart});
+      from = to;
+    }
   }
 }
 
@@ -275,11 +335,13 @@ void TdxDocContentBuilder::BuildSegments() {
   const int64_t textBoxesStart = FFib.MainDocumentTextBoxesStart();
   AddTextBoxSegments(textBoxesStart, textBoxesStart + FFib.MainDocumentTextBoxesLength(),
                      FFib.MainDocumentTextBoxesTextOffset(), FFib.MainDocumentTextBoxesTextSize(),
+                     FFib.MainTextBoxBreakTableOffset(), FFib.MainTextBoxBreakTableSize(), false,
                      FMainTextBoxes, FMainTextBoxesFields.get());
   const int64_t headerTextBoxesStart = FFib.HeaderTextBoxesStart();
   AddTextBoxSegments(headerTextBoxesStart, headerTextBoxesStart + FFib.HeaderTextBoxesLength(),
-                     FFib.HeaderTextBoxesTextOffset(), FFib.HeaderTextBoxesTextSize(), FHeaderTextBoxes,
-                     FHeaderTextBoxesFields.get());
+                     FFib.HeaderTextBoxesTextOffset(), FFib.HeaderTextBoxesTextSize(),
+                     FFib.HeadersFootersTextBoxBreakTableOffset(), FFib.HeadersFootersTextBoxBreakTableSize(),
+                     true, FHeaderTextBoxes, FHeaderTextBoxesFields.get());
   std::stable_sort(FSegments.begin(), FSegments.end(),
                    [](const TSegment& A, const TSegment& B) { return A.Start < B.Start; });
 }
@@ -465,7 +527,13 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
                                  : AText[i] == 20 ? TdxDocObjectType::FieldSeparator
                                                   : TdxDocObjectType::FieldEnd;
           destination.push_back(std::move(object));
-          if (AText[i] == 21) CheckFieldCompatibility(destination);
+          if (AText[i] == 20 && segment.Fields != nullptr)
+            if (const std::optional<size_t> begin = FindFieldBegin(destination))
+              segment.Fields->SetShapeField(FieldCode(destination, *begin, nullptr));
+          if (AText[i] == 21) {
+            CheckFieldCompatibility(destination);
+            if (segment.Fields != nullptr) segment.Fields->ResetShapeField();
+          }
           continue;
         }
         case 1:
@@ -479,9 +547,16 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           // Else an inline picture: its descriptor lies in "Data"; a file without it has none.
           if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
           object.DocObjectType = TdxDocObjectType::InlineImage;
+          // A SHAPE field's result shows, inline, the picture of the shape anchored just before.
+          if (segment.Fields != nullptr && segment.Fields->ShapeField())
+            object.ShapePicture = FloatingPictureAt(segment, at - 1, object.ShapeTwips);
           break;
         case 8:
           if (!MakeFloatingObject(segment, at, object)) continue;
+          // A SHAPE field's picture is shown inline by the picture character that follows.
+          if (object.DocObjectType == TdxDocObjectType::PictureFloatingObject && segment.Fields != nullptr &&
+              segment.Fields->ShapeField())
+            continue;
           break;
         case 40:
           if (info->Symbol == 0) continue;
@@ -509,35 +584,60 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
   destination.push_back(std::move(object));
 }
 
-void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination) {
-  // The field's begin: the nearest one back that no later end closes.
-  int32_t depth = 0;
-  size_t begin = ADestination.size() - 1;
-  for (size_t i = ADestination.size(); i-- > 0;) {
+std::optional<size_t> TdxDocContentBuilder::FindFieldBegin(const TdxDocObjectCollection& ADestination) {
+  int32_t depth = 1;
+  for (size_t i = ADestination.size() - 1; i-- > 0;) {
     const TdxDocObjectType type = ADestination[i].DocObjectType;
     if (type == TdxDocObjectType::FieldEnd) ++depth;
-    if (type == TdxDocObjectType::FieldBegin && --depth == 0) {
-      begin = i;
-      break;
-    }
-    if (i == 0) return;
+    if (type == TdxDocObjectType::FieldBegin && --depth == 0) return i;
   }
-  if (ADestination[begin].DocObjectType != TdxDocObjectType::FieldBegin) return;
+  return std::nullopt;
+}
+
+String TdxDocContentBuilder::FieldCode(const TdxDocObjectCollection& ADestination, size_t ABegin,
+                                       size_t* ASeparator) {
+  // The code ends at the field's own separator; fields nested in the code keep theirs.
   String code;
-  size_t separator = ADestination.size() - 1;
-  for (size_t i = begin + 1; i + 1 < ADestination.size(); ++i) {
-    if (ADestination[i].DocObjectType == TdxDocObjectType::FieldSeparator) {
-      separator = i;
+  int32_t depth = 0;
+  for (size_t i = ABegin + 1; i + 1 < ADestination.size(); ++i) {
+    const TdxDocObject& object = ADestination[i];
+    if (object.DocObjectType == TdxDocObjectType::FieldBegin) ++depth;
+    if (object.DocObjectType == TdxDocObjectType::FieldEnd) --depth;
+    if (object.DocObjectType == TdxDocObjectType::FieldSeparator && depth == 0) {
+      if (ASeparator != nullptr) *ASeparator = i;
       break;
     }
-    if (ADestination[i].DocObjectType == TdxDocObjectType::TextRun) code += ADestination[i].Text;
+    if (object.DocObjectType == TdxDocObjectType::TextRun && depth == 0) code += object.Text;
   }
-  if (!DocIsIncompatibleFieldCode(code)) return;
+  return code;
+}
+
+void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination) {
+  const std::optional<size_t> begin = FindFieldBegin(ADestination);
+  if (!begin.has_value()) return;
+  size_t separator = ADestination.size() - 1;
+  if (!DocIsIncompatibleFieldCode(FieldCode(ADestination, *begin, &separator))) return;
   TdxDocObjectCollection result;
   if (separator + 1 < ADestination.size())
     result.assign(ADestination.begin() + static_cast<std::ptrdiff_t>(separator) + 1, ADestination.end() - 1);
-  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(begin), ADestination.end());
+  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(*begin), ADestination.end());
   ADestination.insert(ADestination.end(), result.begin(), result.end());
+}
+
+const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& ASegment, int64_t APosition,
+                                                              TSize& ATwips) const {
+  if (FOfficeArt == nullptr || (!ASegment.Main && !ASegment.Headers)) return nullptr;
+  const TdxFileShapeAddressTable& addresses = ASegment.Main ? FMainShapeAddresses : FHeaderShapeAddresses;
+  const int64_t relative = APosition - ASegment.StoryStart;
+  if (relative < 0 || relative > INT32_MAX) return nullptr;
+  const TdxFileShapeAddress* address = addresses.Find(static_cast<int32_t>(relative));
+  if (address == nullptr) return nullptr;
+  const TdxOfficeArtShapeInfo* shape = FOfficeArt->FindShape(ASegment.Headers, address->ShapeIdentifier);
+  if (shape == nullptr) return nullptr;
+  ATwips =
+      TSize{static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Right} - address->Left, 0, INT32_MAX)),
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Bottom} - address->Top, 0, INT32_MAX))};
+  return FOfficeArt->FindPicture(*shape);
 }
 
 bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t APosition,
@@ -558,8 +658,19 @@ bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t 
     return true;
   }
   const TdxOfficeArtShapeInfo* info = FOfficeArt ? FOfficeArt->FindShape(ASegment.Headers, shape) : nullptr;
-  if (info == nullptr || FOfficeArt->FindPicture(*info) == nullptr) return false;
-  AObject.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+  if (info == nullptr) return false;
+  if (FOfficeArt->FindPicture(*info) != nullptr) {
+    AObject.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+    return true;
+  }
+  if (info->Record.Flag(TdxOfficeArtShapeRecord::IsGroupFlag)) {
+    if (info->Members.empty()) return false;
+    AObject.DocObjectType = TdxDocObjectType::GroupFloatingObject;
+    return true;
+  }
+  // A box with neither text nor picture stays a box: a text box without text.
+  if (!DocFloatingObjects::IsBoxShape(info->Record)) return false;
+  AObject.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
   return true;
 }
 
@@ -853,12 +964,16 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
           ApplyCharacterFormatting(position, object.PropertyContainer);
           DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,
-                                            object.PropertyContainer->DataStreamOffset);
+                                            object.PropertyContainer->DataStreamOffset, object.ShapePicture,
+                                            object.ShapeTwips);
         }
         break;
       case TdxDocObjectType::PictureFloatingObject:
       case TdxDocObjectType::TextBoxFloatingObject:
         InsertFloatingObject(APieceTable, position, object);
+        break;
+      case TdxDocObjectType::GroupFloatingObject:
+        InsertGroupMembers(APieceTable, position, object);
         break;
       default:
         break;  // comments come with their own reader
@@ -879,6 +994,10 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   const TdxOfficeImage* picture = !textBox && shape != nullptr ? art->FindPicture(*shape) : nullptr;
   const TdxDocObjectCollection* story =
       textBox ? FContentBuilder->GetTextBoxObjects(AObject.InHeaders, AObject.ShapeIdentifier) : nullptr;
+  // A box shape without a story of its own has no text.
+  static const TdxDocObjectCollection NoText;
+  if (textBox && story == nullptr && shape != nullptr && DocFloatingObjects::IsBoxShape(shape->Record))
+    story = &NoText;
   if (textBox ? story == nullptr : picture == nullptr) return;
   // Two anchors of one text box: the second is left out, a story is imported once.
   if (textBox && !FImportedTextBoxes.insert({AObject.InHeaders, AObject.ShapeIdentifier}).second) return;
@@ -886,9 +1005,12 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   std::unique_ptr<TdxTextBoxContentType> part;
   if (textBox) {
     part = std::make_unique<TdxTextBoxContentType>(&model);
-    // The story's closing mark is no paragraph of its own.
-    TdxDocObjectCollection content;
-    if (!story->empty()) content.assign(story->begin(), story->end() - 1);
+    // The story's closing mark is no paragraph of its own; a linked box's part of the story ends
+    // where the next box's begins, inside a paragraph as often as not.
+    TdxDocObjectCollection content(story->begin(), story->end());
+    const bool partial = FContentBuilder->IsPartialTextBox(AObject.InHeaders, AObject.ShapeIdentifier);
+    if (!content.empty() && (!partial || content.back().DocObjectType == TdxDocObjectType::Paragraph))
+      content.pop_back();
     ImportCollection(content, *part->PieceTable(), TNoteKind::None);
   }
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
@@ -912,6 +1034,69 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
     anchor->SetContent(std::move(content));
   }
   DocFloatingObjects::Apply(*anchor, *AObject.ShapeAddress, shape, textBox, textBoxProperties, units);
+}
+
+void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                                        const TdxDocObject& AObject) {
+  const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
+  if (art == nullptr || AObject.ShapeAddress == nullptr) return;
+  // The model has no groups: each member floats on its own, anchored where the group was, at the
+  // rectangle the group shows it at. A member's place is given in its group's coordinates,
+  // which span the group's own rectangle.
+  struct TFrame {
+    double Left, Top, Right, Bottom;
+  };
+  std::set<int32_t> placed;
+  const std::function<void(int32_t, const TFrame&, int32_t)> place = [&](int32_t AGroup, const TFrame& AFrame,
+                                                                         int32_t ADepth) {
+    const TdxOfficeArtShapeInfo* group = art->FindShape(AObject.InHeaders, AGroup);
+    if (group == nullptr || ADepth > TdxOfficeArtContent::MaxGroupDepth || !placed.insert(AGroup).second)
+      return;
+    const TdxOfficeArtRectangle coordinates = group->GroupCoordinates.value_or(TdxOfficeArtRectangle{});
+    const double width = coordinates.Right - double{coordinates.Left};
+    const double height = coordinates.Bottom - double{coordinates.Top};
+    const double scaleX = width != 0 ? (AFrame.Right - AFrame.Left) / width : 1;
+    const double scaleY = height != 0 ? (AFrame.Bottom - AFrame.Top) / height : 1;
+    for (const int32_t member : group->Members) {
+      const TdxOfficeArtShapeInfo* shape = art->FindShape(AObject.InHeaders, member);
+      if (shape == nullptr) continue;
+      TFrame frame = AFrame;
+      if (shape->ChildAnchor.has_value()) {
+        const TdxOfficeArtRectangle& at = *shape->ChildAnchor;
+        frame = TFrame{AFrame.Left + (at.Left - double{coordinates.Left}) * scaleX,
+                       AFrame.Top + (at.Top - double{coordinates.Top}) * scaleY,
+                       AFrame.Left + (at.Right - double{coordinates.Left}) * scaleX,
+                       AFrame.Top + (at.Bottom - double{coordinates.Top}) * scaleY};
+      }
+      if (shape->Record.Flag(TdxOfficeArtShapeRecord::IsGroupFlag)) {
+        place(member, frame, ADepth + 1);
+        continue;
+      }
+      TdxDocObject item = AObject;
+      item.ShapeIdentifier = member;
+      if (art->FindPicture(*shape) != nullptr)
+        item.DocObjectType = TdxDocObjectType::PictureFloatingObject;
+      else if (FContentBuilder->GetTextBoxObjects(AObject.InHeaders, member) != nullptr ||
+               DocFloatingObjects::IsBoxShape(shape->Record))
+        item.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
+      else
+        continue;
+      const auto twips = [](double AValue) {
+        return static_cast<int32_t>(std::clamp(std::round(AValue), double{INT32_MIN}, double{INT32_MAX}));
+      };
+      TdxFileShapeAddress address = *AObject.ShapeAddress;
+      address.ShapeIdentifier = member;
+      address.Left = twips(frame.Left);
+      address.Top = twips(frame.Top);
+      address.Right = std::max(address.Left, twips(frame.Right));
+      address.Bottom = std::max(address.Top, twips(frame.Bottom));
+      item.ShapeAddress = &address;
+      InsertFloatingObject(APieceTable, APosition, item);
+    }
+  };
+  const TdxFileShapeAddress& address = *AObject.ShapeAddress;
+  place(AObject.ShapeIdentifier,
+        TFrame{double{address.Left}, double{address.Top}, double{address.Right}, double{address.Bottom}}, 1);
 }
 
 void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {

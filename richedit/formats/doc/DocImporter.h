@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
@@ -68,6 +69,7 @@ enum class TdxDocObjectType : uint8_t {
   ExpectedFieldSeparator = 18,
   ExpectedFieldEnd = 19,
   UnsupportedObject = 20,
+  GroupFloatingObject = 21,  // a group of shapes: its members float on their own
 };
 
 // One piece of a story as the reader cut it: its kind, where it stood and the properties valid
@@ -83,6 +85,9 @@ struct TdxDocObject {
   int32_t ShapeIdentifier = 0;
   bool InHeaders = false;
   const TdxFileShapeAddress* ShapeAddress = nullptr;
+  // An inline picture of a SHAPE field: the picture of the shape it shows, and the shape's size.
+  const TdxOfficeImage* ShapePicture = nullptr;  // the drawing content's
+  TSize ShapeTwips;
 };
 using TdxDocObjectCollection = std::vector<TdxDocObject>;
 
@@ -124,6 +129,10 @@ class TdxDocContentBuilder {
   const TdxOfficeArtContent* OfficeArtContent() const { return FOfficeArt.get(); }
   // The story of a text box by its shape id; none for a shape without one.
   const TdxDocObjectCollection* GetTextBoxObjects(bool AInHeaders, int32_t AShapeIdentifier) const;
+  // Whether a box's story is a part of a linked chain's that does not end it.
+  bool IsPartialTextBox(bool AInHeaders, int32_t AShapeIdentifier) const {
+    return FPartialTextBoxes.count({AInHeaders, AShapeIdentifier}) != 0;
+  }
   // Applies the section record of the next section to a section mark's container.
   void UpdateSectionProperties(TdxDocPropertyContainer& AContainer);
 
@@ -144,10 +153,19 @@ class TdxDocContentBuilder {
                        int64_t AReferenceOffset, int64_t AReferenceSize,
                        std::map<int32_t, TdxDocObjectCollection>& ANotes, TdxDocFieldsIterator* AFields);
   void AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset, int64_t ATextSize,
+                          int64_t ABreakOffset, int64_t ABreakSize, bool AHeaders,
                           std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
                           TdxDocFieldsIterator* AFields);
+  // The boxes linked after the first box of each story (story index from 1), in chain order.
+  std::map<int32_t, std::vector<int32_t>> LinkedTextBoxes(bool AHeaders) const;
   // The floating object of an anchor character, when its address and shape are found.
   bool MakeFloatingObject(const TSegment& ASegment, int64_t APosition, TdxDocObject& AObject) const;
+  // The picture of the floating shape anchored at a position, with the shape's size in twips.
+  const TdxOfficeImage* FloatingPictureAt(const TSegment& ASegment, int64_t APosition, TSize& ATwips) const;
+  // The begin of the field whose separator or end is the last object (fields nested in it are
+  // passed over), and the field's code up to its separator.
+  static std::optional<size_t> FindFieldBegin(const TdxDocObjectCollection& ADestination);
+  static String FieldCode(const TdxDocObjectCollection& ADestination, size_t ABegin, size_t* ASeparator);
   // At a field end: a field the model does not keep leaves only its result.
   static void CheckFieldCompatibility(TdxDocObjectCollection& ADestination);
   const TSegment* SegmentAt(int64_t ACharacterPosition);
@@ -191,6 +209,9 @@ class TdxDocContentBuilder {
   TdxFileShapeAddressTable FHeaderShapeAddresses;
   std::map<int32_t, TdxDocObjectCollection> FMainTextBoxes;
   std::map<int32_t, TdxDocObjectCollection> FHeaderTextBoxes;
+  // Boxes of a linked chain that hold only a part of their story, so its last mark may end no
+  // paragraph: (in the headers, shape id).
+  std::set<std::pair<bool, int32_t>> FPartialTextBoxes;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 
@@ -243,6 +264,9 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   void ImportHeadersFooters();
   void InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                             const TdxDocObject& AObject);
+  // The pictures and boxes of a group, each where the group shows it; nested groups likewise.
+  void InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
+                          const TdxDocObject& AObject);
 
   std::unique_ptr<TdxDocContentBuilder> FContentBuilder;
   std::unique_ptr<TdxDocStylesImportHelper> FStyles;

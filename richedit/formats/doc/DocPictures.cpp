@@ -456,9 +456,25 @@ std::vector<uint8_t> DocPictures::PictureOffsetModifier(int64_t AOffset) {
 }
 
 int32_t DocPictures::InsertInlinePictures(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
-                                          TdxDocBinaryReader& AData, int64_t AOffset) {
+                                          TdxDocBinaryReader& AData, int64_t AOffset,
+                                          const TdxOfficeImage* AStandIn, TSize AStandInTwips) {
   TdxPictureDescriptor descriptor;
   descriptor.FromStream(AData, AOffset);
+  if (AStandIn != nullptr) {
+    // The descriptor's own picture, when it has one, is only a preview of the shape.
+    descriptor.Images.clear();
+    TdxDocBlip blip;
+    blip.Image = AStandIn->Clone();
+    descriptor.Images.push_back(std::move(blip));
+    if (descriptor.Width <= 0 || descriptor.Height <= 0) {
+      const TSize size =
+          AStandInTwips.cx > 0 && AStandInTwips.cy > 0 ? AStandInTwips : AStandIn->SizeInTwips();
+      descriptor.Width = size.cx;
+      descriptor.Height = size.cy;
+      descriptor.HorizontalScaleFactor = 1000;
+      descriptor.VerticalScaleFactor = 1000;
+    }
+  }
   int32_t inserted = 0;
   for (size_t i = 0; i < descriptor.Images.size(); ++i) {
     TdxInlinePictureRun* run =

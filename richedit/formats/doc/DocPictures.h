@@ -71,9 +71,12 @@ std::vector<uint8_t> BitmapFileFromDib(std::span<const uint8_t> ADib);
 std::vector<uint8_t> PictureOffsetModifier(int64_t AOffset);
 // Reads the descriptor at AOffset of "Data" and inserts its pictures at the position with the
 // position's character formatting; returns how many were inserted (none for a descriptor that
-// holds no picture we read).
+// holds no picture we read). AStandIn (the picture of the shape a SHAPE field shows) is shown in
+// place of the descriptor's pictures, at the descriptor's goal size or, without one, at
+// AStandInTwips.
 int32_t InsertInlinePictures(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
-                             TdxDocBinaryReader& AData, int64_t AOffset);
+                             TdxDocBinaryReader& AData, int64_t AOffset,
+                             const TdxOfficeImage* AStandIn = nullptr, TSize AStandInTwips = {});
 }  // namespace DocPictures
 
 // A picture prepared for writing: the bytes in the written format, their record type and

@@ -70,6 +70,7 @@ void TdxOfficeArtProperties::Execute(const TdxOfficeDrawingProperty& AProperty) 
       break;
     case Id::TextIdentifier:
       TextIndex = ZOrder = static_cast<int32_t>(op >> 16);
+      TextSequence = static_cast<int32_t>(op & 0xFFFF);
       break;
     case Id::TextLeft:
       TextLeft = value;

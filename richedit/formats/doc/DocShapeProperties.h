@@ -32,6 +32,7 @@ constexpr uint16_t LineFlags = 0x01FF;
 constexpr uint16_t ShadowFlags = 0x023F;
 constexpr uint16_t BlackWhiteMode = 0x0304;
 constexpr uint16_t ShapeFlags = 0x033F;
+constexpr uint16_t WrapPolygon = 0x8383;  // complex: a point count, its room, 8, then the points
 constexpr uint16_t WrapLeft = 0x0384;
 constexpr uint16_t WrapTop = 0x0385;
 constexpr uint16_t WrapRight = 0x0386;
@@ -81,8 +82,9 @@ class TdxOfficeArtProperties {
   std::vector<TdxOfficeDrawingProperty> Properties;
 
   // Primary table.
-  int32_t BlipIndex = 0;  // 1-based in the picture store; 0 none
-  int32_t TextIndex = 0;  // the text-box story's index; 0 none
+  int32_t BlipIndex = 0;     // 1-based in the picture store; 0 none
+  int32_t TextIndex = 0;     // the text-box story's index; 0 none
+  int32_t TextSequence = 0;  // the box's place in a chain of linked boxes sharing the story
   int32_t ZOrder = 0;
   std::optional<int32_t> TextLeft, TextTop, TextRight, TextBottom;  // EMU
   std::optional<int32_t> WrapLeft, WrapTop, WrapRight, WrapBottom;  // EMU

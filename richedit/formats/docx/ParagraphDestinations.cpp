@@ -180,6 +180,8 @@ void TdxParagraphDestination::ProcessElementClose(platform::XmlReader&) {
   else
     InsertParagraph();
   position.SetCharacterStyleIndex(0);
+  // A paragraph's end is between elements, where no edit of the model is under way.
+  GetImporter().DocumentModel()->ReleaseSetContentHistoryItems();
 }
 
 TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {

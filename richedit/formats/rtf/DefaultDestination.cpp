@@ -511,6 +511,9 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
     APieceTable.InsertParagraph(position, position.LogPosition());
     position.SetLogPosition(position.LogPosition() + 1);
     position.SetParagraphIndex(position.ParagraphIndex() + 1);
+    // Between paragraphs no edit is under way: a load's steps need not wait for its end.
+    if (auto* model = dynamic_cast<TdxDocumentModel*>(APieceTable.DocumentModel()))
+      model->ReleaseSetContentHistoryItems();
   }
   const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
   const int32_t count = std::min<int32_t>(paragraphs.Count(), static_cast<int32_t>(FParagraphs.size()));

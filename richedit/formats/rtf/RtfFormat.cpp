@@ -8,6 +8,7 @@
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -96,13 +97,16 @@ void InitializeRtfFormat() {
       platform::GetResourceString(sdxRichEditFileFilterDescription_RtfFiles), u"rtf");
   TdxImportFileFormats::RegisterFileFormat<TdxImportRtfFormat>();
   TdxExportFileFormats::RegisterFileFormat<TdxExportRtfFormat>();
-  // Copy offers RTF once this writer is part of the program.
+  // Copy offers RTF once this writer is part of the program, and paste takes it back with this
+  // reader.
   RegisterRtfClipboardExporter();
+  RegisterRtfPasteImporter();
 }
 
 void FinalizeRtfFormat() {
   if (!GRtfFilter) return;
   SetRtfClipboardExporter(nullptr);
+  TdxPasteImporterRegistry::Register(u"Rich Text Format", nullptr);
   TdxExportFileFormats::UnRegisterFileFormat<TdxExportRtfFormat>();
   TdxImportFileFormats::UnRegisterFileFormat<TdxImportRtfFormat>();
   GRtfFilter.reset();

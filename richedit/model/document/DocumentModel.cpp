@@ -522,6 +522,12 @@ void TdxDocumentModel::PreprocessContentBeforeExport(TdxRichEditDocumentFormat A
   }
 }
 
+void TdxDocumentModel::ReleaseSetContentHistoryItems() {
+  if (!IsSetContentMode()) return;
+  ResetMerging();
+  History()->ReleaseKeptItems();
+}
+
 void TdxDocumentModel::BeginSetContentForExport() {
   SetModelForExport(true);
   BeginSetContent();

@@ -373,6 +373,11 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
                      const TdxAfterPieceTablesEndSetContentAction& AAfterPieceTablesEndSetContentAction,
                      const TdxFieldUpdateOnLoadOptions* AUpdateOptions, bool APasteFromIe);
+  // Between two paragraphs of a load, where no edit is under way: frees the steps the load has
+  // recorded so far (a load is never undone, so its history only keeps them for the edits that
+  // run them), and starts the records of the last insertion afresh, since typing merges point
+  // at such steps. A document not being filled keeps every step.
+  void ReleaseSetContentHistoryItems();
   // The same bracket for a model made only for export: it is marked so first.
   void BeginSetContentForExport();
   void EndSetContentForExport(TdxDocumentModelChangeType AChangeType, bool AUpdateFields);

@@ -129,6 +129,18 @@ void TdxCustomParagraph::AfterUndoRemove() {
   SetRelativeLogPosition(log);
 }
 
+namespace {
+
+// The index of the last entry that starts at or before ALogPosition (the first always does: it
+// is the node's own start). The starts ascend, so halving finds it.
+size_t LastStartAtOrBefore(const TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount>& AStarts,
+                           int32_t ALogPosition) {
+  return static_cast<size_t>(std::upper_bound(AStarts.begin() + 1, AStarts.end(), ALogPosition) -
+                             AStarts.begin() - 1);
+}
+
+}  // namespace
+
 // Node base
 
 int32_t TdxIndexedTreeNodeBase::RelativeLogPosition() const {
@@ -328,15 +340,14 @@ String TdxIndexedTreeNodeMiddleLevel::ToString() const {
                           {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
-TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t ALogPosition,
-                                                                       bool& ALastPath) const {
-  if (FChildren.empty()) return nullptr;
+int32_t TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const {
+  if (FChildren.empty()) return -1;
   // The last child whose relative log position is <= ALogPosition; children are in document
   // order, so a binary search finds the one a scan from the last child would.
-  const auto it = std::upper_bound(FChildLogPositions.begin() + 1, FChildLogPositions.end(), ALogPosition);
-  if (it != FChildLogPositions.end()) ALastPath = false;
-  const size_t child = static_cast<size_t>(it - FChildLogPositions.begin() - 1);
-  return FChildren[child]->SearchByLogPosition(ALogPosition - FChildLogPositions[child], ALastPath);
+  const size_t child = LastStartAtOrBefore(FChildLogPositions, ALogPosition);
+  if (child + 1 != FChildLogPositions.size()) ALastPath = false;
+  return FFirstRelativeIndex +
+         FChildren[child]->SearchByLogPosition(ALogPosition - FChildLogPositions[child], ALastPath);
 }
 
 // Leaf level
@@ -471,19 +482,22 @@ String TdxIndexedTreeNodeLeafLevel::ToString() const {
                           {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
-TdxCustomParagraph* TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALogPosition,
-                                                                     bool& ALastPath) const {
-  if (FItems.empty()) return nullptr;
-  const auto it = std::upper_bound(FLogPositions.begin() + 1, FLogPositions.end(), ALogPosition);
-  if (it != FLogPositions.end()) ALastPath = false;
-  return FItems[static_cast<size_t>(it - FLogPositions.begin() - 1)].get();
+int32_t TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const {
+  if (FItems.empty()) return -1;
+  const size_t item = LastStartAtOrBefore(FLogPositions, ALogPosition);
+  if (item + 1 != FLogPositions.size()) ALastPath = false;
+  return FFirstRelativeIndex + static_cast<int32_t>(item);
 }
 
 // Tree
 
 TdxIndexedTree::TdxIndexedTree(int32_t AMaxChildrenCount)
     : FMaxChildrenCount(AMaxChildrenCount),
-      FRoot(std::make_unique<TdxIndexedTreeNodeLeafLevel>(AMaxChildrenCount)) {}
+      FRoot(std::make_unique<TdxIndexedTreeNodeLeafLevel>(AMaxChildrenCount)) {
+  // A node keeps its children inside itself; a split needs at least two.
+  if (AMaxChildrenCount < 2 || AMaxChildrenCount > dxIndexedTreeMaxChildrenCount)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"MaxChildrenCount", AMaxChildrenCount);
+}
 
 TdxIndexedTree::~TdxIndexedTree() = default;
 
@@ -536,10 +550,10 @@ std::vector<TdxCustomParagraph*> TdxIndexedTree::GetRange(int32_t AIndex, int32_
 int32_t TdxParagraphIndexedTree::SearchByLogPosition(int32_t ALogPosition) const {
   if (ALogPosition < 0 || FCount == 0) return -1;
   bool lastPath = true;
-  const TdxCustomParagraph* paragraph =
-      FRoot->SearchByLogPosition(ALogPosition - FRoot->FOwnLogPosition, lastPath);
-  if (lastPath && paragraph->EndLogPosition() < ALogPosition) return ~FCount;
-  return paragraph->Index();
+  const int32_t index = FRoot->SearchByLogPosition(ALogPosition - FRoot->FOwnLogPosition, lastPath);
+  // Only a position in or past the last paragraph descends along the last children.
+  if (lastPath && Last()->EndLogPosition() < ALogPosition) return ~FCount;
+  return index;
 }
 
 void TdxParagraphIndexedTree::RecalcParagraphsPositionsCore(int32_t AFrom, int32_t ATo, int32_t ADeltaLength,

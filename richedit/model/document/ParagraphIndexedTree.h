@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -10,6 +14,51 @@
 
 class TdxIndexedTreeNodeLeafLevel;
 class TdxIndexedTreeNodeMiddleLevel;
+
+// The most children a node of the indexed tree can hold.
+inline constexpr int32_t dxIndexedTreeMaxChildrenCount = 16;
+
+// A vector of at most N items kept inside its owner. A node's children and their log positions
+// live in the node itself, so a descent reads one block per level instead of three scattered
+// ones (the node and two heap arrays): in a large document each of those is a cache miss.
+template <typename T, size_t N>
+class TdxInlineVector {
+ public:
+  using iterator = T*;
+  using const_iterator = const T*;
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  T* begin() { return FItems.data(); }
+  T* end() { return FItems.data() + FSize; }
+  const T* begin() const { return FItems.data(); }
+  const T* end() const { return FItems.data() + FSize; }
+  T& operator[](size_t AIndex) { return FItems[AIndex]; }
+  const T& operator[](size_t AIndex) const { return FItems[AIndex]; }
+  T& front() { return FItems[0]; }
+  const T& front() const { return FItems[0]; }
+  T& back() { return FItems[FSize - 1]; }
+  const T& back() const { return FItems[FSize - 1]; }
+  void push_back(T AValue) { insert(end(), std::move(AValue)); }
+  void insert(T* APosition, T AValue) {
+    if (FSize == N) throw std::length_error("TdxInlineVector is full");
+    std::move_backward(APosition, end(), end() + 1);
+    *APosition = std::move(AValue);
+    ++FSize;
+  }
+  void erase(T* APosition) {
+    std::move(APosition + 1, end(), APosition);
+    FItems[--FSize] = T();
+  }
+  // Shrinks to ACount items; the ones cut off are reset.
+  void resize(size_t ACount) {
+    while (FSize > ACount) FItems[--FSize] = T();
+  }
+  void clear() { resize(0); }
+
+ private:
+  std::array<T, N> FItems{};
+  size_t FSize = 0;
+};
 
 // A paragraph placed in the indexed tree. It stores its index, run indices and log position
 // relative to its leaf; the absolute values are sums along the path to the root, so that shifting
@@ -85,10 +134,11 @@ class TdxIndexedTreeNodeBase {
   virtual void ShiftRelativeLogPosition(int32_t ADelta) = 0;
   virtual int32_t ChildrenCount() const = 0;
   virtual String ToString() const = 0;
-  // The paragraph at a log position relative to this node's own (its parent's position plus
-  // its relative log position); ALastPath is cleared when the descent passes over a later
-  // sibling.
-  virtual TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const = 0;
+  // The index, relative to this node's parent, of the paragraph at a log position relative to
+  // this node's own (its parent's position plus its relative log position); ALastPath is cleared
+  // when the descent passes over a later sibling. The index is summed on the way down, so the
+  // search never reads a paragraph object, the coldest memory of a large document.
+  virtual int32_t SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const = 0;
 
   int32_t FMaxChildrenCount;
   int32_t FFirstRelativeIndex = 0;
@@ -127,9 +177,10 @@ class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
   void ShiftRelativeLogPosition(int32_t ADelta) override;
   int32_t ChildrenCount() const override { return static_cast<int32_t>(FChildren.size()); }
   String ToString() const override;
-  TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
+  int32_t SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
 
-  const std::vector<std::unique_ptr<TdxIndexedTreeNodeBase>>& Children() const { return FChildren; }
+  using TChildren = TdxInlineVector<std::unique_ptr<TdxIndexedTreeNodeBase>, dxIndexedTreeMaxChildrenCount>;
+  const TChildren& Children() const { return FChildren; }
   // Takes a node without a parent, with the log position it holds itself.
   void AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
     InsertChild(ChildrenCount(), std::move(AChild));
@@ -140,10 +191,10 @@ class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
  private:
   friend class TdxIndexedTreeNodeBase;
   std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> SplitNode(int32_t ADelta);
-  std::vector<std::unique_ptr<TdxIndexedTreeNodeBase>> FChildren;  // owned
+  TChildren FChildren;  // owned
   // The children's relative log positions, one per child: the descent by log position halves
   // this array instead of visiting a child node per probe.
-  std::vector<int32_t> FChildLogPositions;
+  TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount> FChildLogPositions;
 };
 
 class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
@@ -164,18 +215,18 @@ class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
   void ShiftRelativeLogPosition(int32_t ADelta) override;
   int32_t ChildrenCount() const override { return static_cast<int32_t>(FItems.size()); }
   String ToString() const override;
-  TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
+  int32_t SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
 
   void InsertWithShiftIndex(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem);
 
  private:
   friend class TdxCustomParagraph;
   std::unique_ptr<TdxIndexedTreeNodeLeafLevel> SplitNode();
-  std::vector<std::unique_ptr<TdxCustomParagraph>> FItems;  // owned
+  TdxInlineVector<std::unique_ptr<TdxCustomParagraph>, dxIndexedTreeMaxChildrenCount> FItems;  // owned
   // The items' log positions relative to the leaf, one per item. A search by log position
   // halves this array instead of visiting a paragraph object per probe, each of which would
   // be a cache miss in a large document.
-  std::vector<int32_t> FLogPositions;
+  TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount> FLogPositions;
 };
 
 // The balanced tree of paragraphs with at most FMaxChildrenCount children per node.

@@ -82,6 +82,10 @@ class TdxDocumentHistory {
   void SmartClear();
   void DisableHistory() { ++FDisableCount; }
   void EnableHistory();
+  // Frees the items a history that undoes nothing keeps only so that the operations running them
+  // can still reach them; the caller vouches that no operation is under way and that nothing
+  // points at them any more. Undo steps are never dropped: a history that undoes keeps all.
+  virtual void ReleaseKeptItems() {}
   int32_t GetNotificationId() { return FIdGenerator->GenerateId(); }
 
   void RaiseOperationCompleted() { OperationCompleted.Invoke(); }
@@ -142,6 +146,9 @@ class TdxEmptyHistory : public TdxDocumentHistory {
   TdxCompositeHistoryItem* BeginTransaction() override;
   bool HasChangesInCurrentTransaction() const override;
   bool Withdraw(TdxHistoryItem* AItem) override;
+  // The count of the open transaction stays: its changes were made.
+  void ReleaseKeptItems() override { FKeptItems.clear(); }
+  int32_t KeptItemCount() const { return static_cast<int32_t>(FKeptItems.size()); }
 
  protected:
   std::unique_ptr<TdxNotificationIdGenerator> CreateIdGenerator() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,8 @@ TdxSpellCheckerAutoCorrectWordRange TdxSpellCheckerAutoCorrectWordInfo::ToWordRa
 namespace {
 
 struct TInstanceState {
+  // The layout worker asks for the checker while it checks; the UI thread sets it.
+  std::mutex Lock;
   std::shared_ptr<IdxSpellChecker> Checker;
   std::shared_ptr<IdxSpellChecker2> Checker2;
   std::shared_ptr<IdxSpellChecker3> Checker3;
@@ -215,34 +218,47 @@ void TdxSpellCheckerInstance::SetInstanceCore(std::shared_ptr<IdxSpellChecker> A
                                               std::shared_ptr<IdxSpellChecker2> A2,
                                               std::shared_ptr<IdxSpellChecker3> A3, void* ASender) {
   TInstanceState& state = InstanceState();
-  state.Checker = std::move(A1);
-  state.Checker2 = std::move(A2);
-  state.Checker3 = std::move(A3);
-  // A copy: a listener may unregister itself while it is called.
-  const auto listeners = state.Listeners;
+  std::vector<std::pair<TdxSpellCheckerInstance::TToken, TdxSpellCheckerInstance::TListener>> listeners;
+  {
+    const std::lock_guard lock(state.Lock);
+    state.Checker = std::move(A1);
+    state.Checker2 = std::move(A2);
+    state.Checker3 = std::move(A3);
+    // A copy, called outside the lock: a listener may unregister itself, or ask for the checker.
+    listeners = state.Listeners;
+  }
   for (const auto& entry : listeners) entry.second(ASender);
 }
 
 std::shared_ptr<IdxSpellChecker> TdxSpellCheckerInstance::CurrentSpellChecker() {
-  return InstanceState().Checker;
+  TInstanceState& state = InstanceState();
+  const std::lock_guard lock(state.Lock);
+  return state.Checker;
 }
 
 std::shared_ptr<IdxSpellChecker2> TdxSpellCheckerInstance::CurrentSpellChecker2() {
-  return InstanceState().Checker2;
+  TInstanceState& state = InstanceState();
+  const std::lock_guard lock(state.Lock);
+  return state.Checker2;
 }
 
 std::shared_ptr<IdxSpellChecker3> TdxSpellCheckerInstance::CurrentSpellChecker3() {
-  return InstanceState().Checker3;
+  TInstanceState& state = InstanceState();
+  const std::lock_guard lock(state.Lock);
+  return state.Checker3;
 }
 
 TdxSpellCheckerInstance::TToken TdxSpellCheckerInstance::RegisterListener(TListener AListener) {
   TInstanceState& state = InstanceState();
+  const std::lock_guard lock(state.Lock);
   state.Listeners.emplace_back(++state.LastToken, std::move(AListener));
   return state.LastToken;
 }
 
 void TdxSpellCheckerInstance::UnregisterListener(TToken AToken) {
-  auto& listeners = InstanceState().Listeners;
+  TInstanceState& state = InstanceState();
+  const std::lock_guard lock(state.Lock);
+  auto& listeners = state.Listeners;
   const auto found = std::find_if(listeners.begin(), listeners.end(),
                                   [AToken](const auto& AEntry) { return AEntry.first == AToken; });
   if (found != listeners.end()) listeners.erase(found);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -481,34 +482,42 @@ void TdxRichEditSpellCheckerManager::StopListeningToSelection() {
 }
 
 void TdxRichEditSpellCheckerManager::OnSelectionChanged() {
-  // The caret may move while the worker checks: the intervals change under the lock.
-  const std::lock_guard lock(SpellCheckerLock());
-  const TdxSimpleSelection* selection = Model()->Selection();
-  if (selection == nullptr || !IsOwnPieceTable(selection->PieceTable())) return;
-  const int32_t end = selection->NormalizedEnd();
-  if (selection->Length() <= 0 && end >= FModifiedWordStart && end <= FModifiedWordEnd) return;
-  CheckModifiedWord();
-  ResetModifiedWord();
+  std::optional<std::pair<int32_t, int32_t>> changedRuns;
+  {
+    // The caret may move while the worker checks: the intervals change under the lock. The
+    // redraw that follows is a model update, which waits for the worker, so it comes after the
+    // lock is let go: the worker may be waiting for the lock with the formatter's baton in hand.
+    const std::lock_guard lock(SpellCheckerLock());
+    const TdxSimpleSelection* selection = Model()->Selection();
+    if (selection == nullptr || !IsOwnPieceTable(selection->PieceTable())) return;
+    const int32_t end = selection->NormalizedEnd();
+    if (selection->Length() <= 0 && end >= FModifiedWordStart && end <= FModifiedWordEnd) return;
+    changedRuns = MarkModifiedWordUnchecked();
+    ResetModifiedWord();
+  }
+  if (changedRuns) Model()->ResetSpellCheck(FPieceTable, changedRuns->first, changedRuns->second, true);
 }
 
-void TdxRichEditSpellCheckerManager::CheckModifiedWord() {
+std::optional<std::pair<int32_t, int32_t>> TdxRichEditSpellCheckerManager::MarkModifiedWordUnchecked() {
   const int32_t first = FPieceTable->DocumentStartLogPosition();
   const int32_t last = FPieceTable->DocumentEndLogPosition();
   if (FModifiedWordStart < first || FModifiedWordStart > last || FModifiedWordEnd < first ||
       FModifiedWordEnd > last)
-    return;
+    return std::nullopt;
   const TdxDocumentModelPosition start =
       TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, FModifiedWordStart);
   const TdxDocumentModelPosition end =
       TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, FModifiedWordEnd);
-  if (!IsRangeVisible(start, end) || !IsRangeEditable(start, end)) return;
+  if (!IsRangeVisible(start, end) || !IsRangeEditable(start, end)) return std::nullopt;
   MarkUncheckedAround(start, end);
-  Model()->ResetSpellCheck(FPieceTable, start.RunIndex(), end.RunIndex(), true);
+  return std::make_pair(start.RunIndex(), end.RunIndex());
 }
 
 void TdxRichEditSpellCheckerManager::FinishModifiedWord() {
+  // Called from the model's notifications, inside an update: the worker is held already.
   if (FModifiedWordStart < FModifiedWordEnd && FModifiedWordEnd <= FPieceTable->DocumentEndLogPosition())
-    CheckModifiedWord();
+    if (const auto changedRuns = MarkModifiedWordUnchecked())
+      Model()->ResetSpellCheck(FPieceTable, changedRuns->first, changedRuns->second, true);
   ResetModifiedWord();
 }
 

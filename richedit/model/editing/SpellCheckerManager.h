@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -18,8 +20,10 @@
 // The one lock of spell checking: the layout worker holds it while it checks a range and writes
 // the intervals; the UI thread holds it while it reads or moves them outside the formatter's
 // bracket (a selection change, the context menu, the ignore list, auto-correct) and while it asks
-// the spell checker. It is never held while waiting for the formatting worker, which would
-// deadlock with a worker waiting for it. Recursive: a holder may change the selection.
+// the spell checker. The formatter's baton comes first: a thread that holds this lock never waits
+// for the baton (no model update, no wait for the layout), or it would deadlock with a worker
+// that holds the baton and waits for the lock. Recursive: the worker's secondary pass takes it
+// again when it checks the pages it laid out.
 std::recursive_mutex& SpellCheckerLock();
 
 class TdxCustomPieceTable;
@@ -240,7 +244,9 @@ class TdxRichEditSpellCheckerManager : public IdxDocumentModelStructureChangedLi
   bool IsRangeEditable(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd) const;
   void TrackModifiedWord(const TdxDocumentModelPosition& APos);
   void OnSelectionChanged();
-  void CheckModifiedWord();
+  // Marks the word last typed unchecked again; answers the runs to show anew (none when the word
+  // is gone, hidden or protected). Changes nothing but the intervals, so it may run under the lock.
+  std::optional<std::pair<int32_t, int32_t>> MarkModifiedWordUnchecked();
   void FinishModifiedWord();
   void ListenToSelection();
   void StopListeningToSelection();

@@ -6,6 +6,7 @@
 #include "richedit/model/formatting/ListIdProvider.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
+#include "richedit/model/formatting/SectionPropertyObject.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 // TdxNumberingListBaseImpl
@@ -203,6 +204,26 @@ void TdxAddNumberingListHistoryItem::RedoCore() { FDocumentModel->NumberingLists
 void TdxAddNumberingListHistoryItem::UndoCore() {
   if (FDocumentModel->NumberingLists()->Last() != FListReference) TdxRichEditExceptions::RaiseInternalError();
   FList = FDocumentModel->NumberingLists()->ExtractLast();
+}
+
+TdxListLevelStartOverrideHistoryItem::TdxListLevelStartOverrideHistoryItem(TdxDocumentModel* ADocumentModel,
+                                                                           TdxAbstractListLevel* ALevel,
+                                                                           bool AOverrideStart,
+                                                                           int32_t ANewStart)
+    : TdxHistoryItem(ADocumentModel->MainPart()),
+      FLevel(ALevel),
+      FOldOverrideStart(ALevel->OverrideStart()),
+      FOldNewStart(ALevel->NewStart()),
+      FNewOverrideStart(AOverrideStart),
+      FNewNewStart(ANewStart) {}
+
+void TdxListLevelStartOverrideHistoryItem::Apply(bool AOverrideStart, int32_t ANewStart) {
+  FLevel->SetOverrideStart(AOverrideStart);
+  // An override level's start is a recorded property, changed on its own through the history.
+  if (dynamic_cast<TdxNumberingListReferenceLevel*>(FLevel) != nullptr) FLevel->SetNewStart(ANewStart);
+  // Every paragraph of the list may number differently from here on.
+  TdxCustomPieceTable* pieceTable = PieceTable();
+  pieceTable->ApplyChangesCore(TdxPropertyChangeActions::Primary(), 0, pieceTable->Runs()->Count() - 1);
 }
 
 // The document's lists

@@ -157,6 +157,28 @@ class TdxAddAbstractNumberingListHistoryItem : public TdxHistoryItem {
   TdxAbstractNumberingList* FListReference;
 };
 
+// The undo step of a numbering list level's start override: whether the list restarts the level
+// and the number it restarts at (a reference level's own value; an override level keeps its start
+// in its recorded properties).
+class TdxListLevelStartOverrideHistoryItem : public TdxHistoryItem {
+ public:
+  TdxListLevelStartOverrideHistoryItem(TdxDocumentModel* ADocumentModel, TdxAbstractListLevel* ALevel,
+                                       bool AOverrideStart, int32_t ANewStart);
+
+ protected:
+  void UndoCore() override { Apply(FOldOverrideStart, FOldNewStart); }
+  void RedoCore() override { Apply(FNewOverrideStart, FNewNewStart); }
+
+ private:
+  void Apply(bool AOverrideStart, int32_t ANewStart);
+
+  TdxAbstractListLevel* FLevel;  // not owned: its list outlives the document's history
+  bool FOldOverrideStart;
+  int32_t FOldNewStart;
+  bool FNewOverrideStart;
+  int32_t FNewNewStart;
+};
+
 class TdxAddNumberingListHistoryItem : public TdxHistoryItem {
  public:
   TdxAddNumberingListHistoryItem(TdxDocumentModel* ADocumentModel, std::unique_ptr<TdxNumberingList> AList);

@@ -15,6 +15,7 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
@@ -155,9 +156,11 @@ TEST_F(TdxDocumentFormatterLayoutStepsTest, AClickOnAPageFindsTheCharacterUnderI
 
 namespace {
 
-TdxFloatingObjectBox* AddFloatingObject(TdxPageFloatingObjectList& AList, const TRect& ABounds) {
+TdxFloatingObjectBox* AddFloatingObject(TdxPageFloatingObjectList& AList, const TRect& ABounds,
+                                        TdxCustomPieceTable* APieceTable) {
   auto* box = new TdxFloatingObjectBox();
   box->SetBounds(ABounds);
+  box->SetPieceTable(APieceTable);
   AList.Add(box);
   return box;
 }
@@ -168,11 +171,16 @@ TEST_F(TdxDocumentFormatterLayoutStepsTest, AClickFindsTheFloatingObjectDrawnOnT
   Build(Measurer.get(), 20);
   Formatter->WaitForPrimaryLayoutComplete();
   TdxPage& first = *Run->Layout.Pages().First();
-  TdxFloatingObjectBox* behind = AddFloatingObject(first.BackgroundFloatingObjects(), {0, 0, 900, 900});
-  TdxFloatingObjectBox* wrapped = AddFloatingObject(first.FloatingObjects(), {200, 200, 500, 500});
-  TdxFloatingObjectBox* front = AddFloatingObject(first.ForegroundFloatingObjects(), {100, 100, 300, 300});
+  TdxFloatingObjectBox* behind =
+      AddFloatingObject(first.BackgroundFloatingObjects(), {0, 0, 900, 900}, &Main());
+  TdxFloatingObjectBox* wrapped = AddFloatingObject(first.FloatingObjects(), {200, 200, 500, 500}, &Main());
+  TdxFloatingObjectBox* front =
+      AddFloatingObject(first.ForegroundFloatingObjects(), {100, 100, 300, 300}, &Main());
   TdxFloatingObjectBox* frontLater =
-      AddFloatingObject(first.ForegroundFloatingObjects(), {250, 250, 280, 280});
+      AddFloatingObject(first.ForegroundFloatingObjects(), {250, 250, 280, 280}, &Main());
+  // Anchored in another part: found by position, but never recorded while the main text is edited.
+  TdxTextBoxContentType other(&Model);
+  AddFloatingObject(first.ForegroundFloatingObjects(), {600, 600, 700, 700}, other.PieceTable());
   struct TCase {
     TPoint Point;
     TdxFloatingObjectBox* Expected;
@@ -204,4 +212,12 @@ TEST_F(TdxDocumentFormatterLayoutStepsTest, AClickFindsTheFloatingObjectDrawnOnT
       view.CalculateNearestPageHitTest(view.CreatePhysicalPoint(page, {950, 950}), true);
   ASSERT_NE(outside, nullptr);
   EXPECT_EQ(outside->FloatingObjectBox(), nullptr);
+  // Over the object of another part the main text's hits record the one below it.
+  const TPoint overOther = view.CreatePhysicalPoint(page, {650, 650});
+  pageHit = view.CalculateNearestPageHitTest(overOther, true);
+  ASSERT_NE(pageHit, nullptr);
+  EXPECT_EQ(pageHit->FloatingObjectBox(), behind);
+  characterHit = view.CalculateNearestCharacterHitTest(overOther, &Main());
+  ASSERT_NE(characterHit, nullptr);
+  EXPECT_EQ(characterHit->FloatingObjectBox(), behind);
 }

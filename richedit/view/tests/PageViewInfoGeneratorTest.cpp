@@ -7,6 +7,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/view/InvisiblePageRowsGenerator.h"
 #include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/ViewPageViewInfoGenerators.h"
 
 namespace {
 
@@ -242,4 +243,64 @@ TEST_F(PageViewInfoGeneratorTest, InvisibleRowsAreGivenOneAtATimeInEitherDirecti
   }
   // The view's own arrangement is left as it was.
   EXPECT_EQ(Pages.Count(), 0);
+}
+
+TEST_F(PageViewInfoGeneratorTest, InvisibleRowsFollowTheViewsOwnRowRules) {
+  // Seven pages that fit two to a row of the plain arrangement; each view's rules decide instead.
+  MakePages(7, 80, 100);
+  using Rows = std::vector<std::vector<int32_t>>;
+  TdxPageViewInfoCollection pages;
+  TdxPrintLayoutViewPageViewInfoGenerator printLayout(pages, &Layout, 0);
+  printLayout.SetMaxHorizontalPageCount(3);
+  TdxPrintLayoutViewPageViewInfoGenerator onePerRow(pages, &Layout, 0);
+  onePerRow.SetMaxHorizontalPageCount(1);
+  TdxDraftViewPageViewInfoGenerator draft(pages, &Layout);
+  TdxSimpleViewPageViewInfoGenerator simple(pages, &Layout);
+  const struct {
+    const char* Name;
+    TdxPageViewInfoGenerator* Source;
+    Rows Expected;
+  } cases[] = {
+      {"print layout, three at most", &printLayout, Rows{{0, 1, 2}, {3, 4, 5}, {6}}},
+      {"print layout, one a row", &onePerRow, Rows{{0}, {1}, {2}, {3}, {4}, {5}, {6}}},
+      {"draft", &draft, Rows{{0}, {1}, {2}, {3}, {4}, {5}, {6}}},
+      {"simple", &simple, Rows{{0}, {1}, {2}, {3}, {4}, {5}, {6}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Source->Reset(TdxPageGenerationStrategyType::RunningHeight, {0, 0, 300, 150}, 1.0f);
+    TdxInvisiblePageRowsGenerator rows(Layout, *c.Source);
+    rows.SetFirstInvalidPageIndex(7);
+    EXPECT_EQ(AllRows(rows, Layout), c.Expected);
+    // The clone keeps the source's geometry, and the draft view's rows start at the left edge.
+    EXPECT_EQ(rows.LayoutManager().ScaleFactor(), 1.0f);
+    EXPECT_EQ(rows.LayoutManager().ViewPortBounds().Width(), 300);
+  }
+  EXPECT_EQ(pages.Count(), 0);  // the views' own arrangements are left alone
+}
+
+TEST_F(PageViewInfoGeneratorTest, InvisibleRowsAreAlignedAsTheViewAlignsThem) {
+  MakePages(2, 80, 100);
+  TdxPageViewInfoCollection pages;
+  TdxPrintLayoutViewPageViewInfoGenerator left(pages, &Layout, 0);
+  left.SetPageHorizontalAlignment(TAlignment::taLeftJustify);
+  left.SetMaxHorizontalPageCount(1);
+  TdxPrintLayoutViewPageViewInfoGenerator centred(pages, &Layout, 0);
+  centred.SetMaxHorizontalPageCount(1);
+  TdxDraftViewPageViewInfoGenerator draft(pages, &Layout);
+  const struct {
+    const char* Name;
+    TdxPageViewInfoGenerator* Source;
+    int32_t Left;
+  } cases[] = {{"left", &left, 0}, {"centred", &centred, 110}, {"draft", &draft, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Source->Reset(TdxPageGenerationStrategyType::RunningHeight, {0, 0, 300, 150}, 1.0f);
+    TdxInvisiblePageRowsGenerator rows(Layout, *c.Source);
+    rows.SetFirstInvalidPageIndex(2);
+    TdxPageViewInfoRow* row = rows.GenerateNextRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->Count(), 1);
+    EXPECT_EQ(row->Items(0)->Bounds().Left, c.Left);
+  }
 }

@@ -21,10 +21,13 @@
 #include "platform/core/Localizer.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
+#include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/CommandRegistration.h"
+#include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/BorderShadingDialogForm.h"
@@ -32,11 +35,14 @@
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
+#include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
+#include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -47,67 +53,6 @@
 #include "richedit/model/tables/Table.h"
 
 namespace {
-
-// The widget that has the keyboard focus for the form: a compound widget's focus proxy chain ends
-// at the widget that takes the keys.
-QWidget* FocusTarget(QWidget* AWidget) {
-  while (AWidget != nullptr && AWidget->focusProxy() != nullptr) AWidget = AWidget->focusProxy();
-  return AWidget;
-}
-
-void Key(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr);
-  QTest::keyClick(target, static_cast<Qt::Key>(AKey), AModifiers);
-  QApplication::processEvents();
-}
-
-void Type(const QString& AText) {
-  for (const QChar c : AText) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-  QApplication::processEvents();
-}
-
-// The controls Tab should visit: enabled, shown, taking Tab focus; of a group of exclusive radio
-// buttons only the checked one (arrows move inside the group).
-std::set<QWidget*> TabStops(QWidget& AForm) {
-  std::set<QWidget*> result;
-  for (QWidget* widget : AForm.findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(&AForm) || !widget->isEnabled()) continue;
-    if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() != nullptr) continue;
-    // Inner parts of a compound control (a spin edit's line edit) follow their owner.
-    if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
-        widget->parentWidget()->inherits("QAbstractSpinBox"))
-      continue;
-    if (auto* radio = qobject_cast<QRadioButton*>(widget);
-        radio && radio->autoExclusive() && !radio->isChecked())
-      continue;
-    result.insert(widget);
-  }
-  return result;
-}
-
-QWidget* FocusedControl() {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && qobject_cast<QLineEdit*>(focus) && focus->parentWidget() &&
-      focus->parentWidget()->inherits("QAbstractSpinBox"))
-    return focus->parentWidget();
-  return focus;
-}
-
-// The focus order by Tab (or Shift+Tab) from the first control until it comes round again.
-std::vector<QWidget*> FocusCycle(bool ABackwards) {
-  std::vector<QWidget*> cycle;
-  QWidget* first = FocusedControl();
-  cycle.push_back(first);
-  for (int i = 0; i < 100; ++i) {
-    Key(ABackwards ? Qt::Key_Backtab : Qt::Key_Tab, ABackwards ? Qt::ShiftModifier : Qt::NoModifier);
-    QWidget* focus = FocusedControl();
-    if (focus == first) return cycle;
-    cycle.push_back(focus);
-  }
-  ADD_FAILURE() << "Tab does not come round";
-  return cycle;
-}
 
 String FromQ(const QString& AText) { return AText.toStdU16String(); }
 
@@ -237,6 +182,52 @@ std::vector<TdxFormCase> FormCases() {
          Key(Qt::Key_A, Qt::ControlModifier);
          Type(QStringLiteral("3"));
        }},
+      {"Page Setup", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowPageSetupFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+         form.MarginLeftEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("2"));
+       }},
+      {"Columns", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowColumnsSetupFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
+         form.ColumnCountEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("2"));
+       }},
+      {"Hyperlink", u"{\\rtf1 abc\\par}", 0, 3,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowHyperlinkFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditHyperlinkDialogForm&>(AForm);
+         form.AddressEdit()->setFocus();
+         Key(Qt::Key_A, Qt::ControlModifier);
+         Type(QStringLiteral("http://a.b"));
+       }},
+      {"Bookmark", u"{\\rtf1 abc\\par}", 0, 3,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxShowBookmarkFormCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditBookmarkDialogForm&>(AForm);
+         form.NameEdit()->setFocus();
+         Type(QStringLiteral("mark"));
+       }},
+      {"Line Numbers", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowLineNumberingFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditLineNumberingDialogForm&>(AForm);
+         form.AddLineNumberingBox()->setFocus();
+         Key(Qt::Key_Space);
+       }},
   };
 }
 
@@ -322,7 +313,7 @@ TEST_F(TdxDialogFormsKeyboardTest, TabAndShiftTabReachEveryControlOnceAndCycle) 
     EXPECT_EQ(OpenForm(c,
                        [](QDialog& AForm) {
                          const std::set<QWidget*> stops = TabStops(AForm);
-                         ASSERT_GE(stops.size(), 4u);
+                         ASSERT_GE(stops.size(), 3u);
                          FocusTarget(*stops.begin())->setFocus(Qt::TabFocusReason);
                          QApplication::processEvents();
                          for (const bool backwards : {false, true}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
 #include "platform/testing/OfficeInterop.h"
@@ -310,6 +312,91 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeListsWithTheirNumbers) {
   TdxDocumentModel model;
   ASSERT_TRUE(ReadTheirDoc(scratch, "lists", kListsRtf, model));
   ExpectListedDocument(model);
+}
+
+// A list whose bullet is a picture: what the model keeps of it (the file's fallback bullet and,
+// with APicture, the bullet's picture, which the file holds as a hidden picture inside
+// "_PictureBullets").
+void ExpectPictureBulletList(TdxDocumentModel& AModel, bool APicture) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::map<std::string, std::string> numbers;
+  for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i) {
+    TdxParagraph& paragraph = *main.Paragraphs()->GetItem(i);
+    const std::string text = platform::ToUtf8(ParagraphText(main, i));
+    if (!paragraph.IsInList()) continue;
+    numbers[text] = platform::ToUtf8(paragraph.GetNumberingListText());
+    EXPECT_EQ(AModel.NumberingLists()
+                  ->GetItem(paragraph.GetNumberingListIndex())
+                  ->Levels()
+                  .GetItem(paragraph.GetListLevelIndex())
+                  ->ListLevelProperties()
+                  ->Format(),
+              TdxRichEditNumberingFormat::Bullet)
+        << text;
+  }
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_FALSE(numbers["First item"].empty());
+  EXPECT_FALSE(numbers["Second item"].empty());
+  if (!APicture) return;
+  const TdxBookmark* pictures = nullptr;
+  for (int32_t i = 0; i < main.Bookmarks()->Count(); ++i)
+    if (main.Bookmarks()->GetItem(i)->Name() == u"_PictureBullets") pictures = main.Bookmarks()->GetItem(i);
+  ASSERT_NE(pictures, nullptr);
+  std::vector<TSize> kept;
+  int32_t at = 0;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i) {
+    auto* run = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(i));
+    if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(run))
+      if (at >= pictures->Start() && at < pictures->End()) {
+        kept.push_back(picture->Image()->SizeInPixels());
+        EXPECT_TRUE(run->MergedCharacterFormatting().Hidden());
+      }
+    at += run->Length();
+  }
+  EXPECT_EQ(kept, std::vector<TSize>{TSize(8, 8)});
+}
+
+TEST_F(DocDocumentInterop, PictureBulletsKeepTheirFallbackAndTheirPicture) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-picture-bullets");
+  const std::string png = platform::Base64EncodeAscii(
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png).data(),
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png).size());
+  const fs::path source = scratch.Folder / "bullets.fodt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:automatic-styles>
+<text:list-style style:name="L1"><text:list-level-style-image text:level="1"><office:binary-data>)"
+        << png << R"(</office:binary-data><style:list-level-properties text:space-before="0.25in"
+ text:min-label-width="0.25in" fo:width="0.15in" fo:height="0.15in"/></text:list-level-style-image></text:list-style>
+</office:automatic-styles><office:body><office:text><text:list text:style-name="L1"><text:list-item><text:p>First
+ item</text:p></text:list-item><text:list-item><text:p>Second item</text:p></text:list-item></text:list>
+<text:p>After</text:p></office:text></office:body></office:document>)";
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+  TdxDocumentModel read;
+  platform::MemoryStream theirs(ReadFile(scratch.Folder / "doc" / "bullets.doc"));
+  LoadDocumentDocContent(read, theirs);
+  ExpectPictureBulletList(read, true);
+  // Ours of it, through LibreOffice's DOC again: the list keeps its bullets. The model has no
+  // picture bullets, so our levels name no picture and LibreOffice drops the kept one.
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(read, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, ours, "doc", scratch.Folder / "again"));
+  TdxDocumentModel again;
+  platform::MemoryStream back(ReadFile(scratch.Folder / "again" / "ours.doc"));
+  LoadDocumentDocContent(again, back);
+  ExpectPictureBulletList(again, false);
 }
 
 TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
@@ -730,6 +817,211 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectFloatingDocument(reopened);
   EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
+}
+
+TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanOneCluster) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  // 1,100 floating pictures fill the main text's first cluster of shape ids and spill into its
+  // second; the header's picture then lives in the third.
+  constexpr int32_t Count = 1100;
+  TScratch scratch("doc-interop-clusters");
+  TdxDocumentModel source;
+  {
+    const std::string rtf = "{\\rtf1\\ansi {\\header\\pard\\plain Head words\\par}\\pard\\plain Body\\par}";
+    platform::MemoryStream input(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(source, input);
+  }
+  auto& main = static_cast<TdxPieceTable&>(*source.MainPieceTable());
+  const std::unique_ptr<TdxOfficeImage> small = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 6, 0xFF2040C0u), platform::PictureKind::Png));
+  for (int32_t i = 0; i < Count; ++i) {
+    TdxFloatingObjectAnchorRun* picture = main.InsertFloatingObjectAnchor(0);
+    picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *small));
+    picture->FloatingObjectProperties()->SetActualSize(
+        source.UnitConverter()->TwipsToModelUnits(TSize{120, 90}));
+    picture->FloatingObjectProperties()->SetOffset(TPoint{(i % 40) * 150, (i / 40) * 100});
+  }
+  auto& header = *static_cast<TdxPieceTable*>(
+      source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  const std::unique_ptr<TdxOfficeImage> logo = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
+  TdxFloatingObjectAnchorRun* headerPicture = header.InsertFloatingObjectAnchor(0);
+  headerPicture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(headerPicture, *logo));
+  headerPicture->FloatingObjectProperties()->SetActualSize(
+      source.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
+  const fs::path file = scratch.Folder / "clusters.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "clusters.docx");
+  ASSERT_FALSE(docx.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream theirs(docx);
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  const TFloatingSeen seen = FloatingSeen(reopened);
+  EXPECT_EQ(seen.PicturePixels.size(), static_cast<size_t>(Count));
+  for (const TSize& pixels : seen.PicturePixels) ASSERT_EQ(pixels, TSize(8, 6));
+  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
+}
+
+// The wrap of the first floating picture of the main text.
+TdxFloatingObjectTextWrapType FirstPictureWrap(TdxDocumentModel& AModel) {
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(table.Runs()->GetItem(i)))
+      if (dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()) != nullptr)
+        return anchor->FloatingObjectProperties()->TextWrapType();
+  ADD_FAILURE() << "no floating picture";
+  return TdxFloatingObjectTextWrapType::None;
+}
+
+TEST_F(DocDocumentInterop, TightWrappingAroundAPictureGoesBothWays) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-tight");
+  TdxDocumentModel source;
+  BuildFloatingDocument(source);
+  auto& main = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()) != nullptr)
+        anchor->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
+  // Ours, opened by LibreOffice: it wraps along the outline we wrote.
+  const fs::path ours = scratch.Folder / "tight.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, ours, "docx", scratch.Folder / "docx"));
+  TdxDocumentModel reopened;
+  platform::MemoryStream docx(ReadFile(scratch.Folder / "docx" / "tight.docx"));
+  LoadDocumentOpenXmlContent(reopened, docx);
+  EXPECT_EQ(FirstPictureWrap(reopened), TdxFloatingObjectTextWrapType::Tight);
+  // Its DOC of the same wrap, with an outline of its own, reads as tight wrapping here.
+  const fs::path theirsSource = scratch.Folder / "tight.docx";
+  {
+    platform::MemoryStream saved;
+    TdxOpenXmlExporter(&source, nullptr).Export(saved);
+    std::ofstream out(theirsSource, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, theirsSource, "doc", scratch.Folder / "doc"));
+  TdxDocumentModel read;
+  platform::MemoryStream theirs(ReadFile(scratch.Folder / "doc" / "tight.doc"));
+  LoadDocumentDocContent(read, theirs);
+  EXPECT_EQ(FirstPictureWrap(read), TdxFloatingObjectTextWrapType::Tight);
+}
+
+std::string Squeezed(const std::string& AText) {
+  std::string result;
+  for (const char c : AText)
+    if (std::isalpha(static_cast<unsigned char>(c)) != 0) result.push_back(c);
+  return result;
+}
+
+TEST_F(DocDocumentInterop, WeReadTheShapesOfALibreOfficeGroupWhereItShowsThem) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-group");
+  const fs::path source = scratch.Folder / "group.fodt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
+<text:p>Body <draw:g text:anchor-type="paragraph"><draw:rect svg:x="1cm" svg:y="1cm" svg:width="4cm" svg:height="2cm"><text:p>Left</text:p></draw:rect><draw:rect svg:x="6cm" svg:y="2cm" svg:width="3cm" svg:height="1cm"><text:p>Right</text:p></draw:rect></draw:g>text</text:p>
+</office:text></office:body></office:document>)";
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+  TdxDocumentModel read;
+  platform::MemoryStream stream(ReadFile(scratch.Folder / "doc" / "group.doc"));
+  LoadDocumentDocContent(read, stream);
+  // The two rectangles of the group, with their text, sizes and their places to each other.
+  auto& main = *static_cast<TdxPieceTable*>(read.MainPieceTable());
+  const TdxDocumentModelUnitConverter& units = *read.UnitConverter();
+  std::vector<std::pair<std::string, std::array<int32_t, 4>>> boxes;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        const TdxPieceTable& text = *box->TextBox()->PieceTable();
+        const TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+        boxes.push_back(
+            {Squeezed(platform::ToUtf8(text.GetPlainText(0, text.DocumentEndLogPosition()))),
+             {units.ModelUnitsToTwips(p.Offset().X), units.ModelUnitsToTwips(p.Offset().Y),
+              units.ModelUnitsToTwips(p.ActualSize().cx), units.ModelUnitsToTwips(p.ActualSize().cy)}});
+      }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].first, "Left");
+  EXPECT_EQ(boxes[1].first, "Right");
+  EXPECT_NEAR(boxes[0].second[2], 2268, 20);  // 4 x 2 cm
+  EXPECT_NEAR(boxes[0].second[3], 1134, 20);
+  EXPECT_NEAR(boxes[1].second[2], 1701, 20);  // 3 x 1 cm
+  EXPECT_NEAR(boxes[1].second[3], 567, 20);
+  EXPECT_NEAR(boxes[1].second[0] - boxes[0].second[0], 2835, 20);  // 5 cm to the right
+  EXPECT_NEAR(boxes[1].second[1] - boxes[0].second[1], 567, 20);   // and 1 cm lower
+}
+
+// A text too long for its frame flows on into the frame linked after it.
+constexpr const char* LinkedFramesFodt =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
+<text:p>Body <draw:frame draw:name="First" text:anchor-type="paragraph" svg:x="1cm" svg:y="1cm" svg:width="4cm" svg:height="1cm"><draw:text-box draw:chain-next-name="Second"><text:p>One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty.</text:p></draw:text-box></draw:frame><draw:frame draw:name="Second" text:anchor-type="paragraph" svg:x="8cm" svg:y="1cm" svg:width="4cm" svg:height="3cm"><draw:text-box/></draw:frame>text</text:p>
+</office:text></office:body></office:document>)";
+
+TEST_F(DocDocumentInterop, WeReadLibreOfficeLinkedFramesAsTwoBoxesAndItReadsOursBack) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-linked");
+  const fs::path source = scratch.Folder / "linked.fodt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << LinkedFramesFodt;
+  }
+  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+  const std::vector<uint8_t> theirs = ReadFile(scratch.Folder / "doc" / "linked.doc");
+  ASSERT_FALSE(theirs.empty());
+  TdxDocumentModel read;
+  platform::MemoryStream stream(theirs);
+  LoadDocumentDocContent(read, stream);
+  const TFloatingSeen seen = FloatingSeen(read);
+  // Both frames are there. LibreOffice does not cut the shared story where its layout moved on
+  // to the second frame, so the first box holds the whole text and the second one none.
+  ASSERT_EQ(seen.BoxTexts.size(), 2u);
+  EXPECT_EQ(Squeezed(seen.BoxTexts[0]),
+            Squeezed("One two three four five six seven eight nine ten eleven twelve "
+                     "thirteen fourteen fifteen sixteen seventeen eighteen "
+                     "nineteen twenty."))
+      << "'" << seen.BoxTexts[0] << "' '" << seen.BoxTexts[1] << "'";
+  EXPECT_EQ(Squeezed(seen.BoxTexts[1]), "");
+  for (const TSize& size : seen.BoxTwips) EXPECT_NEAR(size.cx, 2268, 30);  // 4 cm
+  EXPECT_NEAR(seen.BoxTwips[1].cy, 1701, 30);                              // 3 cm
+  // Saved by us and opened by LibreOffice, both frames and the text are still there.
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(read, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, ours, "doc", scratch.Folder / "again"));
+  TdxDocumentModel again;
+  platform::MemoryStream doc(ReadFile(scratch.Folder / "again" / "ours.doc"));
+  LoadDocumentDocContent(again, doc);
+  const TFloatingSeen back = FloatingSeen(again);
+  std::string texts;
+  for (const std::string& text : back.BoxTexts) texts += Squeezed(text);
+  EXPECT_EQ(back.BoxTexts.size(), 2u);
+  EXPECT_EQ(texts, Squeezed(seen.BoxTexts[0]));
 }
 
 TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {

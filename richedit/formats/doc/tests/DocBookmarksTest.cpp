@@ -8,6 +8,7 @@
 #include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/DocComments.h"
 #include "richedit/formats/doc/DocImporter.h"
+#include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -129,6 +130,42 @@ TEST(DocRangePermissionsTest, PermissionsPerUserAndForEveryoneComeBackEqual) {
 
   TdxDocumentModel back;
   docdocument::LoadDoc(back, docdocument::SaveDoc(source));
+  EXPECT_EQ(PermissionsOf(back), before);
+}
+
+TEST(DocRangePermissionsTest, NestedPermissionsAreWrittenInStartOrderAndComeBackEqual) {
+  TdxDocumentModel source;
+  docdocument::LoadRtf(source, "{\\rtf1\\ansi First words of it.\\par Second paragraph here.\\par}");
+  auto& table = *static_cast<TdxPieceTable*>(source.MainPieceTable());
+  const auto apply = [&](int32_t AStart, int32_t AEnd, const String& AUser, const String& AGroup) {
+    TdxRangePermissionInfo info;
+    info.SetUserName(AUser);
+    info.SetGroup(AGroup);
+    table.ApplyDocumentPermission(AStart, AEnd, info);
+  };
+  // An outer range with one inside it, and two ranges that end together.
+  apply(0, 30, u"ann", u"");
+  apply(5, 10, u"bob", u"");
+  apply(12, 25, u"", u"everyone");
+  apply(20, 25, u"carl", u"");
+  const std::vector<TPermission> before = PermissionsOf(source);
+  ASSERT_EQ(before.size(), 4u);
+  const Bytes saved = docdocument::SaveDoc(source);
+  // The start and end tables each run forward.
+  const docdocument::Streams streams = docdocument::ReadStreams(saved);
+  TdxDocBinaryReader word(streams.at(u"WordDocument"));
+  TdxFileInformationBlock fib;
+  fib.Read(word);
+  const Bytes& stream = streams.at(u"1Table");
+  for (const auto& [offset, count] :
+       {std::pair{static_cast<size_t>(fib.RangeEditPermissionsStartInfoOffset()), size_t{5}},
+        std::pair{static_cast<size_t>(fib.RangeEditPermissionsEndInfoOffset()), size_t{5}}})
+    for (size_t i = 0; i + 1 < count; ++i)
+      EXPECT_LE(static_cast<int32_t>(docdocument::Get32(stream, offset + 4 * i)),
+                static_cast<int32_t>(docdocument::Get32(stream, offset + 4 * i + 4)))
+          << offset << " " << i;
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, saved);
   EXPECT_EQ(PermissionsOf(back), before);
 }
 

@@ -84,7 +84,13 @@ TEST(DocDrawingRecordsTest, HeadersFixedPointsAndTheDrawingGroupCounts) {
     int32_t Main, Headers;
     std::vector<uint32_t> Body;
   };
-  for (const Case& c : {Case{3, 0, {1029, 2, 4, 1, 1, 5}}, Case{3, 2, {2051, 3, 7, 2, 1, 5, 2, 3}}}) {
+  // Ids past a cluster's 1024 spill into the next cluster of the same drawing; the headers'
+  // clusters follow the main text's.
+  for (const Case& c :
+       {Case{3, 0, {1029, 2, 4, 1, 1, 5}}, Case{3, 2, {2051, 3, 7, 2, 1, 5, 2, 3}},
+        Case{1022, 0, {2048, 2, 1023, 1, 1, 1024}}, Case{1023, 0, {2049, 3, 1024, 1, 1, 1024, 1, 1}},
+        Case{1023, 2, {3075, 4, 1027, 2, 1, 1024, 1, 1, 2, 3}},
+        Case{0, 1100, {3149, 4, 1102, 2, 1, 2, 2, 1024, 2, 77}}}) {
     TdxOfficeArtFileDrawingGroupRecord group;
     group.MainDocumentFloatingObjectsCount = c.Main;
     group.HeaderFloatingObjectsCount = c.Headers;

@@ -11,7 +11,9 @@ namespace {
 // A tree filled with paragraphs of known lengths; each paragraph has ARunsPerParagraph runs.
 class TdxTreeFixture {
  public:
-  explicit TdxTreeFixture(int32_t ACount, int32_t ALength = 10, int32_t ARunsPerParagraph = 2) : FTree(16) {
+  explicit TdxTreeFixture(int32_t ACount, int32_t ALength = 10, int32_t ARunsPerParagraph = 2,
+                          int32_t AMaxChildrenCount = 16)
+      : FTree(AMaxChildrenCount) {
     for (int32_t i = 0; i < ACount; ++i) Append(ALength, ARunsPerParagraph);
   }
 
@@ -146,8 +148,11 @@ TEST(TdxParagraphIndexedTree, RangeShiftOfAWholeLeafMovesOnlyTheLeaf) {
 }
 
 // Random edits against a plain list: index, run indices and log positions must always agree.
-TEST(TdxParagraphIndexedTree, RandomInsertsRemovesAndShiftsMatchAPlainList) {
-  TdxTreeFixture fixture(0);
+// Narrow nodes make deep trees: every level's search and split is walked.
+class TdxParagraphIndexedTreeRandom : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(TdxParagraphIndexedTreeRandom, InsertsRemovesAndShiftsMatchAPlainList) {
+  TdxTreeFixture fixture(0, 10, 2, GetParam());
   std::mt19937 random(12345);
   for (int step = 0; step < 3000; ++step) {
     const int32_t count = fixture.FTree.Count();
@@ -179,4 +184,18 @@ TEST(TdxParagraphIndexedTree, RandomInsertsRemovesAndShiftsMatchAPlainList) {
     }
   }
   fixture.Check();
+}
+
+INSTANTIATE_TEST_SUITE_P(NodeSizes, TdxParagraphIndexedTreeRandom, ::testing::Values(2, 3, 16));
+
+// A node holds its children inside itself: a tree whose nodes could not split, or could not hold
+// what they are built for, is refused when it is made.
+TEST(TdxParagraphIndexedTree, NodeSizesItsNodesCannotHoldAreRefused) {
+  for (int32_t bad : {-1, 0, 1, dxIndexedTreeMaxChildrenCount + 1}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW_MESSAGE(TdxParagraphIndexedTree tree(bad), EdxRichEditException,
+                         platform::Format(u"'%d' is not a valid value for 'MaxChildrenCount'", {bad}));
+  }
+  TdxParagraphIndexedTree smallest(2);
+  EXPECT_EQ(smallest.Count(), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/testing/DocumentModelTestSupport.h"
@@ -249,4 +250,47 @@ TEST(TdxDocumentHistory, TypingAfterClearingStartsAStepOfItsOwn) {
   EXPECT_EQ(PlainText(table), "ab\r");
   model.Redo();
   EXPECT_EQ(PlainText(table), "abcd\r");
+}
+
+// A load records steps it never undoes; between its paragraphs it lets them go, so that what it
+// keeps stays the size of a paragraph, not of the document. Typing merges must not reach a freed
+// step: the text typed after a release joins the run as text, not through the step.
+TEST(TdxEmptyHistory, ALoadLetsItsStepsGoBetweenParagraphs) {
+  TdxDocumentModel model;
+  TdxPieceTable& main = MainOf(model);
+  model.BeginSetContent();
+  auto* history = dynamic_cast<TdxEmptyHistory*>(model.History());
+  ASSERT_NE(history, nullptr);
+  int32_t mostKept = 0;
+  for (int32_t i = 0; i < 200; ++i) {
+    const int32_t end = main.DocumentEndLogPosition();
+    main.InsertText(end, u"ab");
+    model.ReleaseSetContentHistoryItems();
+    main.InsertText(end + 2, u"cd");  // where a merge with the freed step would be tried
+    main.InsertParagraph(end + 4);
+    mostKept = std::max(mostKept, history->KeptItemCount());
+    model.ReleaseSetContentHistoryItems();
+    EXPECT_EQ(history->KeptItemCount(), 0);
+  }
+  EXPECT_LT(mostKept, 10);
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+  EXPECT_EQ(main.Paragraphs()->Count(), 201);
+  EXPECT_EQ(PlainText(main).substr(0, 10), "abcd\rabcd\r");
+  ExpectConsistent(main);
+}
+
+// Outside a load the steps are undo steps: nothing goes.
+TEST(TdxEmptyHistory, UndoStepsStayOutsideALoad) {
+  TdxDocumentModel model;
+  TdxPieceTable& main = MainOf(model);
+  main.InsertText(0, u"one");
+  model.ResetMerging();
+  main.InsertText(3, u" two");
+  const int32_t steps = model.History()->Count();
+  model.ReleaseSetContentHistoryItems();
+  EXPECT_EQ(model.History()->Count(), steps);
+  model.Undo();
+  EXPECT_EQ(PlainText(main), "one\r");
+  model.Redo();
+  EXPECT_EQ(PlainText(main), "one two\r");
 }

@@ -1,0 +1,241 @@
+// What the API document does for the whole document: sections, selection and caret, loading and
+// saving, the clipboard and protection.
+
+#include <algorithm>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
+#include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeSections.h"
+#include "richedit/api/NativeSelections.h"
+#include "richedit/commands/ClipboardCommands.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/InternalAPI.h"
+#include "richedit/model/document/ContentTypeBase.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/view/CopySelectionManager.h"
+
+namespace {
+
+std::shared_ptr<TdxNativeDocument> SelfOf(TdxNativeDocument& ADocument) {
+  return std::static_pointer_cast<TdxNativeDocument>(ADocument.shared_from_this());
+}
+
+// The clipboard command of the editing control, run as a user's would be; nothing without one.
+template <typename TCommand>
+void RunControlCommand(IdxRichEditControl* AControl,
+                       TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined) {
+  if (AControl == nullptr) return;
+  TCommand command(AControl);
+  if constexpr (std::is_same_v<TCommand, TdxPasteSelectionCommand>) command.SetFormat(AFormat);
+  const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+  command.ForceExecute(*state);
+}
+
+}  // namespace
+
+// Sections
+
+std::shared_ptr<TdxNativeSection> TdxNativeDocument::InsertSection(const IdxRichEditDocumentPosition& APos) {
+  const TdxNativeDocumentPosition& position = CheckDocumentPosition(APos);
+  const int32_t at = NormalizeLogPosition(position.GetLogPosition());
+  TdxDocumentModel& model = *DocumentModel();
+  const int32_t paragraph = PieceTable()->FindParagraphIndex(at);
+  const int32_t index = PieceTable()->LookupSectionIndexByParagraphIndex(std::max(0, paragraph));
+  model.InsertSection(at);
+  return Sections()->Items(std::max(0, index));
+}
+
+std::shared_ptr<TdxNativeSection> TdxNativeDocument::AppendSection() {
+  CheckValid();
+  DocumentModel()->InsertSection(PieceTable()->DocumentEndLogPosition());
+  const auto sections = Sections();
+  return sections->Items(sections->Count() - 1);
+}
+
+std::shared_ptr<TdxNativeSection> TdxNativeDocument::GetSection(const IdxRichEditDocumentPosition& APos) {
+  CheckValid();
+  const auto* position = dynamic_cast<const TdxNativeDocumentPosition*>(&APos);
+  int32_t index = -1;
+  if (position != nullptr && position->Position().PieceTable() != PieceTable()) {
+    // A header's or footer's position: the section that owns it.
+    const auto* content =
+        dynamic_cast<const TdxSectionHeaderFooterBase*>(position->Position().PieceTable()->ContentType());
+    if (content == nullptr) CheckDocumentPosition(APos);
+    index = content->GetSectionIndex();
+  } else {
+    const TdxNativeDocumentPosition& own = CheckDocumentPosition(APos);
+    index = PieceTable()->LookupSectionIndexByParagraphIndex(own.Position().ParagraphIndex());
+  }
+  if (index < 0) return nullptr;
+  return Sections()->Items(index);
+}
+
+// Selection and caret
+
+const std::shared_ptr<TdxNativeSelectionCollection>& TdxNativeDocument::Selections() {
+  if (!FSelections) FSelections = std::make_shared<TdxNativeSelectionCollection>(SelfOf(*this));
+  return FSelections;
+}
+
+std::shared_ptr<TdxNativeSubDocument> TdxNativeDocument::ActiveSubDocument() {
+  CheckValid();
+  auto* active = static_cast<TdxPieceTable*>(DocumentModel()->ActivePieceTable());
+  if (active == nullptr || active == PieceTable() || active->ContentType()->IsComment()) return SelfOf(*this);
+  return TdxNativeSubDocument::Create(active, Server());
+}
+
+TdxDocumentPositionPtr TdxNativeDocument::CaretPosition() {
+  CheckValid();
+  return ActiveSubDocument()->CreatePosition(DocumentModel()->Selection()->End());
+}
+
+namespace {
+
+void SetSelectionCore(TdxNativeSubDocument& ADocument, int32_t AStart, int32_t AEnd) {
+  TdxDocumentModel& model = *ADocument.DocumentModel();
+  auto* selection = dynamic_cast<TdxSelection*>(model.Selection());
+  if (selection == nullptr) return;
+  const int32_t start = ADocument.NormalizeLogPosition(AStart);
+  const int32_t end = std::min(AEnd, ADocument.PieceTable()->DocumentEndLogPosition() + 1);
+  model.RunInUpdate([&] {
+    selection->BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          selection->ClearMultiSelection();
+          selection->SetStart(start);
+          selection->SetEnd(end);
+          selection->SetStartCell(start);
+          if (start != end) {
+            selection->UpdateTableSelectionEnd(end);
+            selection->UpdateTableSelectionStart(start);
+          }
+        },
+        [&] { selection->EndUpdate(); });
+  });
+}
+
+}  // namespace
+
+void TdxNativeDocument::SetCaretPosition(const IdxRichEditDocumentPosition& APos) {
+  CheckValid();
+  const std::shared_ptr<TdxNativeSubDocument> active = ActiveSubDocument();
+  const TdxNativeDocumentPosition& position = active->CheckDocumentPosition(APos);
+  // Past the end lands on the final paragraph mark.
+  const int32_t at = std::min(position.GetLogPosition(), active->PieceTable()->DocumentEndLogPosition());
+  SetSelectionCore(*active, at, at);
+}
+
+TdxDocumentRangePtr TdxNativeDocument::Selection() {
+  CheckValid();
+  const TdxSimpleSelection& selection = *DocumentModel()->Selection();
+  return ActiveSubDocument()->CreateRange(selection.NormalizedStart(),
+                                          selection.NormalizedEnd() - selection.NormalizedStart());
+}
+
+void TdxNativeDocument::SetSelection(const IdxRichEditDocumentRange& ARange) {
+  CheckValid();
+  const std::shared_ptr<TdxNativeSubDocument> active = ActiveSubDocument();
+  active->CheckDocumentRange(ARange);
+  SetSelectionCore(*active, ARange.Start()->ToInt(), ARange.End()->ToInt());
+}
+
+// The whole document
+
+bool TdxNativeDocument::IsEmpty() const { return DocumentModel()->IsEmpty(); }
+
+bool TdxNativeDocument::IsDocumentProtected() const { return DocumentModel()->IsDocumentProtectionEnabled(); }
+
+String TdxNativeDocument::Text() const { return InternalAPI()->Text(); }
+void TdxNativeDocument::SetText(const String& AValue) { InternalAPI()->SetText(AValue); }
+String TdxNativeDocument::RtfText() const { return InternalAPI()->RtfText(); }
+void TdxNativeDocument::SetRtfText(const String& AValue) { InternalAPI()->SetRtfText(AValue); }
+std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const { return InternalAPI()->OpenXmlBytes(); }
+void TdxNativeDocument::SetOpenXmlBytes(const std::vector<uint8_t>& AValue) {
+  InternalAPI()->SetOpenXmlBytes(AValue);
+}
+
+void TdxNativeDocument::CreateNewDocument() { InternalAPI()->CreateNewDocument(); }
+
+void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
+                                     const String& ASourceUri) {
+  TdxDocumentModel& model = *DocumentModel();
+  if (!GetImportManagerService(model))
+    throw platform::InvalidOperationException(u"Could not find service: IdxDocumentImportManagerService");
+  ::LoadDocument(model, AStream, AFormat, std::nullopt, ASourceUri);
+}
+
+void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  TdxRichEditDocumentFormat format = AFormat;
+  if (format == TdxRichEditDocumentFormat::Undefined)
+    format = AutodetectDocumentFormat(*DocumentModel(), AFileName, true);
+  platform::MemoryStream stream;
+  {
+    platform::FileStream file(AFileName, platform::FileMode::OpenRead);
+    stream.CopyFrom(file, 0);
+  }
+  stream.SetPosition(0);
+  LoadDocument(stream, format, AFileName);
+}
+
+void TdxNativeDocument::SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
+  ::SaveDocument(*DocumentModel(), AStream, AFormat);
+}
+
+void TdxNativeDocument::SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  platform::MemoryStream memory;
+  ::SaveDocument(*DocumentModel(), memory, AFormat, std::nullopt, AFileName);
+  platform::SafeFileWriter writer(AFileName);
+  writer.Stream().WriteBuffer(memory.Data().data(), memory.Size());
+  writer.Commit();
+}
+
+// Clipboard
+
+void TdxNativeDocument::Copy(const IdxRichEditDocumentRange& ARange) {
+  CheckValid();
+  CheckDocumentRange(ARange);
+  if (ARange.Length() == 0) return;
+  const int32_t from = NormalizeLogPosition(ARange.NormalizedStart()->ToInt());
+  const int32_t to = std::min(ARange.NormalizedEnd()->ToInt(), PieceTable()->DocumentEndLogPosition() + 1);
+  if (to - from <= 0) return;
+  TdxCopySelectionManager manager(nullptr);
+  manager.CopyDocumentRange(PieceTable(), TdxSelectionRangeCollection{TdxSelectionRange{from, to - from}});
+}
+
+void TdxNativeDocument::Cut(const IdxRichEditDocumentRange& ARange) {
+  DocumentModel()->RunInUpdate([&] {
+    Copy(ARange);
+    Delete(ARange);
+  });
+}
+
+void TdxNativeDocument::Copy() { RunControlCommand<TdxCopySelectionCommand>(Server()->Control()); }
+void TdxNativeDocument::Cut() { RunControlCommand<TdxCutSelectionCommand>(Server()->Control()); }
+void TdxNativeDocument::Paste(TdxRichEditDocumentFormat AFormat) {
+  RunControlCommand<TdxPasteSelectionCommand>(Server()->Control(), AFormat);
+}
+
+// Protection and encryption
+
+void TdxNativeDocument::Protect(const String& APassword) {
+  DocumentModel()->EnforceDocumentProtection(APassword);
+}
+
+bool TdxNativeDocument::Unprotect(const String& APassword) {
+  return DocumentModel()->RemoveDocumentProtection(APassword);
+}
+
+void TdxNativeDocument::SetEncryptionPassword(const String& APassword) {
+  TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().SetPassword(APassword);
+}
+
+bool TdxNativeDocument::HasEncryptionPassword() const {
+  return TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().IsEncrypted();
+}

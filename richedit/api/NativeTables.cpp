@@ -1,0 +1,259 @@
+#include "richedit/api/NativeTables.h"
+
+#include <algorithm>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
+#include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeTableStyles.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/ResourceStrings.h"
+
+namespace {
+
+[[noreturn]] void RaiseArgumentOutOfRange() { throw platform::OutOfRangeException(u"Argument out of range"); }
+
+// From the first paragraph's start to the last paragraph's end, its mark included (or not).
+TdxDocumentRangePtr ParagraphsRange(TdxNativeSubDocument& ADocument, int32_t AFirst, int32_t ALast,
+                                    bool AWithLastMark = true) {
+  TdxPieceTable& pieceTable = *ADocument.PieceTable();
+  const int32_t start = pieceTable.Paragraphs()->GetItem(AFirst)->LogPosition();
+  const TdxParagraph& last = *pieceTable.Paragraphs()->GetItem(ALast);
+  const int32_t end = last.LogPosition() + last.Length() - (AWithLastMark ? 0 : 1);
+  return ADocument.CreateRange(start, end - start);
+}
+
+TdxTable::TdxTableAutoFitBehaviorType ModelAutoFit(TdxRichEditAutoFitBehaviorType AValue) {
+  using M = TdxTable::TdxTableAutoFitBehaviorType;
+  switch (AValue) {
+    case TdxRichEditAutoFitBehaviorType::FixedColumnWidth:
+      return M::FixedColumnWidth;
+    case TdxRichEditAutoFitBehaviorType::AutoFitToWindow:
+      return M::AutoFitToWindow;
+    default:
+      return M::AutoFitToContents;
+  }
+}
+
+}  // namespace
+
+// Tables
+
+bool TdxNativeTable::IsValid() const {
+  return FDocument->IsValid() && FDocument->PieceTable()->Tables()->Contains(FTable);
+}
+
+TdxTable& TdxNativeTable::ModelTable() const {
+  FDocument->CheckValid();
+  if (!IsValid())
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionUseDeletedTableError));
+  return *FTable;
+}
+
+TdxDocumentRangePtr TdxNativeTable::Range() const {
+  const TdxTable& table = ModelTable();
+  return ParagraphsRange(*FDocument, table.FirstRow()->FirstCell()->StartParagraphIndex(),
+                         table.LastRow()->LastCell()->EndParagraphIndex());
+}
+
+int32_t TdxNativeTable::RowCount() const { return ModelTable().Rows()->Count(); }
+
+std::shared_ptr<TdxNativeTableRow> TdxNativeTable::Rows(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= RowCount()) RaiseArgumentOutOfRange();
+  return std::make_shared<TdxNativeTableRow>(shared_from_this(), AIndex);
+}
+
+std::shared_ptr<TdxNativeTableRow> TdxNativeTable::AppendRow() {
+  TdxTable& table = ModelTable();
+  if (table.Rows()->Count() == 0) return nullptr;
+  FDocument->DocumentModel()->RunInUpdate(
+      [&] { FDocument->PieceTable()->InsertTableRowBelow(table.LastRow()); });
+  return LastRow();
+}
+
+void TdxNativeTable::DeleteRow(int32_t AIndex) {
+  TdxTable& table = ModelTable();
+  if (AIndex < 0 || AIndex >= table.Rows()->Count()) return;
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  FDocument->DocumentModel()->RunInUpdate([&] {
+    // The only row goes with its table: a table without rows is no table.
+    if (table.Rows()->Count() == 1) {
+      pieceTable.DeleteTableWithContent(&table);
+      return;
+    }
+    pieceTable.DeleteTableRowWithContent(table.Rows()->Items(AIndex));
+    table.NormalizeCellColumnSpans();
+  });
+}
+
+std::shared_ptr<TdxNativeTableStyle> TdxNativeTable::Style() const {
+  const TdxTable& table = ModelTable();
+  const TdxTableStyleCollection& styles = *FDocument->DocumentModel()->TableStyles();
+  if (table.StyleIndex() < 0 || table.StyleIndex() >= styles.Count()) return nullptr;
+  TdxNativeDocument* document = FDocument->MainDocument();
+  if (document == nullptr) return nullptr;
+  return document->TableStyles()->GetStyle(styles.GetItem(table.StyleIndex()));
+}
+
+void TdxNativeTable::SetStyle(const std::shared_ptr<TdxNativeTableStyle>& AValue) {
+  TdxTable& table = ModelTable();
+  const int32_t index =
+      AValue ? FDocument->DocumentModel()->TableStyles()->IndexOf(AValue->InnerStyle()) : -1;
+  // The model refuses -1 with its own message and keeps the style.
+  FDocument->DocumentModel()->RunInUpdate([&] { table.SetStyleIndex(index); });
+}
+
+// Rows
+
+bool TdxNativeTableRow::IsLast() const { return FIndex + 1 == FTable->RowCount(); }
+
+TdxTableRow& TdxNativeTableRow::ModelRow() const {
+  TdxTable& table = FTable->ModelTable();
+  if (FIsValid && FIndex >= table.Rows()->Count()) FIsValid = false;
+  if (!FIsValid)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionUseDeletedTableRowError));
+  return *table.Rows()->Items(FIndex);
+}
+
+int32_t TdxNativeTableRow::CellCount() const { return ModelRow().Cells()->Count(); }
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::Cells(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= CellCount()) RaiseArgumentOutOfRange();
+  return std::make_shared<TdxNativeTableCell>(shared_from_this(), AIndex);
+}
+
+TdxDocumentRangePtr TdxNativeTableRow::Range() const {
+  const TdxTableRow& row = ModelRow();
+  return ParagraphsRange(*FTable->Document(), row.FirstCell()->StartParagraphIndex(),
+                         row.LastCell()->EndParagraphIndex());
+}
+
+std::shared_ptr<TdxNativeTableRow> TdxNativeTableRow::Next() {
+  ModelRow();
+  return FIndex + 1 < FTable->RowCount() ? FTable->Rows(FIndex + 1) : nullptr;
+}
+
+std::shared_ptr<TdxNativeTableRow> TdxNativeTableRow::Previous() {
+  ModelRow();
+  return FIndex > 0 ? FTable->Rows(FIndex - 1) : nullptr;
+}
+
+// Cells
+
+TdxTableCell& TdxNativeTableCell::ModelCell() const {
+  TdxTableRow& row = FRow->ModelRow();
+  if (FIsValid && FIndex >= row.Cells()->Count()) FIsValid = false;
+  if (!FIsValid)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionUseDeletedTableCellError));
+  return *row.Cells()->Items(FIndex);
+}
+
+TdxDocumentRangePtr TdxNativeTableCell::Range() const {
+  const TdxTableCell& cell = ModelCell();
+  return ParagraphsRange(*FRow->Table()->Document(), cell.StartParagraphIndex(), cell.EndParagraphIndex());
+}
+
+TdxDocumentRangePtr TdxNativeTableCell::ContentRange() const {
+  const TdxTableCell& cell = ModelCell();
+  return ParagraphsRange(*FRow->Table()->Document(), cell.StartParagraphIndex(), cell.EndParagraphIndex(),
+                         false);
+}
+
+void TdxNativeTableCell::Delete() {
+  const TdxTableCell& cell = ModelCell();
+  TdxNativeSubDocument& document = *FRow->Table()->Document();
+  TdxPieceTable& pieceTable = *document.PieceTable();
+  const int32_t tableIndex = pieceTable.Tables()->IndexOf(cell.Table());
+  const int32_t rowIndex = cell.RowIndex();
+  document.DocumentModel()->RunInUpdate(
+      [&] { pieceTable.DeleteTableCellWithNestedTables(tableIndex, rowIndex, FIndex); });
+}
+
+// The collection
+
+int32_t TdxNativeTableCollection::Count() const {
+  FDocument->CheckValid();
+  return FDocument->PieceTable()->Tables()->Count();
+}
+
+std::shared_ptr<TdxNativeTable> TdxNativeTableCollection::Items(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) RaiseArgumentOutOfRange();
+  return std::make_shared<TdxNativeTable>(FDocument, FDocument->PieceTable()->Tables()->GetTable(AIndex));
+}
+
+std::shared_ptr<TdxNativeTable> TdxNativeTableCollection::Add(const IdxRichEditDocumentPosition& APos,
+                                                              int32_t ARowCount, int32_t AColumnCount,
+                                                              TdxRichEditAutoFitBehaviorType AAutoFit,
+                                                              float AFixedColumnWidth) {
+  FDocument->CheckValid();
+  const TdxNativeDocumentPosition& position = FDocument->CheckDocumentPosition(APos);
+  const int32_t at = FDocument->NormalizeLogPosition(position.GetLogPosition());
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  TdxDocumentModel& model = *FDocument->DocumentModel();
+  TdxTable* table = model.RunInUpdate([&] {
+    TdxTable* inserted = pieceTable.InsertTable(at, ARowCount, AColumnCount, ModelAutoFit(AAutoFit),
+                                                FDocument->UnitsToModelUnits(AFixedColumnWidth));
+    const int32_t simple = model.TableStyles()->GetStyleIndexByName(u"Table Simple 1");
+    if (simple >= 0) inserted->SetStyleIndex(simple);
+    // A table put right behind another of its level joins it, as typing one there would.
+    return pieceTable.JoinTableWithPrevious(inserted);
+  });
+  return std::make_shared<TdxNativeTable>(FDocument, table);
+}
+
+void TdxNativeTableCollection::Delete(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= Count()) return;
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  FDocument->DocumentModel()->RunInUpdate(
+      [&] { pieceTable.DeleteTableWithContent(pieceTable.Tables()->GetTable(AIndex)); });
+}
+
+void TdxNativeTableCollection::Remove(const std::shared_ptr<TdxNativeTable>& ATable) {
+  if (!ATable || !ATable->IsValid()) return;
+  Delete(FDocument->PieceTable()->Tables()->IndexOf(&ATable->ModelTable()));
+}
+
+std::vector<std::shared_ptr<TdxNativeTable>> TdxNativeTableCollection::Get(
+    const IdxRichEditDocumentRange& ARange) const {
+  FDocument->CheckValid();
+  FDocument->CheckDocumentRange(ARange);
+  int32_t first = 0;
+  int32_t last = 0;
+  FDocument->GetParagraphSpan(ARange, first, last);
+  std::vector<std::shared_ptr<TdxNativeTable>> result;
+  const TdxTableCollection& tables = *FDocument->PieceTable()->Tables();
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    TdxTable* table = tables.GetTable(i);
+    if (table->FirstRow()->FirstCell()->StartParagraphIndex() >= first &&
+        table->LastRow()->LastCell()->EndParagraphIndex() <= last)
+      result.push_back(std::make_shared<TdxNativeTable>(FDocument, table));
+  }
+  return result;
+}
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableCollection::GetTableCell(
+    const IdxRichEditDocumentPosition& APos) const {
+  FDocument->CheckValid();
+  const TdxNativeDocumentPosition& position = FDocument->CheckDocumentPosition(APos);
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  const int32_t paragraph =
+      pieceTable.FindParagraphIndex(FDocument->NormalizeLogPosition(position.GetLogPosition()));
+  if (paragraph < 0) return nullptr;
+  TdxTableCell* cell = pieceTable.Paragraphs()->GetItem(paragraph)->GetCell();
+  if (cell == nullptr) return nullptr;
+  const auto table = std::make_shared<TdxNativeTable>(FDocument, cell->Table());
+  return table->Rows(cell->RowIndex())->Cells(cell->IndexInRow());
+}
+
+// The sub-document's collection
+
+std::shared_ptr<TdxNativeTableCollection> TdxNativeSubDocument::Tables() {
+  CheckValid();
+  return std::make_shared<TdxNativeTableCollection>(Self());
+}

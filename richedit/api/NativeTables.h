@@ -1,0 +1,123 @@
+#pragma once
+
+// The tables of an API sub-document, with their rows and cells. A table object looks its model
+// table up in the piece table before every use and refuses further use with "Error: using deleted
+// table" once it has gone; row and cell objects keep their index and go invalid for good when the
+// index passes the count.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "richedit/api/NativeSubDocument.h"
+#include "richedit/model/tables/Table.h"
+
+class TdxNativeTableStyle;
+class TdxNativeTable;
+class TdxNativeTableRow;
+
+class TdxNativeTableCell {
+ public:
+  TdxNativeTableCell(std::shared_ptr<TdxNativeTableRow> ARow, int32_t AIndex)
+      : FRow(std::move(ARow)), FIndex(AIndex) {}
+  const std::shared_ptr<TdxNativeTableRow>& Row() const { return FRow; }
+  int32_t Index() const { return FIndex; }
+  // Raises "Error: using deleted table cell" once the row has fewer cells.
+  TdxTableCell& ModelCell() const;
+  TdxDocumentRangePtr Range() const;
+  // The range without the cell's final paragraph mark.
+  TdxDocumentRangePtr ContentRange() const;
+  int32_t ColumnSpan() const { return ModelCell().ColumnSpan(); }
+  // The cell and its text go.
+  void Delete();
+
+ private:
+  std::shared_ptr<TdxNativeTableRow> FRow;
+  int32_t FIndex;
+  mutable bool FIsValid = true;
+};
+
+class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow> {
+ public:
+  TdxNativeTableRow(std::shared_ptr<TdxNativeTable> ATable, int32_t AIndex)
+      : FTable(std::move(ATable)), FIndex(AIndex) {}
+  const std::shared_ptr<TdxNativeTable>& Table() const { return FTable; }
+  int32_t Index() const { return FIndex; }
+  bool IsFirst() const { return FIndex == 0; }
+  bool IsLast() const;
+  // Raises "Error: using deleted table row" once the table has fewer rows.
+  TdxTableRow& ModelRow() const;
+  int32_t CellCount() const;
+  // An index outside the cells raises "Argument out of range".
+  std::shared_ptr<TdxNativeTableCell> Cells(int32_t AIndex);
+  TdxDocumentRangePtr Range() const;
+  std::shared_ptr<TdxNativeTableRow> Next();
+  std::shared_ptr<TdxNativeTableRow> Previous();
+
+ private:
+  std::shared_ptr<TdxNativeTable> FTable;
+  int32_t FIndex;
+  mutable bool FIsValid = true;
+};
+
+class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
+ public:
+  TdxNativeTable(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxTable* ATable)
+      : FDocument(std::move(ADocument)), FTable(ATable) {}
+  const std::shared_ptr<TdxNativeSubDocument>& Document() const { return FDocument; }
+  bool IsValid() const;
+  bool Equals(const TdxNativeTable* AOther) const { return AOther != nullptr && AOther->FTable == FTable; }
+  // Raises "Error: using deleted table" once the table has gone.
+  TdxTable& ModelTable() const;
+  int32_t NestingLevel() const { return ModelTable().NestedLevel(); }
+  TdxDocumentRangePtr Range() const;
+
+  int32_t RowCount() const;
+  // An index outside the rows raises "Argument out of range".
+  std::shared_ptr<TdxNativeTableRow> Rows(int32_t AIndex);
+  std::shared_ptr<TdxNativeTableRow> FirstRow() { return RowCount() > 0 ? Rows(0) : nullptr; }
+  std::shared_ptr<TdxNativeTableRow> LastRow() { return RowCount() > 0 ? Rows(RowCount() - 1) : nullptr; }
+  std::shared_ptr<TdxNativeTableCell> Cell(int32_t ARow, int32_t AColumn) {
+    return Rows(ARow)->Cells(AColumn);
+  }
+  // A row like the last one below it; none for a table without rows.
+  std::shared_ptr<TdxNativeTableRow> AppendRow();
+  // The row and its text go; the only row takes the table with it. A bad index is ignored.
+  void DeleteRow(int32_t AIndex);
+
+  // The table's style from the document's table styles; none when it has none of them.
+  std::shared_ptr<TdxNativeTableStyle> Style() const;
+  // A style the document's table styles do not hold (or none) raises "'-1' is not a valid value
+  // for 'TableStyleIndex'" and keeps the style. One undo step.
+  void SetStyle(const std::shared_ptr<TdxNativeTableStyle>& AValue);
+
+ private:
+  std::shared_ptr<TdxNativeSubDocument> FDocument;
+  TdxTable* FTable;  // not owned; looked up before every use
+};
+
+// The sub-document's tables in model order; every access makes a new table object.
+class TdxNativeTableCollection {
+ public:
+  explicit TdxNativeTableCollection(std::shared_ptr<TdxNativeSubDocument> ADocument)
+      : FDocument(std::move(ADocument)) {}
+  int32_t Count() const;
+  // An index outside the tables raises "Argument out of range".
+  std::shared_ptr<TdxNativeTable> Items(int32_t AIndex) const;
+  // A table of the rows and columns at the position (lengths in the document's unit), one undo
+  // step; it takes the document's "Table Simple 1" style when there is one.
+  std::shared_ptr<TdxNativeTable> Add(
+      const IdxRichEditDocumentPosition& APos, int32_t ARowCount, int32_t AColumnCount,
+      TdxRichEditAutoFitBehaviorType AAutoFit = TdxRichEditAutoFitBehaviorType::AutoFitToContents,
+      float AFixedColumnWidth = 0);
+  // The table and its text go; a bad index is ignored.
+  void Delete(int32_t AIndex);
+  void Remove(const std::shared_ptr<TdxNativeTable>& ATable);
+  // The tables lying wholly inside the range.
+  std::vector<std::shared_ptr<TdxNativeTable>> Get(const IdxRichEditDocumentRange& ARange) const;
+  // The cell holding the position; none outside tables.
+  std::shared_ptr<TdxNativeTableCell> GetTableCell(const IdxRichEditDocumentPosition& APos) const;
+
+ private:
+  std::shared_ptr<TdxNativeSubDocument> FDocument;
+};

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+#include "platform/core/FormatSettings.h"
+#include "platform/core/Localizer.h"
+#include "platform/ui/qt/MeasurementSpinEdit.h"
+#include "richedit/commands/CommandRegistration.h"
+#include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/SectionFormCommands.h"
+#include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/SectionDialogForms.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/SectionColumns.h"
+
+namespace {
+
+void TypeInto(QWidget* ATarget, const QString& AText) {
+  ATarget->setFocus();
+  QTest::keyClick(ATarget, Qt::Key_A, Qt::ControlModifier);
+  for (const QChar c : AText) QTest::keyClick(ATarget, c.toLatin1());
+  QApplication::processEvents();
+}
+
+class TdxSectionDialogFormsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "richedit-dialogs";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  void SetUp() override {
+    FSavedSettings = platform::FormatSettings::Default();
+    platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
+    platform::Localizer::Instance().SetLocale(0);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Forms = RegisterRichEditDialogForms();
+    Forms->SetMeasurementUnit(TdxRichEditDocumentUnit::Inch);
+    TdxRichEditCustomDialogForm::WarningHandler() = [this](QWidget*, const QString& AText) {
+      Warnings.push_back(AText.toStdU16String());
+    };
+    Window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(Window.get());
+    Control = new TdxRichEditControl(Window.get());
+    layout->addWidget(Control);
+    Window->resize(500, 400);
+    Window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+    Window.reset();
+    SetRichEditDialogForms(nullptr);
+    SectionDialogHandlers() = {};
+    TdxControlCommandRegistry::Clear();
+    platform::FormatSettings::SetDefault(FSavedSettings);
+  }
+  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
+  std::string Dump() const { return CanonicalDocumentDump(*Control->InnerControl()); }
+  void Load(const String& ARtf, int32_t AStart, int32_t AEnd) {
+    Control->InnerControl()->SetRtfText(ARtf);
+    auto* selection = static_cast<TdxSelection*>(Model().Selection());
+    selection->SetStart(AStart);
+    selection->SetEnd(AEnd);
+  }
+  // Runs the command with AScript on its form; a form still open afterwards counts as Cancel.
+  // Answers whether the form closed with OK.
+  bool RunWith(const TdxCommandClass& AClass, std::function<void(QDialog&)> AScript) {
+    bool accepted = false;
+    TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+      AForm.show();
+      QApplication::processEvents();
+      AScript(AForm);
+      QApplication::processEvents();
+      const int result = AForm.isVisible() ? QDialog::Rejected : AForm.result();
+      AForm.hide();
+      accepted = result == QDialog::Accepted;
+      return result;
+    };
+    std::unique_ptr<TdxControlCommand> command = AClass.Create(Control);
+    command->Execute();
+    QApplication::processEvents();
+    return accepted;
+  }
+
+  platform::FormatSettings FSavedSettings;
+  std::shared_ptr<TdxRichEditDialogForms> Forms;
+  std::unique_ptr<QWidget> Window;
+  TdxRichEditControl* Control = nullptr;
+  std::vector<String> Warnings;
+};
+
+const String kThreeSections =
+    u"{\\rtf1\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440"
+    u"\\sectd aa\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240 bb\\sect\\sectd cc\\par}";
+
+TEST_F(TdxSectionDialogFormsTest, PageSetupListsTheScopesAndTurnsA4) {
+  Load(kThreeSections, 1, 1);
+  EXPECT_TRUE(RunWith(TdxShowPagePaperSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Page Setup"));
+    EXPECT_EQ(form.Tabs()->currentIndex(), 1);
+    for (QComboBox* box : form.ApplyToBoxes()) {
+      ASSERT_EQ(box->count(), 2);
+      EXPECT_EQ(box->itemText(0), QStringLiteral("Whole document"));
+      EXPECT_EQ(box->currentText(), QStringLiteral("Current section"));
+    }
+    // One box's choice is every box's.
+    form.ApplyToBoxes()[1]->setCurrentIndex(0);
+    EXPECT_EQ(form.ApplyToBoxes()[0]->currentIndex(), 0);
+    EXPECT_EQ(form.ApplyToBoxes()[2]->currentIndex(), 0);
+    EXPECT_EQ(form.PaperSizeBox()->count(), 117);
+    EXPECT_EQ(form.PaperSizeBox()->currentText(), QStringLiteral("Letter"));
+    form.LandscapeButton()->click();
+    form.PaperSizeBox()->setCurrentIndex(form.PaperSizeBox()->findText(QStringLiteral("A4")));
+    EXPECT_EQ(form.PaperWidthEdit()->Text(), QStringLiteral("11.69\""));
+    EXPECT_EQ(form.PaperHeightEdit()->Text(), QStringLiteral("8.27\""));
+    form.OkButton()->click();
+  }));
+  EXPECT_TRUE(Warnings.empty());
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Model().GetSection(i)->Page()->Landscape());
+    EXPECT_EQ(Model().GetSection(i)->Page()->Width(), 16839);
+    EXPECT_EQ(Model().GetSection(i)->Page()->Height(), 11907);
+  }
+}
+
+TEST_F(TdxSectionDialogFormsTest, PageSetupTypedSizeFindsTheKindAndBadMarginsKeepItOpen) {
+  Load(u"{\\rtf1 abc\\par}", 1, 1);
+  const std::string before = Dump();
+  EXPECT_FALSE(RunWith(TdxShowPageSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+    EXPECT_EQ(form.ApplyToBoxes()[0]->count(), 1);
+    EXPECT_TRUE(form.PortraitButton()->isChecked());
+    form.Tabs()->setCurrentIndex(1);
+    TypeInto(form.PaperWidthEdit(), QStringLiteral("8.5"));
+    TypeInto(form.PaperHeightEdit(), QStringLiteral("11"));
+    EXPECT_EQ(form.Controller()->Info().PaperKind, TdxRichEditPaperKind::Letter);
+    TypeInto(form.PaperHeightEdit(), QStringLiteral("11.01"));
+    EXPECT_EQ(form.Controller()->Info().PaperKind, TdxRichEditPaperKind::Custom);
+    TypeInto(form.PaperHeightEdit(), QStringLiteral("11"));
+    form.Tabs()->setCurrentIndex(0);
+    TypeInto(form.MarginTopEdit(), QStringLiteral("5.56"));
+    TypeInto(form.MarginBottomEdit(), QStringLiteral("-5.56"));
+    form.OkButton()->click();
+    ASSERT_EQ(Warnings.size(), 1u);
+    EXPECT_EQ(Warnings[0], u"The top/bottom margins are too large for the page height in some sections.");
+    EXPECT_TRUE(form.isVisible());
+    // A left margin below 0 is refused by its edit, on its tab.
+    TypeInto(form.MarginBottomEdit(), QStringLiteral("1"));
+    form.Tabs()->setCurrentIndex(2);
+    TypeInto(form.MarginLeftEdit(), QStringLiteral("-1"));
+    form.OkButton()->click();
+    ASSERT_EQ(Warnings.size(), 2u);
+    EXPECT_EQ(Warnings[1], u"The measurement must be between 0\" and 22\".");
+    EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+    form.CancelButton()->click();
+  }));
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TdxSectionDialogFormsTest, PageSetupMixedOrientationChecksNeitherButton) {
+  Load(kThreeSections, 0, 4);
+  RunWith(TdxShowPageSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+    EXPECT_FALSE(form.PortraitButton()->isChecked());
+    EXPECT_FALSE(form.LandscapeButton()->isChecked());
+    EXPECT_EQ(form.ApplyToBoxes()[0]->currentText(), QStringLiteral("Selected sections"));
+    EXPECT_EQ(form.PaperWidthEdit()->Text(), QString());
+    form.Tabs()->setCurrentIndex(2);
+    form.DifferentFirstPageBox()->click();
+    form.OkButton()->click();
+  });
+  EXPECT_TRUE(Model().GetSection(0)->GeneralSettings()->DifferentFirstPage());
+  EXPECT_TRUE(Model().GetSection(1)->GeneralSettings()->DifferentFirstPage());
+  EXPECT_FALSE(Model().GetSection(2)->GeneralSettings()->DifferentFirstPage());
+  EXPECT_TRUE(Model().GetSection(1)->Page()->Landscape());  // orientation left alone
+}
+
+TEST_F(TdxSectionDialogFormsTest, ColumnsCountPresetsAndRows) {
+  Load(u"{\\rtf1\\paperw12240\\margl1440\\margr1440 abc\\par}", 1, 1);
+  EXPECT_TRUE(RunWith(TdxShowColumnsSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
+    EXPECT_EQ(form.RowCount(), 1);
+    EXPECT_TRUE(form.PresetButton(0)->isChecked());
+    // All four scopes are listed whatever the command offered.
+    EXPECT_EQ(form.ApplyToBox()->count(), 4);
+    TypeInto(form.ColumnCountEdit(), QStringLiteral("-e2E0"));  // the sign and exponents are dropped
+    EXPECT_EQ(form.ColumnCountEdit()->text(), QStringLiteral("13"));
+    EXPECT_EQ(form.RowCount(), 13);
+    form.PresetButton(3)->click();  // Left
+    EXPECT_EQ(form.RowCount(), 2);
+    EXPECT_EQ(form.WidthEdit(0)->Text(), QStringLiteral("1.53\""));
+    EXPECT_EQ(form.WidthEdit(1)->Text(), QStringLiteral("3.72\""));
+    EXPECT_TRUE(form.PresetButton(3)->isChecked());
+    EXPECT_FALSE(form.PresetButton(1)->isChecked());
+    EXPECT_FALSE(form.SpacingEdit(1)->isEnabled());
+    EXPECT_FALSE(form.EqualWidthBox()->isChecked());
+    form.EqualWidthBox()->click();
+    EXPECT_TRUE(form.PresetButton(1)->isChecked());
+    EXPECT_FALSE(form.WidthEdit(1)->isEnabled());
+    form.OkButton()->click();
+  }));
+  EXPECT_EQ(Model().GetSection(0)->Columns()->ColumnCount(), 2);
+  EXPECT_TRUE(Model().GetSection(0)->Columns()->EqualWidthColumns());
+}
+
+TEST_F(TdxSectionDialogFormsTest, LineNumbersStartAndChecks) {
+  Load(u"{\\rtf1 abc\\par}", 1, 1);
+  const std::string before = Dump();
+  EXPECT_FALSE(RunWith(TdxShowLineNumberingFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditLineNumberingDialogForm&>(AForm);
+    EXPECT_FALSE(form.AddLineNumberingBox()->isChecked());
+    EXPECT_FALSE(form.StartAtEdit()->isEnabled());
+    EXPECT_EQ(form.CountByEdit()->text(), QStringLiteral("1"));
+    form.AddLineNumberingBox()->click();
+    EXPECT_TRUE(form.StartAtEdit()->isEnabled());
+    for (const char* text : {"0", "40000"}) {
+      TypeInto(form.StartAtEdit(), QString::fromLatin1(text));
+      form.OkButton()->click();
+      EXPECT_TRUE(form.isVisible());
+    }
+    TypeInto(form.StartAtEdit(), QStringLiteral("5"));
+    form.CountByEdit()->setText(QStringLiteral("1.5"));
+    form.OkButton()->click();
+    EXPECT_TRUE(form.isVisible());
+    form.CancelButton()->click();
+  }));
+  EXPECT_EQ(Warnings, (std::vector<String>{u"The number must be between 1 and 32767.",
+                                           u"The number must be between 1 and 32767.",
+                                           u"This is not a valid number."}));
+  EXPECT_EQ(Dump(), before);
+  EXPECT_TRUE(RunWith(TdxShowLineNumberingFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditLineNumberingDialogForm&>(AForm);
+    form.AddLineNumberingBox()->click();
+    TypeInto(form.StartAtEdit(), QStringLiteral("5"));
+    form.RestartButton(2)->click();
+    TypeInto(form.FromTextEdit(), QString());
+    form.OkButton()->click();
+  }));
+  const TdxSectionLineNumbering& numbering = *Model().GetSection(0)->LineNumbering();
+  EXPECT_EQ(numbering.Step(), 1);
+  EXPECT_EQ(numbering.StartingLineNumber(), 5);
+  EXPECT_EQ(numbering.NumberingRestartType(), TdxRichEditLineNumberingRestart::Continuous);
+  EXPECT_EQ(numbering.Distance(), 0);
+}
+
+}  // namespace

@@ -198,23 +198,6 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     return names;
   }
 
-  QRect Geometry(const QString& AWindow) {
-    const std::optional<QByteArray> geometry =
-        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
-    QRect bounds;
-    if (!geometry) return bounds;
-    for (const QByteArray& line : geometry->split('\n')) {
-      const QList<QByteArray> pair = line.split('=');
-      if (pair.size() != 2) continue;
-      const int value = pair[1].toInt();
-      if (pair[0] == "X") bounds.moveLeft(value);
-      if (pair[0] == "Y") bounds.moveTop(value);
-      if (pair[0] == "WIDTH") bounds.setWidth(value);
-      if (pair[0] == "HEIGHT") bounds.setHeight(value);
-    }
-    return bounds;
-  }
-
   // There is no window manager: the test moves the focus itself.
   void Focus(const QString& AWindow) {
     ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));

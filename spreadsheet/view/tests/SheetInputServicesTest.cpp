@@ -187,6 +187,70 @@ TEST_F(TSheetInputTest, AHyperlinkCellShowsItsTargetAfterTheHintPause) {
   EXPECT_FALSE(hints.HintPending());
 }
 
+// Resting on a cell with a hidden comment shows the comment itself beside the cell after the hint
+// pause; moving off hides it again where it was. None of it is an edit: the undo and redo lists
+// stay as they were.
+TEST_F(TSheetInputTest, AHiddenCommentShowsBesideItsCellWhileTheMouseRests) {
+  Book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetCell* b2 = Sheet().CreateCell(1, 1);
+  TdxSpreadSheetCommentContainer* comment = Sheet().Containers().AddCommentContainer(b2);
+  comment->SetText(u"Check");
+  comment->SetVisible(false);
+  const TRect away{400, 300, 520, 360};
+  comment->Calculator().UpdateAnchors(away);
+  {
+    // Something to undo and something to redo.
+    TdxSpreadSheetHistory& history = Book.History();
+    for (int32_t i = 0; i < 2; ++i) {
+      history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+      Sheet().CreateCell(8, i)->SetAsFloat(i);
+      history.EndAction();
+    }
+    history.Undo(1);
+  }
+  const int32_t undo = Book.History().UndoActionCount();
+  const int32_t redo = Book.History().RedoActionCount();
+  ASSERT_GT(undo, 0);
+  ASSERT_GT(redo, 0);
+  Relayout();
+  TdxSpreadSheetTableViewCellHintController& hints = Controller().CellHintController();
+  const TPoint p = CellCenter(1, 1);
+  Control->MouseMove({}, p.X, p.Y);
+  ASSERT_TRUE(hints.HintPending());
+  EXPECT_FALSE(comment->Visible());
+  hints.DelayTimer().Fire();
+  EXPECT_TRUE(hints.HintVisible());
+  EXPECT_TRUE(comment->Visible());
+  EXPECT_TRUE(Services.Tooltips.empty());  // the box is the hint, no tooltip
+  const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(&Sheet(), b2);
+  const TRect shown = comment->Calculator().CalculateBounds();
+  EXPECT_EQ(shown.Left, place.Left);
+  EXPECT_EQ(shown.Top, place.Top);
+  EXPECT_EQ(shown.Width(), away.Width());
+  EXPECT_EQ(shown.Height(), away.Height());
+  // Resting on it again shows nothing more.
+  Control->MouseMove({}, p.X + 1, p.Y);
+  EXPECT_TRUE(hints.HintVisible());
+  const TPoint empty = CellCenter(6, 6);
+  Control->MouseMove({}, empty.X, empty.Y);
+  EXPECT_FALSE(hints.HintVisible());
+  EXPECT_FALSE(comment->Visible());
+  EXPECT_EQ(comment->Calculator().CalculateBounds(), away);
+  EXPECT_EQ(Book.History().UndoActionCount(), undo);
+  EXPECT_EQ(Book.History().RedoActionCount(), redo);
+
+  // A comment deleted while it shows as the hint ends in a plain hide.
+  Relayout();
+  Control->MouseMove({}, p.X, p.Y);
+  hints.DelayTimer().Fire();
+  ASSERT_TRUE(comment->Visible());
+  Sheet().Containers().Delete(comment);
+  Relayout();
+  hints.Hide();
+  EXPECT_FALSE(hints.HintVisible());
+  EXPECT_EQ(Sheet().Containers().FindCommentContainer(1, 1), nullptr);
+}
+
 TEST_F(TSheetInputTest, AHintWhoseTargetWentOrThatIsLockedShowsNothing) {
   TdxSpreadSheetHyperlink* link = AddHyperlink(1, 1, u"http://example.com");
   TdxSpreadSheetTableViewCellHintController& hints = Controller().CellHintController();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -77,9 +78,101 @@ QString EntryPreview(const String& AEntry, const String& ASheetName) {
   return shown.join(QStringLiteral(", "));
 }
 
+// The picture of the checked orientation: a sheet of paper upright or on its side, with lines.
+QPixmap OrientationPixmap(bool ALandscape) {
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QRect paper = ALandscape ? QRect(4, 10, 32, 22) : QRect(9, 4, 22, 32);
+  painter.fillRect(paper, Qt::white);
+  painter.setPen(QColor(0x60, 0x60, 0x60));
+  painter.drawRect(paper);
+  painter.setPen(QColor(0x90, 0x90, 0x90));
+  for (int y = paper.top() + 4; y < paper.bottom() - 2; y += 4)
+    painter.drawLine(paper.left() + 3, y, paper.right() - 3, y);
+  return pixmap;
+}
+
+// The picture of the checked page order: four numbered pages and the way from the first to the
+// third, down then over or over then down.
+QPixmap PageOrderPixmap(bool ADownThenOver) {
+  QPixmap pixmap(56, 48);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QRect pages[4] = {QRect(4, 4, 18, 18), QRect(4, 26, 18, 18), QRect(34, 4, 18, 18),
+                          QRect(34, 26, 18, 18)};
+  // Down then over numbers the pages down each column first; over then down along each row.
+  const int numbers[4] = {1, ADownThenOver ? 2 : 3, ADownThenOver ? 3 : 2, 4};
+  for (int i = 0; i < 4; ++i) {
+    painter.fillRect(pages[i], Qt::white);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawRect(pages[i]);
+    painter.drawText(pages[i], Qt::AlignCenter, QString::number(numbers[i]));
+  }
+  painter.setPen(QPen(QColor(0x20, 0x60, 0xC0), 2));
+  if (ADownThenOver) {
+    painter.drawLine(13, 22, 13, 26);
+    painter.drawLine(22, 35, 34, 13);
+  } else {
+    painter.drawLine(22, 13, 34, 13);
+    painter.drawLine(34, 22, 22, 35);
+  }
+  return pixmap;
+}
+
 }  // namespace
 
 TdxSpreadSheetPageSetupDialogForm* dxSpreadSheetPageSetupDialog() { return PageSetupInstance(); }
+
+TdxSpreadSheetPageSetupHeaderFooterPreview::TdxSpreadSheetPageSetupHeaderFooterPreview(bool AFooter,
+                                                                                       QWidget* AParent)
+    : QWidget(AParent), FFooter(AFooter) {
+  setMinimumHeight(40);
+}
+
+void TdxSpreadSheetPageSetupHeaderFooterPreview::SetTexts(const QString& ALeft, const QString& ACenter,
+                                                          const QString& ARight, bool ARightToLeft) {
+  FTexts = ARightToLeft ? std::array<QString, 3>{ARight, ACenter, ALeft}
+                        : std::array<QString, 3>{ALeft, ACenter, ARight};
+  update();
+}
+
+QString TdxSpreadSheetPageSetupHeaderFooterPreview::text() const {
+  return QStringList{FTexts[0], FTexts[1], FTexts[2]}.join(QStringLiteral("    |    "));
+}
+
+std::array<QRect, 3> TdxSpreadSheetPageSetupHeaderFooterPreview::TextRects() const {
+  // The page fills the widget but for a margin; the texts sit 2 pixels inside the page's band.
+  const QRect page = rect().adjusted(8, FFooter ? 0 : 6, -8, FFooter ? -6 : 0);
+  const QRect inner = page.adjusted(2, 2, -2, -2);
+  const QFontMetrics metrics(font());
+  const std::array<int32_t, 3> widths = dxSpreadSheetHeaderFooterPreviewColumns(
+      inner.width(), metrics.horizontalAdvance(FTexts[0]), metrics.horizontalAdvance(FTexts[1]),
+      metrics.horizontalAdvance(FTexts[2]));
+  std::array<QRect, 3> result;
+  int left = inner.left();
+  for (size_t i = 0; i < 3; ++i) {
+    result[i] = QRect(left, inner.top(), widths[i], inner.height());
+    left += widths[i];
+  }
+  return result;
+}
+
+void TdxSpreadSheetPageSetupHeaderFooterPreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  const QRect page = rect().adjusted(8, FFooter ? -2 : 6, -8, FFooter ? -6 : 2);
+  painter.fillRect(page, Qt::white);
+  painter.setPen(palette().mid().color());
+  painter.drawRect(page);
+  painter.setPen(Qt::black);
+  const std::array<QRect, 3> rects = TextRects();
+  const Qt::Alignment aligns[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  for (size_t i = 0; i < 3; ++i)
+    if (!FTexts[i].isEmpty() && rects[i].width() > 0)
+      painter.drawText(rects[i], aligns[i] | (FFooter ? Qt::AlignBottom : Qt::AlignTop) | Qt::TextSingleLine,
+                       FTexts[i]);
+}
 
 TdxSpreadSheetPageSetupPagePreview::TdxSpreadSheetPageSetupPagePreview(QWidget* AParent) : QWidget(AParent) {
   setMinimumSize(120, 120);
@@ -241,12 +334,19 @@ void TdxSpreadSheetPageSetupDialogForm::CreatePageTab() {
   auto* orientationLayout = new QHBoxLayout(orientation);
   FPortrait = new QRadioButton(orientation);
   FLandscape = new QRadioButton(orientation);
+  FOrientationPicture = new QLabel(orientation);
+  FOrientationPicture->setPixmap(OrientationPixmap(false));
+  orientationLayout->addWidget(FOrientationPicture);
   orientationLayout->addWidget(FPortrait);
   orientationLayout->addWidget(FLandscape);
+  orientationLayout->addStretch(1);
   FCaptioned.emplace_back(FPortrait, &sdxPageSetupDialogPageOrientationPortrait);
   FCaptioned.emplace_back(FLandscape, &sdxPageSetupDialogPageOrientationLandscape);
   layout->addWidget(orientation);
-  connect(FLandscape, &QRadioButton::toggled, this, [this] { UpdatePagePreview(); });
+  connect(FLandscape, &QRadioButton::toggled, this, [this](bool AChecked) {
+    FOrientationPicture->setPixmap(OrientationPixmap(AChecked));
+    UpdatePagePreview();
+  });
 
   auto* scaling = new QGroupBox(page);
   FCaptioned.emplace_back(scaling, &sdxPageSetupDialogScaling);
@@ -370,12 +470,10 @@ void TdxSpreadSheetPageSetupDialogForm::CreateHeaderFooterTab() {
   auto* page = new QWidget(FTabs);
   FTabs->addTab(page, QString());
   auto* layout = new QVBoxLayout(page);
-  auto makeList = [this, page, layout](QComboBox*& AList, QLabel*& APreview,
+  auto makeList = [this, page, layout](QComboBox*& AList,
+                                       TdxSpreadSheetPageSetupHeaderFooterPreview*& APreview,
                                        const platform::ResourceString& ACaption) {
-    APreview = new QLabel(page);
-    APreview->setFrameShape(QFrame::Box);
-    APreview->setMinimumHeight(32);
-    APreview->setAlignment(Qt::AlignCenter);
+    APreview = new TdxSpreadSheetPageSetupHeaderFooterPreview(&ACaption == &sdxPageSetupDialogFooter, page);
     auto* label = new QLabel(page);
     AList = new QComboBox(page);
     label->setBuddy(AList);
@@ -477,13 +575,21 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
 
   auto* order = new QGroupBox(page);
   FCaptioned.emplace_back(order, &sdxPageSetupDialogPageOrder);
-  auto* orderLayout = new QVBoxLayout(order);
+  auto* orderRow = new QHBoxLayout(order);
+  auto* orderLayout = new QVBoxLayout;
   FDownThenOver = new QRadioButton(order);
   FOverThenDown = new QRadioButton(order);
   FCaptioned.emplace_back(FDownThenOver, &sdxPageSetupDialogDownThenOver);
   FCaptioned.emplace_back(FOverThenDown, &sdxPageSetupDialogOverThenDown);
   orderLayout->addWidget(FDownThenOver);
   orderLayout->addWidget(FOverThenDown);
+  orderRow->addLayout(orderLayout);
+  FPageOrderPicture = new QLabel(order);
+  FPageOrderPicture->setPixmap(PageOrderPixmap(true));
+  orderRow->addWidget(FPageOrderPicture);
+  orderRow->addStretch(1);
+  connect(FDownThenOver, &QRadioButton::toggled, this,
+          [this](bool AChecked) { FPageOrderPicture->setPixmap(PageOrderPixmap(AChecked)); });
   layout->addWidget(order);
   layout->addStretch(1);
 }
@@ -540,11 +646,14 @@ void TdxSpreadSheetPageSetupDialogForm::FillHeaderFooterLists() {
 void TdxSpreadSheetPageSetupDialogForm::UpdatePreviews() {
   const String sheetName = FSheet != nullptr ? FSheet->Caption() : String();
   TdxSpreadSheetHeaderFooterMacroPreview preview(sheetName);
-  auto show = [&preview](QLabel& APreview, const TState::THeaderFooterText& AText) {
-    QStringList sections;
-    for (const String* section : {&AText.LeftSection(), &AText.CenterSection(), &AText.RightSection()})
-      sections << dxSpreadSheetDialogString(preview.ExpandHeaderFooterMacros(*section));
-    APreview.setText(sections.join(QStringLiteral("    |    ")));
+  const bool rightToLeft = FSheet != nullptr && FSheet->Options().ActualRightToLeftLayout();
+  auto show = [&preview, rightToLeft](TdxSpreadSheetPageSetupHeaderFooterPreview& APreview,
+                                      const TState::THeaderFooterText& AText) {
+    auto expand = [&preview](const String& ASection) {
+      return dxSpreadSheetDialogString(preview.ExpandHeaderFooterMacros(ASection));
+    };
+    APreview.SetTexts(expand(AText.LeftSection()), expand(AText.CenterSection()),
+                      expand(AText.RightSection()), rightToLeft);
   };
   show(*FHeaderPreview, FState->Header);
   show(*FFooterPreview, FState->Footer);

@@ -21,6 +21,27 @@ class QTabWidget;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
 
+// A header's or footer's three texts as they print, on a piece of page: the page's top edge for a
+// header, its bottom edge for a footer; the width shared by the texts' measured widths.
+class TdxSpreadSheetPageSetupHeaderFooterPreview : public QWidget {
+ public:
+  TdxSpreadSheetPageSetupHeaderFooterPreview(bool AFooter, QWidget* AParent);
+  // Right to left the left and right texts change places.
+  void SetTexts(const QString& ALeft, const QString& ACenter, const QString& ARight, bool ARightToLeft);
+  // The texts shown, left to right on the page, between bars (empty ones too).
+  QString text() const;
+  // Where each of the left, centre and right texts is drawn.
+  std::array<QRect, 3> TextRects() const;
+  QSize sizeHint() const override { return {320, 44}; }
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+
+ private:
+  bool FFooter;
+  std::array<QString, 3> FTexts;  // as placed on the page: left, centre, right
+};
+
 // The page the dialog's values make, drawn small: the paper in its orientation, the margins as
 // dotted lines and, when centred, a mark in the middle of the printed area.
 class TdxSpreadSheetPageSetupPagePreview : public QWidget {
@@ -80,8 +101,8 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QCheckBox& chkCenterVertically() const { return *FCenterVertically; }
   QComboBox& cbHeader() const { return *FHeader; }
   QComboBox& cbFooter() const { return *FFooter; }
-  QLabel& lbHeaderPreview() const { return *FHeaderPreview; }
-  QLabel& lbFooterPreview() const { return *FFooterPreview; }
+  TdxSpreadSheetPageSetupHeaderFooterPreview& lbHeaderPreview() const { return *FHeaderPreview; }
+  TdxSpreadSheetPageSetupHeaderFooterPreview& lbFooterPreview() const { return *FFooterPreview; }
   QPushButton& btnCustomHeaderFooter() const { return *FCustomHeaderFooter; }
   QCheckBox& chkAlignWithMargins() const { return *FAlignWithMargins; }
   QCheckBox& chkScaleWithDocument() const { return *FScaleWithDocument; }
@@ -101,6 +122,8 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QPushButton& btnPrint() const { return *FPrint; }
   QPushButton& btnPrintPreview() const { return *FPrintPreview; }
   TdxSpreadSheetPageSetupPagePreview& PagePreview() const { return *FPagePreview; }
+  QLabel& imgOrientation() const { return *FOrientationPicture; }
+  QLabel& imgPageOrder() const { return *FPageOrderPicture; }
 
  private:
   void CreatePageTab();
@@ -137,7 +160,9 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   std::array<QDoubleSpinBox*, 6> FMargins{};
   QCheckBox *FCenterHorizontally, *FCenterVertically;
   QComboBox *FHeader, *FFooter;
-  QLabel *FHeaderPreview, *FFooterPreview;
+  TdxSpreadSheetPageSetupHeaderFooterPreview *FHeaderPreview, *FFooterPreview;
+  QLabel* FOrientationPicture = nullptr;  // the checked orientation's picture
+  QLabel* FPageOrderPicture = nullptr;    // the checked page order's picture
   QPushButton* FCustomHeaderFooter;
   QCheckBox *FAlignWithMargins, *FScaleWithDocument;
   QLineEdit *FPrintArea, *FRowsToRepeat, *FColumnsToRepeat;

@@ -127,6 +127,46 @@ TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimet
 
 // The page preview follows orientation, paper and margins: landscape A4 is drawn wider than tall,
 // and the drawn paper is white inside its frame.
+// The header preview shows the three texts where they print, a centre text in the middle; in a
+// sheet laid out right to left the left and right texts change places. The orientation and
+// page-order pictures follow the checked choices.
+TEST_F(TPageSetupDialogTest, TheHeaderPreviewAndThePicturesFollowTheChoices) {
+  auto& header = Sheet().OptionsPrint().HeaderFooter().CommonHeader();
+  header.SetLeftSection(u"left");
+  header.SetCenterSection(u"Page &P");
+  header.SetRightSection(u"right");
+  TdxSpreadSheetPageSetupDialogForm& form = Open(2);
+  TdxSpreadSheetPageSetupHeaderFooterPreview& preview = form.lbHeaderPreview();
+  preview.resize(300, 40);
+  EXPECT_EQ(preview.text(), QStringLiteral("left    |    Page 1    |    right"));
+  const std::array<QRect, 3> rects = preview.TextRects();
+  EXPECT_LT(rects[0].right(), rects[1].left() + 1);
+  EXPECT_LT(rects[1].right(), rects[2].left() + 1);
+  EXPECT_NEAR(rects[1].center().x(), preview.width() / 2, 3);
+  const QImage shot = preview.grab().toImage();
+  int32_t ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = rects[1].left(); x <= rects[1].right(); ++x) ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_GT(ink, 10) << "the centre text is not drawn";
+  dxSpreadSheetPageSetupDialogRelease(Book);
+  FlushDeletes();
+  Sheet().Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  TdxSpreadSheetPageSetupDialogForm& mirrored = Open(2);
+  EXPECT_EQ(mirrored.lbHeaderPreview().text(), QStringLiteral("right    |    Page 1    |    left"));
+
+  auto picture = [](QLabel& ALabel) { return ALabel.pixmap().toImage(); };
+  mirrored.rbPortrait().setChecked(true);
+  const QImage portrait = picture(mirrored.imgOrientation());
+  mirrored.rbLandscape().setChecked(true);
+  EXPECT_NE(picture(mirrored.imgOrientation()), portrait);
+  mirrored.rbPortrait().setChecked(true);
+  EXPECT_EQ(picture(mirrored.imgOrientation()), portrait);
+  mirrored.rbDownThenOver().setChecked(true);
+  const QImage downThenOver = picture(mirrored.imgPageOrder());
+  mirrored.rbOverThenDown().setChecked(true);
+  EXPECT_NE(picture(mirrored.imgPageOrder()), downThenOver);
+}
+
 TEST_F(TPageSetupDialogTest, ThePagePreviewFollowsOrientationAndPaper) {
   TdxSpreadSheetPageSetupDialogForm& form = Open(1);
   TdxSpreadSheetPageSetupPagePreview& preview = form.PagePreview();

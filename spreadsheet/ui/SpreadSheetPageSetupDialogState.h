@@ -74,6 +74,10 @@ class TdxSpreadSheetPageSetupDialogState {
   // Whether a reference box's text is empty or a valid reference of the kind it holds.
   enum class TReferenceKind : uint8_t { Area, Rows, Columns };
   bool IsValidReference(const String& AText, TReferenceKind AKind) const;
+  // The cells a reference box's text names; false for an empty or invalid text.
+  bool ReferenceArea(const String& AText, TReferenceKind AKind, TRect& AArea) const {
+    return ParseReference(AText, AKind, AArea);
+  }
   // Applies every value to ASheet's print options as one undo step; false (nothing applied) when
   // the print area is not a valid reference. Invalid rows or columns to repeat keep their stored
   // value; a custom paper keeps the stored paper.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "platform/core/UserAccount.h"
 #include "platform/printing/PaperList.h"
 #include "spreadsheet/formulas/References.h"
@@ -34,6 +36,8 @@
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/PageSetupHeaderFooterDialog.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 
 namespace {
 
@@ -285,6 +289,7 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
 }
 
 TdxSpreadSheetPageSetupDialogForm::~TdxSpreadSheetPageSetupDialogForm() {
+  ReferenceBoxLeft();
   RestoreSelection();
   Unsubscribe();
   if (PageSetupInstance() == this) PageSetupInstance() = nullptr;
@@ -513,6 +518,7 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
   auto reference = [this, page](QLineEdit*& ABox, const platform::ResourceString& ACaption,
                                 TState::TReferenceKind AKind, QFormLayout& AForm) {
     ABox = new QLineEdit(page);
+    ABox->installEventFilter(this);
     auto* label = new QLabel(page);
     label->setBuddy(ABox);
     FCaptioned.emplace_back(label, &ACaption);
@@ -755,7 +761,62 @@ void TdxSpreadSheetPageSetupDialogForm::EditCustomHeaderFooter() {
   UpdatePreviews();
 }
 
+bool TdxSpreadSheetPageSetupDialogForm::eventFilter(QObject* AObject, QEvent* AEvent) {
+  auto* box = qobject_cast<QLineEdit*>(AObject);
+  if (box != nullptr && (box == FPrintArea || box == FRowsToRepeat || box == FColumnsToRepeat)) {
+    if (AEvent->type() == QEvent::FocusIn) ReferenceBoxEntered(*box);
+    // The focus going to the sheet's window (to pick cells) or to a menu keeps the box's mode;
+    // going to another control of the dialog ends it.
+    if (AEvent->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ReferenceBoxLeft();
+    }
+  }
+  return QWidget::eventFilter(AObject, AEvent);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AMode) {
+  if (!SheetAlive()) return;
+  if (TdxSpreadSheetControl* control = TdxSpreadSheetControl::Find(FSpreadSheet))
+    control->TableViewController().SetForcedSelectionMode(AMode);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxEntered(QLineEdit& ABox) {
+  using M = TdxSpreadSheetTableViewSelectionMode;
+  FLastReferenceBox = &ABox;
+  const TState::TReferenceKind kind = &ABox == FRowsToRepeat      ? TState::TReferenceKind::Rows
+                                      : &ABox == FColumnsToRepeat ? TState::TReferenceKind::Columns
+                                                                  : TState::TReferenceKind::Area;
+  SetForcedSelectionMode(kind == TState::TReferenceKind::Rows      ? M::smRows
+                         : kind == TState::TReferenceKind::Columns ? M::smColumns
+                                                                   : M::smCells);
+  if (!SheetAlive()) return;
+  // The box's area is shown selected in the sheet; an empty or invalid text selects nothing.
+  TRect area;
+  TdxSpreadSheetTableViewSelection& selection = FSheet->Selection();
+  const bool valid = FState->ReferenceArea(dxSpreadSheetDialogFromQString(ABox.text()), kind, area);
+  const QSignalBlocker blocker(ABox);
+  FSelectingFromBox = true;
+  platform::TryFinally(
+      [&] {
+        selection.BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              selection.Clear();
+              if (valid) selection.Add(area, {}, area.Left, area.Top);
+            },
+            [&] { selection.EndUpdate(); });
+      },
+      [&] { FSelectingFromBox = false; });
+}
+
+void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxLeft() {
+  SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
+}
+
 void TdxSpreadSheetPageSetupDialogForm::SelectionChanged() {
+  // The box's own area being selected as it takes the focus writes nothing back into it.
+  if (FSelectingFromBox) return;
   // The reference box that had the focus last takes the selected area.
   QWidget* focused = focusWidget();
   if (focused == FPrintArea || focused == FRowsToRepeat || focused == FColumnsToRepeat)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "spreadsheet/model/SpreadSheetPersistentObject.h"
 #include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
 
 class QCheckBox;
@@ -145,6 +146,13 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
   bool FLoading = false;
   QLineEdit* FLastReferenceBox = nullptr;
+  bool FSelectingFromBox = false;
+  // While a reference box has the focus the sheet selects as it holds: whole rows, whole columns
+  // or cells; its area is selected in the sheet.
+  void ReferenceBoxEntered(QLineEdit& ABox);
+  void ReferenceBoxLeft();
+  void SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AMode);
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override;
   // The sheet's selection when the dialog opened: selecting cells for the reference boxes changes
   // it, and it is given back when the dialog goes.
   std::vector<TRect> FSavedAreas;

@@ -22,6 +22,10 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/PageSetupHeaderFooterDialog.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
 
@@ -256,6 +260,47 @@ TEST_F(TPageSetupDialogTest, SelectingCellsFillsTheFocusedReferenceBox) {
   EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 0, 0, 0}));
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
   EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Assigned(), false);
+}
+
+// While a reference box has the focus the sheet selects what the box holds: whole rows for the
+// rows to repeat, whole columns for the columns; the box's area is selected as it takes the focus.
+// Another control of the dialog taking the focus, or the dialog going, ends it.
+TEST_F(TPageSetupDialogTest, AReferenceBoxMakesTheSheetSelectWhatItHolds) {
+  using M = TdxSpreadSheetTableViewSelectionMode;
+  TdxSpreadSheetWidget widget(Book);
+  widget.resize(640, 400);
+  TdxSpreadSheetTableViewController& controller = widget.Control().TableViewController();
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.activateWindow();
+  form.teRowsToRepeat().setText(QStringLiteral("$2:$3"));
+  form.teRowsToRepeat().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smRows);
+  EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 1, 16383, 2}));
+  // A press on a cell selects its whole row, which the box takes.
+  TdxSpreadSheetTableViewInfo& layout = *widget.Control().ActiveViewInfo();
+  layout.Validate();
+  const TRect b5 = layout.GetCellBounds(4, 1);
+  widget.Control().MouseDown(0, {TShiftStateItem::ssLeft}, b5.Left + 3, b5.Top + 3);
+  widget.Control().MouseUp(0, {}, b5.Left + 3, b5.Top + 3);
+  EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 4, 16383, 4}));
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$5:$5"));
+  form.teColumnsToRepeat().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smColumns);
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$5:$5"));  // taking the focus wrote nothing
+  form.tePrintArea().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smCells);
+  form.btnCancel().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smNone);
+  form.teRowsToRepeat().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(controller.ForcedSelectionMode(), M::smRows);
+  form.btnCancel().click();
+  FlushDeletes();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smNone);
 }
 
 // The custom dialog: codes go to the box with the caret, or the centre header box; a text that

@@ -1,11 +1,10 @@
 // Conditional formatting and printing end to end: a data-bar rule picked from the Home tab's
 // gallery, and a sheet turned to landscape on the Page Layout tab and exported to PDF through the
 // backstage view and the file dialog.
-#include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
-
 #include <QFile>
 #include <QPushButton>
 
+#include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "spreadsheet/model/Cell.h"
@@ -19,7 +18,8 @@ namespace {
 
 TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
   const QString file = WriteBook(QStringLiteral("bars.xlsx"), [](TdxSpreadSheet& ABook) {
-    for (int32_t row = 0; row < 5; ++row) ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
+    for (int32_t row = 0; row < 5; ++row)
+      ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
   });
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
@@ -35,10 +35,10 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
   // A1:A5, then Conditional Formatting > Data Bars > the first gradient bar.
   Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
                   QStringLiteral("shift+Down")});
-  Click(window, rules);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
+  const QStringList menus = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right")});
-  QThread::msleep(300);
+  ASSERT_TRUE(WaitForWindowBeyond(menus)) << "the Data Bars menu did not open";
   Key({QStringLiteral("Return")});
   Key(window.Id, {QStringLiteral("ctrl+Home")});
   const QImage barred = Shot(window);
@@ -72,8 +72,8 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
   const QPoint tab = RibbonTabCentre(layout, pageLayout);
   const QPoint orientation = RibbonItemCentre(layout, pageLayout, QStringLiteral("Параметры страницы"),
                                               CaptionOf<TdxSpreadSheetPageOrientationGallery>(layout));
-  const QPoint application = layout.Ribbon().ApplicationButton().mapTo(
-      &layout, layout.Ribbon().ApplicationButton().rect().center());
+  const QPoint application =
+      layout.Ribbon().ApplicationButton().mapTo(&layout, layout.Ribbon().ApplicationButton().rect().center());
   layout.BackstageView().Popup();
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
   QPoint exportButton(-1, -1);
@@ -85,13 +85,12 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
 
   // Page Layout > Orientation: Portrait, Landscape.
   Click(window, tab);
-  Click(window, orientation);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, orientation)) << "nothing opened";
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
   QThread::msleep(300);
   // File > Export to PDF, the file's name typed into the file dialog.
   Click(window, application);
-  QThread::msleep(500);
+  SettledScreenshot();  // the backstage view is shown in the window
   Click(window, exportButton);
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
@@ -107,7 +106,8 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
   while (!QFile::exists(pdf) && clock.elapsed() < 20000) QThread::msleep(200);
   ASSERT_TRUE(QFile::exists(pdf)) << "no PDF was written";
   int pages = -1;
-  while ((pages = pdftools::PageCount(pdf.toStdString())) <= 0 && clock.elapsed() < 30000) QThread::msleep(200);
+  while ((pages = pdftools::PageCount(pdf.toStdString())) <= 0 && clock.elapsed() < 30000)
+    QThread::msleep(200);
   ASSERT_GT(pages, 0);
   const std::vector<std::pair<int, int>> sizes = pdftools::PageSizes(pdf.toStdString());
   ASSERT_FALSE(sizes.empty());

@@ -247,6 +247,35 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
       AImage.save(QDir(shots).filePath(AName));
   }
 
+  // The program's visible windows (its main window, dialogs, menus).
+  QStringList VisibleWindows() {
+    const std::optional<QByteArray> windows =
+        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(Program->processId()), QStringLiteral("--class"), QStringLiteral(".")});
+    return windows ? QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+  }
+  // Clicks at AAt and waits for a window that was not there before (the menu or dialog the click
+  // opens) to be shown; false when none came within 20 seconds.
+  bool ClickAndWaitForWindow(const TProgramWindow& AWindow, const QPoint& AAt, int AButton = 1) {
+    const QStringList before = VisibleWindows();
+    Click(AWindow, AAt, AButton);
+    return WaitForWindowBeyond(before);
+  }
+  // Waits for a window of the program that ABefore did not list; false after 20 seconds.
+  bool WaitForWindowBeyond(const QStringList& ABefore) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      for (const QString& id : VisibleWindows())
+        if (!ABefore.contains(id)) {
+          QThread::msleep(150);  // the menu takes the keyboard as it maps
+          return true;
+        }
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
   // Another visible window of the program than AExcept (a dialog or a menu), waited for.
   QString OtherWindow(const QString& AExcept, int ATimeoutMs = 20000) {
     QElapsedTimer clock;

@@ -165,7 +165,10 @@ void TdxSpreadSheetContainerViewInfo::DoCalculate() {
   // A drag owns the angle and the flips of its preview.
   if (!FIsDragging || !FHasCalculatedBounds) {
     const bool transform = container.IsTransformSupported();
-    FRotationAngle = transform ? container.Transform().RotationAngle() : 0;
+    // In a sheet laid out right to left an object stands as the mirror of its left-to-right self:
+    // it turns the other way round on the screen.
+    const bool mirrored = FViewInfo != nullptr && FViewInfo->IsRightToLeftLayout();
+    FRotationAngle = transform ? container.Transform().RotationAngle() * (mirrored ? -1 : 1) : 0;
     FFlipHorz = transform && container.Transform().FlipHorizontally();
     FFlipVert = transform && container.Transform().FlipVertically();
   }

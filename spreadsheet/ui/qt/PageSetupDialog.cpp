@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -123,6 +124,38 @@ QPixmap PageOrderPixmap(bool ADownThenOver) {
   }
   return pixmap;
 }
+
+// The picture of a reference box's button: a small sheet with a picked area and an arrow up
+// (folding the dialog) or down (unfolding it).
+QPixmap FoldPixmap(bool AUnfold) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.fillRect(QRect(1, 5, 14, 10), Qt::white);
+  painter.setPen(QColor(0x60, 0x60, 0x60));
+  painter.drawRect(QRect(1, 5, 13, 9));
+  painter.fillRect(QRect(3, 9, 6, 4), QColor(0x20, 0x60, 0xC0));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x20, 0x20, 0x20));
+  const QPointF up[3] = {QPointF(9, 4), QPointF(15, 4), QPointF(12, 0)};
+  const QPointF down[3] = {QPointF(9, 0), QPointF(15, 0), QPointF(12, 4)};
+  painter.drawPolygon(AUnfold ? down : up, 3);
+  return pixmap;
+}
+
+// Hears the sheet's controller begin and end selecting by a press.
+class TdxSpreadSheetPageSetupSelectionModeListener : public IdxSpreadSheetTableViewSelectionModeListener {
+ public:
+  explicit TdxSpreadSheetPageSetupSelectionModeListener(TdxSpreadSheetPageSetupDialogForm& AForm)
+      : FForm(AForm) {}
+  void SelectionModeChanged(TdxSpreadSheetTableView* ASender,
+                            TdxSpreadSheetTableViewSelectionMode AMode) override {
+    if (ASender != nullptr && ASender == FForm.Sheet()) FForm.SelectionModeReported(AMode);
+  }
+
+ private:
+  TdxSpreadSheetPageSetupDialogForm& FForm;
+};
 
 }  // namespace
 
@@ -248,7 +281,9 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
   CreateHeaderFooterTab();
   CreateSheetTab();
 
-  auto* buttons = new QHBoxLayout();
+  FButtonRow = new QWidget(this);
+  auto* buttons = new QHBoxLayout(FButtonRow);
+  buttons->setContentsMargins(0, 0, 0, 0);
   FPrint = new QPushButton(this);
   FPrintPreview = new QPushButton(this);
   buttons->addWidget(FPrint);
@@ -259,7 +294,8 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
   FCancel = new QPushButton(this);
   buttons->addWidget(FOK);
   buttons->addWidget(FCancel);
-  layout->addLayout(buttons);
+  layout->addWidget(FButtonRow);
+  CreateCompactPanel(*layout);
   connect(FOK, &QPushButton::clicked, this, &TdxSpreadSheetPageSetupDialogForm::ApplyAndClose);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::close);
   connect(FPrint, &QPushButton::clicked, this, [this] { PrintOrPreview(false); });
@@ -284,12 +320,14 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
         [this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView& ASheet) {
           if (&ASheet == FSheet) SelectionChanged();
         });
+    FSelectionModeListener = std::make_shared<TdxSpreadSheetPageSetupSelectionModeListener>(*this);
+    FSpreadSheet->Listeners().Add(FSelectionModeListener);
   }
   LocalizeCaptions();
 }
 
 TdxSpreadSheetPageSetupDialogForm::~TdxSpreadSheetPageSetupDialogForm() {
-  ReferenceBoxLeft();
+  SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
   RestoreSelection();
   Unsubscribe();
   if (PageSetupInstance() == this) PageSetupInstance() = nullptr;
@@ -299,6 +337,7 @@ void TdxSpreadSheetPageSetupDialogForm::Unsubscribe() {
   if (FSpreadSheet == nullptr) return;
   FSpreadSheet->OnDataChanged.Unsubscribe(FDataToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
+  FSpreadSheet->Listeners().Remove(FSelectionModeListener.get());
   FSpreadSheet = nullptr;
 }
 
@@ -515,15 +554,28 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
   auto* page = new QWidget(FTabs);
   FTabs->addTab(page, QString());
   auto* layout = new QVBoxLayout(page);
-  auto reference = [this, page](QLineEdit*& ABox, const platform::ResourceString& ACaption,
-                                TState::TReferenceKind AKind, QFormLayout& AForm) {
+  auto reference = [this, page](QLineEdit*& ABox, QToolButton*& AButton,
+                                const platform::ResourceString& ACaption, TState::TReferenceKind AKind,
+                                QFormLayout& AForm) {
     ABox = new QLineEdit(page);
     ABox->installEventFilter(this);
     auto* label = new QLabel(page);
     label->setBuddy(ABox);
     FCaptioned.emplace_back(label, &ACaption);
-    AForm.addRow(label, ABox);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(2);
+    row->addWidget(ABox, 1);
+    AButton = new QToolButton(page);
+    AButton->setIcon(FoldPixmap(false));
+    AButton->setFocusPolicy(Qt::NoFocus);  // the box keeps the focus and its binding
+    row->addWidget(AButton);
+    AForm.addRow(label, row);
     QLineEdit* box = ABox;
+    // The button folds the dialog to the compact box, which stands for this box.
+    connect(AButton, &QToolButton::clicked, this, [this, box] {
+      if (FBoundBox != box) ReferenceBoxEntered(*box);
+      SetViewMode(TdxSpreadSheetPageSetupDialogViewMode::psdvmCompact);
+    });
     // Leaving a box of titles with a reference that is not one refuses it: the box is cleared
     // of it and shows what it held before. The print area is checked when applying.
     auto accepted = std::make_shared<QString>();
@@ -539,15 +591,16 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
     });
   };
   auto* areaForm = new QFormLayout();
-  reference(FPrintArea, sdxPageSetupDialogPrintArea, TState::TReferenceKind::Area, *areaForm);
+  reference(FPrintArea, FPrintAreaButton, sdxPageSetupDialogPrintArea, TState::TReferenceKind::Area,
+            *areaForm);
   layout->addLayout(areaForm);
   auto* titles = new QGroupBox(page);
   FCaptioned.emplace_back(titles, &sdxPageSetupDialogPrintTitles);
   auto* titlesForm = new QFormLayout(titles);
-  reference(FRowsToRepeat, sdxPageSetupDialogPrintTitlesRowsToRepeat, TState::TReferenceKind::Rows,
-            *titlesForm);
-  reference(FColumnsToRepeat, sdxPageSetupDialogPrintTitlesColumnsToRepeat, TState::TReferenceKind::Columns,
-            *titlesForm);
+  reference(FRowsToRepeat, FRowsToRepeatButton, sdxPageSetupDialogPrintTitlesRowsToRepeat,
+            TState::TReferenceKind::Rows, *titlesForm);
+  reference(FColumnsToRepeat, FColumnsToRepeatButton, sdxPageSetupDialogPrintTitlesColumnsToRepeat,
+            TState::TReferenceKind::Columns, *titlesForm);
   layout->addWidget(titles);
 
   auto* print = new QGroupBox(page);
@@ -784,6 +837,7 @@ void TdxSpreadSheetPageSetupDialogForm::SetForcedSelectionMode(TdxSpreadSheetTab
 void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxEntered(QLineEdit& ABox) {
   using M = TdxSpreadSheetTableViewSelectionMode;
   FLastReferenceBox = &ABox;
+  FBoundBox = &ABox;
   const TState::TReferenceKind kind = &ABox == FRowsToRepeat      ? TState::TReferenceKind::Rows
                                       : &ABox == FColumnsToRepeat ? TState::TReferenceKind::Columns
                                                                   : TState::TReferenceKind::Area;
@@ -811,7 +865,71 @@ void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxEntered(QLineEdit& ABox) {
 }
 
 void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxLeft() {
+  // Folding hides the box: the compact box stands for it until the dialog unfolds.
+  if (FCompactView) return;
+  FBoundBox = nullptr;
   SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::CreateCompactPanel(QLayout& ALayout) {
+  FCompactPanel = new QWidget(this);
+  auto* row = new QHBoxLayout(FCompactPanel);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  FAreaSelector = new QLineEdit(FCompactPanel);
+  FAreaSelector->setReadOnly(true);
+  row->addWidget(FAreaSelector, 1);
+  FAreaSelectorButton = new QToolButton(FCompactPanel);
+  FAreaSelectorButton->setIcon(FoldPixmap(true));
+  row->addWidget(FAreaSelectorButton);
+  ALayout.addWidget(FCompactPanel);
+  FCompactPanel->hide();
+  connect(FAreaSelectorButton, &QToolButton::clicked, this,
+          [this] { SetViewMode(TdxSpreadSheetPageSetupDialogViewMode::psdvmAuto); });
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SetViewMode(TdxSpreadSheetPageSetupDialogViewMode AValue) {
+  FViewMode = AValue;
+  UpdateViewMode();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SelectionModeReported(TdxSpreadSheetTableViewSelectionMode AMode) {
+  FReportedMode = AMode;
+  UpdateViewMode();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::UpdateViewMode() {
+  using V = TdxSpreadSheetPageSetupDialogViewMode;
+  const bool compact =
+      FBoundBox != nullptr &&
+      (FViewMode == V::psdvmCompact || FReportedMode != TdxSpreadSheetTableViewSelectionMode::smNone);
+  if (compact == FCompactView) return;
+  FCompactView = compact;
+  if (compact) {
+    // Folded to the one box, which takes the bound box's value.
+    FUnfoldedSize = size();
+    FAreaSelector->setText(FBoundBox->text());
+    FTabs->hide();
+    FButtonRow->hide();
+    FCompactPanel->show();
+    layout()->activate();
+    resize(width(), minimumSizeHint().height());
+    FAreaSelector->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Unfolded: the bound box takes what the compact box shows.
+  QLineEdit* box = FBoundBox;
+  FCompactPanel->hide();
+  FTabs->show();
+  FButtonRow->show();
+  layout()->activate();
+  if (FUnfoldedSize.isValid()) resize(FUnfoldedSize);
+  if (box->text() != FAreaSelector->text()) {
+    box->setText(FAreaSelector->text());
+    // Like a value typed and confirmed: the box of titles keeps it as its accepted one.
+    emit box->editingFinished();
+  }
+  box->setFocus(Qt::OtherFocusReason);
 }
 
 void TdxSpreadSheetPageSetupDialogForm::SelectionChanged() {
@@ -821,13 +939,17 @@ void TdxSpreadSheetPageSetupDialogForm::SelectionChanged() {
   QWidget* focused = focusWidget();
   if (focused == FPrintArea || focused == FRowsToRepeat || focused == FColumnsToRepeat)
     FLastReferenceBox = static_cast<QLineEdit*>(focused);
-  if (FLastReferenceBox == nullptr || !SheetAlive()) return;
+  if (!SheetAlive()) return;
   const TRect area = FSheet->Selection().Area();
-  FLastReferenceBox->setText(dxSpreadSheetDialogString(dxSpreadSheetReferences::AreaToReferenceText(
+  const QString text = dxSpreadSheetDialogString(dxSpreadSheetReferences::AreaToReferenceText(
       area, FSpreadSheet->OptionsView().R1C1Reference(),
       static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteColumn) |
           static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteRow),
-      String())));
+      String()));
+  // The compact box always shows the selected area; folded, the reference box takes it only as
+  // the dialog unfolds.
+  FAreaSelector->setText(text);
+  if (!FCompactView && FLastReferenceBox != nullptr) FLastReferenceBox->setText(text);
 }
 
 void ShowPageSetupDialog(TdxSpreadSheetTableView& ASheet, int32_t APage, QWidget* AOwner) {

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
 
@@ -64,6 +65,10 @@ class TdxSpreadSheetPageSetupPagePreview : public QWidget {
   std::array<double, 6> FMargins{};
   bool FCenterHorizontally = false, FCenterVertically = false;
 };
+
+// How the dialog shows itself while cells are picked for a reference box: folded to one box while
+// a press in the sheet selects (psdvmAuto), or folded until its button unfolds it (psdvmCompact).
+enum class TdxSpreadSheetPageSetupDialogViewMode : uint8_t { psdvmAuto, psdvmCompact };
 
 // The modeless Page Setup dialog of one sheet: page, margins, header and footer, and the sheet's
 // print area, titles and switches. OK, Print and Print Preview write every value back as one undo
@@ -123,6 +128,22 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QPushButton& btnPrint() const { return *FPrint; }
   QPushButton& btnPrintPreview() const { return *FPrintPreview; }
   TdxSpreadSheetPageSetupPagePreview& PagePreview() const { return *FPagePreview; }
+  // Each reference box's button folds the dialog to the one box of the compact view.
+  QToolButton& btnPrintArea() const { return *FPrintAreaButton; }
+  QToolButton& btnRowsToRepeat() const { return *FRowsToRepeatButton; }
+  QToolButton& btnColumnsToRepeat() const { return *FColumnsToRepeatButton; }
+  // The compact view's box (read-only: it shows the area the sheet selects) and its button,
+  // which unfolds the dialog.
+  QLineEdit& beAreaSelector() const { return *FAreaSelector; }
+  QToolButton& btnAreaSelector() const { return *FAreaSelectorButton; }
+  // Folded: only the compact box shows, tabs and buttons hidden. It is folded while a reference
+  // box is bound (it had the focus last) and either the view mode is psdvmCompact or it is
+  // psdvmAuto and the sheet is selecting by a press.
+  bool IsCompactView() const { return FCompactView; }
+  TdxSpreadSheetPageSetupDialogViewMode ViewMode() const { return FViewMode; }
+  void SetViewMode(TdxSpreadSheetPageSetupDialogViewMode AValue);
+  // The sheet's controller began (rows, columns, cells) or ended (smNone) selecting by a press.
+  void SelectionModeReported(TdxSpreadSheetTableViewSelectionMode AMode);
   QLabel& imgOrientation() const { return *FOrientationPicture; }
   QLabel& imgPageOrder() const { return *FPageOrderPicture; }
 
@@ -147,6 +168,20 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   bool FLoading = false;
   QLineEdit* FLastReferenceBox = nullptr;
   bool FSelectingFromBox = false;
+  // The compact view.
+  TdxSpreadSheetPageSetupDialogViewMode FViewMode = TdxSpreadSheetPageSetupDialogViewMode::psdvmAuto;
+  TdxSpreadSheetTableViewSelectionMode FReportedMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  bool FCompactView = false;
+  QLineEdit* FBoundBox = nullptr;  // the reference box the compact box stands for
+  QWidget* FCompactPanel = nullptr;
+  QWidget* FButtonRow = nullptr;
+  QLineEdit* FAreaSelector = nullptr;
+  QToolButton* FAreaSelectorButton = nullptr;
+  QToolButton *FPrintAreaButton = nullptr, *FRowsToRepeatButton = nullptr, *FColumnsToRepeatButton = nullptr;
+  QSize FUnfoldedSize;
+  std::shared_ptr<IdxSpreadSheetListenerBase> FSelectionModeListener;
+  void UpdateViewMode();
+  void CreateCompactPanel(QLayout& ALayout);
   // While a reference box has the focus the sheet selects as it holds: whole rows, whole columns
   // or cells; its area is selected in the sheet.
   void ReferenceBoxEntered(QLineEdit& ABox);

@@ -303,6 +303,102 @@ TEST_F(TPageSetupDialogTest, AReferenceBoxMakesTheSheetSelectWhatItHolds) {
   EXPECT_EQ(controller.ForcedSelectionMode(), M::smNone);
 }
 
+// Folded or not, by whether a reference box is bound (it had the focus last and no other control
+// of the dialog took it), the view mode and whether the sheet is selecting by a press.
+TEST_F(TPageSetupDialogTest, TheDialogFoldsToTheCompactBoxOnlyWhileABoundBoxPicksCells) {
+  using S = TdxSpreadSheetTableViewSelectionMode;
+  using V = TdxSpreadSheetPageSetupDialogViewMode;
+  struct TCase {
+    bool Bound;
+    V Mode;
+    S Reported;
+    bool Compact;
+  };
+  const TCase cases[] = {
+      {false, V::psdvmAuto, S::smNone, false},    {false, V::psdvmAuto, S::smCells, false},
+      {false, V::psdvmCompact, S::smNone, false}, {false, V::psdvmCompact, S::smRows, false},
+      {true, V::psdvmAuto, S::smNone, false},     {true, V::psdvmAuto, S::smCells, true},
+      {true, V::psdvmAuto, S::smRows, true},      {true, V::psdvmAuto, S::smColumns, true},
+      {true, V::psdvmCompact, S::smNone, true},   {true, V::psdvmCompact, S::smCells, true},
+  };
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.activateWindow();
+  const QSize unfolded = form.size();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Bound << " " << int(c.Mode) << " " << int(c.Reported));
+    form.SelectionModeReported(S::smNone);
+    form.SetViewMode(V::psdvmAuto);
+    ASSERT_FALSE(form.IsCompactView());
+    if (c.Bound)
+      form.teColumnsToRepeat().setFocus(Qt::TabFocusReason);
+    else
+      form.cbErrors().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    form.SetViewMode(c.Mode);
+    form.SelectionModeReported(c.Reported);
+    EXPECT_EQ(form.IsCompactView(), c.Compact);
+    // Folded only the compact box shows; unfolded everything but it.
+    EXPECT_EQ(form.beAreaSelector().isVisibleTo(&form), c.Compact);
+    EXPECT_EQ(form.Tabs().isVisibleTo(&form), !c.Compact);
+    EXPECT_EQ(form.btnOK().isVisibleTo(&form), !c.Compact);
+    if (c.Compact) EXPECT_LT(form.height(), unfolded.height());
+  }
+  form.SelectionModeReported(S::smNone);
+  form.SetViewMode(V::psdvmAuto);
+  EXPECT_EQ(form.size(), unfolded);
+}
+
+// A press in the sheet folds the dialog while it selects: the compact box shows the area, the
+// bound box takes it as the press ends and the dialog unfolds. A box's button keeps the dialog
+// folded through presses until the compact box's button unfolds it.
+TEST_F(TPageSetupDialogTest, PickingCellsFoldsTheDialogAndTheBoxTakesTheAreaAsItUnfolds) {
+  TdxSpreadSheetWidget widget(Book);
+  widget.resize(640, 400);
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.activateWindow();
+  form.tePrintArea().setText(QStringLiteral("$A$1"));
+  form.tePrintArea().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  TdxSpreadSheetTableViewInfo& layout = *widget.Control().ActiveViewInfo();
+  layout.Validate();
+  const TRect b2 = layout.GetCellBounds(1, 1), d5 = layout.GetCellBounds(4, 3);
+  widget.Control().MouseDown(0, {TShiftStateItem::ssLeft}, b2.Left + 3, b2.Top + 3);
+  EXPECT_TRUE(form.IsCompactView());
+  EXPECT_EQ(form.beAreaSelector().text(), QStringLiteral("$B$2"));
+  widget.Control().MouseMove({TShiftStateItem::ssLeft}, d5.Left + 3, d5.Top + 3);
+  EXPECT_EQ(form.beAreaSelector().text(), QStringLiteral("$B$2:$D$5"));
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$A$1"));  // not yet
+  widget.Control().MouseUp(0, {}, d5.Left + 3, d5.Top + 3);
+  EXPECT_FALSE(form.IsCompactView());
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$B$2:$D$5"));
+  EXPECT_TRUE(form.Tabs().isVisibleTo(&form));
+
+  // Folded by the rows box's button: presses keep it folded, the rows box waits.
+  form.btnRowsToRepeat().click();
+  ASSERT_TRUE(form.IsCompactView());
+  EXPECT_EQ(widget.Control().TableViewController().ForcedSelectionMode(),
+            TdxSpreadSheetTableViewSelectionMode::smRows);
+  const TRect c3 = layout.GetCellBounds(2, 2);
+  widget.Control().MouseDown(0, {TShiftStateItem::ssLeft}, c3.Left + 3, c3.Top + 3);
+  widget.Control().MouseUp(0, {}, c3.Left + 3, c3.Top + 3);
+  EXPECT_TRUE(form.IsCompactView());
+  EXPECT_EQ(form.beAreaSelector().text(), QStringLiteral("$3:$3"));
+  EXPECT_TRUE(form.teRowsToRepeat().text().isEmpty());
+  form.btnAreaSelector().click();
+  EXPECT_FALSE(form.IsCompactView());
+  EXPECT_EQ(form.ViewMode(), TdxSpreadSheetPageSetupDialogViewMode::psdvmAuto);
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$3:$3"));
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$B$2:$D$5"));
+  // OK stores both.
+  form.btnOK().click();
+  FlushDeletes();
+  EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Rect(), (TRect{1, 1, 3, 4}));
+  EXPECT_EQ(Sheet().OptionsPrint().Source().RowsToRepeat().Rect().Top, 2);
+  EXPECT_EQ(Sheet().OptionsPrint().Source().RowsToRepeat().Rect().Bottom, 2);
+  EXPECT_EQ(widget.Control().TableViewController().ForcedSelectionMode(),
+            TdxSpreadSheetTableViewSelectionMode::smNone);
+}
+
 // The custom dialog: codes go to the box with the caret, or the centre header box; a text that
 // matches no preset becomes a new, selected list entry; Cancel changes nothing.
 TEST_F(TPageSetupDialogTest, TheCustomHeaderFooterDialogInsertsCodesAndAddsItsEntry) {

@@ -5,8 +5,10 @@
 #include "platform/graphics/Picture.h"
 #include "platform/testing/RecordingCanvas.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetContainerDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
@@ -633,4 +635,67 @@ TEST_F(TSheetFloatingObjectsTest, OneFlipMirrorsPicturesAndLeavesTextReadable) {
   // Mirrored back about the box's centre, the same pixels; upside down, others.
   EXPECT_EQ(across, plain);
   EXPECT_NE(upsideDown, plain);
+}
+
+// A text box that fits its text takes the size of its text as the sheet draws it, plus its
+// insets: one line as long as the text without wrapping, the width it has and as many lines as
+// the text needs with it. The same box in a workbook that no control shows keeps its size.
+TEST_F(TSheetFloatingObjectsTest, ATextBoxThatFitsItsTextTakesTheMeasuredSizeOfTheText) {
+  struct TCase {
+    const char16_t* Text;
+    bool Wrap;
+  };
+  const TCase cases[] = {
+      {u"Hi", false},
+      {u"A longer line of text", false},
+      {u"Two\r\nlines", false},
+      {u"Short", true},
+      {u"Many words that wrap over several lines of the box", true},
+  };
+  const TRect offsets{4, 3, 5, 2};
+  platform::Canvas& canvas = Control->ScreenCanvas();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    auto* box = Add<TdxSpreadSheetTextBoxContainer>(TRect{100, 100, 180, 140}, TShapeType::stRect, false);
+    box->TextBox().SetContentOffsets(offsets);
+    box->TextBox().SetWordWrap(c.Wrap);
+    box->TextBox().SetTextAsString(c.Text);
+    ASSERT_EQ(BoundsOf(box), (TRect{100, 100, 180, 140}));  // not fitting yet
+    box->TextBox().SetAutoSize(true);
+    TdxSpreadSheetTextBoxViewInfo text(&box->TextBox(), false);
+    text.Calculate();
+    const int32_t inner = 80 - offsets.Left - offsets.Right;
+    const TSize size = text.MeasureSize(canvas, c.Wrap ? inner : 0);
+    const TRect bounds = BoundsOf(box);
+    EXPECT_EQ(bounds.Height(), size.cy + offsets.Top + offsets.Bottom);
+    EXPECT_EQ(bounds.Width(), c.Wrap ? 80 : size.cx + offsets.Left + offsets.Right);
+    EXPECT_GT(size.cy, 0);
+    // Drawn in it, the text stays inside the box's text rectangle.
+    TdxSpreadSheetContainerViewInfo& viewInfo = ViewInfoOf(box);
+    auto& textInfo = static_cast<TdxSpreadSheetCustomTextBoxContainerViewInfo&>(viewInfo).TextBoxViewInfo();
+    const TRectF r = textInfo.TextRect();
+    EXPECT_LE(size.cx, std::ceil(r.Right - r.Left) + 1);
+    EXPECT_LE(size.cy, std::ceil(r.Bottom - r.Top) + 1);
+    Sheet().Containers().Delete(box);
+  }
+  // The longer one-line text makes the wider box, the longer wrapped text the taller one.
+  auto fitted = [&](const char16_t* AText, bool AWrap) {
+    auto* box = Add<TdxSpreadSheetTextBoxContainer>(TRect{100, 100, 180, 140}, TShapeType::stRect, false);
+    box->TextBox().SetWordWrap(AWrap);
+    box->TextBox().SetTextAsString(AText);
+    box->TextBox().SetAutoSize(true);
+    const TRect bounds = BoundsOf(box);
+    Sheet().Containers().Delete(box);
+    return bounds;
+  };
+  EXPECT_LT(fitted(u"Hi", false).Width(), fitted(u"A longer line of text", false).Width());
+  EXPECT_LT(fitted(u"Short", true).Height(),
+            fitted(u"Many words that wrap over several lines", true).Height());
+
+  TdxSpreadSheet unshown;
+  auto* box = unshown.ActiveSheetAsTable()->Containers().Add<TdxSpreadSheetTextBoxContainer>();
+  box->Calculator().UpdateAnchors(TRect{100, 100, 180, 140});
+  box->TextBox().SetTextAsString(u"A longer line of text");
+  box->TextBox().SetAutoSize(true);
+  EXPECT_EQ(box->Calculator().CalculateBounds(), (TRect{100, 100, 180, 140}));
 }

@@ -52,10 +52,14 @@ TdxSpreadSheetCommentContainer* TdxSpreadSheetTableViewCellHintController::Targe
   return sheet->Containers().FindCommentContainer(FTargetRow, FTargetColumn);
 }
 
+TdxSpreadSheetCommentContainer* TdxSpreadSheetTableViewCellHintController::ShownComment() const {
+  return FHintVisible ? TargetComment() : nullptr;
+}
+
 void TdxSpreadSheetTableViewCellHintController::ShowComment(TdxSpreadSheetCommentContainer& AComment) {
   // Showing a comment as a hint is no edit of the sheet: its anchors and visibility change
-  // outside any change bracket, so nothing reaches the undo list. Comments are drawn after the
-  // other objects, so the shown one stands in front of them without being moved in the list.
+  // outside any change bracket, so nothing reaches the undo list. It stands in front of every
+  // other object without being moved in the list: the layout draws it last (ShownComment).
   FCommentPrevBounds = AComment.Calculator().CalculateBounds();
   const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(Sheet(), AComment.Cell());
   AComment.Calculator().UpdateAnchors({place.Left, place.Top, place.Left + FCommentPrevBounds.Width(),
@@ -106,8 +110,9 @@ void TdxSpreadSheetTableViewCellHintController::DelayTimerHandler() {
   if (FTarget == TTarget::Comment) {
     TdxSpreadSheetCommentContainer* comment = TargetComment();
     if (comment == nullptr || comment->Visible() || comment->Cell() == nullptr) return Hide();
-    ShowComment(*comment);
+    // Visible first: the layout the comment's showing makes draws it in front.
     FHintVisible = true;
+    ShowComment(*comment);
     return;
   }
   TdxSpreadSheetTableView* sheet = Sheet();

@@ -49,6 +49,9 @@ class TdxSpreadSheetTableViewCellHintController {
   bool HintPending() const { return FDelayTimer->Enabled(); }
   bool HintVisible() const { return FHintVisible; }
   const String& HintText() const { return FHintText; }
+  // The hidden comment shown as the hint now, which the layout draws in front of every object;
+  // none while no comment is shown.
+  TdxSpreadSheetCommentContainer* ShownComment() const;
   TdxSpreadSheetTimer& DelayTimer() const { return *FDelayTimer; }
 
   // The tooltip of a hyperlink over the cell: its screen tip when it has one, else its target

@@ -12,6 +12,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
 namespace {
@@ -1093,6 +1094,14 @@ void TdxSpreadSheetContainerViewInfoList::Calculate(TdxSpreadSheetTableViewInfo*
     TdxSpreadSheetContainer* container = containers.Items(i);
     if (container->Visible()) FItems.push_back(Place(container));
   }
+  // The comment shown as a hint stands in front of every object, drawn last and hit first.
+  TdxSpreadSheetControl* control = AViewInfo->Control();
+  TdxSpreadSheetCommentContainer* shown =
+      control != nullptr ? control->TableViewController().CellHintController().ShownComment() : nullptr;
+  const auto it = std::find_if(FItems.begin(), FItems.end(), [&](TdxSpreadSheetContainerViewInfo* AItem) {
+    return &AItem->Container() == shown;
+  });
+  if (shown != nullptr && it != FItems.end()) std::rotate(it, std::next(it), FItems.end());
 }
 
 void TdxSpreadSheetContainerViewInfoList::RightToLeftConversion(const TRect& AClientBounds) {

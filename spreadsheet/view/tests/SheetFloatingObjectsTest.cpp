@@ -699,3 +699,53 @@ TEST_F(TSheetFloatingObjectsTest, ATextBoxThatFitsItsTextTakesTheMeasuredSizeOfT
   box->TextBox().SetAutoSize(true);
   EXPECT_EQ(box->Calculator().CalculateBounds(), (TRect{100, 100, 180, 140}));
 }
+
+// Random edits of a fitting text box's text, wrapping and insets, each also undone now and then:
+// after every step the box has the size a fresh box given the same settings at the same place
+// fits to, and an undo gives back the size before the edit.
+TEST_F(TSheetFloatingObjectsTest, RandomEditsOfAFittingTextBoxMatchAFreshBox) {
+  const char16_t* words[] = {u"a", u"sheet", u"of", u"numbers", u"Total", u"\r\n", u"wide-reaching", u"x"};
+  uint32_t seed = 777;
+  auto next = [&seed](int32_t AMod) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(AMod));
+  };
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>(TRect{60, 40, 200, 90}, TShapeType::stRect, false);
+  box->TextBox().SetTextAsString(u"start");
+  box->TextBox().SetAutoSize(true);
+  TdxSpreadSheet freshBook;
+  TdxSpreadSheetControl freshControl(freshBook);
+  for (int32_t step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    const TRect before = BoundsOf(box);
+    const int32_t kind = next(4);
+    // One change of the object, as its dialog makes it: one undo step.
+    box->BeginChanging();
+    if (kind == 0) {
+      box->TextBox().SetWordWrap(!box->TextBox().WordWrap());
+    } else if (kind == 1) {
+      box->TextBox().SetContentOffsets({next(6), next(6), next(6), next(6)});
+    } else {
+      String text;
+      for (int32_t i = next(9); i >= 0; --i) text += String(words[next(8)]) + u" ";
+      box->TextBox().SetTextAsString(text);
+    }
+    box->EndChanging();
+    const TRect now = BoundsOf(box);
+    // A fresh box at the same place with the same width, settings and text, in a workbook of its
+    // own (shown by a control of its own), so that this one's undo list stays as it is.
+    auto* fresh = freshBook.ActiveSheetAsTable()->Containers().Add<TdxSpreadSheetTextBoxContainer>();
+    fresh->Calculator().UpdateAnchors(TRect{now.Left, now.Top, now.Right, now.Top + 7});
+    fresh->TextBox().SetContentOffsets(box->TextBox().ContentOffsets());
+    fresh->TextBox().SetWordWrap(box->TextBox().WordWrap());
+    fresh->TextBox().SetTextAsString(box->TextBox().TextAsString());
+    fresh->TextBox().SetAutoSize(true);
+    EXPECT_EQ(fresh->Calculator().CalculateBounds(), now);
+    EXPECT_TRUE(box->TextBox().AutoSize());
+    freshBook.ActiveSheetAsTable()->Containers().Delete(fresh);
+    if (next(4) == 0) {
+      Book.History().Undo(1);
+      EXPECT_EQ(BoundsOf(box), before);
+    }
+  }
+}

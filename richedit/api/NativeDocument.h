@@ -62,6 +62,9 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   // The part being edited: this document for the main text, else a new sub-document over the
   // active header, footer or text box on every read.
   std::shared_ptr<TdxNativeSubDocument> ActiveSubDocument();
+  // The part a program edits in the editing control: the main text, a header or footer (the
+  // nearest of that kind to the caret) or a text box; nothing without an editing control.
+  void ChangeActiveDocument(const std::shared_ptr<TdxNativeSubDocument>& ADocument);
   // The caret at the end of the selection; written, a caret at the position, which must be in the
   // part being edited, no further than its final paragraph mark.
   TdxDocumentPositionPtr CaretPosition();

@@ -10,6 +10,7 @@
 #include "richedit/api/NativeSections.h"
 #include "richedit/api/NativeSelections.h"
 #include "richedit/commands/ClipboardCommands.h"
+#include "richedit/commands/HeaderFooterCommands.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/InternalAPI.h"
@@ -91,6 +92,35 @@ std::shared_ptr<TdxNativeSubDocument> TdxNativeDocument::ActiveSubDocument() {
   return TdxNativeSubDocument::Create(active, Server());
 }
 
+void TdxNativeDocument::ChangeActiveDocument(const std::shared_ptr<TdxNativeSubDocument>& ADocument) {
+  CheckValid();
+  IdxRichEditControl* control = Server()->Control();
+  if (control == nullptr || !ADocument) return;
+  ADocument->CheckValid();
+  TdxPieceTable* pieceTable = ADocument->PieceTable();
+  if (pieceTable == DocumentModel()->ActivePieceTable()) return;
+  TdxContentTypeBase* content = pieceTable->ContentType();
+  std::unique_ptr<TdxCommand> command;
+  if (auto* header = dynamic_cast<TdxSectionHeader*>(content))
+    command = std::make_unique<TdxMakeNearestHeaderActiveCommand>(control, header);
+  else if (auto* footer = dynamic_cast<TdxSectionFooter*>(content))
+    command = std::make_unique<TdxMakeNearestFooterActiveCommand>(control, footer);
+  else if (content->IsMain() || content->IsTextBox() || content->IsComment())
+    command = std::make_unique<TdxChangeActivePieceTableCommand>(control, pieceTable, nullptr, -1);
+  // Notes are not edited as parts of their own.
+  if (!command) return;
+  const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+  command->ForceExecute(*state);
+  // The nearest header or footer is found on the laid-out pages; a control that shows none yet
+  // opens the one asked for in its own section.
+  auto* headerFooter = dynamic_cast<TdxSectionHeaderFooterBase*>(content);
+  if (headerFooter != nullptr && DocumentModel()->ActivePieceTable() != pieceTable) {
+    TdxChangeActivePieceTableCommand direct(control, pieceTable, headerFooter->GetSection(), -1);
+    const IdxCommandUIStatePtr directState = direct.CreateDefaultCommandUIState();
+    direct.ForceExecute(*directState);
+  }
+}
+
 TdxDocumentPositionPtr TdxNativeDocument::CaretPosition() {
   CheckValid();
   return ActiveSubDocument()->CreatePosition(DocumentModel()->Selection()->End());
@@ -148,23 +178,49 @@ void TdxNativeDocument::SetSelection(const IdxRichEditDocumentRange& ARange) {
 
 // The whole document
 
-bool TdxNativeDocument::IsEmpty() const { return DocumentModel()->IsEmpty(); }
+bool TdxNativeDocument::IsEmpty() const {
+  CheckValid();
+  return DocumentModel()->IsEmpty();
+}
 
-bool TdxNativeDocument::IsDocumentProtected() const { return DocumentModel()->IsDocumentProtectionEnabled(); }
+bool TdxNativeDocument::IsDocumentProtected() const {
+  CheckValid();
+  return DocumentModel()->IsDocumentProtectionEnabled();
+}
 
-String TdxNativeDocument::Text() const { return InternalAPI()->Text(); }
-void TdxNativeDocument::SetText(const String& AValue) { InternalAPI()->SetText(AValue); }
-String TdxNativeDocument::RtfText() const { return InternalAPI()->RtfText(); }
-void TdxNativeDocument::SetRtfText(const String& AValue) { InternalAPI()->SetRtfText(AValue); }
-std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const { return InternalAPI()->OpenXmlBytes(); }
+String TdxNativeDocument::Text() const {
+  CheckValid();
+  return InternalAPI()->Text();
+}
+void TdxNativeDocument::SetText(const String& AValue) {
+  CheckValid();
+  InternalAPI()->SetText(AValue);
+}
+String TdxNativeDocument::RtfText() const {
+  CheckValid();
+  return InternalAPI()->RtfText();
+}
+void TdxNativeDocument::SetRtfText(const String& AValue) {
+  CheckValid();
+  InternalAPI()->SetRtfText(AValue);
+}
+std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const {
+  CheckValid();
+  return InternalAPI()->OpenXmlBytes();
+}
 void TdxNativeDocument::SetOpenXmlBytes(const std::vector<uint8_t>& AValue) {
+  CheckValid();
   InternalAPI()->SetOpenXmlBytes(AValue);
 }
 
-void TdxNativeDocument::CreateNewDocument() { InternalAPI()->CreateNewDocument(); }
+void TdxNativeDocument::CreateNewDocument() {
+  CheckValid();
+  InternalAPI()->CreateNewDocument();
+}
 
 void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
                                      const String& ASourceUri) {
+  CheckValid();
   TdxDocumentModel& model = *DocumentModel();
   if (!GetImportManagerService(model))
     throw platform::InvalidOperationException(u"Could not find service: IdxDocumentImportManagerService");
@@ -172,6 +228,7 @@ void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocum
 }
 
 void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   TdxRichEditDocumentFormat format = AFormat;
   if (format == TdxRichEditDocumentFormat::Undefined)
     format = AutodetectDocumentFormat(*DocumentModel(), AFileName, true);
@@ -185,10 +242,12 @@ void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumen
 }
 
 void TdxNativeDocument::SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   ::SaveDocument(*DocumentModel(), AStream, AFormat);
 }
 
 void TdxNativeDocument::SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   platform::MemoryStream memory;
   ::SaveDocument(*DocumentModel(), memory, AFormat, std::nullopt, AFileName);
   platform::SafeFileWriter writer(AFileName);
@@ -210,6 +269,7 @@ void TdxNativeDocument::Copy(const IdxRichEditDocumentRange& ARange) {
 }
 
 void TdxNativeDocument::Cut(const IdxRichEditDocumentRange& ARange) {
+  CheckValid();
   DocumentModel()->RunInUpdate([&] {
     Copy(ARange);
     Delete(ARange);
@@ -229,13 +289,16 @@ void TdxNativeDocument::Protect(const String& APassword) {
 }
 
 bool TdxNativeDocument::Unprotect(const String& APassword) {
+  CheckValid();
   return DocumentModel()->RemoveDocumentProtection(APassword);
 }
 
 void TdxNativeDocument::SetEncryptionPassword(const String& APassword) {
+  CheckValid();
   TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().SetPassword(APassword);
 }
 
 bool TdxNativeDocument::HasEncryptionPassword() const {
+  CheckValid();
   return TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().IsEncrypted();
 }

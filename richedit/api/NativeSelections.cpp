@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "richedit/api/ApiTexts.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -52,9 +53,17 @@ bool Intersect(int32_t AStart, int32_t AEnd, int32_t BStart, int32_t BEnd) {
 
 }  // namespace
 
+std::shared_ptr<TdxNativeSubDocument> TdxNativeSelectionCollection::Document() const {
+  std::shared_ptr<TdxNativeSubDocument> document = FDocumentRef.lock();
+  if (!document)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionDocumentIsNotValid));
+  return document;
+}
+
 TdxSelection& TdxNativeSelectionCollection::Selection() const {
-  FDocument->CheckValid();
-  auto* selection = dynamic_cast<TdxSelection*>(FDocument->DocumentModel()->Selection());
+  Document()->CheckValid();
+  auto* selection = dynamic_cast<TdxSelection*>(Document()->DocumentModel()->Selection());
   if (selection == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *selection;
 }
@@ -65,11 +74,11 @@ TdxDocumentRangePtr TdxNativeSelectionCollection::Items(int32_t AIndex) const {
   TdxSelection& selection = Selection();
   if (AIndex < 0 || AIndex >= selection.ItemCount()) Raise(sdxRichEditExceptionOutOfRange);
   const TdxSelectionItem& item = *selection.Items(AIndex);
-  return FDocument->CreateRange(item.NormalizedStart(), item.NormalizedEnd() - item.NormalizedStart());
+  return Document()->CreateRange(item.NormalizedStart(), item.NormalizedEnd() - item.NormalizedStart());
 }
 
 void TdxNativeSelectionCollection::CheckTableRules(const TPiece& AOriginal, const TPiece& APiece) const {
-  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  TdxPieceTable& pieceTable = *Document()->PieceTable();
   TdxTableCell* first = OuterCellAt(pieceTable, APiece.Start);
   TdxTableCell* last = OuterCellAt(pieceTable, APiece.End - 1);
   if (first == nullptr && last == nullptr) return;  // text outside tables
@@ -92,7 +101,7 @@ void TdxNativeSelectionCollection::CheckTableRules(const TPiece& AOriginal, cons
 
 std::vector<TdxNativeSelectionCollection::TPiece> TdxNativeSelectionCollection::Prepare(
     std::vector<TPiece> ARanges) const {
-  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  TdxPieceTable& pieceTable = *Document()->PieceTable();
   std::stable_sort(ARanges.begin(), ARanges.end(),
                    [](const TPiece& A, const TPiece& B) { return A.Start < B.Start; });
   // The main text may be selected up to its end; other parts up to their final paragraph mark.
@@ -138,13 +147,13 @@ std::vector<TdxNativeSelectionCollection::TPiece> TdxNativeSelectionCollection::
 
 void TdxNativeSelectionCollection::ApplyChanges(int32_t AStart, int32_t AEnd) const {
   using A = TdxDocumentModelChangeAction;
-  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  TdxPieceTable& pieceTable = *Document()->PieceTable();
   const int32_t startRun = TdxDocumentModelPosition::LogPositionToModelPosition(
-                               &pieceTable, FDocument->NormalizeLogPosition(AStart))
+                               &pieceTable, Document()->NormalizeLogPosition(AStart))
                                .RunIndex();
-  const int32_t endRun =
-      TdxDocumentModelPosition::LogPositionToModelPosition(&pieceTable, FDocument->NormalizeLogPosition(AEnd))
-          .RunIndex();
+  const int32_t endRun = TdxDocumentModelPosition::LogPositionToModelPosition(
+                             &pieceTable, Document()->NormalizeLogPosition(AEnd))
+                             .RunIndex();
   pieceTable.ApplyChangesCore({A::Redraw, A::ResetSelectionLayout, A::RaiseSelectionChanged}, startRun,
                               endRun);
 }
@@ -160,7 +169,7 @@ void TdxNativeSelectionCollection::Add(const std::vector<TdxDocumentRangePtr>& A
   std::vector<TPiece> ranges;
   for (const TdxDocumentRangePtr& range : ARanges) {
     if (!range) Raise(sdxRichEditExceptionEmptyCollection);
-    FDocument->CheckDocumentRange(*range);
+    Document()->CheckDocumentRange(*range);
     ranges.push_back(TPiece{range->NormalizedStart()->ToInt(), range->NormalizedEnd()->ToInt()});
   }
   const std::vector<TPiece> pieces = Prepare(std::move(ranges));
@@ -176,7 +185,7 @@ void TdxNativeSelectionCollection::Add(const std::vector<TdxDocumentRangePtr>& A
         Raise(sdxRichEditExceptionCurrentSelectionAndSpecifiedSelectionIntersect);
     }
   }
-  FDocument->DocumentModel()->RunInUpdate([&] {
+  Document()->DocumentModel()->RunInUpdate([&] {
     selection.BeginUpdate();
     bool replaceCaret = caretOnly;
     for (const TPiece& piece : pieces) {
@@ -187,7 +196,7 @@ void TdxNativeSelectionCollection::Add(const std::vector<TdxDocumentRangePtr>& A
         replaceCaret = false;
         continue;
       }
-      auto item = std::make_unique<TdxSelectionItem>(FDocument->PieceTable());
+      auto item = std::make_unique<TdxSelectionItem>(Document()->PieceTable());
       item->SetStart(piece.Start);
       item->SetEnd(piece.End);
       selection.AddSelection(std::move(item));
@@ -205,7 +214,7 @@ void TdxNativeSelectionCollection::Delete(int32_t AIndex) {
     if (target.Length() == 0) Raise(sdxRichEditExceptionCannotRemoveCaret);
     const int32_t start = target.Start();
     const int32_t end = target.End();
-    FDocument->DocumentModel()->RunInUpdate([&] {
+    Document()->DocumentModel()->RunInUpdate([&] {
       selection.Items(0)->SetEnd(start);
       ApplyChanges(std::min(start, end), std::max(start, end));
     });
@@ -218,7 +227,7 @@ void TdxNativeSelectionCollection::Delete(int32_t AIndex) {
   Prepare(rest);
   const int32_t start = target.NormalizedStart();
   const int32_t end = target.NormalizedEnd();
-  FDocument->DocumentModel()->RunInUpdate([&] {
+  Document()->DocumentModel()->RunInUpdate([&] {
     selection.Delete(AIndex);
     ApplyChanges(start, end);
   });
@@ -227,7 +236,7 @@ void TdxNativeSelectionCollection::Delete(int32_t AIndex) {
 void TdxNativeSelectionCollection::Unselect(const IdxRichEditDocumentRange& ARange) {
   TdxSelection& selection = Selection();
   if (selection.ItemCount() == 0) TdxRichEditExceptions::RaiseInternalError();
-  FDocument->CheckDocumentRange(ARange);
+  Document()->CheckDocumentRange(ARange);
   if (selection.ItemCount() == 1 && selection.Items(0)->Length() == 0) return;
   if (ARange.Length() == 0) Raise(sdxRichEditExceptionRangeCannotBeEmpty);
   const int32_t rs = ARange.NormalizedStart()->ToInt();
@@ -264,7 +273,7 @@ void TdxNativeSelectionCollection::Unselect(const IdxRichEditDocumentRange& ARan
     check.push_back(TPiece{std::min(item.Start, item.End), std::max(item.Start, item.End)});
   if (!check.empty()) Prepare(check);
   const int32_t firstStart = selection.Items(0)->Start();
-  FDocument->DocumentModel()->RunInUpdate([&] {
+  Document()->DocumentModel()->RunInUpdate([&] {
     selection.BeginUpdate();
     selection.ClearMultiSelection();
     if (left.empty()) {
@@ -274,7 +283,7 @@ void TdxNativeSelectionCollection::Unselect(const IdxRichEditDocumentRange& ARan
       selection.Items(0)->SetStart(left.front().Start);
       selection.Items(0)->SetEnd(left.front().End);
       for (size_t i = 1; i < left.size(); ++i) {
-        auto item = std::make_unique<TdxSelectionItem>(FDocument->PieceTable());
+        auto item = std::make_unique<TdxSelectionItem>(Document()->PieceTable());
         item->SetStart(left[i].Start);
         item->SetEnd(left[i].End);
         selection.AddSelection(std::move(item));
@@ -289,7 +298,7 @@ void TdxNativeSelectionCollection::Clear() {
   TdxSelection& selection = Selection();
   if (selection.ItemCount() == 0) TdxRichEditExceptions::RaiseInternalError();
   const int32_t start = selection.Items(0)->Start();
-  FDocument->DocumentModel()->RunInUpdate([&] {
+  Document()->DocumentModel()->RunInUpdate([&] {
     selection.BeginUpdate();
     selection.ClearMultiSelection();
     selection.Items(0)->SetStart(start);

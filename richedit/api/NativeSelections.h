@@ -15,8 +15,10 @@ class TdxSelection;
 class TdxNativeSelectionCollection {
  public:
   // ADocument: the sub-document being edited, whose piece table the selection is in.
-  explicit TdxNativeSelectionCollection(std::shared_ptr<TdxNativeSubDocument> ADocument)
-      : FDocument(std::move(ADocument)) {}
+  // Held weakly: the API document keeps its selection collection, which must not keep the
+  // document alive in turn.
+  explicit TdxNativeSelectionCollection(const std::shared_ptr<TdxNativeSubDocument>& ADocument)
+      : FDocumentRef(ADocument) {}
 
   int32_t Count() const;
   // From the item's lower to its higher position.
@@ -45,5 +47,8 @@ class TdxNativeSelectionCollection {
   void CheckTableRules(const TPiece& AOriginal, const TPiece& APiece) const;
   void ApplyChanges(int32_t AStart, int32_t AEnd) const;
 
-  std::shared_ptr<TdxNativeSubDocument> FDocument;
+  // The document, or "Error: this document is no longer valid" once it has gone.
+  std::shared_ptr<TdxNativeSubDocument> Document() const;
+
+  std::weak_ptr<TdxNativeSubDocument> FDocumentRef;
 };

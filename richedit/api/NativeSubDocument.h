@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
@@ -23,6 +25,7 @@ class TdxNativeBookmarkCollection;
 class TdxNativeFieldCollection;
 class TdxNativeHyperlinkCollection;
 class TdxNativeRegexSearchResult;
+class TdxNativeShapeCollection;
 class TdxNativeTableCollection;
 class TdxDocumentModel;
 class TdxInternalAPI;
@@ -188,8 +191,15 @@ class TdxNativeSubDocumentBase : public std::enable_shared_from_this<TdxNativeSu
 
  private:
   TdxPieceTable* FPieceTable;  // not owned
+  // The document's facade, taken once: it lives as long as the document, and is still reachable
+  // while it announces that it goes.
+  TdxInternalAPI* FInternalAPI;  // not owned
   std::shared_ptr<TdxNativeDocumentServer> FServer;
   bool FIsValid = false;
+  // The anchors of this sub-document's positions that the facade holds; let go of when the
+  // sub-document is finalized, so that a position released later never reaches the document.
+  std::unordered_set<TdxDocumentModelPositionAnchor*> FAnchors;
+  platform::MulticastEvent<>::Token FDestroyingToken = 0;
 };
 
 class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
@@ -213,6 +223,8 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   std::shared_ptr<TdxNativeBookmarkCollection> Bookmarks();
   // Its tables (NativeTables.h).
   std::shared_ptr<TdxNativeTableCollection> Tables();
+  // Its floating pictures and text boxes (NativeShapes.h).
+  std::shared_ptr<TdxNativeShapeCollection> Shapes();
   std::shared_ptr<TdxNativeDocumentImageCollection> Images() const;
 
   TdxDocumentRangePtr Range();
@@ -303,6 +315,13 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   std::vector<uint8_t> GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange);
   void BeginUpdate();
   void EndUpdate();
+  // The document's selection over the whole sub-document, one range.
+  void SelectAll();
+  // The document's page colour (0: none) and whether its background shape is shown.
+  TdxAlphaColor PageBackColor() const;
+  void SetPageBackColor(TdxAlphaColor AValue);
+  bool DisplayBackgroundShape() const;
+  void SetDisplayBackgroundShape(bool AValue);
 
   // Searches over ARange (none: the whole sub-document). Text searches walk in the direction
   // given; regular-expression searches walk forward and see a match of up to the server's

@@ -1,14 +1,21 @@
 #include "richedit/api/NativeTables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
 
@@ -38,9 +45,81 @@ TdxTable::TdxTableAutoFitBehaviorType ModelAutoFit(TdxRichEditAutoFitBehaviorTyp
   }
 }
 
+// A width as the API gives it: fixed in the document's unit, a percentage from fiftieths, nothing
+// for Auto and None.
+float WidthValue(const TdxNativeSubDocument& ADocument, const TdxWidthUnit& AWidth) {
+  switch (AWidth.Type()) {
+    case TdxWidthUnitType::ModelUnits:
+      return ADocument.ModelUnitsToUnits(AWidth.Value());
+    case TdxWidthUnitType::FiftiethsOfPercent:
+      return static_cast<float>(AWidth.Value()) / 50;
+    default:
+      return 0;
+  }
+}
+
+// Type and value in one undo step.
+void SetWidthValue(TdxNativeSubDocument& ADocument, TdxWidthUnit& AWidth, TdxRichEditWidthType AType,
+                   float AValue) {
+  const auto type = static_cast<TdxWidthUnitType>(AType);
+  int32_t value = 0;
+  if (type == TdxWidthUnitType::ModelUnits)
+    value = ADocument.UnitsToModelUnits(AValue);
+  else if (type == TdxWidthUnitType::FiftiethsOfPercent)
+    value = static_cast<int32_t>(std::lround(AValue * 50));
+  ADocument.DocumentModel()->RunInUpdate([&] {
+    AWidth.SetType(type);
+    AWidth.SetValue(std::max(0, value));
+  });
+}
+
+TdxMarginUnitBase* MarginOf(const TdxCellMargins& AMargins, TdxNativePaddingSide ASide) {
+  switch (ASide) {
+    case TdxNativePaddingSide::Left:
+      return AMargins.Left();
+    case TdxNativePaddingSide::Top:
+      return AMargins.Top();
+    case TdxNativePaddingSide::Right:
+      return AMargins.Right();
+    default:
+      return AMargins.Bottom();
+  }
+}
+
 }  // namespace
 
 // Tables
+
+float TdxNativeTable::Padding(TdxNativePaddingSide ASide) const {
+  const TdxTable& table = ModelTable();
+  switch (ASide) {
+    case TdxNativePaddingSide::Left:
+      return WidthValue(*FDocument, table.LeftMargin());
+    case TdxNativePaddingSide::Top:
+      return WidthValue(*FDocument, table.TopMargin());
+    case TdxNativePaddingSide::Right:
+      return WidthValue(*FDocument, table.RightMargin());
+    default:
+      return WidthValue(*FDocument, table.BottomMargin());
+  }
+}
+
+void TdxNativeTable::SetPadding(TdxNativePaddingSide ASide, float AValue) {
+  TdxTable& table = ModelTable();
+  SetWidthValue(*FDocument, *MarginOf(*table.TableProperties()->CellMargins(), ASide),
+                TdxRichEditWidthType::Fixed, AValue);
+}
+
+TdxRichEditWidthType TdxNativeTable::PreferredWidthType() const {
+  return static_cast<TdxRichEditWidthType>(ModelTable().PreferredWidth().Type());
+}
+
+float TdxNativeTable::PreferredWidth() const { return WidthValue(*FDocument, ModelTable().PreferredWidth()); }
+
+void TdxNativeTable::SetPreferredWidth(TdxRichEditWidthType AType, float AValue) {
+  TdxTable& table = ModelTable();
+  SetWidthValue(*FDocument, *table.TableProperties()->PreferredWidth(), AType, AValue);
+}
 
 bool TdxNativeTable::IsValid() const {
   return FDocument->IsValid() && FDocument->PieceTable()->Tables()->Contains(FTable);
@@ -87,6 +166,15 @@ void TdxNativeTable::DeleteRow(int32_t AIndex) {
     }
     pieceTable.DeleteTableRowWithContent(table.Rows()->Items(AIndex));
     table.NormalizeCellColumnSpans();
+  });
+}
+
+void TdxNativeTable::SetTableBackgroundColor(TdxAlphaColor AValue) {
+  TdxTable& table = ModelTable();
+  FDocument->DocumentModel()->RunInUpdate([&] {
+    table.SetBackgroundColor(AValue);
+    for (TdxTableRow* row : *table.Rows())
+      for (TdxTableCell* cell : *row->Cells()) cell->SetBackgroundColor(AValue);
   });
 }
 
@@ -143,6 +231,11 @@ std::shared_ptr<TdxNativeTableRow> TdxNativeTableRow::Previous() {
   return FIndex > 0 ? FTable->Rows(FIndex - 1) : nullptr;
 }
 
+void TdxNativeTableRow::Delete() {
+  ModelRow();
+  FTable->DeleteRow(FIndex);
+}
+
 // Cells
 
 TdxTableCell& TdxNativeTableCell::ModelCell() const {
@@ -163,6 +256,45 @@ TdxDocumentRangePtr TdxNativeTableCell::ContentRange() const {
   const TdxTableCell& cell = ModelCell();
   return ParagraphsRange(*FRow->Table()->Document(), cell.StartParagraphIndex(), cell.EndParagraphIndex(),
                          false);
+}
+
+void TdxNativeTableCell::SetBackgroundColor(TdxAlphaColor AValue) {
+  TdxTableCell& cell = ModelCell();
+  FRow->Table()->Document()->DocumentModel()->RunInUpdate([&] { cell.SetBackgroundColor(AValue); });
+}
+
+float TdxNativeTableCell::Padding(TdxNativePaddingSide ASide) const {
+  const TdxTableCell& cell = ModelCell();
+  TdxNativeSubDocument& document = *FRow->Table()->Document();
+  switch (ASide) {
+    case TdxNativePaddingSide::Left:
+      return WidthValue(document, cell.GetActualLeftMargin());
+    case TdxNativePaddingSide::Top:
+      return WidthValue(document, cell.GetActualTopMargin());
+    case TdxNativePaddingSide::Right:
+      return WidthValue(document, cell.GetActualRightMargin());
+    default:
+      return WidthValue(document, cell.GetActualBottomMargin());
+  }
+}
+
+void TdxNativeTableCell::SetPadding(TdxNativePaddingSide ASide, float AValue) {
+  TdxTableCell& cell = ModelCell();
+  SetWidthValue(*FRow->Table()->Document(), *MarginOf(*cell.Properties()->CellMargins(), ASide),
+                TdxRichEditWidthType::Fixed, AValue);
+}
+
+TdxRichEditWidthType TdxNativeTableCell::PreferredWidthType() const {
+  return static_cast<TdxRichEditWidthType>(ModelCell().PreferredWidth().Type());
+}
+
+float TdxNativeTableCell::PreferredWidth() const {
+  return WidthValue(*FRow->Table()->Document(), ModelCell().PreferredWidth());
+}
+
+void TdxNativeTableCell::SetPreferredWidth(TdxRichEditWidthType AType, float AValue) {
+  TdxTableCell& cell = ModelCell();
+  SetWidthValue(*FRow->Table()->Document(), *cell.Properties()->PreferredWidth(), AType, AValue);
 }
 
 void TdxNativeTableCell::Delete() {
@@ -256,4 +388,118 @@ std::shared_ptr<TdxNativeTableCell> TdxNativeTableCollection::GetTableCell(
 std::shared_ptr<TdxNativeTableCollection> TdxNativeSubDocument::Tables() {
   CheckValid();
   return std::make_shared<TdxNativeTableCollection>(Self());
+}
+
+// Borders
+
+std::shared_ptr<TdxNativeTableBorder> TdxNativeTable::Border(TdxNativeBorderSide ASide) {
+  ModelTable();
+  return std::make_shared<TdxNativeTableBorder>(shared_from_this(), ASide);
+}
+
+std::shared_ptr<TdxNativeTableBorder> TdxNativeTableCell::Border(TdxNativeBorderSide ASide) {
+  if (ASide == TdxNativeBorderSide::InsideHorizontal || ASide == TdxNativeBorderSide::InsideVertical)
+    RaiseArgumentOutOfRange();
+  ModelCell();
+  return std::make_shared<TdxNativeTableBorder>(shared_from_this(), ASide);
+}
+
+const TdxNativeSubDocument& TdxNativeTableBorder::Document() const {
+  return FTable ? *FTable->Document() : *FCell->Row()->Table()->Document();
+}
+
+const TdxBorderInfo& TdxNativeTableBorder::Actual() const {
+  using S = TdxNativeBorderSide;
+  if (FCell) {
+    const TdxTableCell& cell = FCell->ModelCell();
+    switch (FSide) {
+      case S::Left:
+        return cell.GetActualLeftCellBorder();
+      case S::Top:
+        return cell.GetActualTopCellBorder();
+      case S::Right:
+        return cell.GetActualRightCellBorder();
+      default:
+        return cell.GetActualBottomCellBorder();
+    }
+  }
+  const TdxTable& table = FTable->ModelTable();
+  switch (FSide) {
+    case S::Left:
+      return table.GetActualLeftBorder();
+    case S::Top:
+      return table.GetActualTopBorder();
+    case S::Right:
+      return table.GetActualRightBorder();
+    case S::Bottom:
+      return table.GetActualBottomBorder();
+    case S::InsideHorizontal:
+      return table.GetActualInsideHorizontalBorder();
+    default:
+      return table.GetActualInsideVerticalBorder();
+  }
+}
+
+TdxBorderBase& TdxNativeTableBorder::Own() const {
+  using S = TdxNativeBorderSide;
+  const TdxBordersBase& borders =
+      FCell ? static_cast<const TdxBordersBase&>(*FCell->ModelCell().Properties()->Borders())
+            : *FTable->ModelTable().TableProperties()->Borders();
+  switch (FSide) {
+    case S::Left:
+      return *borders.LeftBorder();
+    case S::Top:
+      return *borders.TopBorder();
+    case S::Right:
+      return *borders.RightBorder();
+    case S::Bottom:
+      return *borders.BottomBorder();
+    case S::InsideHorizontal:
+      return *borders.InsideHorizontalBorder();
+    default:
+      return *borders.InsideVerticalBorder();
+  }
+}
+
+template <typename TChange>
+void TdxNativeTableBorder::Change(TChange AChange) {
+  // Taken before the own border changes, which may change what is in force.
+  const TdxBorderInfo& actual = Actual();
+  const TdxBorderLineStyle style = actual.Style();
+  const TdxAlphaColor color = actual.Color();
+  const int32_t width = actual.Width();
+  TdxBorderBase& own = Own();
+  Document().DocumentModel()->RunInUpdate([&] {
+    // What the style gave becomes the table's or cell's own before one attribute changes.
+    own.SetStyle(style);
+    own.SetColor(color);
+    own.SetWidth(width);
+    AChange(own);
+  });
+}
+
+TdxAlphaColor TdxNativeTableBorder::LineColor() const { return Actual().Color(); }
+void TdxNativeTableBorder::SetLineColor(TdxAlphaColor AValue) {
+  Change([&](TdxBorderBase& ABorder) { ABorder.SetColor(AValue); });
+}
+
+TdxRichEditTableBorderLineStyle TdxNativeTableBorder::LineStyle() const {
+  const TdxBorderLineStyle style = Actual().Style();
+  // The art borders have no API value: they read as a single line.
+  if (static_cast<int32_t>(style) > static_cast<int32_t>(TdxRichEditTableBorderLineStyle::Inset))
+    return TdxRichEditTableBorderLineStyle::Single;
+  return static_cast<TdxRichEditTableBorderLineStyle>(style);
+}
+
+void TdxNativeTableBorder::SetLineStyle(TdxRichEditTableBorderLineStyle AValue) {
+  Change([&](TdxBorderBase& ABorder) { ABorder.SetStyle(static_cast<TdxBorderLineStyle>(AValue)); });
+}
+
+float TdxNativeTableBorder::LineThickness() const {
+  return Document().ModelUnitsToPointsF(static_cast<float>(Actual().Width()));
+}
+
+void TdxNativeTableBorder::SetLineThickness(float AValue) {
+  const int32_t width = static_cast<int32_t>(platform::RoundHalfEven(Document().PointsToModelUnitsF(AValue)));
+  Change([&](TdxBorderBase& ABorder) { ABorder.SetWidth(width); });
 }

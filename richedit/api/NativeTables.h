@@ -9,14 +9,55 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/api/NativeSubDocument.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/tables/Table.h"
 
 class TdxNativeTableStyle;
 class TdxNativeTable;
 class TdxNativeTableRow;
+class TdxWidthUnit;
 
-class TdxNativeTableCell {
+// The four sides of a table's or cell's padding.
+enum class TdxNativePaddingSide : uint8_t { Left, Top, Right, Bottom };
+// The borders of a table; a cell has the first four.
+enum class TdxNativeBorderSide : uint8_t { Left, Top, Right, Bottom, InsideHorizontal, InsideVertical };
+
+class TdxBorderBase;
+class TdxBorderInfo;
+class TdxNativeTableCell;
+
+// One border of a table or cell. It reads the border in force (the table style's included);
+// writing any attribute first makes that whole border the table's or cell's own, then changes the
+// attribute, in one undo step.
+class TdxNativeTableBorder {
+ public:
+  TdxNativeTableBorder(std::shared_ptr<TdxNativeTable> ATable, TdxNativeBorderSide ASide)
+      : FTable(std::move(ATable)), FSide(ASide) {}
+  TdxNativeTableBorder(std::shared_ptr<TdxNativeTableCell> ACell, TdxNativeBorderSide ASide)
+      : FCell(std::move(ACell)), FSide(ASide) {}
+  TdxAlphaColor LineColor() const;
+  void SetLineColor(TdxAlphaColor AValue);
+  TdxRichEditTableBorderLineStyle LineStyle() const;
+  void SetLineStyle(TdxRichEditTableBorderLineStyle AValue);
+  // In points; stored in whole model units.
+  float LineThickness() const;
+  void SetLineThickness(float AValue);
+
+ private:
+  const TdxBorderInfo& Actual() const;
+  TdxBorderBase& Own() const;
+  const TdxNativeSubDocument& Document() const;
+  template <typename TChange>
+  void Change(TChange AChange);
+
+  std::shared_ptr<TdxNativeTable> FTable;
+  std::shared_ptr<TdxNativeTableCell> FCell;
+  TdxNativeBorderSide FSide;
+};
+
+class TdxNativeTableCell : public std::enable_shared_from_this<TdxNativeTableCell> {
  public:
   TdxNativeTableCell(std::shared_ptr<TdxNativeTableRow> ARow, int32_t AIndex)
       : FRow(std::move(ARow)), FIndex(AIndex) {}
@@ -28,6 +69,17 @@ class TdxNativeTableCell {
   // The range without the cell's final paragraph mark.
   TdxDocumentRangePtr ContentRange() const;
   int32_t ColumnSpan() const { return ModelCell().ColumnSpan(); }
+  TdxAlphaColor BackgroundColor() const { return ModelCell().BackgroundColor(); }
+  void SetBackgroundColor(TdxAlphaColor AValue);
+  // The padding in force on the side, in the document's unit; written as the cell's own.
+  float Padding(TdxNativePaddingSide ASide) const;
+  void SetPadding(TdxNativePaddingSide ASide, float AValue);
+  // Left, top, right or bottom; an inside side raises "Argument out of range".
+  std::shared_ptr<TdxNativeTableBorder> Border(TdxNativeBorderSide ASide);
+  // A fixed width in the document's unit, a percentage of the table, or nothing for Auto and None.
+  TdxRichEditWidthType PreferredWidthType() const;
+  float PreferredWidth() const;
+  void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
   // The cell and its text go.
   void Delete();
 
@@ -53,6 +105,8 @@ class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow>
   TdxDocumentRangePtr Range() const;
   std::shared_ptr<TdxNativeTableRow> Next();
   std::shared_ptr<TdxNativeTableRow> Previous();
+  // The row and its text go, as the table's DeleteRow at its index does.
+  void Delete();
 
  private:
   std::shared_ptr<TdxNativeTable> FTable;
@@ -85,6 +139,15 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   // The row and its text go; the only row takes the table with it. A bad index is ignored.
   void DeleteRow(int32_t AIndex);
 
+  float Padding(TdxNativePaddingSide ASide) const;
+  void SetPadding(TdxNativePaddingSide ASide, float AValue);
+  std::shared_ptr<TdxNativeTableBorder> Border(TdxNativeBorderSide ASide);
+  TdxRichEditWidthType PreferredWidthType() const;
+  float PreferredWidth() const;
+  void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
+  TdxAlphaColor TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
+  // The table's and every cell's, in one undo step.
+  void SetTableBackgroundColor(TdxAlphaColor AValue);
   // The table's style from the document's table styles; none when it has none of them.
   std::shared_ptr<TdxNativeTableStyle> Style() const;
   // A style the document's table styles do not hold (or none) raises "'-1' is not a valid value

@@ -46,8 +46,35 @@ TdxInnerRichEditDocumentServer::TdxInnerRichEditDocumentServer(IdxInnerRichEditD
                                                                TdxDocumentModel* AExistingDocumentModel)
     : FOwner(AOwner), FExistingDocumentModel(AExistingDocumentModel) {}
 
+namespace {
+
+TdxInnerRichEditDocumentServer::TdxNativeDocumentFactory& NativeDocumentFactory() {
+  static TdxInnerRichEditDocumentServer::TdxNativeDocumentFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void TdxInnerRichEditDocumentServer::SetNativeDocumentFactory(TdxNativeDocumentFactory AFactory) {
+  NativeDocumentFactory() = std::move(AFactory);
+}
+
+std::shared_ptr<IdxNativeDocumentHandle> TdxInnerRichEditDocumentServer::NativeDocumentHandle() {
+  if (!FNativeDocument && !FIsDisposed && FDocumentModel != nullptr && NativeDocumentFactory())
+    FNativeDocument = NativeDocumentFactory()(*this);
+  return FNativeDocument;
+}
+
+void TdxInnerRichEditDocumentServer::SetMeasurementUnit(TdxRichEditDocumentUnit AValue) {
+  FMeasurementUnit = AValue;
+  if (FNativeDocument) FNativeDocument->SetMeasurementUnit(AValue);
+}
+
 TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
   FIsDisposed = true;
+  // API objects held by programs refuse use from here on instead of reaching the document.
+  if (FNativeDocument) FNativeDocument->FinalizeHandle();
+  FNativeDocument.reset();
   // The worker reads the document: it stops before anything of the document goes.
   DestroyDocumentFormatting();
   // The options watch the document's groups: they go first.

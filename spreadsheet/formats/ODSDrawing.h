@@ -140,6 +140,7 @@ struct TdxSpreadSheetODSDrawingElement {
   std::string Text;            // the paragraphs, joined by line feeds
   std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> Runs;  // from 1, fonts not owned
   String Author;                                                    // a comment's "dc:creator"
+  String Title, Description;                                        // "svg:title", "svg:desc"
 
   const std::string* Find(std::string_view AKey) const;
   // The usual prefix of a namespace of the drawing layer; empty for another namespace.

@@ -579,6 +579,10 @@ void TdxSpreadSheetODSReaderDrawingObjects::Add(const TdxSpreadSheetODSDrawingEl
 
   // Name, place and size, turn, anchors and order.
   if (const std::string* name = AElement.Find("draw:name")) shape->SetName(platform::FromUtf8(*name));
+  if (!comment) {
+    shape->SetTitle(AElement.Title);
+    shape->SetDescription(AElement.Description);
+  }
   TPoint origin{Length(AElement, "svg:x"), Length(AElement, "svg:y")};
   double angle = 0;
   TPoint translation;

@@ -1360,6 +1360,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
               paragraph();
             } else if (element.Kind == TKind::Comment && Is(AReader, "creator", kDublinCoreNamespace)) {
               element.Author = AReader.ReadElementText();
+            } else if (Is(AReader, "title", dxods::kSvgNamespace)) {
+              element.Title = AReader.ReadElementText();
+            } else if (Is(AReader, "desc", dxods::kSvgNamespace)) {
+              element.Description = AReader.ReadElementText();
             } else {
               AReader.SkipElement();
             }

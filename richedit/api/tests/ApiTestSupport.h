@@ -10,7 +10,10 @@
 #include "platform/core/String.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/InternalAPI.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -56,6 +59,17 @@ class TdxApiTest : public ::testing::Test {
   std::unique_ptr<TdxDocumentModel> Model;
   std::shared_ptr<TdxNativeDocumentServer> Server;
   std::shared_ptr<TdxNativeDocument> Document;
+};
+
+// The same with the RTF and DOCX readers and writers and the document's format services.
+class TdxApiFormatsTest : public TdxApiTest {
+ protected:
+  void SetUp() override {
+    TdxApiTest::SetUp();
+    InitializeRtfFormat();
+    InitializeOpenXmlFormat();
+    AddDocumentFormatServices(*Model);
+  }
 };
 
 }  // namespace apitest

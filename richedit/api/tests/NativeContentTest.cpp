@@ -10,6 +10,7 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/Regex.h"
+#include "richedit/api/NativeFields.h"
 #include "richedit/api/NativeSearchResults.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
@@ -24,14 +25,8 @@ namespace {
 
 using F = TdxRichEditDocumentFormat;
 
-class TdxNativeContentTest : public apitest::TdxApiTest {
+class TdxNativeContentTest : public apitest::TdxApiFormatsTest {
  protected:
-  void SetUp() override {
-    apitest::TdxApiTest::SetUp();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    AddDocumentFormatServices(*Model);
-  }
   // A DOCX package of the plain text, written by our own writer.
   static std::vector<uint8_t> Docx(const String& AText) {
     TdxDocumentModel source;
@@ -296,18 +291,19 @@ TEST_F(TdxNativeContentTest, AFinalizedDocumentRefusesItsOperations) {
   EXPECT_EQ(Text(), "text\r");
 }
 
-// API edits anywhere, undone to the start and redone to the end: every step comes back exactly.
+// API edits anywhere (text, RTF, bookmarks, hyperlinks), undone to the start and redone to the end:
+// every step comes back exactly.
 TEST_F(TdxNativeContentTest, RandomEditsUndoAndRedoStepByStep) {
   SetText(u"alpha beta\r\ngamma delta\r\nepsilon");
   std::mt19937 random(94);
   std::vector<std::string> texts{Text()};
-  for (int32_t step = 0; step < 40; ++step) {
+  for (int32_t step = 0; step < 60; ++step) {
     SCOPED_TRACE(step);
     const int32_t end = Main().DocumentEndLogPosition();
     const int32_t at = std::uniform_int_distribution<int32_t>(0, end)(random);
     const int32_t length = std::uniform_int_distribution<int32_t>(0, std::min(4, end - at))(random);
     const int32_t before = History().CurrentIndex();
-    switch (step % 4) {
+    switch (step % 6) {
       case 0:
         Document->InsertText(*Document->CreatePosition(at), step % 8 == 0 ? u"new\r\npara" : u"ins");
         break;
@@ -318,11 +314,25 @@ TEST_F(TdxNativeContentTest, RandomEditsUndoAndRedoStepByStep) {
       case 2:
         Document->Replace(*Document->CreateRange(at, length), u"rep");
         break;
-      default:
+      case 3:
         Document->InsertRtfText(*Document->CreatePosition(at), u"{\\rtf1 \\i it\\i0}");
         break;
+      case 4:
+        Document->Bookmarks()->Create(*Document->CreateRange(at, length), u"mark" + platform::IntToStr(step));
+        break;
+      default:
+        if (length == 0) continue;
+        Document->Hyperlinks()->Create(*Document->CreateRange(at, length));
+        break;
     }
-    ASSERT_EQ(History().CurrentIndex(), before + 1);
+    // One step each; an edit the model turns down (a deletion of field marks alone) records
+    // none and changes nothing.
+    const int32_t added = History().CurrentIndex() - before;
+    ASSERT_LE(added, 1);
+    if (added == 0) {
+      ASSERT_EQ(Text(), texts.back());
+      continue;
+    }
     texts.push_back(Text());
   }
   for (size_t i = texts.size() - 1; i > 0; --i) {

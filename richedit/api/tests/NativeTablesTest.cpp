@@ -6,7 +6,11 @@
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/api/NativeTables.h"
 #include "richedit/api/tests/ApiTestSupport.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
 
 namespace {
 
@@ -77,8 +81,8 @@ TEST_F(TdxNativeTablesTest, DeletingTheOnlyRowDeletesTheTableAndRowObjectsFollow
   EXPECT_EQ(table->Rows(0)->CellCount(), 1);
   EXPECT_THROW_MESSAGE(cell->Range(), platform::InvalidOperationException,
                        u"Error: using deleted table cell");
-  table->DeleteRow(1);
-  table->DeleteRow(0);
+  table->Rows(1)->Delete();
+  table->Rows(0)->Delete();
   EXPECT_EQ(Document->Tables()->Count(), 0);
   EXPECT_EQ(Text().find("before"), 0u);
   EXPECT_NE(Text().find("after"), std::string::npos);
@@ -86,6 +90,78 @@ TEST_F(TdxNativeTablesTest, DeletingTheOnlyRowDeletesTheTableAndRowObjectsFollow
   ASSERT_NE(appended, nullptr);
   EXPECT_EQ(appended->Index(), 1);
   EXPECT_TRUE(appended->IsLast());
+}
+
+TEST_F(TdxNativeTablesTest, ATableBackgroundPaintsEveryCellInOneStep) {
+  const auto table = AddTable(2, 2);
+  const int32_t steps = History().CurrentIndex();
+  table->SetTableBackgroundColor(0xFF336699);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  EXPECT_EQ(table->TableBackgroundColor(), 0xFF336699u);
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t column = 0; column < 2; ++column)
+      EXPECT_EQ(table->Cell(row, column)->BackgroundColor(), 0xFF336699u) << row << "," << column;
+  table->Cell(1, 1)->SetBackgroundColor(0xFFFF0000);
+  EXPECT_EQ(table->Cell(1, 1)->BackgroundColor(), 0xFFFF0000u);
+  EXPECT_EQ(table->Cell(1, 0)->BackgroundColor(), 0xFF336699u);
+  History().Undo();
+  History().Undo();
+  EXPECT_NE(table->Cell(0, 0)->BackgroundColor(), 0xFF336699u);
+}
+
+TEST_F(TdxNativeTablesTest, PaddingsAndPreferredWidthsInTheDocumentsUnit) {
+  Document->SetUnit(TdxRichEditDocumentUnit::Point);
+  const auto table = AddTable(1, 2);
+  using S = TdxNativePaddingSide;
+  using W = TdxRichEditWidthType;
+  for (S side : {S::Left, S::Top, S::Right, S::Bottom}) {
+    SCOPED_TRACE(static_cast<int>(side));
+    const int32_t steps = History().CurrentIndex();
+    table->SetPadding(side, 6);
+    EXPECT_EQ(History().CurrentIndex(), steps + 1);
+    EXPECT_FLOAT_EQ(table->Padding(side), 6);
+    table->Cell(0, 1)->SetPadding(side, 3);
+    EXPECT_FLOAT_EQ(table->Cell(0, 1)->Padding(side), 3);
+  }
+  EXPECT_EQ(table->Cell(0, 1)->ModelCell().Properties()->CellMargins()->Left()->Value(), 60);
+  table->SetPreferredWidth(W::FiftiethsOfPercent, 80);
+  EXPECT_EQ(table->PreferredWidthType(), W::FiftiethsOfPercent);
+  EXPECT_FLOAT_EQ(table->PreferredWidth(), 80);
+  EXPECT_EQ(table->ModelTable().PreferredWidth().Value(), 4000);
+  table->Cell(0, 0)->SetPreferredWidth(W::Fixed, 72);
+  EXPECT_EQ(table->Cell(0, 0)->ModelCell().PreferredWidth().Value(), 1440);
+  EXPECT_FLOAT_EQ(table->Cell(0, 0)->PreferredWidth(), 72);
+  table->SetPreferredWidth(W::Auto, 5);
+  EXPECT_FLOAT_EQ(table->PreferredWidth(), 0);
+}
+
+TEST_F(TdxNativeTablesTest, WritingOneAttributeOfABorderKeepsTheOthersInForce) {
+  const auto table = AddTable(2, 2);
+  const auto left = table->Border(TdxNativeBorderSide::Left);
+  const TdxRichEditTableBorderLineStyle style = left->LineStyle();
+  const float thickness = left->LineThickness();
+  const int32_t steps = History().CurrentIndex();
+  left->SetLineColor(0xFF00FF00);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  const TdxBorderBase& own = *table->ModelTable().TableProperties()->Borders()->LeftBorder();
+  EXPECT_EQ(own.Color(), 0xFF00FF00u);
+  EXPECT_EQ(left->LineColor(), 0xFF00FF00u);
+  EXPECT_EQ(left->LineStyle(), style);
+  EXPECT_FLOAT_EQ(left->LineThickness(), thickness);
+  left->SetLineStyle(TdxRichEditTableBorderLineStyle::Double);
+  left->SetLineThickness(3);
+  EXPECT_EQ(own.Style(), TdxBorderLineStyle::Double);
+  EXPECT_EQ(own.Width(), 60);
+  EXPECT_EQ(left->LineColor(), 0xFF00FF00u);
+  History().Undo();
+  EXPECT_EQ(own.Style(), TdxBorderLineStyle::Double);
+  EXPECT_NE(own.Width(), 60);
+  // A cell's own border; a cell has no inside borders.
+  const auto cell = table->Cell(1, 1)->Border(TdxNativeBorderSide::Bottom);
+  cell->SetLineThickness(1.5f);
+  EXPECT_FLOAT_EQ(cell->LineThickness(), 1.5f);
+  EXPECT_THROW_MESSAGE(table->Cell(0, 0)->Border(TdxNativeBorderSide::InsideVertical),
+                       platform::OutOfRangeException, u"Argument out of range");
 }
 
 }  // namespace

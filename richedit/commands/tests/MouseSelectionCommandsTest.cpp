@@ -713,7 +713,6 @@ TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays
   // Only the first row's cell is selected: only its boundary would move, away from the merged
   // cell below.
   TdxTableCell* a = Table->Rows()->Items(0)->FirstCell();
-  const int32_t inA = Main().Paragraphs()->GetItem(a->StartParagraphIndex())->LogPosition();
   Selection().ManuallySetTableSelectionStructureAndChangeSelection(a, a);
   const TdxCellsOfRows before = Cells();
   Drag(Border(2, 0), 50);

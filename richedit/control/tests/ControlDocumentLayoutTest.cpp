@@ -204,20 +204,7 @@ TEST_F(TdxControlDocumentLayoutTest, PagesAfterRandomEditsEqualAFreshLayout) {
   std::mt19937 random(92);
   for (int32_t step = 0; step < 24; ++step) {
     SCOPED_TRACE(step);
-    const int32_t paragraphs = Main().Paragraphs()->Count();
-    const int32_t paragraph = std::uniform_int_distribution<int32_t>(0, paragraphs - 1)(random);
-    const int32_t start = Main().Paragraphs()->GetItem(paragraph)->LogPosition();
-    switch (step % 3) {
-      case 0:
-        Main().InsertText(start, u"inserted words go here and more of them ");
-        break;
-      case 1:
-        Main().InsertParagraph(start);
-        break;
-      default:
-        if (Main().Paragraphs()->GetItem(paragraph)->Length() > 6) Main().DeleteContent(start, 5, false);
-        break;
-    }
+    RandomParagraphEdit(Main(), random, step, u"inserted words go here and more of them ");
     // Now and then pages are read while the rest is still being laid out.
     if (step % 4 == 1) Control->RichEditDocumentLayout()->TryGetPageAsyncSynchronously(0);
     ExpectPagesEqualAFreshLayout();

@@ -122,20 +122,7 @@ TEST_F(TdxInnerRichEditControlTest, EditsAreLaidOutAgainAndTheViewFollows) {
   std::mt19937 random(66);
   for (int32_t step = 0; step < 30; ++step) {
     SCOPED_TRACE(step);
-    const int32_t paragraphs = Main().Paragraphs()->Count();
-    const int32_t paragraph = std::uniform_int_distribution<int32_t>(0, paragraphs - 1)(random);
-    const int32_t start = Main().Paragraphs()->GetItem(paragraph)->LogPosition();
-    switch (step % 3) {
-      case 0:
-        Main().InsertText(start, u"inserted words go here ");
-        break;
-      case 1:
-        Main().InsertParagraph(start);
-        break;
-      default:
-        if (Main().Paragraphs()->GetItem(paragraph)->Length() > 6) Main().DeleteContent(start, 5, false);
-        break;
-    }
+    RandomParagraphEdit(Main(), random, step);
     // Now and then the test waits only for the edit, not for the whole layout.
     if (step % 5 == 4) ExpectLayoutEqualsAFreshOne();
   }

@@ -547,16 +547,19 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           // Else an inline picture: its descriptor lies in "Data"; a file without it has none.
           if (!FHasDataStream || info->Ole2Object || info->EmbeddedObject) continue;
           object.DocObjectType = TdxDocObjectType::InlineImage;
-          // A SHAPE field's result shows, inline, the picture of the shape anchored just before.
-          if (segment.Fields != nullptr && segment.Fields->ShapeField())
-            object.ShapePicture = FloatingPictureAt(segment, at - 1, object.ShapeTwips);
+          // A SHAPE field's result shows, inline, the picture of the shape anchored just before,
+          // which then does not float as well.
+          if (segment.Fields != nullptr && segment.Fields->ShapeField()) {
+            const TdxFileShapeAddress* shape = nullptr;
+            object.ShapePicture = FloatingPictureAt(segment, at - 1, object.ShapeTwips, shape);
+            if (object.ShapePicture != nullptr && !destination.empty() &&
+                destination.back().DocObjectType == TdxDocObjectType::PictureFloatingObject &&
+                destination.back().ShapeAddress == shape)
+              destination.pop_back();
+          }
           break;
         case 8:
           if (!MakeFloatingObject(segment, at, object)) continue;
-          // A SHAPE field's picture is shown inline by the picture character that follows.
-          if (object.DocObjectType == TdxDocObjectType::PictureFloatingObject && segment.Fields != nullptr &&
-              segment.Fields->ShapeField())
-            continue;
           break;
         case 40:
           if (info->Symbol == 0) continue;
@@ -625,7 +628,8 @@ void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADest
 }
 
 const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& ASegment, int64_t APosition,
-                                                              TSize& ATwips) const {
+                                                              TSize& ATwips,
+                                                              const TdxFileShapeAddress*& AAddress) const {
   if (FOfficeArt == nullptr || (!ASegment.Main && !ASegment.Headers)) return nullptr;
   const TdxFileShapeAddressTable& addresses = ASegment.Main ? FMainShapeAddresses : FHeaderShapeAddresses;
   const int64_t relative = APosition - ASegment.StoryStart;
@@ -634,6 +638,7 @@ const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& AS
   if (address == nullptr) return nullptr;
   const TdxOfficeArtShapeInfo* shape = FOfficeArt->FindShape(ASegment.Headers, address->ShapeIdentifier);
   if (shape == nullptr) return nullptr;
+  AAddress = address;
   ATwips =
       TSize{static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Right} - address->Left, 0, INT32_MAX)),
             static_cast<int32_t>(std::clamp<int64_t>(int64_t{address->Bottom} - address->Top, 0, INT32_MAX))};
@@ -1053,8 +1058,8 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
     if (group == nullptr || ADepth > TdxOfficeArtContent::MaxGroupDepth || !placed.insert(AGroup).second)
       return;
     const TdxOfficeArtRectangle coordinates = group->GroupCoordinates.value_or(TdxOfficeArtRectangle{});
-    const double width = coordinates.Right - double{coordinates.Left};
-    const double height = coordinates.Bottom - double{coordinates.Top};
+    const double width = coordinates.Right - static_cast<double>(coordinates.Left);
+    const double height = coordinates.Bottom - static_cast<double>(coordinates.Top);
     const double scaleX = width != 0 ? (AFrame.Right - AFrame.Left) / width : 1;
     const double scaleY = height != 0 ? (AFrame.Bottom - AFrame.Top) / height : 1;
     for (const int32_t member : group->Members) {
@@ -1063,10 +1068,10 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
       TFrame frame = AFrame;
       if (shape->ChildAnchor.has_value()) {
         const TdxOfficeArtRectangle& at = *shape->ChildAnchor;
-        frame = TFrame{AFrame.Left + (at.Left - double{coordinates.Left}) * scaleX,
-                       AFrame.Top + (at.Top - double{coordinates.Top}) * scaleY,
-                       AFrame.Left + (at.Right - double{coordinates.Left}) * scaleX,
-                       AFrame.Top + (at.Bottom - double{coordinates.Top}) * scaleY};
+        frame = TFrame{AFrame.Left + (at.Left - static_cast<double>(coordinates.Left)) * scaleX,
+                       AFrame.Top + (at.Top - static_cast<double>(coordinates.Top)) * scaleY,
+                       AFrame.Left + (at.Right - static_cast<double>(coordinates.Left)) * scaleX,
+                       AFrame.Top + (at.Bottom - static_cast<double>(coordinates.Top)) * scaleY};
       }
       if (shape->Record.Flag(TdxOfficeArtShapeRecord::IsGroupFlag)) {
         place(member, frame, ADepth + 1);
@@ -1096,7 +1101,9 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
   };
   const TdxFileShapeAddress& address = *AObject.ShapeAddress;
   place(AObject.ShapeIdentifier,
-        TFrame{double{address.Left}, double{address.Top}, double{address.Right}, double{address.Bottom}}, 1);
+        TFrame{static_cast<double>(address.Left), static_cast<double>(address.Top),
+               static_cast<double>(address.Right), static_cast<double>(address.Bottom)},
+        1);
 }
 
 void TdxDocImporter::InsertTableRow(const TdxDocObject& AObject) {

@@ -160,8 +160,10 @@ class TdxDocContentBuilder {
   std::map<int32_t, std::vector<int32_t>> LinkedTextBoxes(bool AHeaders) const;
   // The floating object of an anchor character, when its address and shape are found.
   bool MakeFloatingObject(const TSegment& ASegment, int64_t APosition, TdxDocObject& AObject) const;
-  // The picture of the floating shape anchored at a position, with the shape's size in twips.
-  const TdxOfficeImage* FloatingPictureAt(const TSegment& ASegment, int64_t APosition, TSize& ATwips) const;
+  // The picture of the floating shape anchored at a position, with the shape's size in twips and
+  // its address.
+  const TdxOfficeImage* FloatingPictureAt(const TSegment& ASegment, int64_t APosition, TSize& ATwips,
+                                          const TdxFileShapeAddress*& AAddress) const;
   // The begin of the field whose separator or end is the last object (fields nested in it are
   // passed over), and the field's code up to its separator.
   static std::optional<size_t> FindFieldBegin(const TdxDocObjectCollection& ADestination);

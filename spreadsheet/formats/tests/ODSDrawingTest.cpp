@@ -63,16 +63,20 @@ TEST(TdxSpreadSheetODSDrawing, PicturesAreAnchoredToTheSheetOrToTheirCells) {
   TdxSpreadSheet book;
   TdxSpreadSheetTableView* view = Load(
       book,
-      Sheet(R"(<draw:frame draw:name="Free" svg:x="1in" svg:y="0.5in" svg:width="2in" svg:height="1in">)"
-            R"(<draw:image xlink:href="Pictures/a.png"/></draw:frame>)",
-            R"(<table:table-cell/><table:table-cell><draw:frame svg:x="0.1in" svg:y="0in" svg:width="1in" )"
-            R"(svg:height="1in" table:end-cell-address="Sheet1.D5" table:end-x="0.2in" table:end-y="0.3in">)"
-            R"(<draw:image xlink:href="./Pictures/a.png"/></draw:frame>)"
-            R"(<draw:frame><draw:image xlink:href="Pictures/missing.png"/></draw:frame></table:table-cell>)",
-            {}, {}, {{"Pictures/a.png", png}}));
+      Sheet(
+          R"(<draw:frame draw:name="Free" svg:x="1in" svg:y="0.5in" svg:width="2in" svg:height="1in">)"
+          R"(<draw:image xlink:href="Pictures/a.png"/><svg:title>Leaf</svg:title><svg:desc>A green leaf</svg:desc>)"
+          R"(</draw:frame>)",
+          R"(<table:table-cell/><table:table-cell><draw:frame svg:x="0.1in" svg:y="0in" svg:width="1in" )"
+          R"(svg:height="1in" table:end-cell-address="Sheet1.D5" table:end-x="0.2in" table:end-y="0.3in">)"
+          R"(<draw:image xlink:href="./Pictures/a.png"/></draw:frame>)"
+          R"(<draw:frame><draw:image xlink:href="Pictures/missing.png"/></draw:frame></table:table-cell>)",
+          {}, {}, {{"Pictures/a.png", png}}));
   ASSERT_EQ(view->Containers().Count(), 3);
   auto& free = Item<TdxSpreadSheetPictureContainer>(view, 0);
   EXPECT_EQ(xlsxtest::Utf8(free.Name()), "Free");
+  EXPECT_EQ(xlsxtest::Utf8(free.Title()), "Leaf");
+  EXPECT_EQ(xlsxtest::Utf8(free.Description()), "A green leaf");
   EXPECT_EQ(free.AnchorType(), AT::catAbsolute);
   EXPECT_EQ(free.Calculator().CalculateBounds(), (TRect{96, 48, 288, 144}));
   ASSERT_NE(free.Picture().Image(), nullptr);

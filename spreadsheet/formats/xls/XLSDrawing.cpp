@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Stream.h"
@@ -28,6 +30,15 @@ using AT = TdxSpreadSheetContainerAnchorType;
 constexpr uint32_t kInfoTipBackground = 0xFFFFFFE1;
 constexpr uint32_t kDefaultFillColor = 0x08000041;
 constexpr uint32_t kDefaultLineColor = 0x08000040;
+// The protection flags (0x007F) the model has locks for: cropping, position, aspect ratio and
+// rotation; each flag's use bit stands 16 above it. A size lock has no flag of its own.
+constexpr std::pair<uint32_t, TdxSpreadSheetContainerRestriction> kLockBits[] = {
+    {0x0010, TdxSpreadSheetContainerRestriction::crNoCrop},
+    {0x0040, TdxSpreadSheetContainerRestriction::crNoMove},
+    {0x0080, TdxSpreadSheetContainerRestriction::crNoChangeAspectUsingCornerHandles},
+    {0x0100, TdxSpreadSheetContainerRestriction::crNoRotation}};
+// Of the shape's flags (0x033F): a picture is resized in proportion to its picture's size.
+constexpr uint32_t kPreferRelativeResize = 0x0010;
 
 uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 uint32_t Get32(const uint8_t* P) {
@@ -186,6 +197,9 @@ void TdxSpreadSheetMSODrawingReader::Reset() {
   FTextPadding[3] = 5;
   FWrapText = true;
   FName.clear();
+  FDescription.clear();
+  FLocks = 0;
+  FShapeBooleans = 0;
   FHyperlinkTarget.clear();
   FHyperlinkTip.clear();
   FHasHyperlink = false;
@@ -405,6 +419,12 @@ void TdxSpreadSheetMSODrawingReader::SimpleProperty(uint16_t AId, uint32_t AValu
     case 0x03BF:
       if (AValue & 0x00020000) FHidden = (AValue & 0x00000002) != 0;
       break;
+    case 0x007F:
+      FLocks = AValue;
+      break;
+    case 0x033F:
+      FShapeBooleans = AValue;
+      break;
     default:
       break;
   }
@@ -424,6 +444,9 @@ void TdxSpreadSheetMSODrawingReader::ComplexProperty(uint16_t AId, const uint8_t
     }
     case 0x0380:
       FName = ASize >= 4 ? Utf16Text(AData, ASize) : String();
+      return;
+    case 0x0381:
+      FDescription = ASize >= 4 ? Utf16Text(AData, ASize) : String();
       return;
     case 0x0382: {
       // The hyperlink object, read through a record of its own.
@@ -557,6 +580,20 @@ TdxSpreadSheetContainer* TdxSpreadSheetMSODrawingReader::CreateContainer(int32_t
     }
   }
   container->SetName(FName);
+  container->SetDescription(FDescription);
+  // Locks the file sets or clears by their use bits; the others keep the object's defaults.
+  TdxSpreadSheetContainerRestrictions locks = container->Restrictions();
+  for (const auto& [bit, restriction] : kLockBits)
+    if ((FLocks & (bit << 16)) != 0) {
+      if ((FLocks & bit) != 0)
+        locks.Include(restriction);
+      else
+        locks.Exclude(restriction);
+    }
+  container->SetRestrictions(locks);
+  if (auto* picture = dynamic_cast<TdxSpreadSheetPictureContainer*>(container);
+      picture != nullptr && (FShapeBooleans & (kPreferRelativeResize << 16)) != 0)
+    picture->SetRelativeResize((FShapeBooleans & kPreferRelativeResize) != 0);
   if (FHasHyperlink) {
     if (TdxSpreadSheetHyperlink* link = container->CreateHyperlink()) {
       if (!FHyperlinkTip.empty()) link->SetScreenTip(FHyperlinkTip);
@@ -764,13 +801,16 @@ std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::ContainerData(const TdxSpre
   if (AContainer.Transform().FlipVertically()) flags |= 0x80;
   Put32(data, flags);
 
-  // Properties: the table, then the complex data in the same order.
-  std::vector<std::pair<uint16_t, uint32_t>> table;
-  std::vector<uint8_t> complex;
-  auto simple = [&](uint16_t AId, uint32_t AValue) { table.emplace_back(AId, AValue); };
+  // Properties: the table in the order of their ids, then the complex data in the same order.
+  struct TProperty {
+    uint16_t Id;
+    uint32_t Value;
+    std::vector<uint8_t> Data;
+  };
+  std::vector<TProperty> table;
+  auto simple = [&](uint16_t AId, uint32_t AValue) { table.push_back({AId, AValue, {}}); };
   auto blob = [&](uint16_t AId, const std::vector<uint8_t>& AData) {
-    table.emplace_back(static_cast<uint16_t>(AId | 0x8000), static_cast<uint32_t>(AData.size()));
-    complex.insert(complex.end(), AData.begin(), AData.end());
+    table.push_back({static_cast<uint16_t>(AId | 0x8000), static_cast<uint32_t>(AData.size()), AData});
   };
   auto utf16z = [](const String& AText) {
     std::vector<uint8_t> result;
@@ -825,7 +865,15 @@ std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::ContainerData(const TdxSpre
   }
   if (!AContainer.Visible() && dynamic_cast<TdxSpreadSheetCommentContainer*>(&AContainer) == nullptr)
     simple(0x03BF, 0x00020002);
+  // The locks the format can say, each with its use bit.
+  uint32_t locks = 0;
+  for (const auto& [bit, restriction] : kLockBits)
+    locks |= (bit << 16) | (AContainer.Restrictions().Contains(restriction) ? bit : 0);
+  simple(0x007F, locks);
+  if (picture != nullptr)
+    simple(0x033F, (kPreferRelativeResize << 16) | (picture->RelativeResize() ? kPreferRelativeResize : 0));
   if (!AContainer.Name().empty()) blob(0x0380, utf16z(AContainer.Name()));
+  if (!AContainer.Description().empty()) blob(0x0381, utf16z(AContainer.Description()));
   if (TdxSpreadSheetHyperlink* link = AContainer.Hyperlink()) {
     TdxXLSRecordWriter record;
     record.BeginWrite(0);
@@ -838,13 +886,17 @@ std::vector<uint8_t> TdxSpreadSheetMSODrawingWriter::ContainerData(const TdxSpre
         blob(0x038D, utf16z(link->ScreenTip()));
     }
   }
+  std::stable_sort(table.begin(), table.end(),
+                   [](const TProperty& A, const TProperty& B) { return (A.Id & 0x3FFF) < (B.Id & 0x3FFF); });
+  size_t complexSize = 0;
+  for (const TProperty& property : table) complexSize += property.Data.size();
   PutHeader(data, 3, static_cast<uint16_t>(table.size()), 0xF00B,
-            static_cast<uint32_t>(table.size() * 6 + complex.size()));
-  for (const auto& [id, value] : table) {
-    Put16(data, id);
-    Put32(data, value);
+            static_cast<uint32_t>(table.size() * 6 + complexSize));
+  for (const TProperty& property : table) {
+    Put16(data, property.Id);
+    Put32(data, property.Value);
   }
-  data.insert(data.end(), complex.begin(), complex.end());
+  for (const TProperty& property : table) data.insert(data.end(), property.Data.begin(), property.Data.end());
 
   PutHeader(data, 0, 0, 0xF010, 18);
   // The anchor is the rectangle on the grid, turned with the object past 45 degrees, as the

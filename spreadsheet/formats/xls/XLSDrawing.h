@@ -95,7 +95,9 @@ class TdxSpreadSheetMSODrawingReader {
   double FRotationAngle = 0;
   int32_t FTextPadding[4] = {10, 5, 10, 5};
   bool FWrapText = true;
-  String FName;
+  String FName, FDescription;
+  uint32_t FLocks = 0;          // the protection flags with their use bits
+  uint32_t FShapeBooleans = 0;  // the shape's flags with their use bits
   String FHyperlinkTarget, FHyperlinkTip;
   bool FHasHyperlink = false;
 };

@@ -232,6 +232,8 @@ TEST(dxSpreadSheetHeaderFooterPreviewColumns, SharesTheWidthByTheMeasuredTexts) 
     const std::array<int32_t, 3> columns =
         dxSpreadSheetHeaderFooterPreviewColumns(c.Width, c.Left, c.Center, c.Right);
     EXPECT_EQ(columns, c.Expected);
-    if (c.Left + c.Center + c.Right > 0) EXPECT_EQ(columns[0] + columns[1] + columns[2], c.Width);
+    if (c.Left + c.Center + c.Right > 0) {
+      EXPECT_EQ(columns[0] + columns[1] + columns[2], c.Width);
+    }
   }
 }

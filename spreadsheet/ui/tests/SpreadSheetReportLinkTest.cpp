@@ -178,7 +178,9 @@ TEST_F(TReportLinkTest, ConditionalFormattingPrintsItsFillsBarsAndIcons) {
     EXPECT_EQ(filled->Text(), platform::IntToStr(row * 10));
     TdxReportCellSSString* bar = CellAt(2, row);
     ASSERT_FALSE(bar->DataBar().IsEmpty());
-    if (row > 1) EXPECT_GT(bar->DataBar().Position, CellAt(2, row - 1)->DataBar().Position);
+    if (row > 1) {
+      EXPECT_GT(bar->DataBar().Position, CellAt(2, row - 1)->DataBar().Position);
+    }
     EXPECT_EQ(bar->IconIndex, -1);
     TdxReportCellSSString* icon = CellAt(3, row);
     EXPECT_GE(icon->IconIndex, 0);

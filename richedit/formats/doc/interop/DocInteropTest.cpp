@@ -173,6 +173,11 @@ class DocDocumentInterop : public ::testing::Test {
   // Our DOC of ASource, made DOCX by LibreOffice and read back here; false when it made none.
   static bool ThroughTheirDocx(const TScratch& AScratch, TdxDocumentModel& ASource, const std::string& AName,
                                TdxDocumentModel& AReopened) {
+    return Through(AScratch, ASource, AName, "docx", AReopened);
+  }
+  // Our DOC of ASource, saved again by LibreOffice as AFormat ("docx" or "doc") and read here.
+  static bool Through(const TScratch& AScratch, TdxDocumentModel& ASource, const std::string& AName,
+                      const std::string& AFormat, TdxDocumentModel& AReopened) {
     const fs::path file = AScratch.Folder / (AName + ".doc");
     {
       platform::MemoryStream saved;
@@ -181,12 +186,38 @@ class DocDocumentInterop : public ::testing::Test {
       out.write(reinterpret_cast<const char*>(saved.Data().data()),
                 static_cast<std::streamsize>(saved.Size()));
     }
-    if (!Convert(AScratch, file, "docx", AScratch.Folder / "docx")) return false;
-    const std::vector<uint8_t> docx = ReadFile(AScratch.Folder / "docx" / (AName + ".docx"));
-    if (docx.empty()) return false;
-    platform::MemoryStream theirs(docx);
-    LoadDocumentOpenXmlContent(AReopened, theirs);
+    return TheirsOf(AScratch, file, AFormat, AReopened);
+  }
+  // AFile saved by LibreOffice as AFormat ("docx" or "doc") and read here.
+  static bool TheirsOf(const TScratch& AScratch, const fs::path& AFile, const std::string& AFormat,
+                       TdxDocumentModel& AReopened) {
+    const fs::path folder = AScratch.Folder / AFormat;
+    if (!Convert(AScratch, AFile, AFormat, folder)) return false;
+    const std::vector<uint8_t> bytes = ReadFile(folder / (AFile.stem().string() + "." + AFormat));
+    if (bytes.empty()) return false;
+    platform::MemoryStream theirs(bytes);
+    if (AFormat == "doc")
+      LoadDocumentDocContent(AReopened, theirs);
+    else
+      LoadDocumentOpenXmlContent(AReopened, theirs);
     return true;
+  }
+  // A file of AText written into the scratch folder as AName.
+  static fs::path WriteText(const TScratch& AScratch, const std::string& AName, const std::string& AText) {
+    const fs::path file = AScratch.Folder / AName;
+    std::ofstream out(file, std::ios::binary);
+    out << AText;
+    return file;
+  }
+  // Our DOCX of ASource, for LibreOffice to save in its own way.
+  static fs::path WriteOurDocx(const TScratch& AScratch, TdxDocumentModel& ASource,
+                               const std::string& AName) {
+    platform::MemoryStream saved;
+    TdxOpenXmlExporter(&ASource, nullptr).Export(saved);
+    const fs::path file = AScratch.Folder / AName;
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+    return file;
   }
 };
 
@@ -359,43 +390,30 @@ void ExpectPictureBulletList(TdxDocumentModel& AModel, bool APicture) {
 TEST_F(DocDocumentInterop, PictureBulletsKeepTheirFallbackAndTheirPicture) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-picture-bullets");
-  const std::string png = platform::Base64EncodeAscii(
-      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png).data(),
-      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png).size());
-  const fs::path source = scratch.Folder / "bullets.fodt";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+  const std::vector<uint8_t> bytes =
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFFC81E1Eu), platform::PictureKind::Png);
+  const std::string png = platform::Base64EncodeAscii(bytes.data(), bytes.size());
+  const fs::path source = WriteText(
+      scratch, "bullets.fodt",
+      std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2"
  office:mimetype="application/vnd.oasis.opendocument.text"><office:automatic-styles>
-<text:list-style style:name="L1"><text:list-level-style-image text:level="1"><office:binary-data>)"
-        << png << R"(</office:binary-data><style:list-level-properties text:space-before="0.25in"
+<text:list-style style:name="L1"><text:list-level-style-image text:level="1"><office:binary-data>)" +
+                  png + R"(</office:binary-data><style:list-level-properties text:space-before="0.25in"
  text:min-label-width="0.25in" fo:width="0.15in" fo:height="0.15in"/></text:list-level-style-image></text:list-style>
 </office:automatic-styles><office:body><office:text><text:list text:style-name="L1"><text:list-item><text:p>First
  item</text:p></text:list-item><text:list-item><text:p>Second item</text:p></text:list-item></text:list>
-<text:p>After</text:p></office:text></office:body></office:document>)";
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+<text:p>After</text:p></office:text></office:body></office:document>)"));
   TdxDocumentModel read;
-  platform::MemoryStream theirs(ReadFile(scratch.Folder / "doc" / "bullets.doc"));
-  LoadDocumentDocContent(read, theirs);
+  ASSERT_TRUE(TheirsOf(scratch, source, "doc", read));
   ExpectPictureBulletList(read, true);
   // Ours of it, through LibreOffice's DOC again: the list keeps its bullets. The model has no
   // picture bullets, so our levels name no picture and LibreOffice drops the kept one.
-  const fs::path ours = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(read, saved);
-    std::ofstream out(ours, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, ours, "doc", scratch.Folder / "again"));
   TdxDocumentModel again;
-  platform::MemoryStream back(ReadFile(scratch.Folder / "again" / "ours.doc"));
-  LoadDocumentDocContent(again, back);
+  ASSERT_TRUE(Through(scratch, read, "ours", "doc", again));
   ExpectPictureBulletList(again, false);
 }
 
@@ -676,12 +694,8 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsOurBookmarksOverTheSameText) {
   ASSERT_TRUE(ThroughTheirDocx(scratch, source, "marks", reopened));
   EXPECT_EQ(BookmarkTexts(reopened), expected);
   // And LibreOffice's own DOC of the document reads back with the same bookmarks.
-  ASSERT_TRUE(Convert(scratch, scratch.Folder / "docx" / "marks.docx", "doc", scratch.Folder / "doc"));
-  const std::vector<uint8_t> theirDoc = ReadFile(scratch.Folder / "doc" / "marks.doc");
-  ASSERT_FALSE(theirDoc.empty());
   TdxDocumentModel read;
-  platform::MemoryStream theirDocStream(theirDoc);
-  LoadDocumentDocContent(read, theirDocStream);
+  ASSERT_TRUE(TheirsOf(scratch, scratch.Folder / "docx" / "marks.docx", "doc", read));
   EXPECT_EQ(BookmarkTexts(read), expected);
 }
 
@@ -779,6 +793,17 @@ std::vector<TSize> HeaderPicturePixels(TdxDocumentModel& AModel) {
   return result;
 }
 
+// A floating picture of 24 x 12 pixels, shown at 720 x 360 twips, in the first section's header.
+void AddHeaderPicture(TdxDocumentModel& AModel) {
+  auto& header = *static_cast<TdxPieceTable*>(
+      AModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  const std::unique_ptr<TdxOfficeImage> png = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
+  TdxFloatingObjectAnchorRun* logo = header.InsertFloatingObjectAnchor(0);
+  logo->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(logo, *png));
+  logo->FloatingObjectProperties()->SetActualSize(AModel.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
+}
+
 TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-floating-save");
@@ -789,17 +814,7 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
     LoadDocumentRtfContent(source, input);
   }
   BuildFloatingDocument(source);
-  // And a floating picture in the header.
-  {
-    auto& header = *static_cast<TdxPieceTable*>(
-        source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
-    const std::unique_ptr<TdxOfficeImage> png = TdxOfficeImage::CreateImage(
-        platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
-    TdxFloatingObjectAnchorRun* logo = header.InsertFloatingObjectAnchor(0);
-    logo->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(logo, *png));
-    logo->FloatingObjectProperties()->SetActualSize(
-        source.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
-  }
+  AddHeaderPicture(source);
   ExpectFloatingDocument(source);
   ASSERT_EQ(HeaderPicturePixels(source), std::vector<TSize>{TSize(24, 12)});
   const fs::path file = scratch.Folder / "floating.doc";
@@ -841,27 +856,9 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanO
         source.UnitConverter()->TwipsToModelUnits(TSize{120, 90}));
     picture->FloatingObjectProperties()->SetOffset(TPoint{(i % 40) * 150, (i / 40) * 100});
   }
-  auto& header = *static_cast<TdxPieceTable*>(
-      source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
-  const std::unique_ptr<TdxOfficeImage> logo = TdxOfficeImage::CreateImage(
-      platform::EncodeBitmap(platform::Bitmap::Filled(24, 12, 0xFF20C040u), platform::PictureKind::Png));
-  TdxFloatingObjectAnchorRun* headerPicture = header.InsertFloatingObjectAnchor(0);
-  headerPicture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(headerPicture, *logo));
-  headerPicture->FloatingObjectProperties()->SetActualSize(
-      source.UnitConverter()->TwipsToModelUnits(TSize{720, 360}));
-  const fs::path file = scratch.Folder / "clusters.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
-  const std::vector<uint8_t> docx = ReadFile(scratch.Folder / "docx" / "clusters.docx");
-  ASSERT_FALSE(docx.empty());
+  AddHeaderPicture(source);
   TdxDocumentModel reopened;
-  platform::MemoryStream theirs(docx);
-  LoadDocumentOpenXmlContent(reopened, theirs);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "clusters", reopened));
   const TFloatingSeen seen = FloatingSeen(reopened);
   EXPECT_EQ(seen.PicturePixels.size(), static_cast<size_t>(Count));
   for (const TSize& pixels : seen.PicturePixels) ASSERT_EQ(pixels, TSize(8, 6));
@@ -890,30 +887,12 @@ TEST_F(DocDocumentInterop, TightWrappingAroundAPictureGoesBothWays) {
       if (dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()) != nullptr)
         anchor->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
   // Ours, opened by LibreOffice: it wraps along the outline we wrote.
-  const fs::path ours = scratch.Folder / "tight.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(source, saved);
-    std::ofstream out(ours, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, ours, "docx", scratch.Folder / "docx"));
   TdxDocumentModel reopened;
-  platform::MemoryStream docx(ReadFile(scratch.Folder / "docx" / "tight.docx"));
-  LoadDocumentOpenXmlContent(reopened, docx);
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "tight", reopened));
   EXPECT_EQ(FirstPictureWrap(reopened), TdxFloatingObjectTextWrapType::Tight);
   // Its DOC of the same wrap, with an outline of its own, reads as tight wrapping here.
-  const fs::path theirsSource = scratch.Folder / "tight.docx";
-  {
-    platform::MemoryStream saved;
-    TdxOpenXmlExporter(&source, nullptr).Export(saved);
-    std::ofstream out(theirsSource, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, theirsSource, "doc", scratch.Folder / "doc"));
   TdxDocumentModel read;
-  platform::MemoryStream theirs(ReadFile(scratch.Folder / "doc" / "tight.doc"));
-  LoadDocumentDocContent(read, theirs);
+  ASSERT_TRUE(TheirsOf(scratch, WriteOurDocx(scratch, source, "tight.docx"), "doc", read));
   EXPECT_EQ(FirstPictureWrap(read), TdxFloatingObjectTextWrapType::Tight);
 }
 
@@ -927,22 +906,16 @@ std::string Squeezed(const std::string& AText) {
 TEST_F(DocDocumentInterop, WeReadTheShapesOfALibreOfficeGroupWhereItShowsThem) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-group");
-  const fs::path source = scratch.Folder / "group.fodt";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+  const fs::path source = WriteText(scratch, "group.fodt", R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2"
  office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
 <text:p>Body <draw:g text:anchor-type="paragraph"><draw:rect svg:x="1cm" svg:y="1cm" svg:width="4cm" svg:height="2cm"><text:p>Left</text:p></draw:rect><draw:rect svg:x="6cm" svg:y="2cm" svg:width="3cm" svg:height="1cm"><text:p>Right</text:p></draw:rect></draw:g>text</text:p>
-</office:text></office:body></office:document>)";
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
+</office:text></office:body></office:document>)");
   TdxDocumentModel read;
-  platform::MemoryStream stream(ReadFile(scratch.Folder / "doc" / "group.doc"));
-  LoadDocumentDocContent(read, stream);
+  ASSERT_TRUE(TheirsOf(scratch, source, "doc", read));
   // The two rectangles of the group, with their text, sizes and their places to each other.
   auto& main = *static_cast<TdxPieceTable*>(read.MainPieceTable());
   const TdxDocumentModelUnitConverter& units = *read.UnitConverter();
@@ -982,17 +955,8 @@ constexpr const char* LinkedFramesFodt =
 TEST_F(DocDocumentInterop, WeReadLibreOfficeLinkedFramesAsTwoBoxesAndItReadsOursBack) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-linked");
-  const fs::path source = scratch.Folder / "linked.fodt";
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << LinkedFramesFodt;
-  }
-  ASSERT_TRUE(Convert(scratch, source, "doc", scratch.Folder / "doc"));
-  const std::vector<uint8_t> theirs = ReadFile(scratch.Folder / "doc" / "linked.doc");
-  ASSERT_FALSE(theirs.empty());
   TdxDocumentModel read;
-  platform::MemoryStream stream(theirs);
-  LoadDocumentDocContent(read, stream);
+  ASSERT_TRUE(TheirsOf(scratch, WriteText(scratch, "linked.fodt", LinkedFramesFodt), "doc", read));
   const TFloatingSeen seen = FloatingSeen(read);
   // Both frames are there. LibreOffice does not cut the shared story where its layout moved on
   // to the second frame, so the first box holds the whole text and the second one none.
@@ -1006,17 +970,8 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeLinkedFramesAsTwoBoxesAndItReadsOurs
   for (const TSize& size : seen.BoxTwips) EXPECT_NEAR(size.cx, 2268, 30);  // 4 cm
   EXPECT_NEAR(seen.BoxTwips[1].cy, 1701, 30);                              // 3 cm
   // Saved by us and opened by LibreOffice, both frames and the text are still there.
-  const fs::path ours = scratch.Folder / "ours.doc";
-  {
-    platform::MemoryStream saved;
-    SaveDocumentDocContent(read, saved);
-    std::ofstream out(ours, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, ours, "doc", scratch.Folder / "again"));
   TdxDocumentModel again;
-  platform::MemoryStream doc(ReadFile(scratch.Folder / "again" / "ours.doc"));
-  LoadDocumentDocContent(again, doc);
+  ASSERT_TRUE(Through(scratch, read, "ours", "doc", again));
   const TFloatingSeen back = FloatingSeen(again);
   std::string texts;
   for (const std::string& text : back.BoxTexts) texts += Squeezed(text);
@@ -1029,19 +984,8 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {
   TScratch scratch("doc-interop-floating-open");
   TdxDocumentModel source;
   BuildFloatingDocument(source);
-  const fs::path docxFile = scratch.Folder / "floating.docx";
-  {
-    platform::MemoryStream saved;
-    TdxOpenXmlExporter(&source, nullptr).Export(saved);
-    std::ofstream out(docxFile, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
-  }
-  ASSERT_TRUE(Convert(scratch, docxFile, "doc", scratch.Folder / "doc"));
-  const std::vector<uint8_t> theirs = ReadFile(scratch.Folder / "doc" / "floating.doc");
-  ASSERT_FALSE(theirs.empty());
   TdxDocumentModel read;
-  platform::MemoryStream stream(theirs);
-  LoadDocumentDocContent(read, stream);
+  ASSERT_TRUE(TheirsOf(scratch, WriteOurDocx(scratch, source, "floating.docx"), "doc", read));
   ExpectFloatingDocument(read, true);
 }
 

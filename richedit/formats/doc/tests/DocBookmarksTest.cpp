@@ -108,15 +108,20 @@ std::vector<TPermission> PermissionsOf(TdxDocumentModel& AModel) {
   return result;
 }
 
+// An editable range of the main text for a user or a group.
+void ApplyPermission(TdxDocumentModel& AModel, int32_t AStart, int32_t AEnd, const String& AUser,
+                     const String& AGroup) {
+  TdxRangePermissionInfo info;
+  info.SetUserName(AUser);
+  info.SetGroup(AGroup);
+  static_cast<TdxPieceTable*>(AModel.MainPieceTable())->ApplyDocumentPermission(AStart, AEnd, info);
+}
+
 TEST(DocRangePermissionsTest, PermissionsPerUserAndForEveryoneComeBackEqual) {
   TdxDocumentModel source;
   docdocument::LoadRtf(source, "{\\rtf1\\ansi First words of it.\\par Second paragraph here.\\par}");
-  auto& table = *static_cast<TdxPieceTable*>(source.MainPieceTable());
   const auto apply = [&](int32_t AStart, int32_t AEnd, const String& AUser, const String& AGroup) {
-    TdxRangePermissionInfo info;
-    info.SetUserName(AUser);
-    info.SetGroup(AGroup);
-    table.ApplyDocumentPermission(AStart, AEnd, info);
+    ApplyPermission(source, AStart, AEnd, AUser, AGroup);
   };
   apply(0, 5, u"ann@example.com", u"");
   apply(6, 11, u"bob", u"");
@@ -136,18 +141,11 @@ TEST(DocRangePermissionsTest, PermissionsPerUserAndForEveryoneComeBackEqual) {
 TEST(DocRangePermissionsTest, NestedPermissionsAreWrittenInStartOrderAndComeBackEqual) {
   TdxDocumentModel source;
   docdocument::LoadRtf(source, "{\\rtf1\\ansi First words of it.\\par Second paragraph here.\\par}");
-  auto& table = *static_cast<TdxPieceTable*>(source.MainPieceTable());
-  const auto apply = [&](int32_t AStart, int32_t AEnd, const String& AUser, const String& AGroup) {
-    TdxRangePermissionInfo info;
-    info.SetUserName(AUser);
-    info.SetGroup(AGroup);
-    table.ApplyDocumentPermission(AStart, AEnd, info);
-  };
   // An outer range with one inside it, and two ranges that end together.
-  apply(0, 30, u"ann", u"");
-  apply(5, 10, u"bob", u"");
-  apply(12, 25, u"", u"everyone");
-  apply(20, 25, u"carl", u"");
+  for (const auto& [start, end, user, group] :
+       {std::tuple{0, 30, u"ann", u""}, std::tuple{5, 10, u"bob", u""}, std::tuple{12, 25, u"", u"everyone"},
+        std::tuple{20, 25, u"carl", u""}})
+    ApplyPermission(source, start, end, user, group);
   const std::vector<TPermission> before = PermissionsOf(source);
   ASSERT_EQ(before.size(), 4u);
   const Bytes saved = docdocument::SaveDoc(source);

@@ -44,6 +44,16 @@ std::string FloatingMessageOf(const std::function<void()>& AAction) {
   return "(nothing raised)";
 }
 
+// "ok" for a file that loads or is refused with the reader's own message, else the message.
+std::string LoadOutcome(const docdocument::Bytes& AFile) {
+  TdxDocumentModel target;
+  const std::string message = FloatingMessageOf([&] { docdocument::LoadDoc(target, AFile); });
+  return message == "(nothing raised)" || message == "Invalid Doc file" ||
+                 message == "Invalid OfficeArt content!"
+             ? std::string("ok")
+             : message;
+}
+
 // A table read back from the bytes of its record.
 TdxOfficeArtProperties ReadTable(const Bytes& ABytes) {
   TdxDocBinaryReader reader(ABytes);
@@ -196,6 +206,18 @@ TdxFloatingObjectAnchorRun* AddPicture(TdxPieceTable& ATable, int32_t APosition,
 }
 
 TdxFloatingObjectAnchorRun* AddTextBox(TdxDocumentModel& AModel, TdxPieceTable& ATable, int32_t APosition,
+                                       const String& AText);
+
+// A one-paragraph main text with a text box of AText and ASize at its start.
+TdxFloatingObjectAnchorRun* BodyWithTextBox(TdxDocumentModel& AModel, const String& AText, TSize ASize) {
+  docdocument::LoadRtf(AModel, "{\\rtf1\\pard\\plain Body\\par}");
+  TdxFloatingObjectAnchorRun* box =
+      AddTextBox(AModel, static_cast<TdxPieceTable&>(*AModel.MainPieceTable()), 0, AText);
+  box->FloatingObjectProperties()->SetActualSize(ASize);
+  return box;
+}
+
+TdxFloatingObjectAnchorRun* AddTextBox(TdxDocumentModel& AModel, TdxPieceTable& ATable, int32_t APosition,
                                        const String& AText) {
   TdxFloatingObjectAnchorRun* anchor = ATable.InsertFloatingObjectAnchor(APosition);
   auto story = std::make_unique<TdxTextBoxContentType>(&AModel);
@@ -290,6 +312,16 @@ std::vector<TFloating> FloatingObjectsOf(TdxPieceTable& ATable) {
     result.push_back(item);
   }
   return result;
+}
+
+// The shape addresses a saved file's table stream holds for the main text or the headers.
+TdxFileShapeAddressTable ShapeAddressesOf(const Bytes& ATable, const TdxFileInformationBlock& AFib,
+                                          bool AHeaders) {
+  TdxDocBinaryReader reader(ATable);
+  return AHeaders ? TdxFileShapeAddressTable::FromStream(reader, AFib.HeadersFootersFileShapeTableOffset(),
+                                                         AFib.HeadersFootersFileShapeTableSize())
+                  : TdxFileShapeAddressTable::FromStream(reader, AFib.MainDocumentFileShapeTableOffset(),
+                                                         AFib.MainDocumentFileShapeTableSize());
 }
 
 class DocFloatingObjectsTest : public ::testing::Test {
@@ -390,11 +422,8 @@ TEST_F(DocFloatingObjectsTest, ShapeIdsAddressesAndTextBoxTablesAsWritten) {
   TdxDocBinaryReader wordReader(word);
   TdxFileInformationBlock fib;
   fib.Read(wordReader);
-  TdxDocBinaryReader tableReader(table);
-  const auto mainAddresses = TdxFileShapeAddressTable::FromStream(
-      tableReader, fib.MainDocumentFileShapeTableOffset(), fib.MainDocumentFileShapeTableSize());
-  const auto headerAddresses = TdxFileShapeAddressTable::FromStream(
-      tableReader, fib.HeadersFootersFileShapeTableOffset(), fib.HeadersFootersFileShapeTableSize());
+  const TdxFileShapeAddressTable mainAddresses = ShapeAddressesOf(table, fib, false);
+  const TdxFileShapeAddressTable headerAddresses = ShapeAddressesOf(table, fib, true);
   ASSERT_EQ(mainAddresses.AddressesCount(), 3);
   ASSERT_EQ(headerAddresses.AddressesCount(), 2);
   EXPECT_EQ(mainAddresses.Addresses()[0].ShapeIdentifier, 1026);
@@ -515,13 +544,7 @@ TEST_F(DocFloatingObjectsTest, HostileDrawingDataGivesAClearErrorOrASoundLoad) {
   const auto load = [&](const std::function<void(docdocument::Streams&)>& AChange) {
     docdocument::Streams changed = streams;
     AChange(changed);
-    TdxDocumentModel target;
-    const std::string message =
-        FloatingMessageOf([&] { docdocument::LoadDoc(target, docdocument::PackStreams(changed)); });
-    return message == "(nothing raised)" || message == "Invalid Doc file" ||
-                   message == "Invalid OfficeArt content!"
-               ? std::string("ok")
-               : message;
+    return LoadOutcome(docdocument::PackStreams(changed));
   };
   // Every byte of the drawing content, the shape addresses and the text-box tables at 0x00
   // and at 0xFF: a sound load or a clear error.
@@ -558,10 +581,7 @@ TEST_F(DocFloatingObjectsTest, ATextBoxWhoseStoryAnchorsAFloatingObjectIsImporte
   // The text box's own story holds an anchor character at the position of the box's own
   // anchor: the reader makes no object of it, the box and its text come once.
   TdxDocumentModel model;
-  docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
-  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
-  TdxFloatingObjectAnchorRun* box = AddTextBox(model, main, 0, u"Inner");
-  box->FloatingObjectProperties()->SetActualSize(TSize{1200, 600});
+  TdxFloatingObjectAnchorRun* box = BodyWithTextBox(model, u"Inner", TSize{1200, 600});
   // A picture in the box marks where the anchor will be.
   auto* content = static_cast<TdxTextBoxFloatingObjectContent*>(box->Content());
   const std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(FloatingPng(2, 2, 0xFF000000u));
@@ -784,6 +804,20 @@ TEST_F(DocFloatingObjectsTest, AShapeFieldShowsItsShapesPictureInline) {
     EXPECT_EQ(pictures[0]->ScaleY(), 20);
     EXPECT_NE(docdocument::PieceTableText(back).find("XY"), std::string::npos);
   }
+  // A SHAPE field's shape with no picture character after it still floats.
+  TdxDocumentModel model;
+  docdocument::LoadRtf(
+      model, "{\\rtf1\\ansi A{\\field{\\*\\fldinst  SHAPE  \\\\* MERGEFORMAT }{\\fldrslt XY}}B\\par}");
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  AddPicture(main, PositionOfText(main, u"XY"), shapePicture)
+      ->FloatingObjectProperties()
+      ->SetActualSize(TSize{450, 300});
+  TdxDocumentModel read;
+  docdocument::LoadDoc(read, docdocument::SaveDoc(model));
+  const std::vector<TFloating> floating =
+      FloatingObjectsOf(static_cast<TdxPieceTable&>(*read.MainPieceTable()));
+  ASSERT_EQ(floating.size(), 1u);
+  EXPECT_EQ(floating[0].Picture, shapePicture);
 }
 
 TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDrawing) {
@@ -814,11 +848,8 @@ TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDr
   TdxDocBinaryReader wordReader(streams.at(u"WordDocument"));
   TdxFileInformationBlock fib;
   fib.Read(wordReader);
-  TdxDocBinaryReader tableReader(table);
-  const auto mainAddresses = TdxFileShapeAddressTable::FromStream(
-      tableReader, fib.MainDocumentFileShapeTableOffset(), fib.MainDocumentFileShapeTableSize());
-  const auto headerAddresses = TdxFileShapeAddressTable::FromStream(
-      tableReader, fib.HeadersFootersFileShapeTableOffset(), fib.HeadersFootersFileShapeTableSize());
+  const TdxFileShapeAddressTable mainAddresses = ShapeAddressesOf(table, fib, false);
+  const TdxFileShapeAddressTable headerAddresses = ShapeAddressesOf(table, fib, true);
   ASSERT_EQ(mainAddresses.AddressesCount(), Count);
   for (int32_t i = 0; i < Count; ++i) ASSERT_EQ(mainAddresses.Addresses()[i].ShapeIdentifier, 1026 + i);
   ASSERT_EQ(headerAddresses.AddressesCount(), 1);
@@ -910,11 +941,7 @@ TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
           for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
             docdocument::Streams changed = streams;
             changed.at(u"1Table")[offsets[t] + i] = value;
-            TdxDocumentModel target;
-            const std::string message =
-                FloatingMessageOf([&] { docdocument::LoadDoc(target, docdocument::PackStreams(changed)); });
-            EXPECT_TRUE(message == "(nothing raised)" || message == "Invalid Doc file")
-                << message << " at " << i;
+            EXPECT_EQ(LoadOutcome(docdocument::PackStreams(changed)), "ok") << " at " << i;
           }
       for (const int32_t at : {-1, 0, 1, 1 << 20, INT32_MAX, INT32_MIN}) {
         docdocument::Streams changed = streams;
@@ -943,11 +970,7 @@ TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutli
   // A text box whose story entry names no shape: its shape, turned into other kinds, has
   // neither text nor picture.
   TdxDocumentModel model;
-  docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
-  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
-  TdxFloatingObjectAnchorRun* box = AddTextBox(model, main, 0, u"Boxed words");
-  box->FloatingObjectProperties()->SetActualSize(TSize{2000, 600});
-  box->Shape()->SetFillColor(0xFFFFFF00u);
+  BodyWithTextBox(model, u"Boxed words", TSize{2000, 600})->Shape()->SetFillColor(0xFFFFFF00u);
   const docdocument::Streams written = docdocument::ReadStreams(docdocument::SaveDoc(model));
   TdxDocBinaryReader wordReader(written.at(u"WordDocument"));
   TdxFileInformationBlock fib;
@@ -1158,11 +1181,8 @@ TEST_F(DocFloatingObjectsTest, AGroupsPicturesAndBoxesFloatWhereTheGroupShowsThe
   // error.
   const size_t size = grouped(true, [](Bytes&) {}).second;
   for (size_t i = 0; i < size; ++i) {
-    TdxDocumentModel target;
-    const Bytes file = grouped(true, [&](Bytes& ADrawing) { ADrawing[i] = 0xFF; }).first;
-    const std::string message = FloatingMessageOf([&] { docdocument::LoadDoc(target, file); });
-    EXPECT_TRUE(message == "(nothing raised)" || message == "Invalid OfficeArt content!")
-        << message << " at " << i;
+    EXPECT_EQ(LoadOutcome(grouped(true, [&](Bytes& ADrawing) { ADrawing[i] = 0xFF; }).first), "ok")
+        << " at " << i;
   }
 }
 

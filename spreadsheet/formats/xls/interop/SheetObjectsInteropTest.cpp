@@ -19,9 +19,9 @@ using namespace objectstest;
 
 namespace {
 
-// The picture and the comment: at 100 x 50 pixels on B2, and on A1. AWidthSlack: pixels the width
-// may be off by.
-void ExpectPictureAndComment(TdxSpreadSheet& ABook, int32_t AWidthSlack = 1) {
+// The picture and the comment: at 100 x 50 pixels on B2 with its description (unless
+// ADescription is false), and on A1. AWidthSlack: pixels the width may be off by.
+void ExpectPictureAndComment(TdxSpreadSheet& ABook, int32_t AWidthSlack = 1, bool ADescription = true) {
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
   ASSERT_NE(view, nullptr);
   TdxSpreadSheetPictureContainer* picture = nullptr;
@@ -40,6 +40,9 @@ void ExpectPictureAndComment(TdxSpreadSheet& ABook, int32_t AWidthSlack = 1) {
   EXPECT_EQ(picture->AnchorPoint1().Cell()->ColumnIndex(), 1);
   ASSERT_NE(picture->Picture().Image(), nullptr);
   EXPECT_EQ(picture->Picture().Image()->Width(), 100);
+  if (ADescription) {
+    EXPECT_EQ(platform::ToUtf8(picture->Description()), "A blue picture");
+  }
   TdxSpreadSheetCommentContainer* comment = view->Containers().FindCommentContainer(0, 0);
   ASSERT_NE(comment, nullptr);
   EXPECT_EQ(platform::ToUtf8(comment->Text()), "A note");
@@ -159,6 +162,7 @@ TEST(TdxSpreadSheetObjectsInterop, APictureAndACommentGoThroughLibreOfficeAndBac
   picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catOneCell);
   picture->AnchorPoint1().SetCell(CellAt(view, 1, 1));
   picture->AnchorPoint2().SetOffset({100, 50});
+  picture->SetDescription(u"A blue picture");
   view->Containers().AddCommentContainer(CellAt(view, 0, 0))->SetText(u"A note");
   ExpectPictureAndComment(book);
 
@@ -176,12 +180,14 @@ TEST(TdxSpreadSheetObjectsInterop, APictureAndACommentGoThroughLibreOfficeAndBac
       const bool fractionToPixels =
           (ours == "ours.xlsx" && theirs == "xls") || (ours == "ours.xls" && theirs == "ods");
       const int32_t slack = fractionToPixels ? 6 : 1;
-      ExpectPictureAndComment(copy, slack);
+      // LibreOffice writes no descriptions into binary workbooks.
+      const bool description = theirs != "xls";
+      ExpectPictureAndComment(copy, slack, description);
       // Their file saved by us again reads back with both.
       TdxSpreadSheet again;
       const fs::path resaved = SaveOurs(scratch, copy, "again" + saved.extension().string());
       again.LoadFromFile(platform::FromUtf8(resaved.string()));
-      ExpectPictureAndComment(again, slack);
+      ExpectPictureAndComment(again, slack, description);
     }
   }
 }

@@ -101,6 +101,35 @@ TEST(TdxSpreadSheetMSODrawingReader, PropertiesGiveTheObject) {
   EXPECT_EQ(absolute->Calculator().CalculateBounds(), cells->Calculator().CalculateBounds());
 }
 
+TEST(TdxSpreadSheetMSODrawingReader, LocksAndTheResizeSwitchTakeOnlyWhatTheirUseBitsSay) {
+  using CR = TdxSpreadSheetContainerRestriction;
+  struct TCase {
+    uint32_t Locks, Shape;
+    std::vector<CR> Expected;
+    bool Relative;
+  };
+  // A picture locks its aspect ratio and resizes relatively unless the file says otherwise.
+  for (const TCase& c :
+       {TCase{0, 0, {CR::crNoChangeAspectUsingCornerHandles}, true}, TCase{0x00800000, 0x00100000, {}, false},
+        TCase{0x01500150,
+              0x00100010,
+              {CR::crNoCrop, CR::crNoMove, CR::crNoRotation, CR::crNoChangeAspectUsingCornerHandles},
+              true},
+        TCase{0x00000150, 0, {CR::crNoChangeAspectUsingCornerHandles}, true}}) {
+    SCOPED_TRACE(c.Locks);
+    TDrawingFixture f;
+    auto* picture = dynamic_cast<TdxSpreadSheetPictureContainer*>(
+        f.Read(ShapeBody(75, Properties({{0x007F, c.Locks}, {0x033F, c.Shape}}), 2), 8));
+    ASSERT_NE(picture, nullptr);
+    for (const CR r : {CR::crNoCrop, CR::crNoMove, CR::crNoResize, CR::crNoRotation,
+                       CR::crNoChangeAspectUsingCornerHandles})
+      EXPECT_EQ(picture->Restrictions().Contains(r),
+                std::find(c.Expected.begin(), c.Expected.end(), r) != c.Expected.end())
+          << int(r);
+    EXPECT_EQ(picture->RelativeResize(), c.Relative);
+  }
+}
+
 TEST(TdxSpreadSheetMSODrawingReader, ClaimsBeyondTheRecordAreRefused) {
   TDrawingFixture f;
   const std::vector<uint8_t> sp(8, 0);
@@ -184,20 +213,16 @@ TEST(TdxSpreadSheetMSODrawingReader, AMetafileThatInflatesPastTheCapIsNoPicture)
   EXPECT_TRUE(f.Reader.Images()[0].empty());
 }
 
-// Everything the binary format keeps of the objects: it has no place for titles, descriptions,
-// locks or the relative-resize switch, and a two-cell anchor moves and sizes with both its cells;
-// these are cleared in the original before it is described.
+// Everything the binary format keeps of the objects: it has no place for titles or for a lock
+// of the size, and a two-cell anchor moves and sizes with both its cells; these are cleared in
+// the original before it is described.
 std::string DescribeKept(TdxSpreadSheetTableView& AView) {
   TdxSpreadSheetContainers& list = AView.Containers();
   for (int32_t i = 0; i < list.Count(); ++i) {
     TdxSpreadSheetContainer& container = *list.Items(i);
     container.SetTitle(String());
-    container.SetDescription(String());
-    TdxSpreadSheetContainerRestrictions locks;
-    if (dynamic_cast<TdxSpreadSheetPictureContainer*>(&container) != nullptr) {
-      locks.Include(TdxSpreadSheetContainerRestriction::crNoChangeAspectUsingCornerHandles);
-      static_cast<TdxSpreadSheetPictureContainer&>(container).SetRelativeResize(true);
-    }
+    TdxSpreadSheetContainerRestrictions locks = container.Restrictions();
+    locks.Exclude(TdxSpreadSheetContainerRestriction::crNoResize);
     container.SetRestrictions(locks);
     if (container.AnchorType() == TdxSpreadSheetContainerAnchorType::catTwoCell) {
       container.AnchorPoint1().SetFixedToCell(true);

@@ -341,7 +341,9 @@ TEST_F(TPageSetupDialogTest, TheDialogFoldsToTheCompactBoxOnlyWhileABoundBoxPick
     EXPECT_EQ(form.beAreaSelector().isVisibleTo(&form), c.Compact);
     EXPECT_EQ(form.Tabs().isVisibleTo(&form), !c.Compact);
     EXPECT_EQ(form.btnOK().isVisibleTo(&form), !c.Compact);
-    if (c.Compact) EXPECT_LT(form.height(), unfolded.height());
+    if (c.Compact) {
+      EXPECT_LT(form.height(), unfolded.height());
+    }
   }
   form.SelectionModeReported(S::smNone);
   form.SetViewMode(V::psdvmAuto);

@@ -89,13 +89,8 @@ TEST_F(TTabularaGuiTest, APictureDraggedWithTheMouseIsSavedWhereItWasDropped) {
   TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
   ASSERT_EQ(sheet.Containers().Count(), 1);
   const TRect before = sheet.Containers().Items(0)->Calculator().CalculateBounds();
-  // Where the picture is on the screen: its bounds less the layout's content origin.
-  TdxSpreadSheetTableViewInfo& info = *layout.SpreadSheetWidget().Control().ActiveViewInfo();
-  info.Validate();
-  const TPoint origin = info.ContentOrigin();
-  const QPoint widget = layout.SpreadSheetWidget().mapTo(&layout, QPoint(0, 0));
-  const QRect shown(QPoint(before.Left - origin.X, before.Top - origin.Y) + widget,
-                    QSize(before.Width(), before.Height()));
+  // Where the picture is on the screen.
+  const QRect shown = SheetRectInWindow(layout, before);
   const QImage opened = Shot(window);
   const auto red = [](QRgb APixel) {
     return qRed(APixel) > 160 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
@@ -167,19 +162,9 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
   QThread::msleep(500);
   // The text page has the focus in the comment's text.
   Type(dialog, QStringLiteral("Check the sums"));
-  // The dialog is placed over the window after it first shows: its place is taken once it stays.
-  QRect at = Geometry(dialog);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QThread::msleep(200);
-    const QRect again = Geometry(dialog);
-    if (again == at && at.size() == size) break;
-    at = again;
-  }
+  const QRect at = SettledGeometry(dialog, size);
   ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QString::number(at.left() + ok.x()),
-                            QString::number(at.top() + ok.y())}));
-  QThread::msleep(150);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+  ClickOnScreen(at.topLeft() + ok);
   QThread::msleep(500);
   const QImage commented = Shot(window);
   SaveShot(commented, QStringLiteral("tabulara-comment.png"));
@@ -225,12 +210,7 @@ TEST_F(TTabularaGuiTest, ATextBoxFittedToItsTextInItsDialogGrowsToItsLine) {
   ASSERT_EQ(sheet.Containers().Count(), 1);
   TdxSpreadSheetContainer& container = *sheet.Containers().Items(0);
   const TRect before = container.Calculator().CalculateBounds();
-  TdxSpreadSheetTableViewInfo& info = *layout.SpreadSheetWidget().Control().ActiveViewInfo();
-  info.Validate();
-  const TPoint origin = info.ContentOrigin();
-  const QPoint widget = layout.SpreadSheetWidget().mapTo(&layout, QPoint(0, 0));
-  const QRect shown(QPoint(before.Left - origin.X, before.Top - origin.Y) + widget,
-                    QSize(before.Width(), before.Height()));
+  const QRect shown = SheetRectInWindow(layout, before);
   // Where the dialog's check box is, on the page after the Text page: the same dialog made here
   // for the same box.
   QPoint fit(-1, -1);
@@ -266,21 +246,12 @@ TEST_F(TTabularaGuiTest, ATextBoxFittedToItsTextInItsDialogGrowsToItsLine) {
   ASSERT_TRUE(WaitForWindowBeyond(windows)) << "no dialog opened";
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty());
-  QRect at = Geometry(dialog);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QThread::msleep(200);
-    const QRect again = Geometry(dialog);
-    if (again == at && at.size() == size) break;
-    at = again;
-  }
+  const QRect at = SettledGeometry(dialog, size);
   ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
   // The text has the focus; Ctrl+Tab shows the next page, the one of the box's text settings.
   Key(dialog, {QStringLiteral("ctrl+Tab")});
   QThread::msleep(300);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QString::number(at.left() + fit.x()),
-                            QString::number(at.top() + fit.y())}));
-  QThread::msleep(150);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+  ClickOnScreen(at.topLeft() + fit);
   QThread::msleep(200);
   Key({QStringLiteral("Return")});  // the check box has the focus: OK
   QThread::msleep(500);

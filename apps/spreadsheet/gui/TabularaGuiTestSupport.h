@@ -292,6 +292,27 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {};
   }
 
+  // Where a dialog stays once placed (it is moved over the window after it first shows), waited
+  // for until it has ASize; its last place when it never settles so.
+  QRect SettledGeometry(const QString& AWindow, const QSize& ASize) {
+    QRect at = Geometry(AWindow);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      QThread::msleep(200);
+      const QRect again = Geometry(AWindow);
+      if (again == at && at.size() == ASize) break;
+      at = again;
+    }
+    return at;
+  }
+  // A click at a point of the screen (a dialog's control, from its place and the control's place
+  // in it).
+  void ClickOnScreen(const QPoint& AAt) {
+    ASSERT_TRUE(
+        Run(Xdotool, {QStringLiteral("mousemove"), QString::number(AAt.x()), QString::number(AAt.y())}));
+    QThread::msleep(150);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+  }
+
   // Reads AFile until ACheck accepts the workbook (the program renames a complete file over the
   // old one, so a read sees either); false when it never did within 20 seconds.
   bool WaitForSaved(const QString& AFile, const std::function<bool(TdxSpreadSheet&)>& ACheck) {
@@ -345,6 +366,17 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
         if (button->text() == ACaption) return button->mapTo(&AForm, button->rect().center());
     ADD_FAILURE() << "no ribbon item " << ACaption.toStdString() << " in " << AGroup.toStdString();
     return {};
+  }
+  // Where a rectangle of the sheet (pixels from A1, as a floating object's bounds) is in the
+  // window: less the layout's content origin, at 100 %.
+  static QRect SheetRectInWindow(TFormTabulara& AForm, const TRect& ABounds) {
+    TdxSpreadSheetWidget& widget = AForm.SpreadSheetWidget();
+    TdxSpreadSheetTableViewInfo* layout = widget.Control().ActiveViewInfo();
+    if (layout == nullptr) return {};
+    layout->Validate();
+    const TPoint origin = layout->ContentOrigin();
+    return QRect(QPoint(ABounds.Left - origin.X, ABounds.Top - origin.Y) + widget.mapTo(&AForm, QPoint(0, 0)),
+                 QSize(ABounds.Width(), ABounds.Height()));
   }
   // A cell's rectangle in the window, from the sheet's own layout.
   static QRect CellRect(TFormTabulara& AForm, int32_t ARow, int32_t AColumn) {

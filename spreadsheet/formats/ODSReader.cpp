@@ -1604,13 +1604,15 @@ void TdxSpreadSheetODSReader::ReadStylesFile() {
         ProgressHelper().NextTask();
       }
     ProgressHelper().EndStage();
-    // The common style "Default" is what a cell without a style of its own shows: its font
-    // becomes the workbook's default font before the styles that build on it are read.
-    if (container == "styles" && SpreadSheet() != nullptr)
-      if (const TdxSpreadSheetCellStyleHandle* common = FStyles->FindCellStyle("Default"))
-        if (const TdxSpreadSheetFontHandle* font = common->Font())
-          SpreadSheet()->DefaultCellStyle().Font().ChangeFont(font->Name, font->Charset, font->Style,
-                                                              font->Pitch, font->Size, font->Color);
+    // The common style "Default" is what a cell without a style of its own shows, else the
+    // family's default: its font becomes the workbook's default font before the styles that
+    // build on it are read.
+    const TdxSpreadSheetCellStyleHandle* common = FStyles->FindCellStyle("Default");
+    if (common == nullptr) common = FStyles->DefaultCellStyle();
+    if (container == "styles" && SpreadSheet() != nullptr && common != nullptr)
+      if (const TdxSpreadSheetFontHandle* font = common->Font())
+        SpreadSheet()->DefaultCellStyle().Font().ChangeFont(font->Name, font->Charset, font->Style,
+                                                            font->Pitch, font->Size, font->Color);
   }
   if (const TdxSpreadSheetXMLNode* master = root->FindChildNs("master-styles", dxods::kOfficeNamespace))
     FStyles->ReadMasterStyles(*master);

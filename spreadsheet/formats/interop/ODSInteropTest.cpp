@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "spreadsheet/formats/ODSFormat.h"
@@ -249,6 +251,66 @@ TEST(TdxSpreadSheetODSInterop, NumberStylesShowAsInLibreOffice) {
       differences += std::to_string(i + 1) + ": " + (again[i].empty() ? "" : again[i][0]) + " for " +
                      (shown[i].empty() ? "" : shown[i][0]) + "\n";
   EXPECT_EQ(differences, "");
+}
+
+// A document LibreOffice saved keeps its font (which it writes on the cell family's default style
+// alone) and its red negatives through a package of ours: LibreOffice reads the package back with
+// the same font and a red colour, not the entry of a palette of its own.
+TEST(TdxSpreadSheetODSInterop, LibreOfficesFontAndRedNegativesSurviveAPackageOfOurs) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("ods-interop-font");
+  const fs::path flat = scratch.Folder / "theirs.fods";
+  {
+    std::ofstream out(flat);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>)"
+           R"(<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+           R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+           R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+           R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+           R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
+           R"(xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" )"
+           R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" )"
+           R"(office:mimetype="application/vnd.oasis.opendocument.spreadsheet"><office:font-face-decls>)"
+           R"(<style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'" )"
+           R"(style:font-family-generic="roman"/></office:font-face-decls><office:styles>)"
+           R"(<style:default-style style:family="table-cell"><style:text-properties )"
+           R"(style:font-name="Liberation Serif" fo:font-size="12pt"/></style:default-style>)"
+           R"(<number:number-style style:name="P0"><number:number number:decimal-places="2" )"
+           R"(number:min-integer-digits="1"/></number:number-style><number:number-style style:name="N">)"
+           R"(<style:text-properties fo:color="#ff0000"/><number:text>-</number:text><number:number )"
+           R"(number:decimal-places="2" number:min-integer-digits="1"/><style:map )"
+           R"(style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)"
+           R"(<style:style style:name="Default" style:family="table-cell"/></office:styles>)"
+           R"(<office:automatic-styles><style:style style:name="ce1" style:family="table-cell" )"
+           R"(style:parent-style-name="Default" style:data-style-name="N"/></office:automatic-styles>)"
+           R"(<office:body><office:spreadsheet><table:table table:name="S"><table:table-row>)"
+           R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="-5"/>)"
+           R"(<table:table-cell office:value-type="string"><text:p>plain</text:p></table:table-cell>)"
+           R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document>)";
+  }
+  ASSERT_TRUE(Convert(scratch, flat, "ods", scratch.Folder / "ods"));
+  TdxSpreadSheet book;
+  book.LoadFromFile(platform::FromUtf8((scratch.Folder / "ods" / "theirs.ods").string()));
+  TdxSpreadSheet again;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", again));
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(again.GetSheet(0));
+  ASSERT_NE(view, nullptr);
+  for (int32_t column : {0, 1}) {
+    SCOPED_TRACE(column);
+    TdxSpreadSheetCell* cell = view->GetCell(0, column);
+    ASSERT_NE(cell, nullptr);
+    // LibreOffice names the font by its metric twin in a package.
+    const std::string font = platform::ToUtf8(cell->StyleHandle()->Font()->Name);
+    EXPECT_TRUE(font == "Liberation Serif" || font == "Times New Roman") << font;
+    EXPECT_EQ(cell->StyleHandle()->Font()->Size, 12);
+  }
+  std::string code = platform::ToUtf8(view->GetCell(0, 0)->Style().DataFormat().FormatCode());
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_NE(code.find("[RED]"), std::string::npos) << code;
 }
 
 }  // namespace odsinterop

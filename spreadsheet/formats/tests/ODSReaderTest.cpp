@@ -696,6 +696,36 @@ TEST(TdxSpreadSheetODSReader, TheCommonDefaultStyleGivesTheWorkbooksDefaultFont)
   EXPECT_TRUE(bold->Style.Contains(TFontStyle::fsBold));
 }
 
+// LibreOffice keeps the document's font on the cell family's default style and leaves the common
+// style "Default" empty: every style without a parent builds on it.
+TEST(TdxSpreadSheetODSReader, TheFamilyDefaultStyleGivesTheFontOfEveryStyleWithoutAParent) {
+  const std::string common =
+      R"(<style:default-style style:family="table-cell"><style:text-properties )"
+      R"(style:font-name="Liberation Sans" fo:font-size="10pt"/></style:default-style>)"
+      R"(<style:default-style style:family="graphic"><style:text-properties fo:font-size="18pt"/>)"
+      R"(</style:default-style><style:style style:name="Default" style:family="table-cell"/>)";
+  const std::string automatic =
+      R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">)"
+      R"(<style:text-properties fo:font-weight="bold"/></style:style>)"
+      R"(<style:style style:name="ce2" style:family="table-cell">)"
+      R"(<style:table-cell-properties fo:background-color="#ffff00"/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
+      R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell table:style-name="ce2" office:value-type="float" office:value="3"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
+  EXPECT_EQ(Utf8(book.DefaultCellStyle().Font().Name()), "Liberation Sans");
+  EXPECT_EQ(book.DefaultCellStyle().Font().Size(), 10);
+  for (int32_t column : {0, 1, 2}) {
+    SCOPED_TRACE(column);
+    const TdxSpreadSheetFontHandle* font = Sheet(book)->GetCell(0, column)->StyleHandle()->Font();
+    EXPECT_EQ(Utf8(font->Name), "Liberation Sans");
+    EXPECT_EQ(font->Size, 10);
+    EXPECT_EQ(font->Style.Contains(TFontStyle::fsBold), column == 1);
+  }
+}
+
 TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
   struct TCase {
     const char* Name;
@@ -750,7 +780,11 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
       {"negative red",
        n0 +
            R"(<number:number-style style:name="N"><style:text-properties fo:color="#ff0000"/><number:text>-</number:text><number:number number:decimal-places="2" number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)",
-       "0.00;[Color3]-0.00"},
+       "0.00;[Red]-0.00"},
+      {"a colour past the named ones by its palette entry",
+       n0 +
+           R"(<number:number-style style:name="N"><style:text-properties fo:color="#008000"/><number:text>-</number:text><number:number number:decimal-places="2" number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)",
+       "0.00;[Color10]-0.00"},
       {"positive, negative, own",
        n0 +
            R"(<number:number-style style:name="P1"><number:number number:decimal-places="0" number:min-integer-digits="1"/></number:number-style>)"

@@ -1015,7 +1015,7 @@ TEST(TdxSpreadSheetODSFormula, ConvertsOpenFormulaTextToTheWorkbookSyntax) {
       {"of:=[.A1", ""},
       {"of:=[.A1048577]", ""},
       {"of:=[.XFE1]", ""},
-      {"of:=[$S1.A1:$S2.B2]", ""},
+      {"of:=[$S1.A1:$S2.B2]", "='S1:S2'!A1:B2"},  // every sheet from S1 to S2
       {"of:=\"open", ""},
   };
   for (const TCase& c : cases)

@@ -5,6 +5,7 @@
 
 #include "platform/core/String.h"
 
+class TdxSpreadSheet3DReferenceCustomLink;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetFormatSettings;
 class TdxSpreadSheetFormulaToken;
@@ -61,6 +62,9 @@ class IdxXLSFormulaWriterContext {
   virtual ~IdxXLSFormulaWriterContext() = default;
   // The index of a sheet in the sheet table; -1 for a sheet that is not written.
   virtual int32_t SheetIndex(const TdxSpreadSheetCustomView* AView) = 0;
+  // The sheet table entry of a range of sheets, first to last; -1 when the table has none.
+  virtual int32_t SheetRangeIndex(const TdxSpreadSheetCustomView* AFirst,
+                                  const TdxSpreadSheetCustomView* ALast) = 0;
   // The 1-based NAME record of a defined name; 0 when there is none.
   virtual int32_t NameIndex(const String& AName) = 0;
   // The 1-based NAME record of one defined name (a sheet's own name among names of one caption).
@@ -96,6 +100,8 @@ class TdxXLSFormulaWriter {
   bool WriteChain(TdxSpreadSheetFormulaToken* AToken);
   bool WriteToken(TdxSpreadSheetFormulaToken* AToken);
   uint8_t ClassOf(TdxSpreadSheetFormulaToken* AToken) const;
+  // The sheet table entry of a reference's link: its sheet, or its range of sheets; -1 for none.
+  int32_t SheetTableIndex(const TdxSpreadSheet3DReferenceCustomLink* ALink) const;
   void WriteCell(int32_t ARow, bool ARowAbsolute, bool ARowError, int32_t AColumn, bool AColumnAbsolute,
                  bool AColumnError);
   void Byte(uint8_t AValue) { FData->push_back(AValue); }

@@ -180,6 +180,7 @@ void TdxSpreadSheetXLSWriter::CollectStyle(TdxSpreadSheetCellStyleHandle* AStyle
 }
 
 void TdxSpreadSheetXLSWriter::CollectFormula(TdxSpreadSheetFormulaToken* ATokens) {
+  CollectSheetRanges(ATokens);
   std::vector<String> names;
   CollectFunctionNames(ATokens, names);
   for (const String& name : names) {
@@ -187,6 +188,22 @@ void TdxSpreadSheetXLSWriter::CollectFormula(TdxSpreadSheetFormulaToken* ATokens
     if (FFunctionNames.count(key) != 0) continue;
     FFunctionNames.emplace(key, 0);
     FNameCaptions.push_back(name);
+  }
+}
+
+void TdxSpreadSheetXLSWriter::CollectSheetRanges(TdxSpreadSheetFormulaToken* AToken) {
+  for (; AToken != nullptr; AToken = AToken->Next()) {
+    CollectSheetRanges(AToken->FirstChild());
+    auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken);
+    auto* range =
+        reference != nullptr ? dynamic_cast<TdxSpreadSheet3DReferenceRangeLink*>(reference->Link()) : nullptr;
+    if (range == nullptr) continue;
+    int32_t first = SheetIndex(range->ActualData()), last = SheetIndex(range->LastData());
+    if (first < 0 || last < 0 || first == last) continue;
+    if (first > last) std::swap(first, last);
+    if (std::find(FSheetRanges.begin(), FSheetRanges.end(), std::make_pair(first, last)) ==
+        FSheetRanges.end())
+      FSheetRanges.emplace_back(first, last);
   }
 }
 
@@ -301,6 +318,17 @@ int32_t TdxSpreadSheetXLSWriter::SheetIndex(const TdxSpreadSheetCustomView* AVie
   for (size_t i = 0; i < FSheets.size(); ++i)
     if (FSheets[i] == AView) return static_cast<int32_t>(i);
   return -1;
+}
+
+int32_t TdxSpreadSheetXLSWriter::SheetRangeIndex(const TdxSpreadSheetCustomView* AFirst,
+                                                 const TdxSpreadSheetCustomView* ALast) {
+  int32_t first = SheetIndex(AFirst), last = SheetIndex(ALast);
+  if (first < 0 || last < 0) return -1;
+  if (first == last) return first;
+  if (first > last) std::swap(first, last);
+  const auto it = std::find(FSheetRanges.begin(), FSheetRanges.end(), std::make_pair(first, last));
+  if (it == FSheetRanges.end()) return -1;
+  return static_cast<int32_t>(FSheets.size() + static_cast<size_t>(it - FSheetRanges.begin()));
 }
 
 int32_t TdxSpreadSheetXLSWriter::NameIndex(const String& AName) {
@@ -701,11 +729,16 @@ void TdxSpreadSheetXLSWriter::WriteBoundSheets() {
 void TdxSpreadSheetXLSWriter::WriteExternSheet() {
   Record(dxXLS::EXTERNSHEET, [&] {
     const size_t count = std::max<size_t>(FSheets.size(), 1);
-    FWriter.WriteWord(static_cast<uint16_t>(count));
+    FWriter.WriteWord(static_cast<uint16_t>(count + FSheetRanges.size()));
     for (size_t i = 0; i < count; ++i) {
       FWriter.WriteWord(0);
       FWriter.WriteWord(static_cast<uint16_t>(i < FSheets.size() ? i : 0));
       FWriter.WriteWord(static_cast<uint16_t>(i < FSheets.size() ? i : 0));
+    }
+    for (const auto& [first, last] : FSheetRanges) {
+      FWriter.WriteWord(0);
+      FWriter.WriteWord(static_cast<uint16_t>(first));
+      FWriter.WriteWord(static_cast<uint16_t>(last));
     }
   });
 }

@@ -127,6 +127,39 @@ TEST(TdxSpreadSheetXLSWriter, FormulasAreWrittenAsTokens) {
   }
 }
 
+// A range of sheets gets a sheet table entry of its own after the one entry per sheet, and reads
+// back as the same range with the same values.
+TEST(TdxSpreadSheetXLSWriter, RangesOfSheetsGetTheirOwnSheetTableEntries) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* first = FirstSheet(book);
+  first->SetCaption(u"Summary");
+  for (const char16_t* name : {u"Jan", u"Feb", u"Mar"}) {
+    auto* month = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(name));
+    month->CreateCell(1, 1)->SetAsFloat(static_cast<double>(book.SheetCount()));
+    month->CreateCell(2, 2)->SetAsFloat(100);
+  }
+  first->CreateCell(0, 0)->SetText(u"=SUM(Jan:Mar!B2)", true);
+  first->CreateCell(0, 1)->SetText(u"=SUM(Feb:Mar!B2:C3)+SUM(Jan:Feb!B2)", true);
+  first->CreateCell(0, 2)->SetText(u"=Jan!B2", true);
+  const std::vector<uint8_t> saved = Save(book);
+  const std::vector<std::vector<uint8_t>> tables = Bodies(WorkbookStream(saved), dxXLS::EXTERNSHEET);
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<uint8_t>& table = tables[0];
+  ASSERT_EQ(Word(table, 0), 7u);  // four sheets, then Jan:Mar, Feb:Mar and Jan:Feb
+  ASSERT_EQ(table.size(), 2u + 7u * 6u);
+  EXPECT_EQ(Word(table, 2 + 4 * 6 + 2), 1u);
+  EXPECT_EQ(Word(table, 2 + 4 * 6 + 4), 3u);
+  TdxSpreadSheet read;
+  Load(read, saved);
+  TdxSpreadSheetTableView* sheet = Sheet(read);
+  EXPECT_EQ(Utf8(sheet->GetCell(0, 0)->AsFormula()->AsText()), "=SUM(Jan:Mar!B2)");
+  EXPECT_DOUBLE_EQ(sheet->GetCell(0, 0)->AsFormula()->Value().ToDouble(), 2 + 3 + 4);
+  EXPECT_EQ(Utf8(sheet->GetCell(0, 1)->AsFormula()->AsText()), "=SUM(Feb:Mar!B2:C3)+SUM(Jan:Feb!B2)");
+  EXPECT_DOUBLE_EQ(sheet->GetCell(0, 1)->AsFormula()->Value().ToDouble(), 3 + 4 + 200 + 2 + 3);
+  EXPECT_EQ(Utf8(sheet->GetCell(0, 2)->AsFormula()->AsText()), "=Jan!B2");
+}
+
 TEST(TdxSpreadSheetXLSWriter, FunctionsWithoutAClassicNumberAreCalledByName) {
   TEngineInstalled engine;
   TdxSpreadSheet book;

@@ -761,8 +761,15 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       const String source = platform::FromUtf8(text);
       String reference;
       if (!text.empty()) {
-        reference = TdxSpreadSheetODSFormula::Convert(expression ? source : u"of:=[" + source + u"]",
-                                                      SpreadSheet()->FormatSettings());
+        // An expression may come without its namespace prefix ("0.25", "[.A1]*2"), which
+        // LibreOffice writes: it is then of the document's own formula syntax.
+        String formula = u"of:=[" + source + u"]";
+        if (expression) {
+          const bool prefixed = source.rfind(u"of:", 0) == 0 || source.rfind(u"oooc:", 0) == 0 ||
+                                source.find(u":=") != String::npos;
+          formula = prefixed ? source : u"of:=" + (source.front() == u'=' ? source.substr(1) : source);
+        }
+        reference = TdxSpreadSheetODSFormula::Convert(formula, SpreadSheet()->FormatSettings());
         if (reference.empty()) {
           DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {source}, MT::ssmtWarning);
           return;

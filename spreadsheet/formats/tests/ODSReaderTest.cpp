@@ -1035,6 +1035,10 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
       R"(<table:named-expressions><table:named-range table:name="Total" table:base-cell-address="$Data.$A$1" )"
       R"(table:cell-range-address="$Data.$A$1:.$A$2"/><table:named-expression table:name="Twice" )"
       R"(table:expression="of:=[$Later.$A$1]*2"/><table:named-range table:name="__Anonymous_Sheet_DB__0" )"
+      // LibreOffice writes an expression without the prefix of its syntax.
+      R"(table:cell-range-address="$Data.$A$1"/><table:named-expression table:name="Rate" )"
+      R"(table:expression="0.25"/><table:named-expression table:name="Scaled" table:expression="[$Later.$A$1]*Rate")"
+      R"(/><table:named-range table:name="Unused" )"
       R"(table:cell-range-address="$Data.$A$1"/></table:named-expressions>)"
       R"(<table:table table:name="Data"><table:named-expressions><table:named-range table:name="Local" )"
       R"(table:cell-range-address="$Later.$A$1"/></table:named-expressions><table:table-row>)"
@@ -1043,6 +1047,7 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
       R"~(<table:table-cell table:formula="of:=SUM(Total)" office:value-type="float" office:value="0"/>)~"
       R"(<table:table-cell table:formula="of:=Twice" office:value-type="float" office:value="0"/>)"
       R"(<table:table-cell table:formula="of:=Local" office:value-type="float" office:value="0"/>)"
+      R"(<table:table-cell table:formula="of:=Scaled" office:value-type="float" office:value="0"/>)"
       // No prefix: the stored value stays, with a warning.
       R"~(<table:table-cell table:formula="SUM(A1)" office:value-type="float" office:value="42"/>)~"
       // A text the engine cannot read keeps its stored value too.
@@ -1072,22 +1077,26 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
   // Names refer to sheets read before and after their own.
   const TCase names[] = {{"Total", nullptr, "=Data!$A$1:$A$2"},
                          {"Twice", nullptr, "=Later!$A$1*2"},
-                         {"Local", view, "=Later!$A$1"}};
+                         {"Local", view, "=Later!$A$1"},
+                         {"Rate", nullptr, "=0.25"},
+                         {"Scaled", nullptr, "=Later!$A$1*Rate"}};
   for (const TCase& name : names) {
     TdxSpreadSheetDefinedName* defined =
         book.DefinedNames().GetItemByName(platform::FromUtf8(name.Caption), name.Scope);
     ASSERT_NE(defined, nullptr) << name.Caption;
     EXPECT_EQ(Utf8(defined->Reference()), name.Reference);
   }
-  EXPECT_EQ(view->GetCell(0, 5)->AsFormula(), nullptr);
-  EXPECT_EQ(view->GetCell(0, 5)->AsFloat(), 42);
+  ASSERT_NE(view->GetCell(0, 5)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 5)->AsFloat(), 2.5);
   EXPECT_EQ(view->GetCell(0, 6)->AsFormula(), nullptr);
-  EXPECT_EQ(view->GetCell(0, 6)->AsString(), u"kept");
-  TdxSpreadSheetFormula* array = view->GetCell(0, 7)->AsFormula();
+  EXPECT_EQ(view->GetCell(0, 6)->AsFloat(), 42);
+  EXPECT_EQ(view->GetCell(0, 7)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 7)->AsString(), u"kept");
+  TdxSpreadSheetFormula* array = view->GetCell(0, 8)->AsFormula();
   ASSERT_NE(array, nullptr);
   EXPECT_TRUE(array->IsArrayFormula());
   EXPECT_EQ(array->ArrayFormulaSize().cx, 2);
-  EXPECT_EQ(view->GetCell(0, 8)->AsFloat(), 4);
+  EXPECT_EQ(view->GetCell(0, 9)->AsFloat(), 4);
   EXPECT_FALSE(book.DefinedNames().Contains(u"__Anonymous_Sheet_DB__0"));
   // Links to places in the workbook resolve once the sheet they name exists.
   ASSERT_EQ(view->Hyperlinks().Count(), 2);

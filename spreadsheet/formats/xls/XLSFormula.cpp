@@ -795,7 +795,14 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     if (info == nullptr) return false;
     const int32_t count = function->ChildCount();
     const bool byName = info->Token == 255;
-    if (byName) {
+    uint16_t addInSheet = 0, addInIndex = 0;
+    if (byName && FContext.AddInFunctionIndex(info->Name, addInSheet, addInIndex)) {
+      // An analysis function is called through the add-in's name of it.
+      Byte(0x39);
+      Word(addInSheet);
+      Word(addInIndex);
+      Word(0);
+    } else if (byName) {
       // A function without a classic number is called through a name of its own.
       const int32_t index = FContext.FunctionNameIndex(u"_xlfn." + info->Name);
       if (index <= 0) return false;

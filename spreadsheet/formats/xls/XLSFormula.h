@@ -71,6 +71,10 @@ class IdxXLSFormulaWriterContext {
   virtual int32_t DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) = 0;
   // The 1-based NAME record of a function called by name; 0 when there is none.
   virtual int32_t FunctionNameIndex(const String& AName) = 0;
+  // The sheet table entry of the add-in functions and the 1-based EXTERNNAME record of one of
+  // them (the analysis functions, which other programs call through the add-in's names); false
+  // when the function is not among them.
+  virtual bool AddInFunctionIndex(const String& AName, uint16_t& AExternSheet, uint16_t& AIndex) = 0;
 };
 
 // Writes a formula's token tree as parsed formula bytes. Operand classes follow the parameter

@@ -109,6 +109,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   int32_t NameIndex(const String& AName) override;
   int32_t DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) override;
   int32_t FunctionNameIndex(const String& AName) override;
+  bool AddInFunctionIndex(const String& AName, uint16_t& AExternSheet, uint16_t& AIndex) override;
 
   platform::MemoryStream FWorkbookData;
   TdxXLSRecordWriter FRecordWriter;
@@ -118,7 +119,8 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   // The ranges of sheets that formulas name (first and last sheet index): sheet table entries
   // after the one entry per sheet.
   std::vector<std::pair<int32_t, int32_t>> FSheetRanges;
-  std::vector<int64_t> FBoundSheets;                 // stream offset of each BOUNDSHEET record
+  std::vector<String> FAddInNames;    // the analysis functions formulas call, in EXTERNNAME order
+  std::vector<int64_t> FBoundSheets;  // stream offset of each BOUNDSHEET record
   TdxSpreadSheetFontHandle* FDefaultFont = nullptr;  // not owned
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle> FFontList;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle> FStyleList;

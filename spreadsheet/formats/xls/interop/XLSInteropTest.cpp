@@ -68,6 +68,8 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
   // Functions without a classic number, called through names of their own.
   parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", shown.Add("called by name", "1.5"));
   parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", shown.Add("newer function", "0.6875"));
+  // An analysis function, called through the add-in's name.
+  parser.ParseFormula(u"=EOMONTH(45000,1)", shown.Add("analysis function", "45046"));
   std::string longText(9000, 'x');
   shown.Add("long text", longText)->SetAsString(String(9000, u'x'));
   for (int32_t i = 0; i < 8; ++i)

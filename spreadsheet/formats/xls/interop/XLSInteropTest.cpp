@@ -70,6 +70,7 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
   parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", shown.Add("newer function", "0.6875"));
   // An analysis function, called through the add-in's name.
   parser.ParseFormula(u"=EOMONTH(45000,1)", shown.Add("analysis function", "45046"));
+  parser.ParseFormula(u"=DATEDIF(45000,45100,\"m\")", shown.Add("months between", "3"));
   std::string longText(9000, 'x');
   shown.Add("long text", longText)->SetAsString(String(9000, u'x'));
   for (int32_t i = 0; i < 8; ++i)

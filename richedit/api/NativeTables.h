@@ -6,12 +6,15 @@
 // index passes the count.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/AlphaColor.h"
 #include "richedit/api/NativeSubDocument.h"
+#include "richedit/api/NativeTableProperties.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 
 class TdxNativeTableStyle;
@@ -80,6 +83,22 @@ class TdxNativeTableCell : public std::enable_shared_from_this<TdxNativeTableCel
   TdxRichEditWidthType PreferredWidthType() const;
   float PreferredWidth() const;
   void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
+  // The model's Both reads as Top.
+  TdxRichEditTableCellVerticalAlignment VerticalAlignment() const;
+  void SetVerticalAlignment(TdxRichEditTableCellVerticalAlignment AValue);
+  bool WordWrap() const;
+  void SetWordWrap(bool AValue);
+  // The row's height.
+  float Height() const;
+  void SetHeight(float AValue);
+  TdxRichEditHeightType HeightType() const;
+  void SetHeightType(TdxRichEditHeightType AValue);
+  int32_t NestingLevel() const;
+  std::shared_ptr<TdxNativeTableCell> Next() const;
+  std::shared_ptr<TdxNativeTableCell> Previous() const;
+  // The cell becomes ARowCount rows of AColumnCount cells each, in one undo step; a count below 1
+  // is refused before anything changes.
+  void Split(int32_t ARowCount, int32_t AColumnCount);
   // The cell and its text go.
   void Delete();
 
@@ -105,6 +124,27 @@ class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow>
   TdxDocumentRangePtr Range() const;
   std::shared_ptr<TdxNativeTableRow> Next();
   std::shared_ptr<TdxNativeTableRow> Previous();
+  std::shared_ptr<TdxNativeTableCell> FirstCell() { return CellCount() > 0 ? Cells(0) : nullptr; }
+  std::shared_ptr<TdxNativeTableCell> LastCell() {
+    return CellCount() > 0 ? Cells(CellCount() - 1) : nullptr;
+  }
+  int32_t NestingLevel() const;
+  int32_t GridBefore() const { return ModelRow().GridBefore(); }
+  int32_t GridAfter() const { return ModelRow().GridAfter(); }
+  // The row's own height, in the document's unit, and its rule.
+  float Height() const;
+  void SetHeight(float AValue);
+  TdxRichEditHeightType HeightType() const;
+  void SetHeightType(TdxRichEditHeightType AValue);
+  TdxRichEditTableRowAlignment TableRowAlignment() const { return ModelRow().TableRowAlignment(); }
+  void SetTableRowAlignment(TdxRichEditTableRowAlignment AValue);
+  // A column right of the last cell, or left or right of a cell; each answers the new cell (none
+  // for a bad index or a row without cells).
+  std::shared_ptr<TdxNativeTableCell> AppendCell();
+  std::shared_ptr<TdxNativeTableCell> InsertCellBefore(int32_t AIndex);
+  std::shared_ptr<TdxNativeTableCell> InsertCellAfter(int32_t AIndex);
+  // The cell and its text go; a bad index is ignored.
+  void DeleteCell(int32_t AIndex);
   // The row and its text go, as the table's DeleteRow at its index does.
   void Delete();
 
@@ -136,8 +176,28 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   }
   // A row like the last one below it; none for a table without rows.
   std::shared_ptr<TdxNativeTableRow> AppendRow();
+  // A row like the one at the index above or below it; none for a bad index.
+  std::shared_ptr<TdxNativeTableRow> InsertRowBefore(int32_t AIndex);
+  std::shared_ptr<TdxNativeTableRow> InsertRowAfter(int32_t AIndex);
   // The row and its text go; the only row takes the table with it. A bad index is ignored.
   void DeleteRow(int32_t AIndex);
+  // Every row with its index; every cell with its row's and its own index, row by row. The
+  // processor may read and change the table but not its rows and cells.
+  void ForEachRow(const std::function<void(const std::shared_ptr<TdxNativeTableRow>&, int32_t)>& AProcessor);
+  void ForEachCell(
+      const std::function<void(const std::shared_ptr<TdxNativeTableCell>&, int32_t, int32_t)>& AProcessor);
+  // The cells between the two, a rectangle of this table, become one holding their text, in one
+  // undo step. Cells of another table raise "An internal error occurred".
+  void MergeCells(const TdxNativeTableCell& AFrom, const TdxNativeTableCell& ATo);
+  // The cell of the table this one is nested in; none for a table at the top.
+  std::shared_ptr<TdxNativeTableCell> ParentCell() const;
+
+  // Changes between the outermost BeginUpdate and its EndUpdate (or CancelUpdate) form one update
+  // of the document, one undo step.
+  bool IsUpdateLocked() const { return FUpdateCount > 0; }
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
 
   float Padding(TdxNativePaddingSide ASide) const;
   void SetPadding(TdxNativePaddingSide ASide, float AValue);
@@ -145,6 +205,20 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   TdxRichEditWidthType PreferredWidthType() const;
   float PreferredWidth() const;
   void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
+  // Fixed lengths in the document's unit: 0 when the table gives them otherwise.
+  float TableCellSpacing() const;
+  void SetTableCellSpacing(float AValue);
+  float Indent() const;
+  void SetIndent(float AValue);
+  TdxRichEditTableRowAlignment TableAlignment() const { return ModelTable().TableAlignment(); }
+  void SetTableAlignment(TdxRichEditTableRowAlignment AValue);
+  TdxRichEditTableLayoutType TableLayout() const { return ModelTable().TableLayout(); }
+  void SetTableLayout(TdxRichEditTableLayoutType AValue);
+  TdxRichEditTableLookTypes TableLook() const { return ModelTable().TableLook(); }
+  void SetTableLook(TdxRichEditTableLookTypes AValue);
+  // The table's own formatting goes (all of it, or the options given), in one undo step.
+  void Reset();
+  void Reset(TdxRichEditUsedTableFormattingOptions AOptions);
   TdxAlphaColor TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
   // The table's and every cell's, in one undo step.
   void SetTableBackgroundColor(TdxAlphaColor AValue);
@@ -157,6 +231,7 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
  private:
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxTable* FTable;  // not owned; looked up before every use
+  int32_t FUpdateCount = 0;
 };
 
 // The sub-document's tables in model order; every access makes a new table object.

@@ -28,6 +28,7 @@ class TdxNativeRegexSearchResult;
 class TdxNativeShapeCollection;
 class TdxNativeTableCollection;
 class TdxDocumentModel;
+class TdxInnerRichEditDocumentServer;
 class TdxInternalAPI;
 class TdxNativeCharacterProperties;
 class TdxNativeDocument;
@@ -60,6 +61,10 @@ class TdxNativeDocumentServer {
   // a document served without a window).
   IdxRichEditControl* Control() const { return FControl; }
   void SetControl(IdxRichEditControl* AValue) { FControl = AValue; }
+  // The document server whose document this is, for mail merge (not owned; none for a document
+  // handed to the API without one).
+  TdxInnerRichEditDocumentServer* InnerServer() const { return FInnerServer; }
+  void SetInnerServer(TdxInnerRichEditDocumentServer* AValue) { FInnerServer = AValue; }
   // The longest match a regular-expression search always sees whole.
   int32_t RegExResultMaxGuaranteedLength() const { return FRegExResultMaxGuaranteedLength; }
   void SetRegExResultMaxGuaranteedLength(int32_t AValue) { FRegExResultMaxGuaranteedLength = AValue; }
@@ -70,7 +75,8 @@ class TdxNativeDocumentServer {
   TdxDocumentModel* FTemplateDocumentModel = nullptr;  // not owned
   std::unique_ptr<TdxDocumentModel> FOwnTemplateDocumentModel;
   int32_t FRegExResultMaxGuaranteedLength = 128;
-  IdxRichEditControl* FControl = nullptr;  // not owned
+  IdxRichEditControl* FControl = nullptr;                  // not owned
+  TdxInnerRichEditDocumentServer* FInnerServer = nullptr;  // not owned
 };
 
 // A place in a sub-document, as programs hold it.

@@ -13,10 +13,12 @@
 #include "richedit/api/NativeFields.h"
 #include "richedit/api/NativeSearchResults.h"
 #include "richedit/api/tests/ApiTestSupport.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
@@ -162,6 +164,56 @@ TEST_F(TdxNativeContentTest, ARangeOfAnotherDocumentIsCopiedIn) {
   EXPECT_EQ(Document->InsertDocumentContent(*Document->CreatePosition(0), other->CreateRange(2, 0))->Length(),
             0);
   EXPECT_EQ(Body(), "worldtarget");
+  other->Finalize();
+}
+
+TEST_F(TdxNativeContentTest, InsertedContentReadsStoredVariablesAndCallsNoHandlerBack) {
+  AddFieldServices(*Model);
+  const String field = u"{\\rtf1 {\\field{\\*\\fldinst DOCVARIABLE Client}{\\fldrslt old}}\\par}";
+  int32_t asked = 0;
+  auto answer = [&asked](TdxCalculateDocumentVariableEventArgs& AArgs) {
+    ++asked;
+    AArgs.Value = platform::Variant(String(u"handler"));
+    AArgs.Handled = true;
+  };
+  // Another document whose field is copied in: its handler stays quiet too.
+  TdxDocumentModel otherModel;
+  AddDocumentFormatServices(otherModel);
+  AddFieldServices(otherModel);
+  TdxInternalAPI::Of(otherModel)->SetRtfText(field);
+  otherModel.Variables()->CalculateDocumentVariable.Subscribe(answer);
+  const auto other = TdxNativeDocument::Create(otherModel, std::make_shared<TdxNativeDocumentServer>());
+  const std::string rtf = platform::ToUtf8(field);
+  struct TCase {
+    const char* Name;
+    std::function<TdxDocumentRangePtr()> Insert;
+  };
+  const std::vector<TCase> cases{
+      {"RTF text", [&] { return Document->InsertRtfText(*Document->CreatePosition(0), field); }},
+      {"an RTF stream",
+       [&] {
+         platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+         return Document->InsertDocumentContent(*Document->CreatePosition(0), stream, F::Rtf);
+       }},
+      {"a range of another document",
+       [&] { return Document->InsertDocumentContent(*Document->CreatePosition(0), other->Range()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // A new content brings variables of its own: the handler is attached to them.
+    SetText(u"x");
+    Model->Variables()->Add(u"Client", platform::Variant(String(u"stored")));
+    Model->Variables()->CalculateDocumentVariable.Subscribe(answer);
+    asked = 0;
+    const TdxDocumentRangePtr range = c.Insert();
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(Text().find("stored"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("handler"), std::string::npos) << Text();
+    // An update the program asks for asks its handler again.
+    Document->Fields()->Update();
+    EXPECT_GT(asked, 0);
+    EXPECT_NE(Text().find("handler"), std::string::npos) << Text();
+  }
   other->Finalize();
 }
 

@@ -38,6 +38,7 @@ class TdxNativeParagraphProperties;
 class TdxNativeSubDocument;
 class TdxParagraphEventArgs;
 class TdxUnitConverter;
+struct TdxRichEditTextFragmentOptions;
 
 // What the API objects of one document share with the server that made them: the measurement unit
 // every API length is given in, and the document object of the main text.
@@ -317,6 +318,9 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   int32_t Replace(const IdxRichEditDocumentRange& ARange, const String& AText);
   // The range as plain text, RTF or a DOCX package; empty for an empty range.
   String GetText(const IdxRichEditDocumentRange& ARange);
+  // With the options given: whether the range may grow to take whole fields, whether list
+  // numbers keep their original values.
+  String GetText(const IdxRichEditDocumentRange& ARange, const TdxRichEditTextFragmentOptions& AOptions);
   String GetRtfText(const IdxRichEditDocumentRange& ARange);
   std::vector<uint8_t> GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange);
   void BeginUpdate();

@@ -22,6 +22,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/view/CopySelectionManager.h"
 
 namespace {
 
@@ -266,6 +267,21 @@ TEST_F(TdxNativeContentTest, ARangeGoesOutAsTextRtfAndAPackage) {
   platform::MemoryStream stream(package);
   LoadDocument(reopened, stream, F::OpenXml);
   EXPECT_EQ(platform::ToUtf8(TdxInternalAPI::Of(reopened)->Text()), "one");
+}
+
+TEST_F(TdxNativeContentTest, TextOfARangeCuttingAFieldFollowsTheFragmentOptions) {
+  Document->InsertRtfText(*Document->CreatePosition(0),
+                          u"{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}"
+                          u"{\\fldrslt linked}} here\\par}");
+  const std::string text = Body();
+  const size_t at = text.find("linked");
+  ASSERT_NE(at, std::string::npos) << text;
+  const TdxDocumentRangePtr cut = Document->CreateRange(0, static_cast<int32_t>(at) + 2);
+  TdxRichEditTextFragmentOptions options;
+  options.AllowExtendingDocumentRange = false;
+  EXPECT_EQ(platform::ToUtf8(Document->GetText(*cut, options)), "see li");
+  // By default the field comes whole.
+  EXPECT_EQ(TextOf(cut), "see linked");
 }
 
 TEST_F(TdxNativeContentTest, TextSearchesVisitEveryMatchInTheirDirection) {

@@ -15,7 +15,9 @@ class TdxNativeNumberingListCollection;
 class TdxNativeSection;
 class TdxNativeSectionCollection;
 class TdxNativeSelectionCollection;
+class TdxNativeTableCellStyle;
 class TdxNativeTableStyle;
+class TdxTableCellStyle;
 class TdxTableStyle;
 
 // The document's variables as a program holds them: every call reaches the variables of the
@@ -61,6 +63,11 @@ class TdxNativeDocument : public TdxNativeSubDocument, public IdxRichEditDocumen
   const std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>>& TableStyles()
       const {
     return FTableStyles;
+  }
+  // The styles of table cells.
+  const std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>>&
+  TableCellStyles() const {
+    return FTableCellStyles;
   }
   const std::shared_ptr<TdxNativeNumberingListCollection>& NumberingLists() const { return FNumberingLists; }
   const std::shared_ptr<TdxNativeAbstractNumberingListCollection>& AbstractNumberingLists() const {
@@ -114,7 +121,9 @@ class TdxNativeDocument : public TdxNativeSubDocument, public IdxRichEditDocumen
   // A failed load leaves the document as it was.
   void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
                     const String& ASourceUri = String());
-  void LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  // Relative links resolve against ASourceUri, the file itself when none is given.
+  void LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                    const String& ASourceUri = String());
   void SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat);
   // Written whole in memory, then beside the file and renamed over it: a save that fails anywhere
   // leaves the old file as it was.
@@ -165,6 +174,7 @@ class TdxNativeDocument : public TdxNativeSubDocument, public IdxRichEditDocumen
   std::shared_ptr<TdxNativeCharacterStyleCollection> FCharacterStyles;
   std::shared_ptr<TdxNativeParagraphStyleCollection> FParagraphStyles;
   std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>> FTableStyles;
+  std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>> FTableCellStyles;
   std::shared_ptr<TdxNativeNumberingListCollection> FNumberingLists;
   std::shared_ptr<TdxNativeAbstractNumberingListCollection> FAbstractNumberingLists;
   std::shared_ptr<TdxNativeDefaultCharacterProperties> FDefaultCharacterProperties;

@@ -230,7 +230,8 @@ void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocum
   ::LoadDocument(model, AStream, AFormat, std::nullopt, ASourceUri);
 }
 
-void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                                     const String& ASourceUri) {
   CheckValid();
   TdxRichEditDocumentFormat format = AFormat;
   if (format == TdxRichEditDocumentFormat::Undefined)
@@ -241,7 +242,7 @@ void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumen
     stream.CopyFrom(file, 0);
   }
   stream.SetPosition(0);
-  LoadDocument(stream, format, AFileName);
+  LoadDocument(stream, format, ASourceUri.empty() ? AFileName : ASourceUri);
 }
 
 void TdxNativeDocument::SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {

@@ -75,3 +75,29 @@ std::shared_ptr<TdxNativeTableStyle> TdxNativeTableStyle::Parent() const {
 void TdxNativeTableStyle::SetParent(const std::shared_ptr<TdxNativeTableStyle>& AValue) {
   FStyle->SetParent(AValue ? AValue->InnerStyle() : nullptr);
 }
+
+// Table cell styles
+
+TdxNativeTableCellStyle::TdxNativeTableCellStyle(TdxNativeDocument* ADocument, TdxTableCellStyle* AStyle,
+                                                 std::shared_ptr<TdxNativePendingStyle> APending)
+    : FDocument(ADocument),
+      FStyle(AStyle),
+      FPending(std::move(APending)),
+      FCharacterProperties(
+          std::make_shared<TdxNativeSimpleCharacterProperties>(AStyle->CharacterProperties())),
+      FParagraphProperties(std::make_shared<TdxNativeStyleParagraphProperties>(
+          ADocument, AStyle->ParagraphProperties(), AStyle->Tabs())),
+      FTableCellProperties(
+          std::make_shared<TdxNativeStyleTableCellProperties>(ADocument, AStyle->TableCellProperties())) {}
+
+bool TdxNativeTableCellStyle::IsDeleted() const { return FStyle->Deleted(); }
+String TdxNativeTableCellStyle::Name() const { return FStyle->StyleName(); }
+void TdxNativeTableCellStyle::SetName(const String& AValue) { FStyle->SetStyleName(AValue); }
+
+std::shared_ptr<TdxNativeTableCellStyle> TdxNativeTableCellStyle::Parent() const {
+  return FDocument->TableCellStyles()->GetStyle(FStyle->Parent());
+}
+
+void TdxNativeTableCellStyle::SetParent(const std::shared_ptr<TdxNativeTableCellStyle>& AValue) {
+  FStyle->SetParent(AValue ? AValue->InnerStyle() : nullptr);
+}

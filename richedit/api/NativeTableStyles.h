@@ -10,6 +10,7 @@
 
 class TdxNativeDocument;
 class TdxNativeTableStyle;
+class TdxTableCellStyle;
 class TdxTableConditionalStyle;
 class TdxTableStyle;
 
@@ -101,3 +102,42 @@ class TdxNativeTableStyle {
 };
 
 using TdxNativeTableStyleCollection = TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>;
+
+// A style of table cells: the cell, paragraph and character formatting it gives. Wrappers are made
+// fresh on every access and compare by their model style.
+class TdxNativeTableCellStyle {
+ public:
+  TdxNativeTableCellStyle(TdxNativeDocument* ADocument, TdxTableCellStyle* AStyle,
+                          std::shared_ptr<TdxNativePendingStyle> APending = nullptr);
+
+  TdxTableCellStyle* InnerStyle() const { return FStyle; }
+  const std::shared_ptr<TdxNativePendingStyle>& Pending() const { return FPending; }
+  bool Equals(const TdxNativeTableCellStyle* AOther) const { return AOther && AOther->FStyle == FStyle; }
+
+  bool IsDeleted() const;
+  String Name() const;
+  void SetName(const String& AValue);
+  std::shared_ptr<TdxNativeTableCellStyle> Parent() const;
+  void SetParent(const std::shared_ptr<TdxNativeTableCellStyle>& AValue);
+
+  const std::shared_ptr<TdxNativeSimpleCharacterProperties>& CharacterProperties() const {
+    return FCharacterProperties;
+  }
+  const std::shared_ptr<TdxNativeStyleParagraphProperties>& ParagraphProperties() const {
+    return FParagraphProperties;
+  }
+  const std::shared_ptr<TdxNativeStyleTableCellProperties>& TableCellProperties() const {
+    return FTableCellProperties;
+  }
+
+ private:
+  TdxNativeDocument* FDocument;  // not owned
+  TdxTableCellStyle* FStyle;     // not owned
+  std::shared_ptr<TdxNativePendingStyle> FPending;
+  std::shared_ptr<TdxNativeSimpleCharacterProperties> FCharacterProperties;
+  std::shared_ptr<TdxNativeStyleParagraphProperties> FParagraphProperties;
+  std::shared_ptr<TdxNativeStyleTableCellProperties> FTableCellProperties;
+};
+
+using TdxNativeTableCellStyleCollection =
+    TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>;

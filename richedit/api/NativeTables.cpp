@@ -530,6 +530,23 @@ std::shared_ptr<TdxNativeTableCell> TdxNativeTableCell::Previous() const {
   return FIndex > 0 ? FRow->Cells(FIndex - 1) : nullptr;
 }
 
+std::shared_ptr<TdxNativeTableCellStyle> TdxNativeTableCell::Style() const {
+  const TdxTableCell& cell = ModelCell();
+  TdxNativeSubDocument& document = *FRow->Table()->Document();
+  const TdxTableCellStyleCollection& styles = *document.DocumentModel()->TableCellStyles();
+  TdxNativeDocument* main = document.MainDocument();
+  if (main == nullptr || cell.StyleIndex() < 0 || cell.StyleIndex() >= styles.Count()) return nullptr;
+  return main->TableCellStyles()->GetStyle(styles.GetItem(cell.StyleIndex()));
+}
+
+void TdxNativeTableCell::SetStyle(const std::shared_ptr<TdxNativeTableCellStyle>& AValue) {
+  TdxTableCell& cell = ModelCell();
+  TdxDocumentModel& model = *FRow->Table()->Document()->DocumentModel();
+  const int32_t index = AValue ? model.TableCellStyles()->IndexOf(AValue->InnerStyle()) : -1;
+  // The model refuses -1 with its own message and keeps the style.
+  model.RunInUpdate([&] { cell.SetStyleIndex(index); });
+}
+
 void TdxNativeTableCell::Split(int32_t ARowCount, int32_t AColumnCount) {
   TdxTableCell& cell = ModelCell();
   // Both counts are checked first: the second split must not fail after the first has run.
@@ -585,6 +602,12 @@ std::shared_ptr<TdxNativeTable> TdxNativeTableCollection::Add(const IdxRichEditD
     return pieceTable.JoinTableWithPrevious(inserted);
   });
   return std::make_shared<TdxNativeTable>(FDocument, table);
+}
+
+int32_t TdxNativeTableCollection::IndexOf(const TdxNativeTable& ATable) const {
+  FDocument->CheckValid();
+  if (ATable.Document()->PieceTable() != FDocument->PieceTable() || !ATable.IsValid()) return -1;
+  return FDocument->PieceTable()->Tables()->IndexOf(&ATable.ModelTable());
 }
 
 void TdxNativeTableCollection::Delete(int32_t AIndex) {

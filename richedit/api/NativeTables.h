@@ -17,6 +17,7 @@
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 
+class TdxNativeTableCellStyle;
 class TdxNativeTableStyle;
 class TdxNativeTable;
 class TdxNativeTableRow;
@@ -96,6 +97,11 @@ class TdxNativeTableCell : public std::enable_shared_from_this<TdxNativeTableCel
   int32_t NestingLevel() const;
   std::shared_ptr<TdxNativeTableCell> Next() const;
   std::shared_ptr<TdxNativeTableCell> Previous() const;
+  // The cell's style from the document's table cell styles; none when it has none of them.
+  std::shared_ptr<TdxNativeTableCellStyle> Style() const;
+  // A style the document's table cell styles do not hold (or none) raises "'-1' is not a valid
+  // value for 'TableStyleIndex'" and keeps the style. One undo step.
+  void SetStyle(const std::shared_ptr<TdxNativeTableCellStyle>& AValue);
   // The cell becomes ARowCount rows of AColumnCount cells each, in one undo step; a count below 1
   // is refused before anything changes.
   void Split(int32_t ARowCount, int32_t AColumnCount);
@@ -240,8 +246,12 @@ class TdxNativeTableCollection {
   explicit TdxNativeTableCollection(std::shared_ptr<TdxNativeSubDocument> ADocument)
       : FDocument(std::move(ADocument)) {}
   int32_t Count() const;
-  // An index outside the tables raises "Argument out of range".
+  // An index outside the tables raises "Argument out of range", as First and Last of no tables do.
   std::shared_ptr<TdxNativeTable> Items(int32_t AIndex) const;
+  std::shared_ptr<TdxNativeTable> First() const { return Items(0); }
+  std::shared_ptr<TdxNativeTable> Last() const { return Items(Count() - 1); }
+  // The table's index among the sub-document's; -1 for a table that has gone or is another's.
+  int32_t IndexOf(const TdxNativeTable& ATable) const;
   // A table of the rows and columns at the position (lengths in the document's unit), one undo
   // step; it takes the document's "Table Simple 1" style when there is one.
   std::shared_ptr<TdxNativeTable> Add(

@@ -375,4 +375,49 @@ TEST_F(TdxNativeTablesTest, ANestedTableKnowsItsParentCell) {
   EXPECT_EQ(outer->ParentCell(), nullptr);
 }
 
+TEST_F(TdxNativeTablesTest, ACellTakesOnlyTheDocumentsCellStyles) {
+  const auto table = AddTable(1, 2);
+  const auto styles = Document->TableCellStyles();
+  const auto style = styles->CreateNew();
+  style->SetName(u"Highlighted");
+  styles->Add(style);
+  const auto cell = table->Cell(0, 1);
+  const int32_t steps = History().CurrentIndex();
+  cell->SetStyle(style);
+  EXPECT_EQ(History().CurrentIndex(), steps + 1);
+  ASSERT_NE(cell->Style(), nullptr);
+  EXPECT_TRUE(cell->Style()->Equals(style.get()));
+  EXPECT_EQ(platform::ToUtf8(cell->Style()->Name()), "Highlighted");
+  // A style made but never added, and none, are refused; the style stays.
+  for (const auto& refused : {styles->CreateNew(), std::shared_ptr<TdxNativeTableCellStyle>()}) {
+    EXPECT_THROW_MESSAGE(cell->SetStyle(refused), EdxRichEditException,
+                         u"'-1' is not a valid value for 'TableStyleIndex'");
+    EXPECT_EQ(platform::ToUtf8(cell->Style()->Name()), "Highlighted");
+  }
+  History().Undo();
+  EXPECT_FALSE(cell->Style() != nullptr && cell->Style()->Equals(style.get()));
+}
+
+TEST_F(TdxNativeTablesTest, TheCollectionsFirstLastAndIndexOf) {
+  const auto tables = Document->Tables();
+  EXPECT_THROW_MESSAGE(tables->First(), platform::OutOfRangeException, u"Argument out of range");
+  EXPECT_THROW_MESSAGE(tables->Last(), platform::OutOfRangeException, u"Argument out of range");
+  AddTable(1, 1);
+  Document->Tables()->Add(*Document->CreatePosition(0), 1, 1);
+  ASSERT_EQ(tables->Count(), 2);
+  EXPECT_TRUE(tables->First()->Equals(tables->Items(0).get()));
+  EXPECT_TRUE(tables->Last()->Equals(tables->Items(1).get()));
+  const auto first = tables->Items(0);
+  const auto second = tables->Items(1);
+  EXPECT_EQ(tables->IndexOf(*first), 0);
+  EXPECT_EQ(tables->IndexOf(*second), 1);
+  tables->Remove(first);
+  EXPECT_EQ(tables->IndexOf(*first), -1);
+  EXPECT_EQ(tables->IndexOf(*second), 0);
+  // A table of another part is none of these.
+  const auto header = Header();
+  const auto other = header->Tables()->Add(*header->CreatePosition(0), 1, 1);
+  EXPECT_EQ(tables->IndexOf(*other), -1);
+}
+
 }  // namespace

@@ -563,13 +563,12 @@ void TdxNativeTableCell::Split(int32_t ARowCount, int32_t AColumnCount) {
 }
 
 void TdxNativeTableCell::Delete() {
-  const TdxTableCell& cell = ModelCell();
+  TdxTableCell& cell = ModelCell();
   TdxNativeSubDocument& document = *FRow->Table()->Document();
   TdxPieceTable& pieceTable = *document.PieceTable();
-  const int32_t tableIndex = pieceTable.Tables()->IndexOf(cell.Table());
-  const int32_t rowIndex = cell.RowIndex();
+  // With its text: the paragraphs of a cell that went would be left between the rows.
   document.DocumentModel()->RunInUpdate(
-      [&] { pieceTable.DeleteTableCellWithNestedTables(tableIndex, rowIndex, FIndex); });
+      [&] { pieceTable.DeleteTableCellWithContent(&cell, MeasurerOf(document)); });
 }
 
 // The collection

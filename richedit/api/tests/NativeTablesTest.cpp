@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
+#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/api/NativeTables.h"
@@ -418,6 +421,78 @@ TEST_F(TdxNativeTablesTest, TheCollectionsFirstLastAndIndexOf) {
   const auto header = Header();
   const auto other = header->Tables()->Add(*header->CreatePosition(0), 1, 1);
   EXPECT_EQ(tables->IndexOf(*other), -1);
+}
+
+// Structure edits of the API on tables, each one undo step or, when refused, none; the tables
+// stay consistent after every step, and undo and redo walk back and forth through the states.
+TEST_F(TdxNativeTablesTest, RandomStructureEditsUndoAndRedoStepByStep) {
+  ForEachRandomSeed({94, 95, 96}, [&](uint32_t ASeed) {
+    SetText(u"before\r\nafter");
+    const auto start = AddTable(3, 3);
+    for (int32_t row = 2; row >= 0; --row)
+      for (int32_t column = 2; column >= 0; --column)
+        Document->InsertText(*start->Cell(row, column)->Range()->Start(),
+                             u"c" + platform::IntToStr(row) + platform::IntToStr(column));
+    History().Clear();
+    std::mt19937 random(ASeed);
+    auto pick = [&](int32_t ACount) { return std::uniform_int_distribution<int32_t>(0, ACount - 1)(random); };
+    auto snapshot = [&] { return Text() + "/" + TablesText(Main()); };
+    std::vector<std::string> snapshots{snapshot()};
+    RunRandomEdits(
+        *Model, snapshots, 40,
+        [&] {
+          const int32_t before = History().CurrentIndex();
+          const std::string state = snapshot();
+          const auto tables = Document->Tables();
+          if (tables->Count() == 0) {
+            AddTable(2, 2);
+            RecordUndoStepState(*Model, snapshots, before, snapshot());
+            return;
+          }
+          const auto table = tables->Items(pick(tables->Count()));
+          const auto row = table->Rows(pick(table->RowCount()));
+          const auto cell = row->Cells(pick(row->CellCount()));
+          try {
+            switch (pick(9)) {
+              case 0:
+                table->InsertRowBefore(row->Index());
+                break;
+              case 1:
+                table->InsertRowAfter(row->Index());
+                break;
+              case 2:
+                table->DeleteRow(row->Index());
+                break;
+              case 3:
+                row->AppendCell();
+                break;
+              case 4:
+                row->DeleteCell(cell->Index());
+                break;
+              case 5: {
+                const auto other = table->Rows(pick(table->RowCount()));
+                table->MergeCells(*cell, *other->Cells(pick(other->CellCount())));
+                break;
+              }
+              case 6:
+                cell->Split(1 + pick(2), 1 + pick(3));
+                break;
+              case 7:
+                table->SetTableCellSpacing(static_cast<float>(pick(30)));
+                break;
+              default:
+                Document->InsertText(*cell->Range()->Start(), u"x");
+                break;
+            }
+          } catch (const platform::Exception&) {
+            // A refusal changes nothing.
+            ASSERT_EQ(History().CurrentIndex(), before);
+            ASSERT_EQ(snapshot(), state);
+          }
+          RecordUndoStepState(*Model, snapshots, before, snapshot());
+        },
+        [&] { ExpectTablesConsistent(Main()); }, snapshot);
+  });
 }
 
 }  // namespace

@@ -267,20 +267,18 @@ std::shared_ptr<TdxNativeTableRow> TdxNativeTable::AppendRow() {
   return LastRow();
 }
 
-std::shared_ptr<TdxNativeTableRow> TdxNativeTable::InsertRowBefore(int32_t AIndex) {
+std::shared_ptr<TdxNativeTableRow> TdxNativeTable::InsertRow(int32_t AIndex, bool AAfter) {
   TdxTable& table = ModelTable();
   if (AIndex < 0 || AIndex >= table.Rows()->Count()) return nullptr;
-  FDocument->DocumentModel()->RunInUpdate(
-      [&] { FDocument->PieceTable()->InsertTableRowAbove(table.Rows()->Items(AIndex)); });
-  return Rows(AIndex);
-}
-
-std::shared_ptr<TdxNativeTableRow> TdxNativeTable::InsertRowAfter(int32_t AIndex) {
-  TdxTable& table = ModelTable();
-  if (AIndex < 0 || AIndex >= table.Rows()->Count()) return nullptr;
-  FDocument->DocumentModel()->RunInUpdate(
-      [&] { FDocument->PieceTable()->InsertTableRowBelow(table.Rows()->Items(AIndex)); });
-  return Rows(AIndex + 1);
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  TdxTableRow* pattern = table.Rows()->Items(AIndex);
+  FDocument->DocumentModel()->RunInUpdate([&] {
+    if (AAfter)
+      pieceTable.InsertTableRowBelow(pattern);
+    else
+      pieceTable.InsertTableRowAbove(pattern);
+  });
+  return Rows(AAfter ? AIndex + 1 : AIndex);
 }
 
 void TdxNativeTable::DeleteRow(int32_t AIndex) {
@@ -392,22 +390,19 @@ std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::AppendCell() {
   return count > 0 ? InsertCellAfter(count - 1) : nullptr;
 }
 
-std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::InsertCellBefore(int32_t AIndex) {
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::InsertCell(int32_t AIndex, bool AAfter) {
   TdxTableRow& row = ModelRow();
   if (AIndex < 0 || AIndex >= row.Cells()->Count()) return nullptr;
   TdxNativeSubDocument& document = *FTable->Document();
-  document.DocumentModel()->RunInUpdate(
-      [&] { document.PieceTable()->InsertColumnToTheLeft(row.Cells()->Items(AIndex)); });
-  return Cells(AIndex);
-}
-
-std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::InsertCellAfter(int32_t AIndex) {
-  TdxTableRow& row = ModelRow();
-  if (AIndex < 0 || AIndex >= row.Cells()->Count()) return nullptr;
-  TdxNativeSubDocument& document = *FTable->Document();
-  document.DocumentModel()->RunInUpdate(
-      [&] { document.PieceTable()->InsertColumnToTheRight(row.Cells()->Items(AIndex)); });
-  return Cells(AIndex + 1);
+  TdxPieceTable& pieceTable = *document.PieceTable();
+  TdxTableCell* pattern = row.Cells()->Items(AIndex);
+  document.DocumentModel()->RunInUpdate([&] {
+    if (AAfter)
+      pieceTable.InsertColumnToTheRight(pattern);
+    else
+      pieceTable.InsertColumnToTheLeft(pattern);
+  });
+  return Cells(AAfter ? AIndex + 1 : AIndex);
 }
 
 void TdxNativeTableRow::DeleteCell(int32_t AIndex) {

@@ -147,14 +147,17 @@ class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow>
   // A column right of the last cell, or left or right of a cell; each answers the new cell (none
   // for a bad index or a row without cells).
   std::shared_ptr<TdxNativeTableCell> AppendCell();
-  std::shared_ptr<TdxNativeTableCell> InsertCellBefore(int32_t AIndex);
-  std::shared_ptr<TdxNativeTableCell> InsertCellAfter(int32_t AIndex);
+  std::shared_ptr<TdxNativeTableCell> InsertCellBefore(int32_t AIndex) { return InsertCell(AIndex, false); }
+  std::shared_ptr<TdxNativeTableCell> InsertCellAfter(int32_t AIndex) { return InsertCell(AIndex, true); }
   // The cell and its text go; a bad index is ignored.
   void DeleteCell(int32_t AIndex);
   // The row and its text go, as the table's DeleteRow at its index does.
   void Delete();
 
  private:
+  // A column left or right of the cell at the index, in every row.
+  std::shared_ptr<TdxNativeTableCell> InsertCell(int32_t AIndex, bool AAfter);
+
   std::shared_ptr<TdxNativeTable> FTable;
   int32_t FIndex;
   mutable bool FIsValid = true;
@@ -183,8 +186,8 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   // A row like the last one below it; none for a table without rows.
   std::shared_ptr<TdxNativeTableRow> AppendRow();
   // A row like the one at the index above or below it; none for a bad index.
-  std::shared_ptr<TdxNativeTableRow> InsertRowBefore(int32_t AIndex);
-  std::shared_ptr<TdxNativeTableRow> InsertRowAfter(int32_t AIndex);
+  std::shared_ptr<TdxNativeTableRow> InsertRowBefore(int32_t AIndex) { return InsertRow(AIndex, false); }
+  std::shared_ptr<TdxNativeTableRow> InsertRowAfter(int32_t AIndex) { return InsertRow(AIndex, true); }
   // The row and its text go; the only row takes the table with it. A bad index is ignored.
   void DeleteRow(int32_t AIndex);
   // Every row with its index; every cell with its row's and its own index, row by row. The
@@ -235,6 +238,8 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   void SetStyle(const std::shared_ptr<TdxNativeTableStyle>& AValue);
 
  private:
+  std::shared_ptr<TdxNativeTableRow> InsertRow(int32_t AIndex, bool AAfter);
+
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxTable* FTable;  // not owned; looked up before every use
   int32_t FUpdateCount = 0;

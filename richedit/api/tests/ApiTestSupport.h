@@ -123,4 +123,14 @@ class TdxApiImageThreadPool : public IdxThreadPoolService {
   std::vector<std::thread> FThreads;
 };
 
+// The held provider and its threads, registered with a document, for pictures that arrive late.
+struct TdxApiDelayedPictures {
+  explicit TdxApiDelayedPictures(TdxDocumentModel& AModel) {
+    AModel.GetService<IdxUriStreamService>()->RegisterProvider(Provider);
+    AModel.AddService<IdxThreadPoolService>(Pool);
+  }
+  std::shared_ptr<TdxApiImageProvider> Provider = std::make_shared<TdxApiImageProvider>();
+  std::shared_ptr<TdxApiImageThreadPool> Pool = std::make_shared<TdxApiImageThreadPool>();
+};
+
 }  // namespace apitest

@@ -112,10 +112,9 @@ TEST_F(TdxNativeImagesTest, InsertingNothingOrNoPictureChangesNothing) {
 }
 
 TEST_F(TdxNativeImagesTest, APictureStillArrivingIsAwaitedForABoundedTimeWithTheQueueDrained) {
-  auto provider = std::make_shared<apitest::TdxApiImageProvider>();
-  auto pool = std::make_shared<apitest::TdxApiImageThreadPool>();
-  Model->GetService<IdxUriStreamService>()->RegisterProvider(provider);
-  Model->AddService<IdxThreadPoolService>(pool);
+  const apitest::TdxApiDelayedPictures pictures(*Model);
+  const auto& provider = pictures.Provider;
+  const auto& pool = pictures.Pool;
   SetText(u"ab");
   struct TCase {
     const char* Name;

@@ -179,10 +179,9 @@ TEST_F(TdxNativeShapesTest, AShapesPictureIsACopyAndItsUriIsWritten) {
 }
 
 TEST_F(TdxNativeShapesTest, AFloatingPictureStillArrivingIsAwaitedForABoundedTime) {
-  auto provider = std::make_shared<apitest::TdxApiImageProvider>();
-  auto pool = std::make_shared<apitest::TdxApiImageThreadPool>();
-  Model->GetService<IdxUriStreamService>()->RegisterProvider(provider);
-  Model->AddService<IdxThreadPoolService>(pool);
+  const apitest::TdxApiDelayedPictures pictures(*Model);
+  const auto& provider = pictures.Provider;
+  const auto& pool = pictures.Pool;
   struct TCase {
     const char* Name;
     bool Held;

@@ -6,8 +6,10 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/TableOfContentsFormController.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -347,4 +349,5 @@ void RegisterRichEditDialogCommands() {
   RegisterNumberingListDialogCommands();
   RegisterTableDialogCommands();
   RegisterSectionDialogCommands();
+  RegisterProtectionCommands();
 }

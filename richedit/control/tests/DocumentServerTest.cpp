@@ -25,7 +25,9 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/UriStreamService.h"
 
 namespace {
@@ -349,4 +351,22 @@ TEST_F(TdxDocumentServerTest, AMergeWritesOneCopyPerRecordAndLeavesTheTemplate) 
   const String text = reader.Text();
   EXPECT_NE(text.find(u"Dear Anna"), String::npos);
   EXPECT_NE(text.find(u"Dear Boris"), String::npos);
+}
+
+TEST_F(TdxDocumentServerTest, AHyperlinkFieldOfALoadedFileIsALinkAndStaysOneThroughASave) {
+  // A server sets up its own document: loading updates fields without the caller's help.
+  TdxInternalRichEditDocumentServer server;
+  AddDocumentFormatServices(*server.DocumentModel());
+  server.SetRtfText(
+      u"{\\rtf1 See {\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt the site}}.\\par}");
+  const auto& main = static_cast<const TdxPieceTable&>(*server.DocumentModel()->MainPieceTable());
+  ASSERT_EQ(main.Fields().Count(), 1);
+  EXPECT_TRUE(main.HyperlinkInfos().IsHyperlink(0));
+  const String docx = Folder.FileName("link.docx");
+  server.SaveDocument(docx, F::OpenXml);
+  server.LoadDocument(docx);
+  const auto& reloaded = static_cast<const TdxPieceTable&>(*server.DocumentModel()->MainPieceTable());
+  ASSERT_EQ(reloaded.Fields().Count(), 1);
+  ASSERT_TRUE(reloaded.HyperlinkInfos().IsHyperlink(0));
+  EXPECT_EQ(reloaded.HyperlinkInfos().GetItem(0)->NavigateUri(), u"http://example.com/");
 }

@@ -17,6 +17,8 @@
 #include "platform/graphics/PictureQt.h"
 #include "platform/ui/ClipboardQt.h"
 #include "platform/ui/QtKeyMap.h"
+#include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
@@ -285,6 +287,12 @@ void TdxRichEditControlBase::CancelUpdate() {
 }
 
 // IdxRichEditControl
+
+std::shared_ptr<TdxNativeDocument> TdxRichEditControlBase::NativeDocument() const {
+  return FInnerControl ? NativeDocumentOf(*FInnerControl) : nullptr;
+}
+
+std::shared_ptr<IdxRichEditDocument> TdxRichEditControlBase::Document() const { return NativeDocument(); }
 
 TdxDocumentModel* TdxRichEditControlBase::DocumentModel() const {
   return FInnerControl ? FInnerControl->DocumentModel() : nullptr;

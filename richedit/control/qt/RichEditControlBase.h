@@ -17,6 +17,7 @@
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
+class TdxNativeDocument;
 class TdxRichEditControlPainter;
 class TdxRichEditRectangularObjectResizeMouseHandlerState;
 class TdxRichEditControlScrollBars;
@@ -83,6 +84,10 @@ class TdxRichEditControlBase : public TdxScreenControl,
 
   // IdxRichEditControl
   IdxInnerControl* GetInnerControl() const override { return FInnerControl.get(); }
+  // The document object API of the control's document, made on the first read and kept while
+  // the control lives; none without an inner control.
+  std::shared_ptr<IdxRichEditDocument> Document() const override;
+  std::shared_ptr<TdxNativeDocument> NativeDocument() const;
   TdxDocumentModel* DocumentModel() const override;
   bool ReadOnly() const override { return !FInnerControl || FInnerControl->ReadOnly(); }
   void SetReadOnly(bool AValue) override;

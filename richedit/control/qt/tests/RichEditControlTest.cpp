@@ -22,6 +22,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/api/NativeDocument.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/qt/FileDialogs.h"
@@ -246,6 +247,21 @@ TEST_F(TdxRichEditControlTest, SaveDocumentByNameChoosesTheFormatFromTheName) {
   EXPECT_TRUE(named.readAll().contains("saved"));
   EXPECT_THROW_MESSAGE(Control->SaveDocument(String(u"bad\0name.rtf", 12)), platform::Exception,
                        u"Invalid characters in file name");
+}
+
+TEST_F(TdxRichEditControlTest, TheDocumentIsTheObjectApiOfTheControlsTextForAsLongAsTheControlLives) {
+  const std::shared_ptr<TdxNativeDocument> document = Control->NativeDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(Control->NativeDocument(), document);
+  EXPECT_EQ(Control->Document(), std::static_pointer_cast<IdxRichEditDocument>(document));
+  document->AppendText(u"through the API");
+  EXPECT_NE(Text().find(u"through the API"), String::npos);
+  // The caret a program sets is the control's.
+  document->SetCaretPosition(*document->CreatePosition(7));
+  EXPECT_EQ(Control->DocumentModel()->Selection()->End(), 7);
+  Window.reset();
+  EXPECT_THROW_MESSAGE(document->AppendText(u"late"), platform::InvalidOperationException,
+                       u"Error: this document is no longer valid");
 }
 
 TEST_F(TdxRichEditControlTest, TheFindFormOpensOnceAndAgainAfterItCloses) {

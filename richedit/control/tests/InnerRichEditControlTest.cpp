@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -23,12 +24,17 @@
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/AuthenticationOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldOptions.h"
+#include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/editing/BookmarkOptions.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
@@ -288,6 +294,59 @@ TEST_F(TdxInnerRichEditControlTest, AClickedHyperlinkIsFollowedByTheRegisteredCo
       });
 }
 
+// Each option changes what the screen needs of the document: a redraw, the pages' final
+// formatting, the layout, the rulers or the words to check.
+TEST_F(TdxInnerRichEditControlTest, AnOptionsChangeAsksTheDocumentForWhatItChanges) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(3, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  TdxRichEditControlOptionsBase& options = *Control->Options();
+  using A = TdxDocumentModelChangeAction;
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<A> Expected;
+    std::vector<A> Absent;
+  };
+  const std::vector<TCase> cases = {
+      {"paragraph marks",
+       [&] {
+         options.FormattingMarkVisibility()->SetParagraphMark(TdxRichEditFormattingMarkVisibility::Visible);
+       },
+       {A::Redraw},
+       {A::ResetSecondaryLayout, A::ResetAllPrimaryLayout}},
+      {"bookmark colour",
+       [&] { options.Bookmarks()->SetColor(0xFF00FF00); },
+       {A::Redraw, A::ResetSecondaryLayout},
+       {}},
+      {"field highlighting",
+       [&] { options.Fields()->SetHighlightColor(0xFFFFFF00); },
+       {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout, A::ResetRuler},
+       {}},
+      {"ruler tabs",
+       [&] { options.HorizontalRuler()->SetShowTabs(false); },
+       {A::Redraw, A::ResetRuler},
+       {A::ResetSecondaryLayout}},
+      {"another user",
+       [&] { options.Authentication()->SetUserName(u"ann"); },
+       {A::Redraw, A::ResetSecondaryLayout, A::ResetUncheckedIntervals},
+       {}},
+      {"copying allowed",
+       [&] { options.Behavior()->SetCopy(TdxDocumentCapability::Disabled); },
+       {},
+       {A::Redraw, A::ResetSecondaryLayout}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Owner.AppliedActions = TdxDocumentModelChangeActions{};
+    c.Change();
+    for (A action : c.Expected)
+      EXPECT_TRUE(Owner.AppliedActions.Contains(action)) << static_cast<int>(action);
+    for (A action : c.Absent) EXPECT_FALSE(Owner.AppliedActions.Contains(action)) << static_cast<int>(action);
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
 // Words typed into the control's document are corrected through the control's own service.
 TEST_F(TdxInnerRichEditControlTest, TheControlsDocumentAutoCorrectsThroughTheControlsService) {
   const std::shared_ptr<IdxAutoCorrectService> service = Model.GetService<IdxAutoCorrectService>();
@@ -301,6 +360,26 @@ TEST_F(TdxInnerRichEditControlTest, TheControlsDocumentAutoCorrectsThroughTheCon
   ASSERT_EQ(Main().Fields().Count(), 1);
   Control.reset();
   EXPECT_EQ(Model.GetService<IdxAutoCorrectService>(), nullptr) << "the document outlives the control";
+}
+
+TEST_F(TdxInnerRichEditControlTest, AnotherViewEndsTheEditingOfAHeader) {
+  Main().InsertPlainText(0, u"body");
+  auto* section = static_cast<TdxSection*>(Model.Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  Control->SetActiveView(&View);
+  int32_t finished = 0;
+  Control->OnFinishHeaderFooterEditing.Subscribe([&] { ++finished; });
+  TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
+  Model.SetActivePieceTable(header, section);
+  ASSERT_EQ(Model.ActivePieceTable(), header);
+  Control->SetActiveView(&draft);
+  EXPECT_EQ(Model.ActivePieceTable(), &Main()) << "the main text is edited again";
+  EXPECT_EQ(finished, 1);
+  Control->SetActiveView(&View);  // from the main text: nothing to finish
+  EXPECT_EQ(finished, 1);
+  ExpectLayoutEqualsAFreshOne();
 }
 
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {

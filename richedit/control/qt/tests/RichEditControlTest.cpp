@@ -241,6 +241,44 @@ TEST_F(TdxRichEditControlTest, TheSimpleViewLaysTheTextOutAsWideAsTheControl) {
   }
 }
 
+// The widest run of page-coloured pixels along a row through the middle of the window.
+int WidestPageRun(const QImage& AImage, QRgb APage) {
+  int widest = 0, run = 0;
+  const int y = AImage.height() / 2;
+  for (int x = 0; x < AImage.width(); ++x) {
+    run = AImage.pixel(x, y) == APage ? run + 1 : 0;
+    widest = std::max(widest, run);
+  }
+  return widest;
+}
+
+TEST_F(TdxRichEditControlTest, TheZoomIsOneAt100PercentAndAZoomRepaintsThePagesAtTheirNewSize) {
+  Window->resize(1100, 700);
+  Settle(50);
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  // 100 %: a layout unit of 1/300 inch is DpiX / 300 pixels.
+  EXPECT_FLOAT_EQ(view->ZoomFactor(), 1.0f);
+  EXPECT_FLOAT_EQ(view->ScaleFactor(), Control->DpiX() / 300.0f);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QRgb white = qRgb(255, 255, 255);
+  const int full = WidestPageRun(Control->grab().toImage(), white);
+  ASSERT_GT(full, 500);  // the whole width of a page at 100 %
+
+  int32_t refreshes = 0;
+  int32_t zooms = 0;
+  Control->OnRefreshed.Subscribe([&] { ++refreshes; });
+  Control->InnerControl()->OnZoomChanged.Subscribe([&] { ++zooms; });
+  view->SetZoomFactor(0.5f);
+  EXPECT_FLOAT_EQ(view->ScaleFactor(), 0.5f * Control->DpiX() / 300.0f);
+  EXPECT_GE(refreshes, 1);  // the window is asked to paint again
+  EXPECT_EQ(zooms, 1);      // and the rulers to follow
+  Settle(50);
+  const int half = WidestPageRun(Control->grab().toImage(), white);
+  EXPECT_NEAR(half, full / 2, 3);
+}
+
 TEST_F(TdxRichEditControlTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {
   Settle(50);
   int32_t refreshes = 0;

@@ -13,6 +13,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/view/MouseCursorCalculator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 #include "richedit/view/RichEditView.h"
 
@@ -436,7 +437,7 @@ TdxRichEditCursor TdxRichEditMouseDefaultState::CalculateCursor(
                                                           : TdxRichEditCursor::Default;
   if (ShouldSelectEntireRow(*AResult)) return TdxRichEditCursor::ReverseArrow;
   if (IsPointInSelection(*AResult)) return TdxRichEditCursor::Default;
-  return TdxRichEditCursor::IBeam;
+  return TdxMouseCursorCalculator::IBeamOver(*AResult);
 }
 
 void TdxRichEditMouseDefaultState::UpdateHover(const TdxMouseEventArgs& AArgs,

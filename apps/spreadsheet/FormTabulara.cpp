@@ -35,6 +35,7 @@
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
+#include "apps/spreadsheet/TabularaGlyphs.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -378,6 +379,22 @@ void TFormTabulara::CreateActions() {
 
 namespace {
 
+// A small item of the Font or Alignment group shown as its picture alone (drawn here where the
+// style has none), so that the groups keep to their width; the caption stays the button's text
+// for the tests and the accessibility tools, the hint its tooltip.
+QToolButton& AsPicture(QToolButton& AButton, const String& AImageName) {
+  if (AButton.icon().isNull()) AButton.setIcon(TabularaDrawnGlyph(AImageName));
+  if (!AButton.icon().isNull()) AButton.setToolButtonStyle(Qt::ToolButtonIconOnly);
+  return AButton;
+}
+QToolButton& AddPictureButton(TdxRibbonGroup& AGroup, TdxBasicAction& AAction) {
+  return AsPicture(AGroup.AddSmallButton(AAction), AAction.ImageName());
+}
+
+}  // namespace
+
+namespace {
+
 template <typename TAction>
 TAction& Find(const TdxActionList& AList) {
   for (const auto& action : AList.Actions())
@@ -422,6 +439,7 @@ void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAc
   button->setText(dxToQString(AAction.Caption()));
   button->setToolTip(dxToQString(AAction.Hint()));
   button->setIcon(dxActionIcon(AAction.ImageName()));
+  AsPicture(*button, AAction.ImageName());
   button->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(button);
   const auto choose = [this, &AAction](TColor AColor) {
@@ -662,13 +680,14 @@ void TFormTabulara::CreateRibbon() {
         return AValue.IsNumeric() ? QString::number(AValue.ToInt64()) : QString();
       });
   font.AddWidget(*fontSize);
-  font.AddSmallButton(Make<TdxSpreadSheetIncreaseFontSize>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetDecreaseFontSize>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontBold>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontItalic>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontUnderline>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontStrikeout>(list));
-  QMenu& borders = *font.AddDropDown(Text(sTabularaMenuBorders), false).menu();
+  AddPictureButton(font, Make<TdxSpreadSheetIncreaseFontSize>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetDecreaseFontSize>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontBold>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontItalic>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontUnderline>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontStrikeout>(list));
+  QMenu& borders =
+      *AsPicture(font.AddDropDown(Text(sTabularaMenuBorders), false), u"Rich Edit\\BordersAll.png").menu();
   font.AddMenuItem(borders, Make<TdxSpreadSheetBordersBottom>(list));
   font.AddMenuItem(borders, Make<TdxSpreadSheetBordersTop>(list));
   font.AddMenuItem(borders, Make<TdxSpreadSheetBordersLeft>(list));
@@ -692,15 +711,15 @@ void TFormTabulara::CreateRibbon() {
                  sdxFormatCellsDialogAuto);
 
   TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalTop>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalCenter>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalBottom>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalLeft>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalCenter>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalRight>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetTextIndentDecrease>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetTextIndentIncrease>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetTextWrap>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalTop>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalBottom>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalLeft>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalRight>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
   QMenu& merge = *alignment.AddDropDown(Text(sTabularaMenuMergeCells), true).menu();
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));

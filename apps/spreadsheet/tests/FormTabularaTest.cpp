@@ -507,6 +507,41 @@ TEST_F(TFormTabularaTest, TheRibbonsGroupsQuickAccessBarAndPrintShortcutFollowTh
   dxSpreadSheetPrintingHooks().Print = nullptr;
 }
 
+// The Font and Alignment groups' small items, the borders drop-down and the colour buttons show
+// their pictures alone, every one a picture of its own, and keep their captions as their texts; a
+// click still runs the item's action.
+TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
+  const TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  std::vector<QImage> pictures;
+  for (const QString& caption : {QStringLiteral("Шрифт"), QStringLiteral("Выравнивание")}) {
+    const TdxRibbonGroup* group = home->FindGroup(caption);
+    ASSERT_NE(group, nullptr);
+    for (QToolButton* button : group->findChildren<QToolButton*>()) {
+      if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) continue;  // the large merge item
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_FALSE(button->text().isEmpty());
+      EXPECT_FALSE(button->icon().isNull());
+      EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+      pictures.push_back(button->icon().pixmap(16, 16).toImage());
+    }
+  }
+  ASSERT_FALSE(pictures.empty());
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
+
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 0, 0}, {}, 0, 0);
+  Form->UpdateActions();
+  const QList<QToolButton*> bold =
+      EntriesOf<QToolButton>(Form->Ribbon(), Action<TdxSpreadSheetToggleFontBold>());
+  ASSERT_FALSE(bold.isEmpty());
+  bold.front()->click();
+  TdxSpreadSheetCell* a1 = Sheet().GetCell(0, 0);
+  ASSERT_NE(a1, nullptr);
+  EXPECT_TRUE(a1->Style().Font().Style().Contains(TFontStyle::fsBold));
+}
+
 TEST_F(TFormTabularaTest, RibbonMenusAndTheQuickAccessBarRunTheSheetCommands) {
   Form->UpdateActions();
   TdxBasicAction& insertRows = Action<TdxSpreadSheetInsertRows>();

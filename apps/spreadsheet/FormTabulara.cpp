@@ -379,12 +379,16 @@ void TFormTabulara::CreateActions() {
 
 namespace {
 
-// A small item of the Font or Alignment group shown as its picture alone (drawn here where the
-// style has none), so that the groups keep to their width; the caption stays the button's text
-// for the tests and the accessibility tools, the hint its tooltip.
-QToolButton& AsPicture(QToolButton& AButton, const String& AImageName) {
+// An item's picture, drawn here where the style has none.
+QToolButton& WithPicture(QToolButton& AButton, const String& AImageName) {
   if (AButton.icon().isNull()) AButton.setIcon(TabularaDrawnGlyph(AImageName));
-  if (!AButton.icon().isNull()) AButton.setToolButtonStyle(Qt::ToolButtonIconOnly);
+  return AButton;
+}
+// A small item of the Font or Alignment group shown as its picture alone, so that the groups
+// keep to their width; the caption stays the button's text for the tests and the accessibility
+// tools, the hint its tooltip.
+QToolButton& AsPicture(QToolButton& AButton, const String& AImageName) {
+  if (!WithPicture(AButton, AImageName).icon().isNull()) AButton.setToolButtonStyle(Qt::ToolButtonIconOnly);
   return AButton;
 }
 QToolButton& AddPictureButton(TdxRibbonGroup& AGroup, TdxBasicAction& AAction) {
@@ -720,21 +724,25 @@ void TFormTabulara::CreateRibbon() {
   AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
   AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
   AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
-  QMenu& merge = *alignment.AddDropDown(Text(sTabularaMenuMergeCells), true).menu();
+  QMenu& merge =
+      *AsPicture(alignment.AddDropDown(Text(sTabularaMenuMergeCells), false), u"Cells\\Merge.png").menu();
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
   TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
-  QMenu& insert = *cells.AddDropDown(Text(sTabularaMenuInsert), true).menu();
+  QMenu& insert =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuInsert), false), u"Cells\\Insert.png").menu();
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
-  QMenu& remove = *cells.AddDropDown(Text(sTabularaMenuDelete), true).menu();
+  QMenu& remove =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuDelete), false), u"Cells\\Delete.png").menu();
   cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
   cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
   cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
-  QMenu& format = *cells.AddDropDown(Text(sTabularaMenuFormat), true).menu();
+  QMenu& format =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuFormat), false), u"Cells\\Format.png").menu();
   cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
   cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
   QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));

@@ -68,6 +68,16 @@ void Triangle(QPainter& APainter, const QPointF& A, const QPointF& B, const QPoi
   APainter.fillPath(path, AColor);
 }
 
+// A small sheet of two by two cells in the box's top left, the room right and below it for a
+// sign of what happens to cells.
+void Cells(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(Qt::white);
+  APainter.drawRect(QRectF(1.5, 1.5, 10, 10));
+  APainter.drawLine(QPointF(6.5, 1.5), QPointF(6.5, 11.5));
+  APainter.drawLine(QPointF(1.5, 6.5), QPointF(11.5, 6.5));
+}
+
 }  // namespace
 
 QIcon TabularaDrawnGlyph(const String& AImageName) {
@@ -168,6 +178,41 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       APainter.restore();
       Triangle(APainter, {11.5, 5}, {14.5, 9}, {11.5, 10}, QColor(0xF0, 0xC0, 0x20));
       APainter.fillRect(QRectF(2, 12.5, 12, 3), QColor(0xF0, 0xC0, 0x20));
+    });
+  if (name == u"Cells\\Insert.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      APainter.setPen(QPen(QColor(0x20, 0xA0, 0x40), 2));
+      APainter.drawLine(QPointF(12, 9), QPointF(12, 15));
+      APainter.drawLine(QPointF(9, 12), QPointF(15, 12));
+    });
+  if (name == u"Cells\\Delete.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      APainter.setPen(QPen(QColor(0xD0, 0x20, 0x20), 2));
+      APainter.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+      APainter.drawLine(QPointF(14.5, 9.5), QPointF(9.5, 14.5));
+    });
+  if (name == u"Cells\\Format.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      // A column's width drawn as a double arrow below the cells.
+      APainter.setPen(QPen(kAccent, 1.2));
+      APainter.drawLine(QPointF(3, 14), QPointF(14, 14));
+      Triangle(APainter, {1.5, 14}, {4.5, 12}, {4.5, 16}, kAccent);
+      Triangle(APainter, {15.5, 14}, {12.5, 12}, {12.5, 16}, kAccent);
+    });
+  if (name == u"Cells\\Merge.png")
+    return Drawn([](QPainter& APainter) {
+      // Two cells made one: the outer frame, the old inner edges stubbed, arrows pointing apart.
+      APainter.setPen(QPen(kInk, 1));
+      APainter.drawRect(QRectF(0.5, 3.5, 15, 9));
+      APainter.drawLine(QPointF(8, 3.5), QPointF(8, 5.5));
+      APainter.drawLine(QPointF(8, 10.5), QPointF(8, 12.5));
+      APainter.setPen(QPen(kAccent, 1.2));
+      APainter.drawLine(QPointF(4, 8), QPointF(12, 8));
+      Triangle(APainter, {2, 8}, {5, 5.5}, {5, 10.5}, kAccent);
+      Triangle(APainter, {14, 8}, {11, 5.5}, {11, 10.5}, kAccent);
     });
   return QIcon();
 }

@@ -507,9 +507,10 @@ TEST_F(TFormTabularaTest, TheRibbonsGroupsQuickAccessBarAndPrintShortcutFollowTh
   dxSpreadSheetPrintingHooks().Print = nullptr;
 }
 
-// The Font and Alignment groups' small items, the borders drop-down and the colour buttons show
-// their pictures alone, every one a picture of its own, and keep their captions as their texts; a
-// click still runs the item's action.
+// The Font and Alignment groups' small items, the borders and merge drop-downs and the colour
+// buttons show their pictures alone, every one a picture of its own, and keep their captions as
+// their texts; a click still runs the item's action. The Cells group's drop-downs show a picture
+// beside their captions, so that the Home tab's groups fit a window 1280 pixels wide.
 TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
   const TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
   ASSERT_NE(home, nullptr);
@@ -518,7 +519,6 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
     const TdxRibbonGroup* group = home->FindGroup(caption);
     ASSERT_NE(group, nullptr);
     for (QToolButton* button : group->findChildren<QToolButton*>()) {
-      if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) continue;  // the large merge item
       SCOPED_TRACE(button->text().toStdString());
       EXPECT_FALSE(button->text().isEmpty());
       EXPECT_FALSE(button->icon().isNull());
@@ -526,6 +526,17 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
       pictures.push_back(button->icon().pixmap(16, 16).toImage());
     }
   }
+  const TdxRibbonGroup* cells = home->FindGroup(QStringLiteral("Ячейки"));
+  ASSERT_NE(cells, nullptr);
+  ASSERT_EQ(cells->Items().size(), 3u);
+  for (QToolButton* button : cells->Items()) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_FALSE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    pictures.push_back(button->icon().pixmap(16, 16).toImage());
+  }
+  EXPECT_LE(home->sizeHint().width(), 1280);
   ASSERT_FALSE(pictures.empty());
   for (size_t i = 0; i < pictures.size(); ++i)
     for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;

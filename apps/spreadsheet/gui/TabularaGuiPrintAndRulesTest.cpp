@@ -1,12 +1,13 @@
 // Conditional formatting and printing end to end: a data-bar rule picked from the Home tab's
-// gallery, a sheet turned to landscape on the Page Layout tab and exported to PDF through the
-// backstage view and the file dialog, and print titles picked in the sheet while the Page Setup
-// dialog folds.
+// gallery, a two-colour scale made in the New Rule dialog, a sheet turned to landscape on the Page Layout tab
+// and exported to PDF through the backstage view and the file dialog, and print titles picked in the sheet
+// while the Page Setup dialog folds.
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "platform/testing/PdfTools.h"
@@ -16,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 
 namespace tabulara_gui {
@@ -62,6 +64,82 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
     auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleDataBar*>(formatting.GetRule(0));
     return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
   })) << "the file has no data-bar rule on A1:A5";
+}
+
+TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
+  const QString file = WriteBook(QStringLiteral("scale.xlsx"), [](TdxSpreadSheet& ABook) {
+    for (int32_t row = 0; row < 5; ++row)
+      ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QPoint rules = RibbonItemCentre(layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"),
+                                        QStringLiteral("Условное форматирование"));
+  const QRect a1 = CellRect(layout, 0, 0), a5 = CellRect(layout, 4, 0);
+  const auto fill = [](const QImage& AShot, const QRect& ACell) {
+    return AShot.pixel(ACell.left() + 3, ACell.bottom() - 2);  // left of the number, below nothing
+  };
+
+  // A1:A5, then Conditional Formatting > New Rule (after the four galleries).
+  Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
+                  QStringLiteral("shift+Down")});
+  ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
+  const QStringList menu = VisibleWindows();
+  Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Return")});
+  QString dialogId;
+  QElapsedTimer clock;
+  clock.start();
+  while (dialogId.isEmpty() && clock.elapsed() < 20000) {
+    for (const QString& id : VisibleWindows())
+      if (!menu.contains(id) && id != window.Id) dialogId = id;
+    QThread::msleep(100);
+  }
+  ASSERT_FALSE(dialogId.isEmpty()) << "the New Rule dialog did not open";
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+
+  // The same dialog made here at the size of the one shown: where the two-colour scale's row and
+  // OK are.
+  TdxSpreadSheetConditionalFormattingRuleEditDialogForm form(&layout);
+  form.Initialize(
+      layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable()->ConditionalFormatting());
+  form.resize(dialog.Bounds.size());
+  form.show();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QTreeWidgetItem* scale = form.RuleTypeItem(TdxSpreadSheetConditionalFormattingRuleType::cfrtTwoColorScale);
+  ASSERT_NE(scale, nullptr);
+  const QRect row = form.tlRuleType->visualItemRect(scale);
+  const QPoint scaleAt = form.tlRuleType->viewport()->mapTo(&form, row.center());
+  const QPoint okAt = form.btnOk->mapTo(&form, form.btnOk->rect().center());
+  form.close();
+
+  Focus(dialogId);
+  Click(dialog, scaleAt);
+  QThread::msleep(300);
+  Click(dialog, okAt);
+  clock.restart();
+  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
+  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the dialog";
+
+  Key(window.Id, {QStringLiteral("ctrl+Home")});
+  const QImage scaled = Shot(window);
+  SaveShot(scaled, QStringLiteral("tabulara-color-scale.png"));
+  // A new scale's stops are both yellow until the user picks colours: every cell is filled so.
+  const auto yellow = [](QRgb APixel) {
+    return qRed(APixel) > 200 && qGreen(APixel) > 200 && qBlue(APixel) < 80;
+  };
+  EXPECT_TRUE(yellow(fill(scaled, a1))) << std::hex << fill(scaled, a1);
+  EXPECT_TRUE(yellow(fill(scaled, a5))) << std::hex << fill(scaled, a5);
+  EXPECT_FALSE(yellow(fill(scaled, CellRect(layout, 5, 0)))) << "A6, outside the rule, is filled too";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
+    if (formatting.RuleCount() != 1) return false;
+    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(formatting.GetRule(0));
+    return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
+  })) << "the file has no two-colour scale on A1:A5";
 }
 
 TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) {

@@ -2,9 +2,11 @@
 // gallery, a two-colour scale made in the New Rule dialog, a sheet turned to landscape on the Page Layout tab
 // and exported to PDF through the backstage view and the file dialog, and print titles picked in the sheet
 // while the Page Setup dialog folds.
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -290,6 +292,72 @@ TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFo
            source.RowsToRepeat().Assigned() && source.RowsToRepeat().Rect().Top == 5 &&
            source.RowsToRepeat().Rect().Bottom == 5;
   })) << "the file does not keep the print area B2:D4 and row 6 repeated";
+}
+
+TEST_F(TTabularaGuiTest, AHeaderPresetChosenInPageSetupIsSaved) {
+  const QString file = WriteBook(QStringLiteral("header.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Report");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString pageLayout = QStringLiteral("Разметка страницы");
+  TFormTabulara& layout = LayoutOf(window, file, 3);
+  const QPoint tab = RibbonTabCentre(layout, pageLayout);
+  const QPoint titles = RibbonItemCentre(layout, pageLayout, QStringLiteral("Параметры страницы"),
+                                         CaptionOf<TdxSpreadSheetPrintTitles>(layout));
+
+  // Page Layout > Print Titles opens Page Setup on its Sheet tab.
+  Click(window, tab);
+  QThread::msleep(300);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, titles)) << "no dialog opened";
+  const QString dialogId = OtherWindow(window.Id);
+  ASSERT_FALSE(dialogId.isEmpty());
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+  // The same dialog made here at the size of the one shown: where its tabs, boxes and OK are.
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable();
+  ShowPageSetupDialog(sheet, 3, &layout);
+  TdxSpreadSheetPageSetupDialogForm* form = dxSpreadSheetPageSetupDialog();
+  ASSERT_NE(form, nullptr);
+  form->resize(dialog.Bounds.size());
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QTabBar& tabs = *form->Tabs().tabBar();
+  const QPoint headerTab = tabs.mapTo(form, tabs.tabRect(2).center());
+  form->Tabs().setCurrentIndex(2);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  const auto at = [form](QWidget& AWidget) { return AWidget.mapTo(form, AWidget.rect().center()); };
+  const QPoint header = at(form->cbHeader()), ok = at(form->btnOK());
+  const QString preset = form->cbHeader().itemText(1);
+  form->close();
+
+  // The Header/Footer tab; the header list's first preset, picked from its list with the keys.
+  Focus(dialogId);
+  Click(dialog, headerTab);
+  QThread::msleep(300);
+  const QStringList before = VisibleWindows();
+  Click(dialog, header);
+  ASSERT_TRUE(WaitForWindowBeyond(before)) << "the header list did not open";
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});
+  QThread::msleep(300);
+  Click(dialog, ok);
+  QElapsedTimer clock;
+  clock.start();
+  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
+  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the dialog";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  String left, centre, right;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    auto& common = ABook.ActiveSheetAsTable()->OptionsPrint().HeaderFooter().CommonHeader();
+    left = common.LeftSection();
+    centre = common.CenterSection();
+    right = common.RightSection();
+    return !centre.empty();
+  })) << "the file has no header";
+  // The first preset is the page number in the centre; the list shows it as the page reads.
+  EXPECT_EQ(left, u"");
+  EXPECT_NE(centre.find(u"&P"), String::npos) << ToQ(centre).toStdString();
+  EXPECT_EQ(right, u"");
+  EXPECT_FALSE(preset.contains(QStringLiteral("&P"))) << preset.toStdString();
 }
 
 }  // namespace

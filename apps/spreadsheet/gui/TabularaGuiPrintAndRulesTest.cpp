@@ -1,5 +1,6 @@
 // Conditional formatting and printing end to end: a data-bar rule picked from the Home tab's
-// gallery, a two-colour scale made in the New Rule dialog, a sheet turned to landscape on the Page Layout tab
+// gallery, a two-colour scale made in the New Rule dialog, rules moved and deleted in the rules
+// manager, a sheet turned to landscape on the Page Layout tab
 // and exported to PDF through the backstage view and the file dialog, and print titles picked in the sheet
 // while the Page Setup dialog folds.
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
+#include "spreadsheet/ui/qt/ConditionalFormattingRulesManagerDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 
 namespace tabulara_gui {
@@ -142,6 +144,95 @@ TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
     auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(formatting.GetRule(0));
     return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
   })) << "the file has no two-colour scale on A1:A5";
+}
+
+TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSaved) {
+  const QString file = WriteBook(QStringLiteral("manager.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    for (int32_t row = 0; row < 5; ++row)
+      for (int32_t column = 0; column < 2; ++column)
+        sheet.CreateCell(row, column)->SetAsFloat((row + 1) * 10);
+    sheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(
+        TRect{0, 0, 0, 4});
+    sheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{1, 0, 1, 4});
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QPoint rules = RibbonItemCentre(layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"),
+                                        QStringLiteral("Условное форматирование"));
+  const QRect a1a5 = CellRect(layout, 0, 0).united(CellRect(layout, 4, 0)).adjusted(2, 2, -2, -2);
+  const QRect b1b5 = CellRect(layout, 0, 1).united(CellRect(layout, 4, 1)).adjusted(2, 2, -2, -2);
+
+  // A1:B5, then Conditional Formatting > Manage Rules (the last item).
+  Key(window.Id, {QStringLiteral("shift+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
+                  QStringLiteral("shift+Down"), QStringLiteral("shift+Down")});
+  const QImage opened = Shot(window);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
+  const QStringList menu = VisibleWindows();
+  Key({QStringLiteral("Up"), QStringLiteral("Return")});
+  QString dialogId;
+  QElapsedTimer clock;
+  clock.start();
+  while (dialogId.isEmpty() && clock.elapsed() < 20000) {
+    for (const QString& id : VisibleWindows())
+      if (!menu.contains(id) && id != window.Id) dialogId = id;
+    QThread::msleep(100);
+  }
+  ASSERT_FALSE(dialogId.isEmpty()) << "the rules manager did not open";
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+
+  // The same manager made here over the same selection at the size of the one shown: where its
+  // rows and buttons are, and which rule stands first.
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable();
+  sheet.Selection().Clear();
+  sheet.Selection().Add(TRect{0, 0, 1, 4});
+  bool firstIsScale = false;
+  QPoint firstRow, moveDown, remove, ok;
+  {
+    TdxSpreadSheetConditionalFormattingRulesManagerDialogForm form(&layout);
+    form.Initialize(sheet.ConditionalFormatting());
+    form.resize(dialog.Bounds.size());
+    form.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(form.tlRules->topLevelItemCount(), 2);
+    QTreeWidgetItem* top = form.tlRules->topLevelItem(0);
+    firstIsScale = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(
+                       form.RowInfo(top)->Rule) != nullptr;
+    firstRow = form.tlRules->viewport()->mapTo(&form, form.tlRules->visualItemRect(top).center());
+    const auto at = [&form](QWidget* AWidget) { return AWidget->mapTo(&form, AWidget->rect().center()); };
+    moveDown = at(form.btnMoveDown);
+    remove = at(form.btnDelete);
+    ok = at(form.btnOk);
+    form.close();
+  }
+
+  // The first rule down, the one now first deleted, OK.
+  Focus(dialogId);
+  for (const QPoint& click : {firstRow, moveDown, firstRow, remove, ok}) {
+    Click(dialog, click);
+    QThread::msleep(300);
+  }
+  clock.restart();
+  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
+  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the manager";
+
+  // The kept rule's column looks as before; the deleted rule's column lost its decoration.
+  const QImage managed = Shot(window);
+  SaveShot(managed, QStringLiteral("tabulara-rules-manager.png"));
+  const QRect kept = firstIsScale ? a1a5 : b1b5, dropped = firstIsScale ? b1b5 : a1a5;
+  EXPECT_EQ(ChangedPixels(opened, managed, kept), 0);
+  EXPECT_GT(ChangedPixels(opened, managed, dropped), 100);
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
+    if (formatting.RuleCount() != 1) return false;
+    TdxSpreadSheetCustomConditionalFormattingRule* rule = formatting.GetRule(0);
+    const bool isScale = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(rule) != nullptr;
+    return isScale == firstIsScale && rule->Areas().Count() == 1 &&
+           rule->Areas().Items(0) == (firstIsScale ? TRect{0, 0, 0, 4} : TRect{1, 0, 1, 4});
+  })) << "the file does not keep only the rule that stood first";
 }
 
 TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) {

@@ -574,7 +574,9 @@ void TFormTabulara::FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAc
 
 void TFormTabulara::CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup) {
   TdxActionList& list = *FActionList;
-  QMenu& menu = *AGroup.AddDropDown(Text(sTabularaMenuConditionalFormatting), true).menu();
+  QMenu& menu = *WithPicture(AGroup.AddDropDown(Text(sTabularaMenuConditionalFormatting), true),
+                             u"Styles\\ConditionalFormatting.png")
+                     .menu();
   const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool AMoreRules) {
     QMenu& sub = *menu.addMenu(dxActionIcon(AGallery.ImageName()), dxActionCaption(AGallery.Caption()));
     AGallery.OnChange.Subscribe(
@@ -601,7 +603,7 @@ void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
   TdxActionList& list = *FActionList;
   const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool ALarge) {
     QToolButton& button = AGroup.AddDropDown(dxActionCaption(AGallery.Caption()), ALarge);
-    button.setIcon(dxActionIcon(AGallery.ImageName()));
+    WithPicture(button, AGallery.ImageName());
     AGallery.OnChange.Subscribe([&button](TdxBasicAction& AChanged) {
       button.setEnabled(AChanged.Enabled());
       button.setText(dxActionCaption(AChanged.Caption()));
@@ -654,9 +656,12 @@ void TFormTabulara::CreateRibbon() {
   undo.AddSmallButton(Make<TdxSpreadSheetUndo>(list));
   undo.AddSmallButton(Make<TdxSpreadSheetRedo>(list));
   TdxRibbonGroup& clipboard = home.AddGroup(Text(sTabularaGroupClipboard));
-  clipboard.AddLargeButton(Make<TdxSpreadSheetPasteSelection>(list));
-  clipboard.AddSmallButton(Make<TdxSpreadSheetCutSelection>(list));
-  clipboard.AddSmallButton(Make<TdxSpreadSheetCopySelection>(list));
+  TdxBasicAction& paste = Make<TdxSpreadSheetPasteSelection>(list);
+  WithPicture(clipboard.AddLargeButton(paste), paste.ImageName());
+  TdxBasicAction& cut = Make<TdxSpreadSheetCutSelection>(list);
+  WithPicture(clipboard.AddSmallButton(cut), cut.ImageName());
+  TdxBasicAction& copy = Make<TdxSpreadSheetCopySelection>(list);
+  WithPicture(clipboard.AddSmallButton(copy), copy.ImageName());
   TdxRibbonGroup& font = home.AddGroup(Text(sTabularaGroupFont));
   auto* fontName = new QFontComboBox(&font);
   BindValueBox(
@@ -754,7 +759,8 @@ void TFormTabulara::CreateRibbon() {
   cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
   cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
   TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
-  QMenu& clear = *editing.AddDropDown(Text(sTabularaMenuClear), false).menu();
+  QMenu& clear =
+      *WithPicture(editing.AddDropDown(Text(sTabularaMenuClear), false), u"Edit\\Clear.png").menu();
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));

@@ -214,5 +214,75 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       Triangle(APainter, {2, 8}, {5, 5.5}, {5, 10.5}, kAccent);
       Triangle(APainter, {14, 8}, {11, 5.5}, {11, 10.5}, kAccent);
     });
+  if (name == u"Edit\\Paste.png")
+    return Drawn([](QPainter& APainter) {
+      // A clipboard with a sheet laid on it.
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(QColor(0xC8, 0x9A, 0x58));
+      APainter.drawRoundedRect(QRectF(1.5, 2.5, 10, 12), 1, 1);
+      APainter.setBrush(QColor(0x90, 0x90, 0x90));
+      APainter.drawRect(QRectF(4.5, 1.5, 4, 2));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(6.5, 6.5, 8, 9));
+      TextLines(APainter, {4, 4, 4}, Qt::AlignLeft, 9, 2);
+    });
+  if (name == u"Edit\\Copy.png")
+    return Drawn([](QPainter& APainter) {
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(1.5, 1.5, 8, 10));
+      APainter.drawRect(QRectF(6.5, 4.5, 8, 10));
+    });
+  if (name == u"Edit\\Cut.png")
+    return Drawn([](QPainter& APainter) {
+      // Scissors: two blades crossing above two rings.
+      APainter.setPen(QPen(kInk, 1.3));
+      APainter.drawLine(QPointF(5, 1), QPointF(10.5, 10));
+      APainter.drawLine(QPointF(11, 1), QPointF(5.5, 10));
+      APainter.setBrush(Qt::NoBrush);
+      APainter.setPen(QPen(kAccent, 1.3));
+      APainter.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+      APainter.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+    });
+  if (name == u"Function Library\\AutoSum.png")
+    return Drawn([](QPainter& APainter) {
+      APainter.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      QPainterPath sigma;
+      sigma.moveTo(12.5, 4);
+      sigma.lineTo(12.5, 2);
+      sigma.lineTo(3.5, 2);
+      sigma.lineTo(8.5, 8);
+      sigma.lineTo(3.5, 14);
+      sigma.lineTo(12.5, 14);
+      sigma.lineTo(12.5, 12);
+      APainter.drawPath(sigma);
+    });
+  if (name == u"Styles\\ConditionalFormatting.png")
+    return Drawn([](QPainter& APainter) {
+      // Cells coloured by their values: red, yellow and green rows in a small sheet.
+      const QColor colours[] = {QColor(0xF8, 0x69, 0x6B), QColor(0xFF, 0xEB, 0x84), QColor(0x63, 0xBE, 0x7B)};
+      for (int row = 0; row < 3; ++row) APainter.fillRect(QRectF(2, 2 + row * 4, 12, 4), colours[row]);
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::NoBrush);
+      APainter.drawRect(QRectF(1.5, 1.5, 13, 13));
+      APainter.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
+      for (int row = 1; row < 3; ++row)
+        APainter.drawLine(QPointF(1.5, 1.5 + row * 4), QPointF(14.5, 1.5 + row * 4));
+    });
+  if (name == u"Edit\\Clear.png")
+    return Drawn([](QPainter& APainter) {
+      // An eraser at a slant over a line it has rubbed out.
+      APainter.save();
+      APainter.translate(8, 7);
+      APainter.rotate(-35);
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(QColor(0xF0, 0x80, 0xA0));
+      APainter.drawRect(QRectF(-5.5, -3, 7, 6));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(1.5, -3, 4, 6));
+      APainter.restore();
+      APainter.setPen(QPen(kAccent, 1.2, Qt::DashLine));
+      APainter.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+    });
   return QIcon();
 }

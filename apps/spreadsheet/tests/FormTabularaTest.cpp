@@ -536,6 +536,12 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     pictures.push_back(button->icon().pixmap(16, 16).toImage());
   }
+  // Every other button of the tab shows a picture too: Paste, Cut, Copy and the drop-downs.
+  for (const TdxRibbonGroup* group : home->Groups())
+    for (QToolButton* button : group->Items()) {
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_FALSE(button->icon().isNull());
+    }
   EXPECT_LE(home->sizeHint().width(), 1280);
   ASSERT_FALSE(pictures.empty());
   for (size_t i = 0; i < pictures.size(); ++i)

@@ -301,6 +301,13 @@ TFormTabulara::TFormTabulara()
     SetModified(true);
     ScheduleActionUpdate();
   });
+  // Changes that the history does not record (sheets added, moved, renamed, shown or hidden, a
+  // sheet's view options) still change what a save writes: the workbook's own flag tells of them.
+  FModifiedToken = FSpreadSheet->OnModifiedChanged.Subscribe([this](TdxCustomSpreadSheet& ABook) {
+    if (!ABook.Modified()) return;
+    SetModified(true);
+    ScheduleActionUpdate();
+  });
   FSelectionToken =
       FSpreadSheet->OnSelectionChanged.Subscribe([this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView&) {
         UpdateCellReference();
@@ -326,6 +333,7 @@ TFormTabulara::~TFormTabulara() {
   FSpreadSheet->OnHistoryChanged.Unsubscribe(FHistoryToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet->OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
+  FSpreadSheet->OnModifiedChanged.Unsubscribe(FModifiedToken);
   if (!fConfigFolder.empty()) {
     FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
     SaveConfig();
@@ -1122,10 +1130,13 @@ void TFormTabulara::SetCurrentFilePath(const String& AValue) {
 }
 
 void TFormTabulara::SetModified(bool AValue) {
-  if (AValue)
+  if (AValue) {
     ++fDocumentModifications;
-  else
+  } else {
     fDocumentModifications = 0;
+    // So that the workbook's next change of its own reports itself again.
+    FSpreadSheet->SetModified(false);
+  }
   TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, AValue);
 }
 
@@ -1205,7 +1216,6 @@ void TFormTabulara::NewDocument() {
   FSpreadSheet->SetPassword(String());
   SetCurrentFilePath(String());
   setWindowTitle(Text(sTabularaNewDocument) + Text(sTabularaCaptionSuffix));
-  FSpreadSheet->SetModified(false);
   SetModified(false);
   UpdateCellReference();
   ScheduleActionUpdate();

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +63,7 @@
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetCellHints.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -299,6 +301,41 @@ TEST_F(TFormTabularaTest, SaveWritesTheFileAndAFailedSaveKeepsModified) {
   EXPECT_TRUE(Form->Modified());
   EXPECT_EQ(Form->CurrentFilePath(), path);
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("book.xlsx - Gridora"));
+}
+
+// Sheets added, moved, renamed or hidden change what a save writes though the history keeps no
+// step of them: each marks the window modified, so that closing asks first; a save clears it
+// and the next such change marks it again.
+TEST_F(TFormTabularaTest, SheetChangesOutsideTheHistoryMarkTheWorkbookModified) {
+  const String path = WriteBook("sheets.xlsx", u"a");
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  ASSERT_FALSE(Form->Modified());
+  TdxSpreadSheet& book = Form->SpreadSheet();
+  TdxSpreadSheetPageControl& tabs = Form->SpreadSheetWidget().Control().PageControl();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const TCase cases[] = {
+      {"the tab bar's plus button", [&] { tabs.AddNewPage(); }},
+      {"a sheet moved", [&] { book.GetSheet(1)->SetIndex(0); }},
+      {"a sheet renamed", [&] { book.GetSheet(0)->SetCaption(u"Totals"); }},
+      {"a sheet hidden", [&] { book.GetSheet(0)->SetVisible(false); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_TRUE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+    ASSERT_TRUE(Form->SaveDocument());
+    EXPECT_FALSE(Form->Modified());
+    EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+  }
+  TdxSpreadSheet reread;
+  reread.LoadFromFile(path);
+  ASSERT_EQ(reread.SheetCount(), 2);
+  EXPECT_EQ(reread.GetSheet(0)->Caption(), u"Totals");
+  EXPECT_FALSE(reread.GetSheet(0)->Visible());
 }
 
 // An ODS workbook opens but cannot be written back: Save asks for a new file instead of failing,

@@ -3,6 +3,12 @@
 // Each word becomes one run (the merge with the previous run is reset between words), a
 // paragraph ends every 100 characters, and the history records every step. The two sizes show
 // how the cost per insert, per lookup and the memory per character grow with the document.
+//
+// Figures (-O2, shared machine): a paragraph found by log position at 1,000 / 10,000 / 100,000
+// paragraphs took 20 / 61 / - ns while the search read each node's arrays from the heap and the
+// paragraph object for its index; 18-24 / 35-40 / 151 ns with the arrays inside the nodes and the
+// index summed on the way down. The tree is 3, 4 and 5 levels deep; what grows beyond the depth
+// is where the nodes are: in L1 at 1,000 paragraphs, in L2 at 10,000, past it at 100,000.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

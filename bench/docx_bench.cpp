@@ -1,6 +1,13 @@
 // Saving documents of 10,000 and 100,000 paragraphs as DOCX (ten runs of varied formatting per
 // paragraph, a 2 x 2 table per 100 paragraphs) and opening the saved package into a new document.
 // Prints seconds and the peak heap of each, and whether our own package was refused.
+//
+// Figures (-O2, shared machine, pinned to free cores): opening 10,000 / 100,000 paragraphs peaked
+// at 46.9 / 516 MB (4.7 / 5.2 KB per paragraph) while the load kept every step it recorded until
+// its end; with the steps freed between paragraphs 34.3 / 351 MB (3.4 / 3.5 KB), in about the same
+// time (1.3-1.9 / 11.5-13.4 s, half of it the trial read that keeps the open document safe). The
+// heap sampler once read the allocator's count every 100 microseconds, which stalled the load's
+// allocations: the 100,000-paragraph open took 29.5 s under it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

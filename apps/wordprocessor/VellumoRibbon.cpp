@@ -200,6 +200,9 @@ void TFormVellumo::CreateRibbon() {
   pageSetup.AddSmallButton(*FPageSetupAction);
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   review.AddGroup(RibbonText(sVellumoGroupProofing));
+  TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
+  for (const Id id : {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument})
+    protect.AddSmallButton(command(id));
 
   TdxRibbonTab& view = ribbon.AddTab(RibbonText(sVellumoTabView));
   TdxRibbonGroup& views = view.AddGroup(RibbonText(sVellumoGroupDocumentViews));
@@ -226,6 +229,7 @@ void TFormVellumo::CreateRibbon() {
   table.AddSmallButton(command(Id::SelectTable));
   table.AddSmallButton(command(Id::ToggleShowTableGridLines));
   table.AddSmallButton(*FBordersShadingAction);
+  table.AddSmallButton(command(Id::ShowTablePropertiesForm));
   FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
   TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));
   for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,

@@ -1,15 +1,19 @@
 // What the API document does for the whole document: sections, selection and caret, loading and
-// saving, the clipboard and protection.
+// saving, the clipboard, protection, mail merge and the document's variables.
 
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/api/ApiTexts.h"
 #include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeMailMergeOptions.h"
 #include "richedit/api/NativeSections.h"
 #include "richedit/api/NativeSelections.h"
 #include "richedit/commands/ClipboardCommands.h"
+#include "richedit/commands/HeaderFooterCommands.h"
+#include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/InternalAPI.h"
@@ -91,6 +95,35 @@ std::shared_ptr<TdxNativeSubDocument> TdxNativeDocument::ActiveSubDocument() {
   return TdxNativeSubDocument::Create(active, Server());
 }
 
+void TdxNativeDocument::ChangeActiveDocument(const std::shared_ptr<TdxNativeSubDocument>& ADocument) {
+  CheckValid();
+  IdxRichEditControl* control = Server()->Control();
+  if (control == nullptr || !ADocument) return;
+  ADocument->CheckValid();
+  TdxPieceTable* pieceTable = ADocument->PieceTable();
+  if (pieceTable == DocumentModel()->ActivePieceTable()) return;
+  TdxContentTypeBase* content = pieceTable->ContentType();
+  std::unique_ptr<TdxCommand> command;
+  if (auto* header = dynamic_cast<TdxSectionHeader*>(content))
+    command = std::make_unique<TdxMakeNearestHeaderActiveCommand>(control, header);
+  else if (auto* footer = dynamic_cast<TdxSectionFooter*>(content))
+    command = std::make_unique<TdxMakeNearestFooterActiveCommand>(control, footer);
+  else if (content->IsMain() || content->IsTextBox() || content->IsComment())
+    command = std::make_unique<TdxChangeActivePieceTableCommand>(control, pieceTable, nullptr, -1);
+  // Notes are not edited as parts of their own.
+  if (!command) return;
+  const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+  command->ForceExecute(*state);
+  // The nearest header or footer is found on the laid-out pages; a control that shows none yet
+  // opens the one asked for in its own section.
+  auto* headerFooter = dynamic_cast<TdxSectionHeaderFooterBase*>(content);
+  if (headerFooter != nullptr && DocumentModel()->ActivePieceTable() != pieceTable) {
+    TdxChangeActivePieceTableCommand direct(control, pieceTable, headerFooter->GetSection(), -1);
+    const IdxCommandUIStatePtr directState = direct.CreateDefaultCommandUIState();
+    direct.ForceExecute(*directState);
+  }
+}
+
 TdxDocumentPositionPtr TdxNativeDocument::CaretPosition() {
   CheckValid();
   return ActiveSubDocument()->CreatePosition(DocumentModel()->Selection()->End());
@@ -148,30 +181,58 @@ void TdxNativeDocument::SetSelection(const IdxRichEditDocumentRange& ARange) {
 
 // The whole document
 
-bool TdxNativeDocument::IsEmpty() const { return DocumentModel()->IsEmpty(); }
+bool TdxNativeDocument::IsEmpty() const {
+  CheckValid();
+  return DocumentModel()->IsEmpty();
+}
 
-bool TdxNativeDocument::IsDocumentProtected() const { return DocumentModel()->IsDocumentProtectionEnabled(); }
+bool TdxNativeDocument::IsDocumentProtected() const {
+  CheckValid();
+  return DocumentModel()->IsDocumentProtectionEnabled();
+}
 
-String TdxNativeDocument::Text() const { return InternalAPI()->Text(); }
-void TdxNativeDocument::SetText(const String& AValue) { InternalAPI()->SetText(AValue); }
-String TdxNativeDocument::RtfText() const { return InternalAPI()->RtfText(); }
-void TdxNativeDocument::SetRtfText(const String& AValue) { InternalAPI()->SetRtfText(AValue); }
-std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const { return InternalAPI()->OpenXmlBytes(); }
+String TdxNativeDocument::Text() const {
+  CheckValid();
+  return InternalAPI()->Text();
+}
+void TdxNativeDocument::SetText(const String& AValue) {
+  CheckValid();
+  InternalAPI()->SetText(AValue);
+}
+String TdxNativeDocument::RtfText() const {
+  CheckValid();
+  return InternalAPI()->RtfText();
+}
+void TdxNativeDocument::SetRtfText(const String& AValue) {
+  CheckValid();
+  InternalAPI()->SetRtfText(AValue);
+}
+std::vector<uint8_t> TdxNativeDocument::OpenXmlBytes() const {
+  CheckValid();
+  return InternalAPI()->OpenXmlBytes();
+}
 void TdxNativeDocument::SetOpenXmlBytes(const std::vector<uint8_t>& AValue) {
+  CheckValid();
   InternalAPI()->SetOpenXmlBytes(AValue);
 }
 
-void TdxNativeDocument::CreateNewDocument() { InternalAPI()->CreateNewDocument(); }
+void TdxNativeDocument::CreateNewDocument() {
+  CheckValid();
+  InternalAPI()->CreateNewDocument();
+}
 
 void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
                                      const String& ASourceUri) {
+  CheckValid();
   TdxDocumentModel& model = *DocumentModel();
   if (!GetImportManagerService(model))
     throw platform::InvalidOperationException(u"Could not find service: IdxDocumentImportManagerService");
   ::LoadDocument(model, AStream, AFormat, std::nullopt, ASourceUri);
 }
 
-void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                                     const String& ASourceUri) {
+  CheckValid();
   TdxRichEditDocumentFormat format = AFormat;
   if (format == TdxRichEditDocumentFormat::Undefined)
     format = AutodetectDocumentFormat(*DocumentModel(), AFileName, true);
@@ -181,14 +242,16 @@ void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumen
     stream.CopyFrom(file, 0);
   }
   stream.SetPosition(0);
-  LoadDocument(stream, format, AFileName);
+  LoadDocument(stream, format, ASourceUri.empty() ? AFileName : ASourceUri);
 }
 
 void TdxNativeDocument::SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   ::SaveDocument(*DocumentModel(), AStream, AFormat);
 }
 
 void TdxNativeDocument::SaveDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  CheckValid();
   platform::MemoryStream memory;
   ::SaveDocument(*DocumentModel(), memory, AFormat, std::nullopt, AFileName);
   platform::SafeFileWriter writer(AFileName);
@@ -210,6 +273,7 @@ void TdxNativeDocument::Copy(const IdxRichEditDocumentRange& ARange) {
 }
 
 void TdxNativeDocument::Cut(const IdxRichEditDocumentRange& ARange) {
+  CheckValid();
   DocumentModel()->RunInUpdate([&] {
     Copy(ARange);
     Delete(ARange);
@@ -229,13 +293,75 @@ void TdxNativeDocument::Protect(const String& APassword) {
 }
 
 bool TdxNativeDocument::Unprotect(const String& APassword) {
+  CheckValid();
   return DocumentModel()->RemoveDocumentProtection(APassword);
 }
 
 void TdxNativeDocument::SetEncryptionPassword(const String& APassword) {
+  CheckValid();
   TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().SetPassword(APassword);
 }
 
 bool TdxNativeDocument::HasEncryptionPassword() const {
+  CheckValid();
   return TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().IsEncrypted();
+}
+
+// Mail merge
+
+TdxInnerRichEditDocumentServer& TdxNativeDocument::MailMergeServer() const {
+  CheckValid();
+  TdxInnerRichEditDocumentServer* server = Server()->InnerServer();
+  if (server == nullptr)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxNativeMailMergeNeedsDocumentServer));
+  return *server;
+}
+
+void TdxNativeDocument::MailMerge(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
+  MailMerge(*CreateMailMergeOptions(), AStream, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  MailMerge(*CreateMailMergeOptions(), AFileName, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(TdxNativeDocument& ATarget) {
+  MailMerge(*CreateMailMergeOptions(), ATarget);
+}
+
+void TdxNativeDocument::MailMerge(const TdxNativeMailMergeOptions& AOptions, platform::Stream& AStream,
+                                  TdxRichEditDocumentFormat AFormat) {
+  MailMergeServer().MailMerge(*AOptions.GetInternalMailMergeOptions(), AStream, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(const TdxNativeMailMergeOptions& AOptions, const String& AFileName,
+                                  TdxRichEditDocumentFormat AFormat) {
+  MailMergeServer().MailMerge(*AOptions.GetInternalMailMergeOptions(), AFileName, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(const TdxNativeMailMergeOptions& AOptions, TdxNativeDocument& ATarget) {
+  TdxInnerRichEditDocumentServer& server = MailMergeServer();
+  ATarget.CheckValid();
+  // The merge empties its target first: merged into itself, the document would be read after it
+  // was cleared, and its content lost.
+  if (ATarget.DocumentModel() == DocumentModel())
+    throw platform::InvalidOperationException(platform::GetResourceString(sdxNativeMailMergeIntoItself));
+  server.MailMerge(*AOptions.GetInternalMailMergeOptions(), *ATarget.DocumentModel());
+}
+
+// Document variables
+
+TdxDocumentVariableCollection& TdxNativeDocumentVariables::Variables() const {
+  const std::shared_ptr<TdxNativeDocument> document = FDocument.lock();
+  if (!document)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionDocumentIsNotValid));
+  document->CheckValid();
+  return *document->DocumentModel()->Variables();
+}
+
+std::shared_ptr<IdxRichEditDocumentVariableCollection> TdxNativeDocument::Variables() {
+  CheckValid();
+  return std::make_shared<TdxNativeDocumentVariables>(SelfOf(*this));
 }

@@ -109,11 +109,13 @@ int32_t TdxRangeComparer::Compare(const IdxRichEditDocumentRange& ALeft,
 
 TdxNativeSubDocumentBase::TdxNativeSubDocumentBase(TdxPieceTable* APieceTable,
                                                    std::shared_ptr<TdxNativeDocumentServer> AServer)
-    : FPieceTable(APieceTable), FServer(std::move(AServer)) {}
+    : FPieceTable(APieceTable),
+      FInternalAPI(TdxInternalAPI::Of(*APieceTable->DocumentModel())),
+      FServer(std::move(AServer)) {}
 
 TdxDocumentModel* TdxNativeSubDocumentBase::DocumentModel() const { return FPieceTable->DocumentModel(); }
 
-TdxInternalAPI* TdxNativeSubDocumentBase::InternalAPI() const { return TdxInternalAPI::Of(*DocumentModel()); }
+TdxInternalAPI* TdxNativeSubDocumentBase::InternalAPI() const { return FInternalAPI; }
 
 void TdxNativeSubDocumentBase::Initialize() {
   FIsValid = true;
@@ -124,6 +126,10 @@ void TdxNativeSubDocumentBase::Initialize() {
 void TdxNativeSubDocumentBase::Finalize() {
   UnsubscribeInternalAPIEvents();
   FinalizeCore();
+  if (FIsValid && !DocumentModel()->IsDestroying())
+    if (TdxInternalAPI* api = InternalAPI())
+      for (TdxDocumentModelPositionAnchor* anchor : FAnchors) api->UnregisterAnchor(anchor);
+  FAnchors.clear();
   FIsValid = false;
 }
 
@@ -135,19 +141,33 @@ void TdxNativeSubDocumentBase::Reinitialize() {
 }
 
 void TdxNativeSubDocumentBase::SubscribeInternalAPIEvents() {
-  if (FIsValid) SubscribeInternalAPIEventsCore();
+  if (!FIsValid) return;
+  SubscribeInternalAPIEventsCore();
+  // The document going (with its server, or on its own): every object of the API that still
+  // holds on refuses use from then on instead of reaching it.
+  if (TdxInternalAPI* api = InternalAPI())
+    FDestroyingToken = api->Destroying.Subscribe([this] { Finalize(); });
 }
 
 void TdxNativeSubDocumentBase::UnsubscribeInternalAPIEvents() {
-  if (FIsValid) UnsubscribeInternalAPIEventsCore();
+  if (!FIsValid) return;
+  UnsubscribeInternalAPIEventsCore();
+  if (FDestroyingToken != 0)
+    if (TdxInternalAPI* api = InternalAPI()) api->Destroying.Unsubscribe(FDestroyingToken);
+  FDestroyingToken = 0;
 }
 
 void TdxNativeSubDocumentBase::RegisterAnchor(TdxDocumentModelPositionAnchor* APos) {
-  if (DocumentModel()->IsDestroying()) return;
-  if (TdxInternalAPI* api = InternalAPI()) api->RegisterAnchor(APos);
+  if (!FIsValid || DocumentModel()->IsDestroying()) return;
+  if (TdxInternalAPI* api = InternalAPI()) {
+    api->RegisterAnchor(APos);
+    FAnchors.insert(APos);
+  }
 }
 
 void TdxNativeSubDocumentBase::UnregisterAnchor(TdxDocumentModelPositionAnchor* APos) {
+  // Only what this sub-document still holds registered; after it was finalized nothing is.
+  if (FAnchors.erase(APos) == 0) return;
   if (DocumentModel()->IsDestroying()) return;
   if (TdxInternalAPI* api = InternalAPI()) api->UnregisterAnchor(APos);
 }
@@ -205,11 +225,14 @@ TdxDocumentRangePtr TdxNativeSubDocument::Range() {
 }
 
 int32_t TdxNativeSubDocument::Length() const {
+  // The piece table and the facade go with the document.
+  CheckValid();
   const TdxParagraph* last = PieceTable()->Paragraphs()->Last();
   return last->LogPosition() + last->Length();
 }
 
 TdxDocumentPositionPtr TdxNativeSubDocument::EndPosition() {
+  CheckValid();
   TdxPieceTable* pieceTable = PieceTable();
   return std::make_shared<TdxNativeDocumentPosition>(
       Self(), TdxDocumentModelPosition::FromParagraphEnd(pieceTable, pieceTable->Paragraphs()->Count() - 1));
@@ -240,10 +263,12 @@ int32_t TdxNativeSubDocument::NormalizeLogPosition(const TdxPieceTable& APieceTa
 }
 
 int32_t TdxNativeSubDocument::NormalizeLogPosition(int32_t APos) const {
+  CheckValid();
   return NormalizeLogPosition(*PieceTable(), APos);
 }
 
 TdxRichEditSubDocumentType TdxNativeSubDocument::GetSubDocumentType() const {
+  CheckValid();
   const TdxContentTypeBase* content = PieceTable()->ContentType();
   if (content->IsMain()) return TdxRichEditSubDocumentType::Main;
   if (content->IsHeader()) return TdxRichEditSubDocumentType::Header;
@@ -289,6 +314,7 @@ void TdxNativeSubDocument::EndUpdateParagraphs(
 }
 
 const TdxUnitConverter& TdxNativeSubDocument::UnitConverter() const {
+  CheckValid();
   // The unit is shared with the other sub-documents of the server, which may have changed it.
   if (FUnitConverter == nullptr || FConvertersUnit != Server()->MeasurementUnit())
     const_cast<TdxNativeSubDocument*>(this)->UnitsChanged();

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
@@ -23,8 +25,10 @@ class TdxNativeBookmarkCollection;
 class TdxNativeFieldCollection;
 class TdxNativeHyperlinkCollection;
 class TdxNativeRegexSearchResult;
+class TdxNativeShapeCollection;
 class TdxNativeTableCollection;
 class TdxDocumentModel;
+class TdxInnerRichEditDocumentServer;
 class TdxInternalAPI;
 class TdxNativeCharacterProperties;
 class TdxNativeDocument;
@@ -34,6 +38,7 @@ class TdxNativeParagraphProperties;
 class TdxNativeSubDocument;
 class TdxParagraphEventArgs;
 class TdxUnitConverter;
+struct TdxRichEditTextFragmentOptions;
 
 // What the API objects of one document share with the server that made them: the measurement unit
 // every API length is given in, and the document object of the main text.
@@ -57,6 +62,10 @@ class TdxNativeDocumentServer {
   // a document served without a window).
   IdxRichEditControl* Control() const { return FControl; }
   void SetControl(IdxRichEditControl* AValue) { FControl = AValue; }
+  // The document server whose document this is, for mail merge (not owned; none for a document
+  // handed to the API without one).
+  TdxInnerRichEditDocumentServer* InnerServer() const { return FInnerServer; }
+  void SetInnerServer(TdxInnerRichEditDocumentServer* AValue) { FInnerServer = AValue; }
   // The longest match a regular-expression search always sees whole.
   int32_t RegExResultMaxGuaranteedLength() const { return FRegExResultMaxGuaranteedLength; }
   void SetRegExResultMaxGuaranteedLength(int32_t AValue) { FRegExResultMaxGuaranteedLength = AValue; }
@@ -67,7 +76,8 @@ class TdxNativeDocumentServer {
   TdxDocumentModel* FTemplateDocumentModel = nullptr;  // not owned
   std::unique_ptr<TdxDocumentModel> FOwnTemplateDocumentModel;
   int32_t FRegExResultMaxGuaranteedLength = 128;
-  IdxRichEditControl* FControl = nullptr;  // not owned
+  IdxRichEditControl* FControl = nullptr;                  // not owned
+  TdxInnerRichEditDocumentServer* FInnerServer = nullptr;  // not owned
 };
 
 // A place in a sub-document, as programs hold it.
@@ -188,8 +198,15 @@ class TdxNativeSubDocumentBase : public std::enable_shared_from_this<TdxNativeSu
 
  private:
   TdxPieceTable* FPieceTable;  // not owned
+  // The document's facade, taken once: it lives as long as the document, and is still reachable
+  // while it announces that it goes.
+  TdxInternalAPI* FInternalAPI;  // not owned
   std::shared_ptr<TdxNativeDocumentServer> FServer;
   bool FIsValid = false;
+  // The anchors of this sub-document's positions that the facade holds; let go of when the
+  // sub-document is finalized, so that a position released later never reaches the document.
+  std::unordered_set<TdxDocumentModelPositionAnchor*> FAnchors;
+  platform::MulticastEvent<>::Token FDestroyingToken = 0;
 };
 
 class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
@@ -213,6 +230,8 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   std::shared_ptr<TdxNativeBookmarkCollection> Bookmarks();
   // Its tables (NativeTables.h).
   std::shared_ptr<TdxNativeTableCollection> Tables();
+  // Its floating pictures and text boxes (NativeShapes.h).
+  std::shared_ptr<TdxNativeShapeCollection> Shapes();
   std::shared_ptr<TdxNativeDocumentImageCollection> Images() const;
 
   TdxDocumentRangePtr Range();
@@ -299,10 +318,20 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   int32_t Replace(const IdxRichEditDocumentRange& ARange, const String& AText);
   // The range as plain text, RTF or a DOCX package; empty for an empty range.
   String GetText(const IdxRichEditDocumentRange& ARange);
+  // With the options given: whether the range may grow to take whole fields, whether list
+  // numbers keep their original values.
+  String GetText(const IdxRichEditDocumentRange& ARange, const TdxRichEditTextFragmentOptions& AOptions);
   String GetRtfText(const IdxRichEditDocumentRange& ARange);
   std::vector<uint8_t> GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange);
   void BeginUpdate();
   void EndUpdate();
+  // The document's selection over the whole sub-document, one range.
+  void SelectAll();
+  // The document's page colour (0: none) and whether its background shape is shown.
+  TdxAlphaColor PageBackColor() const;
+  void SetPageBackColor(TdxAlphaColor AValue);
+  bool DisplayBackgroundShape() const;
+  void SetDisplayBackgroundShape(bool AValue);
 
   // Searches over ARange (none: the whole sub-document). Text searches walk in the direction
   // given; regular-expression searches walk forward and see a match of up to the server's

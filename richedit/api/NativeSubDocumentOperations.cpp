@@ -10,7 +10,9 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/view/CopySelectionManager.h"
 
 namespace {
@@ -195,12 +197,17 @@ int32_t TdxNativeSubDocument::Replace(const IdxRichEditDocumentRange& ARange, co
 }
 
 String TdxNativeSubDocument::GetText(const IdxRichEditDocumentRange& ARange) {
+  return GetText(ARange, TdxRichEditTextFragmentOptions{});
+}
+
+String TdxNativeSubDocument::GetText(const IdxRichEditDocumentRange& ARange,
+                                     const TdxRichEditTextFragmentOptions& AOptions) {
   CheckValid();
   CheckDocumentRange(ARange);
   const std::optional<TdxSelectionRange> selection = SelectionOf(*this, ARange);
   if (!selection) return String();
   TdxCopySelectionManager manager = CreateCopyManager();
-  return manager.GetPlainText(PieceTable(), TdxSelectionRangeCollection{*selection});
+  return manager.GetPlainText(PieceTable(), TdxSelectionRangeCollection{*selection}, nullptr, &AOptions);
 }
 
 String TdxNativeSubDocument::GetRtfText(const IdxRichEditDocumentRange& ARange) {
@@ -299,4 +306,40 @@ int32_t TdxNativeSubDocument::ReplaceAll(std::shared_ptr<const platform::text::R
                                          const String& AReplaceWith, TdxDocumentRangePtr ARange) {
   const auto search = StartSearch(std::move(ARegex), std::move(ARange));
   return ReplaceEvery(*DocumentModel(), *search, AReplaceWith);
+}
+
+// The whole sub-document
+
+void TdxNativeSubDocument::SelectAll() {
+  CheckValid();
+  auto* selection = dynamic_cast<TdxSelection*>(DocumentModel()->Selection());
+  if (selection == nullptr) return;
+  const int32_t end = PieceTable()->DocumentEndLogPosition() + 1;
+  DocumentModel()->RunInUpdate([&] {
+    selection->BeginUpdate();
+    selection->ClearMultiSelection();
+    selection->SetStart(0);
+    selection->SetEnd(end);
+    selection->EndUpdate();
+  });
+}
+
+TdxAlphaColor TdxNativeSubDocument::PageBackColor() const {
+  CheckValid();
+  return DocumentModel()->DocumentProperties()->PageBackColor();
+}
+
+void TdxNativeSubDocument::SetPageBackColor(TdxAlphaColor AValue) {
+  CheckValid();
+  DocumentModel()->DocumentProperties()->SetPageBackColor(AValue);
+}
+
+bool TdxNativeSubDocument::DisplayBackgroundShape() const {
+  CheckValid();
+  return DocumentModel()->DocumentProperties()->DisplayBackgroundShape();
+}
+
+void TdxNativeSubDocument::SetDisplayBackgroundShape(bool AValue) {
+  CheckValid();
+  DocumentModel()->DocumentProperties()->SetDisplayBackgroundShape(AValue);
 }

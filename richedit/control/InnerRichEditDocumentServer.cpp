@@ -11,6 +11,7 @@
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
@@ -46,8 +47,35 @@ TdxInnerRichEditDocumentServer::TdxInnerRichEditDocumentServer(IdxInnerRichEditD
                                                                TdxDocumentModel* AExistingDocumentModel)
     : FOwner(AOwner), FExistingDocumentModel(AExistingDocumentModel) {}
 
+namespace {
+
+TdxInnerRichEditDocumentServer::TdxNativeDocumentFactory& NativeDocumentFactory() {
+  static TdxInnerRichEditDocumentServer::TdxNativeDocumentFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void TdxInnerRichEditDocumentServer::SetNativeDocumentFactory(TdxNativeDocumentFactory AFactory) {
+  NativeDocumentFactory() = std::move(AFactory);
+}
+
+std::shared_ptr<IdxNativeDocumentHandle> TdxInnerRichEditDocumentServer::NativeDocumentHandle() {
+  if (!FNativeDocument && !FIsDisposed && FDocumentModel != nullptr && NativeDocumentFactory())
+    FNativeDocument = NativeDocumentFactory()(*this);
+  return FNativeDocument;
+}
+
+void TdxInnerRichEditDocumentServer::SetMeasurementUnit(TdxRichEditDocumentUnit AValue) {
+  FMeasurementUnit = AValue;
+  if (FNativeDocument) FNativeDocument->SetMeasurementUnit(AValue);
+}
+
 TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
   FIsDisposed = true;
+  // API objects held by programs refuse use from here on instead of reaching the document.
+  if (FNativeDocument) FNativeDocument->FinalizeHandle();
+  FNativeDocument.reset();
   // The worker reads the document: it stops before anything of the document goes.
   DestroyDocumentFormatting();
   // The options watch the document's groups: they go first.
@@ -74,7 +102,9 @@ void TdxInnerRichEditDocumentServer::BeginInitialize() {
 void TdxInnerRichEditDocumentServer::EndInitialize() {
   RecreateMeasurementAndDrawingStrategy();
   if (FRestrictLinkedContent) RestrictLinkedContent(String());
-  // The whole text's layout on request, and the page numbers of fields taken from it.
+  // Loads, pastes and copies update fields (a HYPERLINK field becomes a link, a DATE shows the
+  // day); the page numbers they ask for come from the whole text's layout, on request.
+  if (!FDocumentModel->GetService<IdxFieldCalculatorService>()) AddFieldServices(*FDocumentModel);
   TdxDocumentServerLayoutService::AddServices(*this);
 }
 

@@ -16,6 +16,7 @@
 #include "richedit/model/document/DocumentModelChangeAction.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/utils/UIUnit.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentPrintingBackend.h"
 #include "richedit/view/LayoutCalculationMode.h"
@@ -34,6 +35,15 @@ class TdxMeasurementAndDrawingStrategy;
 class TdxRichEditControlOptionsBase;
 class TdxBoxMeasurer;
 struct TdxDocumentUpdateCompleteEventArgs;
+
+// The document object API's document of the main text, as the server keeps it: the API library
+// above makes it through the factory it registers, and the server finalizes it before it goes.
+class IdxNativeDocumentHandle {
+ public:
+  virtual ~IdxNativeDocumentHandle() = default;
+  virtual void FinalizeHandle() = 0;
+  virtual void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) = 0;
+};
 
 // A document container that can be loaded, saved, edited as text and bracketed for updates: what
 // the options tree and the programmatic interface know of a server.
@@ -102,6 +112,14 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
 
   IdxInnerRichEditDocumentServerOwner* Owner() const { return FOwner; }
   bool IsDisposed() const { return FIsDisposed; }
+  // The API document, made on the first read by the registered factory (none without one) and
+  // kept for the server's life; the unit its lengths are given in.
+  using TdxNativeDocumentFactory =
+      std::function<std::shared_ptr<IdxNativeDocumentHandle>(TdxInnerRichEditDocumentServer&)>;
+  static void SetNativeDocumentFactory(TdxNativeDocumentFactory AFactory);
+  std::shared_ptr<IdxNativeDocumentHandle> NativeDocumentHandle();
+  TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
+  void SetMeasurementUnit(TdxRichEditDocumentUnit AValue);
   TdxDocumentModel* DocumentModel() const override { return FDocumentModel; }
   TdxRichEditControlOptionsBase* Options() const { return FOptions.get(); }
   TdxMeasurementAndDrawingStrategy* MeasurementAndDrawingStrategy() const {
@@ -291,6 +309,8 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
 
   IdxInnerRichEditDocumentServerOwner* FOwner;  // not owned
   bool FIsDisposed = false;
+  std::shared_ptr<IdxNativeDocumentHandle> FNativeDocument;
+  TdxRichEditDocumentUnit FMeasurementUnit = TdxRichEditDocumentUnit::Document;
   std::unique_ptr<TdxBatchUpdateHelper<>> FBatchUpdateHelper;
   TdxDocumentModel* FExistingDocumentModel;  // not owned
   std::unique_ptr<TdxDocumentModel> FOwnedDocumentModel;

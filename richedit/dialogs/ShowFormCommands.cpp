@@ -5,9 +5,14 @@
 
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/FloatingObjectLayoutFormController.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/MergeFormCommands.h"
+#include "richedit/dialogs/ProtectionCommands.h"
+#include "richedit/dialogs/RangeEditingPermissionsFormController.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/TableOfContentsFormController.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -347,4 +352,8 @@ void RegisterRichEditDialogCommands() {
   RegisterNumberingListDialogCommands();
   RegisterTableDialogCommands();
   RegisterSectionDialogCommands();
+  RegisterProtectionCommands();
+  RegisterMergeFormCommands();
+  RegisterRangeEditingPermissionsCommands();
+  RegisterFloatingObjectLayoutCommands();
 }

@@ -5,6 +5,7 @@
 
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 #include "richedit/dialogs/BorderShadingFormController.h"
+#include "richedit/dialogs/TableOptionsFormController.h"
 #include "richedit/dialogs/TablePropertiesFormController.h"
 #include "richedit/model/editing/DialogParameters.h"
 
@@ -21,6 +22,8 @@ struct TdxTableDialogHandlers {
   std::function<void(TdxBorderShadingFormControllerParameters&)> BorderShading;
   // The dialog applies its result itself.
   std::function<void(TdxTablePropertiesFormControllerParameters&)> TableProperties;
+  // The dialog applies its result itself.
+  std::function<void(TdxTableOptionsFormControllerParameters&)> TableOptions;
 };
 TdxTableDialogHandlers& TableDialogHandlers();
 

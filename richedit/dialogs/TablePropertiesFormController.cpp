@@ -15,14 +15,9 @@
 
 namespace {
 
-bool SameWidth(const TdxWidthUnit& A, const TdxWidthUnit& B) {
-  return A.Type() == B.Type() && A.Value() == B.Value();
-}
-
 // A stored width that changes only when unit or value differ.
 void WriteWidth(TdxWidthUnit& ATarget, const TdxTableWidthValue& AValue) {
-  if (ATarget.Type() != AValue.Type) ATarget.SetType(AValue.Type);
-  if (ATarget.Value() != AValue.Value) ATarget.SetValue(AValue.Value);
+  WriteTableWidth(ATarget, AValue.Type, AValue.Value);
 }
 
 // The width to write from a use-default flag, a value and its unit; none to write nothing.
@@ -56,6 +51,15 @@ int32_t FirstColumnWidth(const TdxTableCell& ACell) {
 }
 
 }  // namespace
+
+bool SameTableWidth(const TdxWidthUnit& A, const TdxWidthUnit& B) {
+  return A.Type() == B.Type() && A.Value() == B.Value();
+}
+
+void WriteTableWidth(TdxWidthUnit& ATarget, TdxWidthUnitType AType, int32_t AValue) {
+  if (ATarget.Type() != AType) ATarget.SetType(AType);
+  if (ATarget.Value() != AValue) ATarget.SetValue(AValue);
+}
 
 TdxTablePropertiesFormController::TdxTablePropertiesFormController(
     const TdxTablePropertiesFormControllerParameters& AParameters)
@@ -119,13 +123,16 @@ TdxTablePropertiesFormController::TdxTablePropertiesFormController(
     if (ACells.empty()) return;
     const TdxWidthUnit& first = ACells.front()->PreferredWidth();
     const bool same = std::all_of(ACells.begin(), ACells.end(), [&](const TdxTableCell* ACell) {
-      return SameWidth(ACell->PreferredWidth(), first);
+      return SameTableWidth(ACell->PreferredWidth(), first);
     });
     if (same) AUseDefault = first.Type() == TdxWidthUnitType::Auto;
     AValue = first.Type() == TdxWidthUnitType::FiftiethsOfPercent ? first.Value() / 50 : first.Value();
     AUnit = first.Type();
   };
   readWidths(FColumnCells, UseDefaultColumnWidth, ColumnWidth, ColumnWidthUnitType);
+  if (!FColumnCells.empty())
+    FOldColumnWidth = TdxTableWidthValue{FColumnCells.front()->PreferredWidth().Type(),
+                                         FColumnCells.front()->PreferredWidth().Value()};
   readWidths(FSelectedCells, UseDefaultCellWidth, CellWidth, CellWidthUnitType);
   if (!FSelectedCells.empty()) {
     const TdxWidthUnit& old = FSelectedCells.front()->PreferredWidth();
@@ -161,13 +168,14 @@ bool TdxTablePropertiesFormController::IsSelectedFirstRowInTable() const {
                      [](const TdxTableRow* ARow) { return ARow == ARow->Table()->Rows()->First(); });
 }
 
-bool TdxTablePropertiesFormController::IsCellWidthChanged(const TdxTableWidthValue& ANew) const {
+bool TdxTablePropertiesFormController::IsWidthChanged(const TdxTableWidthValue& ANew,
+                                                      const TdxTableWidthValue& AOld) const {
   constexpr TdxWidthUnitType percent = TdxWidthUnitType::FiftiethsOfPercent;
-  if (ANew.Type == FOldCellWidth.Type) return ANew.Value != FOldCellWidth.Value;
-  if (ANew.Type == percent && FOldCellWidth.Type == TdxWidthUnitType::ModelUnits)
-    return CalculateValue(FOldCellWidth.Value, percent) != ANew.Value / 50;
-  if (ANew.Type == TdxWidthUnitType::ModelUnits && FOldCellWidth.Type == percent)
-    return CalculateValue(ANew.Value, percent) != FOldCellWidth.Value / 50;
+  if (ANew.Type == AOld.Type) return ANew.Value != AOld.Value;
+  if (ANew.Type == percent && AOld.Type == TdxWidthUnitType::ModelUnits)
+    return CalculateValue(AOld.Value, percent) != ANew.Value / 50;
+  if (ANew.Type == TdxWidthUnitType::ModelUnits && AOld.Type == percent)
+    return CalculateValue(ANew.Value, percent) != AOld.Value / 50;
   // Between Auto or Nil and a length: a different width.
   return true;
 }
@@ -208,10 +216,11 @@ void TdxTablePropertiesFormController::ApplyChanges() {
   // 5. Columns, then 6. cells, so that a cell in a selected column ends with the cell's width.
   if (const std::optional<TdxTableWidthValue> width =
           BuildWidth(UseDefaultColumnWidth, ColumnWidth, ColumnWidthUnitType))
-    for (TdxTableCell* cell : FColumnCells) WriteWidth(*cell->Properties()->PreferredWidth(), *width);
+    if (IsWidthChanged(*width, FOldColumnWidth))
+      for (TdxTableCell* cell : FColumnCells) WriteWidth(*cell->Properties()->PreferredWidth(), *width);
   if (const std::optional<TdxTableWidthValue> width =
           BuildWidth(UseDefaultCellWidth, CellWidth, CellWidthUnitType))
-    if (IsCellWidthChanged(*width))
+    if (IsWidthChanged(*width, FOldCellWidth))
       for (TdxTableCell* cell : FSelectedCells) WriteWidth(*cell->Properties()->PreferredWidth(), *width);
   if (CellVerticalAlignment)
     for (TdxTableCell* cell : FSelectedCells)

@@ -23,6 +23,11 @@ struct TdxTablePropertiesFormControllerParameters {
   TdxSelectedCellsCollection* SelectedCells = nullptr;  // not owned
 };
 
+// Widths equal in unit and value.
+bool SameTableWidth(const TdxWidthUnit& A, const TdxWidthUnit& B);
+// Writes unit and value where they differ, so that an unchanged width writes nothing.
+void WriteTableWidth(TdxWidthUnit& ATarget, TdxWidthUnitType AType, int32_t AValue);
+
 // A width as it is stored: unit and value.
 struct TdxTableWidthValue {
   TdxWidthUnitType Type = TdxWidthUnitType::Nil;
@@ -80,7 +85,8 @@ class TdxTablePropertiesFormController : public TdxFormController {
   void ApplyChanges() override;
 
  private:
-  bool IsCellWidthChanged(const TdxTableWidthValue& ANew) const;
+  // A unit switch alone, with the value converted, is no change.
+  bool IsWidthChanged(const TdxTableWidthValue& ANew, const TdxTableWidthValue& AOld) const;
 
   TdxTablePropertiesFormControllerParameters FParameters;
   TdxTable* FTable = nullptr;
@@ -88,6 +94,7 @@ class TdxTablePropertiesFormController : public TdxFormController {
   std::vector<TdxTableCell*> FSelectedCells;
   std::vector<TdxTableCell*> FColumnCells;
   TdxTableWidthValue FOldCellWidth;
+  TdxTableWidthValue FOldColumnWidth;
   // As read, so that an unchanged OK writes nothing.
   std::optional<TdxRichEditTableRowAlignment> FReadTableAlignment;
   int32_t FReadTableIndent = 0;

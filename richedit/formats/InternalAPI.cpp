@@ -100,6 +100,7 @@ TdxInternalAPI::TdxInternalAPI(TdxDocumentModel& ADocumentModel) : FDocumentMode
 }
 
 TdxInternalAPI::~TdxInternalAPI() {
+  Destroying.Invoke();
   UnsubscribeDocumentModelEvents();
   FDocumentModel->SectionInserted.Unsubscribe(FSectionInsertedToken);
   FDocumentModel->SectionRemoved.Unsubscribe(FSectionRemovedToken);

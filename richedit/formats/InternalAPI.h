@@ -155,6 +155,9 @@ class TdxInternalAPI : public TdxCustomInternalAPI,
   // Raised twice for a load or a new empty document: at the before-end and the after-end of the
   // document's update.
   platform::MulticastEvent<> DocumentReplaced;
+  // Raised first when the facade goes with its document, while every piece table still exists:
+  // what holds on to the document lets go of it here.
+  platform::MulticastEvent<> Destroying;
   platform::MulticastEvent<const TdxParagraphEventArgs&> ParagraphInserted;
   platform::MulticastEvent<const TdxParagraphEventArgs&> ParagraphRemoved;
   platform::MulticastEvent<const TdxParagraphEventArgs&> ParagraphMerged;

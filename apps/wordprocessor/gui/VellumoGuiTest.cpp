@@ -230,23 +230,6 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {};
   }
 
-  QRect Geometry(const QString& AWindow) {
-    const std::optional<QByteArray> geometry =
-        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
-    QRect bounds;
-    if (!geometry) return bounds;
-    for (const QByteArray& line : geometry->split('\n')) {
-      const QList<QByteArray> pair = line.split('=');
-      if (pair.size() != 2) continue;
-      const int value = pair[1].toInt();
-      if (pair[0] == "X") bounds.moveLeft(value);
-      if (pair[0] == "Y") bounds.moveTop(value);
-      if (pair[0] == "WIDTH") bounds.setWidth(value);
-      if (pair[0] == "HEIGHT") bounds.setHeight(value);
-    }
-    return bounds;
-  }
-
   // A document of one paragraph, written by the engine.
   QString WriteDocument(const QString& AName, const QString& AText) {
     TdxRichEditControl control;
@@ -295,18 +278,26 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     }
   }
 
-  // Where the Bold item of the Home tab sits in the program's window: the same window made in this
-  // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
-  QPoint BoldItemCentre(const QSize& AWindowSize) {
+  // The program's window made in this process at its size, with its texts and the same fonts:
+  // its ribbon lays out alike, so the places of its items are those on the screen.
+  std::unique_ptr<TFormVellumo> FormLikeTheProgram(const QSize& AWindowSize) {
     qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
     qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
     RegisterVellumoTexts();
     platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
     dxVellumoInitializeEngine();
-    TFormVellumo form;
-    form.resize(AWindowSize);
-    form.show();
+    auto form = std::make_unique<TFormVellumo>();
+    form->resize(AWindowSize);
+    form->show();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return form;
+  }
+
+  // Where the Bold item of the Home tab sits in the program's window: the same window made in this
+  // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
+  QPoint BoldItemCentre(const QSize& AWindowSize) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
     QString caption;
     for (QAction* action : form.findChildren<QAction*>())
       if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
@@ -322,15 +313,8 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
   // Where the Page Layout tab's header and its Page Setup launcher sit in the program's window, laid
   // out in this process as BoldItemCentre does; (-1, -1) for what is not found.
   std::pair<QPoint, QPoint> PageSetupLauncherCentres(const QSize& AWindowSize) {
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
-    RegisterVellumoTexts();
-    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-    dxVellumoInitializeEngine();
-    TFormVellumo form;
-    form.resize(AWindowSize);
-    form.show();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
     const QString tabCaption = QStringLiteral("Разметка страницы");
     QPoint tab(-1, -1), launcher(-1, -1);
     for (QTabBar* bar : form.findChildren<QTabBar*>())

@@ -40,6 +40,7 @@
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/LinkDialogForms.h"
+#include "richedit/dialogs/qt/PasswordDialogForm.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
@@ -325,6 +326,37 @@ TEST_F(TFormVellumoTest, TheLinksGroupMakesAHyperlinkAndABookmarkThatSurviveASav
   EXPECT_NE(text.find(u"site"), String::npos);
   ASSERT_EQ(model.GetBookmarks(false).size(), 1u);
   EXPECT_EQ(model.GetBookmarks(false).front()->Name(), u"Site");
+}
+
+// Review > Protect: the document protected with a password from its dialog; the encryption
+// password set there makes the saved file ask for it.
+TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
+  Form->Prepare({});
+  Type(QStringLiteral("secret text"));
+  TdxRibbonTab* review = Form->Ribbon().FindTab(QStringLiteral("Рецензирование"));
+  ASSERT_NE(review, nullptr);
+  TdxRibbonGroup* protect = review->FindGroup(QStringLiteral("Защита"));
+  ASSERT_NE(protect, nullptr);
+  ASSERT_EQ(protect->Items().size(), 3u);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+    auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
+    form.PasswordEdit()->setText(QStringLiteral("pw"));
+    form.RepeatEdit()->setText(QStringLiteral("pw"));
+    form.OkButton()->click();
+    return form.result();
+  };
+  protect->Items()[0]->click();
+  EXPECT_TRUE(Model().IsDocumentProtectionEnabled());
+  protect->Items()[2]->click();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  const String path = Path("locked.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  QStringList readerMessages;
+  reader.OnMessage = [&](const QString& AText, QMessageBox::Icon) { readerMessages << AText; };
+  reader.Prepare({});
+  EXPECT_FALSE(reader.LoadDocumentFromFile(path)) << "an encrypted file opens only with its password";
+  EXPECT_FALSE(readerMessages.isEmpty());
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

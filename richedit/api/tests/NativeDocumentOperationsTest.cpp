@@ -11,6 +11,7 @@
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeSections.h"
+#include "richedit/api/NativeSelections.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -22,19 +23,16 @@ namespace {
 
 using F = TdxRichEditDocumentFormat;
 
-class TdxNativeDocumentOperationsTest : public apitest::TdxApiTest {
+class TdxNativeDocumentOperationsTest : public apitest::TdxApiFormatsTest {
  protected:
   void SetUp() override {
-    apitest::TdxApiTest::SetUp();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    AddDocumentFormatServices(*Model);
+    apitest::TdxApiFormatsTest::SetUp();
     Folder = std::filesystem::temp_directory_path() / ("api-document-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Folder);
   }
   void TearDown() override {
     std::filesystem::remove_all(Folder);
-    apitest::TdxApiTest::TearDown();
+    apitest::TdxApiFormatsTest::TearDown();
   }
   static std::string Bytes(const std::filesystem::path& APath) {
     std::ifstream file(APath, std::ios::binary);
@@ -54,10 +52,27 @@ TEST_F(TdxNativeDocumentOperationsTest, TheCaretStopsAtTheFinalParagraphMarkAndA
   EXPECT_EQ(Model->Selection()->End(), 1);
   EXPECT_EQ(Document->Selection()->Start()->ToInt(), 1);
   EXPECT_EQ(Document->Selection()->Length(), 5);
+  // The document's own selection collection, kept between reads, without keeping the document.
+  EXPECT_EQ(Document->Selections(), Document->Selections());
+  Document->SetCaretPosition(*Document->CreatePosition(0));
+  Document->Selections()->Add(Document->CreateRange(4, 2));
+  Document->Selections()->Add(Document->CreateRange(0, 2));
+  EXPECT_EQ(Document->Selections()->Count(), 2);
   const auto header = Header();
   EXPECT_THROW_MESSAGE(
       Document->SetCaretPosition(*header->CreatePosition(1)), platform::InvalidOperationException,
       u"Error: specified document position or range belongs to other document or subdocument");
+}
+
+TEST_F(TdxNativeDocumentOperationsTest, SelectAllAndThePageBackground) {
+  SetText(u"one\r\ntwo");
+  Document->SelectAll();
+  EXPECT_EQ(Model->Selection()->NormalizedStart(), 0);
+  EXPECT_EQ(Model->Selection()->NormalizedEnd(), Main().DocumentEndLogPosition() + 1);
+  Document->SetPageBackColor(0xFFEEDDCC);
+  Document->SetDisplayBackgroundShape(true);
+  EXPECT_EQ(Document->PageBackColor(), 0xFFEEDDCCu);
+  EXPECT_TRUE(Document->DisplayBackgroundShape());
 }
 
 TEST_F(TdxNativeDocumentOperationsTest, WithoutAnEditingControlTheClipboardCommandsDoNothing) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/Command.h"
@@ -70,6 +72,27 @@ class TdxRecordingCommandDouble : public TdxRichEditCommand, public IdxTextComma
 };
 
 // The document's text without its final paragraph mark.
+// One edit of the random-edit runs over laid-out text, in turn by AStep: words typed at the start
+// of a paragraph, a paragraph broken there, five characters taken out of a long one.
+inline void RandomParagraphEdit(TdxPieceTable& APieceTable, std::mt19937& ARandom, int32_t AStep,
+                                const String& AWords = u"inserted words go here ") {
+  const int32_t paragraphs = APieceTable.Paragraphs()->Count();
+  const int32_t paragraph = std::uniform_int_distribution<int32_t>(0, paragraphs - 1)(ARandom);
+  const int32_t start = APieceTable.Paragraphs()->GetItem(paragraph)->LogPosition();
+  switch (AStep % 3) {
+    case 0:
+      APieceTable.InsertText(start, AWords);
+      break;
+    case 1:
+      APieceTable.InsertParagraph(start);
+      break;
+    default:
+      if (APieceTable.Paragraphs()->GetItem(paragraph)->Length() > 6)
+        APieceTable.DeleteContent(start, 5, false);
+      break;
+  }
+}
+
 inline String DocumentText(TdxDocumentModel& AModel) {
   auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
   return table->GetPlainText(0, table->DocumentEndLogPosition());
@@ -133,8 +156,15 @@ class TdxInnerControlOwnerDouble : public IdxInnerRichEditControlOwner {
   void RedrawAfterEndUpdate() override { ++RedrawsAfterEndUpdate; }
   void HideCaret() override { ++CaretHides; }
   void ShowCaret() override { ++CaretShows; }
+  void ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AActions) override {
+    for (int32_t i = 0; i <= static_cast<int32_t>(TdxDocumentModelChangeAction::ForceResetVerticalRuler); ++i)
+      if (AActions.Contains(static_cast<TdxDocumentModelChangeAction>(i)))
+        AppliedActions.Include(static_cast<TdxDocumentModelChangeAction>(i));
+  }
 
   std::function<std::unique_ptr<TdxRichEditCustomViewRepository>()> MakeViews;
+  // Every change action the finished updates showed the owner, together.
+  TdxDocumentModelChangeActions AppliedActions;
   bool IsEnabled = true;
   int32_t RedrawsAfterEndUpdate = 0;
   int32_t CaretHides = 0;

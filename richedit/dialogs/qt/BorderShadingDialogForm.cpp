@@ -20,10 +20,6 @@ namespace {
 
 using Line = TdxTableCellBorderLine;
 
-QString BordersText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 QColor BorderQColor(TdxAlphaColor AColor) {
   return QColor((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF);
 }
@@ -264,20 +260,20 @@ TdxRichEditBorderShadingDialogForm::TdxRichEditBorderShadingDialogForm(
 TdxRichEditBorderShadingDialogForm::~TdxRichEditBorderShadingDialogForm() = default;
 
 void TdxRichEditBorderShadingDialogForm::ApplyLocalization() {
-  setWindowTitle(BordersText(sdxRichEditBorderShadingDialogForm));
-  FTabs->setTabText(0, BordersText(sdxRichEditBorderShadingDialogBorders));
-  FTabs->setTabText(1, BordersText(sdxRichEditBorderShadingDialogShading));
+  setWindowTitle(ResourceText(sdxRichEditBorderShadingDialogForm));
+  FTabs->setTabText(0, ResourceText(sdxRichEditBorderShadingDialogBorders));
+  FTabs->setTabText(1, ResourceText(sdxRichEditBorderShadingDialogShading));
   const platform::ResourceString* presets[] = {
       &sdxRichEditBorderShadingDialogNone, &sdxRichEditBorderShadingDialogBox,
       &sdxRichEditBorderShadingDialogAll, &sdxRichEditBorderShadingDialogGrid,
       &sdxRichEditBorderShadingDialogCustom};
-  for (size_t i = 0; i < FPresetLabels.size(); ++i) FPresetLabels[i]->setText(BordersText(*presets[i]));
-  FStyleLabel->setText(BordersText(sdxRichEditBorderShadingDialogBorderLineStyle));
-  FLineColorLabel->setText(BordersText(sdxRichEditBorderShadingDialogBorderLineColor));
-  FWidthLabel->setText(BordersText(sdxRichEditBorderShadingDialogBorderLineWeight));
-  FPreviewLabel->setText(BordersText(sdxRichEditBorderShadingDialogPreview));
-  FPreviewText->setText(BordersText(sdxRichEditBorderShadingDialogPreviewTxt));
-  FShadingLabel->setText(BordersText(sdxRichEditBorderShadingDialogShadingFill));
+  for (size_t i = 0; i < FPresetLabels.size(); ++i) FPresetLabels[i]->setText(ResourceText(*presets[i]));
+  FStyleLabel->setText(ResourceText(sdxRichEditBorderShadingDialogBorderLineStyle));
+  FLineColorLabel->setText(ResourceText(sdxRichEditBorderShadingDialogBorderLineColor));
+  FWidthLabel->setText(ResourceText(sdxRichEditBorderShadingDialogBorderLineWeight));
+  FPreviewLabel->setText(ResourceText(sdxRichEditBorderShadingDialogPreview));
+  FPreviewText->setText(ResourceText(sdxRichEditBorderShadingDialogPreviewTxt));
+  FShadingLabel->setText(ResourceText(sdxRichEditBorderShadingDialogShadingFill));
 }
 
 const TdxDocumentModelUnitConverter& TdxRichEditBorderShadingDialogForm::ModelConverter() const {

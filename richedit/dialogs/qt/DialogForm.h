@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/TextTable.h"
 #include "richedit/dialogs/FormController.h"
 #include "richedit/model/utils/UIUnit.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -23,6 +24,10 @@ inline QString ToQString(const String& AText) {
   return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
 }
 inline String FromQString(const QString& AText) { return AText.toStdU16String(); }
+// A resource text in the active language, as the forms show it.
+inline QString ResourceText(const platform::ResourceString& AText) {
+  return ToQString(platform::GetResourceString(AText));
+}
 
 // The base of every dialog form: the controller it edits, the start-up sequence (controller,
 // localized texts, the user's unit, the form's own set-up, the first update), the measurement

@@ -12,10 +12,12 @@
 #include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/PasswordDialogForm.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -119,6 +121,8 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterNumberingListDialogForm(unit);
   RegisterTableDialogForms(unit);
   RegisterSectionDialogForms(unit);
+  RegisterTableOfContentsForm(unit);
+  RegisterPasswordForms();
   // The hyperlink commands reach their dialog through their own interface.
   static TdxHyperlinkFormAdapter hyperlinkForm([] {
     const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());

@@ -26,10 +26,6 @@
 
 namespace {
 
-QString StyleText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 using TCharOption = TdxRichEditUsedCharacterFormattingOption;
 
 constexpr std::array<TdxRichEditParagraphAlignment, 4> Alignments = {
@@ -134,24 +130,24 @@ TdxEditStyleFormController* TdxRichEditEditStyleDialogForm::Controller() const {
 }
 
 void TdxRichEditEditStyleDialogForm::ApplyLocalization() {
-  setWindowTitle(StyleText(sdxRichEditEditStyleDialogForm));
-  FNameLabel->setText(StyleText(sdxRichEditEditStyleDialogName));
-  FParentLabel->setText(StyleText(sdxRichEditEditStyleDialogStyleBasedOn));
-  FNextStyleLabel->setText(StyleText(sdxRichEditEditStyleDialogStyleForFollowingParagraph));
-  FFontNameLabel->setText(StyleText(sdxRichEditEditStyleDialogFontName));
-  FFontSizeLabel->setText(StyleText(sdxRichEditEditStyleDialogFontSize));
-  FBold->setToolTip(StyleText(sdxRichEditEditStyleDialogBold));
-  FItalic->setToolTip(StyleText(sdxRichEditEditStyleDialogItalic));
-  FUnderline->setToolTip(StyleText(sdxRichEditEditStyleDialogUnderline));
-  FAlignments[0]->setToolTip(StyleText(sdxRichEditEditStyleDialogAlignLeft));
-  FAlignments[1]->setToolTip(StyleText(sdxRichEditEditStyleDialogAlignCenter));
-  FAlignments[2]->setToolTip(StyleText(sdxRichEditEditStyleDialogAlignRight));
-  FAlignments[3]->setToolTip(StyleText(sdxRichEditEditStyleDialogJustify));
-  FIncreaseSpacing->setToolTip(StyleText(sdxRichEditEditStyleDialogIncreaseSpacing));
-  FDecreaseSpacing->setToolTip(StyleText(sdxRichEditEditStyleDialogDecreaseSpacing));
-  FIncreaseIndent->setToolTip(StyleText(sdxRichEditEditStyleDialogIncreaseIndent));
-  FDecreaseIndent->setToolTip(StyleText(sdxRichEditEditStyleDialogDecreaseIndent));
-  FFormat->setText(StyleText(sdxRichEditEditStyleDialogFormat));
+  setWindowTitle(ResourceText(sdxRichEditEditStyleDialogForm));
+  FNameLabel->setText(ResourceText(sdxRichEditEditStyleDialogName));
+  FParentLabel->setText(ResourceText(sdxRichEditEditStyleDialogStyleBasedOn));
+  FNextStyleLabel->setText(ResourceText(sdxRichEditEditStyleDialogStyleForFollowingParagraph));
+  FFontNameLabel->setText(ResourceText(sdxRichEditEditStyleDialogFontName));
+  FFontSizeLabel->setText(ResourceText(sdxRichEditEditStyleDialogFontSize));
+  FBold->setToolTip(ResourceText(sdxRichEditEditStyleDialogBold));
+  FItalic->setToolTip(ResourceText(sdxRichEditEditStyleDialogItalic));
+  FUnderline->setToolTip(ResourceText(sdxRichEditEditStyleDialogUnderline));
+  FAlignments[0]->setToolTip(ResourceText(sdxRichEditEditStyleDialogAlignLeft));
+  FAlignments[1]->setToolTip(ResourceText(sdxRichEditEditStyleDialogAlignCenter));
+  FAlignments[2]->setToolTip(ResourceText(sdxRichEditEditStyleDialogAlignRight));
+  FAlignments[3]->setToolTip(ResourceText(sdxRichEditEditStyleDialogJustify));
+  FIncreaseSpacing->setToolTip(ResourceText(sdxRichEditEditStyleDialogIncreaseSpacing));
+  FDecreaseSpacing->setToolTip(ResourceText(sdxRichEditEditStyleDialogDecreaseSpacing));
+  FIncreaseIndent->setToolTip(ResourceText(sdxRichEditEditStyleDialogIncreaseIndent));
+  FDecreaseIndent->setToolTip(ResourceText(sdxRichEditEditStyleDialogDecreaseIndent));
+  FFormat->setText(ResourceText(sdxRichEditEditStyleDialogFormat));
 }
 
 void TdxRichEditEditStyleDialogForm::InitializeForm() {
@@ -159,7 +155,7 @@ void TdxRichEditEditStyleDialogForm::InitializeForm() {
   FName->setText(ToQString(controller.StyleName()));
 
   FParentStyles.push_back(nullptr);
-  FParent->addItem(StyleText(sdxRichEditEditStyleDialogEmptyParentStyle));
+  FParent->addItem(ResourceText(sdxRichEditEditStyleDialogEmptyParentStyle));
   for (TdxStyleBase* style : controller.ParentCandidates()) {
     FParentStyles.push_back(style);
     FParent->addItem(ToQString(style->StyleName()));
@@ -178,11 +174,12 @@ void TdxRichEditEditStyleDialogForm::InitializeForm() {
     widget->setVisible(FIsParagraphStyle);
   for (QToolButton* button : FAlignments) button->setVisible(FIsParagraphStyle);
 
-  FFormatMenu->addAction(StyleText(sdxRichEditCommandShowFontFormMenuCaption), this, [this] { EditFont(); });
+  FFormatMenu->addAction(ResourceText(sdxRichEditCommandShowFontFormMenuCaption), this,
+                         [this] { EditFont(); });
   if (FIsParagraphStyle) {
-    FFormatMenu->addAction(StyleText(sdxRichEditCommandShowParagraphFormMenuCaption), this,
+    FFormatMenu->addAction(ResourceText(sdxRichEditCommandShowParagraphFormMenuCaption), this,
                            [this] { EditParagraph(); });
-    FFormatMenu->addAction(StyleText(sdxRichEditCommandShowTabsFormMenuCaption), this,
+    FFormatMenu->addAction(ResourceText(sdxRichEditCommandShowTabsFormMenuCaption), this,
                            [this] { EditTabs(); });
   }
 

@@ -16,10 +16,6 @@
 
 namespace {
 
-QString FontText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 std::optional<QColor> ToQColor(const TdxNullableValue<TdxAlphaColor>& AColor) {
   if (!AColor) return std::nullopt;
   return QColor((*AColor >> 16) & 0xFF, (*AColor >> 8) & 0xFF, *AColor & 0xFF);
@@ -156,27 +152,27 @@ TdxRichEditFontDialogForm::TdxRichEditFontDialogForm(QWidget* AOwner, IdxRichEdi
 }
 
 void TdxRichEditFontDialogForm::ApplyLocalization() {
-  setWindowTitle(FontText(sdxRichEditFontDialogForm));
-  FEffectsLabel->setText(FontText(sdxRichEditFontDialogEffects));
-  FPreviewLabel->setText(FontText(sdxRichEditFontDialogPreview));
-  FFontNameLabel->setText(FontText(sdxRichEditFontDialogFontName));
-  FFontStyleLabel->setText(FontText(sdxRichEditFontDialogFontStyle));
-  FFontSizeLabel->setText(FontText(sdxRichEditFontDialogFontSize));
-  FFontColorLabel->setText(FontText(sdxRichEditFontDialogFontColor));
-  FUnderlineStyleLabel->setText(FontText(sdxRichEditFontDialogUnderlineStyle));
-  FUnderlineColorLabel->setText(FontText(sdxRichEditFontDialogUnderlineColor));
-  FStrikethrough->setText(FontText(sdxRichEditFontDialogStrikeout));
-  FDoubleStrikethrough->setText(FontText(sdxRichEditFontDialogDoubleStrikeout));
-  FUnderlineWordsOnly->setText(FontText(sdxRichEditFontDialogUnderlineWordsOnly));
-  FSuperscript->setText(FontText(sdxRichEditFontDialogSuperscript));
-  FSubscript->setText(FontText(sdxRichEditFontDialogSubscript));
-  FAllCaps->setText(FontText(sdxRichEditFontDialogAllCaps));
-  FHidden->setText(FontText(sdxRichEditFontDialogHidden));
+  setWindowTitle(ResourceText(sdxRichEditFontDialogForm));
+  FEffectsLabel->setText(ResourceText(sdxRichEditFontDialogEffects));
+  FPreviewLabel->setText(ResourceText(sdxRichEditFontDialogPreview));
+  FFontNameLabel->setText(ResourceText(sdxRichEditFontDialogFontName));
+  FFontStyleLabel->setText(ResourceText(sdxRichEditFontDialogFontStyle));
+  FFontSizeLabel->setText(ResourceText(sdxRichEditFontDialogFontSize));
+  FFontColorLabel->setText(ResourceText(sdxRichEditFontDialogFontColor));
+  FUnderlineStyleLabel->setText(ResourceText(sdxRichEditFontDialogUnderlineStyle));
+  FUnderlineColorLabel->setText(ResourceText(sdxRichEditFontDialogUnderlineColor));
+  FStrikethrough->setText(ResourceText(sdxRichEditFontDialogStrikeout));
+  FDoubleStrikethrough->setText(ResourceText(sdxRichEditFontDialogDoubleStrikeout));
+  FUnderlineWordsOnly->setText(ResourceText(sdxRichEditFontDialogUnderlineWordsOnly));
+  FSuperscript->setText(ResourceText(sdxRichEditFontDialogSuperscript));
+  FSubscript->setText(ResourceText(sdxRichEditFontDialogSubscript));
+  FAllCaps->setText(ResourceText(sdxRichEditFontDialogAllCaps));
+  FHidden->setText(ResourceText(sdxRichEditFontDialogHidden));
 }
 
 void TdxRichEditFontDialogForm::InitializeForm() {
   for (TdxColorEdit* edit : {FFontColor, FUnderlineColor}) {
-    edit->SetAutoCaption(FontText(sdxRichEditFontDialogButtonColorAuto));
+    edit->SetAutoCaption(ResourceText(sdxRichEditFontDialogButtonColorAuto));
     edit->OnColorChanged = [this] { ControlsChanged(); };
   }
   FUnderlineHelper.Subscribe(FUnderlineStyle);
@@ -345,7 +341,7 @@ void TdxRichEditFontDialogForm::UpdateFormCore() {
   FPreview->setText(name);
 
   if (named.isEmpty()) {
-    FNote->setText(FontText(sdxRichEditFontDialogFontNotInstalled));
+    FNote->setText(ResourceText(sdxRichEditFontDialogFontNotInstalled));
   } else {
     const std::optional<TdxSupportedFontStyles> styles = TdxDialogFontsHelper::FamilyStyles(name);
     const TdxFontDialogFontStyle wanted =
@@ -354,7 +350,8 @@ void TdxRichEditFontDialogForm::UpdateFormCore() {
                       (wanted == TdxFontDialogFontStyle::Bold && styles->Bold) ||
                       (wanted == TdxFontDialogFontStyle::Italic && styles->Italic) ||
                       (wanted == TdxFontDialogFontStyle::BoldItalic && styles->BoldItalic);
-    FNote->setText(FontText(real ? sdxRichEditFontDialogPrintNotes : sdxRichEditFontDialogFontStyleImitated));
+    FNote->setText(
+        ResourceText(real ? sdxRichEditFontDialogPrintNotes : sdxRichEditFontDialogFontStyleImitated));
   }
 }
 

@@ -23,14 +23,6 @@
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
-namespace {
-
-QString LinkText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
-}  // namespace
-
 // TdxRichEditHyperlinkDialogForm
 
 std::function<QString(QWidget*, const QString&)>& TdxRichEditHyperlinkDialogForm::OpenFileHandler() {
@@ -87,23 +79,23 @@ TdxRichEditHyperlinkDialogForm::TdxRichEditHyperlinkDialogForm(
 }
 
 void TdxRichEditHyperlinkDialogForm::ApplyLocalization() {
-  setWindowTitle(LinkText(sdxRichEditHyperlinkDialogForm));
-  FLinkToLabel->setText(LinkText(sdxRichEditHyperlinkDialogLinkTo));
-  FWebPage->setText(LinkText(sdxRichEditHyperlinkDialogLinkToWebPage));
-  FDocument->setText(LinkText(sdxRichEditHyperlinkDialogLinkToDocument));
-  FAddressLabel->setText(LinkText(sdxRichEditHyperlinkDialogAddress));
-  FTextLabel->setText(LinkText(sdxRichEditHyperlinkDialogText));
-  FToolTipLabel->setText(LinkText(sdxRichEditHyperlinkDialogTooltip));
-  FTargetLabel->setText(LinkText(sdxRichEditHyperlinkDialogTarget));
-  FBookmarkLabel->setText(LinkText(sdxRichEditHyperlinkDialogBookmark));
+  setWindowTitle(ResourceText(sdxRichEditHyperlinkDialogForm));
+  FLinkToLabel->setText(ResourceText(sdxRichEditHyperlinkDialogLinkTo));
+  FWebPage->setText(ResourceText(sdxRichEditHyperlinkDialogLinkToWebPage));
+  FDocument->setText(ResourceText(sdxRichEditHyperlinkDialogLinkToDocument));
+  FAddressLabel->setText(ResourceText(sdxRichEditHyperlinkDialogAddress));
+  FTextLabel->setText(ResourceText(sdxRichEditHyperlinkDialogText));
+  FToolTipLabel->setText(ResourceText(sdxRichEditHyperlinkDialogTooltip));
+  FTargetLabel->setText(ResourceText(sdxRichEditHyperlinkDialogTarget));
+  FBookmarkLabel->setText(ResourceText(sdxRichEditHyperlinkDialogBookmark));
 }
 
 void TdxRichEditHyperlinkDialogForm::InitializeForm() {
-  FTargetDescriptions = {LinkText(sdxRichEditHyperlinkDialogTargetFrameDescription_Blank),
-                         LinkText(sdxRichEditHyperlinkDialogTargetFrameDescription_Parent),
-                         LinkText(sdxRichEditHyperlinkDialogTargetFrameDescription_Self),
-                         LinkText(sdxRichEditHyperlinkDialogTargetFrameDescription_Top)};
-  FBookmark->addItem(LinkText(sdxRichEditHyperlinkSelectedBookmarkNone));
+  FTargetDescriptions = {ResourceText(sdxRichEditHyperlinkDialogTargetFrameDescription_Blank),
+                         ResourceText(sdxRichEditHyperlinkDialogTargetFrameDescription_Parent),
+                         ResourceText(sdxRichEditHyperlinkDialogTargetFrameDescription_Self),
+                         ResourceText(sdxRichEditHyperlinkDialogTargetFrameDescription_Top)};
+  FBookmark->addItem(ResourceText(sdxRichEditHyperlinkSelectedBookmarkNone));
   for (const String& name : Controller()->BookmarkNames()) FBookmark->addItem(ToQString(name));
   FBookmark->setCurrentIndex(0);
   FTarget->addItems(FTargetDescriptions);
@@ -137,7 +129,7 @@ void TdxRichEditHyperlinkDialogForm::InitializeForm() {
     UpdateOkButton();
   });
   connect(FBrowse, &QToolButton::clicked, this, [this] {
-    const QString filter = LinkText(sdxRichEditFileFilterDescription_AllFiles) + QStringLiteral(" (*)");
+    const QString filter = ResourceText(sdxRichEditFileFilterDescription_AllFiles) + QStringLiteral(" (*)");
     const QString file = OpenFileHandler() ? OpenFileHandler()(this, filter) : QString();
     if (!file.isEmpty()) FAddress->setText(file);
   });
@@ -178,7 +170,7 @@ void TdxRichEditHyperlinkDialogForm::UpdateFormCore() {
     FText->setText(ToQString(controller.TextToDisplay()));
   } else {
     FText->setEnabled(false);
-    FText->setText(LinkText(sdxRichEditHyperlinkDialogSelectionInDocument));
+    FText->setText(ResourceText(sdxRichEditHyperlinkDialogSelectionInDocument));
   }
   const auto& frames = TdxHyperlinkFormController::TargetFrames();
   const auto frame = std::find(frames.begin(), frames.end(), controller.Target);
@@ -283,15 +275,15 @@ TdxRichEditBookmarkDialogForm::TdxRichEditBookmarkDialogForm(QWidget* AOwner, Id
 }
 
 void TdxRichEditBookmarkDialogForm::ApplyLocalization() {
-  setWindowTitle(LinkText(sdxRichEditBookmarkDialogForm));
-  FNameLabel->setText(LinkText(sdxRichEditBookmarkDialogBookmarkName));
-  FSortByLabel->setText(LinkText(sdxRichEditBookmarkDialogSortBy));
-  FSortByName->setText(LinkText(sdxRichEditBookmarkDialogSortByName));
-  FSortByLocation->setText(LinkText(sdxRichEditBookmarkDialogSortByLocation));
-  FDelete->setText(LinkText(sdxRichEditBookmarkDialogButtonDelete));
-  FGoTo->setText(LinkText(sdxRichEditBookmarkDialogButtonGoTo));
-  OkButton()->setText(LinkText(sdxRichEditBookmarkDialogButtonAdd));
-  CancelButton()->setText(LinkText(sdxRichEditBookmarkDialogButtonCancel));
+  setWindowTitle(ResourceText(sdxRichEditBookmarkDialogForm));
+  FNameLabel->setText(ResourceText(sdxRichEditBookmarkDialogBookmarkName));
+  FSortByLabel->setText(ResourceText(sdxRichEditBookmarkDialogSortBy));
+  FSortByName->setText(ResourceText(sdxRichEditBookmarkDialogSortByName));
+  FSortByLocation->setText(ResourceText(sdxRichEditBookmarkDialogSortByLocation));
+  FDelete->setText(ResourceText(sdxRichEditBookmarkDialogButtonDelete));
+  FGoTo->setText(ResourceText(sdxRichEditBookmarkDialogButtonGoTo));
+  OkButton()->setText(ResourceText(sdxRichEditBookmarkDialogButtonAdd));
+  CancelButton()->setText(ResourceText(sdxRichEditBookmarkDialogButtonCancel));
 }
 
 void TdxRichEditBookmarkDialogForm::InitializeForm() {

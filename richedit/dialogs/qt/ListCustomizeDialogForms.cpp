@@ -18,10 +18,6 @@
 
 namespace {
 
-QString CustomizeText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 // The "Aligned at" and "Indent at" range: ±4.5 inches.
 constexpr double kPositionLimitInches = 4.5;
 
@@ -51,10 +47,10 @@ void TdxRichEditCustomNumberingListForm::AddPositionControls(QGridLayout* AGrid,
 void TdxRichEditCustomNumberingListForm::SetPositionTexts(const platform::ResourceString& AGroup,
                                                           const platform::ResourceString& AAligned,
                                                           const platform::ResourceString& AIndent) {
-  FFont->setText(CustomizeText(sdxRichEditCustomNumberingListButtonFont));
-  if (FPositionLabel) FPositionLabel->setText(CustomizeText(AGroup));
-  if (FAlignedLabel) FAlignedLabel->setText(CustomizeText(AAligned));
-  if (FIndentLabel) FIndentLabel->setText(CustomizeText(AIndent));
+  FFont->setText(ResourceText(sdxRichEditCustomNumberingListButtonFont));
+  if (FPositionLabel) FPositionLabel->setText(ResourceText(AGroup));
+  if (FAlignedLabel) FAlignedLabel->setText(ResourceText(AAligned));
+  if (FIndentLabel) FIndentLabel->setText(ResourceText(AIndent));
 }
 
 void TdxRichEditCustomNumberingListForm::InitializeForm() {
@@ -185,10 +181,10 @@ TdxRichEditBulletedListDialogForm::TdxRichEditBulletedListDialogForm(
 }
 
 void TdxRichEditBulletedListDialogForm::ApplyLocalization() {
-  setWindowTitle(CustomizeText(sdxRichEditBulletedListDialogForm));
-  FBulletLabel->setText(CustomizeText(sdxRichEditBulletedListDialogBulletCharacter));
+  setWindowTitle(ResourceText(sdxRichEditBulletedListDialogForm));
+  FBulletLabel->setText(ResourceText(sdxRichEditBulletedListDialogBulletCharacter));
   FBulletLabel->setBuddy(FBoxes[0]);
-  FCharacter->setText(CustomizeText(sdxRichEditBulletedListDialogButtonCharacter));
+  FCharacter->setText(ResourceText(sdxRichEditBulletedListDialogButtonCharacter));
   SetPositionTexts(sdxRichEditBulletedListDialogBulletPosition, sdxRichEditBulletedListDialogAlignedAt,
                    sdxRichEditBulletedListDialogIndentAt);
 }
@@ -423,30 +419,30 @@ void TdxRichEditCustomSimpleNumberingListForm::BuildForm() {
 }
 
 void TdxRichEditCustomSimpleNumberingListForm::ApplyLocalization() {
-  setWindowTitle(CustomizeText(FMultiLevel ? sdxRichEditMultiLevelNumberingListDialogForm
-                                           : sdxRichEditSimpleNumberingListDialogForm));
-  FFormatLabel->setText(CustomizeText(FMultiLevel ? sdxRichEditCustomNumberingListDisplayFormat
-                                                  : sdxRichEditCustomNumberingListNumberFormat));
-  FNumberStyleLabel->setText(CustomizeText(sdxRichEditCustomNumberingListNumberStyle));
-  FStartLabel->setText(CustomizeText(sdxRichEditCustomNumberingListStartAt));
+  setWindowTitle(ResourceText(FMultiLevel ? sdxRichEditMultiLevelNumberingListDialogForm
+                                          : sdxRichEditSimpleNumberingListDialogForm));
+  FFormatLabel->setText(ResourceText(FMultiLevel ? sdxRichEditCustomNumberingListDisplayFormat
+                                                 : sdxRichEditCustomNumberingListNumberFormat));
+  FNumberStyleLabel->setText(ResourceText(sdxRichEditCustomNumberingListNumberStyle));
+  FStartLabel->setText(ResourceText(sdxRichEditCustomNumberingListStartAt));
   if (auto* label = findChild<QLabel*>(QStringLiteral("numberPositionLabel")))
-    label->setText(CustomizeText(sdxRichEditCustomNumberingListNumberPosition));
+    label->setText(ResourceText(sdxRichEditCustomNumberingListNumberPosition));
   SetPositionTexts(sdxRichEditCustomNumberingListTextPosition, sdxRichEditCustomNumberingListAlignedAt,
                    sdxRichEditCustomNumberingListIndentAt);
   FAlignment->clear();
-  FAlignment->addItem(CustomizeText(sdxParagraphAlignmentLeft), 0);
-  FAlignment->addItem(CustomizeText(sdxParagraphAlignmentCenter), 1);
-  FAlignment->addItem(CustomizeText(sdxParagraphAlignmentRight), 2);
+  FAlignment->addItem(ResourceText(sdxParagraphAlignmentLeft), 0);
+  FAlignment->addItem(ResourceText(sdxParagraphAlignmentCenter), 1);
+  FAlignment->addItem(ResourceText(sdxParagraphAlignmentRight), 2);
   FNumberStyle->clear();
   for (const TdxNumberStyleItem& item : NumberStyleItems())
     FNumberStyle->addItem(ToQString(item.Text), static_cast<int>(item.Format));
   if (FMultiLevel) {
-    FLevelLabel->setText(CustomizeText(sdxRichEditMultiLevelNumberingListDialogLevel));
-    FFollowNumberLabel->setText(CustomizeText(sdxRichEditMultiLevelNumberingListDialogFollowNumberWith));
+    FLevelLabel->setText(ResourceText(sdxRichEditMultiLevelNumberingListDialogLevel));
+    FFollowNumberLabel->setText(ResourceText(sdxRichEditMultiLevelNumberingListDialogFollowNumberWith));
     FFollowNumber->clear();
-    FFollowNumber->addItem(CustomizeText(sdxRichEditMultiLevelNumberingListFollowNumberTabCharacter));
-    FFollowNumber->addItem(CustomizeText(sdxRichEditMultiLevelNumberingListFollowNumberSpace));
-    FFollowNumber->addItem(CustomizeText(sdxRichEditMultiLevelNumberingListFollowNumberNothing));
+    FFollowNumber->addItem(ResourceText(sdxRichEditMultiLevelNumberingListFollowNumberTabCharacter));
+    FFollowNumber->addItem(ResourceText(sdxRichEditMultiLevelNumberingListFollowNumberSpace));
+    FFollowNumber->addItem(ResourceText(sdxRichEditMultiLevelNumberingListFollowNumberNothing));
   }
 }
 

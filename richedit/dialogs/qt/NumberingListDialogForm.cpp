@@ -18,10 +18,6 @@
 
 namespace {
 
-QString ListText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 constexpr TdxRichEditNumberingType kGalleryTypes[] = {
     TdxRichEditNumberingType::Bullet, TdxRichEditNumberingType::Simple, TdxRichEditNumberingType::MultiLevel};
 
@@ -60,13 +56,13 @@ TdxRichEditNumberingListDialogForm::TdxRichEditNumberingListDialogForm(
 TdxRichEditNumberingListDialogForm::~TdxRichEditNumberingListDialogForm() = default;
 
 void TdxRichEditNumberingListDialogForm::ApplyLocalization() {
-  setWindowTitle(ListText(sdxRichEditNumberingListDialogForm));
-  FTabs->setTabText(0, ListText(sdxRichEditNumberingListDialogBulleted));
-  FTabs->setTabText(1, ListText(sdxRichEditNumberingListDialogNumbered));
-  FTabs->setTabText(2, ListText(sdxRichEditNumberingListDialogOutlineNumbered));
-  FRestart->setText(ListText(sdxRichEditNumberingListDialogRestartNumbering));
-  FContinue->setText(ListText(sdxRichEditNumberingListDialogContinuePreviousList));
-  FCustomize->setText(ListText(sdxRichEditNumberingListDialogButtonCustomize));
+  setWindowTitle(ResourceText(sdxRichEditNumberingListDialogForm));
+  FTabs->setTabText(0, ResourceText(sdxRichEditNumberingListDialogBulleted));
+  FTabs->setTabText(1, ResourceText(sdxRichEditNumberingListDialogNumbered));
+  FTabs->setTabText(2, ResourceText(sdxRichEditNumberingListDialogOutlineNumbered));
+  FRestart->setText(ResourceText(sdxRichEditNumberingListDialogRestartNumbering));
+  FContinue->setText(ResourceText(sdxRichEditNumberingListDialogContinuePreviousList));
+  FCustomize->setText(ResourceText(sdxRichEditNumberingListDialogButtonCustomize));
 }
 
 void TdxRichEditNumberingListDialogForm::InitializeForm() {
@@ -84,7 +80,7 @@ void TdxRichEditNumberingListDialogForm::InitializeForm() {
     FTabs->setTabEnabled(static_cast<int>(i), allowed[i]);
     FGalleries[i]->InitializeControl(controller.NoneList(),
                                      NumberingListGalleryLists(controller.Control(), kGalleryTypes[i]),
-                                     controller.LevelIndex(), ListText(sdxRichEditNumberingListBoxNone));
+                                     controller.LevelIndex(), ResourceText(sdxRichEditNumberingListBoxNone));
   }
   TdxAbstractNumberingList* selected = controller.GetSelectedAbstractNumberingList();
   const TdxNumberingListStartTab start =

@@ -15,10 +15,6 @@
 
 namespace {
 
-QString ParagraphText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 bool IsAtKind(std::optional<TdxRichEditParagraphLineSpacing> AType) {
   return AType == TdxRichEditParagraphLineSpacing::Multiple ||
          AType == TdxRichEditParagraphLineSpacing::Exactly ||
@@ -134,34 +130,34 @@ TdxRichEditParagraphDialogForm::TdxRichEditParagraphDialogForm(QWidget* AOwner, 
 }
 
 void TdxRichEditParagraphDialogForm::ApplyLocalization() {
-  setWindowTitle(ParagraphText(sdxRichEditParagraphDialogForm));
-  FPages->setTabText(0, ParagraphText(sdxRichEditParagraphDialogIndentsAndSpacing));
-  FPages->setTabText(1, ParagraphText(sdxRichEditParagraphDialogLineAndPageBreaks));
-  FGeneralLabel->setText(ParagraphText(sdxRichEditParagraphDialogGeneral));
-  FIndentationLabel->setText(ParagraphText(sdxRichEditParagraphDialogIndentation));
-  FSpacingLabel->setText(ParagraphText(sdxRichEditParagraphDialogSpacing));
-  FPaginationLabel->setText(ParagraphText(sdxRichEditParagraphDialogPagination));
-  FAlignmentLabel->setText(ParagraphText(sdxRichEditParagraphDialogAlignment));
-  FOutlineLevelLabel->setText(ParagraphText(sdxRichEditParagraphDialogOutlinelevel));
-  FLeftLabel->setText(ParagraphText(sdxRichEditParagraphDialogLeft));
-  FRightLabel->setText(ParagraphText(sdxRichEditParagraphDialogRight));
-  FSpecialLabel->setText(ParagraphText(sdxRichEditParagraphDialogSpecial));
-  FByLabel->setText(ParagraphText(sdxRichEditParagraphDialogBy));
-  FBeforeLabel->setText(ParagraphText(sdxRichEditParagraphDialogBefore));
-  FAfterLabel->setText(ParagraphText(sdxRichEditParagraphDialogAfter));
-  FLineSpacingLabel->setText(ParagraphText(sdxRichEditParagraphDialogLineSpacing));
-  FAtLabel->setText(ParagraphText(sdxRichEditParagraphDialogAt));
-  FContextualSpacing->setText(ParagraphText(sdxRichEditParagraphDialogDontAddSpace));
-  FKeepLinesTogether->setText(ParagraphText(sdxRichEditParagraphDialogKeepLinesTogether));
-  FPageBreakBefore->setText(ParagraphText(sdxRichEditParagraphDialogPageBreakBefore));
-  FTabsButton->setText(ParagraphText(sdxRichEditParagraphDialogButtonTabs));
+  setWindowTitle(ResourceText(sdxRichEditParagraphDialogForm));
+  FPages->setTabText(0, ResourceText(sdxRichEditParagraphDialogIndentsAndSpacing));
+  FPages->setTabText(1, ResourceText(sdxRichEditParagraphDialogLineAndPageBreaks));
+  FGeneralLabel->setText(ResourceText(sdxRichEditParagraphDialogGeneral));
+  FIndentationLabel->setText(ResourceText(sdxRichEditParagraphDialogIndentation));
+  FSpacingLabel->setText(ResourceText(sdxRichEditParagraphDialogSpacing));
+  FPaginationLabel->setText(ResourceText(sdxRichEditParagraphDialogPagination));
+  FAlignmentLabel->setText(ResourceText(sdxRichEditParagraphDialogAlignment));
+  FOutlineLevelLabel->setText(ResourceText(sdxRichEditParagraphDialogOutlinelevel));
+  FLeftLabel->setText(ResourceText(sdxRichEditParagraphDialogLeft));
+  FRightLabel->setText(ResourceText(sdxRichEditParagraphDialogRight));
+  FSpecialLabel->setText(ResourceText(sdxRichEditParagraphDialogSpecial));
+  FByLabel->setText(ResourceText(sdxRichEditParagraphDialogBy));
+  FBeforeLabel->setText(ResourceText(sdxRichEditParagraphDialogBefore));
+  FAfterLabel->setText(ResourceText(sdxRichEditParagraphDialogAfter));
+  FLineSpacingLabel->setText(ResourceText(sdxRichEditParagraphDialogLineSpacing));
+  FAtLabel->setText(ResourceText(sdxRichEditParagraphDialogAt));
+  FContextualSpacing->setText(ResourceText(sdxRichEditParagraphDialogDontAddSpace));
+  FKeepLinesTogether->setText(ResourceText(sdxRichEditParagraphDialogKeepLinesTogether));
+  FPageBreakBefore->setText(ResourceText(sdxRichEditParagraphDialogPageBreakBefore));
+  FTabsButton->setText(ResourceText(sdxRichEditParagraphDialogButtonTabs));
   // Item index = enumeration value.
   FAlignment->clear();
   for (const platform::ResourceString* text : {&sdxParagraphAlignmentLeft, &sdxParagraphAlignmentRight,
                                                &sdxParagraphAlignmentCenter, &sdxParagraphAlignmentJustify})
-    FAlignment->addItem(ParagraphText(*text));
+    FAlignment->addItem(ResourceText(*text));
   FOutlineLevel->clear();
-  FOutlineLevel->addItem(ParagraphText(sdxParagraphOutlineLeve0));
+  FOutlineLevel->addItem(ResourceText(sdxParagraphOutlineLeve0));
   for (int level = 1; level <= 9; ++level)
     FOutlineLevel->addItem(
         ToQString(platform::Format(platform::GetResourceString(sdxParagraphOutlineLeveN), {level})));
@@ -169,12 +165,12 @@ void TdxRichEditParagraphDialogForm::ApplyLocalization() {
   for (const platform::ResourceString* text :
        {&sdxParagraphFirstLineIndentNone, &sdxParagraphFirstLineIndentIndented,
         &sdxParagraphFirstLineIndentHanging})
-    FFirstLineIndentType->addItem(ParagraphText(*text));
+    FFirstLineIndentType->addItem(ResourceText(*text));
   FLineSpacing->clear();
   for (const platform::ResourceString* text :
        {&sdxParagraphLineSpacingSingle, &sdxParagraphLineSpacingSesquialteral, &sdxParagraphLineSpacingDouble,
         &sdxParagraphLineSpacingMultiple, &sdxParagraphLineSpacingExactly, &sdxParagraphLineSpacingAtLeast})
-    FLineSpacing->addItem(ParagraphText(*text));
+    FLineSpacing->addItem(ResourceText(*text));
 }
 
 void TdxRichEditParagraphDialogForm::InitializeForm() {

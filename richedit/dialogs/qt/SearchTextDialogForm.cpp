@@ -21,10 +21,6 @@
 
 namespace {
 
-QString SearchText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 // A text at the top of a box's list, once.
 void MoveToTop(QComboBox* ABox, const QString& AText) {
   const QString current = ABox->currentText();
@@ -190,27 +186,27 @@ void TdxRichEditSearchTextDialogForm::SetActivePage(TdxSearchFormActivePage AVal
 }
 
 void TdxRichEditSearchTextDialogForm::ApplyLocalization() {
-  setWindowTitle(SearchText(sdxRichEditSearchTextDialogForm));
-  FReplaceNext->setText(SearchText(sdxRichEditSearchTextDialogButtonReplaceNext));
-  FReplaceAll->setText(SearchText(sdxRichEditSearchTextDialogButtonReplaceAll));
-  FFindNext->setText(SearchText(sdxRichEditSearchTextDialogButtonFindNext));
-  FCancel->setText(SearchText(sdxRichEditDialogButtonCancel));
-  FTabs->setTabText(0, SearchText(sdxRichEditSearchTextDialogFind));
-  FTabs->setTabText(1, SearchText(sdxRichEditSearchTextDialogReplace));
+  setWindowTitle(ResourceText(sdxRichEditSearchTextDialogForm));
+  FReplaceNext->setText(ResourceText(sdxRichEditSearchTextDialogButtonReplaceNext));
+  FReplaceAll->setText(ResourceText(sdxRichEditSearchTextDialogButtonReplaceAll));
+  FFindNext->setText(ResourceText(sdxRichEditSearchTextDialogButtonFindNext));
+  FCancel->setText(ResourceText(sdxRichEditDialogButtonCancel));
+  FTabs->setTabText(0, ResourceText(sdxRichEditSearchTextDialogFind));
+  FTabs->setTabText(1, ResourceText(sdxRichEditSearchTextDialogReplace));
   for (TPage* page : {&FFind, &FReplace}) {
-    page->SearchLabel->setText(SearchText(sdxRichEditSearchTextDialogSearchString));
-    page->DirectionLabel->setText(SearchText(sdxRichEditSearchTextDialogDirection));
-    page->MatchCase->setText(SearchText(sdxRichEditSearchTextDialogMatchCase));
-    page->WholeWord->setText(SearchText(sdxRichEditSearchTextDialogFindWholeWord));
-    page->Regex->setText(SearchText(sdxRichEditSearchTextDialogRegex));
+    page->SearchLabel->setText(ResourceText(sdxRichEditSearchTextDialogSearchString));
+    page->DirectionLabel->setText(ResourceText(sdxRichEditSearchTextDialogDirection));
+    page->MatchCase->setText(ResourceText(sdxRichEditSearchTextDialogMatchCase));
+    page->WholeWord->setText(ResourceText(sdxRichEditSearchTextDialogFindWholeWord));
+    page->Regex->setText(ResourceText(sdxRichEditSearchTextDialogRegex));
     page->Direction->clear();
     for (const platform::ResourceString* text :
          {&sdxRichEditSearchTextDialogDirectionAll, &sdxRichEditSearchTextDialogDirectionDown,
           &sdxRichEditSearchTextDialogDirectionUp})
-      page->Direction->addItem(SearchText(*text));
+      page->Direction->addItem(ResourceText(*text));
     page->Direction->setCurrentIndex(0);
   }
-  FReplaceStringLabel->setText(SearchText(sdxRichEditSearchTextDialogRplReplaceString));
+  FReplaceStringLabel->setText(ResourceText(sdxRichEditSearchTextDialogRplReplaceString));
 }
 
 void TdxRichEditSearchTextDialogForm::BuildPatternMenus() {
@@ -248,12 +244,12 @@ void TdxRichEditSearchTextDialogForm::BuildPatternMenus() {
       continue;
     }
     const QString piece = QString::fromUtf16(item.Piece);
-    QAction* action = FSearchMenu->addAction(SearchText(*item.Text) + QLatin1Char('\t') + piece);
+    QAction* action = FSearchMenu->addAction(ResourceText(*item.Text) + QLatin1Char('\t') + piece);
     connect(action, &QAction::triggered, this,
             [this, append, piece] { append(Page(ActivePage()).Search, piece); });
   }
   for (int i = 1; i <= 9; ++i) {
-    QAction* action = FReplaceMenu->addAction(SearchText(sdxRichEditSearchTextDialogTaggedExpression) +
+    QAction* action = FReplaceMenu->addAction(ResourceText(sdxRichEditSearchTextDialogTaggedExpression) +
                                               QLatin1Char(' ') + QString::number(i));
     const QString piece = QStringLiteral("$%1").arg(i);
     connect(action, &QAction::triggered, this, [this, append, piece] { append(FReplaceString, piece); });

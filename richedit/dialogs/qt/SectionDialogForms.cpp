@@ -21,10 +21,6 @@
 
 namespace {
 
-QString SectionText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
 struct TdxPaperKindText {
   TdxRichEditPaperKind Kind;
   const platform::ResourceString* Text;
@@ -165,7 +161,7 @@ void PopulateApplyTo(QComboBox* ABox, const TdxSectionPropertiesApplyTypes* AAva
   for (size_t i = 0; i < ApplyTypeTexts().size(); ++i) {
     const auto type = static_cast<TdxSectionPropertiesApplyType>(i);
     if (AAvailable == nullptr || AAvailable->Contains(type))
-      ABox->addItem(SectionText(*ApplyTypeTexts()[i]), static_cast<int>(i));
+      ABox->addItem(ResourceText(*ApplyTypeTexts()[i]), static_cast<int>(i));
   }
 }
 
@@ -291,27 +287,27 @@ QWidget* TdxRichEditPageSetupDialogForm::CreateLayoutPage() {
 }
 
 void TdxRichEditPageSetupDialogForm::ApplyLocalization() {
-  setWindowTitle(SectionText(sdxRichEditPageSetupDialogForm));
-  FTabs->setTabText(0, SectionText(sdxRichEditPageSetupDialogPageMargins));
-  FTabs->setTabText(1, SectionText(sdxRichEditPageSetupDialogPagePaper));
-  FTabs->setTabText(2, SectionText(sdxRichEditPageSetupDialogPageLayout));
-  FMarginsLabel->setText(SectionText(sdxRichEditPageSetupDialogMargins));
-  FOrientationLabel->setText(SectionText(sdxRichEditPageSetupDialogOrientation));
-  FMarginTopLabel->setText(SectionText(sdxRichEditPageSetupDialogMarginTop));
-  FMarginBottomLabel->setText(SectionText(sdxRichEditPageSetupDialogMarginBottom));
-  FMarginLeftLabel->setText(SectionText(sdxRichEditPageSetupDialogMarginLeft));
-  FMarginRightLabel->setText(SectionText(sdxRichEditPageSetupDialogMarginRight));
-  FPortrait->setText(SectionText(sdxRichEditPageSetupDialogPortrait));
-  FLandscape->setText(SectionText(sdxRichEditPageSetupDialogLandscape));
-  FPaperSizeLabel->setText(SectionText(sdxRichEditPageSetupDialogPaperSize));
-  FPaperWidthLabel->setText(SectionText(sdxRichEditPageSetupDialogPaperWidth));
-  FPaperHeightLabel->setText(SectionText(sdxRichEditPageSetupDialogPaperHeight));
-  FSectionLabel->setText(SectionText(sdxRichEditPageSetupDialogSection));
-  FSectionStartLabel->setText(SectionText(sdxRichEditPageSetupDialogSectionStart));
-  FHeadersFootersLabel->setText(SectionText(sdxRichEditPageSetupDialogHeadersAndFooters));
-  FDifferentOddAndEven->setText(SectionText(sdxRichEditPageSetupDialogDifferentOddAndEvenPage));
-  FDifferentFirstPage->setText(SectionText(sdxRichEditPageSetupDialogDifferentFirstPage));
-  for (QLabel* label : FApplyToLabels) label->setText(SectionText(sdxRichEditPageSetupDialogApplyTo));
+  setWindowTitle(ResourceText(sdxRichEditPageSetupDialogForm));
+  FTabs->setTabText(0, ResourceText(sdxRichEditPageSetupDialogPageMargins));
+  FTabs->setTabText(1, ResourceText(sdxRichEditPageSetupDialogPagePaper));
+  FTabs->setTabText(2, ResourceText(sdxRichEditPageSetupDialogPageLayout));
+  FMarginsLabel->setText(ResourceText(sdxRichEditPageSetupDialogMargins));
+  FOrientationLabel->setText(ResourceText(sdxRichEditPageSetupDialogOrientation));
+  FMarginTopLabel->setText(ResourceText(sdxRichEditPageSetupDialogMarginTop));
+  FMarginBottomLabel->setText(ResourceText(sdxRichEditPageSetupDialogMarginBottom));
+  FMarginLeftLabel->setText(ResourceText(sdxRichEditPageSetupDialogMarginLeft));
+  FMarginRightLabel->setText(ResourceText(sdxRichEditPageSetupDialogMarginRight));
+  FPortrait->setText(ResourceText(sdxRichEditPageSetupDialogPortrait));
+  FLandscape->setText(ResourceText(sdxRichEditPageSetupDialogLandscape));
+  FPaperSizeLabel->setText(ResourceText(sdxRichEditPageSetupDialogPaperSize));
+  FPaperWidthLabel->setText(ResourceText(sdxRichEditPageSetupDialogPaperWidth));
+  FPaperHeightLabel->setText(ResourceText(sdxRichEditPageSetupDialogPaperHeight));
+  FSectionLabel->setText(ResourceText(sdxRichEditPageSetupDialogSection));
+  FSectionStartLabel->setText(ResourceText(sdxRichEditPageSetupDialogSectionStart));
+  FHeadersFootersLabel->setText(ResourceText(sdxRichEditPageSetupDialogHeadersAndFooters));
+  FDifferentOddAndEven->setText(ResourceText(sdxRichEditPageSetupDialogDifferentOddAndEvenPage));
+  FDifferentFirstPage->setText(ResourceText(sdxRichEditPageSetupDialogDifferentFirstPage));
+  for (QLabel* label : FApplyToLabels) label->setText(ResourceText(sdxRichEditPageSetupDialogApplyTo));
 }
 
 void TdxRichEditPageSetupDialogForm::InitializeForm() {
@@ -322,7 +318,7 @@ void TdxRichEditPageSetupDialogForm::InitializeForm() {
   for (QComboBox* box : FApplyTo) box->setCurrentIndex(applyIndex);
   for (const TdxRichEditPaperKind kind : FullPaperKindList())
     FPaperSize->addItem(ToQString(PaperKindText(kind)), static_cast<int>(kind));
-  FPaperSize->addItem(SectionText(sdxRichEditPaperKindCustom), 0);
+  FPaperSize->addItem(ResourceText(sdxRichEditPaperKindCustom), 0);
   using S = TdxRichEditSectionStartType;
   const std::pair<const platform::ResourceString*, S> starts[] = {
       {&sdxRichEditPageSetupSectionStartContinuous, S::Continuous},
@@ -331,7 +327,7 @@ void TdxRichEditPageSetupDialogForm::InitializeForm() {
       {&sdxRichEditPageSetupSectionStartEvenPage, S::EvenPage},
       {&sdxRichEditPageSetupSectionStartOddPage, S::OddPage}};
   for (const auto& [text, value] : starts)
-    FSectionStart->addItem(SectionText(*text), static_cast<int>(value));
+    FSectionStart->addItem(ResourceText(*text), static_cast<int>(value));
   FSectionStart->setCurrentIndex(
       info.SectionStartType ? FSectionStart->findData(static_cast<int>(*info.SectionStartType)) : -1);
   // Bounds in twips: 22 inches each way, a page at least 0.1 inch.
@@ -498,25 +494,26 @@ TdxRichEditColumnsSetupDialogForm::TdxRichEditColumnsSetupDialogForm(
 }
 
 void TdxRichEditColumnsSetupDialogForm::ApplyLocalization() {
-  setWindowTitle(SectionText(sdxRichEditColumnsSetupDialogForm));
-  FPresetsLabel->setText(SectionText(sdxRichEditColumnsSetupDialogPresets));
+  setWindowTitle(ResourceText(sdxRichEditColumnsSetupDialogForm));
+  FPresetsLabel->setText(ResourceText(sdxRichEditColumnsSetupDialogPresets));
   const std::array<const platform::ResourceString*, 5> presets = {
       &sdxRichEditColumnsSetupDialogColumnsPresetOne, &sdxRichEditColumnsSetupDialogColumnsPresetTwo,
       &sdxRichEditColumnsSetupDialogColumnsPresetThree, &sdxRichEditColumnsSetupDialogColumnsPresetLeft,
       &sdxRichEditColumnsSetupDialogColumnsPresetRight};
-  for (size_t i = 0; i < presets.size(); ++i) FPresets[i]->setText(SectionText(*presets[i]));
-  FColumnCountLabel->setText(SectionText(sdxRichEditColumnsSetupDialogColumnCount));
-  FWidthSpacingLabel->setText(SectionText(sdxRichEditColumnsSetupDialogWidthSpacing));
-  FNumberHeader->setText(SectionText(sdxRichEditColumnsSetupDialogColumnNumber));
-  FWidthHeader->setText(SectionText(sdxRichEditColumnsSetupDialogWidth));
-  FSpacingHeader->setText(SectionText(sdxRichEditColumnsSetupDialogSpacing));
-  FEqualWidth->setText(SectionText(sdxRichEditColumnsSetupDialogEqualColumnWidth));
-  FApplyToLabel->setText(SectionText(sdxRichEditColumnsSetupDialogApplyTo));
+  for (size_t i = 0; i < presets.size(); ++i) FPresets[i]->setText(ResourceText(*presets[i]));
+  FColumnCountLabel->setText(ResourceText(sdxRichEditColumnsSetupDialogColumnCount));
+  FWidthSpacingLabel->setText(ResourceText(sdxRichEditColumnsSetupDialogWidthSpacing));
+  FNumberHeader->setText(ResourceText(sdxRichEditColumnsSetupDialogColumnNumber));
+  FWidthHeader->setText(ResourceText(sdxRichEditColumnsSetupDialogWidth));
+  FSpacingHeader->setText(ResourceText(sdxRichEditColumnsSetupDialogSpacing));
+  FEqualWidth->setText(ResourceText(sdxRichEditColumnsSetupDialogEqualColumnWidth));
+  FApplyToLabel->setText(ResourceText(sdxRichEditColumnsSetupDialogApplyTo));
 }
 
 void TdxRichEditColumnsSetupDialogForm::InitializeForm() {
-  // All four scopes, whatever the command made available.
-  PopulateApplyTo(FApplyTo, nullptr);
+  // Only the scopes the selection offers, as in Page Setup: a scope it lacks would write to
+  // sections the user did not mean.
+  PopulateApplyTo(FApplyTo, &Controller()->Info().AvailableApplyType);
   SelectData(FApplyTo, static_cast<int>(Controller()->Info().ApplyType));
   AcceptOnlyCharacters(FColumnCount, IsCountCharacter);
   connect(FColumnCount, &QLineEdit::textEdited, this, [this] { ColumnCountChanged(); });
@@ -673,15 +670,15 @@ TdxRichEditLineNumberingDialogForm::TdxRichEditLineNumberingDialogForm(
 }
 
 void TdxRichEditLineNumberingDialogForm::ApplyLocalization() {
-  setWindowTitle(SectionText(sdxRichEditLineNumberingDialogForm));
-  FAdd->setText(SectionText(sdxRichEditLineNumberingDialogAddLineNumbering));
-  FStartAtLabel->setText(SectionText(sdxRichEditLineNumberingDialogStartAt));
-  FCountByLabel->setText(SectionText(sdxRichEditLineNumberingDialogCountBy));
-  FFromTextLabel->setText(SectionText(sdxRichEditLineNumberingDialogFromText));
-  FNumberingLabel->setText(SectionText(sdxRichEditLineNumberingDialogNumbering));
-  FRestart[0]->setText(SectionText(sdxRichEditLineNumberingDialogNumberingRestartEachPage));
-  FRestart[1]->setText(SectionText(sdxRichEditLineNumberingDialogNumberingRestartEachSection));
-  FRestart[2]->setText(SectionText(sdxRichEditLineNumberingDialogNumberingRestartContinuous));
+  setWindowTitle(ResourceText(sdxRichEditLineNumberingDialogForm));
+  FAdd->setText(ResourceText(sdxRichEditLineNumberingDialogAddLineNumbering));
+  FStartAtLabel->setText(ResourceText(sdxRichEditLineNumberingDialogStartAt));
+  FCountByLabel->setText(ResourceText(sdxRichEditLineNumberingDialogCountBy));
+  FFromTextLabel->setText(ResourceText(sdxRichEditLineNumberingDialogFromText));
+  FNumberingLabel->setText(ResourceText(sdxRichEditLineNumberingDialogNumbering));
+  FRestart[0]->setText(ResourceText(sdxRichEditLineNumberingDialogNumberingRestartEachPage));
+  FRestart[1]->setText(ResourceText(sdxRichEditLineNumberingDialogNumberingRestartEachSection));
+  FRestart[2]->setText(ResourceText(sdxRichEditLineNumberingDialogNumberingRestartContinuous));
 }
 
 void TdxRichEditLineNumberingDialogForm::InitializeForm() {

@@ -14,14 +14,8 @@
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/BorderShadingDialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
-
-namespace {
-
-QString TableText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
-}  // namespace
+#include "richedit/dialogs/qt/TableOptionsDialogForm.h"
+#include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
 
 // TdxRichEditInsertTableForm
 
@@ -48,10 +42,10 @@ TdxRichEditInsertTableForm::TdxRichEditInsertTableForm(QWidget* AOwner, IdxRichE
 }
 
 void TdxRichEditInsertTableForm::ApplyLocalization() {
-  setWindowTitle(TableText(sdxRichEditInsertTableForm));
-  FTableSize->setText(TableText(sdxRichEditInsertTableTableSize));
-  FColumnsLabel->setText(TableText(sdxRichEditInsertTableColumns));
-  FRowsLabel->setText(TableText(sdxRichEditInsertTableRows));
+  setWindowTitle(ResourceText(sdxRichEditInsertTableForm));
+  FTableSize->setText(ResourceText(sdxRichEditInsertTableTableSize));
+  FColumnsLabel->setText(ResourceText(sdxRichEditInsertTableColumns));
+  FRowsLabel->setText(ResourceText(sdxRichEditInsertTableRows));
 }
 
 void TdxRichEditInsertTableForm::InitializeForm() {
@@ -106,10 +100,10 @@ TdxRichEditSplitTableCellsDialogForm::TdxRichEditSplitTableCellsDialogForm(
 }
 
 void TdxRichEditSplitTableCellsDialogForm::ApplyLocalization() {
-  setWindowTitle(TableText(sdxRichEditSplitTableCellsDialogForm));
-  FColumnsLabel->setText(TableText(sdxRichEditSplitTableCellsDialogNumberOfColumns));
-  FRowsLabel->setText(TableText(sdxRichEditSplitTableCellsDialogNumberOfRows));
-  FMerge->setText(TableText(sdxRichEditSplitTableCellsDialogMergeBeforeSplit));
+  setWindowTitle(ResourceText(sdxRichEditSplitTableCellsDialogForm));
+  FColumnsLabel->setText(ResourceText(sdxRichEditSplitTableCellsDialogNumberOfColumns));
+  FRowsLabel->setText(ResourceText(sdxRichEditSplitTableCellsDialogNumberOfRows));
+  FMerge->setText(ResourceText(sdxRichEditSplitTableCellsDialogMergeBeforeSplit));
 }
 
 void TdxRichEditSplitTableCellsDialogForm::InitializeForm() {
@@ -224,9 +218,9 @@ void TdxRichEditCustomInsertDeleteTableCellsDialogForm::ApplyLocalization() {
       &sdxRichEditDeleteTableCellsDialogCellOperationDeleteRow,
       &sdxRichEditDeleteTableCellsDialogCellOperationDeleteColumn};
   setWindowTitle(
-      TableText(FInsert ? sdxRichEditInsertTableCellsDialogForm : sdxRichEditDeleteTableCellsDialogForm));
+      ResourceText(FInsert ? sdxRichEditInsertTableCellsDialogForm : sdxRichEditDeleteTableCellsDialogForm));
   for (size_t i = 0; i < FOperations.size(); ++i)
-    FOperations[i]->setText(TableText(*(FInsert ? insert : remove)[i]));
+    FOperations[i]->setText(ResourceText(*(FInsert ? insert : remove)[i]));
 }
 
 void TdxRichEditCustomInsertDeleteTableCellsDialogForm::InitializeForm() {
@@ -309,6 +303,15 @@ void RegisterTableDialogForms(std::function<TdxRichEditDocumentUnit()> AUnit) {
     TdxRichEditDeleteTableCellsDialogForm form(dynamic_cast<QWidget*>(AControl), AControl, AParameters,
                                                unit());
     return run(form);
+  };
+  handlers.TableProperties = [unit, run](TdxTablePropertiesFormControllerParameters& AParameters) {
+    TdxRichEditTablePropertiesDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters,
+                                              unit());
+    run(form);
+  };
+  handlers.TableOptions = [unit, run](TdxTableOptionsFormControllerParameters& AParameters) {
+    TdxRichEditTableOptionsDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters, unit());
+    run(form);
   };
   handlers.BorderShading = [unit, run](TdxBorderShadingFormControllerParameters& AParameters) {
     TdxRichEditBorderShadingDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters, unit());

@@ -12,14 +12,6 @@
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/dialogs/DialogTexts.h"
 
-namespace {
-
-QString TabsText(const platform::ResourceString& AText) {
-  return ToQString(platform::GetResourceString(AText));
-}
-
-}  // namespace
-
 TdxRichEditTabsDialogForm::TdxRichEditTabsDialogForm(QWidget* AOwner, IdxRichEditControl* AControl,
                                                      TdxTabFormattingInfo& ATabs, int32_t& ADefaultTabWidth,
                                                      TdxRichEditDocumentUnit AUnit)
@@ -81,23 +73,23 @@ TdxRichEditTabsDialogForm::TdxRichEditTabsDialogForm(QWidget* AOwner, IdxRichEdi
 TdxRichEditTabsDialogForm::~TdxRichEditTabsDialogForm() = default;
 
 void TdxRichEditTabsDialogForm::ApplyLocalization() {
-  setWindowTitle(TabsText(sdxRichEditTabsDialogForm));
-  FPositionLabel->setText(TabsText(sdxRichEditTabsDialogTabStopPosition));
-  FDefaultLabel->setText(TabsText(sdxRichEditTabsDialogDefaultTabStops));
-  FToBeClearedLabel->setText(TabsText(sdxRichEditTabsDialogTabStopsToBeCleared));
-  FAlignmentLabel->setText(TabsText(sdxRichEditTabsDialogAlignment));
-  FLeaderLabel->setText(TabsText(sdxRichEditTabsDialogLeader));
+  setWindowTitle(ResourceText(sdxRichEditTabsDialogForm));
+  FPositionLabel->setText(ResourceText(sdxRichEditTabsDialogTabStopPosition));
+  FDefaultLabel->setText(ResourceText(sdxRichEditTabsDialogDefaultTabStops));
+  FToBeClearedLabel->setText(ResourceText(sdxRichEditTabsDialogTabStopsToBeCleared));
+  FAlignmentLabel->setText(ResourceText(sdxRichEditTabsDialogAlignment));
+  FLeaderLabel->setText(ResourceText(sdxRichEditTabsDialogLeader));
   const platform::ResourceString* alignments[] = {&sdxRichEditTabsDialogLeft, &sdxRichEditTabsDialogCenter,
                                                   &sdxRichEditTabsDialogRight, &sdxRichEditTabsDialogDecimal};
-  for (size_t i = 0; i < FAlignments.size(); ++i) FAlignments[i]->setText(TabsText(*alignments[i]));
+  for (size_t i = 0; i < FAlignments.size(); ++i) FAlignments[i]->setText(ResourceText(*alignments[i]));
   const platform::ResourceString* leaders[] = {
       &sdxRichEditTabsDialogNone,     &sdxRichEditTabsDialogDots,      &sdxRichEditTabsDialogMiddleDots,
       &sdxRichEditTabsDialogHyphens,  &sdxRichEditTabsDialogUnderline, &sdxRichEditTabsDialogThickLine,
       &sdxRichEditTabsDialogEqualSign};
-  for (size_t i = 0; i < FLeaders.size(); ++i) FLeaders[i]->setText(TabsText(*leaders[i]));
-  FSet->setText(TabsText(sdxRichEditTabsDialogButtonSet));
-  FClear->setText(TabsText(sdxRichEditTabsDialogButtonClear));
-  FClearAll->setText(TabsText(sdxRichEditTabsDialogButtonClearAll));
+  for (size_t i = 0; i < FLeaders.size(); ++i) FLeaders[i]->setText(ResourceText(*leaders[i]));
+  FSet->setText(ResourceText(sdxRichEditTabsDialogButtonSet));
+  FClear->setText(ResourceText(sdxRichEditTabsDialogButtonClear));
+  FClearAll->setText(ResourceText(sdxRichEditTabsDialogButtonClearAll));
 }
 
 void TdxRichEditTabsDialogForm::InitializeForm() {

@@ -8,44 +8,19 @@
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/LinkFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 
 namespace {
 
-class TdxLinkDialogsTest : public ::testing::Test {
+class TdxLinkDialogsTest : public TdxDialogControllerTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    platform::Localizer::Instance().SetLocale(0);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
-  }
-  void TearDown() override {
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  TdxPieceTable* Main() const { return static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
-  void Select(int32_t AStart, int32_t AEnd) {
-    auto* selection = static_cast<TdxSelection*>(Model().Selection());
-    selection->SetStart(AStart);
-    selection->SetEnd(AEnd);
-  }
   TdxHyperlinkFormControllerParameters Parameters(TdxHyperlinkInfo& AInfo, int32_t AStart, int32_t AEnd) {
     TdxHyperlinkFormControllerParameters result;
     result.Control = &Window;
     result.HyperlinkInfo = &AInfo;
-    result.PieceTable = Main();
+    result.PieceTable = &Main();
     result.Start = AStart;
     result.End = AEnd;
     return result;
@@ -55,10 +30,6 @@ class TdxLinkDialogsTest : public ::testing::Test {
     for (const TdxBookmark* bookmark : ABookmarks) result.push_back(bookmark->Name());
     return result;
   }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
 };
 
 TEST_F(TdxLinkDialogsTest, ANewLinkShowsHttpAndTakesTheSelectedText) {

@@ -8,6 +8,7 @@
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/SearchFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SearchContext.h"
 
@@ -59,46 +60,22 @@ class TdxRecordingSearchHelper : public TdxSearchHelperBase {
   bool Answer = false;
 };
 
-class TdxSearchDialogTest : public ::testing::Test {
+class TdxSearchDialogTest : public TdxDialogControllerTest {
  protected:
   void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    platform::Localizer::Instance().SetLocale(0);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
+    TdxDialogControllerTest::SetUp();
     auto helper = std::make_unique<TdxRecordingSearchHelper>(&Window);
     Helper = helper.get();
     Controller = std::make_unique<TdxSearchFormController>(&Window, std::move(helper));
   }
   void TearDown() override {
     Controller.reset();
-    platform::Localizer::Instance().SetLocale(0);
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  void Select(int32_t AStart, int32_t AEnd) {
-    auto* selection = static_cast<TdxSelection*>(Model().Selection());
-    selection->SetStart(AStart);
-    selection->SetEnd(AEnd);
+    TdxDialogControllerTest::TearDown();
   }
   std::pair<int32_t, int32_t> Selected() const {
     const TdxSelection& selection = *static_cast<TdxSelection*>(Model().Selection());
     return {selection.NormalizedStart(), selection.NormalizedEnd()};
   }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
   TdxRecordingSearchHelper* Helper = nullptr;
   std::unique_ptr<TdxSearchFormController> Controller;
 };

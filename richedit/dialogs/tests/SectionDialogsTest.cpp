@@ -10,6 +10,7 @@
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/SectionFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -313,40 +314,21 @@ TEST(TdxLineNumberingFormControllerTest, StoreFormAndTheStartCheck) {
 
 // The commands
 
-class TdxSectionDialogCommandsTest : public ::testing::Test {
+class TdxSectionDialogCommandsTest : public TdxDialogControllerTest {
  protected:
   void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
+    TdxDialogControllerTest::SetUp();
     SectionDialogHandlers() = {};
   }
   void TearDown() override {
     SectionDialogHandlers() = {};
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  void Select(int32_t AStart, int32_t AEnd) {
-    auto* selection = static_cast<TdxSelection*>(Model().Selection());
-    selection->SetStart(AStart);
-    selection->SetEnd(AEnd);
+    TdxDialogControllerTest::TearDown();
   }
   template <typename TCommand>
   void Run() {
     TCommand command(&Window);
     command.Execute();
   }
-  std::string Dump() const { return CanonicalDocumentDump(*Control); }
   // Three sections "aa", "bb", "cc"; the second is landscape and has line numbers.
   void LoadThreeSections() {
     Control->SetRtfText(
@@ -365,10 +347,6 @@ class TdxSectionDialogCommandsTest : public ::testing::Test {
     EXPECT_EQ(Dump(), before);
     Model().History()->Redo();
   }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
 };
 
 TEST_F(TdxSectionDialogCommandsTest, PageSetupOpensOnTheScopeOfTheSelection) {

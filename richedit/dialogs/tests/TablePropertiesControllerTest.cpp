@@ -7,34 +7,19 @@
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TablePropertiesFormController.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 
 namespace {
 
-class TdxTablePropertiesControllerTest : public ::testing::Test {
+class TdxTablePropertiesControllerTest : public TdxDialogControllerTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
-  }
   void TearDown() override {
     TableDialogHandlers().TableProperties = nullptr;
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    TdxDialogControllerTest::TearDown();
   }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
   TdxTable& Table() const {
     return *static_cast<TdxPieceTable*>(Model().MainPieceTable())->Tables()->First();
   }
@@ -58,11 +43,6 @@ class TdxTablePropertiesControllerTest : public ::testing::Test {
     return std::make_unique<TdxTablePropertiesFormController>(
         TdxTablePropertiesFormControllerParameters{&Window, Cells.get()});
   }
-  std::string Dump() const { return CanonicalDocumentDump(*Control); }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
   std::unique_ptr<TdxSelectedCellsCollection> Cells;
 };
 

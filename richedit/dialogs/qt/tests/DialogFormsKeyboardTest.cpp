@@ -39,8 +39,11 @@
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
+#include "richedit/dialogs/qt/PasswordDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
+#include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -65,6 +68,8 @@ struct TdxFormCase {
   int32_t SelectionEnd;
   std::function<void(IdxRichEditControl*)> Open;
   std::function<void(QDialog&)> Edit;
+  // The form's own texts give its controls accelerators (a few forms' texts have none).
+  bool HasAccelerators = true;
 };
 
 void OpenByCommand(IdxRichEditControl* AControl, const TdxCommandClass& AClass) {
@@ -181,6 +186,33 @@ std::vector<TdxFormCase> FormCases() {
          form.ColumnsEdit()->setFocus();
          Key(Qt::Key_A, Qt::ControlModifier);
          Type(QStringLiteral("3"));
+       }},
+      {"Table Properties", BoxedCellRtf(), 0, 0,
+       [](IdxRichEditControl* AControl) {
+         SelectFirstCell(AControl);
+         OpenByCommand(AControl, TdxShowTablePropertiesFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTablePropertiesDialogForm&>(AForm);
+         form.TableAlignmentButton(1)->setFocus();
+         Key(Qt::Key_Space);
+       }},
+      {"Table of Contents", u"{\\rtf1 Intro\\par{\\field{\\*\\fldinst {TOC}}{\\fldrslt {old}}}\\par}", 7, 7,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxShowTOCFormCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTableOfContentsForm&>(AForm);
+         form.HyperlinksBox()->setFocus();
+         Key(Qt::Key_Space);
+       },
+       false},
+      {"Protect Document", u"{\\rtf1 abc\\par}", 1, 1,
+       [](IdxRichEditControl* AControl) { OpenByCommand(AControl, TdxProtectDocumentCommand::ClassInfo()); },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
+         form.PasswordEdit()->setFocus();
+         Type(QStringLiteral("pw"));
+         form.RepeatEdit()->setFocus();
+         Type(QStringLiteral("pw"));
        }},
       {"Page Setup", u"{\\rtf1 abc\\par}", 1, 1,
        [](IdxRichEditControl* AControl) {
@@ -372,7 +404,7 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
         }
       });
       // The English texts carry accelerators on every form.
-      if (locale == 0) {
+      if (locale == 0 && c.HasAccelerators) {
         EXPECT_GT(checked, 0);
       }
     }

@@ -20,6 +20,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/LinkDialogForms.h"
+#include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -30,73 +31,13 @@
 
 namespace {
 
-class TdxLinkDialogFormsTest : public ::testing::Test {
+class TdxLinkDialogFormsTest : public TdxDialogFormTestBase {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  void SetUp() override {
-    FSavedSettings = platform::FormatSettings::Default();
-    platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(0);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Forms = RegisterRichEditDialogForms();
-    Window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(Window.get());
-    Control = new TdxRichEditControl(Window.get());
-    layout->addWidget(Control);
-    Window->resize(500, 400);
-    Window->show();
-    QApplication::setActiveWindow(Window.get());
-    Control->setFocus();
-    QApplication::processEvents();
-  }
   void TearDown() override {
-    TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
     TdxRichEditBookmarkDialogForm::QuestionHandler() = nullptr;
-    Window.reset();
-    SetRichEditDialogForms(nullptr);
     SetHyperlinkForm(nullptr);
-    TdxControlCommandRegistry::Clear();
-    platform::FormatSettings::SetDefault(FSavedSettings);
+    TdxDialogFormTestBase::TearDown();
   }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
-  void Load(const String& ARtf, int32_t AStart, int32_t AEnd) {
-    Control->InnerControl()->SetRtfText(ARtf);
-    auto* selection = static_cast<TdxSelection*>(Model().Selection());
-    selection->SetStart(AStart);
-    selection->SetEnd(AEnd);
-  }
-  // Runs the command with AScript on its form; answers whether the form closed with OK.
-  bool RunWith(const TdxCommandClass& AClass, std::function<void(QDialog&)> AScript) {
-    bool accepted = false;
-    TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
-      AForm.show();
-      QApplication::processEvents();
-      AScript(AForm);
-      QApplication::processEvents();
-      const int result = AForm.isVisible() ? QDialog::Rejected : AForm.result();
-      AForm.hide();
-      accepted = result == QDialog::Accepted;
-      return result;
-    };
-    std::unique_ptr<TdxControlCommand> command = AClass.Create(Control);
-    command->Execute();
-    QApplication::processEvents();
-    return accepted;
-  }
-
-  platform::FormatSettings FSavedSettings;
-  std::shared_ptr<TdxRichEditDialogForms> Forms;
-  std::unique_ptr<QWidget> Window;
-  TdxRichEditControl* Control = nullptr;
 };
 
 TEST_F(TdxLinkDialogFormsTest, ANewLinkSplitsItsAnchorAndShowsTheSelectedText) {

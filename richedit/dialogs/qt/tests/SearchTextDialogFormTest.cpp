@@ -21,6 +21,7 @@
 #include "richedit/dialogs/SearchFormController.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
+#include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
 #include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -35,53 +36,19 @@ namespace {
 
 using Page = TdxSearchFormActivePage;
 
-class TdxSearchTextDialogFormTest : public ::testing::Test {
+class TdxSearchTextDialogFormTest : public TdxDialogFormTestBase {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
   void SetUp() override {
-    FSavedSettings = platform::FormatSettings::Default();
-    platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(0);
+    TdxDialogFormTestBase::SetUp();
     TdxSearchHistory::SearchStrings().clear();
     TdxSearchHistory::ReplaceStrings().clear();
     TdxRichEditSearchTextDialogForm::LastPosition() = QPoint(INT_MIN, INT_MIN);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Forms = RegisterRichEditDialogForms();
     TdxSearchHelper::InformationHandler() = [this](const QString& AText) { Informations << AText; };
     TdxSearchHelper::QuestionHandler() = [this](const QString& AText) {
       Questions << AText;
       return false;
     };
     TdxSearchHelper::ErrorHandler() = [this](const QString& AText) { Errors << AText; };
-    Window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(Window.get());
-    Control = new TdxRichEditControl(Window.get());
-    layout->addWidget(Control);
-    Window->resize(600, 400);
-    Window->show();
-    QApplication::setActiveWindow(Window.get());
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    Window.reset();
-    QApplication::processEvents();
-    SetRichEditDialogForms(nullptr);
-    TdxControlCommandRegistry::Clear();
-    platform::Localizer::Instance().SetLocale(0);
-    platform::FormatSettings::SetDefault(FSavedSettings);
-  }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  void Load(const String& ARtf, int32_t AStart, int32_t AEnd) {
-    Control->InnerControl()->SetRtfText(ARtf);
-    Select(AStart, AEnd);
   }
   void Select(int32_t AStart, int32_t AEnd) {
     auto* selection = static_cast<TdxSelection*>(Model().Selection());
@@ -108,10 +75,6 @@ class TdxSearchTextDialogFormTest : public ::testing::Test {
     return form;
   }
 
-  platform::FormatSettings FSavedSettings;
-  std::shared_ptr<TdxRichEditDialogForms> Forms;
-  std::unique_ptr<QWidget> Window;
-  TdxRichEditControl* Control = nullptr;
   QStringList Informations, Questions, Errors;
 };
 

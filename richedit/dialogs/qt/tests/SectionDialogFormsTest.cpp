@@ -21,6 +21,7 @@
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
+#include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -31,83 +32,12 @@
 
 namespace {
 
-void TypeInto(QWidget* ATarget, const QString& AText) {
-  ATarget->setFocus();
-  QTest::keyClick(ATarget, Qt::Key_A, Qt::ControlModifier);
-  for (const QChar c : AText) QTest::keyClick(ATarget, c.toLatin1());
-  QApplication::processEvents();
-}
-
-class TdxSectionDialogFormsTest : public ::testing::Test {
+class TdxSectionDialogFormsTest : public TdxDialogFormTestBase {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-  }
-  void SetUp() override {
-    FSavedSettings = platform::FormatSettings::Default();
-    platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(0);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Forms = RegisterRichEditDialogForms();
-    Forms->SetMeasurementUnit(TdxRichEditDocumentUnit::Inch);
-    TdxRichEditCustomDialogForm::WarningHandler() = [this](QWidget*, const QString& AText) {
-      Warnings.push_back(AText.toStdU16String());
-    };
-    Window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(Window.get());
-    Control = new TdxRichEditControl(Window.get());
-    layout->addWidget(Control);
-    Window->resize(500, 400);
-    Window->show();
-    QApplication::processEvents();
-  }
   void TearDown() override {
-    TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
-    Window.reset();
-    SetRichEditDialogForms(nullptr);
     SectionDialogHandlers() = {};
-    TdxControlCommandRegistry::Clear();
-    platform::FormatSettings::SetDefault(FSavedSettings);
+    TdxDialogFormTestBase::TearDown();
   }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  std::string Dump() const { return CanonicalDocumentDump(*Control->InnerControl()); }
-  void Load(const String& ARtf, int32_t AStart, int32_t AEnd) {
-    Control->InnerControl()->SetRtfText(ARtf);
-    auto* selection = static_cast<TdxSelection*>(Model().Selection());
-    selection->SetStart(AStart);
-    selection->SetEnd(AEnd);
-  }
-  // Runs the command with AScript on its form; a form still open afterwards counts as Cancel.
-  // Answers whether the form closed with OK.
-  bool RunWith(const TdxCommandClass& AClass, std::function<void(QDialog&)> AScript) {
-    bool accepted = false;
-    TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
-      AForm.show();
-      QApplication::processEvents();
-      AScript(AForm);
-      QApplication::processEvents();
-      const int result = AForm.isVisible() ? QDialog::Rejected : AForm.result();
-      AForm.hide();
-      accepted = result == QDialog::Accepted;
-      return result;
-    };
-    std::unique_ptr<TdxControlCommand> command = AClass.Create(Control);
-    command->Execute();
-    QApplication::processEvents();
-    return accepted;
-  }
-
-  platform::FormatSettings FSavedSettings;
-  std::shared_ptr<TdxRichEditDialogForms> Forms;
-  std::unique_ptr<QWidget> Window;
-  TdxRichEditControl* Control = nullptr;
-  std::vector<String> Warnings;
 };
 
 const String kThreeSections =
@@ -204,8 +134,9 @@ TEST_F(TdxSectionDialogFormsTest, ColumnsCountPresetsAndRows) {
     auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
     EXPECT_EQ(form.RowCount(), 1);
     EXPECT_TRUE(form.PresetButton(0)->isChecked());
-    // All four scopes are listed whatever the command offered.
-    EXPECT_EQ(form.ApplyToBox()->count(), 4);
+    // Only the scopes the command offered: one section, the whole document.
+    ASSERT_EQ(form.ApplyToBox()->count(), 1);
+    EXPECT_EQ(form.ApplyToBox()->itemText(0), QStringLiteral("Whole document"));
     TypeInto(form.ColumnCountEdit(), QStringLiteral("-e2E0"));  // the sign and exponents are dropped
     EXPECT_EQ(form.ColumnCountEdit()->text(), QStringLiteral("13"));
     EXPECT_EQ(form.RowCount(), 13);
@@ -224,6 +155,16 @@ TEST_F(TdxSectionDialogFormsTest, ColumnsCountPresetsAndRows) {
   }));
   EXPECT_EQ(Model().GetSection(0)->Columns()->ColumnCount(), 2);
   EXPECT_TRUE(Model().GetSection(0)->Columns()->EqualWidthColumns());
+}
+
+TEST_F(TdxSectionDialogFormsTest, ColumnsOfferTheScopesOfTheSelection) {
+  Load(kThreeSections, 4, 4);
+  RunWith(TdxShowColumnsSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditColumnsSetupDialogForm&>(AForm);
+    ASSERT_EQ(form.ApplyToBox()->count(), 2);
+    EXPECT_EQ(form.ApplyToBox()->itemText(1), QStringLiteral("Current section"));
+    EXPECT_EQ(form.ApplyToBox()->currentText(), QStringLiteral("Current section"));
+  });
 }
 
 TEST_F(TdxSectionDialogFormsTest, LineNumbersStartAndChecks) {

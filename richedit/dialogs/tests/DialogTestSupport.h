@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Localizer.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/fields/FieldCalculatorService.h"
+
+// An inner control without a window, the commands and the dialogs' commands registered, the
+// field and format services in its document, English texts: the controllers and show-form
+// commands run on it as on the program's control.
+class TdxDialogControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    platform::Localizer::Instance().SetLocale(0);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    RegisterRichEditDialogCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = Control->DocumentModel();
+    AddDocumentFormatServices(*Control->DocumentModel());
+    AddFieldServices(*Control->DocumentModel());
+  }
+  void TearDown() override {
+    platform::Localizer::Instance().SetLocale(0);
+    Window.Inner = nullptr;
+    Window.Model = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
+  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
+  void Select(int32_t AStart, int32_t AEnd) {
+    auto* selection = static_cast<TdxSelection*>(Model().Selection());
+    selection->SetStart(AStart);
+    selection->SetEnd(AEnd);
+  }
+  std::string Dump() const { return CanonicalDocumentDump(*Control); }
+
+  TdxControlWindowDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPen>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/FontQt.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/QtCanvas.h"
 
@@ -83,6 +85,9 @@ class OwnImageCanvas : public platform::ImageCanvas {
   }
   TSize MeasureStyledString(const String& T, const platform::CanvasFont& F) override {
     return FCanvas->MeasureStyledString(T, F);
+  }
+  void DrawTextRun(const platform::CanvasTextRun& T, uint32_t C, const TRect& R) override {
+    FCanvas->DrawTextRun(T, C, R);
   }
   void DrawImage(const uint8_t* D, size_t N, const TRect& R) override { FCanvas->DrawImage(D, N, R); }
   TRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
@@ -496,6 +501,19 @@ void QtCanvas::DrawStringInFont(const String& AText, const QFont& AFont, uint32_
   painter.drawText(ToQRectF(ABounds), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())));
   painter.restore();
+}
+
+void QtCanvas::DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) {
+  if (ARun.Shape != nullptr && ARun.Shape->GlyphCount() > 0) {
+    QPainter& painter = FGraphics.Painter();
+    const QPen pen = painter.pen();
+    painter.setPen(ToQColor(AColor));
+    const QPointF topLeft(ABounds.Left, ABounds.Top);
+    for (const QGlyphRun& run : GlyphRunsOf(*ARun.Shape)) painter.drawGlyphRun(topLeft, run);
+    painter.setPen(pen);
+    return;
+  }
+  Canvas::DrawTextRun(ARun, AColor, ABounds);
 }
 
 TSize QtCanvas::MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Events.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/SpellCheckerRichEditControlAdapter.h"
 #include "richedit/control/qt/ScreenControl.h"
 #include "richedit/model/document/MouseController.h"
 #include "richedit/view/Caret.h"
@@ -18,6 +19,7 @@
 
 class TdxNativeDocument;
 class TdxRichEditControlPainter;
+class TdxRichEditRectangularObjectResizeMouseHandlerState;
 class TdxRichEditControlScrollBars;
 class TdxRichEditQtContentPopupMenu;
 class TdxRichEditViewScreenPainter;
@@ -32,7 +34,8 @@ class TdxSelectionLayoutBuilder;
 // the inner control, its options and its views come from virtuals.
 class TdxRichEditControlBase : public TdxScreenControl,
                                public IdxRichEditControl,
-                               public IdxInnerRichEditControlOwner {
+                               public IdxInnerRichEditControlOwner,
+                               public IdxSpellCheckerAdaptable {
  public:
   explicit TdxRichEditControlBase(QWidget* AParent = nullptr);
   ~TdxRichEditControlBase() override;
@@ -124,6 +127,10 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // IdxInnerRichEditControlOwner
   bool Enabled() const override { return isEnabled(); }
   IdxRichEditControl* GetRichEditControl() override { return this; }
+  // The spell checker's dialog check finds this control's adapter by its class.
+  const TdxSpellCheckerControlClass& SpellCheckerClass() const override {
+    return RichEditControlSpellCheckerClass();
+  }
   std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
       TdxDocumentModel& ADocumentModel) override;
   std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
@@ -183,6 +190,9 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // The feedback of a mouse drag drawn over this frame: a floating object's shadow, the line
   // of a table border.
   void RegisterDragShadow();
+  void RegisterResizeShadow(const TdxRichEditRectangularObjectResizeMouseHandlerState& AState);
+  // Where a content drag would drop, in the control's pixels; read under the formatter's baton.
+  void UpdateDragCaretBounds();
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 
@@ -222,4 +232,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
     QImage Image;
   };
   TdxDragFeedbackImage FDragFeedbackImage;
+  // The picture of the object being resized, and the image it was decoded from.
+  QImage FResizeFeedbackImage;
+  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame
+  const void* FResizeFeedbackSource = nullptr;
 };

@@ -96,6 +96,9 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void TransformToDevice(std::vector<TPointF>& P) const override { FCanvas->TransformToDevice(P); }
   void TransformToWorld(std::vector<TPointF>& P) const override { FCanvas->TransformToWorld(P); }
   void PushRotationTransform(const TPoint& C, float A) override { FCanvas->PushRotationTransform(C, A); }
+  void PushMirrorTransform(const TPointF& C, bool H, bool V) override {
+    FCanvas->PushMirrorTransform(C, H, V);
+  }
   void PopTransform() override { FCanvas->PopTransform(); }
   void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
   void PopSmoothingMode() override { FCanvas->PopSmoothingMode(); }
@@ -628,6 +631,15 @@ void QtCanvas::PushRotationTransform(const TPoint& ACenter, float AAngleInDegree
   rotation.rotate(AAngleInDegrees);
   rotation.translate(-ACenter.X, -ACenter.Y);
   FGraphics.MultiplyTransform(rotation);
+}
+
+void QtCanvas::PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) {
+  FTransforms.push_back(FGraphics.Transform());
+  QTransform mirror;
+  mirror.translate(ACenter.X, ACenter.Y);
+  mirror.scale(AHorizontal ? -1 : 1, AVertical ? -1 : 1);
+  mirror.translate(-ACenter.X, -ACenter.Y);
+  FGraphics.MultiplyTransform(mirror);
 }
 
 void QtCanvas::PopTransform() {

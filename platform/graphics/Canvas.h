@@ -126,6 +126,13 @@ class Canvas {
   virtual void TransformToWorld(std::vector<TPointF>& APoints) const = 0;
   // Rotation about ACenter, clockwise, applied before the current transform.
   virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) = 0;
+  // A mirror image about ACenter, across the vertical line (AHorizontal), the horizontal one
+  // (AVertical) or both (a half turn), applied before the current transform and popped by
+  // PopTransform. A surface without general transforms shows the half turn alone.
+  virtual void PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) {
+    PushRotationTransform({static_cast<int32_t>(ACenter.X), static_cast<int32_t>(ACenter.Y)},
+                          AHorizontal && AVertical ? 180.0f : 0.0f);
+  }
   virtual void PopTransform() = 0;
   virtual void PushSmoothingMode(bool AHighQuality) = 0;
   virtual void PopSmoothingMode() = 0;

@@ -47,6 +47,7 @@ class QtCanvas : public Canvas {
   void TransformToDevice(std::vector<TPointF>& APoints) const override;
   void TransformToWorld(std::vector<TPointF>& APoints) const override;
   void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) override;
+  void PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) override;
   void PopTransform() override;
   void PushSmoothingMode(bool AHighQuality) override;
   void PopSmoothingMode() override;

@@ -5,8 +5,11 @@
 
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/FloatingObjectLayoutFormController.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/MergeFormCommands.h"
 #include "richedit/dialogs/ProtectionCommands.h"
+#include "richedit/dialogs/RangeEditingPermissionsFormController.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableOfContentsFormController.h"
@@ -350,4 +353,7 @@ void RegisterRichEditDialogCommands() {
   RegisterTableDialogCommands();
   RegisterSectionDialogCommands();
   RegisterProtectionCommands();
+  RegisterMergeFormCommands();
+  RegisterRangeEditingPermissionsCommands();
+  RegisterFloatingObjectLayoutCommands();
 }

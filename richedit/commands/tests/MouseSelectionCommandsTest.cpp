@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/testing/FloatingObjectLayoutSupport.h"
@@ -30,8 +32,10 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -918,6 +922,82 @@ TEST_F(TdxTableBorderDragTest, TheContextMenuOffersTableItemsOnlyInATable) {
   for (Id id : tableItems) EXPECT_EQ(inside.count(id), 1u) << "in a cell: " << static_cast<int>(id);
 }
 
+// A 3 x 3 table, one row of text for each cell.
+class TdxTableSelectionDragTest : public TdxMouseGesturesTest {
+ protected:
+  void SetUp() override {
+    TdxMouseGesturesTest::SetUp();
+    Main().InsertPlainText(0, u"before\ra\rb\rc\rd\re\rf\rg\rh\ri\rafter");
+    Table = Main().ConvertParagraphsToTable(1, 3, 3);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  TdxTableCell* Cell(int32_t ARow, int32_t AColumn) const {
+    return Table->Rows()->Items(ARow)->Cells()->Items(AColumn);
+  }
+  int32_t CellStart(int32_t ARow, int32_t AColumn) {
+    return Main().Paragraphs()->GetItem(Cell(ARow, AColumn)->StartParagraphIndex())->LogPosition();
+  }
+  // Drags from a cell to the cell under the pointer as the role's command does at each move.
+  void Drag(TdxControlCommandRole ARole, int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
+            int32_t AToColumn) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, &Window);
+    ASSERT_NE(command, nullptr);
+    dynamic_cast<IdxExtendSelectionCommand&>(*command).SetInitialLogPosition(
+        CellStart(AFromRow, AFromColumn));
+    // The layout's rows: "before", then the cells in order.
+    dynamic_cast<IdxPhysicalPointCommand&>(*command).SetPhysicalPoint(At(1 + AToRow * 3 + AToColumn, 0));
+    command->Execute();
+  }
+  // The selected cells, row by row, as (row, first cell, last cell).
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> SelectedCells() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> result;
+    const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(Selection().SelectedCells());
+    if (cells == nullptr) return result;
+    for (int32_t i = 0; i < cells->RowsCount(); ++i) {
+      const TdxSelectedCellsIntervalInRow& row = *cells->GetItem(i);
+      result.emplace_back(row.Row()->IndexInTable(), row.NormalizedStartCellIndex(),
+                          row.NormalizedEndCellIndex());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+  TdxTable* Table = nullptr;
+};
+
+using TdxCellRanges = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
+
+TEST_F(TdxTableSelectionDragTest, RowColumnAndCellDragsSelectWholeElementsOfTheTable) {
+  ASSERT_NE(Table, nullptr);
+  Drag(TdxControlCommandRole::ExtendSelectionByTableRows, 0, 1, 1, 2);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 0, 2}, {1, 0, 2}})) << "the two rows whole";
+  Drag(TdxControlCommandRole::ExtendSelectionByTableColumns, 2, 0, 0, 1);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 0, 1}, {1, 0, 1}, {2, 0, 1}})) << "two columns, every row";
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 0, 1, 2, 2);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 1, 2}, {1, 1, 2}, {2, 1, 2}})) << "the rectangle between";
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 2, 2, 1, 0);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{1, 0, 2}, {2, 0, 2}})) << "dragged up and left";
+}
+
+TEST_F(TdxTableSelectionDragTest, APointerOutsideTheTableChangesNothing) {
+  ASSERT_NE(Table, nullptr);
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 0, 0, 1, 1);
+  const TdxCellRanges before = SelectedCells();
+  for (const TdxControlCommandRole role : {TdxControlCommandRole::ExtendSelectionByTableRows,
+                                           TdxControlCommandRole::ExtendSelectionByTableColumns,
+                                           TdxControlCommandRole::ExtendSelectionByCells}) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(role, &Window);
+    dynamic_cast<IdxExtendSelectionCommand&>(*command).SetInitialLogPosition(CellStart(0, 0));
+    dynamic_cast<IdxPhysicalPointCommand&>(*command).SetPhysicalPoint(At(10, 2));  // on "after"
+    command->Execute();
+    EXPECT_EQ(SelectedCells(), before);
+  }
+}
+
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {
   Show(Document());
   Click(At(1, -5));
@@ -941,6 +1021,24 @@ TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsA
   const TPoint text = At(0, 30);
   Mouse().MouseMove(TShiftState{}, text.X, text.Y);
   EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam);
+}
+
+TEST_F(TdxMouseGesturesTest, AShiftClickIntoAFieldSelectsTheFieldWhole) {
+  Control->SetRtfText(u"{\\rtf1 ab {\\field{\\*\\fldinst PAGE}{\\fldrslt 12}} cd\\par}");
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  ASSERT_EQ(Main().Fields().Count(), 1);
+  const TdxField& field = *Main().Fields()[0];
+  const int32_t fieldEnd = TdxDocumentModelPosition::FromRunEnd(&Main(), field.LastRunIndex()).LogPosition();
+  Click(At(0, 0));
+  Mouse().ClickTimer().Fire();
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkShift; });
+  Click(At(0, 4));  // on the "2" of the result "12"
+  EXPECT_EQ(Selection().NormalizedStart(), 0);
+  EXPECT_EQ(Selection().NormalizedEnd(), fieldEnd) << "the selection takes the field in, not half of it";
 }
 
 TEST_F(TdxMouseGesturesTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside) {

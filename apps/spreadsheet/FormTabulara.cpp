@@ -71,6 +71,7 @@
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 #include "spreadsheet/ui/qt/UnhideSheetDialog.h"
+#include "spreadsheet/view/SpreadSheetCellHints.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -1056,7 +1057,15 @@ void TFormTabulara::ScheduleActionUpdate() {
   QTimer::singleShot(0, this, [this] { UpdateActions(); });
 }
 
+void TFormTabulara::HideSheetHints() {
+  // A comment shown as a hint is visible only while the mouse rests on its cell: it goes before
+  // a command, so that neither a saved file nor a printout takes it as shown for good.
+  if (FSpreadSheetWidget != nullptr)
+    FSpreadSheetWidget->Control().TableViewController().CellHintController().Hide();
+}
+
 void TFormTabulara::RunAction(TdxBasicAction& AAction) {
+  HideSheetHints();
   try {
     AAction.Execute(FActionTarget.get());
   } catch (const platform::AbortException&) {
@@ -1170,6 +1179,7 @@ void TFormTabulara::NewDocument() {
 }
 
 bool TFormTabulara::SaveTo(const String& APath) {
+  HideSheetHints();
   const bool activeSheetOnly = SavesActiveSheetOnly(APath);
   if (activeSheetOnly) Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
   try {
@@ -1201,6 +1211,7 @@ bool TFormTabulara::SaveDocumentAs() {
 }
 
 bool TFormTabulara::ExportToPdf() {
+  HideSheetHints();
   if (!OnChooseFile) return false;
   QString fileName = OnChooseFile(true, Text(sTabularaPdfFilter), QString());
   if (fileName.isEmpty()) return false;

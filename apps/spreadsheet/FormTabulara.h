@@ -134,6 +134,7 @@ class TFormTabulara : public QMainWindow {
 
  private:
   void CreateActions();
+  void HideSheetHints();
   void CreateRibbon();
   // The font name and size boxes and the colour buttons of the font group, bound to their actions.
   void BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAction,

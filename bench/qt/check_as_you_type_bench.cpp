@@ -84,7 +84,9 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
   TdxCustomSpellChecker checker(nullptr, nullptr);
   checker.AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
   checker.LoadDictionaries(false);
-  checker.CheckAsYouTypeOptionsObject().SetActive(true);
+  // The second argument 0 types the same words with checking off: the share of the check.
+  const bool checking = AState.range(1) != 0;
+  checker.CheckAsYouTypeOptionsObject().SetActive(checking);
   for (auto _ : AState) {
     TdxRichEditControl control;
     control.resize(900, 700);
@@ -117,6 +119,9 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
     double longestMs = 0;
     double totalMs = 0;
     int64_t keystrokes = 0;
+    int64_t slowKeystrokes = 0;  // over a frame of 16 ms
+    double longestEditMs = 0, longestLayoutMs = 0, longestFrameMs = 0;
+    std::vector<double> times;
     for (int32_t w = 0; w < words; ++w) {
       const String word = w % 2 == 0 ? String(u"quick ") : String(u"qwikk ");
       for (Char ch : word) {
@@ -125,15 +130,27 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
         ++position;
         model.Selection()->SetStart(position);
         model.Selection()->SetEnd(position);
+        const auto edit = std::chrono::steady_clock::now();
         const TdxParagraph* edited = table.Paragraphs()->GetItem(paragraph);
         formatter->WaitForPrimaryLayoutReachesLogPosition(edited->LogPosition() + edited->Length() - 1);
+        const auto layout = std::chrono::steady_clock::now();
         const TRect& caret = control.Caret().Bounds();
         const QRect rows(0, caret.Top - caret.Height(), control.width(), 3 * std::max(caret.Height(), 20));
         control.render(&image, rows.topLeft(), QRegion(rows));
-        const double ms = Milliseconds(start, std::chrono::steady_clock::now());
+        const auto end = std::chrono::steady_clock::now();
+        const double ms = Milliseconds(start, end);
+        // The slowest keystroke's parts: the edit (with the wait for the worker's step), the
+        // layout of the edited paragraph, and the frame (with the visible pages' check).
+        if (ms > longestMs) {
+          longestEditMs = Milliseconds(start, edit);
+          longestLayoutMs = Milliseconds(edit, layout);
+          longestFrameMs = Milliseconds(layout, end);
+        }
         longestMs = std::max(longestMs, ms);
         totalMs += ms;
         ++keystrokes;
+        if (ms > 16) ++slowKeystrokes;
+        times.push_back(ms);
       }
       if (w % 50 == 0) QApplication::processEvents();
     }
@@ -187,6 +204,12 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
     }
     const double recheckMs = Milliseconds(recheckStart, std::chrono::steady_clock::now());
     AState.counters["longest_keystroke_ms"] = longestMs;
+    std::sort(times.begin(), times.end());
+    AState.counters["p99_keystroke_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
+    AState.counters["keystrokes_over_16ms"] = static_cast<double>(slowKeystrokes);
+    AState.counters["longest_edit_ms"] = longestEditMs;
+    AState.counters["longest_layout_ms"] = longestLayoutMs;
+    AState.counters["longest_frame_ms"] = longestFrameMs;
     AState.counters["mean_keystroke_ms"] = totalMs / static_cast<double>(std::max<int64_t>(keystrokes, 1));
     AState.counters["marked_misspellings"] = marked - before;
     AState.counters["check_lag_after_typing_ms"] = lagMs;
@@ -198,5 +221,10 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
 
 }  // namespace
 
-BENCHMARK(BM_TypeWordsWhileChecking)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypeWordsWhileChecking)
+    ->Args({50, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt/EditorBenchSupport.h"
 #include "platform/core/Stream.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -27,48 +28,19 @@
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "control-typing";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
-// APages letter pages of twelve paragraphs each.
-std::string PagesRtf(int32_t APages) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
-  for (int32_t p = 0; p < APages; ++p) {
-    for (int32_t i = 0; i < 12; ++i)
-      rtf +=
-          "\\pard A paragraph of ordinary text that runs over a line and a little more, so that each page "
-          "carries rows of words the way a report does.\\par";
-    if (p + 1 < APages) rtf += "\\page";
-  }
-  return rtf + "}";
-}
-
-double Milliseconds(std::chrono::steady_clock::time_point AFrom, std::chrono::steady_clock::time_point ATo) {
-  return std::chrono::duration<double, std::milli>(ATo - AFrom).count();
-}
-
 void BM_TypeOneCharacterMidDocument(benchmark::State& AState) {
-  Application();
+  EditorBenchApplication();
   InitializeDocumentFormats();
   InitializeRtfFormat();
   const int32_t pages = static_cast<int32_t>(AState.range(0));
   TdxRichEditControl control;
   control.resize(900, 700);
   TdxDocumentModel& model = *control.DocumentModel();
-  const std::string rtf = PagesRtf(pages);
-  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-  control.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
-  TdxBackgroundFormatter* formatter = control.InnerControl()->BackgroundFormatter();
+  TdxBackgroundFormatter* formatter = EditorBenchLoadPages(control, pages);
   if (formatter == nullptr) {
     AState.SkipWithError("the control has no layout");
     return;
   }
-  formatter->WaitForPrimaryLayoutComplete();
   auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   // The middle page's first paragraph: the caret goes there and the view shows that page.
   const int32_t paragraph = 12 * (pages / 2);
@@ -99,9 +71,9 @@ void BM_TypeOneCharacterMidDocument(benchmark::State& AState) {
     const QRect rows(0, caret.Top - caret.Height(), control.width(), 3 * std::max(caret.Height(), 20));
     control.render(&image, rows.topLeft(), QRegion(rows));
     const auto painted = std::chrono::steady_clock::now();
-    modelMs += Milliseconds(start, updated);
-    layoutMs += Milliseconds(updated, laidOut);
-    paintMs += Milliseconds(laidOut, painted);
+    modelMs += EditorBenchMilliseconds(start, updated);
+    layoutMs += EditorBenchMilliseconds(updated, laidOut);
+    paintMs += EditorBenchMilliseconds(laidOut, painted);
     ++keystrokes;
   }
   const double n = static_cast<double>(std::max<int64_t>(keystrokes, 1));

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPen>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/FontQt.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/QtCanvas.h"
 
@@ -84,6 +86,9 @@ class OwnImageCanvas : public platform::ImageCanvas {
   TSize MeasureStyledString(const String& T, const platform::CanvasFont& F) override {
     return FCanvas->MeasureStyledString(T, F);
   }
+  void DrawTextRun(const platform::CanvasTextRun& T, uint32_t C, const TRect& R) override {
+    FCanvas->DrawTextRun(T, C, R);
+  }
   void DrawImage(const uint8_t* D, size_t N, const TRect& R) override { FCanvas->DrawImage(D, N, R); }
   TRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
   void SetClipBounds(const TRectF& R) override { FCanvas->SetClipBounds(R); }
@@ -91,6 +96,9 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void TransformToDevice(std::vector<TPointF>& P) const override { FCanvas->TransformToDevice(P); }
   void TransformToWorld(std::vector<TPointF>& P) const override { FCanvas->TransformToWorld(P); }
   void PushRotationTransform(const TPoint& C, float A) override { FCanvas->PushRotationTransform(C, A); }
+  void PushMirrorTransform(const TPointF& C, bool H, bool V) override {
+    FCanvas->PushMirrorTransform(C, H, V);
+  }
   void PopTransform() override { FCanvas->PopTransform(); }
   void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
   void PopSmoothingMode() override { FCanvas->PopSmoothingMode(); }
@@ -498,6 +506,19 @@ void QtCanvas::DrawStringInFont(const String& AText, const QFont& AFont, uint32_
   painter.restore();
 }
 
+void QtCanvas::DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) {
+  if (ARun.Shape != nullptr && ARun.Shape->GlyphCount() > 0) {
+    QPainter& painter = FGraphics.Painter();
+    const QPen pen = painter.pen();
+    painter.setPen(ToQColor(AColor));
+    const QPointF topLeft(ABounds.Left, ABounds.Top);
+    for (const QGlyphRun& run : GlyphRunsOf(*ARun.Shape)) painter.drawGlyphRun(topLeft, run);
+    painter.setPen(pen);
+    return;
+  }
+  Canvas::DrawTextRun(ARun, AColor, ABounds);
+}
+
 TSize QtCanvas::MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) {
   return MeasureStringInFont(AText, MakeFont(AFontName, ASizeInPoints));
 }
@@ -610,6 +631,15 @@ void QtCanvas::PushRotationTransform(const TPoint& ACenter, float AAngleInDegree
   rotation.rotate(AAngleInDegrees);
   rotation.translate(-ACenter.X, -ACenter.Y);
   FGraphics.MultiplyTransform(rotation);
+}
+
+void QtCanvas::PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) {
+  FTransforms.push_back(FGraphics.Transform());
+  QTransform mirror;
+  mirror.translate(ACenter.X, ACenter.Y);
+  mirror.scale(AHorizontal ? -1 : 1, AVertical ? -1 : 1);
+  mirror.translate(-ACenter.X, -ACenter.Y);
+  FGraphics.MultiplyTransform(mirror);
 }
 
 void QtCanvas::PopTransform() {

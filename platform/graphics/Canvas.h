@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class ShapedText;
+
 // One colour of a gradient at a place from 0 (its start) to 1 (its end).
 struct CanvasGradientStop {
   float Position = 0;
@@ -55,6 +57,9 @@ struct CanvasTextRun {
   const uint16_t* Glyphs = nullptr;
   const int32_t* Advances = nullptr;
   size_t GlyphCount = 0;
+  // The text as it was shaped when measured (at the world units' resolution): drawn glyph by
+  // glyph in its own faces, the font fields aside. Not owned.
+  const ShapedText* Shape = nullptr;
 };
 
 // A drawing surface without any toolkit type in sight, for engine code. Colours are 32-bit ARGB;
@@ -98,10 +103,16 @@ class Canvas {
   virtual TSize MeasureStyledString(const String& AText, const CanvasFont& AFont) {
     return MeasureString(AText, AFont.Name, AFont.SizeInPoints);
   }
-  // The run's text with its top-left corner at ABounds' (a surface that knows no faces and
-  // glyphs draws it as DrawString does).
+  // The run's text with its top-left corner at ABounds' (a surface that knows no glyphs draws it
+  // as DrawStyledString does).
   virtual void DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) {
-    if (ARun.Text != nullptr) DrawString(*ARun.Text, ARun.FontName, ARun.SizeInPoints, AColor, ABounds);
+    if (ARun.Text == nullptr) return;
+    CanvasFont font;
+    font.Name = ARun.FontName;
+    font.SizeInPoints = ARun.SizeInPoints;
+    font.Bold = ARun.Bold;
+    font.Italic = ARun.Italic;
+    DrawStyledString(*ARun.Text, font, AColor, ABounds);
   }
   // PNG bytes stretched into ABounds; bytes that do not decode draw nothing.
   virtual void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) = 0;
@@ -115,6 +126,13 @@ class Canvas {
   virtual void TransformToWorld(std::vector<TPointF>& APoints) const = 0;
   // Rotation about ACenter, clockwise, applied before the current transform.
   virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) = 0;
+  // A mirror image about ACenter, across the vertical line (AHorizontal), the horizontal one
+  // (AVertical) or both (a half turn), applied before the current transform and popped by
+  // PopTransform. A surface without general transforms shows the half turn alone.
+  virtual void PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) {
+    PushRotationTransform({static_cast<int32_t>(ACenter.X), static_cast<int32_t>(ACenter.Y)},
+                          AHorizontal && AVertical ? 180.0f : 0.0f);
+  }
   virtual void PopTransform() = 0;
   virtual void PushSmoothingMode(bool AHighQuality) = 0;
   virtual void PopSmoothingMode() = 0;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRawFont>
@@ -15,6 +16,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+
+#include "platform/graphics/FontQt.h"
 
 namespace platform {
 
@@ -188,6 +192,45 @@ std::vector<CharacterExtent> Font::CharacterExtents(const String& AText) const {
     i += length;
   }
   return result;
+}
+
+namespace {
+
+class QtShapedText : public ShapedText {
+ public:
+  QtShapedText(QList<QGlyphRun> ARuns, double AWidth) : FRuns(std::move(ARuns)), FWidth(AWidth) {
+    for (const QGlyphRun& run : FRuns) FGlyphCount += static_cast<size_t>(run.glyphIndexes().size());
+  }
+  double Width() const override { return FWidth; }
+  size_t GlyphCount() const override { return FGlyphCount; }
+  const QList<QGlyphRun>& Runs() const { return FRuns; }
+
+ private:
+  QList<QGlyphRun> FRuns;
+  double FWidth;
+  size_t FGlyphCount = 0;
+};
+
+}  // namespace
+
+const QList<QGlyphRun>& GlyphRunsOf(const ShapedText& AText) {
+  static const QList<QGlyphRun> none;
+  const auto* shaped = dynamic_cast<const QtShapedText*>(&AText);
+  return shaped ? shaped->Runs() : none;
+}
+
+std::shared_ptr<const ShapedText> Font::Shape(const String& AText) const {
+  // The same face, size, hinting and kerning that TextWidth measures with.
+  QTextLayout layout(ToQString(AText), FImpl->QtFont, &FImpl->Device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e9);
+  layout.endLayout();
+  const double width = line.isValid() ? line.naturalTextWidth() : 0;
+  return std::make_shared<QtShapedText>(layout.glyphRuns(), width);
 }
 
 bool Font::CanDrawCharacter(char32_t ACharacter) const { return FImpl->Measures->inFontUcs4(ACharacter); }

@@ -29,6 +29,18 @@ struct CharacterExtent {
   double Right = 0;
 };
 
+// A text as the text engine shaped it in one font at one resolution: its glyphs, in the faces
+// that draw them (fallback faces for characters the font lacks), and their places from the
+// text's top left in pixels of that resolution. Drawn as it is by the toolkit's canvas, so that
+// what is painted has exactly the glyphs and advances that were measured.
+class ShapedText {
+ public:
+  virtual ~ShapedText() = default;
+  // The advance of the whole text.
+  virtual double Width() const = 0;
+  virtual size_t GlyphCount() const = 0;
+};
+
 // A font as the system's text engine draws it: a family as documents name it (the font
 // configuration substitutes a metric-compatible face where the named one is missing), a size
 // in points, bold and italic, measured at a resolution in dots per inch. Needs a GUI
@@ -53,6 +65,8 @@ class Font {
   double TextWidth(const String& AText) const;
   // Where each UTF-16 unit of the text lies; both halves of a surrogate pair share one extent.
   std::vector<CharacterExtent> CharacterExtents(const String& AText) const;
+  // The text shaped on one line, left to right unless its characters say otherwise.
+  std::shared_ptr<const ShapedText> Shape(const String& AText) const;
   bool CanDrawCharacter(char32_t ACharacter) const;
 
  private:

@@ -37,6 +37,9 @@ class QtCanvas : public Canvas {
   void DrawStyledString(const String& AText, const CanvasFont& AFont, uint32_t AColor,
                         const TRect& ABounds) override;
   TSize MeasureStyledString(const String& AText, const CanvasFont& AFont) override;
+  // A run with its shape draws the shape's glyphs as they were measured; one without, its text in
+  // the run's face.
+  void DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) override;
   void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) override;
   TRectF RectangularClipBounds() const override;
   void SetClipBounds(const TRectF& ABounds) override;
@@ -44,6 +47,7 @@ class QtCanvas : public Canvas {
   void TransformToDevice(std::vector<TPointF>& APoints) const override;
   void TransformToWorld(std::vector<TPointF>& APoints) const override;
   void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) override;
+  void PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) override;
   void PopTransform() override;
   void PushSmoothingMode(bool AHighQuality) override;
   void PopSmoothingMode() override;

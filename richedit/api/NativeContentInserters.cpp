@@ -7,6 +7,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -18,9 +19,30 @@
 #include "richedit/model/utils/UriStreamService.h"
 #include "richedit/view/CopySelectionManager.h"
 
+namespace {
+
+// Content a program inserts updates only the fields the documents answer themselves: a
+// DOCVARIABLE field reads the stored variables, and no handler of the program is called back
+// from inside the insert (it may be the very code that is inserting).
+class TStoredVariablesOnly {
+ public:
+  explicit TStoredVariablesOnly(TdxDocumentModel& AModel) : FVariables(*AModel.Variables()) {
+    FVariables.BeginSuppressCalculation();
+  }
+  ~TStoredVariablesOnly() { FVariables.EndSuppressCalculation(); }
+  TStoredVariablesOnly(const TStoredVariablesOnly&) = delete;
+  TStoredVariablesOnly& operator=(const TStoredVariablesOnly&) = delete;
+
+ private:
+  TdxDocumentVariableCollection& FVariables;
+};
+
+}  // namespace
+
 bool TdxDocumentContentInserter::InsertContent(TdxPieceTable& APieceTable, int32_t ALogPosition) {
   if (!CanInsertContent()) return false;
   TdxDocumentModel& model = *APieceTable.DocumentModel();
+  const TStoredVariablesOnly storedOnly(model);
   return model.RunInUpdate([&] {
     if (!FAppend) {
       if (FResetMerging) model.ResetMerging();
@@ -127,6 +149,8 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentRangeContentInserter::CreateSourceM
       std::min(FSourceRange->NormalizedEnd()->ToInt(), pieceTable.DocumentEndLogPosition() + 1);
   if (FSourceRange->Length() == 0 || to - from <= 0) return nullptr;
   TdxSelectionRangeCollection ranges{TdxSelectionRange{from, to - from}};
+  // The copy asks the source's handlers through the source: those stay quiet as well.
+  const TStoredVariablesOnly storedOnly(*document.DocumentModel());
   TdxCopySelectionManager manager(nullptr);
   return manager.CreateDocumentModel(TdxParagraphNumerationCopyOptions::CopyIfWholeSelected,
                                      InsertOptions() == TdxRichEditInsertOptions::MatchDestinationFormatting

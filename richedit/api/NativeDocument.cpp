@@ -13,6 +13,7 @@ TdxNativeDocument::TdxNativeDocument(TdxDocumentModel& ADocumentModel,
   FCharacterStyles = std::make_shared<TdxNativeCharacterStyleCollection>(this);
   FParagraphStyles = std::make_shared<TdxNativeParagraphStyleCollection>(this);
   FTableStyles = std::make_shared<TdxNativeTableStyleCollection>(this);
+  FTableCellStyles = std::make_shared<TdxNativeTableCellStyleCollection>(this);
   FNumberingLists = std::make_shared<TdxNativeNumberingListCollection>(this);
   FAbstractNumberingLists = std::make_shared<TdxNativeAbstractNumberingListCollection>(this);
   CreateDefaultPropertySets();

@@ -6,6 +6,8 @@
 #include "richedit/api/NativeStyles.h"
 #include "richedit/api/NativeSubDocument.h"
 #include "richedit/api/NativeTableProperties.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/RichEditDocument.h"
 
 class TdxNativeAbstractNumberingListCollection;
 class TdxNativeMailMergeOptions;
@@ -13,13 +15,40 @@ class TdxNativeNumberingListCollection;
 class TdxNativeSection;
 class TdxNativeSectionCollection;
 class TdxNativeSelectionCollection;
+class TdxNativeTableCellStyle;
 class TdxNativeTableStyle;
+class TdxTableCellStyle;
 class TdxTableStyle;
+
+// The document's variables as a program holds them: every call reaches the variables of the
+// document as it is then, so that a load, which gives the document variables of its own, leaves
+// no holder with the old ones. Once the document has gone, every call raises "Error: this
+// document is no longer valid".
+class TdxNativeDocumentVariables : public IdxRichEditDocumentVariableCollection {
+ public:
+  explicit TdxNativeDocumentVariables(const std::shared_ptr<TdxNativeDocument>& ADocument)
+      : FDocument(ADocument) {}
+
+  void Add(const String& AName, const platform::Variant& AValue) override { Variables().Add(AName, AValue); }
+  void Remove(const String& AName) override { Variables().Remove(AName); }
+  void Clear() override { Variables().Clear(); }
+  int32_t Count() const override { return Variables().Count(); }
+  std::vector<String> GetVariableNames() const override { return Variables().GetVariableNames(); }
+  platform::Variant GetItem(const String& AName) const override { return Variables().GetItem(AName); }
+  void SetItem(const String& AName, const platform::Variant& AValue) override {
+    Variables().SetItem(AName, AValue);
+  }
+
+ private:
+  TdxDocumentVariableCollection& Variables() const;
+
+  std::weak_ptr<TdxNativeDocument> FDocument;
+};
 
 // The main text's sub-document, which also holds what belongs to the whole document: its style
 // and list collections and its default formatting. A whole-document replacement builds its lists
 // afresh.
-class TdxNativeDocument : public TdxNativeSubDocument {
+class TdxNativeDocument : public TdxNativeSubDocument, public IdxRichEditDocument {
  public:
   static std::shared_ptr<TdxNativeDocument> Create(TdxDocumentModel& ADocumentModel,
                                                    std::shared_ptr<TdxNativeDocumentServer> AServer);
@@ -34,6 +63,11 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   const std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>>& TableStyles()
       const {
     return FTableStyles;
+  }
+  // The styles of table cells.
+  const std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>>&
+  TableCellStyles() const {
+    return FTableCellStyles;
   }
   const std::shared_ptr<TdxNativeNumberingListCollection>& NumberingLists() const { return FNumberingLists; }
   const std::shared_ptr<TdxNativeAbstractNumberingListCollection>& AbstractNumberingLists() const {
@@ -87,7 +121,9 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   // A failed load leaves the document as it was.
   void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat,
                     const String& ASourceUri = String());
-  void LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  // Relative links resolve against ASourceUri, the file itself when none is given.
+  void LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                    const String& ASourceUri = String());
   void SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat);
   // Written whole in memory, then beside the file and renamed over it: a save that fails anywhere
   // leaves the old file as it was.
@@ -110,6 +146,20 @@ class TdxNativeDocument : public TdxNativeSubDocument {
   bool HasEncryptionPassword() const;
   // A fresh set of mail-merge options for one of the merge operations.
   std::shared_ptr<TdxNativeMailMergeOptions> CreateMailMergeOptions() const;
+  // The document merged with its data records, by the document's server: into a new document
+  // saved to the stream or file (a failed save leaves an old file as it was), or into another
+  // API document, whose content is replaced. Without options, those CreateMailMergeOptions gives.
+  // A document served without a server, or merged into itself, raises and nothing changes.
+  void MailMerge(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat);
+  void MailMerge(const String& AFileName, TdxRichEditDocumentFormat AFormat);
+  void MailMerge(TdxNativeDocument& ATarget);
+  void MailMerge(const TdxNativeMailMergeOptions& AOptions, platform::Stream& AStream,
+                 TdxRichEditDocumentFormat AFormat);
+  void MailMerge(const TdxNativeMailMergeOptions& AOptions, const String& AFileName,
+                 TdxRichEditDocumentFormat AFormat);
+  void MailMerge(const TdxNativeMailMergeOptions& AOptions, TdxNativeDocument& ATarget);
+  // The document's variables, which DOCVARIABLE fields read.
+  std::shared_ptr<IdxRichEditDocumentVariableCollection> Variables();
 
  protected:
   TdxNativeDocument(TdxDocumentModel& ADocumentModel, std::shared_ptr<TdxNativeDocumentServer> AServer);
@@ -118,10 +168,13 @@ class TdxNativeDocument : public TdxNativeSubDocument {
 
  private:
   void CreateDefaultPropertySets();
+  // The server that merges, or the refusal of a document served without one.
+  TdxInnerRichEditDocumentServer& MailMergeServer() const;
 
   std::shared_ptr<TdxNativeCharacterStyleCollection> FCharacterStyles;
   std::shared_ptr<TdxNativeParagraphStyleCollection> FParagraphStyles;
   std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>> FTableStyles;
+  std::shared_ptr<TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>> FTableCellStyles;
   std::shared_ptr<TdxNativeNumberingListCollection> FNumberingLists;
   std::shared_ptr<TdxNativeAbstractNumberingListCollection> FAbstractNumberingLists;
   std::shared_ptr<TdxNativeDefaultCharacterProperties> FDefaultCharacterProperties;

@@ -1,16 +1,19 @@
 // What the API document does for the whole document: sections, selection and caret, loading and
-// saving, the clipboard and protection.
+// saving, the clipboard, protection, mail merge and the document's variables.
 
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/api/ApiTexts.h"
 #include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeMailMergeOptions.h"
 #include "richedit/api/NativeSections.h"
 #include "richedit/api/NativeSelections.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/HeaderFooterCommands.h"
+#include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/InternalAPI.h"
@@ -227,7 +230,8 @@ void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocum
   ::LoadDocument(model, AStream, AFormat, std::nullopt, ASourceUri);
 }
 
-void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumentFormat AFormat,
+                                     const String& ASourceUri) {
   CheckValid();
   TdxRichEditDocumentFormat format = AFormat;
   if (format == TdxRichEditDocumentFormat::Undefined)
@@ -238,7 +242,7 @@ void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumen
     stream.CopyFrom(file, 0);
   }
   stream.SetPosition(0);
-  LoadDocument(stream, format, AFileName);
+  LoadDocument(stream, format, ASourceUri.empty() ? AFileName : ASourceUri);
 }
 
 void TdxNativeDocument::SaveDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
@@ -301,4 +305,63 @@ void TdxNativeDocument::SetEncryptionPassword(const String& APassword) {
 bool TdxNativeDocument::HasEncryptionPassword() const {
   CheckValid();
   return TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().IsEncrypted();
+}
+
+// Mail merge
+
+TdxInnerRichEditDocumentServer& TdxNativeDocument::MailMergeServer() const {
+  CheckValid();
+  TdxInnerRichEditDocumentServer* server = Server()->InnerServer();
+  if (server == nullptr)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxNativeMailMergeNeedsDocumentServer));
+  return *server;
+}
+
+void TdxNativeDocument::MailMerge(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) {
+  MailMerge(*CreateMailMergeOptions(), AStream, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(const String& AFileName, TdxRichEditDocumentFormat AFormat) {
+  MailMerge(*CreateMailMergeOptions(), AFileName, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(TdxNativeDocument& ATarget) {
+  MailMerge(*CreateMailMergeOptions(), ATarget);
+}
+
+void TdxNativeDocument::MailMerge(const TdxNativeMailMergeOptions& AOptions, platform::Stream& AStream,
+                                  TdxRichEditDocumentFormat AFormat) {
+  MailMergeServer().MailMerge(*AOptions.GetInternalMailMergeOptions(), AStream, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(const TdxNativeMailMergeOptions& AOptions, const String& AFileName,
+                                  TdxRichEditDocumentFormat AFormat) {
+  MailMergeServer().MailMerge(*AOptions.GetInternalMailMergeOptions(), AFileName, AFormat);
+}
+
+void TdxNativeDocument::MailMerge(const TdxNativeMailMergeOptions& AOptions, TdxNativeDocument& ATarget) {
+  TdxInnerRichEditDocumentServer& server = MailMergeServer();
+  ATarget.CheckValid();
+  // The merge empties its target first: merged into itself, the document would be read after it
+  // was cleared, and its content lost.
+  if (ATarget.DocumentModel() == DocumentModel())
+    throw platform::InvalidOperationException(platform::GetResourceString(sdxNativeMailMergeIntoItself));
+  server.MailMerge(*AOptions.GetInternalMailMergeOptions(), *ATarget.DocumentModel());
+}
+
+// Document variables
+
+TdxDocumentVariableCollection& TdxNativeDocumentVariables::Variables() const {
+  const std::shared_ptr<TdxNativeDocument> document = FDocument.lock();
+  if (!document)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionDocumentIsNotValid));
+  document->CheckValid();
+  return *document->DocumentModel()->Variables();
+}
+
+std::shared_ptr<IdxRichEditDocumentVariableCollection> TdxNativeDocument::Variables() {
+  CheckValid();
+  return std::make_shared<TdxNativeDocumentVariables>(SelfOf(*this));
 }

@@ -23,6 +23,8 @@ class TdxNativeDocumentHandle : public IdxNativeDocumentHandle {
 std::shared_ptr<IdxNativeDocumentHandle> CreateHandle(TdxInnerRichEditDocumentServer& AServer) {
   auto server = std::make_shared<TdxNativeDocumentServer>();
   server->SetMeasurementUnit(AServer.MeasurementUnit());
+  // The server finalizes the document before it goes, so the link never outlives it.
+  server->SetInnerServer(&AServer);
   if (auto* control = dynamic_cast<TdxInnerRichEditControl*>(&AServer)) {
     server->SetTemplateDocumentModel(control->DocumentModelTemplate());
     if (control->Owner() != nullptr) server->SetControl(control->Owner()->GetRichEditControl());

@@ -19,17 +19,12 @@ namespace {
   throw platform::InvalidOperationException(platform::GetResourceString(AText));
 }
 
-// The top-level cell of the paragraph holding APosition; none outside tables.
-TdxTableCell* OuterCellAt(TdxPieceTable& APieceTable, int32_t APosition) {
-  const int32_t paragraph = APieceTable.FindParagraphIndex(APosition);
-  if (paragraph < 0) return nullptr;
-  TdxTableCell* cell = APieceTable.Paragraphs()->GetItem(paragraph)->GetCell();
-  while (cell != nullptr && cell->Table()->ParentCell() != nullptr) cell = cell->Table()->ParentCell();
-  return cell;
+int32_t ParagraphStart(TdxPieceTable& APieceTable, int32_t AParagraph) {
+  return APieceTable.Paragraphs()->GetItem(AParagraph)->LogPosition();
 }
 
 int32_t CellStart(TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
-  return APieceTable.Paragraphs()->GetItem(ACell.StartParagraphIndex())->LogPosition();
+  return ParagraphStart(APieceTable, ACell.StartParagraphIndex());
 }
 
 int32_t CellEnd(TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
@@ -42,6 +37,119 @@ int32_t TableStart(TdxPieceTable& APieceTable, const TdxTable& ATable) {
 
 int32_t TableEnd(TdxPieceTable& APieceTable, const TdxTable& ATable) {
   return CellEnd(APieceTable, *ATable.LastRow()->LastCell());
+}
+
+// The cell itself when its table is at ALevel, else the cell of the table at ALevel it lies in;
+// none outside tables and for a cell shallower than ALevel.
+TdxTableCell* CellAtLevel(TdxTableCell* ACell, int32_t ALevel) {
+  TdxTableCell* cell = ACell;
+  while (cell != nullptr && cell->Table()->NestedLevel() > ALevel) cell = cell->Table()->ParentCell();
+  return cell != nullptr && cell->Table()->NestedLevel() == ALevel ? cell : nullptr;
+}
+
+// The innermost cell of the paragraph, then its cell at ALevel.
+TdxTableCell* ParagraphCellAtLevel(TdxPieceTable& APieceTable, int32_t AParagraph, int32_t ALevel) {
+  return CellAtLevel(APieceTable.Paragraphs()->GetItem(AParagraph)->GetCell(), ALevel);
+}
+
+TdxTableCell* CellAtLevel(TdxPieceTable& APieceTable, int32_t APosition, int32_t ALevel) {
+  const int32_t paragraph = APieceTable.FindParagraphIndex(APosition);
+  return paragraph < 0 ? nullptr : ParagraphCellAtLevel(APieceTable, paragraph, ALevel);
+}
+
+enum class TRowKind : uint8_t { Single, First, Middle, Last };
+
+// One range of the selection as it will be: text, or whole cells of one table row.
+struct TSelectionPiece {
+  int32_t Start;
+  int32_t End;
+  // The first and last cells it covers, in one row of a table; none for text.
+  TdxTableCell* First = nullptr;
+  TdxTableCell* Last = nullptr;
+  // The range it was cut from leaves that table: the row must be selected whole.
+  bool WholeRow = false;
+  TRowKind Kind = TRowKind::Single;
+
+  int32_t CellCount() const { return Last->IndexInRow() - First->IndexInRow() + 1; }
+  int32_t ColumnSpan() const {
+    int32_t span = 0;
+    for (int32_t i = First->IndexInRow(); i <= Last->IndexInRow(); ++i)
+      span += First->Row()->Cells()->Items(i)->ColumnSpan();
+    return span;
+  }
+  // The next row of the group's table, from the same column, as wide.
+  bool Continues(const TSelectionPiece& AGroupFirst, const TSelectionPiece& APrevious) const {
+    if (First == nullptr || APrevious.First == nullptr || AGroupFirst.First == nullptr) return false;
+    const TdxTableRow& row = *First->Row();
+    return row.Table() == APrevious.First->Table() && row.IndexInTable() == APrevious.First->RowIndex() + 1 &&
+           First->IndexInRow() == AGroupFirst.First->IndexInRow() &&
+           (CellCount() == AGroupFirst.CellCount() || ColumnSpan() == AGroupFirst.ColumnSpan());
+  }
+};
+
+// Cuts [AStart, AEnd) where it enters or leaves a row of the tables at ALevel. A piece inside one
+// cell that it does not cover whole is text of that cell: it is cut again at the level of the
+// tables inside the cell.
+void SplitAtRows(TdxPieceTable& APieceTable, int32_t AStart, int32_t AEnd, int32_t ALevel,
+                 std::vector<TSelectionPiece>& APieces) {
+  const int32_t first = APieceTable.FindParagraphIndex(AStart);
+  const int32_t last = APieceTable.FindParagraphIndex(AEnd - 1);
+  auto rowOf = [&](int32_t AParagraph) -> TdxTableRow* {
+    TdxTableCell* cell = ParagraphCellAtLevel(APieceTable, AParagraph, ALevel);
+    return cell != nullptr ? cell->Row() : nullptr;
+  };
+  int32_t pieceStart = AStart;
+  TdxTableRow* row = rowOf(first);
+  for (int32_t paragraph = first; paragraph <= last + 1; ++paragraph) {
+    TdxTableRow* next = paragraph <= last ? rowOf(paragraph) : nullptr;
+    if (paragraph <= last && next == row) continue;
+    const int32_t pieceEnd = paragraph <= last ? ParagraphStart(APieceTable, paragraph) : AEnd;
+    if (row == nullptr) {
+      APieces.push_back(TSelectionPiece{pieceStart, pieceEnd});
+    } else {
+      const TdxTable& table = *row->Table();
+      TdxTableCell* from = CellAtLevel(APieceTable, pieceStart, ALevel);
+      TdxTableCell* to = CellAtLevel(APieceTable, pieceEnd - 1, ALevel);
+      const bool leaves = AStart < TableStart(APieceTable, table) || AEnd > TableEnd(APieceTable, table);
+      const bool wholeCell =
+          pieceStart == CellStart(APieceTable, *from) && pieceEnd == CellEnd(APieceTable, *to);
+      if (from == to && !leaves && !wholeCell)
+        SplitAtRows(APieceTable, pieceStart, pieceEnd, ALevel + 1, APieces);
+      else
+        APieces.push_back(TSelectionPiece{pieceStart, pieceEnd, from, to, leaves});
+    }
+    pieceStart = pieceEnd;
+    row = next;
+  }
+}
+
+// A piece of whole cells within one row: cut cells are refused, and where the range leaves the
+// table, so is a row that is not whole; a group of rows neither begins nor ends inside a cell
+// merged from above.
+void CheckTableRules(TdxPieceTable& APieceTable, const TSelectionPiece& APiece) {
+  if (APiece.First == nullptr) return;
+  const TdxTableCell& first = *APiece.First;
+  const TdxTableCell& last = *APiece.Last;
+  if (APiece.WholeRow) {
+    // The row counts whole without the cells at its ends that only continue a merge from above.
+    const TdxTableCellCollection& cells = *first.Row()->Cells();
+    int32_t firstOpen = 0;
+    while (firstOpen < cells.Count() - 1 && cells.Items(firstOpen)->IsContinueVerticalMerging()) ++firstOpen;
+    int32_t lastOpen = cells.Count() - 1;
+    while (lastOpen > 0 && cells.Items(lastOpen)->IsContinueVerticalMerging()) --lastOpen;
+    if (first.IndexInRow() > firstOpen)
+      Raise(first.IsContinueVerticalMerging() ? sdxRichEditExceptionFirstCellContinuesVerticalMerge
+                                              : sdxRichEditExceptionSelectionExtendsOutsideTable);
+    if (last.IndexInRow() < lastOpen)
+      Raise(last.IsContinueVerticalMerging() ? sdxRichEditExceptionLastCellContinuesVerticalMerge
+                                             : sdxRichEditExceptionSelectionExtendsOutsideTable);
+  }
+  if (APiece.Start != CellStart(APieceTable, first) || APiece.End != CellEnd(APieceTable, last))
+    Raise(sdxRichEditExceptionPartiallySelectedCells);
+  const bool opens = APiece.Kind == TRowKind::Single || APiece.Kind == TRowKind::First;
+  const bool closes = APiece.Kind == TRowKind::Single || APiece.Kind == TRowKind::Last;
+  if (opens && first.IsContinueVerticalMerging()) Raise(sdxRichEditExceptionFirstCellContinuesVerticalMerge);
+  if (closes && last.IsContinueVerticalMerging()) Raise(sdxRichEditExceptionLastCellContinuesVerticalMerge);
 }
 
 // Two ranges share a character; touching ones do not. An empty A lies at one point.
@@ -77,28 +185,6 @@ TdxDocumentRangePtr TdxNativeSelectionCollection::Items(int32_t AIndex) const {
   return Document()->CreateRange(item.NormalizedStart(), item.NormalizedEnd() - item.NormalizedStart());
 }
 
-void TdxNativeSelectionCollection::CheckTableRules(const TPiece& AOriginal, const TPiece& APiece) const {
-  TdxPieceTable& pieceTable = *Document()->PieceTable();
-  TdxTableCell* first = OuterCellAt(pieceTable, APiece.Start);
-  TdxTableCell* last = OuterCellAt(pieceTable, APiece.End - 1);
-  if (first == nullptr && last == nullptr) return;  // text outside tables
-  TdxTableCell* cell = first != nullptr ? first : last;
-  const TdxTable& table = *cell->Table();
-  // A range that reaches outside the table takes whole rows of it.
-  if (AOriginal.Start < TableStart(pieceTable, table) || AOriginal.End > TableEnd(pieceTable, table)) {
-    const TdxTableRow& row = *cell->Row();
-    if (APiece.Start > CellStart(pieceTable, *row.FirstCell()) ||
-        APiece.End < CellEnd(pieceTable, *row.LastCell()))
-      Raise(sdxRichEditExceptionSelectionExtendsOutsideTable);
-  }
-  if (first == last) return;  // text inside one cell
-  if (first == nullptr || last == nullptr) Raise(sdxRichEditExceptionSelectionExtendsOutsideTable);
-  if (APiece.Start != CellStart(pieceTable, *first) || APiece.End != CellEnd(pieceTable, *last))
-    Raise(sdxRichEditExceptionPartiallySelectedCells);
-  if (first->IsContinueVerticalMerging()) Raise(sdxRichEditExceptionFirstCellContinuesVerticalMerge);
-  if (last->IsContinueVerticalMerging()) Raise(sdxRichEditExceptionLastCellContinuesVerticalMerge);
-}
-
 std::vector<TdxNativeSelectionCollection::TPiece> TdxNativeSelectionCollection::Prepare(
     std::vector<TPiece> ARanges) const {
   TdxPieceTable& pieceTable = *Document()->PieceTable();
@@ -115,33 +201,37 @@ std::vector<TdxNativeSelectionCollection::TPiece> TdxNativeSelectionCollection::
     else
       merged.push_back(range);
   }
-  std::vector<TPiece> result;
+  std::vector<TSelectionPiece> pieces;
   for (const TPiece& range : merged) {
     if (range.End == range.Start) {
-      if (merged.size() == 1) result.push_back(range);  // a caret
+      if (merged.size() == 1) pieces.push_back(TSelectionPiece{range.Start, range.End});  // a caret
       continue;
     }
-    // Cut where the range leaves a row of a table, and where it enters one.
-    int32_t start = range.Start;
-    while (start < range.End) {
-      int32_t end = range.End;
-      if (TdxTableCell* cell = OuterCellAt(pieceTable, start)) {
-        end = std::min(end, CellEnd(pieceTable, *cell->Row()->LastCell()));
-      } else if (TdxTableCell* inside = OuterCellAt(pieceTable, range.End - 1)) {
-        // From outside into a table: the part before it first.
-        const int32_t tableStart = TableStart(pieceTable, *inside->Table());
-        if (tableStart > start) end = std::min(end, tableStart);
-      }
-      const TPiece piece{start, end};
-      CheckTableRules(range, piece);
-      result.push_back(piece);
-      start = end;
-    }
+    SplitAtRows(pieceTable, range.Start, range.End, 0, pieces);
   }
-  for (size_t i = 0; i < result.size(); ++i)
-    for (size_t k = i + 1; k < result.size(); ++k)
-      if (Intersect(result[i].Start, result[i].End, result[k].Start, result[k].End))
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const TSelectionPiece& A, const TSelectionPiece& B) { return A.Start < B.Start; });
+  // Rows of one table below each other, from the same column and as wide, form a group: only the
+  // group as a whole must not begin or end inside a cell merged from above.
+  for (size_t first = 0; first < pieces.size();) {
+    size_t last = first;
+    while (last + 1 < pieces.size() && pieces[last + 1].Continues(pieces[first], pieces[last])) ++last;
+    if (last > first) {
+      pieces[first].Kind = TRowKind::First;
+      for (size_t i = first + 1; i < last; ++i) pieces[i].Kind = TRowKind::Middle;
+      pieces[last].Kind = TRowKind::Last;
+    }
+    first = last + 1;
+  }
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (size_t k = i + 1; k < pieces.size(); ++k)
+      if (Intersect(pieces[i].Start, pieces[i].End, pieces[k].Start, pieces[k].End))
         Raise(sdxRichEditExceptionSpecifiedSelectionsIntersect);
+  std::vector<TPiece> result;
+  for (const TSelectionPiece& piece : pieces) {
+    CheckTableRules(pieceTable, piece);
+    result.push_back(TPiece{piece.Start, piece.End});
+  }
   return result;
 }
 

@@ -2,7 +2,9 @@
 
 // The document's selection as API ranges: read, added to, cut into and cleared. A change that
 // touches tables keeps the selection a set of whole cells within one row each, and rows whole where
-// a range leaves its table; every range is checked before the selection is touched.
+// a range leaves its table; in a nested table the same holds at every level, a cell of the outer
+// table counting whole with the tables inside it. Every range is checked before the selection is
+// touched.
 
 #include <cstdint>
 #include <memory>
@@ -41,10 +43,9 @@ class TdxNativeSelectionCollection {
     int32_t End;  // Start <= End
   };
   TdxSelection& Selection() const;
-  // Sorted, clamped, touching ones merged, empty ones dropped, cut at the end of every table row
-  // and checked against the table rules.
+  // Sorted, clamped, touching ones merged, empty ones dropped, cut where they enter or leave a
+  // table row (at the level of the cells they cover whole) and checked against the table rules.
   std::vector<TPiece> Prepare(std::vector<TPiece> ARanges) const;
-  void CheckTableRules(const TPiece& AOriginal, const TPiece& APiece) const;
   void ApplyChanges(int32_t AStart, int32_t AEnd) const;
 
   // The document, or "Error: this document is no longer valid" once it has gone.

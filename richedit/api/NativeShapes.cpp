@@ -13,6 +13,7 @@
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -140,6 +141,50 @@ void TdxNativeShape::SetVerticalAlignment(TdxRichEditShapeVerticalAlignment AVal
   Properties().SetVerticalPositionAlignment(AValue);
 }
 
+TdxRichEditShapeRelativeHorizontalPosition TdxNativeShape::RelativeHorizontalPosition() const {
+  return Properties().HorizontalPositionType();
+}
+void TdxNativeShape::SetRelativeHorizontalPosition(TdxRichEditShapeRelativeHorizontalPosition AValue) {
+  Properties().SetHorizontalPositionType(AValue);
+}
+TdxRichEditShapeRelativeVerticalPosition TdxNativeShape::RelativeVerticalPosition() const {
+  return Properties().VerticalPositionType();
+}
+void TdxNativeShape::SetRelativeVerticalPosition(TdxRichEditShapeRelativeVerticalPosition AValue) {
+  Properties().SetVerticalPositionType(AValue);
+}
+bool TdxNativeShape::LockAspectRatio() const { return Properties().LockAspectRatio(); }
+void TdxNativeShape::SetLockAspectRatio(bool AValue) { Properties().SetLockAspectRatio(AValue); }
+
+float TdxNativeShape::RotationAngle() const {
+  return FDocument->DocumentModel()->UnitConverter()->ModelUnitsToDegreeF(AnchorRun().Shape()->Rotation());
+}
+
+void TdxNativeShape::SetRotationAngle(float AValue) {
+  TdxFloatingObjectAnchorRun& run = AnchorRun();
+  run.Shape()->SetRotation(FDocument->DocumentModel()->UnitConverter()->DegreeToModelUnits(AValue));
+}
+
+float TdxNativeShape::Distance(int32_t AModelUnits) const {
+  return FDocument->ModelUnitsToUnits(AModelUnits);
+}
+float TdxNativeShape::MarginLeft() const { return Distance(Properties().LeftDistance()); }
+void TdxNativeShape::SetMarginLeft(float AValue) {
+  Properties().SetLeftDistance(FDocument->UnitsToModelUnits(AValue));
+}
+float TdxNativeShape::MarginTop() const { return Distance(Properties().TopDistance()); }
+void TdxNativeShape::SetMarginTop(float AValue) {
+  Properties().SetTopDistance(FDocument->UnitsToModelUnits(AValue));
+}
+float TdxNativeShape::MarginRight() const { return Distance(Properties().RightDistance()); }
+void TdxNativeShape::SetMarginRight(float AValue) {
+  Properties().SetRightDistance(FDocument->UnitsToModelUnits(AValue));
+}
+float TdxNativeShape::MarginBottom() const { return Distance(Properties().BottomDistance()); }
+void TdxNativeShape::SetMarginBottom(float AValue) {
+  Properties().SetBottomDistance(FDocument->UnitsToModelUnits(AValue));
+}
+
 TdxAlphaColor TdxNativeShape::FillColor() const { return AnchorRun().Shape()->FillColor(); }
 void TdxNativeShape::SetFillColor(TdxAlphaColor AValue) { AnchorRun().Shape()->SetFillColor(AValue); }
 TdxAlphaColor TdxNativeShape::LineColor() const { return AnchorRun().Shape()->OutlineColor(); }
@@ -160,6 +205,28 @@ std::shared_ptr<TdxNativeTextBox> TdxNativeShape::TextBox() const {
 }
 
 bool TdxNativeShape::IsPicture() const { return AnchorRun().PictureContent() != nullptr; }
+
+TdxOfficeImageReference* TdxNativeShape::LoadedPicture() const {
+  TdxPictureFloatingObjectContent* content = AnchorRun().PictureContent();
+  TdxOfficeImageReference* image = content != nullptr ? content->Image() : nullptr;
+  // Bounded: a picture that never arrives must not hang the program that asked.
+  if (image != nullptr) TdxNativeDocumentImage::WaitForImage(*image, TdxNativeDocumentImage::LoadTimeOut());
+  return image;
+}
+
+std::unique_ptr<TdxOfficeImage> TdxNativeShape::Picture() const {
+  const TdxOfficeImageReference* image = LoadedPicture();
+  return image != nullptr ? image->TdxOfficeImage::Clone() : nullptr;
+}
+
+String TdxNativeShape::PictureUri() const {
+  const TdxOfficeImageReference* image = LoadedPicture();
+  return image != nullptr ? image->Uri() : String();
+}
+
+void TdxNativeShape::SetPictureUri(const String& AValue) {
+  if (TdxOfficeImageReference* image = LoadedPicture()) image->SetUri(AValue);
+}
 
 TSizeF TdxNativeShape::OriginalSize() const {
   const TSize size = AnchorRun().OriginalSize();
@@ -208,6 +275,18 @@ float TdxNativeTextBox::MarginLeft() const {
 }
 void TdxNativeTextBox::SetMarginLeft(float AValue) {
   Properties().SetLeftMargin(FShape->Document()->UnitsToModelUnits(AValue));
+}
+float TdxNativeTextBox::MarginRight() const {
+  return FShape->Document()->ModelUnitsToUnits(Properties().RightMargin());
+}
+void TdxNativeTextBox::SetMarginRight(float AValue) {
+  Properties().SetRightMargin(FShape->Document()->UnitsToModelUnits(AValue));
+}
+float TdxNativeTextBox::MarginBottom() const {
+  return FShape->Document()->ModelUnitsToUnits(Properties().BottomMargin());
+}
+void TdxNativeTextBox::SetMarginBottom(float AValue) {
+  Properties().SetBottomMargin(FShape->Document()->UnitsToModelUnits(AValue));
 }
 float TdxNativeTextBox::MarginTop() const {
   return FShape->Document()->ModelUnitsToUnits(Properties().TopMargin());

@@ -16,6 +16,8 @@
 #include "richedit/model/formatting/TextBoxProperties.h"
 
 class TdxFloatingObjectAnchorRun;
+class TdxOfficeImage;
+class TdxOfficeImageReference;
 
 class TdxNativeShape;
 
@@ -30,6 +32,10 @@ class TdxNativeTextBox {
   void SetMarginLeft(float AValue);
   float MarginTop() const;
   void SetMarginTop(float AValue);
+  float MarginRight() const;
+  void SetMarginRight(float AValue);
+  float MarginBottom() const;
+  void SetMarginBottom(float AValue);
 
  private:
   TdxTextBoxProperties& Properties() const;
@@ -62,6 +68,25 @@ class TdxNativeShape : public std::enable_shared_from_this<TdxNativeShape> {
   void SetHorizontalAlignment(TdxRichEditShapeHorizontalAlignment AValue);
   TdxRichEditShapeVerticalAlignment VerticalAlignment() const;
   void SetVerticalAlignment(TdxRichEditShapeVerticalAlignment AValue);
+  // What the offset is measured from.
+  TdxRichEditShapeRelativeHorizontalPosition RelativeHorizontalPosition() const;
+  void SetRelativeHorizontalPosition(TdxRichEditShapeRelativeHorizontalPosition AValue);
+  TdxRichEditShapeRelativeVerticalPosition RelativeVerticalPosition() const;
+  void SetRelativeVerticalPosition(TdxRichEditShapeRelativeVerticalPosition AValue);
+  bool LockAspectRatio() const;
+  void SetLockAspectRatio(bool AValue);
+  // In degrees, clockwise.
+  float RotationAngle() const;
+  void SetRotationAngle(float AValue);
+  // The distance the text around keeps from the shape, in the document's unit.
+  float MarginLeft() const;
+  void SetMarginLeft(float AValue);
+  float MarginTop() const;
+  void SetMarginTop(float AValue);
+  float MarginRight() const;
+  void SetMarginRight(float AValue);
+  float MarginBottom() const;
+  void SetMarginBottom(float AValue);
   TdxAlphaColor FillColor() const;
   void SetFillColor(TdxAlphaColor AValue);
   TdxAlphaColor LineColor() const;
@@ -73,6 +98,12 @@ class TdxNativeShape : public std::enable_shared_from_this<TdxNativeShape> {
   std::shared_ptr<TdxNativeTextBox> TextBox() const;
   // Whether the shape shows a picture; its size before scaling, in the document's unit.
   bool IsPicture() const;
+  // A copy of the picture, none for a text box. A picture still arriving is waited for at most
+  // TdxNativeDocumentImage::LoadTimeOut ms; after that the placeholder is what there is.
+  std::unique_ptr<TdxOfficeImage> Picture() const;
+  // Where a linked picture comes from; empty for a text box, whose URI cannot be written.
+  String PictureUri() const;
+  void SetPictureUri(const String& AValue);
   TSizeF OriginalSize() const;
   // 1 is the original size.
   float ScaleX() const;
@@ -82,6 +113,9 @@ class TdxNativeShape : public std::enable_shared_from_this<TdxNativeShape> {
 
  private:
   TdxFloatingObjectProperties& Properties() const;
+  // The picture once it has arrived or the wait is over; none for a text box.
+  TdxOfficeImageReference* LoadedPicture() const;
+  float Distance(int32_t AModelUnits) const;
 
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxDocumentRangePtr FRange;

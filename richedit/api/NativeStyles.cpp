@@ -22,6 +22,8 @@ TdxStyleCollectionBase& ModelStylesOf(TdxDocumentModel& AModel) {
     return *AModel.CharacterStyles();
   else if constexpr (std::is_same_v<TModelStyle, TdxTableStyle>)
     return *AModel.TableStyles();
+  else if constexpr (std::is_same_v<TModelStyle, TdxTableCellStyle>)
+    return *AModel.TableCellStyles();
   else
     return *AModel.ParagraphStyles();
 }
@@ -199,6 +201,7 @@ std::shared_ptr<TWrapper> TdxNativeStyleCollectionBase<TWrapper, TModelStyle>::G
 template class TdxNativeStyleCollectionBase<TdxNativeCharacterStyle, TdxCharacterStyle>;
 template class TdxNativeStyleCollectionBase<TdxNativeParagraphStyle, TdxParagraphStyle>;
 template class TdxNativeStyleCollectionBase<TdxNativeTableStyle, TdxTableStyle>;
+template class TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>;
 
 void TdxNativeParagraphStyleCollection::ValidateStyleProperties(const TdxNativeParagraphStyle& AStyle) const {
   AStyle.ValidateNumberingListIndex(AStyle.NumberingListIndex());

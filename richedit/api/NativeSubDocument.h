@@ -28,6 +28,7 @@ class TdxNativeRegexSearchResult;
 class TdxNativeShapeCollection;
 class TdxNativeTableCollection;
 class TdxDocumentModel;
+class TdxInnerRichEditDocumentServer;
 class TdxInternalAPI;
 class TdxNativeCharacterProperties;
 class TdxNativeDocument;
@@ -37,6 +38,7 @@ class TdxNativeParagraphProperties;
 class TdxNativeSubDocument;
 class TdxParagraphEventArgs;
 class TdxUnitConverter;
+struct TdxRichEditTextFragmentOptions;
 
 // What the API objects of one document share with the server that made them: the measurement unit
 // every API length is given in, and the document object of the main text.
@@ -60,6 +62,10 @@ class TdxNativeDocumentServer {
   // a document served without a window).
   IdxRichEditControl* Control() const { return FControl; }
   void SetControl(IdxRichEditControl* AValue) { FControl = AValue; }
+  // The document server whose document this is, for mail merge (not owned; none for a document
+  // handed to the API without one).
+  TdxInnerRichEditDocumentServer* InnerServer() const { return FInnerServer; }
+  void SetInnerServer(TdxInnerRichEditDocumentServer* AValue) { FInnerServer = AValue; }
   // The longest match a regular-expression search always sees whole.
   int32_t RegExResultMaxGuaranteedLength() const { return FRegExResultMaxGuaranteedLength; }
   void SetRegExResultMaxGuaranteedLength(int32_t AValue) { FRegExResultMaxGuaranteedLength = AValue; }
@@ -70,7 +76,8 @@ class TdxNativeDocumentServer {
   TdxDocumentModel* FTemplateDocumentModel = nullptr;  // not owned
   std::unique_ptr<TdxDocumentModel> FOwnTemplateDocumentModel;
   int32_t FRegExResultMaxGuaranteedLength = 128;
-  IdxRichEditControl* FControl = nullptr;  // not owned
+  IdxRichEditControl* FControl = nullptr;                  // not owned
+  TdxInnerRichEditDocumentServer* FInnerServer = nullptr;  // not owned
 };
 
 // A place in a sub-document, as programs hold it.
@@ -311,6 +318,9 @@ class TdxNativeSubDocument : public TdxNativeSubDocumentBase {
   int32_t Replace(const IdxRichEditDocumentRange& ARange, const String& AText);
   // The range as plain text, RTF or a DOCX package; empty for an empty range.
   String GetText(const IdxRichEditDocumentRange& ARange);
+  // With the options given: whether the range may grow to take whole fields, whether list
+  // numbers keep their original values.
+  String GetText(const IdxRichEditDocumentRange& ARange, const TdxRichEditTextFragmentOptions& AOptions);
   String GetRtfText(const IdxRichEditDocumentRange& ARange);
   std::vector<uint8_t> GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange);
   void BeginUpdate();

@@ -197,12 +197,17 @@ int32_t TdxNativeSubDocument::Replace(const IdxRichEditDocumentRange& ARange, co
 }
 
 String TdxNativeSubDocument::GetText(const IdxRichEditDocumentRange& ARange) {
+  return GetText(ARange, TdxRichEditTextFragmentOptions{});
+}
+
+String TdxNativeSubDocument::GetText(const IdxRichEditDocumentRange& ARange,
+                                     const TdxRichEditTextFragmentOptions& AOptions) {
   CheckValid();
   CheckDocumentRange(ARange);
   const std::optional<TdxSelectionRange> selection = SelectionOf(*this, ARange);
   if (!selection) return String();
   TdxCopySelectionManager manager = CreateCopyManager();
-  return manager.GetPlainText(PieceTable(), TdxSelectionRangeCollection{*selection});
+  return manager.GetPlainText(PieceTable(), TdxSelectionRangeCollection{*selection}, nullptr, &AOptions);
 }
 
 String TdxNativeSubDocument::GetRtfText(const IdxRichEditDocumentRange& ARange) {

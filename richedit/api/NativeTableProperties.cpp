@@ -315,10 +315,8 @@ void TdxNativeStyleTableCellProperties::SetNoWrap(std::optional<bool> AValue) {
   FProperties->SetNoWrap(*AValue);
 }
 
-std::optional<TdxRichEditTableCellVerticalAlignment> TdxNativeStyleTableCellProperties::VerticalAlignment()
-    const {
-  if (!Uses(TCellOption::UseVerticalAlignment)) return std::nullopt;
-  switch (FProperties->VerticalAlignment()) {
+TdxRichEditTableCellVerticalAlignment ApiCellVerticalAlignment(TdxVerticalAlignment AValue) {
+  switch (AValue) {
     case TdxVerticalAlignment::Center:
       return TdxRichEditTableCellVerticalAlignment::Center;
     case TdxVerticalAlignment::Bottom:
@@ -330,21 +328,28 @@ std::optional<TdxRichEditTableCellVerticalAlignment> TdxNativeStyleTableCellProp
   return TdxRichEditTableCellVerticalAlignment::Top;
 }
 
-void TdxNativeStyleTableCellProperties::SetVerticalAlignment(
-    std::optional<TdxRichEditTableCellVerticalAlignment> AValue) {
-  if (!AValue) return Reset(TableCellOptionMask(TCellOption::UseVerticalAlignment));
-  TdxVerticalAlignment value = TdxVerticalAlignment::Top;
-  switch (*AValue) {
+TdxVerticalAlignment ModelCellVerticalAlignment(TdxRichEditTableCellVerticalAlignment AValue) {
+  switch (AValue) {
     case TdxRichEditTableCellVerticalAlignment::Center:
-      value = TdxVerticalAlignment::Center;
-      break;
+      return TdxVerticalAlignment::Center;
     case TdxRichEditTableCellVerticalAlignment::Bottom:
-      value = TdxVerticalAlignment::Bottom;
-      break;
+      return TdxVerticalAlignment::Bottom;
     case TdxRichEditTableCellVerticalAlignment::Top:
       break;
   }
-  FProperties->SetVerticalAlignment(value);
+  return TdxVerticalAlignment::Top;
+}
+
+std::optional<TdxRichEditTableCellVerticalAlignment> TdxNativeStyleTableCellProperties::VerticalAlignment()
+    const {
+  if (!Uses(TCellOption::UseVerticalAlignment)) return std::nullopt;
+  return ApiCellVerticalAlignment(FProperties->VerticalAlignment());
+}
+
+void TdxNativeStyleTableCellProperties::SetVerticalAlignment(
+    std::optional<TdxRichEditTableCellVerticalAlignment> AValue) {
+  if (!AValue) return Reset(TableCellOptionMask(TCellOption::UseVerticalAlignment));
+  FProperties->SetVerticalAlignment(ModelCellVerticalAlignment(*AValue));
 }
 
 const std::shared_ptr<TdxNativeStyleTableCellBorders>& TdxNativeStyleTableCellProperties::TableCellBorders()

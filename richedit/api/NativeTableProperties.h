@@ -24,6 +24,10 @@ constexpr TdxRichEditUsedTableCellFormattingOptions TableCellOptionMask(
     TdxRichEditUsedTableCellFormattingOption AOption) {
   return 1u << static_cast<uint32_t>(AOption);
 }
+// A cell's vertical alignment as the API gives it: the model's Both reads as Top.
+TdxRichEditTableCellVerticalAlignment ApiCellVerticalAlignment(TdxVerticalAlignment AValue);
+TdxVerticalAlignment ModelCellVerticalAlignment(TdxRichEditTableCellVerticalAlignment AValue);
+
 // The model's use masks the API options stand for.
 int32_t TableOptionsToModelMask(TdxRichEditUsedTableFormattingOptions AOptions);
 int32_t TableCellOptionsToModelMask(TdxRichEditUsedTableCellFormattingOptions AOptions);

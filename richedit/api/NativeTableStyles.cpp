@@ -1,5 +1,7 @@
 #include "richedit/api/NativeTableStyles.h"
 
+#include <type_traits>
+
 #include "richedit/api/NativeDocument.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/tables/TableConditionalStyle.h"
@@ -48,10 +50,11 @@ TdxNativeTableConditionalStyleProperties::CreateConditionalStyle(
   return item;
 }
 
-// Table styles
+// Table and table cell styles
 
-TdxNativeTableStyle::TdxNativeTableStyle(TdxNativeDocument* ADocument, TdxTableStyle* AStyle,
-                                         std::shared_ptr<TdxNativePendingStyle> APending)
+template <typename TWrapper, typename TModelStyle>
+TdxNativeCellFormattingStyle<TWrapper, TModelStyle>::TdxNativeCellFormattingStyle(
+    TdxNativeDocument* ADocument, TModelStyle* AStyle, std::shared_ptr<TdxNativePendingStyle> APending)
     : FDocument(ADocument),
       FStyle(AStyle),
       FPending(std::move(APending)),
@@ -60,18 +63,41 @@ TdxNativeTableStyle::TdxNativeTableStyle(TdxNativeDocument* ADocument, TdxTableS
       FParagraphProperties(std::make_shared<TdxNativeStyleParagraphProperties>(
           ADocument, AStyle->ParagraphProperties(), AStyle->Tabs())),
       FTableCellProperties(
-          std::make_shared<TdxNativeStyleTableCellProperties>(ADocument, AStyle->TableCellProperties())),
-      FTableProperties(std::make_shared<TdxNativeStyleTableProperties>(ADocument, AStyle->TableProperties())),
-      FConditionalStyleProperties(ADocument, this) {}
+          std::make_shared<TdxNativeStyleTableCellProperties>(ADocument, AStyle->TableCellProperties())) {}
 
-bool TdxNativeTableStyle::IsDeleted() const { return FStyle->Deleted(); }
-String TdxNativeTableStyle::Name() const { return FStyle->StyleName(); }
-void TdxNativeTableStyle::SetName(const String& AValue) { FStyle->SetStyleName(AValue); }
-
-std::shared_ptr<TdxNativeTableStyle> TdxNativeTableStyle::Parent() const {
-  return FDocument->TableStyles()->GetStyle(FStyle->Parent());
+template <typename TWrapper, typename TModelStyle>
+bool TdxNativeCellFormattingStyle<TWrapper, TModelStyle>::IsDeleted() const {
+  return FStyle->Deleted();
 }
 
-void TdxNativeTableStyle::SetParent(const std::shared_ptr<TdxNativeTableStyle>& AValue) {
+template <typename TWrapper, typename TModelStyle>
+String TdxNativeCellFormattingStyle<TWrapper, TModelStyle>::Name() const {
+  return FStyle->StyleName();
+}
+
+template <typename TWrapper, typename TModelStyle>
+void TdxNativeCellFormattingStyle<TWrapper, TModelStyle>::SetName(const String& AValue) {
+  FStyle->SetStyleName(AValue);
+}
+
+template <typename TWrapper, typename TModelStyle>
+std::shared_ptr<TWrapper> TdxNativeCellFormattingStyle<TWrapper, TModelStyle>::Parent() const {
+  if constexpr (std::is_same_v<TModelStyle, TdxTableStyle>)
+    return FDocument->TableStyles()->GetStyle(FStyle->Parent());
+  else
+    return FDocument->TableCellStyles()->GetStyle(FStyle->Parent());
+}
+
+template <typename TWrapper, typename TModelStyle>
+void TdxNativeCellFormattingStyle<TWrapper, TModelStyle>::SetParent(const std::shared_ptr<TWrapper>& AValue) {
   FStyle->SetParent(AValue ? AValue->InnerStyle() : nullptr);
 }
+
+template class TdxNativeCellFormattingStyle<TdxNativeTableStyle, TdxTableStyle>;
+template class TdxNativeCellFormattingStyle<TdxNativeTableCellStyle, TdxTableCellStyle>;
+
+TdxNativeTableStyle::TdxNativeTableStyle(TdxNativeDocument* ADocument, TdxTableStyle* AStyle,
+                                         std::shared_ptr<TdxNativePendingStyle> APending)
+    : TdxNativeCellFormattingStyle(ADocument, AStyle, std::move(APending)),
+      FTableProperties(std::make_shared<TdxNativeStyleTableProperties>(ADocument, AStyle->TableProperties())),
+      FConditionalStyleProperties(ADocument, this) {}

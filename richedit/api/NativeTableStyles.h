@@ -10,6 +10,8 @@
 
 class TdxNativeDocument;
 class TdxNativeTableStyle;
+class TdxNativeTableCellStyle;
+class TdxTableCellStyle;
 class TdxTableConditionalStyle;
 class TdxTableStyle;
 
@@ -56,24 +58,25 @@ class TdxNativeTableConditionalStyleProperties {
   std::array<std::shared_ptr<TdxNativeTableConditionalStyle>, 13> FItems;
 };
 
-// A table style. Wrappers are made fresh on every access and compare by their model style.
-class TdxNativeTableStyle {
+// What table styles and table cell styles share: a name, a parent, and the character, paragraph
+// and cell formatting they give, whose property sets are made with the wrapper. Wrappers are made
+// fresh on every access and compare by their model style.
+template <typename TWrapper, typename TModelStyle>
+class TdxNativeCellFormattingStyle {
  public:
-  TdxNativeTableStyle(TdxNativeDocument* ADocument, TdxTableStyle* AStyle,
-                      std::shared_ptr<TdxNativePendingStyle> APending = nullptr);
-  // The conditional styles point back at this object.
-  TdxNativeTableStyle(const TdxNativeTableStyle&) = delete;
-  TdxNativeTableStyle& operator=(const TdxNativeTableStyle&) = delete;
+  TdxNativeCellFormattingStyle(TdxNativeDocument* ADocument, TModelStyle* AStyle,
+                               std::shared_ptr<TdxNativePendingStyle> APending);
+  virtual ~TdxNativeCellFormattingStyle() = default;
 
-  TdxTableStyle* InnerStyle() const { return FStyle; }
+  TModelStyle* InnerStyle() const { return FStyle; }
   const std::shared_ptr<TdxNativePendingStyle>& Pending() const { return FPending; }
-  bool Equals(const TdxNativeTableStyle* AOther) const { return AOther && AOther->FStyle == FStyle; }
+  bool Equals(const TWrapper* AOther) const { return AOther && AOther->InnerStyle() == FStyle; }
 
   bool IsDeleted() const;
   String Name() const;
   void SetName(const String& AValue);
-  std::shared_ptr<TdxNativeTableStyle> Parent() const;
-  void SetParent(const std::shared_ptr<TdxNativeTableStyle>& AValue);
+  std::shared_ptr<TWrapper> Parent() const;
+  void SetParent(const std::shared_ptr<TWrapper>& AValue);
 
   const std::shared_ptr<TdxNativeSimpleCharacterProperties>& CharacterProperties() const {
     return FCharacterProperties;
@@ -84,18 +87,46 @@ class TdxNativeTableStyle {
   const std::shared_ptr<TdxNativeStyleTableCellProperties>& TableCellProperties() const {
     return FTableCellProperties;
   }
+
+ protected:
+  TdxNativeDocument* FDocument;  // not owned
+  TModelStyle* FStyle;           // not owned
+
+ private:
+  std::shared_ptr<TdxNativePendingStyle> FPending;
+  std::shared_ptr<TdxNativeSimpleCharacterProperties> FCharacterProperties;
+  std::shared_ptr<TdxNativeStyleParagraphProperties> FParagraphProperties;
+  std::shared_ptr<TdxNativeStyleTableCellProperties> FTableCellProperties;
+};
+
+// A style of table cells.
+class TdxNativeTableCellStyle
+    : public TdxNativeCellFormattingStyle<TdxNativeTableCellStyle, TdxTableCellStyle> {
+ public:
+  TdxNativeTableCellStyle(TdxNativeDocument* ADocument, TdxTableCellStyle* AStyle,
+                          std::shared_ptr<TdxNativePendingStyle> APending = nullptr)
+      : TdxNativeCellFormattingStyle(ADocument, AStyle, std::move(APending)) {}
+};
+
+using TdxNativeTableCellStyleCollection =
+    TdxNativeStyleCollectionBase<TdxNativeTableCellStyle, TdxTableCellStyle>;
+
+// A table style: besides what a cell style gives, table formatting and the conditional styles
+// of positions in the table.
+class TdxNativeTableStyle : public TdxNativeCellFormattingStyle<TdxNativeTableStyle, TdxTableStyle> {
+ public:
+  TdxNativeTableStyle(TdxNativeDocument* ADocument, TdxTableStyle* AStyle,
+                      std::shared_ptr<TdxNativePendingStyle> APending = nullptr);
+  // The conditional styles point back at this object.
+  TdxNativeTableStyle(const TdxNativeTableStyle&) = delete;
+  TdxNativeTableStyle& operator=(const TdxNativeTableStyle&) = delete;
+
   const std::shared_ptr<TdxNativeStyleTableProperties>& TableProperties() const { return FTableProperties; }
   TdxNativeTableConditionalStyleProperties& ConditionalStyleProperties() {
     return FConditionalStyleProperties;
   }
 
  private:
-  TdxNativeDocument* FDocument;  // not owned
-  TdxTableStyle* FStyle;         // not owned
-  std::shared_ptr<TdxNativePendingStyle> FPending;
-  std::shared_ptr<TdxNativeSimpleCharacterProperties> FCharacterProperties;
-  std::shared_ptr<TdxNativeStyleParagraphProperties> FParagraphProperties;
-  std::shared_ptr<TdxNativeStyleTableCellProperties> FTableCellProperties;
   std::shared_ptr<TdxNativeStyleTableProperties> FTableProperties;
   TdxNativeTableConditionalStyleProperties FConditionalStyleProperties;
 };

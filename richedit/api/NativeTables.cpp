@@ -11,13 +11,17 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/RichEditControlInterfaces.h"
 
 namespace {
 
@@ -73,6 +77,19 @@ void SetWidthValue(TdxNativeSubDocument& ADocument, TdxWidthUnit& AWidth, TdxRic
   });
 }
 
+// A length the API reads as fixed: nothing when the model gives it another way.
+float FixedWidthValue(const TdxNativeSubDocument& ADocument, const TdxWidthUnit& AWidth) {
+  return AWidth.Type() == TdxWidthUnitType::ModelUnits ? ADocument.ModelUnitsToUnits(AWidth.Value()) : 0;
+}
+
+// What measures the cells a structure change makes: the editing control's measurer, none without
+// a control (the grid then follows the cells' preferred widths).
+TdxBoxMeasurer* MeasurerOf(const TdxNativeSubDocument& ADocument) {
+  IdxRichEditControl* control = ADocument.Server()->Control();
+  IdxInnerControl* inner = control != nullptr ? control->GetInnerControl() : nullptr;
+  return inner != nullptr ? inner->Measurer() : nullptr;
+}
+
 TdxMarginUnitBase* MarginOf(const TdxCellMargins& AMargins, TdxNativePaddingSide ASide) {
   switch (ASide) {
     case TdxNativePaddingSide::Left:
@@ -121,6 +138,102 @@ void TdxNativeTable::SetPreferredWidth(TdxRichEditWidthType AType, float AValue)
   SetWidthValue(*FDocument, *table.TableProperties()->PreferredWidth(), AType, AValue);
 }
 
+float TdxNativeTable::TableCellSpacing() const {
+  return FixedWidthValue(*FDocument, ModelTable().CellSpacing());
+}
+
+void TdxNativeTable::SetTableCellSpacing(float AValue) {
+  TdxTable& table = ModelTable();
+  SetWidthValue(*FDocument, *table.TableProperties()->CellSpacing(), TdxRichEditWidthType::Fixed, AValue);
+}
+
+float TdxNativeTable::Indent() const { return FixedWidthValue(*FDocument, ModelTable().TableIndent()); }
+
+void TdxNativeTable::SetIndent(float AValue) {
+  TdxTable& table = ModelTable();
+  // An indent may take the table left of the margin: it keeps its sign.
+  const int32_t value = FDocument->UnitsToModelUnits(AValue);
+  TdxWidthUnit& indent = *table.TableProperties()->TableIndent();
+  FDocument->DocumentModel()->RunInUpdate([&] {
+    indent.SetType(TdxWidthUnitType::ModelUnits);
+    indent.SetValue(value);
+  });
+}
+
+void TdxNativeTable::SetTableAlignment(TdxRichEditTableRowAlignment AValue) {
+  TdxTable& table = ModelTable();
+  FDocument->DocumentModel()->RunInUpdate([&] { table.SetTableAlignment(AValue); });
+}
+
+void TdxNativeTable::SetTableLayout(TdxRichEditTableLayoutType AValue) {
+  TdxTable& table = ModelTable();
+  FDocument->DocumentModel()->RunInUpdate([&] { table.SetTableLayout(AValue); });
+}
+
+void TdxNativeTable::SetTableLook(TdxRichEditTableLookTypes AValue) {
+  TdxTable& table = ModelTable();
+  FDocument->DocumentModel()->RunInUpdate([&] { table.SetTableLook(AValue); });
+}
+
+void TdxNativeTable::Reset() {
+  TdxTable& table = ModelTable();
+  FDocument->DocumentModel()->RunInUpdate([&] { table.TableProperties()->ResetAllUse(); });
+}
+
+void TdxNativeTable::Reset(TdxRichEditUsedTableFormattingOptions AOptions) {
+  TdxTable& table = ModelTable();
+  const int32_t mask = TableOptionsToModelMask(AOptions);
+  TdxTableProperties& properties = *table.TableProperties();
+  if (mask == 0 || (properties.UseValue() & mask) == 0) return;
+  FDocument->DocumentModel()->RunInUpdate([&] { properties.ResetUse(mask); });
+}
+
+void TdxNativeTable::ForEachRow(
+    const std::function<void(const std::shared_ptr<TdxNativeTableRow>&, int32_t)>& AProcessor) {
+  for (int32_t i = 0; i < RowCount(); ++i) AProcessor(Rows(i), i);
+}
+
+void TdxNativeTable::ForEachCell(
+    const std::function<void(const std::shared_ptr<TdxNativeTableCell>&, int32_t, int32_t)>& AProcessor) {
+  for (int32_t i = 0; i < RowCount(); ++i) {
+    const std::shared_ptr<TdxNativeTableRow> row = Rows(i);
+    for (int32_t j = 0; j < row->CellCount(); ++j) AProcessor(row->Cells(j), i, j);
+  }
+}
+
+void TdxNativeTable::MergeCells(const TdxNativeTableCell& AFrom, const TdxNativeTableCell& ATo) {
+  TdxTable& table = ModelTable();
+  TdxTableCell& from = AFrom.ModelCell();
+  TdxTableCell& to = ATo.ModelCell();
+  // The calculator refuses cells of two tables; cells of one other table are no cells of this one.
+  if (from.Table() != &table || to.Table() != &table) TdxRichEditExceptions::RaiseInternalError();
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  const std::unique_ptr<TdxSelectedCellsCollection> cells =
+      TdxTableStructureBySelectionCalculator(&pieceTable).Calculate(&from, &to);
+  FDocument->DocumentModel()->RunInUpdate([&] { pieceTable.MergeCells(cells.get()); });
+}
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTable::ParentCell() const {
+  TdxTableCell* parent = ModelTable().ParentCell();
+  if (parent == nullptr) return nullptr;
+  const auto table = std::make_shared<TdxNativeTable>(FDocument, parent->Table());
+  return table->Rows(parent->RowIndex())->Cells(parent->IndexInRow());
+}
+
+void TdxNativeTable::BeginUpdate() {
+  if (FUpdateCount++ == 0) FDocument->DocumentModel()->BeginUpdate();
+}
+
+void TdxNativeTable::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount > 0) return;
+  // The update closes even when the table went meanwhile; the caller hears of that afterwards.
+  FDocument->DocumentModel()->EndUpdate();
+  ModelTable();
+}
+
+void TdxNativeTable::CancelUpdate() { EndUpdate(); }
+
 bool TdxNativeTable::IsValid() const {
   return FDocument->IsValid() && FDocument->PieceTable()->Tables()->Contains(FTable);
 }
@@ -152,6 +265,20 @@ std::shared_ptr<TdxNativeTableRow> TdxNativeTable::AppendRow() {
   FDocument->DocumentModel()->RunInUpdate(
       [&] { FDocument->PieceTable()->InsertTableRowBelow(table.LastRow()); });
   return LastRow();
+}
+
+std::shared_ptr<TdxNativeTableRow> TdxNativeTable::InsertRow(int32_t AIndex, bool AAfter) {
+  TdxTable& table = ModelTable();
+  if (AIndex < 0 || AIndex >= table.Rows()->Count()) return nullptr;
+  TdxPieceTable& pieceTable = *FDocument->PieceTable();
+  TdxTableRow* pattern = table.Rows()->Items(AIndex);
+  FDocument->DocumentModel()->RunInUpdate([&] {
+    if (AAfter)
+      pieceTable.InsertTableRowBelow(pattern);
+    else
+      pieceTable.InsertTableRowAbove(pattern);
+  });
+  return Rows(AAfter ? AIndex + 1 : AIndex);
 }
 
 void TdxNativeTable::DeleteRow(int32_t AIndex) {
@@ -231,6 +358,58 @@ std::shared_ptr<TdxNativeTableRow> TdxNativeTableRow::Previous() {
   return FIndex > 0 ? FTable->Rows(FIndex - 1) : nullptr;
 }
 
+int32_t TdxNativeTableRow::NestingLevel() const { return FTable->NestingLevel(); }
+
+float TdxNativeTableRow::Height() const {
+  return FTable->Document()->ModelUnitsToUnits(ModelRow().Properties()->Height()->Value());
+}
+
+void TdxNativeTableRow::SetHeight(float AValue) {
+  TdxTableRow& row = ModelRow();
+  const int32_t value = FTable->Document()->UnitsToModelUnits(AValue);
+  FTable->Document()->DocumentModel()->RunInUpdate([&] { row.Properties()->Height()->SetValue(value); });
+}
+
+TdxRichEditHeightType TdxNativeTableRow::HeightType() const {
+  return static_cast<TdxRichEditHeightType>(ModelRow().Properties()->Height()->Type());
+}
+
+void TdxNativeTableRow::SetHeightType(TdxRichEditHeightType AValue) {
+  TdxTableRow& row = ModelRow();
+  FTable->Document()->DocumentModel()->RunInUpdate(
+      [&] { row.Properties()->Height()->SetType(static_cast<TdxHeightUnitType>(AValue)); });
+}
+
+void TdxNativeTableRow::SetTableRowAlignment(TdxRichEditTableRowAlignment AValue) {
+  TdxTableRow& row = ModelRow();
+  FTable->Document()->DocumentModel()->RunInUpdate([&] { row.SetTableRowAlignment(AValue); });
+}
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::AppendCell() {
+  const int32_t count = CellCount();
+  return count > 0 ? InsertCellAfter(count - 1) : nullptr;
+}
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableRow::InsertCell(int32_t AIndex, bool AAfter) {
+  TdxTableRow& row = ModelRow();
+  if (AIndex < 0 || AIndex >= row.Cells()->Count()) return nullptr;
+  TdxNativeSubDocument& document = *FTable->Document();
+  TdxPieceTable& pieceTable = *document.PieceTable();
+  TdxTableCell* pattern = row.Cells()->Items(AIndex);
+  document.DocumentModel()->RunInUpdate([&] {
+    if (AAfter)
+      pieceTable.InsertColumnToTheRight(pattern);
+    else
+      pieceTable.InsertColumnToTheLeft(pattern);
+  });
+  return Cells(AAfter ? AIndex + 1 : AIndex);
+}
+
+void TdxNativeTableRow::DeleteCell(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= CellCount()) return;
+  Cells(AIndex)->Delete();
+}
+
 void TdxNativeTableRow::Delete() {
   ModelRow();
   FTable->DeleteRow(FIndex);
@@ -297,14 +476,94 @@ void TdxNativeTableCell::SetPreferredWidth(TdxRichEditWidthType AType, float AVa
   SetWidthValue(*FRow->Table()->Document(), *cell.Properties()->PreferredWidth(), AType, AValue);
 }
 
-void TdxNativeTableCell::Delete() {
+TdxRichEditTableCellVerticalAlignment TdxNativeTableCell::VerticalAlignment() const {
+  return ApiCellVerticalAlignment(ModelCell().VerticalAlignment());
+}
+
+void TdxNativeTableCell::SetVerticalAlignment(TdxRichEditTableCellVerticalAlignment AValue) {
+  TdxTableCell& cell = ModelCell();
+  FRow->Table()->Document()->DocumentModel()->RunInUpdate(
+      [&] { cell.SetVerticalAlignment(ModelCellVerticalAlignment(AValue)); });
+}
+
+bool TdxNativeTableCell::WordWrap() const { return !ModelCell().NoWrap(); }
+
+void TdxNativeTableCell::SetWordWrap(bool AValue) {
+  TdxTableCell& cell = ModelCell();
+  FRow->Table()->Document()->DocumentModel()->RunInUpdate([&] { cell.SetNoWrap(!AValue); });
+}
+
+float TdxNativeTableCell::Height() const {
+  ModelCell();
+  return FRow->Height();
+}
+void TdxNativeTableCell::SetHeight(float AValue) {
+  ModelCell();
+  FRow->SetHeight(AValue);
+}
+TdxRichEditHeightType TdxNativeTableCell::HeightType() const {
+  ModelCell();
+  return FRow->HeightType();
+}
+void TdxNativeTableCell::SetHeightType(TdxRichEditHeightType AValue) {
+  ModelCell();
+  FRow->SetHeightType(AValue);
+}
+
+int32_t TdxNativeTableCell::NestingLevel() const {
+  ModelCell();
+  return FRow->NestingLevel();
+}
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableCell::Next() const {
+  ModelCell();
+  return FIndex + 1 < FRow->CellCount() ? FRow->Cells(FIndex + 1) : nullptr;
+}
+
+std::shared_ptr<TdxNativeTableCell> TdxNativeTableCell::Previous() const {
+  ModelCell();
+  return FIndex > 0 ? FRow->Cells(FIndex - 1) : nullptr;
+}
+
+std::shared_ptr<TdxNativeTableCellStyle> TdxNativeTableCell::Style() const {
   const TdxTableCell& cell = ModelCell();
   TdxNativeSubDocument& document = *FRow->Table()->Document();
+  const TdxTableCellStyleCollection& styles = *document.DocumentModel()->TableCellStyles();
+  TdxNativeDocument* main = document.MainDocument();
+  if (main == nullptr || cell.StyleIndex() < 0 || cell.StyleIndex() >= styles.Count()) return nullptr;
+  return main->TableCellStyles()->GetStyle(styles.GetItem(cell.StyleIndex()));
+}
+
+void TdxNativeTableCell::SetStyle(const std::shared_ptr<TdxNativeTableCellStyle>& AValue) {
+  TdxTableCell& cell = ModelCell();
+  TdxDocumentModel& model = *FRow->Table()->Document()->DocumentModel();
+  const int32_t index = AValue ? model.TableCellStyles()->IndexOf(AValue->InnerStyle()) : -1;
+  // The model refuses -1 with its own message and keeps the style.
+  model.RunInUpdate([&] { cell.SetStyleIndex(index); });
+}
+
+void TdxNativeTableCell::Split(int32_t ARowCount, int32_t AColumnCount) {
+  TdxTableCell& cell = ModelCell();
+  // Both counts are checked first: the second split must not fail after the first has run.
+  if (ARowCount < 1) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ARowCount", ARowCount);
+  if (AColumnCount < 1) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AColumnCount", AColumnCount);
+  TdxNativeSubDocument& document = *FRow->Table()->Document();
   TdxPieceTable& pieceTable = *document.PieceTable();
-  const int32_t tableIndex = pieceTable.Tables()->IndexOf(cell.Table());
-  const int32_t rowIndex = cell.RowIndex();
+  TdxTableRow& row = FRow->ModelRow();
+  document.DocumentModel()->RunInUpdate([&] {
+    if (AColumnCount > 1) pieceTable.SplitTableCellsHorizontally(&cell, AColumnCount, MeasurerOf(document));
+    if (ARowCount > 1)
+      pieceTable.SplitTableCellsVertically(row.Cells()->Items(FIndex), ARowCount, AColumnCount);
+  });
+}
+
+void TdxNativeTableCell::Delete() {
+  TdxTableCell& cell = ModelCell();
+  TdxNativeSubDocument& document = *FRow->Table()->Document();
+  TdxPieceTable& pieceTable = *document.PieceTable();
+  // With its text: the paragraphs of a cell that went would be left between the rows.
   document.DocumentModel()->RunInUpdate(
-      [&] { pieceTable.DeleteTableCellWithNestedTables(tableIndex, rowIndex, FIndex); });
+      [&] { pieceTable.DeleteTableCellWithContent(&cell, MeasurerOf(document)); });
 }
 
 // The collection
@@ -337,6 +596,12 @@ std::shared_ptr<TdxNativeTable> TdxNativeTableCollection::Add(const IdxRichEditD
     return pieceTable.JoinTableWithPrevious(inserted);
   });
   return std::make_shared<TdxNativeTable>(FDocument, table);
+}
+
+int32_t TdxNativeTableCollection::IndexOf(const TdxNativeTable& ATable) const {
+  FDocument->CheckValid();
+  if (ATable.Document()->PieceTable() != FDocument->PieceTable() || !ATable.IsValid()) return -1;
+  return FDocument->PieceTable()->Tables()->IndexOf(&ATable.ModelTable());
 }
 
 void TdxNativeTableCollection::Delete(int32_t AIndex) {

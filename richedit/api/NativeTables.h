@@ -6,14 +6,18 @@
 // index passes the count.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/AlphaColor.h"
 #include "richedit/api/NativeSubDocument.h"
+#include "richedit/api/NativeTableProperties.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 
+class TdxNativeTableCellStyle;
 class TdxNativeTableStyle;
 class TdxNativeTable;
 class TdxNativeTableRow;
@@ -80,6 +84,27 @@ class TdxNativeTableCell : public std::enable_shared_from_this<TdxNativeTableCel
   TdxRichEditWidthType PreferredWidthType() const;
   float PreferredWidth() const;
   void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
+  // The model's Both reads as Top.
+  TdxRichEditTableCellVerticalAlignment VerticalAlignment() const;
+  void SetVerticalAlignment(TdxRichEditTableCellVerticalAlignment AValue);
+  bool WordWrap() const;
+  void SetWordWrap(bool AValue);
+  // The row's height.
+  float Height() const;
+  void SetHeight(float AValue);
+  TdxRichEditHeightType HeightType() const;
+  void SetHeightType(TdxRichEditHeightType AValue);
+  int32_t NestingLevel() const;
+  std::shared_ptr<TdxNativeTableCell> Next() const;
+  std::shared_ptr<TdxNativeTableCell> Previous() const;
+  // The cell's style from the document's table cell styles; none when it has none of them.
+  std::shared_ptr<TdxNativeTableCellStyle> Style() const;
+  // A style the document's table cell styles do not hold (or none) raises "'-1' is not a valid
+  // value for 'TableStyleIndex'" and keeps the style. One undo step.
+  void SetStyle(const std::shared_ptr<TdxNativeTableCellStyle>& AValue);
+  // The cell becomes ARowCount rows of AColumnCount cells each, in one undo step; a count below 1
+  // is refused before anything changes.
+  void Split(int32_t ARowCount, int32_t AColumnCount);
   // The cell and its text go.
   void Delete();
 
@@ -105,10 +130,34 @@ class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow>
   TdxDocumentRangePtr Range() const;
   std::shared_ptr<TdxNativeTableRow> Next();
   std::shared_ptr<TdxNativeTableRow> Previous();
+  std::shared_ptr<TdxNativeTableCell> FirstCell() { return CellCount() > 0 ? Cells(0) : nullptr; }
+  std::shared_ptr<TdxNativeTableCell> LastCell() {
+    return CellCount() > 0 ? Cells(CellCount() - 1) : nullptr;
+  }
+  int32_t NestingLevel() const;
+  int32_t GridBefore() const { return ModelRow().GridBefore(); }
+  int32_t GridAfter() const { return ModelRow().GridAfter(); }
+  // The row's own height, in the document's unit, and its rule.
+  float Height() const;
+  void SetHeight(float AValue);
+  TdxRichEditHeightType HeightType() const;
+  void SetHeightType(TdxRichEditHeightType AValue);
+  TdxRichEditTableRowAlignment TableRowAlignment() const { return ModelRow().TableRowAlignment(); }
+  void SetTableRowAlignment(TdxRichEditTableRowAlignment AValue);
+  // A column right of the last cell, or left or right of a cell; each answers the new cell (none
+  // for a bad index or a row without cells).
+  std::shared_ptr<TdxNativeTableCell> AppendCell();
+  std::shared_ptr<TdxNativeTableCell> InsertCellBefore(int32_t AIndex) { return InsertCell(AIndex, false); }
+  std::shared_ptr<TdxNativeTableCell> InsertCellAfter(int32_t AIndex) { return InsertCell(AIndex, true); }
+  // The cell and its text go; a bad index is ignored.
+  void DeleteCell(int32_t AIndex);
   // The row and its text go, as the table's DeleteRow at its index does.
   void Delete();
 
  private:
+  // A column left or right of the cell at the index, in every row.
+  std::shared_ptr<TdxNativeTableCell> InsertCell(int32_t AIndex, bool AAfter);
+
   std::shared_ptr<TdxNativeTable> FTable;
   int32_t FIndex;
   mutable bool FIsValid = true;
@@ -136,8 +185,28 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   }
   // A row like the last one below it; none for a table without rows.
   std::shared_ptr<TdxNativeTableRow> AppendRow();
+  // A row like the one at the index above or below it; none for a bad index.
+  std::shared_ptr<TdxNativeTableRow> InsertRowBefore(int32_t AIndex) { return InsertRow(AIndex, false); }
+  std::shared_ptr<TdxNativeTableRow> InsertRowAfter(int32_t AIndex) { return InsertRow(AIndex, true); }
   // The row and its text go; the only row takes the table with it. A bad index is ignored.
   void DeleteRow(int32_t AIndex);
+  // Every row with its index; every cell with its row's and its own index, row by row. The
+  // processor may read and change the table but not its rows and cells.
+  void ForEachRow(const std::function<void(const std::shared_ptr<TdxNativeTableRow>&, int32_t)>& AProcessor);
+  void ForEachCell(
+      const std::function<void(const std::shared_ptr<TdxNativeTableCell>&, int32_t, int32_t)>& AProcessor);
+  // The cells between the two, a rectangle of this table, become one holding their text, in one
+  // undo step. Cells of another table raise "An internal error occurred".
+  void MergeCells(const TdxNativeTableCell& AFrom, const TdxNativeTableCell& ATo);
+  // The cell of the table this one is nested in; none for a table at the top.
+  std::shared_ptr<TdxNativeTableCell> ParentCell() const;
+
+  // Changes between the outermost BeginUpdate and its EndUpdate (or CancelUpdate) form one update
+  // of the document, one undo step.
+  bool IsUpdateLocked() const { return FUpdateCount > 0; }
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
 
   float Padding(TdxNativePaddingSide ASide) const;
   void SetPadding(TdxNativePaddingSide ASide, float AValue);
@@ -145,6 +214,20 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   TdxRichEditWidthType PreferredWidthType() const;
   float PreferredWidth() const;
   void SetPreferredWidth(TdxRichEditWidthType AType, float AValue);
+  // Fixed lengths in the document's unit: 0 when the table gives them otherwise.
+  float TableCellSpacing() const;
+  void SetTableCellSpacing(float AValue);
+  float Indent() const;
+  void SetIndent(float AValue);
+  TdxRichEditTableRowAlignment TableAlignment() const { return ModelTable().TableAlignment(); }
+  void SetTableAlignment(TdxRichEditTableRowAlignment AValue);
+  TdxRichEditTableLayoutType TableLayout() const { return ModelTable().TableLayout(); }
+  void SetTableLayout(TdxRichEditTableLayoutType AValue);
+  TdxRichEditTableLookTypes TableLook() const { return ModelTable().TableLook(); }
+  void SetTableLook(TdxRichEditTableLookTypes AValue);
+  // The table's own formatting goes (all of it, or the options given), in one undo step.
+  void Reset();
+  void Reset(TdxRichEditUsedTableFormattingOptions AOptions);
   TdxAlphaColor TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
   // The table's and every cell's, in one undo step.
   void SetTableBackgroundColor(TdxAlphaColor AValue);
@@ -155,8 +238,11 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
   void SetStyle(const std::shared_ptr<TdxNativeTableStyle>& AValue);
 
  private:
+  std::shared_ptr<TdxNativeTableRow> InsertRow(int32_t AIndex, bool AAfter);
+
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxTable* FTable;  // not owned; looked up before every use
+  int32_t FUpdateCount = 0;
 };
 
 // The sub-document's tables in model order; every access makes a new table object.
@@ -165,8 +251,12 @@ class TdxNativeTableCollection {
   explicit TdxNativeTableCollection(std::shared_ptr<TdxNativeSubDocument> ADocument)
       : FDocument(std::move(ADocument)) {}
   int32_t Count() const;
-  // An index outside the tables raises "Argument out of range".
+  // An index outside the tables raises "Argument out of range", as First and Last of no tables do.
   std::shared_ptr<TdxNativeTable> Items(int32_t AIndex) const;
+  std::shared_ptr<TdxNativeTable> First() const { return Items(0); }
+  std::shared_ptr<TdxNativeTable> Last() const { return Items(Count() - 1); }
+  // The table's index among the sub-document's; -1 for a table that has gone or is another's.
+  int32_t IndexOf(const TdxNativeTable& ATable) const;
   // A table of the rows and columns at the position (lengths in the document's unit), one undo
   // step; it takes the document's "Table Simple 1" style when there is one.
   std::shared_ptr<TdxNativeTable> Add(

@@ -1,6 +1,8 @@
 #include "richedit/commands/CaretVisibilityCommands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
@@ -8,6 +10,7 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
@@ -86,8 +89,7 @@ void TdxEnsureCaretVisibleVerticallyCommand::ScrollToCaretRow() {
   const TdxRow* row = caret->Position().Row();
   const TdxPage* page = caret->Position().Page();
   if (!row || !page) return;
-  TRect rowBounds = row->Bounds();
-  rowBounds.Bottom = std::min(rowBounds.Bottom, page->Bounds().Bottom);
+  const TRect rowBounds = CalculateTargetRowBounds(*row, *page);
   const TRect physicalRow = view->CreatePhysicalRectangle(*caret->PageViewInfo(), rowBounds);
   const TRect& bounds = view->Bounds();
   const int32_t delta = CalculateScrollDelta(bounds, physicalRow);
@@ -105,6 +107,40 @@ void TdxEnsureCaretVisibleVerticallyCommand::ScrollToCaretRow() {
   view->ScrollVertically(generator.TopInvisibleHeight() + layoutOffset);
   caret->InvalidatePageViewInfo();
   if (RichEditControl()) RichEditControl()->RedrawContent();
+}
+
+TRect TdxEnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(const TdxRow& ARow,
+                                                                       const TdxPage& APage) const {
+  TRect result = ARow.Bounds();
+  result.Bottom = std::min(result.Bottom, APage.Bounds().Bottom);
+  return result;
+}
+
+int32_t TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateScrollDelta(
+    const TRect& AView, const TRect& ARow) const {
+  if (ARow.Top >= AView.Top && ARow.Bottom <= AView.Bottom) return 0;
+  return ARow.Top - AView.Top;
+}
+
+TRect TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTargetRowBounds(
+    const TdxRow& ARow, const TdxPage& APage) const {
+  const TRect row = TdxEnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(ARow, APage);
+  TRect result = row;
+  result.Top = std::max(
+      0, static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t{row.Top} - FOffsetAboveTargetRow)));
+  result.Bottom = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{result.Top} + row.Height()));
+  // The page's first row, when it starts higher, shows the page from its top.
+  if (APage.Areas().Count() > 0) {
+    const TdxPageArea& area = *APage.Areas()[0];
+    for (int32_t i = 0; i < area.Columns().Count(); ++i) {
+      const TdxRowCollection& rows = area.Columns()[i]->Rows();
+      if (rows.Count() == 0) continue;
+      TRect first = rows[0]->Bounds();
+      first.Bottom = std::min(first.Bottom, APage.Bounds().Bottom);
+      if (first.Top < result.Top) result = first;
+    }
+  }
+  return result;
 }
 
 // Horizontally
@@ -147,6 +183,14 @@ const TdxCommandClass& TdxEnsureCaretVisibleVerticallyCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxEnsureCaretVisibleVerticallyCommand>(
       TdxRichEditCommandId::None, &sdxRichEditCommandEnsureCaretVisibleVerticallyMenuCaption,
       &sdxRichEditCommandEnsureCaretVisibleVerticallyDescription);
+  return info;
+}
+
+const TdxCommandClass& TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand::ClassInfo() {
+  static const TdxCommandClass info =
+      MakeCommandClass<TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand>(
+          TdxRichEditCommandId::None, &sdxRichEditCommandEnsureCaretVisibleVerticallyMenuCaption,
+          &sdxRichEditCommandEnsureCaretVisibleVerticallyDescription);
   return info;
 }
 

@@ -2,6 +2,9 @@
 
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 
+class TdxPage;
+class TdxRow;
+
 // Scrolls the active view vertically until the caret's row is inside it. A caret whose page is
 // off screen brings that page on screen first; when the view cannot show that page, nothing
 // scrolls. With a relative position of 0 or more the row comes to rest at that fraction of the
@@ -20,6 +23,9 @@ class TdxEnsureCaretVisibleVerticallyCommand : public TdxRichEditCaretBasedComma
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   // The physical offset that brings ARow inside AView (0 when it is inside).
   virtual int32_t CalculateScrollDelta(const TRect& AView, const TRect& ARow) const;
+  // The part of the page to bring into view for the caret's row, in the page's layout units: the
+  // row, cut at the page's bottom.
+  virtual TRect CalculateTargetRowBounds(const TdxRow& ARow, const TdxPage& APage) const;
 
  private:
   void ScrollToCaretRow();
@@ -28,6 +34,27 @@ class TdxEnsureCaretVisibleVerticallyCommand : public TdxRichEditCaretBasedComma
   int32_t RelativePositionCorrection(int32_t AValue, int32_t ARowHeight) const;
 
   float FRelativeCaretPosition = -1;
+};
+
+// The view after Ctrl+Page Up and Ctrl+Page Down: when the caret's row is not wholly in view it
+// comes to the top of the view with some room above it (the page's first row when that lies
+// higher), so that the page the caret moved to shows from its start.
+class TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand
+    : public TdxEnsureCaretVisibleVerticallyCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxEnsureCaretVisibleVerticallyCommand::TdxEnsureCaretVisibleVerticallyCommand;
+
+ public:
+  // Layout units to show above the row.
+  int32_t OffsetAboveTargetRow() const { return FOffsetAboveTargetRow; }
+  void SetOffsetAboveTargetRow(int32_t AValue) { FOffsetAboveTargetRow = AValue; }
+
+ protected:
+  int32_t CalculateScrollDelta(const TRect& AView, const TRect& ARow) const override;
+  TRect CalculateTargetRowBounds(const TdxRow& ARow, const TdxPage& APage) const override;
+
+ private:
+  int32_t FOffsetAboveTargetRow = 0;
 };
 
 // Scrolls the active view horizontally when the caret is outside it: the caret comes to stand

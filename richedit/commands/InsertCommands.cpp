@@ -18,7 +18,9 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 
 namespace {
@@ -201,6 +203,9 @@ void TdxInsertParagraphCoreCommand::ModifyModel() {
       position = 0;  // after hidden text at the very start, the new paragraph goes before it
   const bool forceVisible = ShouldForceVisible();
   TdxInputPosition* input = selection->Length() == 0 ? InsertionInputPosition() : nullptr;
+  const TdxParagraph* split = pieceTable->Paragraphs()->GetItem(pieceTable->FindParagraphIndex(position));
+  TdxTableCell* cellBefore =
+      split->LogPosition() == position ? StartsTableWithoutRoomBefore(*split) : nullptr;
   TdxParagraph* paragraph =
       input ? static_cast<TdxParagraph*>(pieceTable->InsertParagraph(*input, position, forceVisible))
             : pieceTable->InsertParagraph(position, forceVisible);
@@ -214,6 +219,34 @@ void TdxInsertParagraphCoreCommand::ModifyModel() {
     next->ParagraphProperties()->ResetAllUse();
     next->SetParagraphStyleIndex(GetDocumentModel()->ParagraphStyles()->IndexOf(nextStyle));
   }
+  if (cellBefore && cellBefore->StartParagraphIndex() == paragraph->Index()) {
+    // The new empty paragraph leaves the cell and stands before the table, with the caret in it:
+    // nothing else could hold the caret there.
+    pieceTable->ChangeCellStartParagraphIndex(cellBefore, nextIndex);
+    if (paragraph->IsInList()) pieceTable->RemoveNumberingFromParagraph(*paragraph);
+    auto* active = static_cast<TdxSelection*>(DocumentSelection());
+    active->SetStart(std::max(active->Start() - 1, 0));
+    active->SetEnd(std::max(active->End() - 1, 0));
+  }
+}
+
+TdxTableCell* TdxInsertParagraphCoreCommand::StartsTableWithoutRoomBefore(
+    const TdxParagraph& AParagraph) const {
+  TdxTableCell* cell = AParagraph.GetCell();
+  if (cell == nullptr || cell->StartParagraphIndex() != AParagraph.Index() || !cell->IsFirstCellInTable())
+    return nullptr;
+  TdxTable* table = cell->Table();
+  // The table starts the text.
+  if (AParagraph.Index() == 0) return cell;
+  // A nested table that starts where its outer cell does.
+  if (TdxTableCell* outer = table->ParentCell(); outer && outer->StartParagraphIndex() == AParagraph.Index())
+    return cell;
+  // A table right after another one of its nesting level.
+  const TdxParagraph* previous = PieceTable()->Paragraphs()->GetItem(AParagraph.Index() - 1);
+  for (TdxTableCell* before = previous->GetCell(); before != nullptr; before = before->Table()->ParentCell())
+    if (before->Table()->NestedLevel() == table->NestedLevel())
+      return before->Table() != table ? cell : nullptr;
+  return nullptr;
 }
 
 void TdxInsertParagraphIntoNonEmptyParagraphCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
@@ -377,6 +410,51 @@ void TdxInsertBreakCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   ApplyDocumentProtectionToSelectedSections(AState);
 }
 
+// Symbols
+
+IdxCommandUIStatePtr TdxInsertSymbolCoreCommand::CreateDefaultCommandUIState() {
+  auto state = std::make_shared<TdxInsertSymbolCommandUIState>();
+  state->SetValue(FSymbolInfo);
+  return state;
+}
+
+void TdxInsertSymbolCoreCommand::ForceExecute(IdxCommandUIState& AState) {
+  auto* state = dynamic_cast<TdxInsertSymbolCommandUIState*>(&AState);
+  if (state == nullptr) return;
+  FSymbolInfo = state->Value();
+  TdxInsertTextCoreBaseCommand::ForceExecute(AState);
+}
+
+void TdxInsertSymbolCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  if (dynamic_cast<TdxInsertSymbolCommandUIState*>(&AState) == nullptr) {
+    AState.SetEnabled(false);
+    return;
+  }
+  TdxInsertTextCoreBaseCommand::UpdateUIStateCore(AState);
+}
+
+String TdxInsertSymbolCoreCommand::GetInsertedText() const {
+  const Char symbol = FSymbolInfo.UnicodeChar;
+  // Half of a surrogate pair would leave the text broken; nothing is no character either.
+  if (symbol == 0 || (symbol >= 0xD800 && symbol <= 0xDFFF)) return String();
+  return String(1, symbol);
+}
+
+void TdxInsertSymbolCoreCommand::ModifyModel() {
+  const int32_t before = DocumentSelection()->NormalizedEnd();
+  TdxInsertTextCoreBaseCommand::ModifyModel();
+  TdxSelection* selection = DocumentSelection();
+  const int32_t after = selection->NormalizedEnd();
+  if (after == before || FSymbolInfo.FontName.empty()) return;
+  // The inserted character alone takes the symbol's font, in this command's update.
+  TdxRunFontNamePropertyModifier modifier(FSymbolInfo.FontName);
+  PieceTable()->ApplyCharacterFormatting(after - 1, 1, modifier);
+}
+
+IdxCommandUIStatePtr TdxInsertSymbolCommand::CreateDefaultCommandUIState() {
+  return std::make_shared<TdxInsertSymbolCommandUIState>();
+}
+
 // The class values
 
 #define OFFICE_INSERT_CLASS(AClass, AId, AStem, AImage)                                        \
@@ -442,5 +520,7 @@ OFFICE_INSERT_CLASS(TdxOpenHyperlinkAtCaretPositionCommand, None, OpenHyperlinkA
 OFFICE_INSERT_CLASS(TdxEnterKeyCommand, EnterKey, EnterKey, u"")
 OFFICE_INSERT_CLASS(TdxToggleOvertypeCommand, ToggleOvertype, ToggleOvertype, u"")
 OFFICE_INSERT_CLASS(TdxInsertBreakCommand, InsertBreak, InsertBreak, u"")
+OFFICE_INSERT_CLASS(TdxInsertSymbolCoreCommand, None, InsertSymbol, u"")
+OFFICE_INSERT_CLASS(TdxInsertSymbolCommand, None, InsertSymbol, u"")
 #undef OFFICE_INSERT_CORE_CLASS
 #undef OFFICE_INSERT_CLASS

@@ -6,10 +6,14 @@
 #include "richedit/commands/MultiCommand.h"
 #include "richedit/commands/RichEditSelectionCommand.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/view/CommandUIState.h"
 
 class TdxField;
 class TdxInputPosition;
+class TdxParagraph;
+class TdxTableCell;
 
 // The base of every insertion at the caret: the edit runs in one model update, then the selection
 // collapses after what was inserted.
@@ -161,6 +165,10 @@ class TdxInsertParagraphCoreCommand : public TdxInsertObjectCommandBase {
   void AfterUpdate() override;
   void ModifyModel() override;
   virtual bool ShouldApplyAutoCorrect() const { return CommandSourceType() != TdxCommandSourceType::Unknown; }
+  // The first cell of a table that begins at AParagraph with no paragraph before it to hold the
+  // caret: at the start of the text or of its outer cell, or right after another table of its
+  // nesting level. None otherwise.
+  TdxTableCell* StartsTableWithoutRoomBefore(const TdxParagraph& AParagraph) const;
 
  private:
   std::unique_ptr<TdxInputPosition> FOldInputPosition;
@@ -320,6 +328,41 @@ OFFICE_INSERT_COMMAND(TdxInsertSectionBreakEvenPageCommand,
 OFFICE_INSERT_COMMAND(TdxInsertSectionBreakContinuousCommand,
                       TdxTransactedInsertCommand<TdxInsertSectionBreakContinuousCoreCommand>)
 #undef OFFICE_INSERT_COMMAND
+
+// The state that carries a symbol from the symbol dialog to the command that inserts it.
+class TdxInsertSymbolCommandUIState : public TdxDefaultValueBasedCommandUIState<TdxSymbolProperties> {};
+
+// A symbol in its font: the character inserted as typed text is (no auto-correct), then the font,
+// when the symbol names one, given to that character alone; the caret stays after it. A half of a
+// surrogate pair is no character and inserts nothing.
+class TdxInsertSymbolCoreCommand : public TdxInsertTextCoreBaseCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxInsertTextCoreBaseCommand::TdxInsertTextCoreBaseCommand;
+  const TdxSymbolProperties& SymbolInfo() const { return FSymbolInfo; }
+  void SetSymbolInfo(const TdxSymbolProperties& AValue) { FSymbolInfo = AValue; }
+  IdxCommandUIStatePtr CreateDefaultCommandUIState() override;
+  // Takes the symbol from a symbol state; any other state runs nothing.
+  void ForceExecute(IdxCommandUIState& AState) override;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  bool ShouldApplyAutoCorrect() const override { return false; }
+  String GetInsertedText() const override;
+  void ModifyModel() override;
+
+ private:
+  TdxSymbolProperties FSymbolInfo;
+};
+
+// The symbol dialog's insertion: the selection deleted, then the symbol, as one undo step. The
+// dialog sets the symbol as the value of the command's state and runs ForceExecute with it.
+class TdxInsertSymbolCommand : public TdxTransactedInsertCommand<TdxInsertSymbolCoreCommand> {
+  OFFICE_COMMAND_CLASS
+  explicit TdxInsertSymbolCommand(IdxRichEditControl* AControl) : TdxTransactedInsertCommand(AControl) {
+    Initialize();
+  }
+  IdxCommandUIStatePtr CreateDefaultCommandUIState() override;
+};
 
 // Follows the hyperlink the caret stands on, as a click with the hyperlink keys would.
 class TdxOpenHyperlinkAtCaretPositionCommand : public TdxRichEditMenuItemSimpleCommand {

@@ -11,6 +11,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
@@ -50,22 +51,142 @@ const TdxColumn* EntryColumn(const TdxPage& APage, bool ADown) {
   return nullptr;
 }
 
+const TdxTableCellViewInfo* ParentCell(const TdxTableCellViewInfo& ACell) {
+  return ACell.TableViewInfo() ? ACell.TableViewInfo()->ParentTableCellViewInfo() : nullptr;
+}
+
+// Whether ARow lies in ACell, in its own text or in a table nested in it.
+bool RowInCell(const TdxRow& ARow, const TdxTableCellViewInfo& ACell) {
+  for (const TdxTableCellViewInfo* cell = ARow.GetCellViewInfo(); cell != nullptr; cell = ParentCell(*cell))
+    if (cell == &ACell) return true;
+  return false;
+}
+
+bool RowInTable(const TdxRow& ARow, const TdxTableViewInfo& ATable) {
+  for (const TdxTableCellViewInfo* cell = ARow.GetCellViewInfo(); cell != nullptr; cell = ParentCell(*cell))
+    if (cell->TableViewInfo() == &ATable) return true;
+  return false;
+}
+
+// The cell of ARow one level inside AOuter (the outermost cell when AOuter is none); none when
+// ARow lies directly in AOuter's text, or outside it.
+const TdxTableCellViewInfo* CellInside(const TdxRow& ARow, const TdxTableCellViewInfo* AOuter) {
+  const TdxTableCellViewInfo* result = nullptr;
+  for (const TdxTableCellViewInfo* cell = ARow.GetCellViewInfo(); cell != nullptr; cell = ParentCell(*cell)) {
+    if (cell == AOuter) return result;
+    result = cell;
+  }
+  return AOuter == nullptr ? result : nullptr;
+}
+
+// The cell of the table that covers the table row at AX: the one whose span holds AX, else the
+// nearest at the row's ends. Cells merged from the rows above count for the row they cover.
+const TdxTableCellViewInfo* CellAtX(const TdxTableViewInfo& ATable, int32_t ARowIndex, int32_t AX) {
+  const TdxTableCellViewInfo* leftmost = nullptr;
+  const TdxTableCellViewInfo* rightmost = nullptr;
+  const TdxTableCellViewInfoCollection& cells = ATable.Cells();
+  for (int32_t i = 0; i < cells.Count(); ++i) {
+    const TdxTableCellViewInfo* cell = cells[i];
+    if (ARowIndex < cell->StartRowIndex() ||
+        ARowIndex >= cell->StartRowIndex() + std::max(cell->RowSpan(), 1))
+      continue;
+    const int64_t left = cell->Left();
+    const int64_t right = left + cell->Width();
+    if (left <= AX && AX < right) return cell;
+    if (!leftmost || left < leftmost->Left()) leftmost = cell;
+    if (!rightmost || left > rightmost->Left()) rightmost = cell;
+  }
+  if (!leftmost) return nullptr;
+  return AX < leftmost->Left() ? leftmost : rightmost;
+}
+
 }  // namespace
 
 // TdxNextCaretPositionVerticalDirectionCalculator
 
+const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::EntryRowOfCell(
+    const TdxRowCollection& ARows, const TdxTableCellViewInfo& ACell, int32_t AX) const {
+  const TdxRow* entry = nullptr;
+  for (int32_t i = 0; i < ARows.Count(); ++i) {
+    const TdxRow* row = ARows[FDown ? i : ARows.Count() - 1 - i];
+    if (RowInCell(*row, ACell)) {
+      entry = row;
+      break;
+    }
+  }
+  if (entry == nullptr) return nullptr;
+  // A table nested at the cell's start (or end) is entered at the cell under AX.
+  if (const TdxTableCellViewInfo* inner = CellInside(*entry, &ACell))
+    if (const TdxRow* nested = EnterTable(ARows, *inner->TableViewInfo(), AX)) return nested;
+  return entry;
+}
+
+const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::EnterTable(const TdxRowCollection& ARows,
+                                                                          const TdxTableViewInfo& ATable,
+                                                                          int32_t AX) const {
+  const int32_t rowIndex = FDown ? ATable.TopRowIndex() : ATable.BottomRowIndex();
+  const TdxTableCellViewInfo* cell = CellAtX(ATable, rowIndex, AX);
+  return cell ? EntryRowOfCell(ARows, *cell, AX) : nullptr;
+}
+
+const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::NextRowInColumn(const TdxRowCollection& ARows,
+                                                                               const TdxRow& ARow,
+                                                                               int32_t AX) const {
+  int32_t index = IndexOfRow(ARows, &ARow);
+  if (index < 0) return nullptr;
+  const int32_t step = FDown ? 1 : -1;
+  const TdxTableCellViewInfo* cell = ARow.GetCellViewInfo();
+  while (true) {
+    const int32_t next = index + step;
+    const TdxRow* candidate = next >= 0 && next < ARows.Count() ? ARows[next] : nullptr;
+    if (cell == nullptr || (candidate && RowInCell(*candidate, *cell))) {
+      if (candidate == nullptr) return nullptr;
+      // Into a table (or a table nested in the cell): the cell under AX, at its entry row.
+      if (const TdxTableCellViewInfo* inner = CellInside(*candidate, cell))
+        if (const TdxRow* entered = EnterTable(ARows, *inner->TableViewInfo(), AX)) return entered;
+      return candidate;
+    }
+    // The cell's boundary row: the cell under AX in the table row above or below, past the rows a
+    // vertical merge covers.
+    const TdxTableViewInfo& table = *cell->TableViewInfo();
+    const int32_t adjacent =
+        FDown ? cell->StartRowIndex() + std::max(cell->RowSpan(), 1) : cell->StartRowIndex() - 1;
+    if (adjacent >= table.TopRowIndex() && adjacent <= table.BottomRowIndex())
+      if (const TdxTableCellViewInfo* target = CellAtX(table, adjacent, AX))
+        if (const TdxRow* entry = EntryRowOfCell(ARows, *target, AX)) return entry;
+    // Out of the table: on from its boundary row, in the cell (or the text) around it.
+    for (int32_t i = 0; i < ARows.Count(); ++i) {
+      const int32_t probe = FDown ? ARows.Count() - 1 - i : i;
+      if (RowInTable(*ARows[probe], table)) {
+        index = probe;
+        break;
+      }
+    }
+    cell = ParentCell(*cell);
+  }
+}
+
+const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::EntryRowOfColumn(const TdxColumn& AColumn,
+                                                                                int32_t AX) const {
+  const TdxRowCollection& rows = AColumn.Rows();
+  const TdxRow* entry = FDown ? rows.First() : rows.Last();
+  if (entry != nullptr)
+    if (const TdxTableCellViewInfo* outer = CellInside(*entry, nullptr))
+      if (const TdxRow* entered = EnterTable(rows, *outer->TableViewInfo(), AX)) return entered;
+  return entry;
+}
+
 const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::TargetRow(const TdxCaretPosition& ACaret,
-                                                                         const TdxPage*& APage) const {
+                                                                         const TdxPage*& APage,
+                                                                         int32_t AX) const {
   const TdxDocumentLayoutPosition& position = ACaret.Position();
   const TdxColumn* column = position.Column();
   const TdxRow* row = position.Row();
   APage = position.Page();
   if (!column || !row || !APage) return nullptr;
   const TdxRowCollection& rows = column->Rows();
-  const int32_t index = IndexOfRow(rows, row);
-  if (index < 0) return nullptr;
-  const int32_t next = FDown ? index + 1 : index - 1;
-  if (next >= 0 && next < rows.Count()) return rows[next];
+  if (IndexOfRow(rows, row) < 0) return nullptr;
+  if (const TdxRow* next = NextRowInColumn(rows, *row, AX)) return next;
   // Past the column's boundary row: the other columns of the page, then the pages beyond.
   const TdxPageAreaCollection& areas = APage->Areas();
   bool passed = false;
@@ -76,7 +197,7 @@ const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::TargetRow(const T
       if (candidate == column) {
         passed = true;
       } else if (passed && !candidate->Rows().Empty()) {
-        return FDown ? candidate->Rows().First() : candidate->Rows().Last();
+        return EntryRowOfColumn(*candidate, AX);
       }
     }
   }
@@ -90,7 +211,7 @@ const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::TargetRow(const T
   for (int32_t i = FDown ? pageIndex + 1 : pageIndex - 1; i >= 0 && i < pages.Count(); i += FDown ? 1 : -1) {
     if (const TdxColumn* entry = EntryColumn(*pages[i], FDown)) {
       APage = pages[i];
-      return FDown ? entry->Rows().First() : entry->Rows().Last();
+      return EntryRowOfColumn(*entry, AX);
     }
   }
   return nullptr;
@@ -128,7 +249,7 @@ TdxDocumentModelPosition TdxNextCaretPositionVerticalDirectionCalculator::Calcul
   int32_t x = ACaret.X();
   if (ACaret.Update(TdxLayoutDetailsLevel::Character)) x = ACaret.CalculateCaretBounds().Left;
   const TdxPage* page = nullptr;
-  const TdxRow* row = TargetRow(ACaret, page);
+  const TdxRow* row = TargetRow(ACaret, page, x);
   if (!row || !page) return NoTarget();
   if (!row->Paragraph() || row->Paragraph()->PieceTable() != FPieceTable)
     return TdxDocumentModelPosition::Null();

@@ -3,6 +3,10 @@
 #include "richedit/commands/CaretMovementCommands.h"
 
 class TdxCaretPosition;
+class TdxColumn;
+class TdxRowCollection;
+class TdxTableCellViewInfo;
+class TdxTableViewInfo;
 class TdxPage;
 class TdxRichEditView;
 class TdxRow;
@@ -25,7 +29,19 @@ class TdxNextCaretPositionVerticalDirectionCalculator {
  private:
   // The row and the page that holds it; none when the caret's row is the document's first (up)
   // or last (down).
-  const TdxRow* TargetRow(const TdxCaretPosition& ACaret, const TdxPage*& APage) const;
+  const TdxRow* TargetRow(const TdxCaretPosition& ACaret, const TdxPage*& APage, int32_t AX) const;
+  // The row above or below ARow in its column: within a table cell its rows, at the cell's edge
+  // the cell under AX in the table row above or below (past vertical merges), past the table's
+  // edge the text or cell around it; a table entered is entered at the cell under AX. None past
+  // the column's edge.
+  const TdxRow* NextRowInColumn(const TdxRowCollection& ARows, const TdxRow& ARow, int32_t AX) const;
+  // The first (down) or last (up) row of a cell in the column, inside a table nested there at AX.
+  const TdxRow* EntryRowOfCell(const TdxRowCollection& ARows, const TdxTableCellViewInfo& ACell,
+                               int32_t AX) const;
+  // The entry row of the cell under AX in a table's first (down) or last (up) row.
+  const TdxRow* EnterTable(const TdxRowCollection& ARows, const TdxTableViewInfo& ATable, int32_t AX) const;
+  // The first (down) or last (up) row of a column, inside a table there at AX.
+  const TdxRow* EntryRowOfColumn(const TdxColumn& AColumn, int32_t AX) const;
   TdxDocumentModelPosition NoTarget() const;
 
   TdxRichEditView* FView;            // not owned

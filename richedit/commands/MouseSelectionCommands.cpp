@@ -6,6 +6,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
+#include "richedit/commands/SelectionValidator.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
@@ -13,8 +14,12 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentModelIterators.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/SelectTableCommands.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 
@@ -272,6 +277,85 @@ void TdxDragCopyExternalContentToLogPositionCommand::ExecuteCore() {
   command.Execute();
 }
 
+// --- table drags ---------------------------------------------------------------------------------
+
+namespace {
+
+TdxTableCell* CellAt(TdxPieceTable& APieceTable, int32_t ALogPosition) {
+  const int32_t end = APieceTable.DocumentEndLogPosition();
+  const int32_t index = APieceTable.FindParagraphIndex(std::clamp(ALogPosition, 0, end));
+  return APieceTable.Paragraphs()->GetItem(index)->GetCell();
+}
+
+// The cell holding ALogPosition at the nesting level of ATable; none outside it.
+TdxTableCell* CellAtLevel(TdxPieceTable& APieceTable, int32_t ALogPosition, int32_t ANestingLevel) {
+  const int32_t end = APieceTable.DocumentEndLogPosition();
+  const int32_t index = APieceTable.FindParagraphIndex(std::clamp(ALogPosition, 0, end));
+  return APieceTable.TableCellsManager()->GetCellByNestingLevel(index, ANestingLevel);
+}
+
+}  // namespace
+
+void TdxExtendSelectionByTableElementsCommandBase::ChangeSelectionAtHitPoint(TdxSelection& ASelection,
+                                                                             int32_t ALogPosition,
+                                                                             const TdxRichEditHitTestResult&,
+                                                                             const TPoint&) {
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (pieceTable == nullptr) return;
+  TdxTableCell* start = CellAt(*pieceTable, InitialLogPosition());
+  if (start == nullptr) return;
+  TdxTableCell* end = CellAtLevel(*pieceTable, ALogPosition, start->Table()->NestedLevel());
+  if (!MatchCells(*pieceTable, ALogPosition, start, end)) return;
+  SelectTableElements(ASelection, *start, *end);
+  TdxFieldIsSelectValidator(pieceTable).ValidateSelection(ASelection);
+}
+
+bool TdxExtendSelectionByTableElementsCommandBase::MatchCells(TdxPieceTable&, int32_t,
+                                                              TdxTableCell*& AStartCell,
+                                                              TdxTableCell*& AEndCell) const {
+  return AEndCell != nullptr && AEndCell->Table() == AStartCell->Table();
+}
+
+void TdxExtendSelectionByTableRowsCommand::SelectTableElements(TdxSelection&, TdxTableCell& AStartCell,
+                                                               TdxTableCell& AEndCell) {
+  TdxSelectTableRowCommand rows(GetDocumentModel(), AStartCell.Table()->Rows(), AStartCell.RowIndex(),
+                                AEndCell.RowIndex());
+  rows.SetCanCalculateExecutionParameters(false);
+  rows.Execute();
+}
+
+void TdxExtendSelectionByTableColumnsCommand::SelectTableElements(TdxSelection&, TdxTableCell& AStartCell,
+                                                                  TdxTableCell& AEndCell) {
+  const int32_t first = AStartCell.GetStartColumnIndexConsiderRowGrid();
+  const int32_t last = AEndCell.GetEndColumnIndexConsiderRowGrid();
+  TdxSelectTableColumnsCommand columns(GetDocumentModel(), AStartCell.Table()->Rows(), std::min(first, last),
+                                       std::max(first, last));
+  columns.SetCanCalculateExecutionParameters(false);
+  columns.Execute();
+}
+
+bool TdxExtendSelectionByCellsCommand::MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition,
+                                                  TdxTableCell*& AStartCell, TdxTableCell*& AEndCell) const {
+  if (AEndCell == nullptr) AEndCell = CellAt(APieceTable, ALogPosition);
+  if (AEndCell == nullptr) return false;
+  // Ends at different levels: the deeper one stands for its cell at the other's level.
+  if (AEndCell->Table()->NestedLevel() < AStartCell->Table()->NestedLevel())
+    if (TdxTableCell* outer =
+            CellAtLevel(APieceTable, InitialLogPosition(), AEndCell->Table()->NestedLevel()))
+      AStartCell = outer;
+  while (AStartCell != nullptr && AEndCell != nullptr) {
+    if (AStartCell->Table() == AEndCell->Table()) return true;
+    AStartCell = AStartCell->Table()->ParentCell();
+    AEndCell = AEndCell->Table()->ParentCell();
+  }
+  return false;
+}
+
+void TdxExtendSelectionByCellsCommand::SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
+                                                           TdxTableCell& AEndCell) {
+  ASelection.ManuallySetTableSelectionStructureAndChangeSelection(&AStartCell, &AEndCell);
+}
+
 // --- class values --------------------------------------------------------------------------------
 
 #define DX_MOUSE_COMMAND_CLASS(Name)                                                           \
@@ -286,6 +370,9 @@ DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByCharactersCommand)
 DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByWordsCommand)
 DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByParagraphsCommand)
 DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByLinesCommand)
+DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByTableRowsCommand)
+DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByTableColumnsCommand)
+DX_MOUSE_COMMAND_CLASS(TdxExtendSelectionByCellsCommand)
 DX_MOUSE_COMMAND_CLASS(TdxSelectLineCommand)
 DX_MOUSE_COMMAND_CLASS(TdxScrollVerticallyByPhysicalOffsetCommand)
 DX_MOUSE_COMMAND_CLASS(TdxScrollVerticallyByLogicalOffsetCommand)
@@ -310,6 +397,10 @@ void RegisterMouseSelectionCommands() {
   role(TdxControlCommandRole::ExtendSelectionByParagraphs,
        TdxExtendSelectionByParagraphsCommand::ClassInfo());
   role(TdxControlCommandRole::ExtendSelectionByLines, TdxExtendSelectionByLinesCommand::ClassInfo());
+  role(TdxControlCommandRole::ExtendSelectionByTableRows, TdxExtendSelectionByTableRowsCommand::ClassInfo());
+  role(TdxControlCommandRole::ExtendSelectionByTableColumns,
+       TdxExtendSelectionByTableColumnsCommand::ClassInfo());
+  role(TdxControlCommandRole::ExtendSelectionByCells, TdxExtendSelectionByCellsCommand::ClassInfo());
   role(TdxControlCommandRole::ScrollVerticallyByPhysicalOffset,
        TdxScrollVerticallyByPhysicalOffsetCommand::ClassInfo());
   role(TdxControlCommandRole::ScrollVerticallyByLogicalOffset,

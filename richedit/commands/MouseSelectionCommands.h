@@ -6,7 +6,9 @@
 #include "richedit/commands/PlaceCaretCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 
+class TdxPieceTable;
 class TdxPieceTableIterator;
+class TdxTableCell;
 
 // The click of the mouse states: as the plain click, but a press in the selection bar (left of
 // a row, on no character) selects to the end of that row, and the other ranges of a
@@ -87,6 +89,58 @@ class TdxExtendSelectionByLinesCommand : public TdxExtendSelectionByRangesComman
 
  private:
   int32_t InitialRowEnd() const;
+};
+
+// The drags over a table, from the press's cell (at the initial position) to the cell under the
+// pointer at the press cell's nesting level: whole table rows (a press beside a row), whole
+// columns (a press at a column's top) or the rectangle of cells. A pointer over another table of
+// that level changes nothing. A field the selection cuts is taken in whole.
+class TdxExtendSelectionByTableElementsCommandBase : public TdxExtendSelectionByRangesCommandBase {
+ public:
+  using TdxExtendSelectionByRangesCommandBase::TdxExtendSelectionByRangesCommandBase;
+
+ protected:
+  void ChangeSelectionAtHitPoint(TdxSelection& ASelection, int32_t ALogPosition,
+                                 const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
+  // Whether the press's cell and the cell under the pointer (none outside the press's table level)
+  // make a selection; they may be replaced by the cells that stand for them. The base: both in
+  // one table.
+  virtual bool MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition, TdxTableCell*& AStartCell,
+                          TdxTableCell*& AEndCell) const;
+  // Selects from AStartCell to AEndCell.
+  virtual void SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
+                                   TdxTableCell& AEndCell) = 0;
+};
+
+class TdxExtendSelectionByTableRowsCommand : public TdxExtendSelectionByTableElementsCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByTableElementsCommandBase::TdxExtendSelectionByTableElementsCommandBase;
+
+ protected:
+  void SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
+                           TdxTableCell& AEndCell) override;
+};
+
+class TdxExtendSelectionByTableColumnsCommand : public TdxExtendSelectionByTableElementsCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByTableElementsCommandBase::TdxExtendSelectionByTableElementsCommandBase;
+
+ protected:
+  void SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
+                           TdxTableCell& AEndCell) override;
+};
+
+// The rectangle of cells; from an inner table into its outer one, both ends go up to the cells
+// of the table they share.
+class TdxExtendSelectionByCellsCommand : public TdxExtendSelectionByTableElementsCommandBase {
+  OFFICE_COMMAND_CLASS
+  using TdxExtendSelectionByTableElementsCommandBase::TdxExtendSelectionByTableElementsCommandBase;
+
+ protected:
+  bool MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition, TdxTableCell*& AStartCell,
+                  TdxTableCell*& AEndCell) const override;
+  void SelectTableElements(TdxSelection& ASelection, TdxTableCell& AStartCell,
+                           TdxTableCell& AEndCell) override;
 };
 
 // A click in the selection bar: the whole row under the point.

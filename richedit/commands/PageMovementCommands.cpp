@@ -1,7 +1,9 @@
 #include "richedit/commands/PageMovementCommands.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -9,6 +11,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollControllers.h"
@@ -25,6 +28,15 @@ const TdxCommandClass& PageMovementClass(TdxRichEditCommandId AId, const platfor
 }  // namespace
 
 // Pages
+
+std::unique_ptr<TdxEnsureCaretVisibleVerticallyCommand>
+TdxPrevNextPageCommandBase::CreateEnsureCaretVisibleVerticallyCommand() const {
+  auto command =
+      std::make_unique<TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand>(RichEditControl());
+  if (const TdxDocumentLayoutUnitConverter* converter = GetDocumentModel()->LayoutUnitConverter())
+    command->SetOffsetAboveTargetRow(static_cast<int32_t>(std::lround(converter->PointsToFontUnitsF(72))));
+  return command;
+}
 
 int32_t TdxPrevNextPageCommandBase::ChangePosition(const TdxDocumentModelPosition& APosition) {
   TdxCaretPosition* caret = CaretPosition();

@@ -12,6 +12,10 @@ class TdxPrevNextPageCommandBase : public TdxMovementCommandBase {
  protected:
   int32_t CaretUpdateDetailsLevel() const override { return CaretUpdatePage; }
   int32_t ChangePosition(const TdxDocumentModelPosition& APosition) override;
+  // The page the caret moved to shows from its start: its row goes to the view's top with an
+  // inch (72 points) above it.
+  std::unique_ptr<TdxEnsureCaretVisibleVerticallyCommand> CreateEnsureCaretVisibleVerticallyCommand()
+      const override;
   virtual bool MovesDown() const = 0;
 };
 

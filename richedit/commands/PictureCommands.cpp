@@ -9,9 +9,14 @@
 #include "richedit/formats/PictureImporter.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -19,23 +24,21 @@
 
 TdxInsertFloatingObjectPictureCoreCommand::~TdxInsertFloatingObjectPictureCoreCommand() = default;
 
-void TdxInsertFloatingObjectPictureCoreCommand::SetImportSource(
-    std::unique_ptr<TdxPictureImportSource> AValue) {
+void TdxChosenPicture::SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue) {
   FImportSource = std::move(AValue);
   FImage.reset();
 }
 
-bool TdxInsertFloatingObjectPictureCoreCommand::LoadImage() {
-  if (!FImportSource) return false;
+bool TdxChosenPicture::Load(TdxDocumentModel* AModel) {
+  if (!FImportSource || AModel == nullptr) return false;
   if (FImage) return true;
-  TdxDocumentModel* model = GetDocumentModel();
   const std::shared_ptr<IdxPictureImporter>& importer = FImportSource->Importer();
-  if (model == nullptr || !importer) return false;
+  if (!importer) return false;
   try {
     const std::unique_ptr<IdxImporterOptions> options = importer->SetupLoading();
     const std::unique_ptr<platform::Stream> stream = FImportSource->GetStream();
     if (!stream) return false;
-    TdxPictureImportResult image = importer->LoadDocument(model, *stream, options.get());
+    TdxPictureImportResult image = importer->LoadDocument(AModel, *stream, options.get());
     if (!image) return false;
     image->SetUri(FImportSource->FileName());
     FImage = std::move(image);
@@ -47,8 +50,20 @@ bool TdxInsertFloatingObjectPictureCoreCommand::LoadImage() {
   return true;
 }
 
+bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
+                       const std::function<void(const String&)>& AWarn) {
+  TdxPictureFormatsManagerService manager;
+  TdxRichEditImageImportHelper helper(&AModel);
+  std::unique_ptr<TdxPictureImportSource> source = helper.InvokeImportDialog(nullptr, &manager);
+  if (!source) return false;
+  AChosen.SetImportSource(std::move(source));
+  if (AChosen.Load(&AModel)) return true;
+  AWarn(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  return false;
+}
+
 void TdxInsertFloatingObjectPictureCoreCommand::ModifyModel() {
-  if (!FImportSource || !LoadImage()) return;
+  if (!FPicture.Load(GetDocumentModel())) return;
   FColumnBounds = TRect{0, 0, INT32_MAX, INT32_MAX};
   if (UpdateCaretPosition(CaretUpdateColumn))
     if (const TdxColumn* column = CaretPosition()->Position().Column()) FColumnBounds = column->Bounds();
@@ -57,8 +72,8 @@ void TdxInsertFloatingObjectPictureCoreCommand::ModifyModel() {
 
 void TdxInsertFloatingObjectPictureCoreCommand::CreateDefaultFloatingObjectContent(
     TdxFloatingObjectAnchorRun& ARun) {
-  auto content = std::make_unique<TdxPictureFloatingObjectContent>(&ARun, *FImage);
-  const TSize own = FImage->CalculateImageSizeInModelUnits(*GetDocumentModel()->UnitConverter());
+  auto content = std::make_unique<TdxPictureFloatingObjectContent>(&ARun, *Image());
+  const TSize own = Image()->CalculateImageSizeInModelUnits(*GetDocumentModel()->UnitConverter());
   content->SetOriginalSize(TSize{std::max(1, own.cx), std::max(1, own.cy)});
   ARun.SetContent(std::move(content));
 }
@@ -93,18 +108,76 @@ void TdxInsertFloatingObjectPictureCoreCommand::InitializeFloatingObjectProperti
 void TdxInsertFloatingObjectPictureCommand::ForceExecute(IdxCommandUIState& AState) {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr) return;
-  TdxPictureFormatsManagerService manager;
-  TdxRichEditImageImportHelper helper(model);
-  std::unique_ptr<TdxPictureImportSource> source = helper.InvokeImportDialog(nullptr, &manager);
-  if (!source) return;
   auto* core = dynamic_cast<TdxInsertFloatingObjectPictureCoreCommand*>(InsertObjectCommand());
   if (core == nullptr) return;
-  core->SetImportSource(std::move(source));
-  if (!core->LoadImage()) {
-    ShowWarningMessage(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  if (!ChoosePictureFile(*model, core->Picture(), [this](const String& AText) { ShowWarningMessage(AText); }))
     return;
-  }
   TdxInsertFloatingObjectCommandBase::ForceExecute(AState);
+}
+
+// Inline pictures
+
+TdxInsertPictureCoreCommand::~TdxInsertPictureCoreCommand() = default;
+
+void TdxInsertPictureCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxInsertObjectCommandBase::UpdateUIStateCore(AState);
+  if (TdxDocumentCapabilitiesOptions* capabilities = DocumentCapabilities())
+    ApplyEditableCapabilityToUIState(AState, capabilities->InlinePictures(), AState.Enabled());
+  ApplyDocumentProtectionToSelectedCharacters(AState);
+}
+
+TRect TdxInsertPictureCoreCommand::AvailableBounds() const {
+  TdxCaretPosition* caret = CaretPosition();
+  if (caret == nullptr || !caret->Position().IsValid(TdxLayoutDetailsLevel::Column))
+    return {0, 0, INT32_MAX, INT32_MAX};
+  TRect bounds = caret->Position().Column()->Bounds();
+  const TdxPage* page = caret->Position().Page();
+  // A header, footer or text box is laid out no taller than its text: it may grow to a third
+  // of the page.
+  if (!PieceTable()->IsMain() && page != nullptr)
+    bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(
+        INT32_MAX, int64_t{bounds.Top} + std::max(bounds.Height(), page->ClientBounds().Height() / 3)));
+  return bounds;
+}
+
+void TdxInsertPictureCoreCommand::ModifyModel() {
+  if (!FPicture.Load(GetDocumentModel())) return;
+  TdxOfficeImageReference& image = *FPicture.Image();
+  int32_t scale = 100;
+  if (GetActiveViewType() != TdxRichEditViewType::Simple) {
+    const TSize twips = image.SizeInTwips();
+    const TdxDocumentLayoutUnitConverter* converter = GetDocumentModel()->LayoutUnitConverter();
+    const int64_t width = converter ? converter->TwipsToLayoutUnits(twips.cx) : twips.cx;
+    const int64_t height = converter ? converter->TwipsToLayoutUnits(twips.cy) : twips.cy;
+    scale = TdxPasteImageCommand::CalculateImageScale(width, height, AvailableBounds());
+  }
+  const int32_t end = std::clamp(DocumentSelection()->NormalizedEnd(), 0, DocumentEnd());
+  PieceTable()->InsertInlinePicture(end, image, static_cast<float>(scale), static_cast<float>(scale),
+                                    ShouldForceVisible());
+}
+
+void TdxInsertPictureCommand::ForceExecute(IdxCommandUIState& AState) {
+  TdxDocumentModel* model = GetDocumentModel();
+  if (model == nullptr) return;
+  auto* core = dynamic_cast<TdxInsertPictureCoreCommand*>(InsertObjectCommand());
+  if (core == nullptr) return;
+  if (!ChoosePictureFile(*model, core->Picture(), [this](const String& AText) { ShowWarningMessage(AText); }))
+    return;
+  TdxTransactedInsertCommand::ForceExecute(AState);
+}
+
+const TdxCommandClass& TdxInsertPictureCoreCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxInsertPictureCoreCommand>(
+      TdxRichEditCommandId::None, &sdxRichEditCommandInsertPictureMenuCaption,
+      &sdxRichEditCommandInsertPictureDescription, u"Content\\Image.png");
+  return info;
+}
+
+const TdxCommandClass& TdxInsertPictureCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxInsertPictureCommand>(
+      TdxRichEditCommandId::InsertPicture, &sdxRichEditCommandInsertPictureMenuCaption,
+      &sdxRichEditCommandInsertPictureDescription, u"Content\\Image.png");
+  return info;
 }
 
 const TdxCommandClass& TdxInsertFloatingObjectPictureCoreCommand::ClassInfo() {
@@ -124,4 +197,6 @@ const TdxCommandClass& TdxInsertFloatingObjectPictureCommand::ClassInfo() {
 void RegisterPictureCommands() {
   TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base,
                                                        TdxInsertFloatingObjectPictureCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base,
+                                                       TdxInsertPictureCommand::ClassInfo());
 }

@@ -1,14 +1,31 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "richedit/commands/FloatingObjectCommands.h"
+#include "richedit/commands/InsertCommands.h"
 #include "richedit/formats/ImportExportHelper.h"
 
 class TdxOfficeImageReference;
 
 using TdxPictureImportSource = TdxImportSource<TdxOfficeImageFormat, TdxPictureImportResult>;
+
+// A picture file chosen for insertion and the picture read from it, once.
+class TdxChosenPicture {
+ public:
+  TdxPictureImportSource* ImportSource() const { return FImportSource.get(); }
+  // Replacing the source drops the picture read from the previous one.
+  void SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue);
+  // False without a source or when the file is no picture its importer can read.
+  bool Load(TdxDocumentModel* AModel);
+  TdxOfficeImageReference* Image() const { return FImage.get(); }
+
+ private:
+  std::unique_ptr<TdxPictureImportSource> FImportSource;
+  std::shared_ptr<TdxOfficeImageReference> FImage;
+};
 
 // Inserts the chosen picture as a floating object anchored at the start of the paragraph holding
 // the selection's end, centred in the column and scaled to fit it; its aspect ratio is locked.
@@ -18,12 +35,9 @@ class TdxInsertFloatingObjectPictureCoreCommand : public TdxInsertFloatingObject
   using TdxInsertFloatingObjectCoreCommandBase::TdxInsertFloatingObjectCoreCommandBase;
   ~TdxInsertFloatingObjectPictureCoreCommand() override;
 
-  TdxPictureImportSource* ImportSource() const { return FImportSource.get(); }
-  // Replacing the source drops the picture loaded from the previous one.
-  void SetImportSource(std::unique_ptr<TdxPictureImportSource> AValue);
-  // Reads the picture once; false without a source or when the file is no picture it can read.
-  bool LoadImage();
-  TdxOfficeImageReference* Image() const { return FImage.get(); }
+  // The file chosen and the picture read from it.
+  TdxChosenPicture& Picture() { return FPicture; }
+  TdxOfficeImageReference* Image() const { return FPicture.Image(); }
 
  protected:
   void ModifyModel() override;
@@ -33,8 +47,7 @@ class TdxInsertFloatingObjectPictureCoreCommand : public TdxInsertFloatingObject
   void CreateDefaultFloatingObjectContent(TdxFloatingObjectAnchorRun& ARun) override;
 
  private:
-  std::unique_ptr<TdxPictureImportSource> FImportSource;
-  std::shared_ptr<TdxOfficeImageReference> FImage;
+  TdxChosenPicture FPicture;
   TRect FColumnBounds{0, 0, INT32_MAX, INT32_MAX};
 };
 
@@ -56,5 +69,46 @@ class TdxInsertFloatingObjectPictureCommand : public TdxInsertFloatingObjectComm
   }
 };
 
-// Adds the command to the command table.
+// Asks for a picture file in the program's open dialog and reads it for AChosen. False when the
+// dialog is cancelled, and when the file is no picture (AWarn has said so then).
+bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
+                       const std::function<void(const String&)>& AWarn);
+
+// Inserts the chosen picture inline at the caret, at the percentage that fits the caret's column
+// (at least 1 percent; in a header, footer or text box the column may be a third of the page
+// high); 100 percent in the simple view.
+class TdxInsertPictureCoreCommand : public TdxInsertObjectCommandBase {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxInsertObjectCommandBase::TdxInsertObjectCommandBase;
+  ~TdxInsertPictureCoreCommand() override;
+
+  // The file chosen and the picture read from it.
+  TdxChosenPicture& Picture() { return FPicture; }
+  TdxOfficeImageReference* Image() const { return FPicture.Image(); }
+
+ protected:
+  int32_t CaretUpdateDetailsLevel() const override { return CaretUpdateColumn; }
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ModifyModel() override;
+  // The room the picture must fit: the caret's column, else no limit.
+  TRect AvailableBounds() const;
+
+ private:
+  TdxChosenPicture FPicture;
+};
+
+// Insert > Inline Picture: the file from the program's open dialog; a cancelled dialog changes
+// nothing, a file that is no readable picture shows "The specified image is not valid." and
+// changes nothing either (the selection stays too). One undo step.
+class TdxInsertPictureCommand : public TdxTransactedInsertCommand<TdxInsertPictureCoreCommand> {
+  OFFICE_COMMAND_CLASS
+ public:
+  explicit TdxInsertPictureCommand(IdxRichEditControl* AControl) : TdxTransactedInsertCommand(AControl) {
+    Initialize();
+  }
+  void ForceExecute(IdxCommandUIState& AState) override;
+};
+
+// Adds the commands to the command table.
 void RegisterPictureCommands();

@@ -2,6 +2,8 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
+#include "richedit/commands/RichEditSelectionCommand.h"
+#include "richedit/commands/SelectionValidator.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
@@ -83,6 +85,10 @@ void TdxPlaceCaretToPhysicalPointCommand::ChangeSelectionAtHitPoint(TdxSelection
   const bool usePreviousBoxBounds = ChangeSelectionEnd(ASelection, ALogPosition, AHit, ALogicalPoint);
   ChangeSelectionStart(ASelection, ALogPosition);
   ASelection.SetUsePreviousBoxBounds(usePreviousBoxBounds);
+  // A Shift+click or a drag never ends inside a field: the field joins the selection.
+  if (ExtendsSelection())
+    if (TdxPieceTable* pieceTable = GetActivePieceTable())
+      TdxFieldIsSelectValidator(pieceTable).ValidateSelection(ASelection);
 }
 
 bool TdxPlaceCaretToPhysicalPointCommand::ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
@@ -122,6 +128,9 @@ bool TdxPlaceCaretToPhysicalPointCommand::SelectToTheEndOfRow(TdxSelection& ASel
 void TdxPlaceCaretToPhysicalPointCommand::ChangeSelectionStart(TdxSelection& ASelection,
                                                                int32_t ALogPosition) {
   if (ExtendsSelection()) {
+    // The anchor on a paragraph mark moves past it when the selection reaches a later paragraph.
+    if (TdxPieceTable* pieceTable = GetActivePieceTable())
+      ASelection.SetStart(ExtendSelectionStartToParagraphMark(*pieceTable, ASelection, ALogPosition));
     ASelection.UpdateTableSelectionStart(ALogPosition);
     return;
   }

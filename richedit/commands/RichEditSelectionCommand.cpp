@@ -4,6 +4,7 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CaretVisibilityCommands.h"
+#include "richedit/commands/SelectionValidator.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -76,6 +77,15 @@ void TdxRichEditSelectionCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   AState.SetChecked(false);
 }
 
+void TdxRichEditSelectionCommand::ValidateSelectionFields(TdxSelection& ASelection, bool AGrew) {
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (pieceTable == nullptr) return;
+  if (AGrew)
+    TdxFieldIsSelectValidator(pieceTable).ValidateSelection(ASelection);
+  else
+    TdxFieldIsUnselectValidator(pieceTable).ValidateSelection(ASelection);
+}
+
 bool TdxRichEditSelectionCommand::PerformChangeSelection() {
   TdxSelection* selection = DocumentSelection();
   if (!selection) return false;
@@ -86,6 +96,11 @@ bool TdxRichEditSelectionCommand::PerformChangeSelection() {
   return wasSelected || selection->Length() > 0;
 }
 
+std::unique_ptr<TdxEnsureCaretVisibleVerticallyCommand>
+TdxRichEditSelectionCommand::CreateEnsureCaretVisibleVerticallyCommand() const {
+  return std::make_unique<TdxEnsureCaretVisibleVerticallyCommand>(RichEditControl());
+}
+
 void TdxRichEditSelectionCommand::EnsureCaretVisible() {
   TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr || model->IsUpdateLocked()) return;
@@ -94,7 +109,7 @@ void TdxRichEditSelectionCommand::EnsureCaretVisible() {
     TdxRichEditMenuItemSimpleCommand::EnsureCaretVisible();
     return;
   }
-  TdxEnsureCaretVisibleVerticallyCommand(RichEditControl()).Execute();
+  CreateEnsureCaretVisibleVerticallyCommand()->Execute();
   UpdateCaretPosition();
   if (!PreservesCaretX()) TdxEnsureCaretVisibleHorizontallyCommand(RichEditControl()).Execute();
 }
@@ -119,29 +134,39 @@ TdxDocumentModelPosition TdxRichEditSelectionCommand::GetCurrentPosition() const
   return ModelPosition(std::clamp(position, 0, DocumentEnd() + 1));
 }
 
-int32_t TdxRichEditSelectionCommand::ExtendSelectionStartToParagraphMark(const TdxSelection& ASelection,
-                                                                         int32_t ALogPosition) const {
-  TdxPieceTable* pieceTable = PieceTable();
+int32_t ExtendSelectionStartToParagraphMark(const TdxPieceTable& APieceTable, const TdxSelection& ASelection,
+                                            int32_t ALogPosition) {
+  const int32_t documentEnd = APieceTable.DocumentEndLogPosition();
   const int32_t start = ASelection.Start();
-  if (start < 0 || start > DocumentEnd()) return start;
-  const int32_t index = pieceTable->FindParagraphIndex(std::min(ASelection.NormalizedEnd(), DocumentEnd()));
-  const TdxParagraph* paragraph = pieceTable->Paragraphs()->GetItem(index);
+  if (start < 0 || start > documentEnd) return start;
+  const int32_t index = APieceTable.FindParagraphIndex(std::min(ASelection.NormalizedEnd(), documentEnd));
+  const TdxParagraph* paragraph = APieceTable.Paragraphs()->GetItem(index);
   const int32_t mark = paragraph->LogPosition() + paragraph->Length() - 1;
   if (paragraph->LogPosition() >= ALogPosition && mark == start && paragraph->Length() > 1) return start + 1;
   return start;
 }
 
-int32_t TdxRichEditSelectionCommand::ExtendSelectionEndToParagraphMark(const TdxSelection& ASelection,
-                                                                       int32_t ALogPosition) const {
-  TdxPieceTable* pieceTable = PieceTable();
-  if (ASelection.NormalizedEnd() > DocumentEnd() || ALogPosition > DocumentEnd()) return ALogPosition;
-  const int32_t index = pieceTable->FindParagraphIndex(ASelection.NormalizedEnd());
-  const TdxParagraph* paragraph = pieceTable->Paragraphs()->GetItem(index);
+int32_t ExtendSelectionEndToParagraphMark(const TdxPieceTable& APieceTable, const TdxSelection& ASelection,
+                                          int32_t ALogPosition) {
+  const int32_t documentEnd = APieceTable.DocumentEndLogPosition();
+  if (ASelection.NormalizedEnd() > documentEnd || ALogPosition > documentEnd) return ALogPosition;
+  const int32_t index = APieceTable.FindParagraphIndex(ASelection.NormalizedEnd());
+  const TdxParagraph* paragraph = APieceTable.Paragraphs()->GetItem(index);
   const int32_t mark = paragraph->LogPosition() + paragraph->Length() - 1;
   if (ALogPosition == mark && paragraph->LogPosition() >= ASelection.NormalizedStart() &&
       paragraph->Length() > 1)
     return ALogPosition + 1;
   return ALogPosition;
+}
+
+int32_t TdxRichEditSelectionCommand::ExtendSelectionStartToParagraphMark(const TdxSelection& ASelection,
+                                                                         int32_t ALogPosition) const {
+  return ::ExtendSelectionStartToParagraphMark(*PieceTable(), ASelection, ALogPosition);
+}
+
+int32_t TdxRichEditSelectionCommand::ExtendSelectionEndToParagraphMark(const TdxSelection& ASelection,
+                                                                       int32_t ALogPosition) const {
+  return ::ExtendSelectionEndToParagraphMark(*PieceTable(), ASelection, ALogPosition);
 }
 
 void TdxRichEditSelectionCommand::UpdateTableSelectionAfterMove(TdxSelection& ASelection,

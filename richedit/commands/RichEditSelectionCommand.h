@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 
+class TdxEnsureCaretVisibleVerticallyCommand;
 class TdxPieceTable;
+class TdxSelection;
 class TdxTableCell;
 
 // The caret's layout details levels a command brings the caret up to; none: no update.
@@ -16,6 +20,14 @@ inline constexpr int32_t CaretUpdateCharacter = 7;
 // Whether a log position stands between the two halves of a surrogate pair of the piece table's
 // text; the caret and the deletions never stop there.
 bool IsInsideSurrogatePair(const TdxPieceTable& APieceTable, int32_t ALogPosition);
+
+// The paragraph-mark rules of an extending selection, shared by the keyboard and the mouse: the
+// anchor moves past a paragraph mark it stands on when the selection's end lies in a later
+// paragraph of more than the mark; an end put on the mark of the end's paragraph is drawn past it.
+int32_t ExtendSelectionStartToParagraphMark(const TdxPieceTable& APieceTable, const TdxSelection& ASelection,
+                                            int32_t ALogPosition);
+int32_t ExtendSelectionEndToParagraphMark(const TdxPieceTable& APieceTable, const TdxSelection& ASelection,
+                                          int32_t ALogPosition);
 
 // The base of caret movement and selection, and of the commands that edit at the selection: one
 // new position from the current one, written into the selection inside one model update, with
@@ -46,14 +58,16 @@ class TdxRichEditSelectionCommand : public TdxRichEditCaretBasedCommand {
   virtual int32_t ExtendSelectionEndToParagraphMark(const TdxSelection& ASelection,
                                                     int32_t ALogPosition) const;
   virtual void UpdateTableSelectionAfterMove(TdxSelection& ASelection, int32_t ALogPosition);
-  // The field checks of the selection are the field selection's rules; nothing to do here yet.
-  virtual void ValidateSelectionFields(TdxSelection&, bool) {}
+  // A selection that grew takes in the fields it cuts; one that shrank stops short of them.
+  virtual void ValidateSelectionFields(TdxSelection& ASelection, bool AGrew);
   virtual bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition);
   virtual void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition);
   virtual void BeforeUpdate() {}
   virtual void AfterUpdate() {}
   virtual bool PerformChangeSelection();
   virtual void EnsureCaretVisible();
+  virtual std::unique_ptr<TdxEnsureCaretVisibleVerticallyCommand> CreateEnsureCaretVisibleVerticallyCommand()
+      const;
   virtual void PerformModifyModel() {}
   virtual void ChangeSelection(TdxSelection& ASelection);
 

@@ -177,7 +177,13 @@ void TdxDeleteRepeatedWordCommand::ExecuteCore() {
 }
 
 void TdxCheckSpellingCommand::ExecuteCore() {
-  if (auto checker = GetSpellCheckerInstance()) checker->Check(ControlKey());
+  auto checker = GetSpellCheckerInstance();
+  if (!checker) return;
+  // The editor control is known to the adapter registry by its class; another is handed on as is.
+  if (auto* edit = dynamic_cast<IdxSpellCheckerAdaptable*>(RichEditControl()))
+    checker->Check(*edit);
+  else
+    checker->Check(ControlKey());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -157,6 +157,11 @@ enum class TdxControlCommandRole : uint8_t {
   ShowTabsForm,
   ShowParagraphForm,
   ShowPageSetupForm,
+  // The drags over a table (IdxPhysicalPointCommand, IdxExtendSelectionCommand: the press's
+  // position names the table and the cell the drag starts from).
+  ExtendSelectionByTableRows,
+  ExtendSelectionByTableColumns,
+  ExtendSelectionByCells,
   Count
 };
 

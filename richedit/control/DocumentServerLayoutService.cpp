@@ -25,10 +25,6 @@ TdxBackgroundFormatter* ActiveFormatterOf(TdxInnerRichEditDocumentServer& AServe
   return AServer.BackgroundFormatter();
 }
 
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 }  // namespace
 
 // The server over a copy made for export: it is there for the copy's layout service only, so it
@@ -63,19 +59,7 @@ class TdxDocumentServerLayoutService::TdxCopyServer : public IdxInnerRichEditDoc
 };
 
 TdxDocumentServerLayoutService::TdxDocumentServerLayoutService(TdxInnerRichEditDocumentServer* AServer)
-    : FServer(AServer), FState(std::make_shared<TState>()) {
-  std::weak_ptr<TState> state = FState;
-  FServer->DocumentModel()->BeforeEndDocumentUpdate.Subscribe(
-      [state](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
-        const std::shared_ptr<TState> alive = state.lock();
-        if (!alive || !AArgs.DeferredChanges) return;
-        using A = TdxDocumentModelChangeAction;
-        const TdxDocumentModelChangeActions& actions = AArgs.DeferredChanges->ChangeActions();
-        if (actions.Contains(A::ResetPrimaryLayout) || actions.Contains(A::ResetAllPrimaryLayout) ||
-            actions.Contains(A::ResetSecondaryLayout))
-          alive->Valid = false;
-      });
-}
+    : FServer(AServer), FValidity(AServer->DocumentModel()) {}
 
 TdxDocumentServerLayoutService::~TdxDocumentServerLayoutService() {
   FCachedLayout.reset();
@@ -84,19 +68,13 @@ TdxDocumentServerLayoutService::~TdxDocumentServerLayoutService() {
   FCopyServers.clear();
 }
 
-bool TdxDocumentServerLayoutService::IsStale() const {
-  if (!FCachedLayout || !FState->Valid) return true;
-  TdxPieceTable& main = MainOf(*FServer->DocumentModel());
-  return main.Runs()->Count() != FLayoutRunCount || main.DocumentEndLogPosition() != FLayoutEndLogPosition;
-}
-
 void TdxDocumentServerLayoutService::ResetLayout() {
-  FState->Valid = false;
+  FValidity.Invalidate();
   FCachedLayout.reset();
 }
 
 TdxDocumentLayout* TdxDocumentServerLayoutService::CalculateDocumentLayout() {
-  if (!IsStale()) return FCachedLayout->Layout.get();
+  if (FCachedLayout && FValidity.IsValid()) return FCachedLayout->Layout.get();
   ResetLayout();
   TdxDocumentModel& model = *FServer->DocumentModel();
   TdxBackgroundFormatter* formatter = ActiveFormatterOf(*FServer);
@@ -119,10 +97,7 @@ TdxDocumentLayout* TdxDocumentServerLayoutService::CalculateDocumentLayout() {
       });
   if (!FCachedLayout || !FCachedLayout->Layout) return nullptr;
   ++FFormattedCount;
-  TdxPieceTable& main = MainOf(model);
-  FLayoutRunCount = main.Runs()->Count();
-  FLayoutEndLogPosition = main.DocumentEndLogPosition();
-  FState->Valid = true;
+  FValidity.Validate();
   return FCachedLayout->Layout.get();
 }
 

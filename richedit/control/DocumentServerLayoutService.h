@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "richedit/layout/LayoutPageNumberService.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/FieldServices.h"
 
@@ -39,17 +40,9 @@ class TdxDocumentServerLayoutService : public IdxDocumentLayoutService {
   static void AddServices(TdxInnerRichEditDocumentServer& AServer);
 
  private:
-  // Shared with the model's update handler, which outlives the service.
-  struct TState {
-    bool Valid = false;
-  };
-  bool IsStale() const;
-
   TdxInnerRichEditDocumentServer* FServer;  // not owned
-  std::shared_ptr<TState> FState;
+  TdxWholeTextLayoutValidity FValidity;
   std::unique_ptr<TdxPrintedDocumentLayout> FCachedLayout;
-  int32_t FLayoutRunCount = -1;
-  int32_t FLayoutEndLogPosition = -1;
   int32_t FFormattedCount = 0;
   // The servers made for copies of the model, until RemoveService takes each off its copy.
   class TdxCopyServer;

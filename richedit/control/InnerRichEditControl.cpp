@@ -9,6 +9,8 @@
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/ImportExportHelper.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
@@ -173,6 +175,57 @@ void TdxInnerRichEditControl::BeginInitialize() {
   FSpellCheckerListener =
       TdxSpellCheckerInstance::RegisterListener([this](void*) { ResetSpellCheckerManagers(); });
   ResetSpellCheckerManagers();
+  if (TdxRichEditControlOptionsBase* options = Options()) {
+    const auto token = options->Changed.Subscribe(
+        [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
+          OnOptionsChanged(AArgs.Actions);
+        });
+    FModelSubscriptions.push_back([options, token] { options->Changed.Unsubscribe(token); });
+  }
+}
+
+void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& AActions) {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  using O = TdxRichEditOptionsAction;
+  using A = TdxDocumentModelChangeAction;
+  const auto any = [&](std::initializer_list<O> AOptions) {
+    for (O option : AOptions)
+      if (AActions.Contains(option)) return true;
+    return false;
+  };
+  // What each option changes on the screen; hidden text the document itself lays out again.
+  TdxDocumentModelChangeActions actions;
+  if (any({O::HighlightColor, O::HighlightMode}))
+    for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
+                     A::ResetCaretInputPositionFormatting, A::ResetRuler})
+      actions.Include(action);
+  if (any({O::BookmarkColor, O::BookmarkVisibility, O::RangePermissionsColor, O::RangePermissionsVisibility}))
+    for (A action : {A::Redraw, A::ResetSecondaryLayout}) actions.Include(action);
+  if (any({O::ParagraphMark, O::Space, O::TabCharacter})) actions.Include(A::Redraw);
+  if (any({O::ShowLeftIndent, O::ShowRightIndent, O::ShowTabs, O::ParagraphFormatting, O::ParagraphTabs,
+           O::Sections, O::Tables}))
+    for (A action : {A::Redraw, A::ResetRuler}) actions.Include(action);
+  // Another user sees other editable ranges: their marks and the words to check change.
+  if (any({O::AuthenticationEMail, O::AuthenticationGroup, O::AuthenticationUserName}))
+    for (A action : {A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+                     A::ResetCaretInputPositionFormatting, A::ResetUncheckedIntervals})
+      actions.Include(action);
+  if (!actions.Empty()) {
+    BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          model->BeginUpdate();
+          platform::TryFinally(
+              [&] { model->ApplyChangesCore(model->MainPieceTable(), actions, 0, INT32_MAX); },
+              [&] { model->EndUpdate(); });
+        },
+        [&] { EndUpdate(); });
+  }
+  if (AActions.Contains(O::AutoDetectDocumentCulture))
+    for (TdxCustomPieceTable* pieceTable : model->GetPieceTables(false))
+      model->ResetSpellCheck(pieceTable, 0, INT32_MAX, false);
+  if (!actions.Empty() || AActions.Contains(O::AutoDetectDocumentCulture)) OnUpdateUI();
 }
 
 void TdxInnerRichEditControl::EndInitialize() {
@@ -397,6 +450,38 @@ bool TdxInnerRichEditControl::SaveDocument() {
   return SaveDocumentAs();
 }
 
+// The window the file dialogs stand over: the visual control's.
+namespace {
+
+TdxWindowHandle DialogParentOf(IdxInnerRichEditControlOwner* AOwner) {
+  return AOwner ? static_cast<TdxWindowHandle>(AOwner->GetRichEditControl()) : nullptr;
+}
+
+}  // namespace
+
+void TdxInnerRichEditControl::LoadDocument() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return;
+  const std::shared_ptr<IdxDocumentImportManagerService> service = GetImportManagerService(*model);
+  if (!service) return;
+  std::unique_ptr<TdxImportSource<TdxRichEditDocumentFormat, bool>> source =
+      CreateDocumentImportHelper(*model)->InvokeImportDialog(DialogParentOf(FOwner), service.get());
+  if (!source || !source->Importer()) return;
+  LoadDocument(source->FileName(), source->Importer()->Format());
+}
+
+bool TdxInnerRichEditControl::SaveDocumentAs() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr) return false;
+  const std::shared_ptr<IdxDocumentExportManagerService> service = GetExportManagerService(*model);
+  if (!service) return false;
+  const std::unique_ptr<TdxExportTarget> target =
+      CreateDocumentExportHelper(*model)->InvokeExportDialog(DialogParentOf(FOwner), service.get());
+  if (!target || !target->Exporter()) return false;
+  TdxInnerRichEditDocumentServer::SaveDocument(target->FileName(), target->Exporter()->Format());
+  return true;
+}
+
 // Views
 
 TdxRichEditViewType TdxInnerRichEditControl::ActiveViewType() const {
@@ -419,7 +504,16 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
   BeginUpdate();
   platform::TryFinally(
       [&] {
-        if (FActiveView) FActiveViewTypeBeforeActiveViewCreation = FActiveView->Type();
+        if (FActiveView) {
+          FActiveViewTypeBeforeActiveViewCreation = FActiveView->Type();
+          // A header, footer or text box being edited is left for the main text: another view
+          // may not show it where it was.
+          TdxDocumentModel* model = DocumentModel();
+          if (model && model->ActivePieceTable() != model->MainPieceTable()) {
+            model->SetActivePieceTable(static_cast<TdxPieceTable*>(model->MainPieceTable()), nullptr);
+            OnFinishHeaderFooterEditing.Invoke();
+          }
+        }
         DestroyDocumentFormatting();
         FActiveView = AView;
         if (FOwner) FOwner->UpdateViewPainters(AView);
@@ -480,9 +574,11 @@ void TdxInnerRichEditControl::ApplyChangesOnIdle() {
 }
 
 std::unique_ptr<TdxDocumentFormattingController> TdxInnerRichEditControl::CreateDocumentFormattingController(
-    TdxRichEditView&, TdxDocumentLayout& ALayout) {
-  return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(
-      &ALayout, static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()));
+    TdxRichEditView& AView, TdxDocumentLayout& ALayout) {
+  // Each view lays the text out as it shows it: whole pages, the draft's strip of text areas, the
+  // simple view's strip as wide as the view.
+  return AView.CreateDocumentFormattingController(
+      ALayout, *static_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable()));
 }
 
 void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {

@@ -150,8 +150,13 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // To the current file when the save options allow it and name a file and a format; otherwise
   // SaveDocumentAs. True when a file was written.
   bool SaveDocument() override;
-  // Without file dialogs (none in the control's core) nothing is chosen: false.
-  bool SaveDocumentAs() override { return false; }
+  // The program's save dialog (the import and export user interface of richedit/formats) over
+  // the formats that can be written, the document's name and format proposed; the chosen file
+  // is written in the chosen format. False when cancelled or without a user interface.
+  bool SaveDocumentAs() override;
+  // The open dialog over the formats that can be read; the chosen file is loaded in the chosen
+  // format. Nothing happens when it is cancelled or there is no user interface.
+  void LoadDocument() override;
 
   const TdxRichEditCommandTable& CommandTable() const { return FCommandTable; }
 
@@ -214,6 +219,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // The document's services of the editor: the auto-correct service (links and replacements of
   // typed words), registered at EndInitialize and taken away again with the control.
   virtual void AddControlServices();
+  // The screen's answer to a change of the options: highlighting and hidden text lay the text
+  // out again, bookmark and permission marks the pages' final formatting, formatting marks a
+  // redraw, the rulers' options and capabilities the rulers, another user the editable ranges
+  // and the words to check; a change of the document culture rule checks the text again.
+  virtual void OnOptionsChanged(const TdxRichEditOptionsActions& AActions);
   TdxAutoCorrectService* AutoCorrectService() const { return FAutoCorrectService.get(); }
 
   // The inner control's own operations, each through the command of its role.
@@ -232,6 +242,9 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;
   platform::MulticastEvent<> OnActiveViewChanged;
+  // Raised when another view is activated while a header, footer or text box was being edited:
+  // the main text is edited again.
+  platform::MulticastEvent<> OnFinishHeaderFooterEditing;
   // Raised on the formatting thread when a page of the active view was laid out: handlers must
   // not touch the document.
   platform::MulticastEvent<> OnVisiblePagesChanged;

@@ -11,6 +11,7 @@
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/MailMergeHelper.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
@@ -101,7 +102,9 @@ void TdxInnerRichEditDocumentServer::BeginInitialize() {
 void TdxInnerRichEditDocumentServer::EndInitialize() {
   RecreateMeasurementAndDrawingStrategy();
   if (FRestrictLinkedContent) RestrictLinkedContent(String());
-  // The whole text's layout on request, and the page numbers of fields taken from it.
+  // Loads, pastes and copies update fields (a HYPERLINK field becomes a link, a DATE shows the
+  // day); the page numbers they ask for come from the whole text's layout, on request.
+  if (!FDocumentModel->GetService<IdxFieldCalculatorService>()) AddFieldServices(*FDocumentModel);
   TdxDocumentServerLayoutService::AddServices(*this);
 }
 

@@ -23,6 +23,8 @@ class TdxRichEditRectangularObjectResizeMouseHandlerState : public TdxRichEditMo
   const TRect& ObjectActualBounds() const { return FObjectActualBounds; }
   float RotationAngle() const { return FRotationAngle; }
   const TdxRectangularObjectHotZone& HotZone() const { return *FHotZone; }
+  // The page the gesture measures on, where its feedback is drawn.
+  TdxPageViewInfo* PageViewInfo() const { return FPageViewInfo.get(); }
 
   bool SuppressDefaultMouseWheelProcessing() const override { return true; }
   void HandleMouseWheel(const TdxMouseEventArgs&) override {}

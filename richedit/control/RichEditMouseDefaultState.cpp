@@ -7,10 +7,12 @@
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/SimpleRow.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelIterators.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 #include "richedit/view/RichEditView.h"
 
@@ -194,6 +196,10 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     SelectFloatingObject(AResult, true);
     return;
   }
+  if (TdxTableCell* first = FirstCellOfRowSelectionArea(AResult)) {
+    BeginTableRowSelection(AResult, *first);
+    return;
+  }
   if (ShouldSelectEntireRow(AResult)) {
     BeginLineSelection(AResult);
     return;
@@ -284,11 +290,44 @@ void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArg
   WithLayout([&] {
     std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
     if (!result || result->PieceTable() != ActivePieceTable()) return;
-    if (ShouldSelectEntireRow(*result))
+    if (TdxTableCell* cell = CellOfSelectionMargin(*result))
+      BeginTableRowSelection(*result, *cell);
+    else if (ShouldSelectEntireRow(*result))
       BeginParagraphSelection(*result);
     else
       BeginWordSelection(*result);
   });
+}
+
+TdxTableCell* TdxRichEditMouseDefaultState::CellOfSelectionMargin(const TdxRichEditHitTestResult& AResult) {
+  // The band between a cell's left edge and its text.
+  const TdxTableCellViewInfo* cell = AResult.TableCell();
+  if (!cell || !cell->Cell()) return nullptr;
+  const int32_t x = AResult.LogicalPoint().X;
+  return x >= cell->Left() && x < cell->TextLeft() ? cell->Cell() : nullptr;
+}
+
+TdxTableCell* TdxRichEditMouseDefaultState::FirstCellOfRowSelectionArea(
+    const TdxRichEditHitTestResult& AResult) {
+  // Left of a table row's first cell, beside the row: a press there is for the whole row.
+  const TdxTableCellViewInfo* cell = AResult.TableCell();
+  TdxTableRowViewInfoBase* row = cell ? cell->GetTableRow() : nullptr;
+  const TdxTableCellViewInfo* first = row ? row->Cells().First() : nullptr;
+  if (!first || !first->Cell() || (AResult.Accuracy() & TdxHitTestAccuracyFlags::ExactCharacter) != 0)
+    return nullptr;
+  return AResult.LogicalPoint().X < first->Left() ? first->Cell() : nullptr;
+}
+
+void TdxRichEditMouseDefaultState::BeginTableRowSelection(const TdxRichEditHitTestResult& AResult,
+                                                          TdxTableCell& ACell) {
+  TdxTable* table = ACell.Table();
+  TdxDocumentModel* model = DocumentModel();
+  if (!table || !model || !ACell.Row()) return;
+  const int32_t row = ACell.Row()->IndexInTable();
+  TdxContinueSelectionByTableRowsMouseHandlerState::SelectRows(*model, *table, row, row);
+  const int32_t start = static_cast<TdxSelection*>(model->Selection())->NormalizedStart();
+  BeginDragHelper(AResult, std::make_shared<TdxContinueSelectionByTableRowsMouseHandlerState>(
+                               Controller(), table, row, start, AResult.PhysicalPoint()));
 }
 
 void TdxRichEditMouseDefaultState::HandleMouseTripleClick(const TdxMouseEventArgs& AArgs) {

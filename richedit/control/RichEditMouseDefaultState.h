@@ -1,5 +1,7 @@
 #pragma once
 
+class TdxTableCell;
+
 #include <memory>
 
 #include "richedit/control/RichEditMouseController.h"
@@ -64,6 +66,12 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   void BeginContentDrag(const TdxRichEditHitTestResult& AResult, bool AResetSelectionOnMouseUp);
   void BeginWordSelection(const TdxRichEditHitTestResult& AResult);
   void BeginParagraphSelection(const TdxRichEditHitTestResult& AResult);
+  // The cell whose selection margin (left of its text) the hit lies in; none elsewhere.
+  static TdxTableCell* CellOfSelectionMargin(const TdxRichEditHitTestResult& AResult);
+  // The first cell of the table row whose selection area (left of the row) the hit lies in.
+  static TdxTableCell* FirstCellOfRowSelectionArea(const TdxRichEditHitTestResult& AResult);
+  // The hit cell's row selected, and the drag that follows the pointer by rows.
+  void BeginTableRowSelection(const TdxRichEditHitTestResult& AResult, TdxTableCell& ACell);
   void HandleClickInText(const TdxRichEditHitTestResult& AResult);
   void SelectInlinePicture(const TdxRichEditHitTestResult& AResult);
   void SelectFloatingObject(const TdxRichEditHitTestResult& AResult, bool AAllowDrag);

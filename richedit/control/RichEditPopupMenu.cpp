@@ -86,8 +86,9 @@ std::map<Id, TdxSuggestionCommandFactory>& SuggestionFactories() {
   return factories;
 }
 
-// The sub-menu of the table insertions has no identifier of its own: it shows while the row
-// insertion it holds would.
+// The sub-menu of the table insertions has no identifier of its own: as a menu item it shows
+// only while the row insertion it holds could run (in a table), not merely while the insertion's
+// button would show.
 class TInsertTableElementSubMenuCommand : public TdxControlCommand {
  public:
   using TdxControlCommand::TdxControlCommand;
@@ -112,6 +113,7 @@ class TInsertTableElementSubMenuCommand : public TdxControlCommand {
       return;
     }
     row->UpdateUIState(AState);
+    AState.SetVisible(AState.Visible() && AState.Enabled());
   }
 };
 

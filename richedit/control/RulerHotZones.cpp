@@ -597,6 +597,9 @@ std::shared_ptr<TdxRulerHotZone> TdxTableLeftBorderHotZone::CreateEmptyClone() c
 }
 
 void TdxTableHotZone::Commit(const TPoint&) {
+  // A border left where it was changes nothing.
+  if (GetActiveAreaOffset(FNewValue) == GetActiveAreaOffset(ViewInfo().GetTableAlignedPosition(FBorderIndex)))
+    return;
   const TdxRulerTableInfo* table = ViewInfo().TableCellViewInfo();
   const int32_t parent = table ? table->ParentCellIndent : 0;
   RunRulerTableCommand(FControl, TdxControlCommandRole::ChangeTableVirtualColumnRight, FBorderIndex,

@@ -1,10 +1,21 @@
 #include "richedit/control/SelectionMouseHandlerStates.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/SimpleRow.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/SelectTableCommands.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/view/RichEditControlInterfaces.h"
 
 namespace {
 
@@ -33,6 +44,14 @@ TdxContinueSelectionByRangesMouseHandlerState::TdxContinueSelectionByRangesMouse
   if (const TdxBoxBase* box = StartBox(AInitialResult, AInitialBoxAccessor); box && pieceTable)
     FInitialLogPosition = box->GetFirstPosition(pieceTable).LogPosition();
 }
+
+TdxContinueSelectionByRangesMouseHandlerState::TdxContinueSelectionByRangesMouseHandlerState(
+    TdxRichEditMouseController* AController, TdxBoxAccessorKind AInitialBoxAccessor,
+    int32_t AInitialLogPosition, const TPoint& AInitialPoint)
+    : TdxRichEditMouseCustomState(AController),
+      FInitialBoxAccessor(AInitialBoxAccessor),
+      FInitialLogPosition(AInitialLogPosition),
+      FInitialPoint(AInitialPoint) {}
 
 void TdxContinueSelectionByRangesMouseHandlerState::ExtendSelection(const TdxMouseEventArgs& AArgs) {
   std::unique_ptr<TdxControlCommand> command =
@@ -67,4 +86,141 @@ void TdxContinueSelectionByRangesMouseHandlerState::HandleMouseUp(const TdxMouse
 
 void TdxContinueSelectionByRangesMouseHandlerState::HandleMouseWheel(const TdxMouseEventArgs& AArgs) {
   ContinueSelection(AArgs);
+}
+
+// --- whole rows of a table -------------------------------------------------------------------
+
+namespace {
+
+// The first log position of a row and the position after its last cell.
+std::pair<int32_t, int32_t> RowRange(TdxTable& ATable, int32_t ARowIndex) {
+  TdxPieceTable* pieceTable = ATable.PieceTable();
+  TdxTableRow* row = ATable.Rows()->Items(ARowIndex);
+  const TdxParagraph* first = pieceTable->Paragraphs()->GetItem(row->FirstCell()->StartParagraphIndex());
+  const TdxParagraph* last = pieceTable->Paragraphs()->GetItem(row->LastCell()->EndParagraphIndex());
+  return {first->LogPosition(), last->LogPosition() + last->Length()};
+}
+
+// The table of ACell, or the table of one of its ancestors, that AOuter is; none otherwise.
+TdxTableCell* CellOf(TdxTableCell* ACell, const TdxTable* AOuter) {
+  for (TdxTableCell* cell = ACell; cell != nullptr;
+       cell = cell->Table() ? cell->Table()->ParentCell() : nullptr)
+    if (cell->Table() == AOuter) return cell;
+  return nullptr;
+}
+
+// Runs AAction with the formatter's baton held, so that the layout stays as it is.
+template <typename F>
+void WithLayoutOf(IdxInnerControl* AInner, F AAction) {
+  if (AInner) AInner->BeginDocumentRendering();
+  platform::TryFinally(AAction, [AInner] {
+    if (AInner) AInner->EndDocumentRendering();
+  });
+}
+
+}  // namespace
+
+TdxTable* TableEnteredAt(const TdxRichEditMouseCustomState& AState, const TPoint& APhysicalPoint,
+                         int32_t ALogPosition) {
+  const std::unique_ptr<TdxRichEditHitTestResult> hit = AState.CalculateNearestHitTest(APhysicalPoint);
+  if (!hit || !hit->TableCell() || !hit->TableCell()->Cell()) return nullptr;
+  TdxTable* table = hit->TableCell()->Cell()->Table();
+  while (table && table->ParentCell()) table = table->ParentCell()->Table();
+  if (!table || table->Rows()->Count() == 0) return nullptr;
+  const int32_t start = RowRange(*table, 0).first;
+  const int32_t end = RowRange(*table, table->Rows()->Count() - 1).second;
+  return ALogPosition >= start && ALogPosition < end ? nullptr : table;
+}
+
+void TdxContinueSelectionByCharactersMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
+  TdxTable* entered = nullptr;
+  WithLayoutOf(InnerControl(),
+               [&] { entered = TableEnteredAt(*this, AArgs.MousePos, InitialLogPosition()); });
+  if (!entered) {
+    ExtendSelection(AArgs);
+    return;
+  }
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  auto rows = std::make_shared<TdxContinueSelectionByTableRowsMouseHandlerState>(
+      Controller(), entered, -1, InitialLogPosition(), InitialPoint());
+  Controller()->SwitchStateCore(rows, AArgs.MousePos);
+  rows->ContinueSelection(AArgs);
+}
+
+TdxContinueSelectionByTableRowsMouseHandlerState::TdxContinueSelectionByTableRowsMouseHandlerState(
+    TdxRichEditMouseController* AController, TdxTable* ATable, int32_t AStartRowIndex,
+    int32_t AInitialLogPosition, const TPoint& AInitialPoint)
+    : TdxRichEditMouseCustomState(AController),
+      FTable(ATable),
+      FStartRowIndex(AStartRowIndex),
+      FInitialLogPosition(AInitialLogPosition),
+      FInitialPoint(AInitialPoint) {}
+
+int32_t TdxContinueSelectionByTableRowsMouseHandlerState::RowAt(const TPoint& APhysicalPoint) const {
+  const std::unique_ptr<TdxRichEditHitTestResult> hit = CalculateNearestHitTest(APhysicalPoint);
+  if (!hit || !hit->TableCell()) return -1;
+  TdxTableCell* cell = CellOf(hit->TableCell()->Cell(), FTable);
+  return cell && cell->Row() ? cell->Row()->IndexInTable() : -1;
+}
+
+void TdxContinueSelectionByTableRowsMouseHandlerState::SelectRows(TdxDocumentModel& AModel, TdxTable& ATable,
+                                                                  int32_t AFirst, int32_t ALast) {
+  TdxSelectTableRowCommand select(&AModel, ATable.Rows(), std::min(AFirst, ALast), std::max(AFirst, ALast));
+  select.SetCanCalculateExecutionParameters(false);
+  AModel.BeginUpdate();
+  platform::TryFinally([&] { select.Execute(); }, [&] { AModel.EndUpdate(); });
+}
+
+void TdxContinueSelectionByTableRowsMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
+  TdxDocumentModel* model = DocumentModel();
+  if (!model || !FTable) return;
+  int32_t row = -1;
+  WithLayoutOf(InnerControl(), [&] { row = RowAt(AArgs.MousePos); });
+  if (row < 0) {
+    LeaveTable(AArgs);
+    return;
+  }
+  if (FStartRowIndex >= 0) {
+    SelectRows(*model, *FTable, FStartRowIndex, row);
+    return;
+  }
+  // From the gesture's start to the far edge of the row under the pointer.
+  const auto [rowStart, rowEnd] = RowRange(*FTable, row);
+  const int32_t end = rowStart >= FInitialLogPosition ? rowEnd : rowStart;
+  auto* selection = static_cast<TdxSelection*>(model->Selection());
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        selection->BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              selection->ClearMultiSelection();
+              selection->SetStart(FInitialLogPosition);
+              selection->SetEnd(end);
+              // The row's cells join as whole rows; a forward end names the row by its last mark,
+              // since the position after it already belongs to the next row.
+              selection->UpdateTableSelectionEnd(end > FInitialLogPosition ? end - 1 : end);
+            },
+            [selection] { selection->EndUpdate(); });
+      },
+      [model] { model->EndUpdate(); });
+}
+
+void TdxContinueSelectionByTableRowsMouseHandlerState::LeaveTable(const TdxMouseEventArgs& AArgs) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  auto characters = std::make_shared<TdxContinueSelectionByCharactersMouseHandlerState>(
+      Controller(), TdxBoxAccessorKind::Character, FInitialLogPosition, FInitialPoint);
+  Controller()->SwitchStateCore(characters, AArgs.MousePos);
+  characters->ContinueSelection(AArgs);
+}
+
+void TdxContinueSelectionByTableRowsMouseHandlerState::HandleMouseMove(const TdxMouseEventArgs& AArgs) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  ContinueSelection(AArgs);
+  if (!IsFinished()) SetMouseCursor(TdxRichEditCursor::ReverseArrow);
+}
+
+void TdxContinueSelectionByTableRowsMouseHandlerState::HandleMouseUp(const TdxMouseEventArgs&) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  Controller()->SwitchToDefaultState();
 }

@@ -1,6 +1,7 @@
 #include "richedit/control/SpellCheckerRichEditControlAdapter.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -107,4 +108,22 @@ void TdxSpellCheckerRichEditControlAdapter::SetSelection(const TdxSpellCheckerPo
   }
   model->EndUpdate();
   FEdit->EnsureCaretVisible(false);
+}
+
+const TdxSpellCheckerControlClass& RichEditControlSpellCheckerClass() {
+  static const TdxSpellCheckerControlClass richEditControl{"TdxCustomRichEditControl", nullptr};
+  return richEditControl;
+}
+
+void RegisterRichEditControlSpellCheckerAdapter() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    TdxSpellCheckerAdapters::Register(
+        RichEditControlSpellCheckerClass(),
+        [](IdxSpellCheckerAdaptable& AObject) -> std::shared_ptr<IdxSpellCheckerAdapter> {
+          auto* control = dynamic_cast<IdxRichEditControl*>(&AObject);
+          if (!control) TdxRichEditExceptions::RaiseInvalidOperation(u"Invalid class typecast");
+          return std::make_shared<TdxSpellCheckerRichEditControlAdapter>(control);
+        });
+  });
 }

@@ -58,3 +58,11 @@ class TdxSpellCheckerRichEditControlAdapter : public IdxSpellCheckerAdapter {
   IdxRichEditControl* FEdit;  // not owned
   std::unique_ptr<TdxSpellCheckerRichEditControlTextController> FController;
 };
+
+// The editor control's class in the spell checker's adapter registry: what an editor control
+// answers as its IdxSpellCheckerAdaptable.
+const TdxSpellCheckerControlClass& RichEditControlSpellCheckerClass();
+// Registers the adapter factory of the editor control's class, once per process: the dialog
+// check of an editor control then finds its adapter. An object of that class that is no editor
+// control is refused with "Invalid class typecast".
+void RegisterRichEditControlSpellCheckerAdapter();

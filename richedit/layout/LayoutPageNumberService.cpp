@@ -11,24 +11,40 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 
+TdxWholeTextLayoutValidity::TdxWholeTextLayoutValidity(TdxDocumentModel* ADocumentModel)
+    : FDocumentModel(ADocumentModel), FValid(std::make_shared<bool>(false)) {
+  std::weak_ptr<bool> valid = FValid;
+  FDocumentModel->BeforeEndDocumentUpdate.Subscribe([valid](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+    const std::shared_ptr<bool> alive = valid.lock();
+    if (!alive || !AArgs.DeferredChanges) return;
+    using A = TdxDocumentModelChangeAction;
+    const TdxDocumentModelChangeActions& actions = AArgs.DeferredChanges->ChangeActions();
+    if (actions.Contains(A::ResetPrimaryLayout) || actions.Contains(A::ResetAllPrimaryLayout) ||
+        actions.Contains(A::ResetSecondaryLayout))
+      *alive = false;
+  });
+}
+
+bool TdxWholeTextLayoutValidity::IsValid() const {
+  if (!*FValid) return false;
+  const auto* main = static_cast<const TdxPieceTable*>(FDocumentModel->MainPieceTable());
+  return main->Runs()->Count() == FRunCount && main->DocumentEndLogPosition() == FEndLogPosition;
+}
+
+void TdxWholeTextLayoutValidity::Validate() {
+  const auto* main = static_cast<const TdxPieceTable*>(FDocumentModel->MainPieceTable());
+  FRunCount = main->Runs()->Count();
+  FEndLogPosition = main->DocumentEndLogPosition();
+  *FValid = true;
+}
+
 TdxLayoutPageNumberService::TdxLayoutPageNumberService(
     TdxDocumentModel* ADocumentModel, std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider,
     TFormattingControllerFactory AControllerFactory)
     : FDocumentModel(ADocumentModel),
       FMeasurerProvider(std::move(AMeasurerProvider)),
       FControllerFactory(std::move(AControllerFactory)),
-      FState(std::make_shared<TState>()) {
-  std::weak_ptr<TState> state = FState;
-  FDocumentModel->BeforeEndDocumentUpdate.Subscribe([state](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
-    const std::shared_ptr<TState> alive = state.lock();
-    if (!alive || !AArgs.DeferredChanges) return;
-    using A = TdxDocumentModelChangeAction;
-    const TdxDocumentModelChangeActions& actions = AArgs.DeferredChanges->ChangeActions();
-    if (actions.Contains(A::ResetPrimaryLayout) || actions.Contains(A::ResetAllPrimaryLayout) ||
-        actions.Contains(A::ResetSecondaryLayout))
-      alive->Valid = false;
-  });
-}
+      FValidity(ADocumentModel) {}
 
 TdxLayoutPageNumberService::~TdxLayoutPageNumberService() {
   FController.reset();
@@ -36,21 +52,13 @@ TdxLayoutPageNumberService::~TdxLayoutPageNumberService() {
 }
 
 void TdxLayoutPageNumberService::ResetLayout() {
-  FState->Valid = false;
+  FValidity.Invalidate();
   FController.reset();
   FLayout.reset();
 }
 
-bool TdxLayoutPageNumberService::IsStale() const {
-  if (!FLayout || !FState->Valid) return true;
-  // An edit inside the update that asks (a field result replaced before this one) has not
-  // reached the update's end yet; a layout of another extent would misplace every position.
-  const TdxPieceTable* main = static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
-  return main->Runs()->Count() != FLayoutRunCount || main->DocumentEndLogPosition() != FLayoutEndLogPosition;
-}
-
 TdxDocumentLayout* TdxLayoutPageNumberService::CalculateDocumentLayout() {
-  if (!IsStale()) return FLayout.get();
+  if (FLayout && FValidity.IsValid()) return FLayout.get();
   ResetLayout();
   auto* main = static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
   auto layout = std::make_unique<TdxDocumentLayout>(FDocumentModel, FMeasurerProvider);
@@ -72,9 +80,7 @@ TdxDocumentLayout* TdxLayoutPageNumberService::CalculateDocumentLayout() {
       resetParagraphs);
   FLayout = std::move(layout);
   FController = std::move(controller);
-  FLayoutRunCount = main->Runs()->Count();
-  FLayoutEndLogPosition = main->DocumentEndLogPosition();
-  FState->Valid = true;
+  FValidity.Validate();
   return FLayout.get();
 }
 

@@ -13,6 +13,25 @@ class TdxDocumentModel;
 class TdxPieceTable;
 class TdxSimplePieceTable;
 
+// Whether a kept layout of a document's whole main text still stands: until an update that
+// resets layout ends, and while the text has the extent it was laid out for (an edit of the
+// update under way has not reached the update's end yet, and a layout of another extent would
+// misplace every position). The model's update handler shares a flag that outlives its keeper.
+class TdxWholeTextLayoutValidity {
+ public:
+  explicit TdxWholeTextLayoutValidity(TdxDocumentModel* ADocumentModel);
+  bool IsValid() const;
+  void Invalidate() { *FValid = false; }
+  // The layout just made stands for the text as it is now.
+  void Validate();
+
+ private:
+  TdxDocumentModel* FDocumentModel;  // not owned
+  std::shared_ptr<bool> FValid;
+  int32_t FRunCount = -1;
+  int32_t FEndLogPosition = -1;
+};
+
 // Page numbers from a layout of the whole main text: made the first time a field asks, kept
 // until an update that changes the layout ends (or the text no longer has the extent the layout
 // was made for), then made again on the next request. The layout is the view's own kind, made
@@ -43,20 +62,10 @@ class TdxLayoutPageNumberService : public IdxPageNumberService {
                                  int32_t ALogPosition);
 
  private:
-  // Shared with the model's update handler, which outlives the service: after the service is
-  // gone the handler finds nothing to reset.
-  struct TState {
-    bool Valid = false;
-  };
-
-  bool IsStale() const;
-
   TdxDocumentModel* FDocumentModel;  // not owned; owns this service
   std::shared_ptr<IdxBoxMeasurerProvider> FMeasurerProvider;
   TFormattingControllerFactory FControllerFactory;
-  std::shared_ptr<TState> FState;
+  TdxWholeTextLayoutValidity FValidity;
   std::unique_ptr<TdxDocumentLayout> FLayout;
   std::unique_ptr<TdxDocumentFormattingController> FController;
-  int32_t FLayoutRunCount = -1;
-  int32_t FLayoutEndLogPosition = -1;
 };

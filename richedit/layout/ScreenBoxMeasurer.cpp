@@ -76,6 +76,13 @@ std::vector<TdxCharacterExtent> TdxScreenTextMeasuringDevice::CharacterExtents(c
   return result;
 }
 
+std::shared_ptr<const platform::ShapedText> TdxScreenTextMeasuringDevice::Shape(
+    const String& AText, const TdxFontInfo& AFontInfo) {
+  std::lock_guard<std::mutex> lock(FLock);
+  return detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
+      .Shape(detail_screen_box_measurer::Measured(AText));
+}
+
 double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScreenDpi) {
   switch (ADocumentModel.LayoutUnit()) {
     case TdxDocumentLayoutUnit::Twip:
@@ -174,8 +181,20 @@ std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const 
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
   const double width = platform::AdjustMeasuredTextWidth(static_cast<float>(dc->TextWidth(AText, AFontInfo)));
-  return std::make_unique<TdxTextViewInfo>(
+  return std::make_unique<TdxScreenTextViewInfo>(
       TSize{detail_screen_box_measurer::ToLayoutInt(width), AFontInfo.LineSpacing()});
+}
+
+const platform::ShapedText* TdxScreenBoxMeasurer::GetTextShape(const String& AText,
+                                                               const TdxFontInfo& AFontInfo) {
+  auto* info = dynamic_cast<TdxScreenTextViewInfo*>(FindTextViewInfo(AText, AFontInfo));
+  if (info == nullptr) return nullptr;
+  if (!info->Shaped()) {
+    IdxTextMeasuringDevice* dc = GetHdc();
+    platform::ScopeExit release([&] { ReleaseHdc(dc); });
+    info->SetShape(dc != nullptr ? dc->Shape(AText, AFontInfo) : nullptr);
+  }
+  return info->Shape();
 }
 
 std::vector<TRect> TdxScreenBoxMeasurer::MeasureCharactersBounds(const String& AText,

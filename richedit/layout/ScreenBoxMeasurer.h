@@ -8,11 +8,16 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
+#include "richedit/layout/paint/Painter.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 
 class TdxFontInfo;
+
+namespace platform {
+class ShapedText;
+}
 
 // One UTF-16 unit's horizontal extent in a measured text, from the text's start, in layout units.
 struct TdxCharacterExtent {
@@ -29,6 +34,10 @@ class IdxTextMeasuringDevice {
   virtual double TextWidth(const String& AText, const TdxFontInfo& AFontInfo) = 0;
   virtual std::vector<TdxCharacterExtent> CharacterExtents(const String& AText,
                                                            const TdxFontInfo& AFontInfo) = 0;
+  // The text shaped as it is measured, for drawing; none where the device cannot say.
+  virtual std::shared_ptr<const platform::ShapedText> Shape(const String&, const TdxFontInfo&) {
+    return nullptr;
+  }
 };
 
 // The text engine of the platform at the resolution of a layout unit, one platform font per font
@@ -43,6 +52,8 @@ class TdxScreenTextMeasuringDevice : public IdxTextMeasuringDevice {
   double TextWidth(const String& AText, const TdxFontInfo& AFontInfo) override;
   std::vector<TdxCharacterExtent> CharacterExtents(const String& AText,
                                                    const TdxFontInfo& AFontInfo) override;
+  std::shared_ptr<const platform::ShapedText> Shape(const String& AText,
+                                                    const TdxFontInfo& AFontInfo) override;
 
  private:
   struct TFonts;
@@ -93,9 +104,28 @@ struct TdxTransformMatrix {
   TPoint TransformPoint(const TPoint& APoint) const;
 };
 
+// A text's measurement on a measuring device, and the glyph runs it was shaped into, made the
+// first time the text is painted and kept with the measurement from then on.
+class TdxScreenTextViewInfo : public TdxTextViewInfo {
+ public:
+  using TdxTextViewInfo::TdxTextViewInfo;
+  bool Shaped() const { return FShaped; }
+  const platform::ShapedText* Shape() const { return FShape.get(); }
+  void SetShape(std::shared_ptr<const platform::ShapedText> AValue) {
+    FShape = std::move(AValue);
+    FShaped = true;
+  }
+
+ private:
+  std::shared_ptr<const platform::ShapedText> FShape;
+  bool FShaped = false;
+};
+
 // The measurer of the layout: texts are measured on the device of a measuring graphics object,
-// which is taken for each measurement and given back on every path.
-class TdxScreenBoxMeasurer : public TdxBoxMeasurer {
+// which is taken for each measurement and given back on every path. It is the painters' source
+// of glyph runs too, so that a painted text has the glyphs and advances it was measured with and
+// is shaped once, not at every paint.
+class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
  public:
   TdxScreenBoxMeasurer(TdxCustomDocumentModel* ADocumentModel, TdxMeasuringGraphics* AGraphics);
   TdxMeasuringGraphics* Graphics() const { return FGraphics; }
@@ -105,6 +135,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer {
                                  int32_t AMaxWidth) override;
   bool TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth) override;
   int32_t SnapToPixels(int32_t AValue, float ADpi) const;
+  // IdxTextShapeSource: the measured text shaped on the measuring device.
+  const platform::ShapedText* GetTextShape(const String& AText, const TdxFontInfo& AFontInfo) override;
 
   virtual IdxTextMeasuringDevice* GetHdc();
   virtual void ReleaseHdc(IdxTextMeasuringDevice* ADC);

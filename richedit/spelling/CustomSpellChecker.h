@@ -242,7 +242,7 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   // A dialog check of an edit control through the adapters registry: the inner control of a
   // container is checked as its container; a control of no registered class is skipped. The
   // control's ignore-once list is emptied first.
-  void Check(IdxSpellCheckerAdaptable& AEdit);
+  void Check(IdxSpellCheckerAdaptable& AEdit) override;
   // Checks the controls of a container one after the other until one is cancelled; the
   // completion notice comes once at the end. AControls are the container's controls in tab order.
   void CheckContainer(const std::vector<IdxSpellCheckerAdaptable*>& AControls);

@@ -5,6 +5,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/CaretPosition.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -27,6 +30,16 @@ bool TdxCaret::ShouldDrawCaret(const TdxDocumentModel& ADocumentModel) const {
   const TdxSimpleSelection* selection = ADocumentModel.Selection();
   return !selection || selection->Length() < 1;
 }
+
+TdxDragCaret::TdxDragCaret(TdxRichEditView* AView) {
+  TdxCaretPosition* caret = AView ? AView->CaretPosition() : nullptr;
+  if (!caret) TdxRichEditExceptions::ThrowArgumentException(u"AView", String(u"nil"));
+  FPosition = caret->CreateDragCaretPosition();
+}
+
+TdxDragCaret::~TdxDragCaret() = default;
+
+void TdxDragCaret::SetLogPosition(int32_t ALogPosition) { FPosition->SetLogPosition(ALogPosition); }
 
 int32_t CaretWidthInLayoutUnits(const TdxDocumentLayoutUnitConverter& AConverter, float AScreenDpiX) {
   return AConverter.PixelsToLayoutUnits(1, AScreenDpiX);

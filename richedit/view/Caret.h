@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Events.h"
 #include "platform/core/Geometry.h"
 
 class TdxDocumentLayoutUnitConverter;
 class TdxDocumentModel;
+class TdxDragCaretPosition;
+class TdxRichEditView;
 
 // The caret as the control shows it: a rectangle in the control's pixels. Qt paints only inside
 // a paint event, so the caret is overlay state: the control's painter draws it (inverted) over
@@ -30,10 +33,20 @@ class TdxCaret {
   TRect FBounds;
 };
 
-// The caret of a drop under the mouse: shown whatever is selected, as a dashed bar.
+// The caret of a drop under the mouse: shown whatever is selected, as a dashed bar, at a
+// position of its own made by the view's caret position (the same part and preferred page).
 class TdxDragCaret : public TdxCaret {
  public:
+  // AView: not owned; its caret position must exist.
+  explicit TdxDragCaret(TdxRichEditView* AView);
+  ~TdxDragCaret() override;
   bool ShouldDrawCaret(const TdxDocumentModel&) const override { return true; }
+  TdxDragCaretPosition& Position() const { return *FPosition; }
+  // Where the drop would land; the position is found again at its next update.
+  void SetLogPosition(int32_t ALogPosition);
+
+ private:
+  std::unique_ptr<TdxDragCaretPosition> FPosition;
 };
 
 // One screen pixel in layout units: the caret's width, whatever the zoom.

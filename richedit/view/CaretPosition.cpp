@@ -47,18 +47,24 @@ TdxCustomPieceTable* TdxCaretPosition::ActivePieceTable() const {
   return FDocumentModel->MainPieceTable();
 }
 
-std::unique_ptr<TdxDocumentLayoutPosition> TdxCaretPosition::CreateCaretDocumentLayoutPosition(
-    int32_t ALogPosition) const {
-  TdxDocumentLayout* layout = FView ? FView->DocumentLayout() : nullptr;
-  TdxCustomPieceTable* table = ActivePieceTable();
-  TdxContentTypeBase* content = table ? table->ContentType() : nullptr;
+std::unique_ptr<TdxDocumentLayoutPosition> CreatePieceTableLayoutPosition(TdxDocumentLayout* ADocumentLayout,
+                                                                          TdxCustomPieceTable* APieceTable,
+                                                                          int32_t ALogPosition,
+                                                                          int32_t APreferredPageIndex) {
+  TdxContentTypeBase* content = APieceTable ? APieceTable->ContentType() : nullptr;
   if (content != nullptr && content->IsHeaderFooter())
-    return std::make_unique<TdxHeaderFooterDocumentLayoutPosition>(layout, table, ALogPosition,
-                                                                   FPreferredPageIndex);
+    return std::make_unique<TdxHeaderFooterDocumentLayoutPosition>(ADocumentLayout, APieceTable, ALogPosition,
+                                                                   APreferredPageIndex);
   if (content != nullptr && content->IsTextBox())
     return std::make_unique<TdxTextBoxDocumentLayoutPosition>(
-        layout, static_cast<TdxTextBoxContentType*>(content), ALogPosition, FPreferredPageIndex);
-  return std::make_unique<TdxDocumentLayoutPosition>(layout, ALogPosition, table);
+        ADocumentLayout, static_cast<TdxTextBoxContentType*>(content), ALogPosition, APreferredPageIndex);
+  return std::make_unique<TdxDocumentLayoutPosition>(ADocumentLayout, ALogPosition, APieceTable);
+}
+
+std::unique_ptr<TdxDocumentLayoutPosition> TdxCaretPosition::CreateCaretDocumentLayoutPosition(
+    int32_t ALogPosition) const {
+  return CreatePieceTableLayoutPosition(FView ? FView->DocumentLayout() : nullptr, ActivePieceTable(),
+                                        ALogPosition, FPreferredPageIndex);
 }
 
 void TdxCaretPosition::EnsurePositionFollowsActivePieceTable() {
@@ -208,6 +214,18 @@ bool TdxCaretPosition::TryUsePreviousBoxBounds(TdxLayoutDetailsLevel ALevel) {
 
 std::unique_ptr<TdxCaretPosition> TdxCaretPosition::CreateExplicitCaretPosition(int32_t ALogPosition) const {
   return std::make_unique<TdxExplicitCaretPosition>(FView, FDocumentModel, FPreferredPageIndex, ALogPosition);
+}
+
+std::unique_ptr<TdxDragCaretPosition> TdxCaretPosition::CreateDragCaretPosition() const {
+  return std::make_unique<TdxDragCaretPosition>(FView, FDocumentModel, FPreferredPageIndex);
+}
+
+void TdxDragCaretPosition::SetLogPosition(int32_t ALogPosition) {
+  TdxCustomPieceTable* table = ActivePieceTable();
+  const int32_t value = ClampCaretLogPosition(ALogPosition, table ? table->DocumentEndLogPosition() : 0);
+  if (value == FLogPosition) return;
+  FLogPosition = value;
+  Invalidate();
 }
 
 TdxExplicitCaretPosition::TdxExplicitCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel,

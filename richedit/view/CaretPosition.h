@@ -8,11 +8,21 @@
 #include "richedit/model/boxes/BoxBase.h"
 
 class TdxCustomPieceTable;
+class TdxDocumentLayout;
 class TdxDocumentLayoutPosition;
 class TdxDocumentModel;
+class TdxDragCaretPosition;
 class TdxInputPosition;
 class TdxRichEditView;
 class TdxSelection;
+
+// A layout position of ALogPosition in APieceTable, of the kind its part is found by: the main
+// text on its pages, a header or footer in its area on the preferred page (else the last page
+// that shows it), a text box in its own layout on its anchor's page.
+std::unique_ptr<TdxDocumentLayoutPosition> CreatePieceTableLayoutPosition(TdxDocumentLayout* ADocumentLayout,
+                                                                          TdxCustomPieceTable* APieceTable,
+                                                                          int32_t ALogPosition,
+                                                                          int32_t APreferredPageIndex);
 
 // Where the caret of a view stands: the end of the document's selection resolved into the
 // layout (page, row, character) of the active piece table, the page view info that shows it, and
@@ -59,6 +69,9 @@ class TdxCaretPosition {
   virtual bool TryUsePreviousBoxBounds(TdxLayoutDetailsLevel ALevel);
   // A caret position fixed at ALogPosition, clamped into the text.
   virtual std::unique_ptr<TdxCaretPosition> CreateExplicitCaretPosition(int32_t ALogPosition) const;
+  // The position of a drop under the mouse, on the same view and preferred page, in the same
+  // part; it stands wherever it is told to.
+  virtual std::unique_ptr<TdxDragCaretPosition> CreateDragCaretPosition() const;
 
   // The formatting text typed at ALogPosition of the active piece table takes: that of the
   // character before it (the first run of a field whose result ends there; a hidden run gives
@@ -115,4 +128,21 @@ class TdxExplicitCaretPosition : public TdxCaretPosition {
 
  private:
   int32_t FLogPosition;
+};
+
+// Where a drop would land while content is dragged over the view: its own log position of the
+// active piece table, never the selection's, and never the previous box's bounds.
+class TdxDragCaretPosition : public TdxCaretPosition {
+ public:
+  TdxDragCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADocumentModel, int32_t APreferredPageIndex)
+      : TdxCaretPosition(AView, ADocumentModel, APreferredPageIndex) {}
+  int32_t VirtualLogPosition() const override { return FLogPosition; }
+  int32_t LogPosition() const override { return FLogPosition; }
+  bool UsePreviousBoxBounds() const override { return false; }
+  bool TryUsePreviousBoxBounds(TdxLayoutDetailsLevel) override { return false; }
+  // A new place, clamped into the active piece table, is found again at the next update.
+  void SetLogPosition(int32_t ALogPosition);
+
+ private:
+  int32_t FLogPosition = 0;
 };

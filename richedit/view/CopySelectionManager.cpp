@@ -93,6 +93,11 @@ std::unique_ptr<TdxDocumentModel> TdxCopySelectionManager::CreateDocumentModel(
   TdxSelectionRangeCollection ranges = options.AllowExtendingDocumentRange
                                            ? ASelectionRanges
                                            : TrimPartialFieldRanges(*ASourcePieceTable, ASelectionRanges);
+  // The copied list items keep the numbers they show here: the copy records them as it makes
+  // each paragraph, and its writers read them instead of counting anew.
+  if (options.PreserveOriginalNumbering)
+    static_cast<TdxPieceTable*>(target->MainPieceTable())
+        ->SetPreCalculatedNumberingListTexts(std::make_unique<TdxPreCalculatedNumberingListTexts>());
   target->FieldOptions()->SetUpdateFieldsOnPaste(source.FieldOptions()->UpdateFieldsOnPaste());
   const TCopyEventForwarding forwarding(*target, source, false);
   target->BeginUpdate();

@@ -17,6 +17,8 @@ struct TdxRichEditTextFragmentOptions {
   // The range may grow to take whole fields; without, a field cut by the range gives only the
   // part of its result inside the range, never a fragment of its code.
   bool AllowExtendingDocumentRange = true;
+  // Copied list items keep the numbers they show in the source (items 3 and 4 of a list stay 3
+  // and 4) instead of being counted again in the copy.
   bool PreserveOriginalNumbering = false;
 };
 

@@ -1,6 +1,17 @@
 #include "richedit/view/PrintLayoutView.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/DraftViewControllers.h"
+#include "richedit/view/SimpleViewControllers.h"
 
 namespace {
 
@@ -49,4 +60,91 @@ std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenera
 std::unique_ptr<TdxPageViewInfoGenerator> TdxSimpleView::CreatePageViewInfoGenerator() {
   return std::make_unique<TdxSimpleViewPageViewInfoGenerator>(MutablePageViewInfos(), LayoutPagesOf(*this),
                                                               [this] { return InternalWordWrap(); });
+}
+
+std::unique_ptr<TdxDocumentFormattingController> TdxDraftView::CreateDocumentFormattingController(
+    TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
+  return std::make_unique<TdxDraftViewDocumentFormattingController>(&ALayout, &APieceTable);
+}
+
+std::unique_ptr<TdxDocumentFormattingController> TdxSimpleView::CreateDocumentFormattingController(
+    TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
+  auto controller = std::make_unique<TdxSimpleViewDocumentFormattingController>(&ALayout, &APieceTable, this);
+  controller->UpdateVirtualPageWidth(Bounds().Width(), ScaleFactor());
+  return controller;
+}
+
+void TdxSimpleView::SetInternalWordWrap(bool AValue) {
+  if (AValue == FInternalWordWrap) return;
+  FInternalWordWrap = AValue;
+  ApplyVirtualPageWidth(true);
+}
+
+void TdxSimpleView::ApplyVirtualPageWidth(bool AForce) {
+  auto* controller = dynamic_cast<TdxSimpleViewDocumentFormattingController*>(FormattingController());
+  TdxDocumentModel* model = Control() ? Control()->DocumentModel() : nullptr;
+  if (!controller || !model) return;
+  if (!AForce && !controller->IsVirtualPageWidthOutdated(Bounds().Width(), ScaleFactor())) return;
+  // Inside a model update, which holds the formatting thread: the strip is laid out again from
+  // the start once the update ends.
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        controller->UpdateVirtualPageWidth(Bounds().Width(), ScaleFactor());
+        using A = TdxDocumentModelChangeAction;
+        TdxDocumentModelChangeActions actions;
+        for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout,
+                         A::ResetSelectionLayout, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler})
+          actions.Include(action);
+        TdxCustomPieceTable* table =
+            model->ActivePieceTable() ? model->ActivePieceTable() : model->MainPieceTable();
+        table->ApplyChangesCore(actions, 0, std::max(0, table->Runs()->Count() - 1));
+      },
+      [&] { model->EndUpdate(); });
+}
+
+TSize TdxSimpleView::CalcBestSize(bool AFixedWidth) {
+  IdxRichEditControl* control = Control();
+  TdxDocumentModel* model = control ? control->DocumentModel() : nullptr;
+  if (!control || !model || !DocumentLayout()) return TSize{};
+  const bool wordWrap = FInternalWordWrap;
+  const int64_t top = PageViewInfoGenerator().TopInvisibleHeight();
+  int64_t width = 0;
+  int64_t height = 0;
+  control->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        if (!AFixedWidth) SetInternalWordWrap(false);
+        IdxInnerControl* inner = control->GetInnerControl();
+        TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+        // The whole text is laid out first, then read while the formatting thread is held.
+        if (formatter) formatter->WaitForPrimaryLayoutComplete();
+        if (inner) inner->BeginDocumentRendering();
+        platform::TryFinally(
+            [&] {
+              const TdxPageCollection& pages = DocumentLayout()->Pages();
+              for (int32_t i = 0; i < pages.Count(); ++i) {
+                const int32_t right = TdxSimpleViewPageViewInfoGenerator::CalculateMaxRowRight(*pages[i]);
+                if (right != INT32_MIN) width = std::max<int64_t>(width, right);
+                height += pages[i]->Bounds().Height();
+              }
+            },
+            [&] {
+              if (inner) inner->EndDocumentRendering();
+            });
+      },
+      [&] {
+        ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+        PageViewInfoGenerator().SetTopInvisibleHeight(top);
+        GeneratePages();
+        SetInternalWordWrap(wordWrap);
+        control->EndUpdate();
+      });
+  const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
+  if (!converter) return TSize{};
+  const auto clamped = [](int64_t AValue) {
+    return static_cast<int32_t>(std::min<int64_t>(AValue, INT32_MAX));
+  };
+  return converter->LayoutUnitsToPixels(TSize{clamped(width), clamped(height)}, control->DpiX(),
+                                        control->DpiY());
 }

@@ -48,6 +48,9 @@ class TdxDraftView : public TdxPageBasedRichEditView {
   bool ShowHorizontalRulerByDefault() const override { return true; }
   bool ShowVerticalRulerByDefault() const override { return false; }
   TdxRichEditControlPadding& Padding() { return FPadding; }
+  // The text areas of the pages one below the other, one column wide.
+  std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
+      TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
 
  protected:
   std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator() override;
@@ -70,18 +73,32 @@ class TdxSimpleView : public TdxRichEditView {
   // Also the word wrap in effect.
   void SetWordWrap(bool AValue) {
     FWordWrap = AValue;
-    FInternalWordWrap = AValue;
+    SetInternalWordWrap(AValue);
   }
-  // The word wrap the layout uses: the best-size measurement switches it off for a while.
+  // The word wrap the layout uses: the best-size measurement switches it off for a while. A
+  // change lays the active piece table out again.
   bool InternalWordWrap() const { return FInternalWordWrap; }
-  void SetInternalWordWrap(bool AValue) { FInternalWordWrap = AValue; }
+  void SetInternalWordWrap(bool AValue);
+  // The size in pixels the content asks for: its widest row and the height of all of it. With
+  // AFixedWidth the text wraps as it does now; without, it is measured unwrapped (the word wrap
+  // in effect is switched off meanwhile). The view shows what it showed before afterwards.
+  TSize CalcBestSize(bool AFixedWidth);
+  // One strip as wide as the view; a resize or zoom that changes that width lays it out again.
+  std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
+      TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
   bool HidePartiallyVisibleRow() const { return FHidePartiallyVisibleRow; }
   void SetHidePartiallyVisibleRow(bool AValue) { FHidePartiallyVisibleRow = AValue; }
 
  protected:
   std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator() override;
+  void OnResizeCore() override { ApplyVirtualPageWidth(false); }
+  void OnZoomFactorChangedCore() override { ApplyVirtualPageWidth(false); }
 
  private:
+  // The strip's width follows the view's; with AForce the active piece table is laid out again
+  // even when the width stays.
+  void ApplyVirtualPageWidth(bool AForce);
+
   TdxRichEditControlPadding FPadding;
   bool FHidePartiallyVisibleRow = false;
   bool FWordWrap = true;

@@ -10,6 +10,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/view/CaretPosition.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
 
@@ -239,4 +240,35 @@ TdxRichEditView* TdxRichEditCustomViewRepository::AddView(std::unique_ptr<TdxRic
   if (!AView) throw platform::ArgumentException(u"A view repository holds views only");
   FViews.push_back(std::move(AView));
   return FViews.back().get();
+}
+
+namespace {
+
+// The visible rows that hold pages: the first and the last.
+const TdxPageViewInfoRow* VisibleRowAtEnd(const TdxPageViewInfoGenerator& AGenerator, bool ALast) {
+  const TdxPageViewInfoGeneratorBase* active = AGenerator.ActiveGenerator();
+  if (!active) return nullptr;
+  const TdxPageViewInfoRowCollection& rows = active->PageRows();
+  for (int32_t k = 0; k < rows.Count(); ++k) {
+    const TdxPageViewInfoRow* row = rows.Items(ALast ? rows.Count() - 1 - k : k);
+    if (!row->Empty()) return row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t TdxRichEditView::CalculateFirstInvisiblePageIndexBackward() const {
+  const TdxPageViewInfoRow* row = VisibleRowAtEnd(*FPageViewInfoGenerator, false);
+  return row ? row->First()->Index() - 1 : -1;
+}
+
+int32_t TdxRichEditView::CalculateFirstInvisiblePageIndexForward() const {
+  const TdxPageViewInfoRow* row = VisibleRowAtEnd(*FPageViewInfoGenerator, true);
+  return row ? row->Last()->Index() + 1 : -1;
+}
+
+std::unique_ptr<TdxDocumentFormattingController> TdxRichEditView::CreateDocumentFormattingController(
+    TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
+  return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(&ALayout, &APieceTable);
 }

@@ -13,6 +13,7 @@
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
+#include "richedit/view/TableViewInfoController.h"
 
 class TdxCaretPosition;
 class TdxCustomPieceTable;
@@ -20,6 +21,7 @@ class TdxDocumentLayout;
 class TdxDocumentFormattingController;
 class TdxFloatingObjectBox;
 class TdxPage;
+class TdxPieceTable;
 class TdxRichEditHitTestResult;
 class TdxRichEditViewVerticalScrollController;
 struct TdxRichEditHitTestRequest;
@@ -83,6 +85,10 @@ class TdxRichEditView {
   void ScrollVertically(int64_t ATopInvisibleHeight);
   // Shows APageIndex at the top of the view.
   void ScrollToPage(int32_t APageIndex);
+  // The layout page just before the first visible row, and just after the last; -1 when no page
+  // is visible.
+  int32_t CalculateFirstInvisiblePageIndexBackward() const;
+  int32_t CalculateFirstInvisiblePageIndexForward() const;
 
   // A page is about to be formatted / has been: the formatter's notifications, possibly from its
   // worker; they touch only the page view infos and the generator.
@@ -101,6 +107,17 @@ class TdxRichEditView {
   int64_t CalculateOptimalLeftInvisibleWidth(const TdxPageViewInfo& APageViewInfo) const;
   virtual int32_t GetHorizontalPageOffset() const { return 0; }
 
+  // A formatting controller that lays APieceTable out as this view shows it: whole pages as they
+  // print in the base, the draft and simple views' own pages in theirs. The caller owns it and
+  // hands it back with SetFormattingController.
+  virtual std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
+      TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable);
+  // The controller of the table under the mouse, whose decorator each paint draws last; none
+  // draws none. Owned by the view.
+  TdxTableViewInfoController* TableController() const { return FTableController.get(); }
+  void SetTableController(std::unique_ptr<TdxTableViewInfoController> AValue) {
+    FTableController = std::move(AValue);
+  }
   // The formatting controller of the layout shown, whose page controller hit-tests its pages
   // (not owned; set with the layout).
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController; }
@@ -194,6 +211,7 @@ class TdxRichEditView {
 
   IdxRichEditControl* FControl;  // not owned
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
+  std::unique_ptr<TdxTableViewInfoController> FTableController;
   std::thread::id FUIThreadId = std::this_thread::get_id();
   TdxDocumentLayout* FDocumentLayout = nullptr;                                  // not owned
   TdxDocumentFormattingController* FFormattingController = nullptr;              // not owned

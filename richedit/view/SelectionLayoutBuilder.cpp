@@ -14,6 +14,7 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -21,6 +22,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/CaretPosition.h"
 
 TdxSelectionLayoutBuilder::TdxSelectionLayoutBuilder(TdxDocumentLayout* ADocumentLayout,
                                                      TdxDocumentModel* ADocumentModel, IdxLayoutView* AView)
@@ -34,9 +36,15 @@ void TdxSelectionLayoutBuilder::Invalidate() {
   FBuilt = false;
 }
 
+void TdxSelectionLayoutBuilder::SetPreferredPageIndex(int32_t AValue) {
+  if (AValue == FPreferredPageIndex) return;
+  FPreferredPageIndex = AValue;
+  Invalidate();
+}
+
 std::unique_ptr<TdxDocumentLayoutPosition> TdxSelectionLayoutBuilder::CreatePosition(
     int32_t ALogPosition) const {
-  return std::make_unique<TdxDocumentLayoutPosition>(FDocumentLayout, ALogPosition, FPieceTable);
+  return CreatePieceTableLayoutPosition(FDocumentLayout, FPieceTable, ALogPosition, FPreferredPageIndex);
 }
 
 int32_t TdxSelectionLayoutBuilder::PreviousVisible(int32_t ALogPosition) const {
@@ -75,7 +83,16 @@ void TdxSelectionLayoutBuilder::Update() {
     item.Layout = &FSelectionLayout.AddDocumentSelectionLayout();
     const bool caretOnly = selection->Length() == 0 && selection->ItemCount() == 1 &&
                            source.LeftOffset() == 0 && source.RightOffset() == 0;
-    item.UpdatedSuccessfully = caretOnly ? true : UpdateItem(item);
+    if (caretOnly) {
+      // A caret makes no rows; in a text box the box's frame still shows.
+      item.Layout->ClearHotZones();
+      item.Layout->ClearPageItems();
+      item.Layout->Items().Clear();
+      AddTextBoxFrameSelection(item);
+      item.UpdatedSuccessfully = UpdateItemsOf(item);
+    } else {
+      item.UpdatedSuccessfully = UpdateItem(item);
+    }
     FItems.push_back(std::move(item));
   }
 }
@@ -84,10 +101,15 @@ bool TdxSelectionLayoutBuilder::UpdateItem(TdxItemLayout& AItem) {
   AItem.Layout->ClearHotZones();
   AItem.Layout->ClearPageItems();
   AItem.Layout->Items().Clear();
+  AddTextBoxFrameSelection(AItem);
   if (!UpdateSingleObject(AItem)) {
     AddAnchoredObjects(AItem);
     if (!UpdateRows(AItem)) return false;
   }
+  return UpdateItemsOf(AItem);
+}
+
+bool TdxSelectionLayoutBuilder::UpdateItemsOf(TdxItemLayout& AItem) {
   TdxSelectionLayoutItemList& items = AItem.Layout->Items();
   for (int32_t i = 0; i < items.Count(); ++i)
     if (!items.GetItem(i)->Update()) return false;
@@ -178,22 +200,39 @@ bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
       a = PreviousVisible(std::min(end, documentEnd));
       segmentEnd = CreatePosition(a);
     }
+    // Nothing visible is left before the selection's end (hidden text, a field's code): the walk
+    // is done, where going on would find the same end again and again.
+    if (segmentEnd->LogPosition() < current->LogPosition()) break;
     if (!segmentEnd->Update(pages, TdxLayoutDetailsLevel::Row) || !segmentEnd->Row()) return false;
     if (TdxTableCellViewInfo* cellInfo = cell ? FindCellViewInfo(*current, *cell) : nullptr) {
+      // A cell that goes on in the next column or page is shown column by column: this part of it
+      // ends with its last row here, and the walk meets the rest there.
+      if (current->Column() && current->Column() != segmentEnd->Column()) {
+        const int32_t lastRow = cellInfo->GetLastRowIndex(*current->Column());
+        const TdxRowCollection& rows = current->Column()->Rows();
+        if (lastRow >= 0 && lastRow < rows.Count()) {
+          std::unique_ptr<TdxDocumentLayoutPosition> rowEnd =
+              CreatePosition(rows[lastRow]->GetLastPosition(FPieceTable).LogPosition());
+          if (rowEnd->Update(pages, TdxLayoutDetailsLevel::Row) && rowEnd->Row() &&
+              rowEnd->LogPosition() < segmentEnd->LogPosition())
+            segmentEnd = std::move(rowEnd);
+        }
+      }
       // A nested table whose parent cell is selected whole shows as that cell alone.
       TdxTableCell* parent = cell->Table() ? cell->Table()->ParentCell() : nullptr;
       if (parent && CellStart(*parent) >= start &&
           TdxDocumentModelPosition::FromParagraphStart(FPieceTable, parent->EndParagraphIndex())
                   .LogPosition() < end) {
-        current = CreatePosition(
-            TdxDocumentModelPosition::FromParagraphStart(FPieceTable, parent->EndParagraphIndex())
-                .LogPosition() +
-            1);
+        current =
+            CreatePosition(std::max(current->LogPosition() + 1, TdxDocumentModelPosition::FromParagraphStart(
+                                                                    FPieceTable, parent->EndParagraphIndex())
+                                                                        .LogPosition() +
+                                                                    1));
         continue;
       }
       AItem.Layout->AddToPage(current->Page()->PageIndex(),
                               std::make_shared<TdxTableCellSelectionLayout>(cellInfo, current->Page()));
-      current = CreatePosition(NextVisible(segmentEnd->LogPosition()));
+      current = CreatePosition(std::max(current->LogPosition() + 1, NextVisible(segmentEnd->LogPosition())));
       continue;
     }
     // Within one row at a time: the row's last position when the segment goes on below it.
@@ -214,7 +253,8 @@ bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
       made = std::make_shared<TdxRowSelectionLayout>(*current, *segmentEnd, current->Page());
     }
     AItem.Layout->AddToPage(current->Page()->PageIndex(), std::move(made));
-    current = CreatePosition(NextVisible(segmentEnd->LogPosition()));
+    // Always onwards: a segment that ends before it starts (hidden text between) ends the row.
+    current = CreatePosition(std::max(current->LogPosition() + 1, NextVisible(segmentEnd->LogPosition())));
   }
   return true;
 }
@@ -238,27 +278,98 @@ TdxGraphicsMatrix BackwardTransform(const TdxFloatingObjectBox& ABox) {
 
 }  // namespace
 
+std::shared_ptr<TdxResizableRectangularObjectSelectionLayout> TdxSelectionLayoutBuilder::ObjectAt(
+    TdxItemLayout& AItem, int32_t P, bool AInlinePicturesOnly) {
+  if (P < AItem.Start->LogPosition() || P > AItem.End->LogPosition()) return nullptr;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  std::unique_ptr<TdxDocumentLayoutPosition> at = CreatePosition(P);
+  if (!at->Update(pages, TdxLayoutDetailsLevel::Box, true) || !at->Page()) return nullptr;
+  const int32_t run = TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, P).RunIndex();
+  if (!AInlinePicturesOnly) {
+    if (TdxFloatingObjectBox* floating = FindFloatingObject(*at->Page(), run)) {
+      auto made =
+          std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable, P, floating);
+      made->SetHitTestTransform(BackwardTransform(*floating));
+      return made;
+    }
+  }
+  if (at->IsValid(TdxLayoutDetailsLevel::Box) && dynamic_cast<TdxInlinePictureBox*>(at->Box()))
+    return std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable, P, at->Box());
+  return nullptr;
+}
+
+namespace {
+
+// The field the selection [AStart, AEnd) is, from its code's start to its result's end.
+const TdxField* FieldSelectedAs(TdxCustomPieceTable& APieceTable, int32_t AStart, int32_t AEnd) {
+  auto* table = dynamic_cast<TdxSimplePieceTable*>(&APieceTable);
+  if (!table || AEnd <= AStart) return nullptr;
+  const TdxFieldCollectionBase& fields = table->Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField* field = fields[i];
+    if (table->GetRunLogPosition(field->FirstRunIndex()) == AStart &&
+        table->GetRunLogPosition(field->LastRunIndex()) + 1 == AEnd)
+      return field;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool TdxSelectionLayoutBuilder::UpdateSingleObject(TdxItemLayout& AItem) {
   auto* selection = dynamic_cast<TdxSelection*>(FDocumentModel->Selection());
-  if (!FView || !selection || selection->Length() != 1) return false;
-  const int32_t p = selection->NormalizedStart();
-  if (p < AItem.Start->LogPosition() || p > AItem.End->LogPosition()) return false;
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  std::unique_ptr<TdxDocumentLayoutPosition> at = CreatePosition(p);
-  if (!at->Update(pages, TdxLayoutDetailsLevel::Box, true) || !at->Page()) return false;
-  const int32_t run = TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, p).RunIndex();
+  if (!FView || !selection) return false;
+  const int32_t start = selection->NormalizedStart();
   std::shared_ptr<TdxResizableRectangularObjectSelectionLayout> made;
-  if (TdxFloatingObjectBox* floating = FindFloatingObject(*at->Page(), run)) {
-    made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable, p, floating);
-    made->SetHitTestTransform(BackwardTransform(*floating));
-  } else if (at->IsValid(TdxLayoutDetailsLevel::Box) && dynamic_cast<TdxInlinePictureBox*>(at->Box())) {
-    made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable, p, at->Box());
-  } else {
-    return false;
+  const TdxParagraph* first = nullptr;
+  if (auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable)) {
+    const int32_t index = table->FindParagraphIndex(std::min(start, table->DocumentEndLogPosition()));
+    if (index >= 0 && index < table->Paragraphs()->Count()) first = table->Paragraphs()->GetItem(index);
   }
+  const bool framed = first && first->FrameProperties() && !first->GetCell();
+  if (selection->Length() == 1 || framed) {
+    made = ObjectAt(AItem, start, false);
+  } else if (const TdxField* field = FieldSelectedAs(*FPieceTable, start, selection->NormalizedEnd())) {
+    // A field selected whole that shows one picture (its result is that run) is the picture.
+    if (field->Result().End() - field->Result().Start() == 1)
+      made = ObjectAt(AItem, FPieceTable->GetRunLogPosition(field->Result().Start()), true);
+  }
+  if (!made) return false;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
   if (!AItem.Start->Update(pages, TdxLayoutDetailsLevel::Page) || !AItem.Start->Page()) return false;
   AItem.Layout->AddToPage(AItem.Start->Page()->PageIndex(), std::move(made));
   return true;
+}
+
+void TdxSelectionLayoutBuilder::AddTextBoxFrameSelection(TdxItemLayout& AItem) {
+  const TdxContentTypeBase* content = FPieceTable ? FPieceTable->ContentType() : nullptr;
+  if (!FView || !content || !content->IsTextBox()) return;
+  const TdxFloatingObjectAnchorRun* anchor = static_cast<const TdxTextBoxContentType*>(content)->AnchorRun();
+  if (!anchor) return;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  std::unique_ptr<TdxDocumentLayoutPosition> from = CreatePosition(AItem.Start->LogPosition());
+  std::unique_ptr<TdxDocumentLayoutPosition> to = CreatePosition(AItem.End->LogPosition());
+  if (!from->Update(pages, TdxLayoutDetailsLevel::Page, true) || !from->Page()) return;
+  const int32_t first = pages.IndexOf(from->Page());
+  const int32_t last =
+      to->Update(pages, TdxLayoutDetailsLevel::Page, true) && to->Page() ? pages.IndexOf(to->Page()) : first;
+  if (first < 0 || last < first) return;
+  for (int32_t i = first; i <= last; ++i) {
+    TdxPage& page = *pages[i];
+    for (TdxPageFloatingObjectList* list :
+         {&page.BackgroundFloatingObjects(), &page.FloatingObjects(), &page.ForegroundFloatingObjects()}) {
+      for (int32_t k = 0; k < list->Count(); ++k) {
+        TdxFloatingObjectBox* box = (*list)[k];
+        if (!box || box->GetFloatingObjectRun() != anchor) continue;
+        const int32_t anchorPosition = box->GetFirstPosition(box->PieceTable()).LogPosition();
+        auto made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable,
+                                                                                   anchorPosition, box);
+        made->SetHitTestTransform(BackwardTransform(*box));
+        AItem.Layout->AddToPage(page.PageIndex(), std::move(made));
+        return;
+      }
+    }
+  }
 }
 
 void TdxSelectionLayoutBuilder::AddAnchoredObjects(TdxItemLayout& AItem) {

@@ -22,10 +22,12 @@ class TdxTableCellViewInfo;
 // its page. The first row of an item is a row selection from its start character, a middle row
 // an entire-row selection, the last row a row selection to its end character; a wholly selected
 // table cell is one cell selection (a nested table inside a wholly selected cell is that cell's);
-// a caret-only selection makes no items. With a view, objects are selected too: a selection of
-// one character that is a floating object's anchor or an inline picture makes one resizable
-// rectangle (with its handles) and no rows, and every floating object anchored inside a longer
-// selection a rectangle on its page besides the rows. Built lazily: Invalidate forgets it, and a
+// a caret-only selection makes no items. A selection in a header, footer or text box is laid out
+// where that part shows (the preferred page's). With a view, objects are selected too: a
+// selection of one character that is a floating object's anchor or an inline picture makes one
+// resizable rectangle (with its handles) and no rows, and every floating object anchored inside a
+// longer selection a rectangle on its page besides the rows; in a text box its frame is selected
+// too, with the caret alone. Built lazily: Invalidate forgets it, and a
 // layout that could not be resolved (pages not formatted yet) is built again at the next question.
 class TdxSelectionLayoutBuilder {
  public:
@@ -38,6 +40,10 @@ class TdxSelectionLayoutBuilder {
 
   // What the painters and hot zones read.
   TdxSelectionLayout& SelectionLayout() { return FSelectionLayout; }
+  // The page whose header, footer or text box a selection in one of them is shown on, as the
+  // caret's (others show the part on the last page that has it); a change builds anew.
+  int32_t PreferredPageIndex() const { return FPreferredPageIndex; }
+  void SetPreferredPageIndex(int32_t AValue);
   bool IsBuilt() const { return FBuilt; }
   // Nothing to do while the last document selection layout was updated successfully.
   void Update();
@@ -62,8 +68,18 @@ class TdxSelectionLayoutBuilder {
   std::unique_ptr<TdxDocumentLayoutPosition> CreatePosition(int32_t ALogPosition) const;
   bool UpdateItem(TdxItemLayout& AItem);
   bool UpdateRows(TdxItemLayout& AItem);
-  // The single selected object, stored under its page; false when there is none.
+  // The single selected object, stored under its page; false when there is none. One character
+  // selected, a framed paragraph outside a table begun, or a field selected whole whose result is
+  // one inline picture (a picture a field shows) select the object there.
   bool UpdateSingleObject(TdxItemLayout& AItem);
+  // The resizable selection of the floating object or inline picture at P; none when there is
+  // none there or P lies outside the item.
+  std::shared_ptr<TdxResizableRectangularObjectSelectionLayout> ObjectAt(TdxItemLayout& AItem, int32_t P,
+                                                                         bool AInlinePicturesOnly);
+  // While a text box's text is selected (or holds the caret), the box's frame with its handles,
+  // on the first page from the selection's start to its end that shows the box.
+  void AddTextBoxFrameSelection(TdxItemLayout& AItem);
+  bool UpdateItemsOf(TdxItemLayout& AItem);
   void AddAnchoredObjects(TdxItemLayout& AItem);
   // The floating object of the run laid out on the page for the active piece table: behind the
   // text, then wrapped, then in front.
@@ -82,6 +98,7 @@ class TdxSelectionLayoutBuilder {
   TdxDocumentModel* FDocumentModel;    // not owned
   IdxLayoutView* FView;                // not owned
   TdxCustomPieceTable* FPieceTable = nullptr;
+  int32_t FPreferredPageIndex = 0;
   TdxSelectionLayout FSelectionLayout;
   std::vector<TdxItemLayout> FItems;
   bool FBuilt = false;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/PageAreaController.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -113,8 +116,28 @@ TdxSimpleViewRowsController::TdxSimpleViewRowsController(TdxPieceTable* APieceTa
                                                          const TdxSimpleView* AView)
     : TdxRowsController(APieceTable, AColumnController, AMatchHorizontalTableIndentsToTextEdge),
       FView(AView) {
-  // The base made its own position controller before this class existed.
+  // The base made its own position and tables controllers before this class existed.
   RecreateHorizontalPositionController();
+  InitializeTablesController();
+}
+
+std::unique_ptr<TdxTablesController> TdxSimpleViewRowsController::CreateTablesController() {
+  TdxPageAreaController* areas = ColumnController() ? ColumnController()->PageAreaController() : nullptr;
+  return std::make_unique<TdxSimpleViewTablesController>(areas ? areas->PageController() : nullptr, this);
+}
+
+std::unique_ptr<TdxFloatingObjectSizeAndPositionController>
+TdxSimpleViewRowsController::CreateFloatingObjectSizeAndPositionController() {
+  return std::make_unique<TdxSimpleViewFloatingObjectSizeAndPositionController>(this);
+}
+
+void TdxSimpleViewBoxHitTestCalculator::ProcessColumnCollection(TdxColumnCollection* ACollection) {
+  HitTestCollection(ACollection, false, IsStrict(TdxHitTestAccuracyFlags::ExactColumn));
+}
+
+std::unique_ptr<TdxBoxHitTestCalculator> TdxSimpleViewPageController::CreateHitTestCalculator(
+    const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) {
+  return std::make_unique<TdxSimpleViewBoxHitTestCalculator>(ARequest, AResult);
 }
 
 TdxRichEditLineNumberingRestart TdxSimpleViewRowsController::GetEffectiveLineNumberingRestartType(

@@ -9,6 +9,7 @@
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/model/boxes/BoxHitTest.h"
 
 class TdxSimpleView;
 
@@ -28,6 +29,13 @@ class TdxSimpleViewColumnController : public TdxColumnController {
  protected:
   TRect CalculateColumnBoundsCore(int32_t AColumnIndex) const override;
   std::unique_ptr<TdxColumnsBoundsCalculator> CreateColumnBoundsCalculator() const override;
+};
+
+// The simple view's hit test: its columns are searched one below the other.
+class TdxSimpleViewBoxHitTestCalculator : public TdxBoxHitTestCalculator {
+ public:
+  using TdxBoxHitTestCalculator::TdxBoxHitTestCalculator;
+  void ProcessColumnCollection(TdxColumnCollection* ACollection) override;
 };
 
 // The simple view's one page: a virtual strip as wide as the control (never narrower than 4
@@ -50,6 +58,8 @@ class TdxSimpleViewPageController : public TdxPageController {
   // The largest right edge of the last box of any row in the first column of the pages' areas;
   // INT32_MIN when there is no box.
   int32_t CalculateMaxRowRight() const;
+  std::unique_ptr<TdxBoxHitTestCalculator> CreateHitTestCalculator(
+      const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) override;
 
  protected:
   std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override;
@@ -87,6 +97,11 @@ class TdxSimpleViewRowsController : public TdxRowsController {
   TdxRichEditLineNumberingRestart GetEffectiveLineNumberingRestartType(TdxSection* ASection) const override;
 
  protected:
+  // The simple view's tables (a row does not fit beside floating objects below it) and the
+  // placement that keeps objects on its one page.
+  std::unique_ptr<TdxTablesController> CreateTablesController() override;
+  std::unique_ptr<TdxFloatingObjectSizeAndPositionController> CreateFloatingObjectSizeAndPositionController()
+      override;
   std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController()
       override;
   std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController(

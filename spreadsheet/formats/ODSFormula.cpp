@@ -171,8 +171,11 @@ bool TdxSpreadSheetODSFormula::ConvertReference(StringView AText, String& AResul
     AResult += PartText(first);
     return true;
   }
-  // An area spans one sheet: its second corner names none or the same one.
-  if (second.HasSheet && (!first.HasSheet || !dxSpreadSheetSameText(first.Sheet, second.Sheet))) return false;
+  // An area whose corners name two sheets stands in every sheet from the first to the last,
+  // written "'First:Last'!".
+  if (second.HasSheet && !first.HasSheet) return false;
+  if (second.HasSheet && !dxSpreadSheetSameText(first.Sheet, second.Sheet))
+    AResult = QuoteSheet(first.Sheet + u":" + second.Sheet);
   const bool cells = IsCell(first) && IsCell(second);
   const bool columns = first.Row < 0 && second.Row < 0 && first.Column >= 0 && second.Column >= 0;
   const bool rows = first.Column < 0 && second.Column < 0 && first.Row >= 0 && second.Row >= 0;

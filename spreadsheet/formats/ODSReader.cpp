@@ -761,8 +761,15 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       const String source = platform::FromUtf8(text);
       String reference;
       if (!text.empty()) {
-        reference = TdxSpreadSheetODSFormula::Convert(expression ? source : u"of:=[" + source + u"]",
-                                                      SpreadSheet()->FormatSettings());
+        // An expression may come without its namespace prefix ("0.25", "[.A1]*2"), which
+        // LibreOffice writes: it is then of the document's own formula syntax.
+        String formula = u"of:=[" + source + u"]";
+        if (expression) {
+          const bool prefixed = source.rfind(u"of:", 0) == 0 || source.rfind(u"oooc:", 0) == 0 ||
+                                source.find(u":=") != String::npos;
+          formula = prefixed ? source : u"of:=" + (source.front() == u'=' ? source.substr(1) : source);
+        }
+        reference = TdxSpreadSheetODSFormula::Convert(formula, SpreadSheet()->FormatSettings());
         if (reference.empty()) {
           DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {source}, MT::ssmtWarning);
           return;
@@ -1604,13 +1611,15 @@ void TdxSpreadSheetODSReader::ReadStylesFile() {
         ProgressHelper().NextTask();
       }
     ProgressHelper().EndStage();
-    // The common style "Default" is what a cell without a style of its own shows: its font
-    // becomes the workbook's default font before the styles that build on it are read.
-    if (container == "styles" && SpreadSheet() != nullptr)
-      if (const TdxSpreadSheetCellStyleHandle* common = FStyles->FindCellStyle("Default"))
-        if (const TdxSpreadSheetFontHandle* font = common->Font())
-          SpreadSheet()->DefaultCellStyle().Font().ChangeFont(font->Name, font->Charset, font->Style,
-                                                              font->Pitch, font->Size, font->Color);
+    // The common style "Default" is what a cell without a style of its own shows, else the
+    // family's default: its font becomes the workbook's default font before the styles that
+    // build on it are read.
+    const TdxSpreadSheetCellStyleHandle* common = FStyles->FindCellStyle("Default");
+    if (common == nullptr) common = FStyles->DefaultCellStyle();
+    if (container == "styles" && SpreadSheet() != nullptr && common != nullptr)
+      if (const TdxSpreadSheetFontHandle* font = common->Font())
+        SpreadSheet()->DefaultCellStyle().Font().ChangeFont(font->Name, font->Charset, font->Style,
+                                                            font->Pitch, font->Size, font->Color);
   }
   if (const TdxSpreadSheetXMLNode* master = root->FindChildNs("master-styles", dxods::kOfficeNamespace))
     FStyles->ReadMasterStyles(*master);

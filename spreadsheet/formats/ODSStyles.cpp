@@ -387,10 +387,15 @@ String TdxSpreadSheetODSReaderDataFormatConverter::Convert(const Node& ANode) {
     const std::string_view name = child.LocalName();
     if (child.NamespaceURI() == kStyleNamespace) {
       if (name != "text-properties") continue;
+      // The first eight entries of the palette go by their names, which every reader shows in
+      // the same colour; other programs take "[ColorN]" from palettes of their own.
+      static const Char* const kNamedColors[] = {u"Black", u"White",  u"Red",     u"Green",
+                                                 u"Blue",  u"Yellow", u"Magenta", u"Cyan"};
       const TColor color = TdxSpreadSheetODSHelper::StringToColor(AttrOr(FoAttr(child, "color")));
       for (int32_t index = 1; index < dxSpreadSheetDefaultPaletteSize; ++index)
         if (dxSpreadSheetDefaultPalette[index] == color) {
-          code += u"[Color" + platform::IntToStr(index + 1) + u"]";
+          code += index < 8 ? u"[" + String(kNamedColors[index]) + u"]"
+                            : u"[Color" + platform::IntToStr(index + 1) + u"]";
           break;
         }
       continue;
@@ -511,6 +516,8 @@ void TdxSpreadSheetODSReaderStyles::ReadStyleElement(const Node& ANode) {
   } else if (ANode.NamespaceURI() == kStyleNamespace) {
     if (ANode.LocalName() == "style")
       ReadStyle(ANode);
+    else if (ANode.LocalName() == "default-style")
+      ReadDefaultStyle(ANode);
     else if (ANode.LocalName() == "page-layout")
       ReadPageLayout(ANode);
   }
@@ -604,6 +611,26 @@ void TdxSpreadSheetODSReaderStyles::ReadStyle(const Node& ANode) {
   TdxSpreadSheetCellStyleHandle* parent = nullptr;
   if (const std::string* parentName = StyleAttr(ANode, "parent-style-name"))
     parent = FindCellStyle(*parentName);
+  // A cell style without a parent builds on its family's default, as the common style "Default"
+  // does: producers put the document's font there and nowhere else.
+  if (parent == nullptr && family == "table-cell") parent = FDefaultCellStyle.Get();
+  TdxSpreadSheetCellStyleHandle* shared = BuildCellStyle(ANode, parent);
+  if (shared == nullptr) return;
+  FCellStyles[*name] = platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(shared);
+  if (const std::string* displayName = StyleAttr(ANode, "display-name");
+      displayName != nullptr && !displayName->empty())
+    FDisplayNameMap[*displayName] = *name;
+}
+
+void TdxSpreadSheetODSReaderStyles::ReadDefaultStyle(const Node& ANode) {
+  if (AttrOr(StyleAttr(ANode, "family")) != "table-cell") return;
+  if (TdxSpreadSheetCellStyleHandle* shared = BuildCellStyle(ANode, nullptr))
+    FDefaultCellStyle = platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(shared);
+}
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetODSReaderStyles::BuildCellStyle(
+    const Node& ANode, TdxSpreadSheetCellStyleHandle* AParent) {
+  TdxSpreadSheetCellStyleHandle* parent = AParent;
   const std::string* dataStyle = StyleAttr(ANode, "data-style-name");
   const String* code = dataStyle != nullptr ? FindDataFormat(*dataStyle) : nullptr;
   const Node* cellProperties = ANode.FindChildNs("table-cell-properties", kStyleNamespace);
@@ -611,7 +638,7 @@ void TdxSpreadSheetODSReaderStyles::ReadStyle(const Node& ANode) {
   const Node* paragraphProperties = ANode.FindChildNs("paragraph-properties", kStyleNamespace);
   if (parent == nullptr && code == nullptr && cellProperties == nullptr && textProperties == nullptr &&
       paragraphProperties == nullptr)
-    return;
+    return nullptr;
   // A child starts as a copy of its parent and keeps what it does not set.
   std::unique_ptr<TdxSpreadSheetCellStyleHandle> style(
       parent != nullptr ? parent->Clone() : FReader.CreateCellStyle(nullptr, nullptr, nullptr, nullptr));
@@ -619,11 +646,7 @@ void TdxSpreadSheetODSReaderStyles::ReadStyle(const Node& ANode) {
   if (cellProperties != nullptr) ReadCellProperties(*cellProperties, *style);
   if (textProperties != nullptr) ReadTextProperties(*textProperties, *style);
   if (paragraphProperties != nullptr) ReadParagraphProperties(*paragraphProperties, *style);
-  TdxSpreadSheetCellStyleHandle* shared = FReader.AddCellStyle(style.release());
-  FCellStyles[*name] = platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(shared);
-  if (const std::string* displayName = StyleAttr(ANode, "display-name");
-      displayName != nullptr && !displayName->empty())
-    FDisplayNameMap[*displayName] = *name;
+  return FReader.AddCellStyle(style.release());
 }
 
 void TdxSpreadSheetODSReaderStyles::ReadCellProperties(const Node& ANode,

@@ -93,11 +93,18 @@ class TdxSpreadSheetODSReaderStyles {
   const TdxSpreadSheetODSReaderTableItemStyle* FindColumnStyle(std::string_view AName) const;
   const TdxSpreadSheetODSReaderTableItemStyle* FindRowStyle(std::string_view AName) const;
   const TdxSpreadSheetODSReaderTableStyle* FindTableStyle(std::string_view AName) const;
+  // The cell family's default style; none when the styles have none.
+  TdxSpreadSheetCellStyleHandle* DefaultCellStyle() const { return FDefaultCellStyle.Get(); }
   // The number-format code of a number style; none when the style gave no code.
   const String* FindDataFormat(std::string_view AName) const;
 
  private:
   void ReadStyle(const TdxSpreadSheetXMLNode& ANode);
+  // "style:default-style" of the cell family: what every cell style without a parent starts from.
+  void ReadDefaultStyle(const TdxSpreadSheetXMLNode& ANode);
+  // A cell style from its parent (none: a new style) and the properties ANode sets.
+  TdxSpreadSheetCellStyleHandle* BuildCellStyle(const TdxSpreadSheetXMLNode& ANode,
+                                                TdxSpreadSheetCellStyleHandle* AParent);
   void ReadNumberStyle(const TdxSpreadSheetXMLNode& ANode);
   void ReadPageLayout(const TdxSpreadSheetXMLNode& ANode);
   void ReadMasterPage(const TdxSpreadSheetXMLNode& ANode);
@@ -111,7 +118,8 @@ class TdxSpreadSheetODSReaderStyles {
 
   TdxSpreadSheetODSReader& FReader;
   TMap<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FCellStyles;
-  TMap<std::string> FDisplayNameMap;  // display name to style name
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FDefaultCellStyle;  // none until read
+  TMap<std::string> FDisplayNameMap;                                         // display name to style name
   TMap<String> FDataFormats;
   TMap<TdxSpreadSheetODSReaderTableItemStyle> FColumnStyles;
   TMap<TdxSpreadSheetODSReaderTableItemStyle> FRowStyles;

@@ -145,6 +145,12 @@ void CollectReferencesCore(TdxSpreadSheetCustomFormula& AFormula,
       TdxSpreadSheetCustomView* view = nullptr;
       TRect area;
       if (!reference->GetReferenceArea(view, area)) return;
+      // A range of sheets depends on the same cells of every sheet in it.
+      if (dynamic_cast<const TdxSpreadSheet3DReferenceRangeLink*>(reference->Link()) != nullptr) {
+        for (TdxSpreadSheetCustomView* sheet : dxSpreadSheetLinkViews(reference->Link()))
+          AProc(sheet, dxSpreadSheetReferences::ClampAreaToSheet(area));
+        return;
+      }
       AProc(view != nullptr ? view : own, dxSpreadSheetReferences::ClampAreaToSheet(area));
     });
   }

@@ -917,6 +917,10 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
     if (HasError()) return nullptr;
     return finish(CreateArray(piece), start, APos - 1);
   }
+  // A range of sheets before anything else: "S2:S4!A1" names sheets that read like cells,
+  // "'Jan 1':'Mar 1'!A1" like texts.
+  if (std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> range = ReadSheetRange(APos, AFinish))
+    return afterSheet(std::move(range));
   if (ReadNumber(APos, AFinish, piece)) {
     token = CreateNumber(piece);
     if (token == nullptr) SetError(start, PEC::pecUnknownIdentifier);
@@ -1045,8 +1049,58 @@ std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetCustomFormula
     }
   }
   TdxSpreadSheetCustomView* view = nullptr;
-  FindSheetByName(name, view);
+  // A sheet's name holds no ":", so one inside quotes parts the first and last sheets of a range.
+  if (!FindSheetByName(name, view) && APiece.ID == idQuoted) {
+    const size_t colon = name.find(u':');
+    if (colon != String::npos)
+      if (auto range = SheetRangeLink(StringView(name).substr(0, colon), StringView(name).substr(colon + 1)))
+        return range;
+  }
   return std::make_unique<TdxSpreadSheet3DReferenceLink>(view);  // none: the invalid object, "#REF!"
+}
+
+std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetCustomFormulaParser::SheetRangeLink(
+    StringView AFirst, StringView ALast) {
+  TdxSpreadSheetCustomView *first = nullptr, *last = nullptr;
+  if (AFirst.empty() || ALast.empty() || !FindSheetByName(String(AFirst), first) ||
+      !FindSheetByName(String(ALast), last))
+    return nullptr;
+  if (first == last) return std::make_unique<TdxSpreadSheet3DReferenceLink>(first);
+  return std::make_unique<TdxSpreadSheet3DReferenceRangeLink>(first, last);
+}
+
+std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetCustomFormulaParser::ReadSheetRange(
+    int32_t& APos, int32_t AFinish) {
+  // A name as it stands, or in quotes of its own ("Jan:'Mar 2'!", as some producers write it).
+  auto readName = [&](int32_t& APosition, String& AName) {
+    int32_t pos = APosition;
+    AName.clear();
+    if (pos < AFinish && FFormulaText[pos] == u'\'') {
+      for (++pos;; ++pos) {
+        if (pos >= AFinish) return false;
+        if (FFormulaText[pos] == u'\'') {
+          if (pos + 1 >= AFinish || FFormulaText[pos + 1] != u'\'') break;
+          ++pos;
+        }
+        AName += FFormulaText[pos];
+      }
+      APosition = pos + 1;
+      return !AName.empty();
+    }
+    while (pos < AFinish && FFormulaText[pos] != u':' && FFormulaText[pos] != u'!' &&
+           FFormulaText[pos] != u' ' && FFormulaText[pos] != 0 && !IsBreakChar(FFormulaText[pos]))
+      AName += FFormulaText[pos++];
+    APosition = pos;
+    return !AName.empty();
+  };
+  int32_t pos = APos;
+  String first, last;
+  if (!readName(pos, first) || pos >= AFinish || FFormulaText[pos] != u':') return nullptr;
+  ++pos;
+  if (!readName(pos, last) || pos >= AFinish || FFormulaText[pos] != u'!') return nullptr;
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> link = SheetRangeLink(first, last);
+  if (link) APos = pos + 1;
+  return link;
 }
 
 TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateNumber(const TPiece& APiece) {

@@ -130,6 +130,11 @@ class TdxSpreadSheetCustomFormulaParser {
                                               std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink);
   // The sheet link of a prefix piece (a sheet name, a quoted name, "#REF!" or a book form).
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> LinkFromPiece(const TPiece& APiece);
+  // "First:Last!" at APos, both names of sheets of the workbook: the range's link, APos past the
+  // "!"; else none and APos as it was.
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ReadSheetRange(int32_t& APos, int32_t AFinish);
+  // The link of a range of sheets written "First:Last"; none when either is no sheet.
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> SheetRangeLink(StringView AFirst, StringView ALast);
   // Whole identifier read as one reference (A1: not a column alone), made relative to the anchor.
   bool ReadWholeReference(const TPiece& APiece, TdxSpreadSheetReference& ARow,
                           TdxSpreadSheetReference& AColumn) const;

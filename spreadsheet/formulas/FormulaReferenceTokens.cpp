@@ -61,6 +61,50 @@ String TdxSpreadSheet3DReferenceLink::ToText(const TdxSpreadSheetFormatSettings&
   return text.empty() ? platform::GetResourceString(serRefError) : text;
 }
 
+TdxSpreadSheet3DReferenceRangeLink::TdxSpreadSheet3DReferenceRangeLink(const TdxSpreadSheetCustomView* AFirst,
+                                                                       const TdxSpreadSheetCustomView* ALast)
+    : TdxSpreadSheet3DReferenceLink(AFirst),
+      FLastLink(ALast != nullptr ? ALast->ReferenceLinkHost() : IdxSpreadSheetObjectLink()) {}
+
+TdxSpreadSheetCustomView* TdxSpreadSheet3DReferenceRangeLink::LastData() const {
+  if (!FLastLink) return nullptr;
+  void* object = FLastLink->GetObject();
+  return TdxSpreadSheetInvalidObject::IsLive(object) ? static_cast<TdxSpreadSheetCustomView*>(object)
+                                                     : nullptr;
+}
+
+std::vector<TdxSpreadSheetCustomView*> TdxSpreadSheet3DReferenceRangeLink::Views() const {
+  TdxSpreadSheetCustomView* first = ActualData();
+  TdxSpreadSheetCustomView* last = LastData();
+  if (first == nullptr || last == nullptr || first->SpreadSheet() == nullptr) return {};
+  int32_t from = first->Index(), to = last->Index();
+  if (from > to) std::swap(from, to);
+  std::vector<TdxSpreadSheetCustomView*> views;
+  TdxCustomSpreadSheet* book = first->SpreadSheet();
+  for (int32_t i = std::max(from, 0); i <= to && i < book->SheetCount(); ++i)
+    views.push_back(book->GetSheet(i));
+  return views;
+}
+
+std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheet3DReferenceRangeLink::Clone() const {
+  return std::make_unique<TdxSpreadSheet3DReferenceRangeLink>(FLink, FLastLink);
+}
+
+String TdxSpreadSheet3DReferenceRangeLink::ToText(const TdxSpreadSheetFormatSettings&) const {
+  const TdxSpreadSheetCustomView* first = ActualData();
+  const TdxSpreadSheetCustomView* last = LastData();
+  if (first == nullptr || last == nullptr) return platform::GetResourceString(serRefError);
+  return TdxSpreadSheetReferenceAsString::BuildViewRangeReference(first, last);
+}
+
+std::vector<TdxSpreadSheetCustomView*> dxSpreadSheetLinkViews(
+    const TdxSpreadSheet3DReferenceCustomLink* ALink) {
+  if (ALink == nullptr) return {};
+  if (auto* range = dynamic_cast<const TdxSpreadSheet3DReferenceRangeLink*>(ALink)) return range->Views();
+  if (TdxSpreadSheetCustomView* view = ALink->ActualData()) return {view};
+  return {};
+}
+
 std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheet3DReferenceAutoLink::Clone() const {
   return std::make_unique<TdxSpreadSheet3DReferenceAutoLink>(FLink);
 }
@@ -402,6 +446,13 @@ std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaAreaReferenceToken::E
 bool TdxSpreadSheetFormulaAreaReferenceToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
                                                            TdxSpreadSheetForEachData* AData,
                                                            TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  return ForEachValueIn(View(), AProc, AData, AErrorCode);
+}
+
+bool TdxSpreadSheetFormulaAreaReferenceToken::ForEachValueIn(TdxSpreadSheetCustomView* AView,
+                                                             TdxSpreadSheetForEachCallBack AProc,
+                                                             TdxSpreadSheetForEachData* AData,
+                                                             TdxSpreadSheetFormulaErrorCode& AErrorCode) {
   TRect area;
   if (!GetActualArea(area)) {
     // A deleted area is the value #REF!, as the same text typed: what skips errors skips it.
@@ -409,7 +460,7 @@ bool TdxSpreadSheetFormulaAreaReferenceToken::ForEachValue(TdxSpreadSheetForEach
     return AProc(Variant(dxSpreadSheetErrorCodeToString(EC::ecRefErr)), false, AErrorCode, AData, nullptr) &&
            AErrorCode == EC::ecNone;
   }
-  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(View());
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(AView);
   if (sheet == nullptr) {
     AErrorCode = EC::ecNA;
     return false;
@@ -537,12 +588,39 @@ TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormula3DReferenceToken::Clon
 
 void TdxSpreadSheetFormula3DReferenceToken::GetValue(Variant& AValue,
                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) {
-  if (View() == nullptr) {
+  const std::vector<TdxSpreadSheetCustomView*> views = dxSpreadSheetLinkViews(FLink.get());
+  if (views.size() != 1) {
     AValue = Variant();
-    AErrorCode = EC::ecRefErr;
+    AErrorCode = views.empty() ? EC::ecRefErr : EC::ecValue;
     return;
   }
   TdxSpreadSheetFormulaReferenceToken::GetValue(AValue, AErrorCode);
+}
+
+bool TdxSpreadSheetFormula3DReferenceToken::IsEnumeration() const {
+  return dynamic_cast<const TdxSpreadSheet3DReferenceRangeLink*>(FLink.get()) != nullptr;
+}
+
+bool TdxSpreadSheetFormula3DReferenceToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
+                                                         TdxSpreadSheetForEachData* AData,
+                                                         TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  if (dynamic_cast<TdxSpreadSheet3DReferenceRangeLink*>(FLink.get()) == nullptr)
+    return TdxSpreadSheetFormulaReferenceToken::ForEachValue(AProc, AData, AErrorCode);
+  const std::vector<TdxSpreadSheetCustomView*> views = dxSpreadSheetLinkViews(FLink.get());
+  if (views.empty()) {
+    AErrorCode = EC::ecRefErr;
+    return AProc(Variant(dxSpreadSheetErrorCodeToString(EC::ecRefErr)), false, AErrorCode, AData, nullptr) &&
+           AErrorCode == EC::ecNone;
+  }
+  const int32_t row = ActualRow(), column = ActualColumn();
+  for (TdxSpreadSheetCustomView* view : views) {
+    Variant value;
+    AErrorCode = EC::ecNone;
+    GetCellValue(view, row, column, value, AErrorCode);
+    const TdxSpreadSheetCellPositionInfo info{view, row, column};
+    if (!AProc(value, false, AErrorCode, AData, &info) || AErrorCode != EC::ecNone) return false;
+  }
+  return true;
 }
 
 TdxSpreadSheetFormula3DAreaReferenceToken::TdxSpreadSheetFormula3DAreaReferenceToken(
@@ -587,9 +665,10 @@ TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormula3DAreaReferenceToken::
 
 void TdxSpreadSheetFormula3DAreaReferenceToken::GetValue(Variant& AValue,
                                                          TdxSpreadSheetFormulaErrorCode& AErrorCode) {
-  if (View() == nullptr) {
+  const std::vector<TdxSpreadSheetCustomView*> views = dxSpreadSheetLinkViews(Link());
+  if (views.size() != 1) {
     AValue = Variant();
-    AErrorCode = EC::ecRefErr;
+    AErrorCode = views.empty() ? EC::ecRefErr : EC::ecValue;
     return;
   }
   TdxSpreadSheetFormulaAreaReferenceToken::GetValue(AValue, AErrorCode);
@@ -598,11 +677,14 @@ void TdxSpreadSheetFormula3DAreaReferenceToken::GetValue(Variant& AValue,
 bool TdxSpreadSheetFormula3DAreaReferenceToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
                                                              TdxSpreadSheetForEachData* AData,
                                                              TdxSpreadSheetFormulaErrorCode& AErrorCode) {
-  if (View() == nullptr) {
+  const std::vector<TdxSpreadSheetCustomView*> views = dxSpreadSheetLinkViews(Link());
+  if (views.empty()) {
     AErrorCode = EC::ecRefErr;
     return false;
   }
-  return TdxSpreadSheetFormulaAreaReferenceToken::ForEachValue(AProc, AData, AErrorCode);
+  for (TdxSpreadSheetCustomView* view : views)
+    if (!ForEachValueIn(view, AProc, AData, AErrorCode)) return false;
+  return true;
 }
 
 // --- reference vector ----------------------------------------------------------------------------

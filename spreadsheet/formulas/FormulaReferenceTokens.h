@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "spreadsheet/formulas/FormulaTokens.h"
 #include "spreadsheet/model/SpreadSheetPersistentObject.h"
@@ -35,6 +36,31 @@ class TdxSpreadSheet3DReferenceLink : public TdxSpreadSheet3DReferenceCustomLink
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> Clone() const override;
   String ToText(const TdxSpreadSheetFormatSettings& AFormatSettings) const override;
 };
+
+// A range of sheets ("Jan:Mar!B2", "'Week 1:Week 4'!A1:C3"): the reference stands in every sheet
+// from the first to the last in the workbook's order as it is when the formula is calculated, so
+// sheets moved between the two join it. Its own sheet (ActualData) is the first.
+class TdxSpreadSheet3DReferenceRangeLink : public TdxSpreadSheet3DReferenceLink {
+ public:
+  TdxSpreadSheet3DReferenceRangeLink(const TdxSpreadSheetCustomView* AFirst,
+                                     const TdxSpreadSheetCustomView* ALast);
+  TdxSpreadSheet3DReferenceRangeLink(IdxSpreadSheetObjectLink AFirst, IdxSpreadSheetObjectLink ALast)
+      : TdxSpreadSheet3DReferenceLink(std::move(AFirst)), FLastLink(std::move(ALast)) {}
+  // The last sheet; none when it was deleted.
+  TdxSpreadSheetCustomView* LastData() const;
+  // The sheets from the first to the last; none when either was deleted.
+  std::vector<TdxSpreadSheetCustomView*> Views() const;
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> Clone() const override;
+  // "First:Last!", quoted as one when either name needs quotes; "#REF!" when either is gone.
+  String ToText(const TdxSpreadSheetFormatSettings& AFormatSettings) const override;
+
+ private:
+  IdxSpreadSheetObjectLink FLastLink;
+};
+
+// The sheets a link stands for: its one sheet, every sheet of a range, none for a deleted one.
+std::vector<TdxSpreadSheetCustomView*> dxSpreadSheetLinkViews(
+    const TdxSpreadSheet3DReferenceCustomLink* ALink);
 
 // Added by the parser for a plain reference of a formula without a cell (its sheet or the
 // active one); written like a sheet link.
@@ -133,6 +159,9 @@ class TdxSpreadSheetFormulaAreaReferenceToken : public TdxSpreadSheetFormulaRefe
   void Check();
   // The area's corners as indexes, whole columns and rows spanning the grid.
   bool GetActualArea(TRect& AArea) const;
+  // ForEachValue over the area in one sheet.
+  bool ForEachValueIn(TdxSpreadSheetCustomView* AView, TdxSpreadSheetForEachCallBack AProc,
+                      TdxSpreadSheetForEachData* AData, TdxSpreadSheetFormulaErrorCode& AErrorCode);
 
   bool GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea) override;
   bool IsReferenceValid() override;
@@ -173,7 +202,11 @@ class TdxSpreadSheetFormula3DReferenceToken : public TdxSpreadSheetFormulaRefere
   bool IsReferenceValid() override;
   void ReferenceToText(String& AText) override;
   TdxSpreadSheetFormulaReferenceToken* CloneReference() const override;
+  // A cell of several sheets is no single value (#VALUE!); aggregates take it from each sheet.
+  bool IsEnumeration() const override;
   void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
 
  private:
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> FLink;

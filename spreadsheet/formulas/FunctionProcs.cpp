@@ -61,6 +61,7 @@ const TProcEntry kProcs[] = {
     {u"CSC", fnCsc},
     {u"CSCH", fnCsch},
     {u"DATE", fnDate},
+    {u"DATEDIF", fnDatedif},
     {u"DATEVALUE", fnDateValue},
     {u"DAY", fnDay},
     {u"DAYS", fnDays},

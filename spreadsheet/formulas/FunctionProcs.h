@@ -96,6 +96,7 @@ void fnYear(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToke
 void fnHour(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnMinute(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnSecond(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
+void fnDatedif(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnDays(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnDays360(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);
 void fnEDate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);

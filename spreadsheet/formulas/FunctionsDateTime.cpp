@@ -8,6 +8,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Math.h"
+#include "platform/text/Case.h"
 #include "spreadsheet/formulas/ArgumentEnumeration.h"
 #include "spreadsheet/formulas/DateText.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
@@ -339,6 +340,56 @@ void fnMinute(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
 }
 void fnSecond(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   TimePart(Sender, AParams, 2);
+}
+
+void fnDatedif(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  double start = 0;
+  double end = 0;
+  if (!ReadDate(Sender, AParams, 0, start, true) || !ReadDate(Sender, AParams, 1, end, true)) return;
+  const String unit = platform::text::AnsiUpperCase(Sender.ExtractStringParameter(AParams, 2));
+  if (!Sender.Validate()) return;
+  start = Trunc(start);
+  end = Trunc(end);
+  if (start > end) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  const platform::CivilDate from = DateOf(Sender, start);
+  const platform::CivilDate to = DateOf(Sender, end);
+  // Whole months from the start, one less when the day of the end has not come yet.
+  int64_t months = (to.Year - from.Year) * 12 + (to.Month - from.Month);
+  if (to.Day < from.Day) --months;
+  // The date value of a day counted from the first of a month, months past the end of a year
+  // and days past the end of a month carried over.
+  auto dateValue = [](int64_t AYear, int64_t AMonth, int64_t ADay) {
+    const int64_t index = AYear * 12 + (AMonth - 1);
+    const int64_t year = index >= 0 ? index / 12 : (index - 11) / 12;
+    return platform::DaysFromCivil(year, static_cast<int32_t>(index - year * 12 + 1), 1) + ADay - 1;
+  };
+  const int64_t endValue = dateValue(to.Year, to.Month, to.Day);
+  int64_t result = 0;
+  if (unit == u"D") {
+    result = static_cast<int64_t>(end - start);
+  } else if (unit == u"M") {
+    result = months;
+  } else if (unit == u"Y") {
+    result = months / 12;
+  } else if (unit == u"YM") {
+    result = months % 12;
+  } else if (unit == u"MD") {
+    // The days past the last whole month: from the start's day in the month before the end's.
+    result = to.Day >= from.Day ? to.Day - from.Day : endValue - dateValue(to.Year, to.Month - 1, from.Day);
+  } else if (unit == u"YD") {
+    // The days past the last whole year: from the start's day and month in the end's year, or
+    // the year before when that comes after the end.
+    int64_t anniversary = dateValue(to.Year, from.Month, from.Day);
+    if (anniversary > endValue) anniversary = dateValue(to.Year - 1, from.Month, from.Day);
+    result = endValue - anniversary;
+  } else {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  PushInteger(Sender, result);
 }
 
 void fnDays(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {

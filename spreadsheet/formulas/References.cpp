@@ -461,6 +461,14 @@ String TdxSpreadSheetReferenceAsString::BuildViewReference(const String& AViewNa
   return result;
 }
 
+String TdxSpreadSheetReferenceAsString::BuildViewRangeReference(const TdxSpreadSheetCustomView* AFirst,
+                                                                const TdxSpreadSheetCustomView* ALast) {
+  if (AFirst == nullptr || ALast == nullptr || AFirst == ALast) return BuildViewReference(AFirst);
+  const bool delimited = AFirst->IsCaptionTextDelimited() || ALast->IsCaptionTextDelimited();
+  return BuildViewReference(AFirst->Caption() + u":" + ALast->Caption(),
+                            delimited ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse);
+}
+
 bool TdxSpreadSheetReferenceAsString::CheckIfViewNameMustBeEscaped(StringView AName, StringView ABreakChars) {
   return std::any_of(AName.begin(), AName.end(),
                      [&](Char C) { return ABreakChars.find(C) != StringView::npos; });

@@ -97,6 +97,10 @@ class TdxSpreadSheetReferenceAsString {
   // "Name!", or "'Name'!" with inner apostrophes doubled when the sheet's caption must be quoted.
   static String BuildViewReference(const TdxSpreadSheetCustomView* AView);
   static String BuildViewReference(const String& AViewName, TdxDefaultBoolean AIsDelimited);
+  // A range of sheets, "First:Last!", quoted as one when either name needs quotes; the first's
+  // own prefix when both are one sheet.
+  static String BuildViewRangeReference(const TdxSpreadSheetCustomView* AFirst,
+                                        const TdxSpreadSheetCustomView* ALast);
   static bool CheckIfViewNameMustBeEscaped(StringView AName, StringView ABreakChars);
 };
 

@@ -1,5 +1,6 @@
 #include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Format.h"
@@ -90,12 +91,12 @@ double TdxSpreadSheetPageSetupDialogState::ToInches(double AShown) const {
   return FInches ? AShown : AShown / 25.4;
 }
 
-String TdxSpreadSheetPageSetupDialogState::EntryOf(const THeaderFooterText& AText) {
+String TdxSpreadSheetPageSetupDialogState::EntryOf(const THeaderFooterText& AText) const {
   auto clean = [](const String& ASection) { return platform::Trim(ReplaceAll(ASection, u"\r\n", u"")); };
   const String left = clean(AText.LeftSection()), center = clean(AText.CenterSection()),
                right = clean(AText.RightSection());
   if (left.empty() && center.empty() && right.empty()) return String();
-  return left + u";" + center + u";" + right;
+  return FRightToLeft ? right + u";" + center + u";" + left : left + u";" + center + u";" + right;
 }
 
 int32_t TdxSpreadSheetPageSetupDialogState::IndexOf(std::vector<String>& AEntries, const String& AEntry) {
@@ -105,7 +106,7 @@ int32_t TdxSpreadSheetPageSetupDialogState::IndexOf(std::vector<String>& AEntrie
   return static_cast<int32_t>(AEntries.size() - 1);
 }
 
-void TdxSpreadSheetPageSetupDialogState::SetFromEntry(THeaderFooterText& AText, const String& AEntry) {
+void TdxSpreadSheetPageSetupDialogState::SetFromEntry(THeaderFooterText& AText, const String& AEntry) const {
   const std::vector<String> parts = SplitSections(AEntry);
   AText.Reset();
   if (parts.size() < 3) return;
@@ -113,8 +114,10 @@ void TdxSpreadSheetPageSetupDialogState::SetFromEntry(THeaderFooterText& AText, 
   // right section.
   String right = parts[2];
   for (size_t i = 3; i < parts.size(); ++i) right += u";" + parts[i];
-  const String left = platform::Trim(parts[0]), center = platform::Trim(parts[1]);
+  String left = platform::Trim(parts[0]);
+  const String center = platform::Trim(parts[1]);
   right = platform::Trim(right);
+  if (FRightToLeft) std::swap(left, right);
   // A text with any section is kept as assigned: a preset such as ";Page &P;" must be written to
   // the workbook's file like a typed header is.
   if (left.empty() && center.empty() && right.empty()) return;
@@ -178,6 +181,7 @@ String TdxSpreadSheetPageSetupDialogState::ReferenceText(
 void TdxSpreadSheetPageSetupDialogState::Load(TdxCustomSpreadSheet& ASpreadSheet,
                                               TdxSpreadSheetTableView& ASheet) {
   FR1C1 = ASpreadSheet.OptionsView().R1C1Reference();
+  FRightToLeft = ASheet.Options().ActualRightToLeftLayout();
   TdxSpreadSheetTableViewOptionsPrint& options = ASheet.OptionsPrint();
   auto& page = options.Page();
   using TScaleMode = TdxSpreadSheetTableViewOptionsPrintPageScaleMode;
@@ -280,4 +284,23 @@ bool TdxSpreadSheetPageSetupDialogState::Apply(TdxCustomSpreadSheet& ASpreadShee
     return true;
   });
   return true;
+}
+
+std::array<int32_t, 3> dxSpreadSheetHeaderFooterPreviewColumns(int32_t AWidth, int32_t ALeft, int32_t ACenter,
+                                                               int32_t ARight) {
+  const int64_t side = std::max({ALeft, ARight, 0});
+  const int64_t measured[3] = {side, std::max(ACenter, 0), side};
+  const int64_t total = measured[0] + measured[1] + measured[2];
+  std::array<int32_t, 3> result{0, 0, 0};
+  if (total <= 0 || AWidth <= 0) return result;
+  // Rounded half away from zero: the edges fall where the proportion puts them.
+  auto edge = [&](int64_t ABefore) {
+    return static_cast<int32_t>((2 * int64_t{AWidth} * ABefore + total) / (2 * total));
+  };
+  int64_t before = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    result[i] = std::max(0, edge(before + measured[i]) - edge(before));
+    before += measured[i];
+  }
+  return result;
 }

@@ -13,6 +13,13 @@ class TdxSpreadSheetTableView;
 // The Page Setup dialog without a window: the values its controls show for one sheet, loaded from
 // the sheet's print options and written back as one undo step. The window binds its controls to
 // these fields; tests drive the rules here.
+// How a header or footer preview shares its width among the left, centre and right texts: in
+// proportion to the wider side text, the centre text and the wider side text again, each column's
+// share rounded at its edges (halves away from zero) so that the three add up to AWidth; all 0
+// when there is no text.
+std::array<int32_t, 3> dxSpreadSheetHeaderFooterPreviewColumns(int32_t AWidth, int32_t ALeft, int32_t ACenter,
+                                                               int32_t ARight);
+
 class TdxSpreadSheetPageSetupDialogState {
  public:
   using TMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
@@ -67,6 +74,10 @@ class TdxSpreadSheetPageSetupDialogState {
   // Whether a reference box's text is empty or a valid reference of the kind it holds.
   enum class TReferenceKind : uint8_t { Area, Rows, Columns };
   bool IsValidReference(const String& AText, TReferenceKind AKind) const;
+  // The cells a reference box's text names; false for an empty or invalid text.
+  bool ReferenceArea(const String& AText, TReferenceKind AKind, TRect& AArea) const {
+    return ParseReference(AText, AKind, AArea);
+  }
   // Applies every value to ASheet's print options as one undo step; false (nothing applied) when
   // the print area is not a valid reference. Invalid rows or columns to repeat keep their stored
   // value; a custom paper keeps the stored paper.
@@ -77,11 +88,13 @@ class TdxSpreadSheetPageSetupDialogState {
   double ToInches(double AShown) const;
   bool ParseReference(const String& AText, TReferenceKind AKind, TRect& AArea) const;
   String ReferenceText(TdxSpreadSheetTableViewOptionsPrintRect& ARect) const;
-  static String EntryOf(const THeaderFooterText& AText);
+  // An entry lists the sections in reading order: right to left, the right section comes first.
+  String EntryOf(const THeaderFooterText& AText) const;
   static int32_t IndexOf(std::vector<String>& AEntries, const String& AEntry);
-  static void SetFromEntry(THeaderFooterText& AText, const String& AEntry);
+  void SetFromEntry(THeaderFooterText& AText, const String& AEntry) const;
 
   bool FInches;
+  bool FRightToLeft = false;  // the sheet is laid out right to left
   bool FR1C1 = false;
   std::vector<String> FHeaderEntries, FFooterEntries;
   int32_t FHeaderIndex = 0, FFooterIndex = 0;

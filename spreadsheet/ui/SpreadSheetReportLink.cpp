@@ -1254,6 +1254,53 @@ void TdxSpreadSheetDocumentBasedReportLink::ApplyPrintOptionsToPage(TdxPrinterPa
   APage.EndUpdate();
 }
 
+bool TdxSpreadSheetDocumentBasedReportLink::ReadPrintOptionsFromPage(const TdxPrinterPage& APage) {
+  TdxPrinterPage current;
+  ApplyPrintOptionsToPage(current);
+  auto& page = Options().Page();
+  const int32_t upi = APage.UnitsPerInch();
+  auto inches = [upi](int32_t AUnits) { return static_cast<double>(AUnits) / upi; };
+  // The same sheet in the other's units: a thousandth of a millimetre is as close as either keeps.
+  auto sameLength = [&](int32_t A, int32_t B) {
+    return std::abs(inches(A) - static_cast<double>(B) / current.UnitsPerInch()) < 0.001;
+  };
+  const TSize size = APage.PageSize();
+  const TSize was = current.PageSize();
+  const TRect& margins = APage.Margins();
+  const TRect& wasMargins = current.Margins();
+  const bool sameSize = sameLength(size.cx, was.cx) && sameLength(size.cy, was.cy);
+  const bool sameMargins =
+      sameLength(margins.Left, wasMargins.Left) && sameLength(margins.Top, wasMargins.Top) &&
+      sameLength(margins.Right, wasMargins.Right) && sameLength(margins.Bottom, wasMargins.Bottom);
+  if (APage.Landscape() == current.Landscape() && sameSize && sameMargins) return false;
+  using O = TdxSpreadSheetTableViewOptionsPrintPageOrientation;
+  using M = TdxSpreadSheetTableViewOptionsPrintPage;
+  const bool marginsWereAssigned = page.MarginsAssigned();
+  page.SetOrientation(APage.Landscape() ? O::oppoLandscape : O::oppoPortrait);
+  if (!sameSize) {
+    // A known paper by its size (within a millimetre); a size no paper has is left to the sheet's.
+    const double mmPerUnit = upi == 1000 ? 25.4 : 1.0;
+    for (const TdxPaper& paper : dxPapers())
+      if (std::abs(paper.Width / 1000.0 - size.cx * mmPerUnit / 1000.0) < 1.0 &&
+          std::abs(paper.Height / 1000.0 - size.cy * mmPerUnit / 1000.0) < 1.0) {
+        page.SetPaperSizeID(paper.DMPaper);
+        break;
+      }
+  }
+  if (!sameMargins) {
+    page.SetMargin(M::mLeft, inches(margins.Left));
+    page.SetMargin(M::mTop, inches(margins.Top));
+    page.SetMargin(M::mRight, inches(margins.Right));
+    page.SetMargin(M::mBottom, inches(margins.Bottom));
+    // Margins of its own for the first time: the header and footer keep the distances they printed at.
+    if (!marginsWereAssigned) {
+      page.SetMargin(M::mHeader, static_cast<double>(current.HeaderDistance()) / current.UnitsPerInch());
+      page.SetMargin(M::mFooter, static_cast<double>(current.FooterDistance()) / current.UnitsPerInch());
+    }
+  }
+  return true;
+}
+
 void TdxSpreadSheetDocumentBasedReportLink::GetPageSetup(TdxGridReportPageSetup& ASetup) {
   ASetup = TdxGridReportPageSetup();
   ApplyPrintOptionsToPage(ASetup.Page);

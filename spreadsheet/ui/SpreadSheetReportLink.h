@@ -153,6 +153,10 @@ class TdxSpreadSheetDocumentBasedReportLink : public TdxSpreadSheetAbstractRepor
   const TRect& ColumnsToRepeatArea() const { return FColumnsToRepeat; }
   // Fills APage from the sheet's page options (paper, orientation, margins).
   void ApplyPrintOptionsToPage(TdxPrinterPage& APage);
+  // The other way, when a print or preview dialog changed the page: orientation, the paper a
+  // known size is, and the margins go to the sheet's options. False (nothing written) when APage
+  // is what the options give already. The caller brackets it as one undo step.
+  bool ReadPrintOptionsFromPage(const TdxPrinterPage& APage);
   // A sheet header or footer section as the printing layer's text with placeholders.
   String Decode(const String& ASection);
   // The date, time, user and machine texts the placeholders print.

@@ -46,16 +46,30 @@ String TdxSpreadSheetTableViewCellHintController::HyperlinkHintText(TdxSpreadShe
   return platform::Format(platform::GetResourceString(sdxDefaultHyperlinkScreenTip), {target});
 }
 
-String TdxSpreadSheetTableViewCellHintController::TargetText() const {
+TdxSpreadSheetCommentContainer* TdxSpreadSheetTableViewCellHintController::TargetComment() const {
   TdxSpreadSheetTableView* sheet = Sheet();
-  if (sheet == nullptr || sheet != FTargetSheet) return String();
-  if (FTarget == TTarget::Comment) {
-    TdxSpreadSheetCommentContainer* comment =
-        sheet->Containers().FindCommentContainer(FTargetRow, FTargetColumn);
-    return comment != nullptr && !comment->Visible() ? comment->Text() : String();
-  }
-  if (FTarget == TTarget::Hyperlink) return HyperlinkHintText(*sheet, FTargetRow, FTargetColumn);
-  return String();
+  if (FTarget != TTarget::Comment || sheet == nullptr || sheet != FTargetSheet) return nullptr;
+  return sheet->Containers().FindCommentContainer(FTargetRow, FTargetColumn);
+}
+
+TdxSpreadSheetCommentContainer* TdxSpreadSheetTableViewCellHintController::ShownComment() const {
+  return FHintVisible ? TargetComment() : nullptr;
+}
+
+void TdxSpreadSheetTableViewCellHintController::ShowComment(TdxSpreadSheetCommentContainer& AComment) {
+  // Showing a comment as a hint is no edit of the sheet: its anchors and visibility change
+  // outside any change bracket, so nothing reaches the undo list. It stands in front of every
+  // other object without being moved in the list: the layout draws it last (ShownComment).
+  FCommentPrevBounds = AComment.Calculator().CalculateBounds();
+  const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(Sheet(), AComment.Cell());
+  AComment.Calculator().UpdateAnchors({place.Left, place.Top, place.Left + FCommentPrevBounds.Width(),
+                                       place.Top + FCommentPrevBounds.Height()});
+  AComment.SetVisible(true);
+}
+
+void TdxSpreadSheetTableViewCellHintController::HideComment(TdxSpreadSheetCommentContainer& AComment) {
+  AComment.SetVisible(false);
+  AComment.Calculator().UpdateAnchors(FCommentPrevBounds);
 }
 
 void TdxSpreadSheetTableViewCellHintController::Show(TdxSpreadSheetCustomCellViewInfo* AViewInfo) {
@@ -75,7 +89,6 @@ void TdxSpreadSheetTableViewCellHintController::Show(TdxSpreadSheetCustomCellVie
   if (TdxSpreadSheetCommentContainer* comment = sheet->Containers().FindCommentContainer(row, column);
       comment != nullptr && !comment->Visible()) {
     target = TTarget::Comment;
-    text = comment->Text();
   } else if (sheet->Hyperlinks().FindItem(row, column) != nullptr) {
     target = TTarget::Hyperlink;
     text = HyperlinkHintText(*sheet, row, column);
@@ -92,8 +105,20 @@ void TdxSpreadSheetTableViewCellHintController::Show(TdxSpreadSheetCustomCellVie
 
 void TdxSpreadSheetTableViewCellHintController::DelayTimerHandler() {
   FDelayTimer->SetEnabled(false);
-  // The comment or hyperlink may have gone while the hint waited.
-  const String text = TargetText();
+  // The comment or hyperlink may have gone while the hint waited. A comment is shown itself,
+  // beside its cell, until the hint is hidden.
+  if (FTarget == TTarget::Comment) {
+    TdxSpreadSheetCommentContainer* comment = TargetComment();
+    if (comment == nullptr || comment->Visible() || comment->Cell() == nullptr) return Hide();
+    // Visible first: the layout the comment's showing makes draws it in front.
+    FHintVisible = true;
+    ShowComment(*comment);
+    return;
+  }
+  TdxSpreadSheetTableView* sheet = Sheet();
+  const String text = FTarget == TTarget::Hyperlink && sheet != nullptr && sheet == FTargetSheet
+                          ? HyperlinkHintText(*sheet, FTargetRow, FTargetColumn)
+                          : String();
   if (text.empty()) return Hide();
   FHintText = text;
   FHintVisible = true;
@@ -107,7 +132,13 @@ void TdxSpreadSheetTableViewCellHintController::DelayTimerHandler() {
 
 void TdxSpreadSheetTableViewCellHintController::Hide() {
   FDelayTimer->SetEnabled(false);
-  if (FHintVisible) FOwner.HintHelper().HideHint();
+  if (FHintVisible && FTarget == TTarget::Comment) {
+    // A comment deleted meanwhile is found no more and left alone.
+    if (TdxSpreadSheetCommentContainer* comment = TargetComment(); comment != nullptr && comment->Visible())
+      HideComment(*comment);
+  } else if (FHintVisible) {
+    FOwner.HintHelper().HideHint();
+  }
   FTarget = TTarget::None;
   FTargetSheet = nullptr;
   FTargetRow = FTargetColumn = -1;

@@ -7,6 +7,7 @@
 #include "platform/core/String.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 
+class TdxSpreadSheetCommentContainer;
 class TdxSpreadSheetCustomCellViewInfo;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableViewController;
@@ -25,9 +26,10 @@ class TdxSpreadSheetHintHelper {
   bool FVisible = false;
 };
 
-// What the sheet shows when the mouse rests on a cell: the comment of the cell, or the screen tip
-// (else the target) of the hyperlink over it. A hint starts after the system's hint pause; the
-// target is remembered by its cell, so that a layout made again meanwhile or a comment or
+// What the sheet shows when the mouse rests on a cell: the cell's hidden comment itself, moved
+// beside its cell until the hint goes (then hidden again where it was; none of it enters the undo
+// list), or the screen tip (else the target) of the hyperlink over it. A hint starts after the system's hint
+// pause; the target is remembered by its cell, so that a layout made again meanwhile or a comment or
 // hyperlink removed meanwhile ends in a plain Hide.
 class TdxSpreadSheetTableViewCellHintController {
  public:
@@ -47,6 +49,9 @@ class TdxSpreadSheetTableViewCellHintController {
   bool HintPending() const { return FDelayTimer->Enabled(); }
   bool HintVisible() const { return FHintVisible; }
   const String& HintText() const { return FHintText; }
+  // The hidden comment shown as the hint now, which the layout draws in front of every object;
+  // none while no comment is shown.
+  TdxSpreadSheetCommentContainer* ShownComment() const;
   TdxSpreadSheetTimer& DelayTimer() const { return *FDelayTimer; }
 
   // The tooltip of a hyperlink over the cell: its screen tip when it has one, else its target
@@ -57,8 +62,10 @@ class TdxSpreadSheetTableViewCellHintController {
   enum class TTarget : uint8_t { None, Comment, Hyperlink };
   void DelayTimerHandler();
   TdxSpreadSheetTableView* Sheet() const;
-  // The text of the target as it is now; empty when it is gone.
-  String TargetText() const;
+  // The comment of the target's cell as it is now; none when it is gone.
+  TdxSpreadSheetCommentContainer* TargetComment() const;
+  void ShowComment(TdxSpreadSheetCommentContainer& AComment);
+  void HideComment(TdxSpreadSheetCommentContainer& AComment);
 
   TdxSpreadSheetTableViewController& FOwner;
   std::unique_ptr<TdxSpreadSheetTimer> FDelayTimer;
@@ -69,4 +76,5 @@ class TdxSpreadSheetTableViewCellHintController {
   String FHintText;
   bool FHintVisible = false;
   int32_t FLockHintCount = 0;
+  TRect FCommentPrevBounds{0, 0, 0, 0};  // where a comment shown as the hint was
 };

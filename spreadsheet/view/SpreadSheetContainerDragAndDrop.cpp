@@ -435,7 +435,8 @@ void TdxSpreadSheetContainerRotateDragAndDropObject::DoDragAndDrop(const TPointF
 void TdxSpreadSheetContainerRotateDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   if (FEnded) return;
   TdxSpreadSheetContainer& container = Container();
-  const double angle = FViewInfo->RotationAngle();
+  // The screen's angle of a mirrored sheet is the object's turned the other way.
+  const double angle = FViewInfo->RotationAngle() * (IsRightToLeft() ? -1 : 1);
   if (!AAccepted || angle == container.Transform().RotationAngle()) {
     CommonEnd(false);
     return;

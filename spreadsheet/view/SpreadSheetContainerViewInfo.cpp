@@ -12,6 +12,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
 namespace {
@@ -165,7 +166,10 @@ void TdxSpreadSheetContainerViewInfo::DoCalculate() {
   // A drag owns the angle and the flips of its preview.
   if (!FIsDragging || !FHasCalculatedBounds) {
     const bool transform = container.IsTransformSupported();
-    FRotationAngle = transform ? container.Transform().RotationAngle() : 0;
+    // In a sheet laid out right to left an object stands as the mirror of its left-to-right self:
+    // it turns the other way round on the screen.
+    const bool mirrored = FViewInfo != nullptr && FViewInfo->IsRightToLeftLayout();
+    FRotationAngle = transform ? container.Transform().RotationAngle() * (mirrored ? -1 : 1) : 0;
     FFlipHorz = transform && container.Transform().FlipHorizontally();
     FFlipVert = transform && container.Transform().FlipVertically();
   }
@@ -340,10 +344,10 @@ void TdxSpreadSheetContainerViewInfo::DrawTransformed(platform::Canvas& ACanvas)
                                     static_cast<float>(FRotationAngle));
       ++pushed;
     }
-    // Both flips together are a half turn about the box's centre; the shapes are symmetric, so a
-    // single flip shows in the direction of the gradients (see FillPath).
-    if (FFlipHorz && FFlipVert) {
-      ACanvas.PushRotationTransform({RoundEven(center.X), RoundEven(center.Y)}, 180);
+    // The flips mirror everything about the box's centre: the picture's image, the gradients,
+    // and the text, which the text box turns back where it would read mirrored.
+    if (FFlipHorz || FFlipVert) {
+      ACanvas.PushMirrorTransform(center, FFlipHorz, FFlipVert);
       ++pushed;
     }
     DrawBackground(ACanvas);
@@ -505,12 +509,6 @@ void TdxSpreadSheetShapeContainerViewInfo::FillPath(platform::Canvas& ACanvas, c
                 [](const auto& A, const auto& B) { return A.Position < B.Position; });
       const TdxGPBrushGradientMode mode = ABrush.GradientMode();
       const bool horizontal = mode == TdxGPBrushGradientMode::gpbgmHorizontal;
-      // A single flip turns the gradient's direction round (two flips are the half turn above).
-      const bool reversed = (FFlipHorz != FFlipVert) && (horizontal ? FFlipHorz : FFlipVert);
-      if (reversed) {
-        std::reverse(stops.begin(), stops.end());
-        for (auto& stop : stops) stop.Position = 1 - stop.Position;
-      }
       const TRect box = {RoundEven(ABounds.Left), RoundEven(ABounds.Top), RoundEven(ABounds.Right),
                          RoundEven(ABounds.Bottom)};
       if (mode == TdxGPBrushGradientMode::gpbgmVertical) {
@@ -714,13 +712,19 @@ void TdxSpreadSheetCustomTextBoxContainerViewInfo::DrawContent(platform::Canvas&
     }
   }
   ACanvas.PushClip();
+  // Flipped across the vertical line alone, the text would read mirrored: it is mirrored back
+  // (flipped across the horizontal line it shows upside down, as the shape is).
+  const bool unmirror = FlipHorz() && !FlipVert();
   try {
     ACanvas.IntersectClipRect(FContentBounds);
+    if (unmirror) ACanvas.PushMirrorTransform(Center(FContentBounds), true, false);
     const TRectF kept = FTextBoxViewInfo->TextRect();
     FTextBoxViewInfo->SetTextRect(rect);
     FTextBoxViewInfo->Draw(ACanvas, ApplyAlpha(FTextBoxViewInfo->TextColor()));
     FTextBoxViewInfo->SetTextRect(kept);
+    if (unmirror) ACanvas.PopTransform();
   } catch (...) {
+    if (unmirror) ACanvas.PopTransform();
     ACanvas.PopClip();
     throw;
   }
@@ -1090,6 +1094,14 @@ void TdxSpreadSheetContainerViewInfoList::Calculate(TdxSpreadSheetTableViewInfo*
     TdxSpreadSheetContainer* container = containers.Items(i);
     if (container->Visible()) FItems.push_back(Place(container));
   }
+  // The comment shown as a hint stands in front of every object, drawn last and hit first.
+  TdxSpreadSheetControl* control = AViewInfo->Control();
+  TdxSpreadSheetCommentContainer* shown =
+      control != nullptr ? control->TableViewController().CellHintController().ShownComment() : nullptr;
+  const auto it = std::find_if(FItems.begin(), FItems.end(), [&](TdxSpreadSheetContainerViewInfo* AItem) {
+    return &AItem->Container() == shown;
+  });
+  if (shown != nullptr && it != FItems.end()) std::rotate(it, std::next(it), FItems.end());
 }
 
 void TdxSpreadSheetContainerViewInfoList::RightToLeftConversion(const TRect& AClientBounds) {

@@ -8,8 +8,10 @@
 #include "platform/graphics/Font.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -131,7 +133,41 @@ void TdxSpreadSheetLookAndFeelPainter::DrawSplitter(platform::Canvas& ACanvas, c
 
 // --- TdxSpreadSheetControl -----------------------------------------------------------------------
 
+namespace {
+
+// A text box's text measured as the sheet draws it, on the measuring canvas of its workbook's
+// control: what sizes a text box that fits its text.
+class TdxSpreadSheetContainerTextMeasure : public IdxSpreadSheetContainerViewInfo {
+ public:
+  explicit TdxSpreadSheetContainerTextMeasure(TdxSpreadSheetControl& AControl) : FControl(AControl) {}
+  TdxSpreadSheetTextExtent MeasureText(const TdxSpreadSheetCustomTextBox& ATextBox, int32_t AWidth,
+                                       bool AWordWrap) override {
+    TdxSpreadSheetTextBoxViewInfo text(&ATextBox, !AWordWrap);
+    text.Calculate();
+    const TSize size = text.MeasureSize(FControl.ScreenCanvas(), AWordWrap ? std::max(AWidth, 1) : 0);
+    return {static_cast<double>(size.cx), static_cast<double>(size.cy)};
+  }
+
+ private:
+  TdxSpreadSheetControl& FControl;
+};
+
+}  // namespace
+
 void TdxSpreadSheetControl::RegisterViewInfoFactory() {
+  // Text boxes that fit their text are measured where their workbook is shown; elsewhere (no
+  // control) they keep their size.
+  static const bool measuring = [] {
+    dxSpreadSheetSetContainerViewInfoFactory(
+        [](TdxSpreadSheetContainer& AContainer) -> std::unique_ptr<IdxSpreadSheetContainerViewInfo> {
+          TdxSpreadSheetTableView* sheet = AContainer.Parent();
+          TdxSpreadSheetControl* control = sheet != nullptr ? Find(sheet->SpreadSheet()) : nullptr;
+          if (control == nullptr) return nullptr;
+          return std::make_unique<TdxSpreadSheetContainerTextMeasure>(*control);
+        });
+    return true;
+  }();
+  (void)measuring;
   if (dxSpreadSheetTableViewInfoFactory()) return;
   dxSpreadSheetSetTableViewInfoFactory(
       [](TdxSpreadSheetCustomView* AView) -> std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> {

@@ -99,11 +99,17 @@ bool TdxSpreadSheetTableViewController::HitCell(int32_t& ARow, int32_t& AColumn)
   return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), ARow, AColumn, true, false);
 }
 
+void TdxSpreadSheetTableViewController::SetSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) {
+  if (FSelectionMode == AValue) return;
+  FSelectionMode = AValue;
+  if (FControl != nullptr) FControl->SpreadSheet().Listeners().NotifySelectionModeChanged(Sheet(), AValue);
+}
+
 void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AButton,
                                                     const TShiftState& AShift, int32_t AX, int32_t AY) {
   TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
   CancelDragAndDrop();
-  FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  SetSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && EditingController().IsEditing() &&
       FHitTest.HitObject() == &EditingController().ReferencesHighlighter()) {
     // A reference's frame moves it, a corner resizes it; the edit stays open.
@@ -361,7 +367,7 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
     bool accepted = false;
     drag->DragAndDrop(FHitTest.HitPoint(), accepted);
     drag->EndDragAndDrop(accepted && AButton == TdxSpreadSheetMouseButton::mbLeft);
-    FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+    SetSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
     FCanClickOnTheCell = true;
     FClickTimer->SetEnabled(false);
     TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);
@@ -387,7 +393,7 @@ void TdxSpreadSheetTableViewController::DoMouseUp(TdxSpreadSheetMouseButton ABut
       level->Items()->Groups().ExpandToLevel(level->Level() - 1);
     }
   }
-  FSelectionMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  SetSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
   FCanClickOnTheCell = true;
   FClickTimer->SetEnabled(false);
   TdxSpreadSheetCustomController::DoMouseUp(AButton, AShift, AX, AY);

@@ -137,7 +137,9 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
                  int32_t AY) override;
   void UpdateStates() override;
   void SelectByMouse(TdxSpreadSheetMouseButton AButton, const TShiftState& AShift);
-  void SetSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FSelectionMode = AValue; }
+  // The workbook's listeners hear each change: rows, columns or cells while a press selects them,
+  // smNone once it ends.
+  void SetSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue);
 
  private:
   // A press on a floating object or its handles: focuses it and starts its drag.

@@ -101,7 +101,10 @@ bool TdxSpreadSheetTableViewController::ProcessContainerKey(TdxSpreadSheetTableV
           change([&] {
             TdxSpreadSheetContainerTransform& transform = container->Transform();
             const TRect bounds = container->Calculator().CalculateBounds();
-            transform.SetRotationAngle(transform.RotationAngle() + 15.0 * sign);
+            // Alt+Right turns the object clockwise as the screen shows it: a mirrored sheet shows
+            // the object's turns the other way round.
+            const int32_t turn = ASheet.Options().ActualRightToLeftLayout() ? -sign : sign;
+            transform.SetRotationAngle(transform.RotationAngle() + 15.0 * turn);
             container->Calculator().UpdateAnchors(container->Calculator().CheckBounds(bounds));
           });
       } else if (shift && !alt) {

@@ -138,6 +138,24 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     return process.readAllStandardOutput();
   }
 
+  // A window's place and size on the display, as xdotool reports them; empty when it cannot tell.
+  QRect Geometry(const QString& AWindow) {
+    const std::optional<QByteArray> geometry =
+        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
+    QRect bounds;
+    if (!geometry) return bounds;
+    for (const QByteArray& line : geometry->split('\n')) {
+      const QList<QByteArray> pair = line.split('=');
+      if (pair.size() != 2) continue;
+      const int value = pair[1].toInt();
+      if (pair[0] == "X") bounds.moveLeft(value);
+      if (pair[0] == "Y") bounds.moveTop(value);
+      if (pair[0] == "WIDTH") bounds.setWidth(value);
+      if (pair[0] == "HEIGHT") bounds.setHeight(value);
+    }
+    return bounds;
+  }
+
   QImage Screenshot() {
     const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
     if (!dump) {

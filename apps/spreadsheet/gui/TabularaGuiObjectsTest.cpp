@@ -1,6 +1,8 @@
 // Floating objects, hyperlinks and comments end to end: a hyperlink typed into the dialog of the
-// Insert tab, a picture dragged with the mouse, a comment written through the Review tab.
+// Insert tab, a picture dragged with the mouse, a comment written through the Review tab, a text
+// box fitted to its text through its format dialog.
 #include <QBuffer>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
@@ -87,13 +89,8 @@ TEST_F(TTabularaGuiTest, APictureDraggedWithTheMouseIsSavedWhereItWasDropped) {
   TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
   ASSERT_EQ(sheet.Containers().Count(), 1);
   const TRect before = sheet.Containers().Items(0)->Calculator().CalculateBounds();
-  // Where the picture is on the screen: its bounds less the layout's content origin.
-  TdxSpreadSheetTableViewInfo& info = *layout.SpreadSheetWidget().Control().ActiveViewInfo();
-  info.Validate();
-  const TPoint origin = info.ContentOrigin();
-  const QPoint widget = layout.SpreadSheetWidget().mapTo(&layout, QPoint(0, 0));
-  const QRect shown(QPoint(before.Left - origin.X, before.Top - origin.Y) + widget,
-                    QSize(before.Width(), before.Height()));
+  // Where the picture is on the screen.
+  const QRect shown = SheetRectInWindow(layout, before);
   const QImage opened = Shot(window);
   const auto red = [](QRgb APixel) {
     return qRed(APixel) > 160 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
@@ -165,19 +162,9 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
   QThread::msleep(500);
   // The text page has the focus in the comment's text.
   Type(dialog, QStringLiteral("Check the sums"));
-  // The dialog is placed over the window after it first shows: its place is taken once it stays.
-  QRect at = Geometry(dialog);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QThread::msleep(200);
-    const QRect again = Geometry(dialog);
-    if (again == at && at.size() == size) break;
-    at = again;
-  }
+  const QRect at = SettledGeometry(dialog, size);
   ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QString::number(at.left() + ok.x()),
-                            QString::number(at.top() + ok.y())}));
-  QThread::msleep(150);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+  ClickOnScreen(at.topLeft() + ok);
   QThread::msleep(500);
   const QImage commented = Shot(window);
   SaveShot(commented, QStringLiteral("tabulara-comment.png"));
@@ -198,6 +185,99 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
     return text.size() > 14 && text.ends_with(u"\nCheck the sums") && !comment->Author().empty() &&
            text.starts_with(comment->Author());
   })) << "the file has no comment of its author's ending in \"Check the sums\" on A1";
+}
+
+// A double click on a text box opens its format dialog on the Text page; "fit to text" and OK
+// widen the box to its one line of text on the screen and in the file.
+TEST_F(TTabularaGuiTest, ATextBoxFittedToItsTextInItsDialogGrowsToItsLine) {
+  const QString file = WriteBook(QStringLiteral("textbox.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    auto* box = sheet.Containers().Add<TdxSpreadSheetTextBoxContainer>();
+    box->BeginChanging();
+    box->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+    box->AnchorPoint1().SetOffset({100, 80});
+    box->AnchorPoint2().SetOffset({180, 140});
+    box->Shape().Brush().SetColor(0xFFFFFFFFu);
+    box->Shape().Pen().Brush().SetColor(0xFF2040E0u);
+    box->Shape().Pen().SetWidth(2);
+    box->TextBox().SetTextAsString(u"A line of text far longer than the box is wide");
+    box->EndChanging();
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
+  ASSERT_EQ(sheet.Containers().Count(), 1);
+  TdxSpreadSheetContainer& container = *sheet.Containers().Items(0);
+  const TRect before = container.Calculator().CalculateBounds();
+  const QRect shown = SheetRectInWindow(layout, before);
+  // Where the dialog's check box is, on the page after the Text page: the same dialog made here
+  // for the same box.
+  QPoint fit(-1, -1);
+  QSize size;
+  {
+    TdxSpreadSheetContainerCustomizationDialogForm form(container, &layout);
+    form.SelectPage(-1);
+    form.show();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    size = form.size();
+    ASSERT_EQ(form.ActivePage(), TdxSpreadSheetContainerCustomizationDialogForm::pgText);
+    form.SelectPage(TdxSpreadSheetContainerCustomizationDialogForm::pgTextBox);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(form.cbTextBoxAutoSize().isVisible());
+    fit = form.cbTextBoxAutoSize().mapTo(&form, QPoint(8, form.cbTextBoxAutoSize().height() / 2));
+    form.hide();
+  }
+  const auto blue = [](QRgb APixel) {
+    return qBlue(APixel) > 170 && qRed(APixel) < 110 && qGreen(APixel) < 140;
+  };
+  // Right of the box as it is: no outline there yet.
+  const QRect beyond(shown.right() + 20, shown.top() - 2, 60, shown.height() + 4);
+  const QImage opened = Shot(window);
+  ASSERT_GT(CountPixels(opened, shown.adjusted(-2, -2, 2, 2), blue), shown.width())
+      << "the box is not where expected";
+  EXPECT_EQ(CountPixels(opened, beyond, blue), 0);
+
+  MoveTo(window, shown.center());
+  QThread::msleep(150);
+  const QStringList windows = VisibleWindows();
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                            QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+  ASSERT_TRUE(WaitForWindowBeyond(windows)) << "no dialog opened";
+  const QString dialog = OtherWindow(window.Id);
+  ASSERT_FALSE(dialog.isEmpty());
+  const QRect at = SettledGeometry(dialog, size);
+  ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
+  // The text has the focus; Ctrl+Tab shows the next page, the one of the box's text settings.
+  Key(dialog, {QStringLiteral("ctrl+Tab")});
+  QThread::msleep(300);
+  ClickOnScreen(at.topLeft() + fit);
+  QThread::msleep(200);
+  Key({QStringLiteral("Return")});  // the check box has the focus: OK
+  QThread::msleep(500);
+  const QImage fitted = Shot(window);
+  SaveShot(fitted, QStringLiteral("tabulara-text-box-fitted.png"));
+  EXPECT_GT(CountPixels(fitted, beyond, blue), 20) << "the box does not reach past where it ended";
+  // The pointer moving on afterwards drags nothing: the double click left no drag behind.
+  MoveTo(window, shown.center() + QPoint(60, 120));
+  QThread::msleep(200);
+  MoveTo(window, shown.center() + QPoint(120, 200));
+  QThread::msleep(200);
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  TRect saved{};
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetContainers& objects = ABook.ActiveSheetAsTable()->Containers();
+    auto* box =
+        objects.Count() == 1 ? dynamic_cast<TdxSpreadSheetTextBoxContainer*>(objects.Items(0)) : nullptr;
+    if (box == nullptr || !box->TextBox().AutoSize()) return false;
+    saved = box->Calculator().CalculateBounds();
+    return true;
+  })) << "the file has no text box that fits its text";
+  EXPECT_GT(saved.Width(), before.Width() + 60);
+  EXPECT_EQ(saved.Left, before.Left);
+  EXPECT_EQ(saved.Top, before.Top);
+  EXPECT_LT(saved.Height(), before.Height());
 }
 
 }  // namespace

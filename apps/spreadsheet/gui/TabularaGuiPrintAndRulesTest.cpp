@@ -1,8 +1,12 @@
 // Conditional formatting and printing end to end: a data-bar rule picked from the Home tab's
-// gallery, and a sheet turned to landscape on the Page Layout tab and exported to PDF through the
-// backstage view and the file dialog.
+// gallery, a sheet turned to landscape on the Page Layout tab and exported to PDF through the
+// backstage view and the file dialog, and print titles picked in the sheet while the Page Setup
+// dialog folds.
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "platform/testing/PdfTools.h"
@@ -12,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/qt/PageSetupDialog.h"
 
 namespace tabulara_gui {
 namespace {
@@ -35,10 +40,10 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
   // A1:A5, then Conditional Formatting > Data Bars > the first gradient bar.
   Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
                   QStringLiteral("shift+Down")});
-  Click(window, rules);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
+  const QStringList menus = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right")});
-  QThread::msleep(300);
+  ASSERT_TRUE(WaitForWindowBeyond(menus)) << "the Data Bars menu did not open";
   Key({QStringLiteral("Return")});
   Key(window.Id, {QStringLiteral("ctrl+Home")});
   const QImage barred = Shot(window);
@@ -85,13 +90,12 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
 
   // Page Layout > Orientation: Portrait, Landscape.
   Click(window, tab);
-  Click(window, orientation);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, orientation)) << "nothing opened";
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
   QThread::msleep(300);
   // File > Export to PDF, the file's name typed into the file dialog.
   Click(window, application);
-  QThread::msleep(500);
+  SettledScreenshot();  // the backstage view is shown in the window
   Click(window, exportButton);
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
@@ -123,6 +127,91 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
     return ABook.ActiveSheetAsTable()->OptionsPrint().Page().Orientation() ==
            TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape;
   })) << "the file does not keep the landscape orientation";
+}
+
+// Page Layout > Print Titles opens Page Setup on its Sheet tab. A press in the sheet while the
+// print area box has the focus folds the dialog to one box until the release, which gives the box
+// the area; the rows box's button keeps it folded while a row is picked, the compact box's button
+// unfolds it, and OK stores both.
+TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFolds) {
+  const QString file = WriteBook(QStringLiteral("titles.xlsx"), [](TdxSpreadSheet& ABook) {
+    for (int32_t row = 0; row < 10; ++row) ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat(row);
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString pageLayout = QStringLiteral("Разметка страницы");
+  TFormTabulara& layout = LayoutOf(window, file, 3);
+  const QPoint tab = RibbonTabCentre(layout, pageLayout);
+  const QPoint titles = RibbonItemCentre(layout, pageLayout, QStringLiteral("Параметры страницы"),
+                                         CaptionOf<TdxSpreadSheetPrintTitles>(layout));
+  const QRect b2 = CellRect(layout, 1, 1), d4 = CellRect(layout, 3, 3), c6 = CellRect(layout, 5, 2);
+
+  Click(window, tab);
+  QThread::msleep(300);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, titles)) << "no dialog opened";
+  const QString dialogId = OtherWindow(window.Id);
+  ASSERT_FALSE(dialogId.isEmpty());
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+  ASSERT_GT(dialog.Bounds.height(), 0);
+  // The same dialog made here at the size of the one shown: where its boxes and buttons are.
+  ShowPageSetupDialog(*layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable(), 3, &layout);
+  TdxSpreadSheetPageSetupDialogForm* form = dxSpreadSheetPageSetupDialog();
+  ASSERT_NE(form, nullptr);
+  form->resize(dialog.Bounds.size());
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(form->Tabs().currentIndex(), 3);
+  const auto at = [form](QWidget& AWidget) { return AWidget.mapTo(form, AWidget.rect().center()); };
+  const QPoint printArea = at(form->tePrintArea()), rowsButton = at(form->btnRowsToRepeat()),
+               ok = at(form->btnOK());
+  form->btnRowsToRepeat().click();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  const QPoint unfold = at(form->btnAreaSelector());
+  form->close();
+  const int unfolded = dialog.Bounds.height();
+  const auto heightComesTo = [&](const std::function<bool(int)>& AAccept) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      if (AAccept(Geometry(dialogId).height())) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  };
+
+  // The print area box takes the focus; a press on B2 folds the dialog, the release on D4 unfolds it.
+  Focus(dialogId);
+  Click(dialog, printArea);
+  MoveTo(window, b2.center());
+  QThread::msleep(150);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+  EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight < unfolded / 2; }))
+      << "the dialog did not fold";
+  for (int i = 1; i <= 6; ++i) {
+    MoveTo(window, b2.center() + (d4.center() - b2.center()) * i / 6);
+    QThread::msleep(40);
+  }
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+  EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight == unfolded; })) << "the dialog did not unfold";
+
+  // The rows box's button folds it; a press on C6 picks row 6 and it stays folded.
+  Click(dialog, rowsButton);
+  EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight < unfolded / 2; }))
+      << "the button did not fold it";
+  Click(window, c6.center());
+  QThread::msleep(300);
+  EXPECT_LT(Geometry(dialogId).height(), unfolded / 2) << "the release unfolded it";
+  Click(dialog, unfold);
+  EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight == unfolded; })) << "it did not unfold";
+  Click(dialog, ok);
+  QThread::msleep(300);
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableViewOptionsPrintSource& source = ABook.ActiveSheetAsTable()->OptionsPrint().Source();
+    return source.Area().Assigned() && source.Area().Rect() == TRect{1, 1, 3, 3} &&
+           source.RowsToRepeat().Assigned() && source.RowsToRepeat().Rect().Top == 5 &&
+           source.RowsToRepeat().Rect().Bottom == 5;
+  })) << "the file does not keep the print area B2:D4 and row 6 repeated";
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ TEST_F(TTabularaGuiTest, PanesFrozenAndZoomedFromTheViewTabShowAndAreSaved) {
   Key(window.Id,
       {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down")});
   Click(window, tab);
-  Click(window, freeze);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, freeze)) << "nothing opened";
   Key({QStringLiteral("Down"), QStringLiteral("Return")});
   const QImage frozen = Shot(window);
   SaveShot(frozen, QStringLiteral("tabulara-frozen.png"));
@@ -119,11 +118,14 @@ TEST_F(TTabularaGuiTest, ASheetRenamedThroughItsTabMenuIsSavedWithItsNewName) {
   ASSERT_GE(second.x(), 0) << "no tab of the second sheet";
 
   // A right click activates the sheet and opens its menu: Insert, Delete, Rename.
-  Click(window, second, 3);
-  QThread::msleep(700);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, second, 3)) << "nothing opened";
+  const QStringList withMenu = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
-  const QString dialog = OtherWindow(window.Id);
-  ASSERT_FALSE(dialog.isEmpty()) << "no rename dialog appeared";
+  ASSERT_TRUE(WaitForWindowBeyond(withMenu)) << "no rename dialog appeared";
+  QString dialog;
+  for (const QString& id : VisibleWindows())
+    if (!withMenu.contains(id)) dialog = id;
+  ASSERT_FALSE(dialog.isEmpty());
   Focus(dialog);
   QThread::msleep(500);
   Key({QStringLiteral("ctrl+a")});

@@ -147,8 +147,7 @@ TEST_F(TTabularaGuiTest, MergeAndBordersFromTheHomeTabAreSeenAndSaved) {
 
   Key(window.Id, {QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("shift+Right"),
                   QStringLiteral("shift+Right")});
-  Click(window, merge);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, merge)) << "nothing opened";
   Key({QStringLiteral("Down"), QStringLiteral("Return")});  // Merge and Center, the first item
   const QImage merged = Shot(window);
   SaveShot(merged, QStringLiteral("tabulara-merged.png"));
@@ -160,8 +159,7 @@ TEST_F(TTabularaGuiTest, MergeAndBordersFromTheHomeTabAreSeenAndSaved) {
   // B4:D6, then Borders: bottom, top, left, right, no border, all borders, outside borders.
   Key(window.Id, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("shift+Right"),
                   QStringLiteral("shift+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down")});
-  Click(window, borders);
-  QThread::msleep(500);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, borders)) << "nothing opened";
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
        QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
   Key(window.Id, {QStringLiteral("ctrl+Home")});

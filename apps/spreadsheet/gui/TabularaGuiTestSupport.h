@@ -198,23 +198,6 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     return names;
   }
 
-  QRect Geometry(const QString& AWindow) {
-    const std::optional<QByteArray> geometry =
-        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
-    QRect bounds;
-    if (!geometry) return bounds;
-    for (const QByteArray& line : geometry->split('\n')) {
-      const QList<QByteArray> pair = line.split('=');
-      if (pair.size() != 2) continue;
-      const int value = pair[1].toInt();
-      if (pair[0] == "X") bounds.moveLeft(value);
-      if (pair[0] == "Y") bounds.moveTop(value);
-      if (pair[0] == "WIDTH") bounds.setWidth(value);
-      if (pair[0] == "HEIGHT") bounds.setHeight(value);
-    }
-    return bounds;
-  }
-
   // There is no window manager: the test moves the focus itself.
   void Focus(const QString& AWindow) {
     ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
@@ -264,6 +247,35 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
       AImage.save(QDir(shots).filePath(AName));
   }
 
+  // The program's visible windows (its main window, dialogs, menus).
+  QStringList VisibleWindows() {
+    const std::optional<QByteArray> windows =
+        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(Program->processId()), QStringLiteral("--class"), QStringLiteral(".")});
+    return windows ? QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+  }
+  // Clicks at AAt and waits for a window that was not there before (the menu or dialog the click
+  // opens) to be shown; false when none came within 20 seconds.
+  bool ClickAndWaitForWindow(const TProgramWindow& AWindow, const QPoint& AAt, int AButton = 1) {
+    const QStringList before = VisibleWindows();
+    Click(AWindow, AAt, AButton);
+    return WaitForWindowBeyond(before);
+  }
+  // Waits for a window of the program that ABefore did not list; false after 20 seconds.
+  bool WaitForWindowBeyond(const QStringList& ABefore) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      for (const QString& id : VisibleWindows())
+        if (!ABefore.contains(id)) {
+          QThread::msleep(150);  // the menu takes the keyboard as it maps
+          return true;
+        }
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
   // Another visible window of the program than AExcept (a dialog or a menu), waited for.
   QString OtherWindow(const QString& AExcept, int ATimeoutMs = 20000) {
     QElapsedTimer clock;
@@ -278,6 +290,27 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
       QThread::msleep(200);
     }
     return {};
+  }
+
+  // Where a dialog stays once placed (it is moved over the window after it first shows), waited
+  // for until it has ASize; its last place when it never settles so.
+  QRect SettledGeometry(const QString& AWindow, const QSize& ASize) {
+    QRect at = Geometry(AWindow);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      QThread::msleep(200);
+      const QRect again = Geometry(AWindow);
+      if (again == at && at.size() == ASize) break;
+      at = again;
+    }
+    return at;
+  }
+  // A click at a point of the screen (a dialog's control, from its place and the control's place
+  // in it).
+  void ClickOnScreen(const QPoint& AAt) {
+    ASSERT_TRUE(
+        Run(Xdotool, {QStringLiteral("mousemove"), QString::number(AAt.x()), QString::number(AAt.y())}));
+    QThread::msleep(150);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
   }
 
   // Reads AFile until ACheck accepts the workbook (the program renames a complete file over the
@@ -333,6 +366,17 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
         if (button->text() == ACaption) return button->mapTo(&AForm, button->rect().center());
     ADD_FAILURE() << "no ribbon item " << ACaption.toStdString() << " in " << AGroup.toStdString();
     return {};
+  }
+  // Where a rectangle of the sheet (pixels from A1, as a floating object's bounds) is in the
+  // window: less the layout's content origin, at 100 %.
+  static QRect SheetRectInWindow(TFormTabulara& AForm, const TRect& ABounds) {
+    TdxSpreadSheetWidget& widget = AForm.SpreadSheetWidget();
+    TdxSpreadSheetTableViewInfo* layout = widget.Control().ActiveViewInfo();
+    if (layout == nullptr) return {};
+    layout->Validate();
+    const TPoint origin = layout->ContentOrigin();
+    return QRect(QPoint(ABounds.Left - origin.X, ABounds.Top - origin.Y) + widget.mapTo(&AForm, QPoint(0, 0)),
+                 QSize(ABounds.Width(), ABounds.Height()));
   }
   // A cell's rectangle in the window, from the sheet's own layout.
   static QRect CellRect(TFormTabulara& AForm, int32_t ARow, int32_t AColumn) {

@@ -50,6 +50,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
@@ -60,8 +61,10 @@
 #include "spreadsheet/ui/qt/FormatCellsDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
+#include "spreadsheet/view/SpreadSheetCellHints.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 #include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
@@ -409,6 +412,35 @@ TEST_F(TFormTabularaTest, CloseAsksOnlyWhenModifiedAndStaysOpenWhenTheSaveFails)
   EXPECT_TRUE(Form->Modified());
   Answer = QMessageBox::No;
   EXPECT_TRUE(Form->close());
+}
+
+// A comment that shows only as the hint of the cell under the mouse is hidden again before a save
+// writes the file, so the file keeps it hidden.
+TEST_F(TFormTabularaTest, ACommentShownAsAHintIsSavedHidden) {
+  TdxSpreadSheetCommentContainer* comment =
+      Sheet().Containers().AddCommentContainer(Sheet().CreateCell(1, 1));
+  comment->SetText(u"note");
+  comment->SetVisible(false);
+  Form->resize(900, 700);
+  Form->show();
+  TdxSpreadSheetControl& control = Form->SpreadSheetWidget().Control();
+  TdxSpreadSheetTableViewInfo& layout = *control.ActiveViewInfo();
+  layout.Validate();
+  const TRect b2 = layout.GetCellBounds(1, 1);
+  control.MouseMove({}, (b2.Left + b2.Right) / 2, (b2.Top + b2.Bottom) / 2);
+  TdxSpreadSheetTableViewCellHintController& hints = control.TableViewController().CellHintController();
+  ASSERT_TRUE(hints.HintPending());
+  hints.DelayTimer().Fire();
+  ASSERT_TRUE(comment->Visible());
+  ChosenFile = Scratch.filePath(QStringLiteral("hint.xlsx"));
+  ASSERT_TRUE(Form->SaveDocumentAs());
+  EXPECT_FALSE(comment->Visible());
+  TdxSpreadSheet saved;
+  saved.LoadFromFile(dxFromQString(ChosenFile));
+  TdxSpreadSheetCommentContainer* read = saved.ActiveSheetAsTable()->Containers().FindCommentContainer(1, 1);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Text(), u"note");
+  EXPECT_FALSE(read->Visible());
 }
 
 TEST_F(TFormTabularaTest, TheRibbonHasItsTabsWithFileHiddenAndHomeActive) {

@@ -230,23 +230,6 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {};
   }
 
-  QRect Geometry(const QString& AWindow) {
-    const std::optional<QByteArray> geometry =
-        Run(Xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
-    QRect bounds;
-    if (!geometry) return bounds;
-    for (const QByteArray& line : geometry->split('\n')) {
-      const QList<QByteArray> pair = line.split('=');
-      if (pair.size() != 2) continue;
-      const int value = pair[1].toInt();
-      if (pair[0] == "X") bounds.moveLeft(value);
-      if (pair[0] == "Y") bounds.moveTop(value);
-      if (pair[0] == "WIDTH") bounds.setWidth(value);
-      if (pair[0] == "HEIGHT") bounds.setHeight(value);
-    }
-    return bounds;
-  }
-
   // A document of one paragraph, written by the engine.
   QString WriteDocument(const QString& AName, const QString& AText) {
     TdxRichEditControl control;

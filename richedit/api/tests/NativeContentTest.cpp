@@ -13,13 +13,16 @@
 #include "richedit/api/NativeFields.h"
 #include "richedit/api/NativeSearchResults.h"
 #include "richedit/api/tests/ApiTestSupport.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/view/CopySelectionManager.h"
 
 namespace {
 
@@ -165,6 +168,56 @@ TEST_F(TdxNativeContentTest, ARangeOfAnotherDocumentIsCopiedIn) {
   other->Finalize();
 }
 
+TEST_F(TdxNativeContentTest, InsertedContentReadsStoredVariablesAndCallsNoHandlerBack) {
+  AddFieldServices(*Model);
+  const String field = u"{\\rtf1 {\\field{\\*\\fldinst DOCVARIABLE Client}{\\fldrslt old}}\\par}";
+  int32_t asked = 0;
+  auto answer = [&asked](TdxCalculateDocumentVariableEventArgs& AArgs) {
+    ++asked;
+    AArgs.Value = platform::Variant(String(u"handler"));
+    AArgs.Handled = true;
+  };
+  // Another document whose field is copied in: its handler stays quiet too.
+  TdxDocumentModel otherModel;
+  AddDocumentFormatServices(otherModel);
+  AddFieldServices(otherModel);
+  TdxInternalAPI::Of(otherModel)->SetRtfText(field);
+  otherModel.Variables()->CalculateDocumentVariable.Subscribe(answer);
+  const auto other = TdxNativeDocument::Create(otherModel, std::make_shared<TdxNativeDocumentServer>());
+  const std::string rtf = platform::ToUtf8(field);
+  struct TCase {
+    const char* Name;
+    std::function<TdxDocumentRangePtr()> Insert;
+  };
+  const std::vector<TCase> cases{
+      {"RTF text", [&] { return Document->InsertRtfText(*Document->CreatePosition(0), field); }},
+      {"an RTF stream",
+       [&] {
+         platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+         return Document->InsertDocumentContent(*Document->CreatePosition(0), stream, F::Rtf);
+       }},
+      {"a range of another document",
+       [&] { return Document->InsertDocumentContent(*Document->CreatePosition(0), other->Range()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // A new content brings variables of its own: the handler is attached to them.
+    SetText(u"x");
+    Model->Variables()->Add(u"Client", platform::Variant(String(u"stored")));
+    Model->Variables()->CalculateDocumentVariable.Subscribe(answer);
+    asked = 0;
+    const TdxDocumentRangePtr range = c.Insert();
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(Text().find("stored"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("handler"), std::string::npos) << Text();
+    // An update the program asks for asks its handler again.
+    Document->Fields()->Update();
+    EXPECT_GT(asked, 0);
+    EXPECT_NE(Text().find("handler"), std::string::npos) << Text();
+  }
+  other->Finalize();
+}
+
 TEST_F(TdxNativeContentTest, DeleteKeepsTheFinalParagraphAndReplaceAnswersTheChangeOfLength) {
   SetText(u"abcdef\r\nghi");
   Document->Delete(*Document->Range());
@@ -214,6 +267,21 @@ TEST_F(TdxNativeContentTest, ARangeGoesOutAsTextRtfAndAPackage) {
   platform::MemoryStream stream(package);
   LoadDocument(reopened, stream, F::OpenXml);
   EXPECT_EQ(platform::ToUtf8(TdxInternalAPI::Of(reopened)->Text()), "one");
+}
+
+TEST_F(TdxNativeContentTest, TextOfARangeCuttingAFieldFollowsTheFragmentOptions) {
+  Document->InsertRtfText(*Document->CreatePosition(0),
+                          u"{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}"
+                          u"{\\fldrslt linked}} here\\par}");
+  const std::string text = Body();
+  const size_t at = text.find("linked");
+  ASSERT_NE(at, std::string::npos) << text;
+  const TdxDocumentRangePtr cut = Document->CreateRange(0, static_cast<int32_t>(at) + 2);
+  TdxRichEditTextFragmentOptions options;
+  options.AllowExtendingDocumentRange = false;
+  EXPECT_EQ(platform::ToUtf8(Document->GetText(*cut, options)), "see li");
+  // By default the field comes whole.
+  EXPECT_EQ(TextOf(cut), "see linked");
 }
 
 TEST_F(TdxNativeContentTest, TextSearchesVisitEveryMatchInTheirDirection) {

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
+#include "richedit/api/NativeMailMergeOptions.h"
 #include "richedit/api/NativeParagraphs.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/MailMergeDataService.h"
 
 namespace {
 
@@ -18,7 +23,12 @@ class TdxNativeDocumentServerLinkTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     InitializeDocumentFormats();
+    InitializeRtfFormat();
     RegisterScreenMeasurementFactories();
+  }
+  static void Prepare(TdxInternalRichEditDocumentServer& AServer) {
+    AddDocumentFormatServices(*AServer.DocumentModel());
+    AddFieldServices(*AServer.DocumentModel());
   }
 };
 
@@ -62,6 +72,73 @@ TEST_F(TdxNativeDocumentServerLinkTest, ObjectsThatOutliveTheirDocumentRefuseUse
   EXPECT_THROW_MESSAGE(document->CreatePosition(0), platform::InvalidOperationException, invalid);
   EXPECT_EQ(paragraph->Range(), nullptr);
   EXPECT_EQ(position->ToInt(), 3);  // a value the position kept, nothing read from the document
+}
+
+TEST_F(TdxNativeDocumentServerLinkTest, MailMergeGoesThroughTheServerAndNeverIntoItself) {
+  TdxInternalRichEditDocumentServer server;
+  Prepare(server);
+  server.SetRtfText(u"{\\rtf1 Dear {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\\par}");
+  const auto document = NativeDocumentOf(*server.InnerServer());
+  const String before = document->Text();
+  auto records = std::make_shared<TdxMailMergeMemoryRecordSet>(std::vector<String>{u"Name"});
+  records->AddRecord({platform::Variant(String(u"Anna"))});
+  records->AddRecord({platform::Variant(String(u"Boris"))});
+  const auto options = document->CreateMailMergeOptions();
+  options->SetDataSource(records);
+
+  platform::MemoryStream merged;
+  document->MailMerge(*options, merged, TdxRichEditDocumentFormat::Rtf);
+  EXPECT_EQ(document->Text(), before);
+  TdxInternalRichEditDocumentServer reader;
+  Prepare(reader);
+  merged.SetPosition(0);
+  reader.LoadDocument(merged, TdxRichEditDocumentFormat::Rtf);
+  EXPECT_NE(reader.Text().find(u"Dear Anna"), String::npos);
+  EXPECT_NE(reader.Text().find(u"Dear Boris"), String::npos);
+
+  // Into another API document, whose content goes.
+  TdxInternalRichEditDocumentServer other;
+  Prepare(other);
+  other.SetText(u"old content");
+  const auto target = NativeDocumentOf(*other.InnerServer());
+  document->MailMerge(*options, *target);
+  EXPECT_EQ(target->Text().find(u"old content"), String::npos);
+  EXPECT_NE(target->Text().find(u"Dear Boris"), String::npos);
+
+  EXPECT_THROW_MESSAGE(document->MailMerge(*options, *document), platform::InvalidOperationException,
+                       u"A document cannot be merged into itself");
+  EXPECT_EQ(document->Text(), before);
+
+  // A document handed to the API without a server has nobody to merge it.
+  TdxDocumentModel model;
+  const auto alone = TdxNativeDocument::Create(model, std::make_shared<TdxNativeDocumentServer>());
+  platform::MemoryStream nowhere;
+  EXPECT_THROW_MESSAGE(alone->MailMerge(nowhere, TdxRichEditDocumentFormat::Rtf),
+                       platform::InvalidOperationException,
+                       u"Mail merge needs the document server of this document");
+  EXPECT_EQ(nowhere.Size(), 0);
+}
+
+TEST_F(TdxNativeDocumentServerLinkTest, VariablesHeldByAProgramReachTheDocumentAsItIsNow) {
+  std::shared_ptr<IdxRichEditDocumentVariableCollection> variables;
+  {
+    TdxInternalRichEditDocumentServer server;
+    Prepare(server);
+    const auto document = NativeDocumentOf(*server.InnerServer());
+    variables = document->Variables();
+    variables->Add(u"Client", platform::Variant(String(u"Vera")));
+    EXPECT_EQ(server.DocumentModel()->Variables()->GetItem(u"Client"), platform::Variant(String(u"Vera")));
+    EXPECT_EQ(variables->Count(), 1);
+    EXPECT_THROW(variables->SetItem(u"Missing", platform::Variant(int64_t{1})),
+                 platform::InvalidOperationException);
+    // A new document has variables of its own; the held collection sees them.
+    document->CreateNewDocument();
+    EXPECT_EQ(variables->Count(), 0);
+    variables->Add(u"Client", platform::Variant(String(u"Yuri")));
+    EXPECT_EQ(server.DocumentModel()->Variables()->Count(), 1);
+  }
+  EXPECT_THROW_MESSAGE(variables->Count(), platform::InvalidOperationException,
+                       u"Error: this document is no longer valid");
 }
 
 }  // namespace

@@ -111,53 +111,10 @@ TEST_F(TdxNativeImagesTest, InsertingNothingOrNoPictureChangesNothing) {
   EXPECT_EQ(Document->Images()->Count(), 0);  // the kept list follows the document
 }
 
-// Answers every address with a 6 x 3 picture, once let go.
-class TdxApiImageProvider : public IdxUriStreamProvider {
- public:
-  std::unique_ptr<platform::Stream> GetStream(const String&) override {
-    std::unique_lock<std::mutex> lock(FLock);
-    FCondition.wait(lock, [this] { return !FHeld; });
-    return std::make_unique<platform::MemoryStream>(
-        platform::EncodeBitmap(platform::Bitmap::Filled(6, 3, 0xFF000000u), platform::PictureKind::Png));
-  }
-  void Hold(bool AValue) {
-    {
-      std::lock_guard<std::mutex> lock(FLock);
-      FHeld = AValue;
-    }
-    FCondition.notify_all();
-  }
-
- private:
-  std::mutex FLock;
-  std::condition_variable FCondition;
-  bool FHeld = false;
-};
-
-// Loads on threads of its own and hands each result to the UI thread's queue, as the programs do.
-class TdxApiImageThreadPool : public IdxThreadPoolService {
- public:
-  ~TdxApiImageThreadPool() override { Join(); }
-  void AddTask(std::shared_ptr<IdxTask> ATask) override {
-    FThreads.emplace_back([ATask] {
-      const TdxTaskCompletedStatus status = ATask->Run(nullptr);
-      platform::UiThreadQueue::Default().Enqueue(nullptr, [ATask, status] { ATask->OnComplete(status); });
-    });
-  }
-  void Join() {
-    for (std::thread& thread : FThreads)
-      if (thread.joinable()) thread.join();
-  }
-
- private:
-  std::vector<std::thread> FThreads;
-};
-
 TEST_F(TdxNativeImagesTest, APictureStillArrivingIsAwaitedForABoundedTimeWithTheQueueDrained) {
-  auto provider = std::make_shared<TdxApiImageProvider>();
-  auto pool = std::make_shared<TdxApiImageThreadPool>();
-  Model->GetService<IdxUriStreamService>()->RegisterProvider(provider);
-  Model->AddService<IdxThreadPoolService>(pool);
+  const apitest::TdxApiDelayedPictures pictures(*Model);
+  const auto& provider = pictures.Provider;
+  const auto& pool = pictures.Pool;
   SetText(u"ab");
   struct TCase {
     const char* Name;

@@ -5,6 +5,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeSelections.h"
+#include "richedit/api/NativeTables.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/Selection.h"
@@ -116,6 +117,100 @@ TEST_F(TdxNativeSelectionsTest, DeleteUnselectAndClear) {
   selections->Add(Document->CreateRange(0, 3));
   selections->Clear();
   EXPECT_EQ(Items(), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+}
+
+TEST_F(TdxNativeSelectionsTest, RowsBelowEachOtherFormOneGroupAroundACellMergedFromAbove) {
+  SetText(u"before\r\nafter");
+  const auto table = Document->Tables()->Add(*Document->CreatePosition(7), 3, 2);
+  table->MergeCells(*table->Cell(0, 0), *table->Cell(1, 0));
+  ASSERT_TRUE(table->Cell(1, 0)->ModelCell().IsContinueVerticalMerging());
+  auto cell = [&](int32_t ARow) { return table->Cell(ARow, 0)->Range(); };
+  const auto selections = Selections();
+  struct TCase {
+    const char* Name;
+    std::vector<int32_t> Rows;
+    const char16_t* Message;  // none: accepted
+  };
+  const std::vector<TCase> cases{
+      {"the merged cell with the rows above and below it", {0, 1, 2}, nullptr},
+      {"rows 0 and 2, two groups", {0, 2}, nullptr},
+      {"a group that begins inside the merge",
+       {1, 2},
+       u"The first cell in the selected range continues the vertical merge, which is not allowed in a "
+       u"selection "
+       u"collection."},
+      {"a group that ends inside the merge",
+       {0, 1},
+       u"The last cell in the selected range continues the vertical merge, which is not allowed in a "
+       u"selection "
+       u"collection."},
+      {"the continued cell alone",
+       {1},
+       u"The first cell in the selected range continues the vertical merge, which is not allowed in a "
+       u"selection "
+       u"collection."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    selections->Clear();
+    std::vector<TdxDocumentRangePtr> ranges;
+    for (int32_t row : c.Rows) ranges.push_back(cell(row));
+    if (c.Message == nullptr) {
+      selections->Add(ranges);
+      EXPECT_EQ(selections->Count(), static_cast<int32_t>(c.Rows.size()));
+    } else {
+      EXPECT_THROW_MESSAGE(selections->Add(ranges), platform::InvalidOperationException, String(c.Message));
+      EXPECT_EQ(selections->Count(), 1);
+    }
+  }
+}
+
+TEST_F(TdxNativeSelectionsTest, ANestedTableFollowsTheRulesAtItsOwnLevel) {
+  SetText(u"before\r\nafter");
+  const auto outer = Document->Tables()->Add(*Document->CreatePosition(7), 1, 2);
+  const auto inner = Document->Tables()->Add(*outer->Cell(0, 0)->Range()->Start(), 1, 2);
+  ASSERT_EQ(inner->NestingLevel(), 1);
+  Document->InsertText(*inner->Cell(0, 1)->Range()->Start(), u"n2");
+  Document->InsertText(*inner->Cell(0, 0)->Range()->Start(), u"n1");
+  // The outer cell's own text, after the table inside it.
+  const int32_t outerMark = outer->Cell(0, 0)->Range()->End()->ToInt() - 1;
+  Document->InsertText(*Document->CreatePosition(outerMark), u"tail");
+  const int32_t n1 = inner->Cell(0, 0)->Range()->Start()->ToInt();
+  const int32_t n2 = inner->Cell(0, 1)->Range()->Start()->ToInt();
+  const int32_t tail = inner->Range()->End()->ToInt();
+  ASSERT_EQ(platform::ToUtf8(Document->GetText(*Document->CreateRange(tail, 4))), "tail");
+  const int32_t outerEnd = outer->Cell(0, 1)->Range()->End()->ToInt();
+  const auto selections = Selections();
+  struct TCase {
+    const char* Name;
+    int32_t Start, End;
+    const char16_t* Message;
+    size_t Items;
+  };
+  const std::vector<TCase> cases{
+      {"from inside the inner table into the next outer cell", n1 + 1, outerEnd,
+       u"Partially selected cells are not allowed.", 0},
+      {"from the inner table's second cell out into the outer cell's text", n2, tail + 2,
+       u"The selection extends outside the table, so the entire row must be selected.", 0},
+      {"the outer cell whole, with the table inside it", outer->Cell(0, 0)->Range()->Start()->ToInt(),
+       outer->Cell(0, 0)->Range()->End()->ToInt(), nullptr, 1},
+      {"the inner row whole and the outer cell's text after it", n1, tail + 2, nullptr, 2},
+      {"text inside an inner cell", n1, n1 + 1, nullptr, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    selections->Clear();
+    const TdxDocumentRangePtr range = Document->CreateRange(c.Start, c.End - c.Start);
+    if (c.Message != nullptr) {
+      EXPECT_THROW_MESSAGE(selections->Add(range), platform::InvalidOperationException, String(c.Message));
+      EXPECT_EQ(selections->Count(), 1);
+    } else {
+      selections->Add(range);
+      ASSERT_EQ(Items().size(), c.Items);
+      EXPECT_EQ(Items().front().first, c.Start);
+      EXPECT_EQ(Items().back().second, c.End);
+    }
+  }
 }
 
 }  // namespace

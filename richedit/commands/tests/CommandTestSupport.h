@@ -11,6 +11,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/RulerCommands.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -20,8 +21,10 @@
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
@@ -45,6 +48,26 @@ class TdxCommandsControlDouble : public TdxRichEditControlDouble {
   int MergeFieldFormsShown = 0;
   std::vector<TdxCreateTableParameters> InsertTableFormShownWith;
 };
+
+// A ruler's working copy of a section, as the horizontal ruler takes it for its column and margin
+// drags.
+inline TdxRulerSectionProperties RulerCopyOfSection(TdxSection& ASection) {
+  const TdxSectionProperties properties(&ASection);
+  TdxRulerSectionProperties result;
+  result.PageWidth = properties.PageWidth;
+  result.PageHeight = properties.PageHeight;
+  result.LeftMargin = properties.LeftMargin;
+  result.RightMargin = properties.RightMargin;
+  result.TopMargin = properties.TopMargin;
+  result.BottomMargin = properties.BottomMargin;
+  result.EqualWidthColumns = properties.EqualWidthColumns;
+  result.ColumnCount = properties.ColumnCount;
+  result.Space = properties.Space;
+  for (int32_t i = 0; i < properties.ColumnInfoCollection().Count(); ++i)
+    result.Columns.push_back({properties.ColumnInfoCollection().GetItem(i)->Width(),
+                              properties.ColumnInfoCollection().GetItem(i)->Space()});
+  return result;
+}
 
 // A real inner control with the editing commands registered, its document set from text or RTF.
 class TdxCommandsTest : public ::testing::Test {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
@@ -15,6 +18,8 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/ScrollControllers.h"
 #include "richedit/view/tests/ScrollBarDouble.h"
@@ -439,6 +444,32 @@ TEST_F(TdxLineMovementCommandsTest, CtrlPageKeysGoToTheStartOfTheNeighbouringPag
   }
 }
 
+TEST_F(TdxLineMovementCommandsTest, CtrlPageKeysShowTheCaretRowAnInchBelowTheTopOfTheView) {
+  Show(RepeatedWordParagraphs(200, 10));
+  ASSERT_GT(PageCount(), 3);
+  // 72 points in the twips layout this view shows (its converter keeps points as they are).
+  const auto inch = static_cast<int32_t>(std::lround(72 * View.ScaleFactor()));
+  PlaceCaret(5);
+  // The room the view shows above a page scrolled to its top.
+  const int32_t gap = CaretRowOnScreen().Top - View.Bounds().Top;
+  for (const auto& [key, page] :
+       std::vector<std::pair<uint16_t, int32_t>>{{VkNext, 1}, {VkNext, 2}, {VkPrior, 1}}) {
+    SCOPED_TRACE(page);
+    Press(key, LineCtrl);
+    ASSERT_EQ(Selection().End(), RowStarts(page).front());
+    ExpectCaretRowInView("on the page moved to");
+    // A plain move would bring the row in at an edge of the view; this one shows an inch above
+    // it, or the page from its top when the row is nearer to it.
+    Control->BackgroundFormatter()->BeginDocumentRendering();
+    const int32_t rowTop =
+        Control->DocumentLayout()->Pages()[page]->Areas()[0]->Columns()[0]->Rows()[0]->Bounds().Top;
+    Control->BackgroundFormatter()->EndDocumentRendering();
+    const auto below = static_cast<int32_t>(std::lround(rowTop * View.ScaleFactor()));
+    const int32_t expected = below >= inch ? inch : gap + below;
+    EXPECT_NEAR(CaretRowOnScreen().Top - View.Bounds().Top, expected, 1);
+  }
+}
+
 TEST_F(TdxLineMovementCommandsTest, PageKeysScrollAScreenAndKeepTheCaretsPlaceOnIt) {
   Show(RepeatedWordParagraphs(200, 10));
   // Without a scroll bar there is no screen to turn: the document's ends.
@@ -479,6 +510,86 @@ TEST_F(TdxLineMovementCommandsTest, PageKeysScrollAScreenAndKeepTheCaretsPlaceOn
   Press(VkPrior);
   EXPECT_EQ(Selection().End(), 0) << "at the top the caret goes to the document's start";
   View.SetVerticalScrollController(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxLineMovementCommandsTest, UpAndDownGoToTheCellAboveAndBelow) {
+  Main().InsertPlainText(0, u"before\ra\rb\rc\rd\rafter");
+  ASSERT_NE(Main().ConvertParagraphsToTable(1, 2, 2), nullptr);
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  const auto start = [&](int32_t AParagraph) {
+    return Main().Paragraphs()->GetItem(AParagraph)->LogPosition();
+  };
+  struct TdxCase {
+    const char* Name;
+    int32_t From;
+    uint16_t Key;
+    int32_t ToParagraph;
+  };
+  for (const TdxCase& c :
+       {TdxCase{"down from a", start(1), VkDown, 3}, TdxCase{"down from b", start(2), VkDown, 4},
+        TdxCase{"up from c", start(3), VkUp, 1}, TdxCase{"up from d", start(4), VkUp, 2},
+        TdxCase{"down out of the table", start(3), VkDown, 5},
+        TdxCase{"up out of the table", start(2), VkUp, 0}}) {
+    SCOPED_TRACE(c.Name);
+    PlaceCaret(c.From);
+    Press(c.Key);
+    EXPECT_EQ(Main().FindParagraphIndex(Selection().End()), c.ToParagraph);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 table between two long paragraphs, the caret's X over the second column when it stands
+// past the paragraph's fiftieth character (the table's columns share the 1000 twips).
+class TdxLineMovementInTablesTest : public TdxLineMovementCommandsTest {
+ protected:
+  void ShowTable(bool AMergeFirstColumn) {
+    const String wide(60, u'x');
+    Main().InsertPlainText(0, wide + u"\ra\rb\rc\rd\r" + wide);
+    TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
+    ASSERT_NE(table, nullptr);
+    if (AMergeFirstColumn) {
+      table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+      table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    }
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  int32_t Start(int32_t AParagraph) { return Main().Paragraphs()->GetItem(AParagraph)->LogPosition(); }
+  int32_t ParagraphAfter(int32_t AFrom, uint16_t AKey) {
+    // Straight there: a Right key from the position before would skip the merged cell's text.
+    SetSelectionDirectly(AFrom);
+    Press(AKey);
+    return Main().FindParagraphIndex(Selection().End());
+  }
+};
+
+TEST_F(TdxLineMovementInTablesTest, ATableIsEnteredAtTheCellUnderTheCaret) {
+  ShowTable(false);
+  EXPECT_EQ(ParagraphAfter(55, VkDown), 2) << "down into the second column's cell";
+  EXPECT_EQ(ParagraphAfter(5, VkDown), 1) << "down into the first column's cell";
+  EXPECT_EQ(ParagraphAfter(Start(5) + 55, VkUp), 4) << "up into the second column's last cell";
+  EXPECT_EQ(ParagraphAfter(Start(5) + 5, VkUp), 3);
+}
+
+TEST_F(TdxLineMovementInTablesTest, AVerticalMergeIsSteppedOverWhole) {
+  ShowTable(true);
+  EXPECT_EQ(ParagraphAfter(Start(2), VkDown), 4) << "beside the merge, the row below";
+  EXPECT_EQ(ParagraphAfter(Start(1), VkDown), 5) << "down from the merged cell leaves the table";
+  EXPECT_EQ(ParagraphAfter(Start(4), VkUp), 2);
 }
 
 }  // namespace

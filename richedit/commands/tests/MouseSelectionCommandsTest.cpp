@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/testing/FloatingObjectLayoutSupport.h"
@@ -20,6 +23,7 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
+#include "richedit/control/RichEditPopupMenu.h"
 #include "richedit/control/RulerCommands.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -28,9 +32,13 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -583,6 +591,97 @@ TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscape
   EXPECT_EQ(LastTableResize().Runs, 1);
 }
 
+// The border drags with the real table commands over cells 300 twips wide, room enough for
+// their text and margins: the document changes, one undo step each.
+class TdxRealTableBorderDragTest : public TdxTableBorderDragTest {
+ protected:
+  void SetUp() override {
+    TdxTableBorderDragTest::SetUp();
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Model.BeginUpdate();
+    Table->ForEachCell([](TdxTableCell* ACell) {
+      ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
+      ACell->Properties()->PreferredWidth()->SetValue(300);
+    });
+    Model.EndUpdate();
+    Model.History()->Clear();
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    const std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(
+        View.CreatePhysicalPoint(*page, TPoint{CellRow.Left + 3, CellRow.Top + 3}), &Main());
+    Info = hit && hit->TableCell() ? hit->TableCell()->TableViewInfo() : nullptr;
+    Control->EndDocumentRendering();
+  }
+  int32_t CellWidth(int32_t ARow, int32_t AColumn) const {
+    return Table->Rows()->Items(ARow)->Cells()->Items(AColumn)->PreferredWidth().Value();
+  }
+  // The aligned border positions after the document is laid out again.
+  std::vector<int32_t> LaidOutBorders() {
+    Control->BeginDocumentRendering();
+    TdxPageViewInfo* page = View.PageViewInfos().First();
+    std::vector<int32_t> result;
+    for (TdxRow* row : RowsOf(page->Page()))
+      if (row->GetFirstPosition(&Main()).LogPosition() == Main().Paragraphs()->GetItem(1)->LogPosition()) {
+        const std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(
+            View.CreatePhysicalPoint(*page, TPoint{row->Bounds().Left + 3, row->Bounds().Top + 3}), &Main());
+        if (hit && hit->TableCell())
+          for (int32_t i = 0; i < 3; ++i)
+            result.push_back(hit->TableCell()->TableViewInfo()->GetAlignedPosition(i));
+      }
+    Control->EndDocumentRendering();
+    return result;
+  }
+};
+
+TEST_F(TdxRealTableBorderDragTest, AVerticalBorderMovesTheCellsOnBothSidesInEveryRow) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t left = Border(0), middle = Border(1), right = Border(2);
+  const int32_t y = (Anchor(0) + Anchor(1)) / 2;
+  const TdxDocumentModelUnitToLayoutUnitConverter& units = *Model.ToDocumentLayoutUnitConverter();
+  Model.History()->Clear();
+  ASSERT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, left + 300, left + 600})) << "the cells' widths";
+  Press(Physical(middle, y));
+  Move(Physical(middle + 40, y));
+  Move(Physical(middle + 60, y));
+  Release(Physical(middle + 60, y));
+  for (int32_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(CellWidth(row, 0), units.ToModelUnits(middle + 60 - left));
+    EXPECT_EQ(CellWidth(row, 1), units.ToModelUnits(right - middle - 60));
+  }
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle + 60, right})) << "the layout follows";
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+  // The right edge widens the last cells alone.
+  Mouse().ClickTimer().Fire();
+  Press(Physical(right, y));
+  Move(Physical(right + 60, y));
+  Release(Physical(right + 60, y));
+  EXPECT_EQ(CellWidth(0, 0), units.ToModelUnits(middle + 60 - left));
+  EXPECT_EQ(CellWidth(0, 1), units.ToModelUnits(right + 60 - middle - 60));
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle + 60, right + 60}));
+  // Each drag is one undo step.
+  Model.Undo();
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle + 60, right}));
+  Model.Undo();
+  EXPECT_EQ(LaidOutBorders(), (std::vector<int32_t>{left, middle, right}));
+}
+
+TEST_F(TdxRealTableBorderDragTest, ARowBorderSetsTheRowsLeastHeight) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t top = Anchor(0), bottom = Anchor(1);
+  const int32_t x = (Border(0) + Border(1)) / 2;
+  Press(Physical(x, bottom + 1));
+  Move(Physical(x, bottom + 100));
+  Move(Physical(x, bottom + 201));
+  Release(Physical(x, bottom + 201));
+  const TdxHeightUnit& height = *Table->Rows()->Items(0)->Properties()->Height();
+  EXPECT_EQ(height.Type(), TdxHeightUnitType::Minimum);
+  EXPECT_EQ(height.Value(), Model.ToDocumentLayoutUnitConverter()->ToModelUnits(bottom + 200 - top));
+  Model.Undo();
+  EXPECT_NE(Table->Rows()->Items(0)->Properties()->Height()->Type(), TdxHeightUnitType::Minimum);
+}
+
 // A table of three rows whose middle row is one cell across both columns, moved by its real
 // border drags (the registered commands).
 class TdxTableColumnDragTest : public TdxMouseGesturesTest {
@@ -719,6 +818,186 @@ TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays
   EXPECT_EQ(Cells(), before);
 }
 
+// Rows of a table by the mouse: "before\r" holds 0 to 6, the first row (a, b) 7 to 10, the
+// second (c, d) 11 to 14, then "after".
+// What the selection covers, over all its items (a selection in a table has one per row).
+std::pair<int32_t, int32_t> Extent(const TdxSelection& ASelection) {
+  std::pair<int32_t, int32_t> result{INT32_MAX, -1};
+  for (int32_t i = 0; i < ASelection.ItemCount(); ++i) {
+    result.first = std::min(result.first, ASelection.Items(i)->NormalizedStart());
+    result.second = std::max(result.second, ASelection.Items(i)->NormalizedEnd());
+  }
+  return result;
+}
+using TdxExtent = std::pair<int32_t, int32_t>;
+
+TEST_F(TdxTableBorderDragTest, ADoubleClickInACellsMarginSelectsItsRowAndADragTakesMoreRows) {
+  ASSERT_NE(Info, nullptr);
+  const int32_t inMargin = Border(0) + 20;  // left of the cell's text, clear of its border
+  const auto rowMiddle = [&](int32_t ARow) { return (Anchor(ARow) + Anchor(ARow + 1)) / 2; };
+  const TPoint firstRow = Physical(inMargin, rowMiddle(0));
+  Press(firstRow);
+  Release(firstRow);
+  Press(firstRow);  // the second press of a double click
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 11)) << "the whole first row";
+  Move(Physical(inMargin, rowMiddle(1)));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "both rows";
+  Move(Physical(inMargin, rowMiddle(0)));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 11)) << "back to the first";
+  Release(Physical(inMargin, rowMiddle(1)));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+}
+
+TEST_F(TdxTableBorderDragTest, APressLeftOfATableRowSelectsTheRow) {
+  ASSERT_NE(Info, nullptr);
+  const TPoint besideSecondRow = Physical(Border(0) - 30, (Anchor(1) + Anchor(2)) / 2);
+  Press(besideSecondRow);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(11, 15)) << "the second row";
+  Move(Physical(Border(0) - 30, (Anchor(0) + Anchor(1)) / 2));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "and up to the first";
+  Release(Physical(Border(0) - 30, (Anchor(0) + Anchor(1)) / 2));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
+TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOutCharacters) {
+  ASSERT_NE(Info, nullptr);
+  Control->BeginDocumentRendering();
+  TRect before{};
+  for (TdxRow* row : RowsOf(View.PageViewInfos().First()->Page()))
+    if (row->GetFirstPosition(&Main()).LogPosition() == 0) before = row->Bounds();
+  Control->EndDocumentRendering();
+  const auto atChar = [&](int32_t AIndex) {
+    return Physical(before.Left + AIndex * 10 + 3, before.Top + before.Height() / 2);
+  };
+  const int32_t inCell = (Border(0) + Border(1)) / 2;
+  Press(atChar(2));
+  Move(atChar(4));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 4)) << "characters before the table";
+  Move(Physical(inCell, (Anchor(1) + Anchor(2)) / 2));  // over "c", the second row
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 15)) << "down to the end of the second row";
+  Move(Physical(inCell, (Anchor(0) + Anchor(1)) / 2));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 11)) << "the first row only";
+  Move(atChar(5));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(2, 5)) << "characters again out of the table";
+  EXPECT_EQ(Selection().ItemCount(), 1);
+  Release(atChar(5));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
+// The context menu over the real commands: a command's state decides whether its item appears,
+// so the table items show only with the caret in a table.
+TEST_F(TdxTableBorderDragTest, TheContextMenuOffersTableItemsOnlyInATable) {
+  class TdxMenuIds : public IdxPopupMenuAdapter {
+   public:
+    void Clear() override { Tags.clear(); }
+    int32_t AddItem(const TItem& AItem) override {
+      Tags.push_back(AItem.Tag);
+      return static_cast<int32_t>(Tags.size());
+    }
+    int32_t AddSubMenu(const TItem& AItem) override { return AddItem(AItem); }
+    void AddSeparator(int32_t) override {}
+    bool Popup(const TPoint&) override { return true; }
+    std::vector<int32_t> Tags;
+  } adapter;
+  TdxRichEditContentPopupMenu menu(&Window, &adapter);
+  const auto shown = [&](int32_t ALogPosition) {
+    Selection().SetStart(ALogPosition);
+    Selection().SetEnd(ALogPosition);
+    menu.Initialize();
+    std::set<TdxRichEditCommandId> ids;
+    for (int32_t tag : adapter.Tags) ids.insert(menu.Commands(tag)->Id());
+    return ids;
+  };
+  using Id = TdxRichEditCommandId;
+  // (Deleting rows and merging need whole rows or several cells selected; the table forms come
+  // with the dialogs.)
+  const std::vector<Id> tableItems = {Id::InsertTableRowAbove, Id::InsertTableColumnToTheLeft,
+                                      Id::ChangeTableCellsContentAlignmentPlaceholder,
+                                      Id::ToggleTableCellsTopLeftAlignment, Id::ToggleTableAutoFitContents};
+  const std::set<Id> outside = shown(2);  // in "before"
+  EXPECT_TRUE(outside.count(Id::CutSelection)) << "the clipboard items are there";
+  for (Id id : tableItems) EXPECT_EQ(outside.count(id), 0u) << "outside a table: " << static_cast<int>(id);
+  const std::set<Id> inside = shown(Main().Paragraphs()->GetItem(1)->LogPosition());
+  for (Id id : tableItems) EXPECT_EQ(inside.count(id), 1u) << "in a cell: " << static_cast<int>(id);
+}
+
+// A 3 x 3 table, one row of text for each cell.
+class TdxTableSelectionDragTest : public TdxMouseGesturesTest {
+ protected:
+  void SetUp() override {
+    TdxMouseGesturesTest::SetUp();
+    Main().InsertPlainText(0, u"before\ra\rb\rc\rd\re\rf\rg\rh\ri\rafter");
+    Table = Main().ConvertParagraphsToTable(1, 3, 3);
+    PlainParagraphs();
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  }
+  TdxTableCell* Cell(int32_t ARow, int32_t AColumn) const {
+    return Table->Rows()->Items(ARow)->Cells()->Items(AColumn);
+  }
+  int32_t CellStart(int32_t ARow, int32_t AColumn) {
+    return Main().Paragraphs()->GetItem(Cell(ARow, AColumn)->StartParagraphIndex())->LogPosition();
+  }
+  // Drags from a cell to the cell under the pointer as the role's command does at each move.
+  void Drag(TdxControlCommandRole ARole, int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
+            int32_t AToColumn) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(ARole, &Window);
+    ASSERT_NE(command, nullptr);
+    dynamic_cast<IdxExtendSelectionCommand&>(*command).SetInitialLogPosition(
+        CellStart(AFromRow, AFromColumn));
+    // The layout's rows: "before", then the cells in order.
+    dynamic_cast<IdxPhysicalPointCommand&>(*command).SetPhysicalPoint(At(1 + AToRow * 3 + AToColumn, 0));
+    command->Execute();
+  }
+  // The selected cells, row by row, as (row, first cell, last cell).
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> SelectedCells() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> result;
+    const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(Selection().SelectedCells());
+    if (cells == nullptr) return result;
+    for (int32_t i = 0; i < cells->RowsCount(); ++i) {
+      const TdxSelectedCellsIntervalInRow& row = *cells->GetItem(i);
+      result.emplace_back(row.Row()->IndexInTable(), row.NormalizedStartCellIndex(),
+                          row.NormalizedEndCellIndex());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+  TdxTable* Table = nullptr;
+};
+
+using TdxCellRanges = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
+
+TEST_F(TdxTableSelectionDragTest, RowColumnAndCellDragsSelectWholeElementsOfTheTable) {
+  ASSERT_NE(Table, nullptr);
+  Drag(TdxControlCommandRole::ExtendSelectionByTableRows, 0, 1, 1, 2);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 0, 2}, {1, 0, 2}})) << "the two rows whole";
+  Drag(TdxControlCommandRole::ExtendSelectionByTableColumns, 2, 0, 0, 1);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 0, 1}, {1, 0, 1}, {2, 0, 1}})) << "two columns, every row";
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 0, 1, 2, 2);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{0, 1, 2}, {1, 1, 2}, {2, 1, 2}})) << "the rectangle between";
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 2, 2, 1, 0);
+  EXPECT_EQ(SelectedCells(), (TdxCellRanges{{1, 0, 2}, {2, 0, 2}})) << "dragged up and left";
+}
+
+TEST_F(TdxTableSelectionDragTest, APointerOutsideTheTableChangesNothing) {
+  ASSERT_NE(Table, nullptr);
+  Drag(TdxControlCommandRole::ExtendSelectionByCells, 0, 0, 1, 1);
+  const TdxCellRanges before = SelectedCells();
+  for (const TdxControlCommandRole role : {TdxControlCommandRole::ExtendSelectionByTableRows,
+                                           TdxControlCommandRole::ExtendSelectionByTableColumns,
+                                           TdxControlCommandRole::ExtendSelectionByCells}) {
+    auto command = TdxControlCommandRegistry::CreateRoleCommand(role, &Window);
+    dynamic_cast<IdxExtendSelectionCommand&>(*command).SetInitialLogPosition(CellStart(0, 0));
+    dynamic_cast<IdxPhysicalPointCommand&>(*command).SetPhysicalPoint(At(10, 2));  // on "after"
+    command->Execute();
+    EXPECT_EQ(SelectedCells(), before);
+  }
+}
+
 TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsAll) {
   Show(Document());
   Click(At(1, -5));
@@ -742,6 +1021,24 @@ TEST_F(TdxMouseGesturesTest, SelectionBarSelectsLinesAndTripleClickThereSelectsA
   const TPoint text = At(0, 30);
   Mouse().MouseMove(TShiftState{}, text.X, text.Y);
   EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam);
+}
+
+TEST_F(TdxMouseGesturesTest, AShiftClickIntoAFieldSelectsTheFieldWhole) {
+  Control->SetRtfText(u"{\\rtf1 ab {\\field{\\*\\fldinst PAGE}{\\fldrslt 12}} cd\\par}");
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  ASSERT_EQ(Main().Fields().Count(), 1);
+  const TdxField& field = *Main().Fields()[0];
+  const int32_t fieldEnd = TdxDocumentModelPosition::FromRunEnd(&Main(), field.LastRunIndex()).LogPosition();
+  Click(At(0, 0));
+  Mouse().ClickTimer().Fire();
+  SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkShift; });
+  Click(At(0, 4));  // on the "2" of the result "12"
+  EXPECT_EQ(Selection().NormalizedStart(), 0);
+  EXPECT_EQ(Selection().NormalizedEnd(), fieldEnd) << "the selection takes the field in, not half of it";
 }
 
 TEST_F(TdxMouseGesturesTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside) {

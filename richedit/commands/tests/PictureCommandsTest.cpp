@@ -117,6 +117,33 @@ TEST_F(TdxPictureCommandsTest, AChosenPictureFloatsAtTheParagraphStartInOneUndoS
       2 * 251658240 + 1024);
 }
 
+TEST_F(TdxPictureCommandsTest, AnInlinePictureTakesThePlaceOfTheSelectionInOneUndoStep) {
+  Control->SetText(u"one two three");
+  Model().History()->Clear();
+  Select(4, 7);
+  Dialog.Answer = PngFile();
+  const std::string before = CanonicalDocumentDump(*Control);
+  ASSERT_TRUE(Enabled(Id::InsertPicture));
+  Run(Id::InsertPicture);
+  EXPECT_EQ(Dialog.Shown, 1);
+  EXPECT_EQ(Body().GetPlainText(0, 4), u"one ");
+  EXPECT_EQ(Body().GetPlainText(5, 6), u" three") << "the selected word gave way to the picture";
+  auto* run = dynamic_cast<TdxInlinePictureRun*>(
+      Body().Runs()->GetItem(TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 4).RunIndex()));
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->Image()->Uri(), Dialog.Answer);
+  EXPECT_EQ(run->ScaleX(), 100.0f) << "without a column to fit, the picture keeps its size";
+  EXPECT_EQ(SelectionStart(), 5) << "the caret after the picture";
+  EXPECT_TRUE(Anchors().empty()) << "inline, not floating";
+  const std::string after = CanonicalDocumentDump(*Control);
+  TdxDocumentHistory& history = *Model().History();
+  EXPECT_EQ(history.CurrentIndex(), 0) << "one undo step";
+  history.Undo();
+  EXPECT_EQ(CanonicalDocumentDump(*Control), before);
+  history.Redo();
+  EXPECT_EQ(CanonicalDocumentDump(*Control), after);
+}
+
 TEST_F(TdxPictureCommandsTest, ACancelledDialogOrABadFileChangesNothing) {
   Control->SetText(u"text");
   Model().History()->Clear();
@@ -133,33 +160,43 @@ TEST_F(TdxPictureCommandsTest, ACancelledDialogOrABadFileChangesNothing) {
       {"empty", "empty.png", {}, true},
       {"a missing file", "missing.png", {}, true},
   };
-  for (const TdxCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Window.Warnings.clear();
-    Dialog.Answer = c.File.empty() ? String() : WriteFile(c.File, c.Bytes);
-    if (c.File == "missing.png") std::filesystem::remove(Folder / c.File);
-    const std::string before = CanonicalDocumentDump(*Control);
-    Run(Id::InsertFloatingPicture);
-    EXPECT_EQ(CanonicalDocumentDump(*Control), before);
-    EXPECT_FALSE(Model().History()->CanUndo());
-    EXPECT_TRUE(Anchors().empty());
-    if (c.Warns) {
-      ASSERT_EQ(Window.Warnings.size(), 1u);
-      EXPECT_EQ(Window.Warnings[0], u"The specified image is not valid.");
-    } else {
-      EXPECT_TRUE(Window.Warnings.empty());
+  Select(1, 3);
+  for (const Id command : {Id::InsertFloatingPicture, Id::InsertPicture})
+    for (const TdxCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      SCOPED_TRACE(static_cast<int>(command));
+      Window.Warnings.clear();
+      Dialog.Answer = c.File.empty() ? String() : WriteFile(c.File, c.Bytes);
+      if (c.File == "missing.png") std::filesystem::remove(Folder / c.File);
+      const std::string before = CanonicalDocumentDump(*Control);
+      Run(command);
+      EXPECT_EQ(CanonicalDocumentDump(*Control), before) << "not even the selected text goes";
+      EXPECT_FALSE(Model().History()->CanUndo());
+      EXPECT_TRUE(Anchors().empty());
+      if (c.Warns) {
+        ASSERT_EQ(Window.Warnings.size(), 1u);
+        EXPECT_EQ(Window.Warnings[0], u"The specified image is not valid.");
+      } else {
+        EXPECT_TRUE(Window.Warnings.empty());
+      }
     }
-  }
 }
 
 TEST_F(TdxPictureCommandsTest, DisabledWithoutTheCapabilityOrOnAReadOnlyControl) {
   Control->SetText(u"text");
   EXPECT_TRUE(Enabled(Id::InsertFloatingPicture));
+  EXPECT_TRUE(Enabled(Id::InsertPicture));
   Model().DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
   EXPECT_FALSE(Enabled(Id::InsertFloatingPicture));
+  EXPECT_TRUE(Enabled(Id::InsertPicture));
   Model().DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Default);
+  Model().DocumentCapabilities()->SetInlinePictures(TdxDocumentCapability::Disabled);
+  EXPECT_FALSE(Enabled(Id::InsertPicture));
+  EXPECT_TRUE(Enabled(Id::InsertFloatingPicture));
+  Model().DocumentCapabilities()->SetInlinePictures(TdxDocumentCapability::Default);
   Control->SetReadOnly(true);
   EXPECT_FALSE(Enabled(Id::InsertFloatingPicture));
+  EXPECT_FALSE(Enabled(Id::InsertPicture));
 }
 
 }  // namespace

@@ -32,23 +32,7 @@ class TdxTableResizeCommandsTest : public TdxCommandsTest {
   }
   TdxSection& Section() const { return *Model().Sections()->First(); }
   // The working copy a ruler takes of the first section.
-  TdxRulerSectionProperties RulerCopy() const {
-    const TdxSectionProperties properties(&Section());
-    TdxRulerSectionProperties result;
-    result.PageWidth = properties.PageWidth;
-    result.PageHeight = properties.PageHeight;
-    result.LeftMargin = properties.LeftMargin;
-    result.RightMargin = properties.RightMargin;
-    result.TopMargin = properties.TopMargin;
-    result.BottomMargin = properties.BottomMargin;
-    result.EqualWidthColumns = properties.EqualWidthColumns;
-    result.ColumnCount = properties.ColumnCount;
-    result.Space = properties.Space;
-    for (int32_t i = 0; i < properties.ColumnInfoCollection().Count(); ++i)
-      result.Columns.push_back({properties.ColumnInfoCollection().GetItem(i)->Width(),
-                                properties.ColumnInfoCollection().GetItem(i)->Space()});
-    return result;
-  }
+  TdxRulerSectionProperties RulerCopy() const { return RulerCopyOfSection(Section()); }
   // The section as a ruler would read it again after the command.
   TdxRulerSectionProperties Stored() const { return RulerCopy(); }
   std::unique_ptr<TdxControlCommand> RoleCommand(Role ARole) {

@@ -69,19 +69,11 @@ std::vector<TdxSelectionCase> SelectionCases(int32_t ADocumentEnd, int32_t ACell
           {"everything", 0, ADocumentEnd}};
 }
 
-// A ruler's working copy of the first section, which the section commands change and write back.
+// A ruler's working copy of the first section, which the section commands change and write back;
+// one column at least, so that the column commands have one to change.
 TdxRulerSectionProperties RulerCopyOfFirstSection(TdxDocumentModel& AModel) {
-  const TdxSectionProperties properties(AModel.Sections()->First());
-  TdxRulerSectionProperties result;
-  result.PageWidth = properties.PageWidth;
-  result.PageHeight = properties.PageHeight;
-  result.LeftMargin = properties.LeftMargin;
-  result.RightMargin = properties.RightMargin;
-  result.TopMargin = properties.TopMargin;
-  result.BottomMargin = properties.BottomMargin;
-  result.EqualWidthColumns = properties.EqualWidthColumns;
-  result.ColumnCount = std::max(1, properties.ColumnCount);
-  result.Space = properties.Space;
+  TdxRulerSectionProperties result = RulerCopyOfSection(*AModel.Sections()->First());
+  result.ColumnCount = std::max(1, result.ColumnCount);
   return result;
 }
 
@@ -271,6 +263,7 @@ std::vector<TdxUndoRedoCase> CommandsWithoutAnIdentifier() {
       {"paste HTML",
        [](T& ATest) { return FromClipboard(std::make_unique<TdxPasteHtmlTextCommand>(ATest.Target())); }},
       Plain<TdxOpenHyperlinkAtCaretPositionCommand>("open hyperlink at the caret"),
+      Plain<TdxInsertSymbolCommand>("insert symbol"),
       Plain<TdxIncrementParagraphLeftIndentCommand>("left indent up"),
       Plain<TdxDecrementParagraphLeftIndentCommand>("left indent down"),
       Plain<TdxIncrementParagraphFirstLineIndentCommand>("first line up"),

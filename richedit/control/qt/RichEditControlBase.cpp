@@ -17,9 +17,12 @@
 #include "platform/graphics/PictureQt.h"
 #include "platform/ui/ClipboardQt.h"
 #include "platform/ui/QtKeyMap.h"
+#include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
@@ -34,6 +37,7 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
@@ -41,6 +45,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
@@ -133,6 +138,7 @@ TdxRichEditControlBase::~TdxRichEditControlBase() {
 void TdxRichEditControlBase::InitializeControl() {
   // The screen's measuring and painting: what the control's strategy and its layout measure with.
   RegisterScreenMeasurementFactories();
+  RegisterRichEditControlSpellCheckerAdapter();
   FInnerControl = CreateInnerControl();
   FInnerControl->BeginInitialize();
   AddDocumentFormatServices(*FInnerControl->DocumentModel());
@@ -281,6 +287,12 @@ void TdxRichEditControlBase::CancelUpdate() {
 }
 
 // IdxRichEditControl
+
+std::shared_ptr<TdxNativeDocument> TdxRichEditControlBase::NativeDocument() const {
+  return FInnerControl ? NativeDocumentOf(*FInnerControl) : nullptr;
+}
+
+std::shared_ptr<IdxRichEditDocument> TdxRichEditControlBase::Document() const { return NativeDocument(); }
 
 TdxDocumentModel* TdxRichEditControlBase::DocumentModel() const {
   return FInnerControl ? FInnerControl->DocumentModel() : nullptr;
@@ -496,6 +508,7 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
         [&] {
           UpdateCaretBounds();
           UpdateSelectionLayout();
+          UpdateDragCaretBounds();
         },
         [&] { FInnerControl->EndDocumentRendering(); });
   }
@@ -536,6 +549,24 @@ void TdxRichEditControlBase::RegisterDragShadow() {
     });
     return;
   }
+  if (FDragCaretPixels) {
+    // Where a drop would land: a dashed bar inverting what lies under it.
+    const QRect bar(FDragCaretPixels->Left, FDragCaretPixels->Top, FDragCaretPixels->Width(),
+                    FDragCaretPixels->Height());
+    FPainter->RegisterDeferredDraw([bar](QPainter& APainter) {
+      APainter.save();
+      APainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      for (int y = bar.top(); y <= bar.bottom(); y += 2)
+        APainter.fillRect(QRect(bar.left(), y, bar.width(), 1), Qt::white);
+      APainter.restore();
+    });
+  }
+  if (auto* resize = dynamic_cast<TdxRichEditRectangularObjectResizeMouseHandlerState*>(mouse->State())) {
+    RegisterResizeShadow(*resize);
+    return;
+  }
+  FResizeFeedbackSource = nullptr;
+  FResizeFeedbackImage = QImage();
   auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse->State());
   if (!drag) FDragFeedbackImage = TdxDragFeedbackImage{};
   if (!drag || !drag->FeedbackBounds() || !drag->FeedbackPageViewInfo()) return;
@@ -575,6 +606,93 @@ void TdxRichEditControlBase::RegisterDragShadow() {
       return viewPainter->PageRectToPixels(ABounds, *page);
     });
   });
+}
+
+namespace {
+
+// The picture of an object, or a null image when it has none or it cannot be decoded.
+QImage PictureOf(TdxOfficeImageReference* AImage) {
+  if (!AImage) return QImage();
+  try {
+    return platform::QImageFromBitmap(AImage->Bitmap());
+  } catch (const std::exception&) {
+    return QImage();
+  }
+}
+
+}  // namespace
+
+void TdxRichEditControlBase::RegisterResizeShadow(
+    const TdxRichEditRectangularObjectResizeMouseHandlerState& AState) {
+  TdxPageViewInfo* page = AState.PageViewInfo();
+  TdxBox* box = AState.HotZone().Box();
+  if (!page || !box || !FViewPainter) return;
+  // The object at its new size and angle: a floating object with its colours and picture, an
+  // inline picture with its picture, anything else as a frame. The picture shows at 60 %.
+  TdxShadowedFloatingObjectPainter shadow;
+  shadow.SetBounds(AState.ObjectActualBounds());
+  shadow.SetRotationAngle(AState.RotationAngle());
+  shadow.SetAlpha(0.6f);
+  TdxOfficeImageReference* picture = nullptr;
+  if (auto* floating = dynamic_cast<TdxFloatingObjectBox*>(box)) {
+    shadow.SetInitialShapeBounds(floating->ActualSizeBounds());
+    // The content keeps its margins from the shape: the bands between are the outline's.
+    const TRect shape = floating->Bounds();
+    const TRect content = floating->ContentBounds();
+    const TRect actual = floating->ActualSizeBounds();
+    shadow.SetInitialContentBounds(
+        TRect{actual.Left + (content.Left - shape.Left), actual.Top + (content.Top - shape.Top),
+              actual.Right - (shape.Right - content.Right), actual.Bottom - (shape.Bottom - content.Bottom)});
+    if (TdxFloatingObjectAnchorRun* run = floating->GetFloatingObjectRun()) {
+      if (run->Shape()) {
+        shadow.SetFillColor(TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->FillColor(), 0.6f));
+        shadow.SetOutlineColor(
+            TdxShadowedFloatingObjectPainter::ScaleAlpha(run->Shape()->OutlineColor(), 0.6f));
+      }
+      if (auto* content = dynamic_cast<TdxPictureFloatingObjectContent*>(run->Content()))
+        picture = content->Image();
+    }
+  } else {
+    shadow.SetInitialShapeBounds(box->ActualSizeBounds());
+    shadow.SetInitialContentBounds(box->ActualSizeBounds());
+    if (auto* run = dynamic_cast<TdxInlinePictureRun*>(box->GetRun(AState.HotZone().PieceTable())))
+      picture = run->Image();
+  }
+  // Decoded once per gesture, not at every move.
+  if (FResizeFeedbackSource != picture) {
+    FResizeFeedbackSource = picture;
+    FResizeFeedbackImage = PictureOf(picture);
+  }
+  if (!FResizeFeedbackImage.isNull()) shadow.SetImage(&FResizeFeedbackImage);
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
+  FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
+    shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
+      return viewPainter->PageRectToPixels(ABounds, *page);
+    });
+  });
+}
+
+void TdxRichEditControlBase::UpdateDragCaretBounds() {
+  FDragCaretPixels.reset();
+  TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
+  auto* drop = mouse ? dynamic_cast<TdxDragDropMouseHandlerStateBase*>(mouse->State()) : nullptr;
+  TdxRichEditView* view = ActiveView();
+  if (!drop || drop->DropLogPosition() < 0 || !FCaretPosition || !FViewPainter || !view) return;
+  // The caret a drop would put in place, two pixels wide so that it stands out from the caret.
+  const std::unique_ptr<TdxCaretPosition> at =
+      FCaretPosition->CreateExplicitCaretPosition(drop->DropLogPosition());
+  if (!at || !at->Update(TdxLayoutDetailsLevel::Character) || at->PageViewInfo() == nullptr) return;
+  const TdxPageViewInfo& info = *at->PageViewInfo();
+  const TRect clip = view->CreateLogicalRectangle(info, view->Bounds());
+  const std::optional<TRect> bounds = TdxRichEditControlPainter::CalculateCaretPixelBounds(
+      at->CalculateCaretBounds(), clip, [&](const TRect& ALogical) {
+        const QRect pixels = FViewPainter->PageRectToPixels(ALogical, info);
+        return TRect{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
+                     pixels.top() + pixels.height()};
+      });
+  if (!bounds) return;
+  FDragCaretPixels =
+      TRect{bounds->Left, bounds->Top, bounds->Left + std::max(2, bounds->Width()), bounds->Bottom};
 }
 
 void TdxRichEditControlBase::UpdateCaretBounds() {
@@ -621,6 +739,9 @@ void TdxRichEditControlBase::UpdateSelectionLayout() {
     FSelectionLayoutKey.clear();
   }
   TdxSelectionLayoutBuilder& builder = FSelectionLayoutView->Builder();
+  // A selection in a header, footer or text box shows on the caret's page.
+  if (TdxCaretPosition* caret = view->CaretPosition())
+    builder.SetPreferredPageIndex(caret->PreferredPageIndex());
   std::vector<int64_t> key = SelectionKey(DocumentModel());
   const uint64_t changes = FSelectionLayoutChanges.load();
   if (key != FSelectionLayoutKey || changes != FSelectionLayoutChangeCount || !builder.IsBuilt()) {
@@ -877,6 +998,7 @@ void TdxRichEditControlBase::dragEnterEvent(QDragEnterEvent* AEvent) {
   if (args.Effect.Empty() && args.Data && TdxDragExternalContentMouseHandlerState::CanDrop(*args.Data))
     args.Effect = TdxDragDropEffects{TdxDragDropEffect::Copy};
   AnswerDrag(AEvent, args);
+  update();  // the drag caret
 }
 
 void TdxRichEditControlBase::dragMoveEvent(QDragMoveEvent* AEvent) {
@@ -892,6 +1014,7 @@ void TdxRichEditControlBase::dragLeaveEvent(QDragLeaveEvent* AEvent) {
   if (TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr)
     mouse->DoDragLeave();
   AEvent->accept();
+  update();  // the drag caret goes
 }
 
 void TdxRichEditControlBase::dropEvent(QDropEvent* AEvent) {

@@ -10,13 +10,16 @@
 
 #include "platform/core/Events.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/SpellCheckerRichEditControlAdapter.h"
 #include "richedit/control/qt/ScreenControl.h"
 #include "richedit/model/document/MouseController.h"
 #include "richedit/view/Caret.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
+class TdxNativeDocument;
 class TdxRichEditControlPainter;
+class TdxRichEditRectangularObjectResizeMouseHandlerState;
 class TdxRichEditControlScrollBars;
 class TdxRichEditQtContentPopupMenu;
 class TdxRichEditViewScreenPainter;
@@ -31,7 +34,8 @@ class TdxSelectionLayoutBuilder;
 // the inner control, its options and its views come from virtuals.
 class TdxRichEditControlBase : public TdxScreenControl,
                                public IdxRichEditControl,
-                               public IdxInnerRichEditControlOwner {
+                               public IdxInnerRichEditControlOwner,
+                               public IdxSpellCheckerAdaptable {
  public:
   explicit TdxRichEditControlBase(QWidget* AParent = nullptr);
   ~TdxRichEditControlBase() override;
@@ -80,6 +84,10 @@ class TdxRichEditControlBase : public TdxScreenControl,
 
   // IdxRichEditControl
   IdxInnerControl* GetInnerControl() const override { return FInnerControl.get(); }
+  // The document object API of the control's document, made on the first read and kept while
+  // the control lives; none without an inner control.
+  std::shared_ptr<IdxRichEditDocument> Document() const override;
+  std::shared_ptr<TdxNativeDocument> NativeDocument() const;
   TdxDocumentModel* DocumentModel() const override;
   bool ReadOnly() const override { return !FInnerControl || FInnerControl->ReadOnly(); }
   void SetReadOnly(bool AValue) override;
@@ -119,6 +127,10 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // IdxInnerRichEditControlOwner
   bool Enabled() const override { return isEnabled(); }
   IdxRichEditControl* GetRichEditControl() override { return this; }
+  // The spell checker's dialog check finds this control's adapter by its class.
+  const TdxSpellCheckerControlClass& SpellCheckerClass() const override {
+    return RichEditControlSpellCheckerClass();
+  }
   std::unique_ptr<TdxMeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
       TdxDocumentModel& ADocumentModel) override;
   std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
@@ -178,6 +190,9 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // The feedback of a mouse drag drawn over this frame: a floating object's shadow, the line
   // of a table border.
   void RegisterDragShadow();
+  void RegisterResizeShadow(const TdxRichEditRectangularObjectResizeMouseHandlerState& AState);
+  // Where a content drag would drop, in the control's pixels; read under the formatter's baton.
+  void UpdateDragCaretBounds();
   void changeEvent(QEvent* AEvent) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 
@@ -217,4 +232,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
     QImage Image;
   };
   TdxDragFeedbackImage FDragFeedbackImage;
+  // The picture of the object being resized, and the image it was decoded from.
+  QImage FResizeFeedbackImage;
+  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame
+  const void* FResizeFeedbackSource = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/testing/PageBreakDocx.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
@@ -62,23 +63,6 @@ class TdxControlDocumentLayoutTest : public TdxTwipLayoutFixture {
   }
   void TearDown() override { Control.reset(); }
 
-  // A DOCX package of APages pages, each ended by a page break, written by our own writer.
-  static std::vector<uint8_t> PagesDocx(int32_t APages) {
-    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
-    for (int32_t i = 0; i < APages; ++i) {
-      if (i > 0) rtf += "\\page";
-      rtf += "\\pard Page " + std::to_string(i + 1) + "\\par";
-    }
-    rtf += "}";
-    TdxInternalRichEditDocumentServer writer;
-    AddDocumentFormatServices(*writer.DocumentModel());
-    platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    writer.LoadDocument(in, F::Rtf);
-    platform::MemoryStream out;
-    writer.SaveDocument(out, F::OpenXml);
-    return out.Data();
-  }
-
   // The text of every page of the layout API, against the pages of a layout made from scratch.
   // The worker is held while both are read: it may still be finishing pages off.
   void ExpectPagesEqualAFreshLayout() {
@@ -115,7 +99,7 @@ class TdxControlDocumentLayoutTest : public TdxTwipLayoutFixture {
 }  // namespace
 
 TEST_F(TdxControlDocumentLayoutTest, ThePageCountOfALoadedFiftyPageDocxIsFiftyOnTheUiThread) {
-  platform::MemoryStream in(PagesDocx(50));
+  platform::MemoryStream in(PageBreakDocx(50));
   Control->LoadDocument(in, F::OpenXml);
   TdxRichEditDocumentLayout* layout = Control->RichEditDocumentLayout();
   ASSERT_NE(layout, nullptr);
@@ -187,7 +171,7 @@ TEST_F(TdxControlDocumentLayoutTest, AnEditLetsGoOfThePagesFromItsOwnOnAndKeepsT
 
   // A document loaded in its place is laid out anew: every page element goes.
   invalidated.clear();
-  platform::MemoryStream in(PagesDocx(3));
+  platform::MemoryStream in(PageBreakDocx(3));
   Control->LoadDocument(in, F::OpenXml);
   ASSERT_FALSE(invalidated.empty());
   EXPECT_EQ(invalidated.front(), 0);

@@ -156,8 +156,15 @@ class TdxInnerControlOwnerDouble : public IdxInnerRichEditControlOwner {
   void RedrawAfterEndUpdate() override { ++RedrawsAfterEndUpdate; }
   void HideCaret() override { ++CaretHides; }
   void ShowCaret() override { ++CaretShows; }
+  void ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AActions) override {
+    for (int32_t i = 0; i <= static_cast<int32_t>(TdxDocumentModelChangeAction::ForceResetVerticalRuler); ++i)
+      if (AActions.Contains(static_cast<TdxDocumentModelChangeAction>(i)))
+        AppliedActions.Include(static_cast<TdxDocumentModelChangeAction>(i));
+  }
 
   std::function<std::unique_ptr<TdxRichEditCustomViewRepository>()> MakeViews;
+  // Every change action the finished updates showed the owner, together.
+  TdxDocumentModelChangeActions AppliedActions;
   bool IsEnabled = true;
   int32_t RedrawsAfterEndUpdate = 0;
   int32_t CaretHides = 0;

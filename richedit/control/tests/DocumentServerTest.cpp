@@ -11,10 +11,13 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -25,7 +28,9 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/UriStreamService.h"
 
 namespace {
@@ -349,4 +354,93 @@ TEST_F(TdxDocumentServerTest, AMergeWritesOneCopyPerRecordAndLeavesTheTemplate) 
   const String text = reader.Text();
   EXPECT_NE(text.find(u"Dear Anna"), String::npos);
   EXPECT_NE(text.find(u"Dear Boris"), String::npos);
+}
+
+TEST_F(TdxDocumentServerTest, AHyperlinkFieldOfALoadedFileIsALinkAndStaysOneThroughASave) {
+  // A server sets up its own document: loading updates fields without the caller's help.
+  TdxInternalRichEditDocumentServer server;
+  AddDocumentFormatServices(*server.DocumentModel());
+  server.SetRtfText(
+      u"{\\rtf1 See {\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt the site}}.\\par}");
+  const auto& main = static_cast<const TdxPieceTable&>(*server.DocumentModel()->MainPieceTable());
+  ASSERT_EQ(main.Fields().Count(), 1);
+  EXPECT_TRUE(main.HyperlinkInfos().IsHyperlink(0));
+  const String docx = Folder.FileName("link.docx");
+  server.SaveDocument(docx, F::OpenXml);
+  server.LoadDocument(docx);
+  const auto& reloaded = static_cast<const TdxPieceTable&>(*server.DocumentModel()->MainPieceTable());
+  ASSERT_EQ(reloaded.Fields().Count(), 1);
+  ASSERT_TRUE(reloaded.HyperlinkInfos().IsHyperlink(0));
+  EXPECT_EQ(reloaded.HyperlinkInfos().GetItem(0)->NavigateUri(), u"http://example.com/");
+}
+
+namespace {
+
+// The program's file dialogs: each notes its parent and proposal, and answers the file it is
+// given (none: cancelled).
+class TdxFileDialogsDouble : public IdxImportExportUserInterface {
+ public:
+  bool ShowOpenFileDialog(TdxOpenFileDialog& ADialog, TdxWindowHandle AParent) override {
+    Parents.push_back(AParent);
+    if (Open.empty()) return false;
+    ADialog.FileName = Open;
+    return true;
+  }
+  bool ShowSaveFileDialog(TdxSaveFileDialog& ADialog, TdxWindowHandle AParent) override {
+    Parents.push_back(AParent);
+    Proposed = ADialog.FileName;
+    if (Save.empty()) return false;
+    ADialog.FileName = Save;
+    return true;
+  }
+  bool ConfirmWarning(const String&, TdxWindowHandle) override { return true; }
+  void RepaintWindow(TdxWindowHandle) override {}
+
+  String Open, Save, Proposed;
+  std::vector<TdxWindowHandle> Parents;
+};
+
+}  // namespace
+
+TdxDocumentSaveOptions& SaveOptionsOf(TdxInnerRichEditControl& AControl) {
+  return TdxDocumentFormatSettings::Of(*AControl.DocumentModel()).DocumentSaveOptions();
+}
+
+// The editor's Open and Save As: the program's dialogs over the visual control choose the file,
+// whose format its name gives; a cancelled dialog changes nothing.
+TEST_F(TdxDocumentServerTest, TheControlsOpenAndSaveAsGoThroughTheProgramsDialogs) {
+  TdxRichEditControlDouble window;
+  TdxInnerControlOwnerDouble owner(&window);
+  TdxInnerRichEditControl control(&owner);
+  control.BeginInitialize();
+  control.EndInitialize();
+  AddDocumentFormatServices(*control.DocumentModel());
+  TdxFileDialogsDouble dialogs;
+  SetImportExportUserInterface(&dialogs);
+  platform::TryFinally(
+      [&] {
+        control.SetText(u"kept");
+        EXPECT_FALSE(control.SaveDocumentAs()) << "cancelled";
+        control.LoadDocument();
+        EXPECT_EQ(control.Text(), u"kept") << "cancelled";
+        WriteBytes(Folder.File("in.rtf"), "{\\rtf1 opened\\par}");
+        dialogs.Open = Folder.FileName("in.rtf");
+        control.LoadDocument();
+        EXPECT_EQ(control.Text(), u"opened");
+        dialogs.Save = Folder.FileName("out.rtf");
+        EXPECT_TRUE(control.SaveDocumentAs());
+        EXPECT_EQ(dialogs.Proposed.find(u"in"), 0u) << "the open document's name is proposed";
+        std::ifstream saved(Folder.File("out.rtf"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.rfind("{\\rtf", 0), 0u) << "written as RTF";
+        EXPECT_EQ(SaveOptionsOf(control).CurrentFileName(), Folder.FileName("out.rtf"));
+        // Save goes on to that file without a dialog.
+        dialogs.Save.clear();
+        control.SetText(u"again");
+        EXPECT_TRUE(control.SaveDocument());
+        ASSERT_EQ(dialogs.Parents.size(), 4u);
+        for (TdxWindowHandle parent : dialogs.Parents)
+          EXPECT_EQ(parent, static_cast<TdxWindowHandle>(static_cast<IdxRichEditControl*>(&window)));
+      },
+      [] { SetImportExportUserInterface(nullptr); });
 }

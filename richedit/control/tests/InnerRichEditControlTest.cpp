@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -18,19 +19,31 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/AuthenticationOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldOptions.h"
+#include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/editing/BookmarkOptions.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/DraftViewControllers.h"
+#include "richedit/view/PrintLayoutView.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/SimpleViewControllers.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
@@ -281,6 +294,59 @@ TEST_F(TdxInnerRichEditControlTest, AClickedHyperlinkIsFollowedByTheRegisteredCo
       });
 }
 
+// Each option changes what the screen needs of the document: a redraw, the pages' final
+// formatting, the layout, the rulers or the words to check.
+TEST_F(TdxInnerRichEditControlTest, AnOptionsChangeAsksTheDocumentForWhatItChanges) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(3, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  TdxRichEditControlOptionsBase& options = *Control->Options();
+  using A = TdxDocumentModelChangeAction;
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<A> Expected;
+    std::vector<A> Absent;
+  };
+  const std::vector<TCase> cases = {
+      {"paragraph marks",
+       [&] {
+         options.FormattingMarkVisibility()->SetParagraphMark(TdxRichEditFormattingMarkVisibility::Visible);
+       },
+       {A::Redraw},
+       {A::ResetSecondaryLayout, A::ResetAllPrimaryLayout}},
+      {"bookmark colour",
+       [&] { options.Bookmarks()->SetColor(0xFF00FF00); },
+       {A::Redraw, A::ResetSecondaryLayout},
+       {}},
+      {"field highlighting",
+       [&] { options.Fields()->SetHighlightColor(0xFFFFFF00); },
+       {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout, A::ResetRuler},
+       {}},
+      {"ruler tabs",
+       [&] { options.HorizontalRuler()->SetShowTabs(false); },
+       {A::Redraw, A::ResetRuler},
+       {A::ResetSecondaryLayout}},
+      {"another user",
+       [&] { options.Authentication()->SetUserName(u"ann"); },
+       {A::Redraw, A::ResetSecondaryLayout, A::ResetUncheckedIntervals},
+       {}},
+      {"copying allowed",
+       [&] { options.Behavior()->SetCopy(TdxDocumentCapability::Disabled); },
+       {},
+       {A::Redraw, A::ResetSecondaryLayout}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Owner.AppliedActions = TdxDocumentModelChangeActions{};
+    c.Change();
+    for (A action : c.Expected)
+      EXPECT_TRUE(Owner.AppliedActions.Contains(action)) << static_cast<int>(action);
+    for (A action : c.Absent) EXPECT_FALSE(Owner.AppliedActions.Contains(action)) << static_cast<int>(action);
+  }
+  ExpectLayoutEqualsAFreshOne();
+}
+
 // Words typed into the control's document are corrected through the control's own service.
 TEST_F(TdxInnerRichEditControlTest, TheControlsDocumentAutoCorrectsThroughTheControlsService) {
   const std::shared_ptr<IdxAutoCorrectService> service = Model.GetService<IdxAutoCorrectService>();
@@ -294,6 +360,26 @@ TEST_F(TdxInnerRichEditControlTest, TheControlsDocumentAutoCorrectsThroughTheCon
   ASSERT_EQ(Main().Fields().Count(), 1);
   Control.reset();
   EXPECT_EQ(Model.GetService<IdxAutoCorrectService>(), nullptr) << "the document outlives the control";
+}
+
+TEST_F(TdxInnerRichEditControlTest, AnotherViewEndsTheEditingOfAHeader) {
+  Main().InsertPlainText(0, u"body");
+  auto* section = static_cast<TdxSection*>(Model.Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  Control->SetActiveView(&View);
+  int32_t finished = 0;
+  Control->OnFinishHeaderFooterEditing.Subscribe([&] { ++finished; });
+  TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
+  Model.SetActivePieceTable(header, section);
+  ASSERT_EQ(Model.ActivePieceTable(), header);
+  Control->SetActiveView(&draft);
+  EXPECT_EQ(Model.ActivePieceTable(), &Main()) << "the main text is edited again";
+  EXPECT_EQ(finished, 1);
+  Control->SetActiveView(&View);  // from the main text: nothing to finish
+  EXPECT_EQ(finished, 1);
+  ExpectLayoutEqualsAFreshOne();
 }
 
 TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldViewLetsGo) {
@@ -398,6 +484,74 @@ TEST_F(TdxInnerControlViewsTest, TheViewsArePrintLayoutSimpleAndDraftAndTheFirst
 
   Control->SetActiveViewType(TdxRichEditViewType::Simple);
   EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(1));
+}
+
+// The whole layout of the active view, done, read while the worker is held.
+template <typename TAction>
+void WithWholeLayout(TdxInnerRichEditControl& AControl, TAction AAction) {
+  TdxBackgroundFormatter& formatter = *AControl.BackgroundFormatter();
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.BeginDocumentUpdate();
+  platform::TryFinally([&] { AAction(*AControl.DocumentLayout()); }, [&] { formatter.EndDocumentUpdate(); });
+}
+
+TEST_F(TdxInnerControlViewsTest, EachViewLaysTheTextOutItsOwnWay) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(20, 60));
+  PlainParagraphs();
+  Window.Model = &Model;  // the views reach the document and the inner control through the window
+  Control->SetActiveViewType(TdxRichEditViewType::Simple);
+  Control->EndInitialize();
+  Window.Inner = Control.get();
+  auto* simple = dynamic_cast<TdxSimpleView*>(Control->ActiveView());
+  ASSERT_NE(simple, nullptr);
+  EXPECT_NE(dynamic_cast<TdxSimpleViewDocumentFormattingController*>(simple->FormattingController()),
+            nullptr);
+  // The strip is as wide as the view: a narrower view wraps into more rows.
+  const auto widthAndRows = [this] {
+    std::pair<int32_t, int32_t> result;
+    WithWholeLayout(*Control, [&](TdxDocumentLayout& ALayout) {
+      const TdxPage& page = *ALayout.Pages()[0];
+      result.first = page.Bounds().Width();
+      for (int32_t a = 0; a < page.Areas().Count(); ++a)
+        for (int32_t c = 0; c < page.Areas()[a]->Columns().Count(); ++c)
+          result.second += page.Areas()[a]->Columns()[c]->Rows().Count();
+    });
+    return result;
+  };
+  simple->SetZoomFactor(1.0f);
+  simple->PerformResize({0, 0, 6000, 400});
+  const std::pair<int32_t, int32_t> wide = widthAndRows();
+  simple->PerformResize({0, 0, 1000, 400});
+  const std::pair<int32_t, int32_t> narrow = widthAndRows();
+  EXPECT_EQ(wide.first, 6000);
+  EXPECT_EQ(narrow.first, 1000);
+  EXPECT_GT(narrow.second, wide.second);
+  // The best size: as wrapped now, as high as its rows; unwrapped, as wide as the longest
+  // paragraph and one row each. The view shows the wrapped text again afterwards.
+  const TdxDocumentLayoutUnitConverter& converter = *Model.LayoutUnitConverter();
+  const TSize wrapped = simple->CalcBestSize(true);
+  const TSize unwrapped = simple->CalcBestSize(false);
+  // Trailing spaces may hang over the strip's edge.
+  EXPECT_LE(wrapped.cx, converter.LayoutUnitsToPixels(1100, Window.DpiX()));
+  EXPECT_GT(unwrapped.cx, wrapped.cx * 2);  // a paragraph's 60 words on one row
+  EXPECT_GT(wrapped.cy, unwrapped.cy * 2);
+  EXPECT_TRUE(simple->InternalWordWrap());
+  EXPECT_EQ(widthAndRows(), narrow);
+  // Without word wrap every paragraph is one row, whatever the width.
+  simple->SetWordWrap(false);
+  EXPECT_EQ(widthAndRows().second, 20);
+  simple->SetWordWrap(true);
+  EXPECT_EQ(widthAndRows().second, narrow.second);
+
+  // The draft view lays out the pages' text areas, without headers.
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  EXPECT_NE(
+      dynamic_cast<TdxDraftViewDocumentFormattingController*>(Control->ActiveView()->FormattingController()),
+      nullptr);
+  Control->SetActiveViewType(TdxRichEditViewType::PrintLayout);
+  EXPECT_NE(dynamic_cast<TdxPrintLayoutViewDocumentFormattingController*>(
+                Control->ActiveView()->FormattingController()),
+            nullptr);
 }
 
 TEST_F(TdxInnerControlViewsTest, WithoutAViewAskedForThePrintLayoutComesFirst) {

@@ -523,9 +523,17 @@ TEST_F(RulerTest, ParagraphMarkersInACellAreShiftedByItsIndent) {
   ruler.MouseMove({TdxRulerMouseButton::Left, {press.X + 400, press.Y}, true});
   EXPECT_LT(middle->NewValue(), ruler.HorizontalViewInfo()->GetTableAlignedPosition(2));
   ruler.MouseUp({TdxRulerMouseButton::Left, {press.X + 400, press.Y}, true});
+  EXPECT_TRUE(RulerCalls().empty()) << "a border left where it was moves nothing";
+  // Within its neighbours it moves, and the command hears where to, in model units.
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, true});
+  ruler.MouseMove({TdxRulerMouseButton::Left, {press.X + 20, press.Y}, true});
+  const int32_t moved = middle->NewValue() - ruler.HorizontalViewInfo()->GetTableAlignedPosition(1);
+  ruler.MouseUp({TdxRulerMouseButton::Left, {press.X + 20, press.Y}, true});
+  ASSERT_GT(moved, 0);
   ASSERT_EQ(RulerCalls().size(), 1u);
   EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeTableVirtualColumnRight);
   EXPECT_EQ(RulerCalls()[0].A, 1);
+  EXPECT_GT(RulerCalls()[0].B, 0);
 }
 
 TEST_F(RulerTest, VerticalRulerMeasuresTheHeaderTheCaretIsIn) {

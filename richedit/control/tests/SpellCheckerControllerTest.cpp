@@ -12,6 +12,7 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/control/SpellCheckerLock.h"
+#include "richedit/control/SpellCheckerRichEditControlAdapter.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -24,6 +25,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/SpellCheckerCheckMode.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
@@ -40,6 +42,30 @@ class TdxCheckedViewDouble : public TdxPageBasedRichEditView {
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
 };
 
+// The editor control as the spell checker's adapter registry knows it.
+class TdxAdaptableControlDouble : public TdxRichEditControlDouble, public IdxSpellCheckerAdaptable {
+ public:
+  const TdxSpellCheckerControlClass& SpellCheckerClass() const override {
+    return RichEditControlSpellCheckerClass();
+  }
+};
+
+// The spelling dialog: notes the word it is shown and changes it to Replacement.
+class TdxSpellingDialogDouble : public IdxSpellCheckerDialogs {
+ public:
+  int32_t ShowSpellingDialog(TdxSpellCheckerDialogCheckMode& ACheckMode) override {
+    Shown.push_back(platform::ToUtf8(ACheckMode.MisspelledWord()));
+    ACheckMode.Change(Replacement);
+    return 1;
+  }
+  void ShowMessage(const String& AText) override { Messages.push_back(platform::ToUtf8(AText)); }
+  bool AskYesNo(const String&) override { return false; }
+
+  String Replacement = u"brown";
+  std::vector<std::string> Shown;
+  std::vector<std::string> Messages;
+};
+
 // A control laid out by the fixed-width measurer, with the process's spell checker on the
 // Russian and English dictionaries and checking as the user types.
 class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
@@ -48,7 +74,7 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
     if (!HunspellDictionariesInstalled()) GTEST_SKIP() << "hunspell-ru and hunspell-en-us are not installed";
     TdxTwipLayoutFixture::SetUp();
     SetPage(3000, 3000);
-    Checker = std::make_unique<TdxCustomSpellChecker>(nullptr, &Queue);
+    Checker = std::make_unique<TdxCustomSpellChecker>(&Dialogs, &Queue);
     Checker->AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
     Checker->LoadDictionaries(false);
     Checker->CheckAsYouTypeOptionsObject().SetActive(true);
@@ -59,9 +85,12 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
     });
     Control->BeginInitialize();
     Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = &Model;
     View.SetBounds(TRect(0, 0, 400, 300));
   }
   void TearDown() override {
+    Window.Inner = nullptr;
     Control.reset();
     Checker.reset();
   }
@@ -111,8 +140,9 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
   }
 
   platform::UiThreadQueue Queue;
+  TdxSpellingDialogDouble Dialogs;
   std::unique_ptr<TdxCustomSpellChecker> Checker;
-  TdxRichEditControlDouble Window;
+  TdxAdaptableControlDouble Window;
   TdxInnerControlOwnerDouble Owner{&Window};
   TdxCheckedViewDouble View{&Window};
   std::unique_ptr<TdxInnerRichEditControl> Control;
@@ -185,6 +215,28 @@ TEST_F(TdxSpellCheckerControllerTest, IgnoringAnOccurrenceThroughTheCheckerUnmar
   Settle();
   EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm"}));
   EXPECT_EQ(Main().SpellCheckerManager()->MisspelledIntervals()[0]->Start(), 4);
+}
+
+// What the Check Spelling command asks: the dialog runs over the editor control through the
+// adapter registered for its class, and the word it changes changes in the document.
+TEST_F(TdxSpellCheckerControllerTest, TheSpellingDialogRunsOverTheEditorControlThroughItsAdapter) {
+  RegisterRichEditControlSpellCheckerAdapter();
+  RegisterRichEditControlSpellCheckerAdapter();  // once per process, however often asked
+  Show(u"The quick browm fox.");
+  IdxSpellChecker3& checker = *Checker;
+  checker.Check(static_cast<IdxSpellCheckerAdaptable&>(Window));
+  EXPECT_EQ(Dialogs.Shown, (std::vector<std::string>{"browm"}));
+  EXPECT_EQ(platform::ToUtf8(Main().GetPlainText(0, Main().DocumentEndLogPosition())),
+            "The quick brown fox.");
+  // An object of the editor's class that is no editor control has no adapter.
+  class TdxNotAControl : public IdxSpellCheckerAdaptable {
+   public:
+    const TdxSpellCheckerControlClass& SpellCheckerClass() const override {
+      return RichEditControlSpellCheckerClass();
+    }
+  } other;
+  std::shared_ptr<IdxSpellCheckerAdapter> adapter;
+  EXPECT_THROW(TdxSpellCheckerAdapters::CreateAdapter(other, adapter), platform::Exception);
 }
 
 TEST_F(TdxSpellCheckerControllerTest, NothingNewIsMarkedPastAThousandMisspellings) {

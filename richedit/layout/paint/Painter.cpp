@@ -58,8 +58,22 @@ float TdxPainter::CanvasFontSize(const TdxFontInfo& AFontInfo) const { return Si
 
 void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds) {
   if (AText.empty()) return;
-  FCanvas->DrawStyledString(AText, CanvasFontOf(AFontInfo, CanvasFontSize(AFontInfo)), FTextForeColor,
-                            TextBounds(AFontInfo, ABounds));
+  const platform::CanvasFont font = CanvasFontOf(AFontInfo, CanvasFontSize(AFontInfo));
+  const platform::ShapedText* shape = FTextShapeSource != nullptr && !HasTransform()
+                                          ? FTextShapeSource->GetTextShape(AText, AFontInfo)
+                                          : nullptr;
+  if (shape == nullptr) {
+    FCanvas->DrawStyledString(AText, font, FTextForeColor, TextBounds(AFontInfo, ABounds));
+    return;
+  }
+  platform::CanvasTextRun run;
+  run.Text = &AText;
+  run.FontName = font.Name;
+  run.SizeInPoints = font.SizeInPoints;
+  run.Bold = font.Bold;
+  run.Italic = font.Italic;
+  run.Shape = shape;
+  FCanvas->DrawTextRun(run, FTextForeColor, TextBounds(AFontInfo, ABounds));
 }
 
 void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TdxStringFormat& AFormat,

@@ -15,6 +15,20 @@
 class TdxFontInfo;
 class TdxOfficeImage;
 
+namespace platform {
+class ShapedText;
+}
+
+// Where a painter finds the glyph runs texts were shaped into when the layout measured them: the
+// layout's measurer. Asked by the thread that paints while the layout's formatting is held.
+class IdxTextShapeSource {
+ public:
+  virtual ~IdxTextShapeSource() = default;
+  // The text as measured in the font, shaped on the first request and kept with the measurement;
+  // none for a text not measured (or no longer kept).
+  virtual const platform::ShapedText* GetTextShape(const String& AText, const TdxFontInfo& AFontInfo) = 0;
+};
+
 // A pen the painter hands out: its colour, its width (0 draws the thinnest line the device
 // has) and an optional dash pattern of dash and gap lengths in multiples of the width.
 struct TdxPen {
@@ -89,8 +103,15 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
     if (FAllowChangeTextForeColor) FTextForeColor = AValue;
   }
 
+  // The glyph runs of the measured texts, from the measurer of the layout painted (its units
+  // must be this painter's layout units); none, as at first: texts are shaped when drawn.
+  IdxTextShapeSource* TextShapeSource() const { return FTextShapeSource; }
+  void SetTextShapeSource(IdxTextShapeSource* AValue) { FTextShapeSource = AValue; }
+
   // The text of a layout box in its font: the bounds move down by the room the font keeps
-  // above its ascent, so the text stands on the box's base line.
+  // above its ascent, so the text stands on the box's base line. A text the layout measured is
+  // drawn from its glyph runs, with the glyphs and advances of the measurement (while no rotation
+  // is pushed; a turned text is shaped again in its turned frame).
   virtual void DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds);
   void DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds,
                   TdxAlphaColor AForeColor) {
@@ -202,7 +223,8 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   void SnapSizes(std::vector<float>& ASizes, bool AHorizontal);
   void DrawPicture(const TdxOfficeImage& AImage, const TRect& ABounds);
 
-  platform::Canvas* FCanvas;  // not owned
+  platform::Canvas* FCanvas;                       // not owned
+  IdxTextShapeSource* FTextShapeSource = nullptr;  // not owned
   bool FAllowChangeTextForeColor = true;
   TdxAlphaColor FTextForeColor = 0xFF000000;
   int32_t FTransformCount = 0;

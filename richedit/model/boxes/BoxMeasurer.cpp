@@ -31,6 +31,11 @@ TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {
   return size;
 }
 
+TdxTextViewInfo* TdxBoxMeasurer::FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo) const {
+  const auto found = FTextViewInfos.find(TKey{&AFontInfo, AText});
+  return found != FTextViewInfos.end() ? found->second.get() : nullptr;
+}
+
 void TdxBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {
   ABoxInfo.Size = MeasureText(AText, AFontInfo);
 }

@@ -63,6 +63,9 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
 
   // The cached measurement of the text in the font, made on a miss.
   TSize MeasureText(const String& AText, TdxFontInfo& AFontInfo);
+  // The kept measurement of the text in the font; none when it was never measured or the cache
+  // started over since.
+  TdxTextViewInfo* FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo) const;
   // The run at the box's start measures the box.
   void MeasureText(TdxBoxInfo& ABoxInfo);
   void MeasureColumnBreakMark(TdxBoxInfo& ABoxInfo);

@@ -236,7 +236,7 @@ void TdxDocumentModel::PreprocessContentBeforeInsert(TdxPieceTable* ADestination
 
 bool TdxDocumentModel::RaiseCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& AArgs) {
   TdxDocumentVariableCollection& variables = *Variables();
-  if (variables.CalculateDocumentVariable.Empty()) return false;
+  if (variables.CalculateDocumentVariable.Empty() || variables.IsCalculationSuppressed()) return false;
   variables.CalculateDocumentVariable.Invoke(AArgs);
   return AArgs.Handled;
 }

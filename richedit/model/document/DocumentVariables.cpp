@@ -37,7 +37,7 @@ TdxDocumentVariableValue TdxDocumentVariableCollection::GetVariableResult(
   TdxCalculateDocumentVariableEventArgs args;
   args.VariableName = AVariableName;
   args.Arguments = AArguments;
-  CalculateDocumentVariable.Invoke(args);
+  if (!IsCalculationSuppressed()) CalculateDocumentVariable.Invoke(args);
   if (!args.Handled) return {GetItem(AVariableName), nullptr};
   if (args.Document && args.KeepLastParagraph) args.Document->MailMergeOptions()->SetKeepLastParagraph(true);
   return {std::move(args.Value), std::move(args.Document)};

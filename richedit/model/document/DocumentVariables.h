@@ -74,7 +74,16 @@ class TdxDocumentVariableCollection : public IdxRichEditDocumentVariableCollecti
 
   platform::MulticastEvent<TdxCalculateDocumentVariableEventArgs&> CalculateDocumentVariable;
 
+  // While suppressed, values come from the stored variables alone and no handler is asked: the
+  // document API inserts content without calling back into the program. Brackets nest.
+  void BeginSuppressCalculation() { ++FCalculationSuppressed; }
+  void EndSuppressCalculation() {
+    if (FCalculationSuppressed > 0) --FCalculationSuppressed;
+  }
+  bool IsCalculationSuppressed() const { return FCalculationSuppressed > 0; }
+
  private:
   TdxDocumentModel* FDocumentModel;  // not owned: the owner
   std::map<String, platform::Variant> FVariables;
+  int32_t FCalculationSuppressed = 0;
 };

@@ -128,16 +128,27 @@ String TdxParagraph::GetListLevelSeparator() const {
   return separator == 0 ? String() : String(1, separator);
 }
 
+namespace {
+
+// The number a copy kept of the paragraph in its source, if its piece table keeps such numbers.
+const String* PreCalculatedNumberingListText(const TdxParagraph& AParagraph) {
+  const TdxPreCalculatedNumberingListTexts* texts =
+      AParagraph.PieceTableFull()->PreCalculatedNumberingListTexts();
+  if (!texts) return nullptr;
+  const auto found = texts->find(&AParagraph);
+  return found != texts->end() ? &found->second : nullptr;
+}
+
+}  // namespace
+
 String TdxParagraph::GetNumberingListText() const {
-  const TdxPieceTable* pieceTable = PieceTableFull();
-  if (const TdxPreCalculatedNumberingListTexts* texts = pieceTable->PreCalculatedNumberingListTexts()) {
-    const auto found = texts->find(this);
-    if (found != texts->end()) return found->second;
-  }
-  return GetNumberingListText(pieceTable->GetRangeListCounters(*this));
+  if (const String* kept = PreCalculatedNumberingListText(*this)) return *kept;
+  return GetNumberingListText(PieceTableFull()->GetRangeListCounters(*this));
 }
 
 String TdxParagraph::GetNumberingListText(const TdxNumberingListCounters& ACounters) const {
+  // A number kept from a copy's source wins over any counters, the writers' own among them.
+  if (const String* kept = PreCalculatedNumberingListText(*this)) return *kept;
   const TdxAbstractListLevel* level = GetListLevel();
   if (!level) return String();
   const TdxListLevelProperties& properties = *level->ListLevelProperties();

@@ -402,6 +402,8 @@ class IdxSpellCheckerAutoCorrectRule : public IdxSpellCheckerAutoCorrectCustomRu
 
 // What edit controls tell the spell checker as the user works in them; it passes each to its
 // check-as-you-type and auto-correct managers. A control is an opaque key, as below.
+class IdxSpellCheckerAdaptable;
+
 class IdxSpellChecker {
  public:
   virtual ~IdxSpellChecker() = default;
@@ -454,6 +456,8 @@ class IdxSpellChecker3 {
   virtual std::vector<String> GetSuggestions(const String& /*AWord*/) { return {}; }
   // Clears the control's ignore-once list and runs the spelling dialog over the control.
   virtual void Check(void* /*AControl*/) {}
+  // The same over a control the adapter registry knows by its class (the editor control).
+  virtual void Check(IdxSpellCheckerAdaptable& /*AControl*/) {}
   virtual bool IsDialogCheckMode() const { return false; }
   virtual void AddWordToUserDictionary(const String& /*AWord*/) {}
   virtual bool HasEnabledUserDictionary() const { return false; }

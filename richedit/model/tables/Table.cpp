@@ -378,6 +378,8 @@ void TdxTable::SubscribeTablePropertiesEvents() {
 void TdxTable::OnPropertiesObtainAffectedRangeCore(TdxObtainAffectedRangeEventArgs& E,
                                                    int32_t AFirstRowIndex) {
   TdxTableCachedFormattingResetter{this}.ResetFromRow(AFirstRowIndex);
+  // Widths, indents and the layout type decide the grid: the one kept from the last layout is stale.
+  ResetCachedLayoutInfo();
   int32_t firstRun = 0;
   int32_t lastRun = 0;
   if (!GetRunRange(StartParagraphIndex(), EndParagraphIndex(), firstRun, lastRun)) return;
@@ -531,6 +533,8 @@ void TdxTableCell::OnCellPropertiesObtainAffectedRange(TdxObtainAffectedRangeEve
   int32_t firstRun = 0;
   int32_t lastRun = 0;
   TdxTable* table = Table();
+  // A cell's width or margins change the table's grid: the one kept from the last layout is stale.
+  if (table != nullptr) table->ResetCachedLayoutInfo();
   if (table == nullptr || !table->GetRunRange(StartParagraphIndex(), EndParagraphIndex(), firstRun, lastRun))
     return;
   E.SetStart(firstRun);

@@ -13,7 +13,9 @@
 #include "platform/core/Math.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
+#include "richedit/layout/paint/NotPrintableExporter.h"
 #include "richedit/layout/paint/SelectionPainters.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -247,8 +249,10 @@ void TdxRichEditViewScreenPainter::Draw(QPainter& APainter) {
     }
     APainter.restore();
   }
+  DrawNotPrintableContent(APainter);
   for (const std::unique_ptr<IdxDecoratorPainter>& decorator : FDecoratorPainters)
     decorator->DrawDecorators(APainter, *this);
+  DrawTableDecorators(APainter);
   DrawOverlays(APainter);
   APainter.restore();
 }
@@ -277,6 +281,9 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   const QPointF origin = PageOrigin(APageViewInfo);
   TdxViewPageQtPainter painter(APainter, scale, layoutDpi,
                                TPointF{static_cast<float>(origin.x()), static_cast<float>(origin.y())});
+  // Texts are drawn as the layout's measurer shaped them, in the document's layout units.
+  if (TdxDocumentLayout* layout = FView.DocumentLayout())
+    painter.SetTextShapeSource(dynamic_cast<IdxTextShapeSource*>(layout->Measurer()));
   const TRect bounds = GetPageBounds(APageViewInfo);
   TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(FDocumentModel, scale, TdxTextColors::Default(),
                                                             bounds, nullptr, &painter);
@@ -295,6 +302,69 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
           [this](TdxRichEditBeforePagePaintEventArgs& AArgs) { OnBeforePagePaint.Invoke(AArgs); }))
     return;  // a handler chose to leave the page's content unpainted
   exporter.FinishExport();
+}
+
+namespace {
+
+// The view as the exporter of the marks that never print sees it: its zoom alone (the exporter
+// turns layout units into pixels itself) and its pages' places.
+class TdxNotPrintableLayoutView : public IdxLayoutView {
+ public:
+  TdxNotPrintableLayoutView(const TdxRichEditView& AView, float AZoom, TdxSelectionLayout* ASelectionLayout)
+      : FView(AView), FZoom(AZoom), FSelectionLayout(ASelectionLayout) {}
+  float ScaleFactor() const override { return FZoom; }
+  TdxDocumentLayout* DocumentLayout() const override { return FView.DocumentLayout(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo& APageViewInfo, const TRect& ABounds) const override {
+    return FView.CreatePhysicalRectangle(APageViewInfo, ABounds);
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return FSelectionLayout; }
+
+ private:
+  const TdxRichEditView& FView;
+  float FZoom;
+  TdxSelectionLayout* FSelectionLayout;  // not owned, may be none
+};
+
+}  // namespace
+
+void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
+  const TdxDocumentLayoutUnitConverter* converter =
+      FDocumentModel ? FDocumentModel->LayoutUnitConverter() : nullptr;
+  if (!converter || !FView.DocumentLayout()) return;
+  const float deviceDpi = APainter.device() ? static_cast<float>(APainter.device()->logicalDpiY()) : 96.0f;
+  // The view's scale maps layout units straight to pixels; the exporter wants the zoom that, with
+  // the layout unit's own resolution, gives the same pixels.
+  TdxNotPrintableLayoutView view(FView, FView.ScaleFactor() * converter->Dpi() / deviceDpi, FSelectionLayout);
+  const TdxPageViewInfoCollection& pages = FView.PageViewInfos();
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    const TdxPageViewInfo& info = *pages.Items(i);
+    if (!info.Page()) continue;
+    const QPointF origin = PageOrigin(info);
+    APainter.save();
+    APainter.setClipRect(PageContentClip(info), APainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    try {
+      // World units are device pixels from the page's origin.
+      TdxRichEditQtPainter painter(APainter, deviceDpi,
+                                   TPointF{static_cast<float>(origin.x()), static_cast<float>(origin.y())});
+      TdxScreenNotPrintableGraphicsBoxExporter exporter(FDocumentModel, nullptr, &view, &painter);
+      exporter.ExportPage(info);
+      painter.FinishPaint();
+    } catch (...) {
+      APainter.restore();
+      throw;
+    }
+    APainter.restore();
+  }
+}
+
+void TdxRichEditViewScreenPainter::DrawTableDecorators(QPainter& APainter) {
+  TdxTableViewInfoController* controller = FView.TableController();
+  if (!controller) return;
+  const float deviceDpi = APainter.device() ? static_cast<float>(APainter.device()->logicalDpiY()) : 96.0f;
+  TdxRichEditQtPainter painter(APainter, deviceDpi);
+  // Freed on every way out, the decorator's drawing failing included.
+  if (std::unique_ptr<IdxTableDecorator> decorator = controller->CreateDecorator(painter)) decorator->Draw();
+  painter.FinishPaint();
 }
 
 void TdxRichEditViewScreenPainter::DrawSelection(QPainter& APainter, const TdxPageViewInfo& APageViewInfo) {

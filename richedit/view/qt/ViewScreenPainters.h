@@ -38,7 +38,8 @@ struct TdxHeaderFooterLabel {
 TdxHeaderFooterLabel GetHeaderFooterLabel(const TdxDocumentModel& AModel, const TdxPage& APage, bool AHeader);
 
 // Paints a view on a Qt painter: the background around the pages, each visible page (its frame,
-// its content through the layout exporter, its selection), the decorations, and the overlays
+// its content through the layout exporter, its selection), the marks that never print, the
+// decorations, and the overlays
 // that Qt cannot draw outside a paint event: the reversible feedback lines and the caret, kept
 // as state and drawn inverted over the finished frame. A toggle answers the rectangle the
 // control repaints; toggling the same line twice removes it. Layout units map to pixels by the
@@ -96,6 +97,11 @@ class TdxRichEditViewScreenPainter {
   // The clip of a page's content, in pixels.
   virtual QRect PageContentClip(const TdxPageViewInfo& APageViewInfo) const;
   virtual void DrawSelection(QPainter& APainter, const TdxPageViewInfo& APageViewInfo);
+  // The marks that never print, over every page's content in device pixels: bookmark brackets,
+  // hidden text's dotted underline, the grid of borderless tables when grid lines are shown.
+  virtual void DrawNotPrintableContent(QPainter& APainter);
+  // Last of the decorations: what the view's table controller draws, in device pixels.
+  virtual void DrawTableDecorators(QPainter& APainter);
   void DrawOverlays(QPainter& APainter);
 
  private:

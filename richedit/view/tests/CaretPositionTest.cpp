@@ -19,6 +19,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/Caret.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
@@ -144,6 +145,30 @@ TEST_F(CaretPositionTest, ExplicitPositionsStayInsideTheMainText) {
     EXPECT_TRUE(fixed->Update(TdxLayoutDetailsLevel::Character)) << c.Asked;
     EXPECT_EQ(fixed->Position().LogPosition(), c.Expected);
   }
+}
+
+TEST_F(CaretPositionTest, TheDragCaretStandsWhereTheDropWouldLandWhateverIsSelected) {
+  ASSERT_NE(View->CaretPosition(), nullptr);
+  TdxDragCaret drag(View.get());
+  Selection().SetInterval(0, 3);  // a selection that the drop caret does not follow
+  EXPECT_TRUE(drag.ShouldDrawCaret(*Model));
+  const int32_t end = Main()->DocumentEndLogPosition();
+  struct Case {
+    int32_t Asked;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{7, 7}, Case{-5, 0}, Case{end + 10, end}, Case{2, 2}}) {
+    SCOPED_TRACE(c.Asked);
+    drag.SetLogPosition(c.Asked);
+    EXPECT_EQ(drag.Position().LogPosition(), c.Expected);
+    ASSERT_TRUE(drag.Position().Update(TdxLayoutDetailsLevel::Character));
+    EXPECT_EQ(drag.Position().Position().LogPosition(), c.Expected);
+    if (c.Expected < end)
+      EXPECT_EQ(drag.Position().CalculateCaretBounds().Left, CharacterAt(c.Expected).Left);
+  }
+  // The view's own caret stays at the selection's end.
+  ASSERT_TRUE(View->CaretPosition()->Update(TdxLayoutDetailsLevel::Character));
+  EXPECT_EQ(View->CaretPosition()->Position().LogPosition(), 3);
 }
 
 }  // namespace

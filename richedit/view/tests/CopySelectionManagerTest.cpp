@@ -8,10 +8,12 @@
 #include "platform/ui/Clipboard.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -152,6 +154,45 @@ TEST_F(TdxCopySelectionManagerTest, RangesOutsideThePieceTableAreRefused) {
                std::exception);
   EXPECT_TRUE(Manager.GetPlainText(&Main(), {{-1, 2}}).empty());  // text getters answer empty
   EXPECT_THROW(Manager.GetOpenXmlBytes(&Main(), {{0, 100}}), std::exception);
+}
+
+TEST_F(TdxCopySelectionManagerTest, PreservedNumberingKeepsTheNumbersTheItemsShowInTheSource) {
+  AddDocumentFormatServices(*Model);
+  const std::string rtf =
+      "{\\rtf1{\\*\\listtable{\\list\\listtemplateid-1{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+      "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard\\ls1 three\\par\\pard\\ls1 four\\par\\pard after\\par}";
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  ASSERT_TRUE(LoadDocument(*Model, stream, TdxRichEditDocumentFormat::Rtf));
+  ASSERT_EQ(Main().Paragraphs()->GetItem(2)->GetNumberingListText(), u"3.");
+  // "three" and "four", whole.
+  const int32_t from = Main().Paragraphs()->GetItem(2)->LogPosition();
+  const int32_t to = Main().Paragraphs()->GetItem(4)->LogPosition();
+  const TdxSelectionRangeCollection items{{from, to - from}};
+  struct Case {
+    bool Preserve;
+    const char16_t* First;
+    const char16_t* Second;
+    const char16_t* Absent;
+  };
+  for (const Case& c : {Case{false, u"1.", u"2.", u"3."}, Case{true, u"3.", u"4.", u"1."}}) {
+    SCOPED_TRACE(c.Preserve);
+    TdxRichEditTextFragmentOptions options;
+    options.PreserveOriginalNumbering = c.Preserve;
+    const String text = Manager.GetPlainText(&Main(), items, nullptr, &options);
+    const size_t three = text.find(u"three");
+    const size_t four = text.find(u"four");
+    ASSERT_NE(three, String::npos) << platform::ToUtf8(text);
+    ASSERT_NE(four, String::npos) << platform::ToUtf8(text);
+    EXPECT_EQ(text.rfind(c.First, three), 0U) << platform::ToUtf8(text);
+    const size_t second = text.find(c.Second, three);
+    EXPECT_TRUE(second != String::npos && second < four) << platform::ToUtf8(text);
+    EXPECT_EQ(text.find(c.Absent), String::npos) << platform::ToUtf8(text);
+  }
+  // The source keeps counting its own way.
+  EXPECT_EQ(Main().Paragraphs()->GetItem(0)->GetNumberingListText(), u"1.");
+  EXPECT_EQ(Main().PreCalculatedNumberingListTexts(), nullptr);
 }
 
 }  // namespace

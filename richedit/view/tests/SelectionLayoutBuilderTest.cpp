@@ -23,7 +23,11 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -151,6 +155,27 @@ TEST_F(SelectionLayoutBuilderTest, UnformattedPagesLeaveTheLayoutToBeBuiltAgain)
   EXPECT_EQ(builder.GetPageSelection(Page()), nullptr);
 }
 
+// The kinds of a page's items, in order: 'R' a resizable object, 'O' an object, 'r' a row part,
+// 'E' an entire row; an object is followed by 'f' for a floating box or 'p' for an inline
+// picture box.
+std::string ItemKinds(const TdxSelectionLayoutItemList* AItems) {
+  std::string kinds;
+  for (int32_t i = 0; AItems && i < AItems->Count(); ++i) {
+    IdxSelectionLayoutItem* item = AItems->GetItem(i).get();
+    if (auto* object = dynamic_cast<TdxRectangularObjectSelectionLayout*>(item)) {
+      kinds += object->Resizable() ? 'R' : 'O';
+      kinds += dynamic_cast<TdxFloatingObjectBox*>(object->Box())  ? 'f'
+               : dynamic_cast<TdxInlinePictureBox*>(object->Box()) ? 'p'
+                                                                   : '?';
+    } else {
+      kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
+               : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
+                                                                : '?';
+    }
+  }
+  return kinds;
+}
+
 // A floating picture anchored after "a" (its anchor at 1) and an inline picture after "b" (at 3):
 // "a", anchor, "b", picture, "c".
 class SelectionLayoutObjectsTest : public TdxRtfDocumentTest, public IdxLayoutView {
@@ -190,26 +215,7 @@ class SelectionLayoutObjectsTest : public TdxRtfDocumentTest, public IdxLayoutVi
 
   TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
   TdxPage& Page() { return *Printed->Layout->Pages()[0]; }
-  // 'R' a resizable object, 'O' an object, 'r' a row part, 'E' an entire row; an object is
-  // followed by 'f' for a floating box or 'p' for an inline picture box.
-  std::string Kinds() {
-    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(Page());
-    std::string kinds;
-    for (int32_t i = 0; items && i < items->Count(); ++i) {
-      IdxSelectionLayoutItem* item = items->GetItem(i).get();
-      if (auto* object = dynamic_cast<TdxRectangularObjectSelectionLayout*>(item)) {
-        kinds += object->Resizable() ? 'R' : 'O';
-        kinds += dynamic_cast<TdxFloatingObjectBox*>(object->Box())  ? 'f'
-                 : dynamic_cast<TdxInlinePictureBox*>(object->Box()) ? 'p'
-                                                                     : '?';
-      } else {
-        kinds += dynamic_cast<TdxEntireRowSelectionLayout*>(item) ? 'E'
-                 : dynamic_cast<TdxRowSelectionLayout*>(item)     ? 'r'
-                                                                  : '?';
-      }
-    }
-    return kinds;
-  }
+  std::string Kinds() { return ItemKinds(Builder->GetPageSelection(Page()).get()); }
 
   std::unique_ptr<TdxDocumentModel> Model;
   std::unique_ptr<TdxPrintedDocumentLayout> Printed;
@@ -253,6 +259,34 @@ TEST_F(SelectionLayoutObjectsTest, WithoutAViewObjectsAreSelectedAsText) {
   ASSERT_NE(items, nullptr);
   ASSERT_EQ(items->Count(), 1);
   EXPECT_NE(dynamic_cast<TdxRowSelectionLayout*>(items->GetItem(0).get()), nullptr);
+}
+
+TEST_F(SelectionLayoutObjectsTest, APictureAFieldShowsIsSelectedAsThePicture) {
+  Model = LoadRtf(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 a"
+      "{\\field{\\*\\fldinst INCLUDEPICTURE \"p.png\" \\\\d}{\\fldrslt " +
+      PngPict("\\picwgoal600\\pichgoal300") + "}}b\\par}");
+  ASSERT_NE(Model, nullptr);
+  Printed = PrintLayout(*Model);
+  ASSERT_NE(Printed, nullptr);
+  Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
+  TdxSimplePieceTable& body = *Model->MainPieceTable();
+  ASSERT_EQ(body.Fields().Count(), 1);
+  const TdxField& field = *body.Fields()[0];
+  const int32_t from = body.GetRunLogPosition(field.FirstRunIndex());
+  const int32_t to = body.GetRunLogPosition(field.LastRunIndex()) + 1;
+  struct Case {
+    int32_t Start, End;
+    const char* Kinds;
+  };
+  for (const Case& c : {Case{from, to, "Rp"}, Case{from - 1, to, "r"}, Case{from, to - 1, "r"}}) {
+    SCOPED_TRACE(testing::Message() << c.Start << ".." << c.End);
+    Builder->Invalidate();
+    Selection().SetInterval(c.Start, c.End);
+    Builder->Update();
+    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(), c.Kinds);
+  }
 }
 
 // "Before", a table of two rows of two cells ("one", "two"; "three", "four"), "After".
@@ -366,6 +400,127 @@ TEST_F(SelectionLayoutCellsTest, ANestedTableInAWhollySelectedCellShowsAsThatCel
     EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
     EXPECT_EQ(Kinds(), c.Kinds);
   }
+}
+
+TEST_F(SelectionLayoutCellsTest, ACellThatGoesOnToTheNextPageIsSelectedOnBoth) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Before\\par\\trowd\\cellx4000";
+  for (int i = 0; i < 80; ++i) rtf += "\\pard\\intbl line " + std::to_string(i) + "\\par";
+  rtf += "\\pard\\intbl last\\cell\\row\\pard After\\par}";
+  Load(rtf);
+  ASSERT_GE(Printed->Layout->Pages().Count(), 2);
+  static_cast<TdxSelection*>(Model->Selection())->SetInterval(At("line 0"), At("last") + 5);
+  Builder->Update();
+  ASSERT_TRUE(Builder->UpdatedSuccessfully(0));
+  // One cell item on each page the cell reaches, each within its own page's column.
+  for (int32_t p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    TdxPage& page = *Printed->Layout->Pages()[p];
+    std::unique_ptr<TdxSelectionLayoutItemList> items = Builder->GetPageSelection(page);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->Count(), 1);
+    auto* cell = dynamic_cast<TdxTableCellSelectionLayout*>(items->GetItem(0).get());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Page(), &page);
+  }
+}
+
+// The main text with a header, and a text box: selections in either part.
+class SelectionLayoutPartsTest : public TdxRtfDocumentTest, public IdxLayoutView {
+ protected:
+  void SetUp() override {
+    Model = LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24"
+        "{\\header\\pard Header words here\\par}"
+        "\\pard main{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright6000\\shpbottom2500"
+        "{\\sp{\\sn WrapText}{\\sv 3}}{\\shptxt\\pard boxed text inside\\par}}} text\\par"
+        "\\pard\\page second page\\par}");
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
+    ASSERT_NE(Printed, nullptr);
+    ASSERT_GE(Printed->Layout->Pages().Count(), 2);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
+  }
+  float ScaleFactor() const override { return 1.0f; }
+  TdxDocumentLayout* DocumentLayout() const override { return Printed->Layout.get(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo&, const TRect& ABounds) const override {
+    return ABounds;
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return &Builder->SelectionLayout(); }
+
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model->Selection()); }
+  std::string Kinds(int32_t APage) {
+    return ItemKinds(Builder->GetPageSelection(*Printed->Layout->Pages()[APage]).get());
+  }
+  TRect ItemBounds(int32_t APage, int32_t AIndex) {
+    std::unique_ptr<TdxSelectionLayoutItemList> items =
+        Builder->GetPageSelection(*Printed->Layout->Pages()[APage]);
+    return static_cast<TdxRowSelectionLayoutBase&>(*items->GetItem(AIndex)).Bounds();
+  }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+};
+
+TEST_F(SelectionLayoutPartsTest, AHeaderSelectionShowsInTheHeaderOfThePreferredPage) {
+  TdxSection* section = Model->Sections()->Items(0);
+  TdxSectionHeaderFooterBase* header = section->Headers()->GetObjectCore(TdxRichEditHeaderFooterType::Odd);
+  ASSERT_NE(header, nullptr);
+  Model->SetActivePieceTable(static_cast<TdxSimplePieceTable*>(header->PieceTable()), section);
+  Selection().SetInterval(0, 6);  // "Header"
+  for (int32_t preferred : {0, 1}) {
+    SCOPED_TRACE(preferred);
+    Builder->SetPreferredPageIndex(preferred);
+    Builder->Update();
+    ASSERT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(preferred), "r");
+    EXPECT_EQ(Kinds(1 - preferred), "");
+    // Inside the header's area of that page.
+    const TdxPage& page = *Printed->Layout->Pages()[preferred];
+    ASSERT_NE(page.Header(), nullptr);
+    const TRect bounds = ItemBounds(preferred, 0);
+    EXPECT_GE(bounds.Top, page.Header()->Bounds().Top);
+    EXPECT_LE(bounds.Bottom, page.Header()->Bounds().Bottom);
+  }
+}
+
+TEST_F(SelectionLayoutPartsTest, InATextBoxTheFrameIsSelectedWithTheTextAndWithTheCaret) {
+  TdxFloatingObjectBox* box = FirstTextBoxOf(*Printed->Layout->Pages()[0]);
+  ASSERT_NE(box, nullptr);
+  auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(box->GetFloatingObjectRun()->Content());
+  ASSERT_NE(content, nullptr);
+  Model->SetActivePieceTable(content->TextBox()->PieceTable());
+  struct Case {
+    int32_t Start, End;
+    const char* Kinds;
+  };
+  for (const Case& c : {Case{2, 2, "Rf"}, Case{0, 5, "Rfr"}}) {
+    SCOPED_TRACE(testing::Message() << c.Start << ".." << c.End);
+    Builder->Invalidate();
+    Selection().SetInterval(c.Start, c.End);
+    Builder->Update();
+    ASSERT_TRUE(Builder->UpdatedSuccessfully(0));
+    EXPECT_EQ(Kinds(0), c.Kinds);
+    std::unique_ptr<TdxSelectionLayoutItemList> items =
+        Builder->GetPageSelection(*Printed->Layout->Pages()[0]);
+    auto* frame = dynamic_cast<TdxResizableRectangularObjectSelectionLayout*>(items->GetItem(0).get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Box(), box);
+    EXPECT_EQ(Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones().size(), 9U);
+    if (std::string(c.Kinds) == "Rfr") {
+      // The text's row lies inside the box.
+      const TRect row = ItemBounds(0, 1);
+      EXPECT_GE(row.Left, box->Bounds().Left);
+      EXPECT_LE(row.Right, box->Bounds().Right);
+    }
+  }
+  // In the main text a caret shows no frame.
+  Model->SetActivePieceTable(Model->MainPieceTable());
+  Builder->Invalidate();
+  Selection().SetInterval(1, 1);
+  Builder->Update();
+  EXPECT_EQ(Kinds(0), "");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/TablesController.h"
+#include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
@@ -254,6 +256,31 @@ TEST_F(SimpleViewControllersTest, LineNumbersRestartingOnEveryPageRestartOnEvery
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->GetEffectiveLineNumberingRestartType(section), c.Effective);
   }
+}
+
+TEST_F(SimpleViewControllersTest, TablesAndHitTestsAreTheSimpleViews) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard Before\\par"
+      "\\trowd\\cellx1500\\cellx3000\\intbl one\\cell two\\cell\\row\\pard After\\par}");
+  SimpleLayoutPrinter printer(Model.get(), &View, 3000, 1.0f);
+  std::unique_ptr<TdxPrintedDocumentLayout> layout = Layout(printer);
+  ASSERT_NE(layout, nullptr);
+  TdxRowsController* rows = layout->Controller->RowsController();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(rows->TablesController(), nullptr);
+  EXPECT_TRUE(rows->TablesController()->SimpleView());
+  // Columns are found one below the other: a point right of the column, at a height inside it,
+  // still hits it when the column must be hit exactly.
+  TdxPage& page = *layout->Layout->Pages()[0];
+  TdxColumn& column = *page.Areas()[0]->Columns()[0];
+  TdxRichEditHitTestRequest request(Model->MainPieceTable());
+  request.Accuracy = TdxHitTestAccuracyFlags::ExactColumn;
+  request.DetailsLevel = TdxLayoutDetailsLevel::Column;
+  request.LogicalPoint = {column.Bounds().Right + 50, (column.Bounds().Top + column.Bounds().Bottom) / 2};
+  TdxRichEditHitTestResult result(layout->Layout.get(), Model->MainPieceTable());
+  layout->Controller->PageController()->CreateHitTestCalculator(request, &result)->CalcHitTest(&page, false);
+  EXPECT_TRUE(result.IsValid(TdxLayoutDetailsLevel::Column));
+  EXPECT_EQ(result.Column(), &column);
 }
 
 }  // namespace

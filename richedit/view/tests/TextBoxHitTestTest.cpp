@@ -37,21 +37,13 @@ class TextBoxHitTestTest : public TdxRtfDocumentTest {
     View->SetZoomFactor(1.0f);
     View->PerformResize({0, 0, 1200, 1200});
     ASSERT_GT(View->PageViewInfos().Count(), 0);
-    Box = TextBoxOnTheFirstPage();
+    Box = FirstTextBoxOf(*Printed->Layout->Pages()[0]);
     ASSERT_NE(Box, nullptr);
     auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(Box->GetFloatingObjectRun()->Content());
     ASSERT_NE(content, nullptr);
     TextBoxTable = content->TextBox()->PieceTable();
   }
 
-  TdxFloatingObjectBox* TextBoxOnTheFirstPage() {
-    TdxPage& page = *Printed->Layout->Pages()[0];
-    for (TdxPageFloatingObjectList* list :
-         {&page.FloatingObjects(), &page.ForegroundFloatingObjects(), &page.BackgroundFloatingObjects()})
-      for (int32_t i = 0; i < list->Count(); ++i)
-        if ((*list)[i] && (*list)[i]->DocumentLayout()) return (*list)[i];
-    return nullptr;
-  }
   const TdxPageViewInfo& FirstPage() { return *View->PageViewInfos().Items(0); }
   // A character-level hit test at a point of the first page, in layout units, for APieceTable.
   std::unique_ptr<TdxRichEditHitTestResult> HitAt(const TPoint& ALogical, TdxCustomPieceTable* APieceTable) {

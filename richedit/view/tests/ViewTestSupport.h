@@ -14,6 +14,8 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -72,3 +74,12 @@ class TdxRtfDocumentTest : public ::testing::Test {
     return printer.TakeDocumentLayout();
   }
 };
+
+// The first floating object of APage with a layout of its own: a text box.
+inline TdxFloatingObjectBox* FirstTextBoxOf(TdxPage& APage) {
+  for (TdxPageFloatingObjectList* list :
+       {&APage.FloatingObjects(), &APage.ForegroundFloatingObjects(), &APage.BackgroundFloatingObjects()})
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if ((*list)[i] && (*list)[i]->DocumentLayout()) return (*list)[i];
+  return nullptr;
+}

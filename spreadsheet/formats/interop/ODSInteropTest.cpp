@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "spreadsheet/formats/ODSFormat.h"
@@ -249,6 +251,111 @@ TEST(TdxSpreadSheetODSInterop, NumberStylesShowAsInLibreOffice) {
       differences += std::to_string(i + 1) + ": " + (again[i].empty() ? "" : again[i][0]) + " for " +
                      (shown[i].empty() ? "" : shown[i][0]) + "\n";
   EXPECT_EQ(differences, "");
+}
+
+// A flat OpenDocument spreadsheet of the given content (font faces, styles, body) in the scratch
+// folder, for LibreOffice to save as a file of its own.
+fs::path WriteFlatDocument(const TScratch& AScratch, const std::string& AContent) {
+  const fs::path flat = AScratch.Folder / "theirs.fods";
+  std::ofstream out(flat);
+  out << R"(<?xml version="1.0" encoding="UTF-8"?>)"
+         R"(<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+         R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+         R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+         R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+         R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
+         R"(xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" )"
+         R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" )"
+         R"(xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.3" )"
+         R"(office:mimetype="application/vnd.oasis.opendocument.spreadsheet">)"
+      << AContent << "</office:document>";
+  return flat;
+}
+
+// A document LibreOffice saved keeps its font (which it writes on the cell family's default style
+// alone) and its red negatives through a package of ours: LibreOffice reads the package back with
+// the same font and a red colour, not the entry of a palette of its own.
+TEST(TdxSpreadSheetODSInterop, LibreOfficesFontAndRedNegativesSurviveAPackageOfOurs) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("ods-interop-font");
+  const fs::path flat = WriteFlatDocument(
+      scratch,
+      R"(<office:font-face-decls><style:font-face style:name="Liberation Serif" )"
+      R"(svg:font-family="'Liberation Serif'" style:font-family-generic="roman"/></office:font-face-decls>)"
+      R"(<office:styles><style:default-style style:family="table-cell"><style:text-properties )"
+      R"(style:font-name="Liberation Serif" fo:font-size="12pt"/></style:default-style>)"
+      R"(<number:number-style style:name="P0"><number:number number:decimal-places="2" )"
+      R"(number:min-integer-digits="1"/></number:number-style><number:number-style style:name="N">)"
+      R"(<style:text-properties fo:color="#ff0000"/><number:text>-</number:text><number:number )"
+      R"(number:decimal-places="2" number:min-integer-digits="1"/><style:map )"
+      R"(style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)"
+      R"(<style:style style:name="Default" style:family="table-cell"/></office:styles>)"
+      R"(<office:automatic-styles><style:style style:name="ce1" style:family="table-cell" )"
+      R"(style:parent-style-name="Default" style:data-style-name="N"/></office:automatic-styles>)"
+      R"(<office:body><office:spreadsheet><table:table table:name="S"><table:table-row>)"
+      R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="-5"/>)"
+      R"(<table:table-cell office:value-type="string"><text:p>plain</text:p></table:table-cell>)"
+      R"(</table:table-row></table:table></office:spreadsheet></office:body>)");
+  ASSERT_TRUE(Convert(scratch, flat, "ods", scratch.Folder / "ods"));
+  TdxSpreadSheet book;
+  book.LoadFromFile(platform::FromUtf8((scratch.Folder / "ods" / "theirs.ods").string()));
+  TdxSpreadSheet again;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", again));
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(again.GetSheet(0));
+  ASSERT_NE(view, nullptr);
+  for (int32_t column : {0, 1}) {
+    SCOPED_TRACE(column);
+    TdxSpreadSheetCell* cell = view->GetCell(0, column);
+    ASSERT_NE(cell, nullptr);
+    // LibreOffice names the font by its metric twin in a package.
+    const std::string font = platform::ToUtf8(cell->StyleHandle()->Font()->Name);
+    EXPECT_TRUE(font == "Liberation Serif" || font == "Times New Roman") << font;
+    EXPECT_EQ(cell->StyleHandle()->Font()->Size, 12);
+  }
+  std::string code = platform::ToUtf8(view->GetCell(0, 0)->Style().DataFormat().FormatCode());
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_NE(code.find("[RED]"), std::string::npos) << code;
+}
+
+// Names LibreOffice saves with expressions of its own syntax, without its prefix ("0.25"), are
+// names here with the same values.
+TEST(TdxSpreadSheetODSInterop, LibreOfficesNamedExpressionsGiveTheSameValues) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallEngine();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("ods-interop-names");
+  const fs::path flat = WriteFlatDocument(
+      scratch,
+      R"(<office:body><office:spreadsheet><table:table table:name="S"><table:table-row>)"
+      R"(<table:table-cell office:value-type="float" office:value="8"/>)"
+      R"(<table:table-cell table:formula="of:=[.A1]*Rate"/><table:table-cell table:formula="of:=Twice+1"/>)"
+      R"(</table:table-row></table:table><table:named-expressions><table:named-expression )"
+      R"(table:name="Rate" table:base-cell-address="$S.$A$1" table:expression="of:=0.25"/>)"
+      R"(<table:named-expression table:name="Twice" table:base-cell-address="$S.$A$1" )"
+      R"(table:expression="of:=[$S.$A$1]*2"/></table:named-expressions></office:spreadsheet></office:body>)");
+  ASSERT_TRUE(Convert(scratch, flat, "ods", scratch.Folder / "ods"));
+  const fs::path ods = scratch.Folder / "ods" / "theirs.ods";
+  const std::vector<std::vector<std::string>> shown =
+      ShownByOffice(scratch, ods, "csv:Text - txt - csv (StarCalc):44,34,76,1");
+  ASSERT_FALSE(shown.empty());
+  ASSERT_GE(shown[0].size(), 3u);
+  EXPECT_EQ(shown[0][1], "2");
+  EXPECT_EQ(shown[0][2], "17");
+  TdxSpreadSheet book;
+  book.LoadFromFile(platform::FromUtf8(ods.string()));
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  ASSERT_NE(view, nullptr);
+  for (int32_t column : {1, 2}) {
+    SCOPED_TRACE(column);
+    TdxSpreadSheetCell* cell = view->GetCell(0, column);
+    ASSERT_TRUE(cell != nullptr && cell->IsFormula());
+    EXPECT_EQ(platform::ToUtf8(cell->DisplayText()), shown[0][static_cast<size_t>(column)]);
+  }
 }
 
 }  // namespace odsinterop

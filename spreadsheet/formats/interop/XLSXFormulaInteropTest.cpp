@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/WorkbookInterop.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -200,6 +201,9 @@ const char* const kFormulas[] = {
     "SECOND(0.3456)",
     "DAYS(H6,H1)",
     "DAYS360(H1,H6)",
+    "DATEDIF(H1,H6,\"m\")",
+    "DATEDIF(H1,H6,\"yd\")",
+    "DATEDIF(DATE(2020,1,31),DATE(2021,3,1),\"md\")",
     "NETWORKDAYS(H1,H6)",
     "WORKDAY(H1,10)",
     "YEARFRAC(H1,H6,1)",
@@ -743,4 +747,48 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, LibreOfficesFormulasOpenHereWithTheSameVa
                      "\n";
   }
   EXPECT_EQ(differences, "");
+}
+
+// Sums over ranges of sheets: LibreOffice shows the sums of our package, and its own package and
+// OpenDocument file of it read back here with the same ranges and sums.
+TEST(TdxSpreadSheetXLSXFormulaInterop, RangesOfSheetsSumAlikeThereAndBack) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  dxSpreadSheetFormulaEngineInitialize();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("xlsx-formula-ranges");
+  TdxSpreadSheet book;
+  auto* summary = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  // Names without blanks: LibreOffice reads no range of sheets quoted as one ("'Jan:Mar 2'!").
+  for (const char16_t* name : {u"Jan", u"Feb", u"Mar"}) {
+    auto* month = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(name));
+    month->CreateCell(1, 1)->SetAsFloat(book.SheetCount() * 10.0);
+    month->CreateCell(2, 2)->SetAsFloat(1);
+  }
+  const char16_t* const formulas[] = {u"=SUM(Jan:Mar!B2)", u"=SUM(Feb:Mar!B2:C3)", u"=COUNT(Jan:Feb!B2:C3)"};
+  const std::string shown[] = {"90", "72", "4"};
+  TShownColumn expected(summary);
+  TdxSpreadSheetFormulaParser parser(&book);
+  for (size_t i = 0; i < std::size(formulas); ++i)
+    parser.ParseFormula(formulas[i], expected.Add("range", shown[i]));
+  const fs::path ours = SaveOurs(scratch, book, "ours.xlsx");
+  expected.ExpectShownIn(ShownByOffice(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1"));
+  for (const char* extension : {"xlsx", "ods"}) {
+    SCOPED_TRACE(extension);
+    TdxSpreadSheet theirs;
+    ASSERT_TRUE(OpenTheirs(scratch, ours, extension, extension, theirs));
+    auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+    ASSERT_NE(read, nullptr);
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(formulas)); ++row) {
+      SCOPED_TRACE(row + 1);
+      TdxSpreadSheetCell* cell = read->GetCell(row, 1);
+      ASSERT_TRUE(cell != nullptr && cell->IsFormula());
+      // LibreOffice writes a cell of a range of sheets as an area of one cell ("Jan:Mar!B2:B2").
+      const std::string text = platform::ToUtf8(cell->AsFormula()->AsText());
+      const std::string typed = platform::ToUtf8(formulas[row]);
+      EXPECT_EQ(text.substr(0, typed.find('!') + 1), typed.substr(0, typed.find('!') + 1)) << text;
+      EXPECT_EQ(platform::ToUtf8(cell->DisplayText()), shown[row]);
+    }
+  }
 }

@@ -696,6 +696,36 @@ TEST(TdxSpreadSheetODSReader, TheCommonDefaultStyleGivesTheWorkbooksDefaultFont)
   EXPECT_TRUE(bold->Style.Contains(TFontStyle::fsBold));
 }
 
+// LibreOffice keeps the document's font on the cell family's default style and leaves the common
+// style "Default" empty: every style without a parent builds on it.
+TEST(TdxSpreadSheetODSReader, TheFamilyDefaultStyleGivesTheFontOfEveryStyleWithoutAParent) {
+  const std::string common =
+      R"(<style:default-style style:family="table-cell"><style:text-properties )"
+      R"(style:font-name="Liberation Sans" fo:font-size="10pt"/></style:default-style>)"
+      R"(<style:default-style style:family="graphic"><style:text-properties fo:font-size="18pt"/>)"
+      R"(</style:default-style><style:style style:name="Default" style:family="table-cell"/>)";
+  const std::string automatic =
+      R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">)"
+      R"(<style:text-properties fo:font-weight="bold"/></style:style>)"
+      R"(<style:style style:name="ce2" style:family="table-cell">)"
+      R"(<style:table-cell-properties fo:background-color="#ffff00"/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
+      R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell table:style-name="ce2" office:value-type="float" office:value="3"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
+  EXPECT_EQ(Utf8(book.DefaultCellStyle().Font().Name()), "Liberation Sans");
+  EXPECT_EQ(book.DefaultCellStyle().Font().Size(), 10);
+  for (int32_t column : {0, 1, 2}) {
+    SCOPED_TRACE(column);
+    const TdxSpreadSheetFontHandle* font = Sheet(book)->GetCell(0, column)->StyleHandle()->Font();
+    EXPECT_EQ(Utf8(font->Name), "Liberation Sans");
+    EXPECT_EQ(font->Size, 10);
+    EXPECT_EQ(font->Style.Contains(TFontStyle::fsBold), column == 1);
+  }
+}
+
 TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
   struct TCase {
     const char* Name;
@@ -750,7 +780,11 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
       {"negative red",
        n0 +
            R"(<number:number-style style:name="N"><style:text-properties fo:color="#ff0000"/><number:text>-</number:text><number:number number:decimal-places="2" number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)",
-       "0.00;[Color3]-0.00"},
+       "0.00;[Red]-0.00"},
+      {"a colour past the named ones by its palette entry",
+       n0 +
+           R"(<number:number-style style:name="N"><style:text-properties fo:color="#008000"/><number:text>-</number:text><number:number number:decimal-places="2" number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)",
+       "0.00;[Color10]-0.00"},
       {"positive, negative, own",
        n0 +
            R"(<number:number-style style:name="P1"><number:number number:decimal-places="0" number:min-integer-digits="1"/></number:number-style>)"
@@ -981,7 +1015,7 @@ TEST(TdxSpreadSheetODSFormula, ConvertsOpenFormulaTextToTheWorkbookSyntax) {
       {"of:=[.A1", ""},
       {"of:=[.A1048577]", ""},
       {"of:=[.XFE1]", ""},
-      {"of:=[$S1.A1:$S2.B2]", ""},
+      {"of:=[$S1.A1:$S2.B2]", "='S1:S2'!A1:B2"},  // every sheet from S1 to S2
       {"of:=\"open", ""},
   };
   for (const TCase& c : cases)
@@ -1001,6 +1035,10 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
       R"(<table:named-expressions><table:named-range table:name="Total" table:base-cell-address="$Data.$A$1" )"
       R"(table:cell-range-address="$Data.$A$1:.$A$2"/><table:named-expression table:name="Twice" )"
       R"(table:expression="of:=[$Later.$A$1]*2"/><table:named-range table:name="__Anonymous_Sheet_DB__0" )"
+      // LibreOffice writes an expression without the prefix of its syntax.
+      R"(table:cell-range-address="$Data.$A$1"/><table:named-expression table:name="Rate" )"
+      R"(table:expression="0.25"/><table:named-expression table:name="Scaled" table:expression="[$Later.$A$1]*Rate")"
+      R"(/><table:named-range table:name="Unused" )"
       R"(table:cell-range-address="$Data.$A$1"/></table:named-expressions>)"
       R"(<table:table table:name="Data"><table:named-expressions><table:named-range table:name="Local" )"
       R"(table:cell-range-address="$Later.$A$1"/></table:named-expressions><table:table-row>)"
@@ -1009,6 +1047,7 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
       R"~(<table:table-cell table:formula="of:=SUM(Total)" office:value-type="float" office:value="0"/>)~"
       R"(<table:table-cell table:formula="of:=Twice" office:value-type="float" office:value="0"/>)"
       R"(<table:table-cell table:formula="of:=Local" office:value-type="float" office:value="0"/>)"
+      R"(<table:table-cell table:formula="of:=Scaled" office:value-type="float" office:value="0"/>)"
       // No prefix: the stored value stays, with a warning.
       R"~(<table:table-cell table:formula="SUM(A1)" office:value-type="float" office:value="42"/>)~"
       // A text the engine cannot read keeps its stored value too.
@@ -1038,22 +1077,26 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
   // Names refer to sheets read before and after their own.
   const TCase names[] = {{"Total", nullptr, "=Data!$A$1:$A$2"},
                          {"Twice", nullptr, "=Later!$A$1*2"},
-                         {"Local", view, "=Later!$A$1"}};
+                         {"Local", view, "=Later!$A$1"},
+                         {"Rate", nullptr, "=0.25"},
+                         {"Scaled", nullptr, "=Later!$A$1*Rate"}};
   for (const TCase& name : names) {
     TdxSpreadSheetDefinedName* defined =
         book.DefinedNames().GetItemByName(platform::FromUtf8(name.Caption), name.Scope);
     ASSERT_NE(defined, nullptr) << name.Caption;
     EXPECT_EQ(Utf8(defined->Reference()), name.Reference);
   }
-  EXPECT_EQ(view->GetCell(0, 5)->AsFormula(), nullptr);
-  EXPECT_EQ(view->GetCell(0, 5)->AsFloat(), 42);
+  ASSERT_NE(view->GetCell(0, 5)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 5)->AsFloat(), 2.5);
   EXPECT_EQ(view->GetCell(0, 6)->AsFormula(), nullptr);
-  EXPECT_EQ(view->GetCell(0, 6)->AsString(), u"kept");
-  TdxSpreadSheetFormula* array = view->GetCell(0, 7)->AsFormula();
+  EXPECT_EQ(view->GetCell(0, 6)->AsFloat(), 42);
+  EXPECT_EQ(view->GetCell(0, 7)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 7)->AsString(), u"kept");
+  TdxSpreadSheetFormula* array = view->GetCell(0, 8)->AsFormula();
   ASSERT_NE(array, nullptr);
   EXPECT_TRUE(array->IsArrayFormula());
   EXPECT_EQ(array->ArrayFormulaSize().cx, 2);
-  EXPECT_EQ(view->GetCell(0, 8)->AsFloat(), 4);
+  EXPECT_EQ(view->GetCell(0, 9)->AsFloat(), 4);
   EXPECT_FALSE(book.DefinedNames().Contains(u"__Anonymous_Sheet_DB__0"));
   // Links to places in the workbook resolve once the sheet they name exists.
   ASSERT_EQ(view->Hyperlinks().Count(), 2);

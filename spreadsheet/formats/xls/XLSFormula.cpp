@@ -565,6 +565,13 @@ uint8_t TdxXLSFormulaWriter::GetFormulaParameterType(int32_t AFunction, int32_t 
   return AParameter <= 0 ? it->second.First : AParameter == 1 ? it->second.Second : it->second.Rest;
 }
 
+int32_t TdxXLSFormulaWriter::SheetTableIndex(const TdxSpreadSheet3DReferenceCustomLink* ALink) const {
+  if (ALink == nullptr) return -1;
+  if (auto* range = dynamic_cast<const TdxSpreadSheet3DReferenceRangeLink*>(ALink))
+    return FContext.SheetRangeIndex(range->ActualData(), range->LastData());
+  return FContext.SheetIndex(ALink->ActualData());
+}
+
 TdxXLSFormulaWriter::TdxXLSFormulaWriter(IdxXLSFormulaWriterContext& AContext, int32_t AAnchorRow,
                                          int32_t AAnchorColumn, bool AForCell, bool AAbsolute)
     : FContext(AContext),
@@ -712,7 +719,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
   if (auto* area3d = dynamic_cast<TdxSpreadSheetFormula3DAreaReferenceToken*>(AToken)) {
     TdxSpreadSheet3DReferenceCustomLink* link = area3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
-    const int32_t sheet = link != nullptr ? FContext.SheetIndex(link->ActualData()) : -1;
+    const int32_t sheet = SheetTableIndex(link);
     if (sheet < 0 || area3d->IsError() || areaBeyondGrid(area3d)) {
       Byte(static_cast<uint8_t>(0x1D | tokenClass));
       Word(0);
@@ -738,7 +745,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
   if (auto* ref3d = dynamic_cast<TdxSpreadSheetFormula3DReferenceToken*>(AToken)) {
     TdxSpreadSheet3DReferenceCustomLink* link = ref3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
-    const int32_t sheet = link != nullptr ? FContext.SheetIndex(link->ActualData()) : -1;
+    const int32_t sheet = SheetTableIndex(link);
     const bool beyond = !ref3d->IsError() && beyondGrid(ref3d->Row(), ref3d->Column());
     if (beyond) ++FReferencesBeyondGrid;
     if (sheet < 0 || ref3d->IsError() || beyond) {
@@ -788,7 +795,14 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     if (info == nullptr) return false;
     const int32_t count = function->ChildCount();
     const bool byName = info->Token == 255;
-    if (byName) {
+    uint16_t addInSheet = 0, addInIndex = 0;
+    if (byName && FContext.AddInFunctionIndex(info->Name, addInSheet, addInIndex)) {
+      // An analysis function is called through the add-in's name of it.
+      Byte(0x39);
+      Word(addInSheet);
+      Word(addInIndex);
+      Word(0);
+    } else if (byName) {
       // A function without a classic number is called through a name of its own.
       const int32_t index = FContext.FunctionNameIndex(u"_xlfn." + info->Name);
       if (index <= 0) return false;

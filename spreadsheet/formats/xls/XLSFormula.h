@@ -5,6 +5,7 @@
 
 #include "platform/core/String.h"
 
+class TdxSpreadSheet3DReferenceCustomLink;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetFormatSettings;
 class TdxSpreadSheetFormulaToken;
@@ -61,12 +62,19 @@ class IdxXLSFormulaWriterContext {
   virtual ~IdxXLSFormulaWriterContext() = default;
   // The index of a sheet in the sheet table; -1 for a sheet that is not written.
   virtual int32_t SheetIndex(const TdxSpreadSheetCustomView* AView) = 0;
+  // The sheet table entry of a range of sheets, first to last; -1 when the table has none.
+  virtual int32_t SheetRangeIndex(const TdxSpreadSheetCustomView* AFirst,
+                                  const TdxSpreadSheetCustomView* ALast) = 0;
   // The 1-based NAME record of a defined name; 0 when there is none.
   virtual int32_t NameIndex(const String& AName) = 0;
   // The 1-based NAME record of one defined name (a sheet's own name among names of one caption).
   virtual int32_t DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) = 0;
   // The 1-based NAME record of a function called by name; 0 when there is none.
   virtual int32_t FunctionNameIndex(const String& AName) = 0;
+  // The sheet table entry of the add-in functions and the 1-based EXTERNNAME record of one of
+  // them (the analysis functions, which other programs call through the add-in's names); false
+  // when the function is not among them.
+  virtual bool AddInFunctionIndex(const String& AName, uint16_t& AExternSheet, uint16_t& AIndex) = 0;
 };
 
 // Writes a formula's token tree as parsed formula bytes. Operand classes follow the parameter
@@ -96,6 +104,8 @@ class TdxXLSFormulaWriter {
   bool WriteChain(TdxSpreadSheetFormulaToken* AToken);
   bool WriteToken(TdxSpreadSheetFormulaToken* AToken);
   uint8_t ClassOf(TdxSpreadSheetFormulaToken* AToken) const;
+  // The sheet table entry of a reference's link: its sheet, or its range of sheets; -1 for none.
+  int32_t SheetTableIndex(const TdxSpreadSheet3DReferenceCustomLink* ALink) const;
   void WriteCell(int32_t ARow, bool ARowAbsolute, bool ARowError, int32_t AColumn, bool AColumnAbsolute,
                  bool AColumnError);
   void Byte(uint8_t AValue) { FData->push_back(AValue); }

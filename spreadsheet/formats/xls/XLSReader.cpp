@@ -738,10 +738,12 @@ void TdxSpreadSheetXLSReader::ReadExternSheet() {
   FReader->Need(int64_t{count} * 6);
   FSheetIndexes.clear();
   FSheetIndexes.reserve(count);
+  FLastSheetIndexes.clear();
+  FLastSheetIndexes.reserve(count);
   for (uint16_t i = 0; i < count; ++i) {
     FReader->ReadWord();
     FSheetIndexes.push_back(FReader->ReadWord());
-    FReader->ReadWord();
+    FLastSheetIndexes.push_back(FReader->ReadWord());
   }
 }
 
@@ -1703,11 +1705,18 @@ void TdxSpreadSheetXLSReader::ReadNameFormulas() {
 // --- formula context ------------------------------------------------------------------------
 
 String TdxSpreadSheetXLSReader::SheetPrefix(int32_t AExternSheetIndex) {
-  int32_t index = AExternSheetIndex;
-  if (index >= 0 && index < static_cast<int32_t>(FSheetIndexes.size()))
-    index = FSheetIndexes[static_cast<size_t>(index)];
-  if (index < 0 || index >= static_cast<int32_t>(FSheetOffset.size())) return String();
-  return TdxSpreadSheetReferenceAsString::BuildViewReference(FSheetOffset[static_cast<size_t>(index)].second);
+  int32_t index = AExternSheetIndex, last = AExternSheetIndex;
+  if (index >= 0 && index < static_cast<int32_t>(FSheetIndexes.size())) {
+    index = FSheetIndexes[static_cast<size_t>(AExternSheetIndex)];
+    last = FLastSheetIndexes[static_cast<size_t>(AExternSheetIndex)];
+  }
+  const int32_t sheets = static_cast<int32_t>(FSheetOffset.size());
+  if (index < 0 || index >= sheets) return String();
+  const TdxSpreadSheetTableView* first = FSheetOffset[static_cast<size_t>(index)].second;
+  // An entry over several sheets is a range of them ("Jan:Mar!").
+  const TdxSpreadSheetTableView* final =
+      last >= 0 && last < sheets ? FSheetOffset[static_cast<size_t>(last)].second : nullptr;
+  return TdxSpreadSheetReferenceAsString::BuildViewRangeReference(first, final != nullptr ? final : first);
 }
 
 bool TdxSpreadSheetXLSReader::NameText(int32_t AIndex, bool AExternal, String& AText, bool& AIsFunction) {

@@ -155,6 +155,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<TdxSpreadSheetSharedString*> FStrings;  // one reference each
   std::vector<TName> FNames, FExternalNames;
   std::vector<int32_t> FSheetIndexes;
+  std::vector<int32_t> FLastSheetIndexes;  // the last sheet of each entry: past the first, a range
   std::vector<std::pair<uint8_t, std::vector<uint8_t>>> FPrintNames;  // built-in code, tokens
   std::vector<std::pair<int64_t, TdxSpreadSheetTableView*>> FSheetOffset;
   std::set<int64_t> FSheetsMet;                      // the offsets of FSheetOffset whose substream began

@@ -52,12 +52,44 @@ uint16_t Twips(int32_t APixels) {
 
 String UpperName(const String& AName) { return platform::text::AnsiUpperCase(AName); }
 
-void CollectFunctionNames(TdxSpreadSheetFormulaToken* AToken, std::vector<String>& ANames) {
+// The analysis functions: the format calls them through the names of the add-in that brought
+// them, not through names of the newer functions ("_xlfn."), which other programs do not know for
+// them. Sorted, for the search.
+constexpr std::u16string_view kAddInFunctions[] = {
+    u"ACCRINT",    u"ACCRINTM",    u"AMORDEGRC",   u"AMORLINC",  u"BESSELI", u"BESSELJ",   u"BESSELK",
+    u"BESSELY",    u"BIN2DEC",     u"BIN2HEX",     u"BIN2OCT",   u"COMPLEX", u"CONVERT",   u"COUPDAYBS",
+    u"COUPDAYS",   u"COUPDAYSNC",  u"COUPNCD",     u"COUPNUM",   u"COUPPCD", u"CUMIPMT",   u"CUMPRINC",
+    u"DEC2BIN",    u"DEC2HEX",     u"DEC2OCT",     u"DELTA",     u"DISC",    u"DOLLARDE",  u"DOLLARFR",
+    u"DURATION",   u"EDATE",       u"EFFECT",      u"EOMONTH",   u"ERF",     u"ERFC",      u"FACTDOUBLE",
+    u"FVSCHEDULE", u"GCD",         u"GESTEP",      u"HEX2BIN",   u"HEX2DEC", u"HEX2OCT",   u"IMABS",
+    u"IMAGINARY",  u"IMARGUMENT",  u"IMCONJUGATE", u"IMCOS",     u"IMDIV",   u"IMEXP",     u"IMLN",
+    u"IMLOG10",    u"IMLOG2",      u"IMPOWER",     u"IMPRODUCT", u"IMREAL",  u"IMSIN",     u"IMSQRT",
+    u"IMSUB",      u"IMSUM",       u"INTRATE",     u"ISEVEN",    u"ISODD",   u"LCM",       u"MDURATION",
+    u"MROUND",     u"MULTINOMIAL", u"NETWORKDAYS", u"NOMINAL",   u"OCT2BIN", u"OCT2DEC",   u"OCT2HEX",
+    u"ODDFPRICE",  u"ODDFYIELD",   u"ODDLPRICE",   u"ODDLYIELD", u"PRICE",   u"PRICEDISC", u"PRICEMAT",
+    u"QUOTIENT",   u"RANDBETWEEN", u"RECEIVED",    u"SERIESSUM", u"SQRTPI",  u"TBILLEQ",   u"TBILLPRICE",
+    u"TBILLYIELD", u"WEEKNUM",     u"WORKDAY",     u"XIRR",      u"XNPV",    u"YEARFRAC",  u"YIELD",
+    u"YIELDDISC",  u"YIELDMAT",
+};
+
+bool IsAddInFunction(const String& AName) {
+  return std::binary_search(std::begin(kAddInFunctions), std::end(kAddInFunctions),
+                            std::u16string_view(AName));
+}
+
+// The functions a formula calls by name: the newer ones (as "_xlfn." names) and unknown ones in
+// ANames, the analysis functions in AAddIns.
+void CollectFunctionNames(TdxSpreadSheetFormulaToken* AToken, std::vector<String>& ANames,
+                          std::vector<String>& AAddIns) {
   for (; AToken != nullptr; AToken = AToken->Next()) {
-    CollectFunctionNames(AToken->FirstChild(), ANames);
+    CollectFunctionNames(AToken->FirstChild(), ANames, AAddIns);
     if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken)) {
-      if (function->Information() != nullptr && function->Information()->Token == 255)
-        ANames.push_back(String(u"_xlfn.") + function->Information()->Name);
+      const TdxSpreadSheetFunctionInfo* info = function->Information();
+      if (info == nullptr || info->Token != 255) continue;
+      if (IsAddInFunction(info->Name))
+        AAddIns.push_back(info->Name);
+      else
+        ANames.push_back(String(u"_xlfn.") + info->Name);
     } else if (auto* unknown = dynamic_cast<TdxSpreadSheetFormulaUnknownFunctionToken*>(AToken)) {
       if (unknown->Link() == nullptr) ANames.push_back(unknown->Name());
     }
@@ -180,13 +212,33 @@ void TdxSpreadSheetXLSWriter::CollectStyle(TdxSpreadSheetCellStyleHandle* AStyle
 }
 
 void TdxSpreadSheetXLSWriter::CollectFormula(TdxSpreadSheetFormulaToken* ATokens) {
-  std::vector<String> names;
-  CollectFunctionNames(ATokens, names);
+  CollectSheetRanges(ATokens);
+  std::vector<String> names, addIns;
+  CollectFunctionNames(ATokens, names, addIns);
+  for (const String& name : addIns)
+    if (std::find(FAddInNames.begin(), FAddInNames.end(), name) == FAddInNames.end())
+      FAddInNames.push_back(name);
   for (const String& name : names) {
     const String key = UpperName(name);
     if (FFunctionNames.count(key) != 0) continue;
     FFunctionNames.emplace(key, 0);
     FNameCaptions.push_back(name);
+  }
+}
+
+void TdxSpreadSheetXLSWriter::CollectSheetRanges(TdxSpreadSheetFormulaToken* AToken) {
+  for (; AToken != nullptr; AToken = AToken->Next()) {
+    CollectSheetRanges(AToken->FirstChild());
+    auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken);
+    auto* range =
+        reference != nullptr ? dynamic_cast<TdxSpreadSheet3DReferenceRangeLink*>(reference->Link()) : nullptr;
+    if (range == nullptr) continue;
+    int32_t first = SheetIndex(range->ActualData()), last = SheetIndex(range->LastData());
+    if (first < 0 || last < 0 || first == last) continue;
+    if (first > last) std::swap(first, last);
+    if (std::find(FSheetRanges.begin(), FSheetRanges.end(), std::make_pair(first, last)) ==
+        FSheetRanges.end())
+      FSheetRanges.emplace_back(first, last);
   }
 }
 
@@ -303,6 +355,27 @@ int32_t TdxSpreadSheetXLSWriter::SheetIndex(const TdxSpreadSheetCustomView* AVie
   return -1;
 }
 
+int32_t TdxSpreadSheetXLSWriter::SheetRangeIndex(const TdxSpreadSheetCustomView* AFirst,
+                                                 const TdxSpreadSheetCustomView* ALast) {
+  int32_t first = SheetIndex(AFirst), last = SheetIndex(ALast);
+  if (first < 0 || last < 0) return -1;
+  if (first == last) return first;
+  if (first > last) std::swap(first, last);
+  const auto it = std::find(FSheetRanges.begin(), FSheetRanges.end(), std::make_pair(first, last));
+  if (it == FSheetRanges.end()) return -1;
+  return static_cast<int32_t>(FSheets.size() + static_cast<size_t>(it - FSheetRanges.begin()));
+}
+
+bool TdxSpreadSheetXLSWriter::AddInFunctionIndex(const String& AName, uint16_t& AExternSheet,
+                                                 uint16_t& AIndex) {
+  const auto it = std::find(FAddInNames.begin(), FAddInNames.end(), AName);
+  if (it == FAddInNames.end()) return false;
+  // The add-in's entry follows the sheets' and the ranges'.
+  AExternSheet = static_cast<uint16_t>(std::max<size_t>(FSheets.size(), 1) + FSheetRanges.size());
+  AIndex = static_cast<uint16_t>(it - FAddInNames.begin() + 1);
+  return true;
+}
+
 int32_t TdxSpreadSheetXLSWriter::NameIndex(const String& AName) {
   const int32_t index = SpreadSheet()->DefinedNames().IndexOf(AName);
   return index >= 0 ? index + 1 : 0;
@@ -357,6 +430,23 @@ void TdxSpreadSheetXLSWriter::WriteData() {
     FWriter.WriteWord(static_cast<uint16_t>(FSheets.size()));
     FWriter.WriteWord(0x0401);
   });
+  if (!FAddInNames.empty()) {
+    // The add-in's book and its function names, each with the lone error formula names of
+    // functions carry.
+    Record(dxXLS::SUPBOOK, [&] {
+      FWriter.WriteWord(1);
+      FWriter.WriteWord(0x3A01);
+    });
+    for (const String& name : FAddInNames)
+      Record(dxXLS::EXTERNNAME, [&] {
+        FWriter.WriteWord(0);
+        FWriter.WriteCardinal(0);
+        FWriter.WriteSimpleString(name, 1);
+        FWriter.WriteWord(2);
+        FWriter.WriteByte(0x1C);
+        FWriter.WriteByte(0x17);
+      });
+  }
   WriteExternSheet();
   WriteNames();
   WritePrintNames();
@@ -701,11 +791,21 @@ void TdxSpreadSheetXLSWriter::WriteBoundSheets() {
 void TdxSpreadSheetXLSWriter::WriteExternSheet() {
   Record(dxXLS::EXTERNSHEET, [&] {
     const size_t count = std::max<size_t>(FSheets.size(), 1);
-    FWriter.WriteWord(static_cast<uint16_t>(count));
+    FWriter.WriteWord(static_cast<uint16_t>(count + FSheetRanges.size() + (FAddInNames.empty() ? 0 : 1)));
     for (size_t i = 0; i < count; ++i) {
       FWriter.WriteWord(0);
       FWriter.WriteWord(static_cast<uint16_t>(i < FSheets.size() ? i : 0));
       FWriter.WriteWord(static_cast<uint16_t>(i < FSheets.size() ? i : 0));
+    }
+    for (const auto& [first, last] : FSheetRanges) {
+      FWriter.WriteWord(0);
+      FWriter.WriteWord(static_cast<uint16_t>(first));
+      FWriter.WriteWord(static_cast<uint16_t>(last));
+    }
+    if (!FAddInNames.empty()) {  // the add-in's book, second of the books, and no sheet of it
+      FWriter.WriteWord(1);
+      FWriter.WriteWord(0xFFFE);
+      FWriter.WriteWord(0xFFFE);
     }
   });
 }

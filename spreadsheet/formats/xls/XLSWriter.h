@@ -49,6 +49,8 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void PrepareData();
   void CollectStyle(TdxSpreadSheetCellStyleHandle* AStyle);
   void CollectFormula(TdxSpreadSheetFormulaToken* ATokens);
+  // The ranges of sheets the formula names, for the sheet table.
+  void CollectSheetRanges(TdxSpreadSheetFormulaToken* AToken);
   // Globals.
   void WriteBOF(uint16_t AType);
   void WriteFilePass();
@@ -102,16 +104,23 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
 
   // IdxXLSFormulaWriterContext
   int32_t SheetIndex(const TdxSpreadSheetCustomView* AView) override;
+  int32_t SheetRangeIndex(const TdxSpreadSheetCustomView* AFirst,
+                          const TdxSpreadSheetCustomView* ALast) override;
   int32_t NameIndex(const String& AName) override;
   int32_t DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) override;
   int32_t FunctionNameIndex(const String& AName) override;
+  bool AddInFunctionIndex(const String& AName, uint16_t& AExternSheet, uint16_t& AIndex) override;
 
   platform::MemoryStream FWorkbookData;
   TdxXLSRecordWriter FRecordWriter;
   TdxXLSWriter FWriter{FRecordWriter};
   std::unique_ptr<TdxXLSAbstractEncryptor> FEncryptor;
-  std::vector<TdxSpreadSheetTableView*> FSheets;     // not owned
-  std::vector<int64_t> FBoundSheets;                 // stream offset of each BOUNDSHEET record
+  std::vector<TdxSpreadSheetTableView*> FSheets;  // not owned
+  // The ranges of sheets that formulas name (first and last sheet index): sheet table entries
+  // after the one entry per sheet.
+  std::vector<std::pair<int32_t, int32_t>> FSheetRanges;
+  std::vector<String> FAddInNames;    // the analysis functions formulas call, in EXTERNNAME order
+  std::vector<int64_t> FBoundSheets;  // stream offset of each BOUNDSHEET record
   TdxSpreadSheetFontHandle* FDefaultFont = nullptr;  // not owned
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle> FFontList;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle> FStyleList;

@@ -355,6 +355,58 @@ TEST(TdxSpreadSheetFormula, WholeRowsAndColumnsOfAnotherSheet) {
   }
 }
 
+// A range of sheets: aggregates take the same cells of every sheet from the first to the last in
+// the workbook's order, a single value of several sheets is #VALUE!, and the text reads back as
+// typed.
+TEST(TdxSpreadSheetFormula, RangesOfSheetsAggregateEverySheetBetween) {
+  TFormulaTestBook book;
+  auto* jan = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Jan"));
+  auto* feb = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Feb"));
+  auto* mar = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Mar 24"));
+  auto* s2 = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"S2"));
+  double value = 1;
+  for (TdxSpreadSheetTableView* sheet : {jan, feb, mar, s2}) {
+    book.Set(u"B2", platform::FloatToStr(value), sheet);
+    book.Set(u"C3", platform::FloatToStr(value * 10), sheet);
+    value *= 2;
+  }
+  struct TCase {
+    const char16_t* Text;
+    double Expected;
+  };
+  const TCase cases[] = {
+      {u"=SUM(Jan:Feb!B2)", 3},
+      {u"=SUM('Jan:Mar 24'!B2:C3)", 77},
+      {u"=SUM(Feb:Jan!B2)", 3},  // written backwards, the same sheets
+      {u"=SUM(Feb:S2!$B$2)", 14},
+      {u"=COUNT(Jan:S2!B2:C3)", 8},
+      {u"=MAX(Jan:S2!C3)+MIN(Jan:Feb!B2)", 81},
+      {u"=AVERAGE(Jan:Feb!B2,Jan!B2)", 4.0 / 3},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(Utf8(test.Text));
+    book.Set(u"H9", test.Text);
+    EXPECT_EQ(book.Error(u"H9"), EC::ecNone);
+    EXPECT_DOUBLE_EQ(book.Number(u"H9"), test.Expected);
+    EXPECT_EQ(Utf8(book.Text(u"H9")), Utf8(test.Text));
+  }
+  book.Set(u"H9", u"=Jan:Feb!B2");
+  EXPECT_EQ(book.Error(u"H9"), EC::ecValue);
+  // Each name in quotes of its own, as some producers write them, reads as the same range.
+  book.Set(u"H9", u"=SUM(Jan:'Mar 24'!B2)+SUM('Feb':'S2'!C3)");
+  EXPECT_DOUBLE_EQ(book.Number(u"H9"), 1 + 2 + 4 + 20 + 40 + 80);
+  EXPECT_EQ(Utf8(book.Text(u"H9")), "=SUM('Jan:Mar 24'!B2)+SUM(Feb:S2!C3)");
+  book.Set(u"H10", u"=SUM(Feb:S2!B2)");
+  EXPECT_DOUBLE_EQ(book.Number(u"H10"), 14);
+  // An edit on a sheet inside the range is followed.
+  book.Set(u"B2", u"100", mar);
+  EXPECT_DOUBLE_EQ(book.Number(u"H10"), 110);
+  // Deleting the last sheet of the range leaves the reference nothing to stand for.
+  book.Book.DeleteSheet(s2);
+  book.Recalculate();
+  EXPECT_EQ(book.Error(u"H10"), EC::ecRefErr);
+}
+
 TEST(TdxSpreadSheetFormula, ArrayConstantsBroadcast) {
   TFormulaTestBook book;
   book.Sheet->AddArrayFormula(u"={1,2,3}*2", TRect{0, 0, 2, 0});

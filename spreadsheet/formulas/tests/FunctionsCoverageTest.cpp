@@ -22,7 +22,7 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
     EXPECT_EQ(info->IsValid(), namesOnly.count(info->Name) == 0);
     if (info->IsValid()) ++computing[info->TypeID];
   }
-  EXPECT_EQ(computing[T::ftDateTime], 24);
+  EXPECT_EQ(computing[T::ftDateTime], 25);
   EXPECT_EQ(computing[T::ftInformation], 20);
   EXPECT_EQ(computing[T::ftLogical], 9);
   EXPECT_EQ(computing[T::ftLookupAndReference], 17);

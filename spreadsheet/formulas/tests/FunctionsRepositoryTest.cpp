@@ -84,8 +84,8 @@ TEST(TdxSpreadSheetFunctionsRepository, HoldsEveryRegisteredName) {
       EXPECT_TRUE(numbers.insert(info->Token).second) << platform::ToUtf8(info->Name);
     }
   }
-  EXPECT_EQ(registered, 457);
-  EXPECT_EQ(withNumber, 244);
+  EXPECT_EQ(registered, 458);
+  EXPECT_EQ(withNumber, 245);
 }
 
 TEST(TdxSpreadSheetFunctionsRepository, FindsNamesIgnoringCaseAndPrefix) {

@@ -77,6 +77,7 @@ class TdxSpreadSheetContainerCustomizationDialogForm : public QDialog {
   // The text's font as the dialog will write it.
   const QFont& TextFont() const { return FFont; }
   QCheckBox& cbTextBoxWordWrap() const { return *FWordWrap; }
+  QCheckBox& cbTextBoxAutoSize() const { return *FAutoSize; }
   QWidget& LineTypeGroup() const { return *FLineTypes; }
 
   // The colour of a colour button (ARGB); the colour dialog sets it, and so may a test.

@@ -26,9 +26,12 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/QtCanvas.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/view/SpreadSheetViewGraphics.h"
 
 namespace {
 
@@ -40,6 +43,17 @@ QString T(const platform::ResourceString& AText) { return dxSpreadSheetDialogTex
 QColor ToQColor(TColor AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
 TColor FromQColor(const QColor& AColor) {
   return static_cast<TColor>(AColor.red() | (AColor.green() << 8) | (AColor.blue() << 16));
+}
+
+// The line a border style draws, for the line-style list and the border preview: drawn by the
+// sheet's own border drawing, so that a sample is the line the cells will show.
+void DrawBorderSample(QPainter& APainter, const QRect& ALine, TdxSpreadSheetCellBorderStyle AStyle,
+                      TColor AColor, TColor ABackground) {
+  TdxGraphics graphics(APainter);
+  platform::QtCanvas canvas(graphics);
+  dxSpreadSheetDrawCellBorderLine(canvas,
+                                  TRect{ALine.left(), ALine.top(), ALine.right() + 1, ALine.bottom() + 1},
+                                  AColor, ALine.width() >= ALine.height(), AStyle, ABackground);
 }
 
 Qt::CheckState ToQt(TcxCheckBoxState AState) {
@@ -143,7 +157,7 @@ class TBordersPreviewBox : public QWidget {
         painter.fillRect(r, QBrush(QColor(0x80, 0x80, 0x80), Qt::Dense4Pattern));
       } else if (info.Style() != TdxSpreadSheetCellBorderStyle::sscbsDefault && !info.Empty()) {
         const TColor color = info.Color() == clDefault ? 0 : info.Color();
-        painter.fillRect(r, ToQColor(color));
+        DrawBorderSample(painter, r, info.Style(), color, FromQColor(palette().base().color()));
       }
     }
     painter.setPen(palette().text().color());
@@ -193,26 +207,27 @@ const platform::ResourceString* const kFillTexts[] = {&sdxCellFillStyleSolid,
                                                       &sdxCellFillStyleThinDiagCrossHatch,
                                                       &sdxCellFillStyleThinHorzCrossHatch};
 
-// The line a border style draws, for the line-style list.
 QPixmap LinePixmap(int32_t AStyle) {
   QPixmap pixmap(80, 12);
-  pixmap.fill(Qt::transparent);
+  pixmap.fill(Qt::white);
+  const auto style = static_cast<TdxSpreadSheetCellBorderStyle>(AStyle);
   if (AStyle == 0) return pixmap;
   QPainter painter(&pixmap);
-  static constexpr Qt::PenStyle kPens[] = {
-      Qt::SolidLine, Qt::DotLine,   Qt::DotLine,        Qt::DashDotDotLine, Qt::DashDotLine,
-      Qt::DashLine,  Qt::SolidLine, Qt::DashDotDotLine, Qt::DashDotLine,    Qt::DashDotLine,
-      Qt::DashLine,  Qt::SolidLine, Qt::SolidLine,      Qt::SolidLine};
-  const auto style = static_cast<TdxSpreadSheetCellBorderStyle>(AStyle);
-  QPen pen(Qt::black, dxSpreadSheetBorderStyleThickness(style), kPens[AStyle]);
-  painter.setPen(pen);
-  if (style == TdxSpreadSheetCellBorderStyle::sscbsDouble) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(4, 4, 76, 4);
-    painter.drawLine(4, 8, 76, 8);
-  } else {
-    painter.drawLine(4, 6, 76, 6);
-  }
+  const int32_t width = std::max(1, dxSpreadSheetBorderStyleWidth(style));
+  DrawBorderSample(painter, QRect(4, 6 - width / 2, 72, width), style, 0, 0xFFFFFF);
+  return pixmap;
+}
+
+// A cell fill as the sheet draws it: the background colour under the pattern in its colour.
+QPixmap FillPixmap(const QSize& ASize, TColor ABackground, TdxSpreadSheetCellFillStyle AStyle,
+                   TColor APattern) {
+  QPixmap pixmap(ASize);
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  TdxGraphics graphics(painter);
+  platform::QtCanvas canvas(graphics);
+  dxSpreadSheetFillRectWithPattern(canvas, TRect{0, 0, ASize.width(), ASize.height()}, ABackground, AStyle,
+                                   APattern);
   return pixmap;
 }
 
@@ -603,7 +618,14 @@ QWidget* TdxSpreadSheetCellStyleEditDialogForm::CreateFillPage() {
   patternColor->setObjectName(QStringLiteral("ccbPatternColor"));
   form->addRow(T(sdxFormatCellsDialogPatternColor), patternColor);
   icbPatternStyle = new QComboBox(page);
-  for (const auto* text : kFillTexts) icbPatternStyle->addItem(T(*text));
+  icbPatternStyle->setIconSize(QSize(32, 12));
+  // Each pattern in black on white (a solid fill is all of its one colour).
+  for (size_t i = 0; i < std::size(kFillTexts); ++i) {
+    const auto style = static_cast<TdxSpreadSheetCellFillStyle>(i);
+    icbPatternStyle->addItem(
+        FillPixmap(QSize(32, 12), style == TdxSpreadSheetCellFillStyle::sscfsSolid ? 0 : 0xFFFFFF, style, 0),
+        T(*kFillTexts[i]));
+  }
   form->addRow(T(sdxFormatCellsDialogPatternStyle), icbPatternStyle);
   layout->addLayout(form);
   auto* sample = new QGroupBox(T(sdxFormatCellsDialogFillSample), page);
@@ -705,11 +727,14 @@ void TdxSpreadSheetCellStyleEditDialogForm::ShowState() {
       color->SetValue(s.PatternColor);
     icbPatternStyle->setCurrentIndex(s.PatternStyle.has_value() ? static_cast<int>(*s.PatternStyle) : -1);
     if (auto* sample = findChild<QLabel*>(QStringLiteral("pbFillPreview"))) {
-      QPalette palette = sample->palette();
+      // The fill as the cells will show it; a mixed selection's undecided fill shows none.
       const bool visible = s.FillColor != clNone && s.PatternStyle.has_value();
-      palette.setColor(QPalette::Window, !visible || s.FillColor == clDefault ? this->palette().base().color()
-                                                                              : ToQColor(s.FillColor));
-      sample->setPalette(palette);
+      const TColor background = !visible || s.FillColor == clDefault ? 0xFFFFFF : s.FillColor;
+      const TColor chosen = s.PatternColor.value_or(0);
+      const TColor pattern = chosen == clDefault || chosen == clNone ? 0 : chosen;
+      const QSize size(std::max(sample->width(), 16), std::max(sample->height(), 16));
+      sample->setPixmap(FillPixmap(
+          size, background, visible ? *s.PatternStyle : TdxSpreadSheetCellFillStyle::sscfsSolid, pattern));
     }
   }
   if (cbLocked != nullptr) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -20,9 +22,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "platform/core/UserAccount.h"
 #include "platform/printing/PaperList.h"
 #include "spreadsheet/formulas/References.h"
@@ -33,6 +37,8 @@
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/PageSetupHeaderFooterDialog.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 
 namespace {
 
@@ -77,9 +83,133 @@ QString EntryPreview(const String& AEntry, const String& ASheetName) {
   return shown.join(QStringLiteral(", "));
 }
 
+// The picture of the checked orientation: a sheet of paper upright or on its side, with lines.
+QPixmap OrientationPixmap(bool ALandscape) {
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QRect paper = ALandscape ? QRect(4, 10, 32, 22) : QRect(9, 4, 22, 32);
+  painter.fillRect(paper, Qt::white);
+  painter.setPen(QColor(0x60, 0x60, 0x60));
+  painter.drawRect(paper);
+  painter.setPen(QColor(0x90, 0x90, 0x90));
+  for (int y = paper.top() + 4; y < paper.bottom() - 2; y += 4)
+    painter.drawLine(paper.left() + 3, y, paper.right() - 3, y);
+  return pixmap;
+}
+
+// The picture of the checked page order: four numbered pages and the way from the first to the
+// third, down then over or over then down.
+QPixmap PageOrderPixmap(bool ADownThenOver) {
+  QPixmap pixmap(56, 48);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QRect pages[4] = {QRect(4, 4, 18, 18), QRect(4, 26, 18, 18), QRect(34, 4, 18, 18),
+                          QRect(34, 26, 18, 18)};
+  // Down then over numbers the pages down each column first; over then down along each row.
+  const int numbers[4] = {1, ADownThenOver ? 2 : 3, ADownThenOver ? 3 : 2, 4};
+  for (int i = 0; i < 4; ++i) {
+    painter.fillRect(pages[i], Qt::white);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawRect(pages[i]);
+    painter.drawText(pages[i], Qt::AlignCenter, QString::number(numbers[i]));
+  }
+  painter.setPen(QPen(QColor(0x20, 0x60, 0xC0), 2));
+  if (ADownThenOver) {
+    painter.drawLine(13, 22, 13, 26);
+    painter.drawLine(22, 35, 34, 13);
+  } else {
+    painter.drawLine(22, 13, 34, 13);
+    painter.drawLine(34, 22, 22, 35);
+  }
+  return pixmap;
+}
+
+// The picture of a reference box's button: a small sheet with a picked area and an arrow up
+// (folding the dialog) or down (unfolding it).
+QPixmap FoldPixmap(bool AUnfold) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.fillRect(QRect(1, 5, 14, 10), Qt::white);
+  painter.setPen(QColor(0x60, 0x60, 0x60));
+  painter.drawRect(QRect(1, 5, 13, 9));
+  painter.fillRect(QRect(3, 9, 6, 4), QColor(0x20, 0x60, 0xC0));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x20, 0x20, 0x20));
+  const QPointF up[3] = {QPointF(9, 4), QPointF(15, 4), QPointF(12, 0)};
+  const QPointF down[3] = {QPointF(9, 0), QPointF(15, 0), QPointF(12, 4)};
+  painter.drawPolygon(AUnfold ? down : up, 3);
+  return pixmap;
+}
+
+// Hears the sheet's controller begin and end selecting by a press.
+class TdxSpreadSheetPageSetupSelectionModeListener : public IdxSpreadSheetTableViewSelectionModeListener {
+ public:
+  explicit TdxSpreadSheetPageSetupSelectionModeListener(TdxSpreadSheetPageSetupDialogForm& AForm)
+      : FForm(AForm) {}
+  void SelectionModeChanged(TdxSpreadSheetTableView* ASender,
+                            TdxSpreadSheetTableViewSelectionMode AMode) override {
+    if (ASender != nullptr && ASender == FForm.Sheet()) FForm.SelectionModeReported(AMode);
+  }
+
+ private:
+  TdxSpreadSheetPageSetupDialogForm& FForm;
+};
+
 }  // namespace
 
 TdxSpreadSheetPageSetupDialogForm* dxSpreadSheetPageSetupDialog() { return PageSetupInstance(); }
+
+TdxSpreadSheetPageSetupHeaderFooterPreview::TdxSpreadSheetPageSetupHeaderFooterPreview(bool AFooter,
+                                                                                       QWidget* AParent)
+    : QWidget(AParent), FFooter(AFooter) {
+  setMinimumHeight(40);
+}
+
+void TdxSpreadSheetPageSetupHeaderFooterPreview::SetTexts(const QString& ALeft, const QString& ACenter,
+                                                          const QString& ARight, bool ARightToLeft) {
+  FTexts = ARightToLeft ? std::array<QString, 3>{ARight, ACenter, ALeft}
+                        : std::array<QString, 3>{ALeft, ACenter, ARight};
+  update();
+}
+
+QString TdxSpreadSheetPageSetupHeaderFooterPreview::text() const {
+  return QStringList{FTexts[0], FTexts[1], FTexts[2]}.join(QStringLiteral("    |    "));
+}
+
+std::array<QRect, 3> TdxSpreadSheetPageSetupHeaderFooterPreview::TextRects() const {
+  // The page fills the widget but for a margin; the texts sit 2 pixels inside the page's band.
+  const QRect page = rect().adjusted(8, FFooter ? 0 : 6, -8, FFooter ? -6 : 0);
+  const QRect inner = page.adjusted(2, 2, -2, -2);
+  const QFontMetrics metrics(font());
+  const std::array<int32_t, 3> widths = dxSpreadSheetHeaderFooterPreviewColumns(
+      inner.width(), metrics.horizontalAdvance(FTexts[0]), metrics.horizontalAdvance(FTexts[1]),
+      metrics.horizontalAdvance(FTexts[2]));
+  std::array<QRect, 3> result;
+  int left = inner.left();
+  for (size_t i = 0; i < 3; ++i) {
+    result[i] = QRect(left, inner.top(), widths[i], inner.height());
+    left += widths[i];
+  }
+  return result;
+}
+
+void TdxSpreadSheetPageSetupHeaderFooterPreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  const QRect page = rect().adjusted(8, FFooter ? -2 : 6, -8, FFooter ? -6 : 2);
+  painter.fillRect(page, Qt::white);
+  painter.setPen(palette().mid().color());
+  painter.drawRect(page);
+  painter.setPen(Qt::black);
+  const std::array<QRect, 3> rects = TextRects();
+  const Qt::Alignment aligns[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  for (size_t i = 0; i < 3; ++i)
+    if (!FTexts[i].isEmpty() && rects[i].width() > 0)
+      painter.drawText(rects[i], aligns[i] | (FFooter ? Qt::AlignBottom : Qt::AlignTop) | Qt::TextSingleLine,
+                       FTexts[i]);
+}
 
 TdxSpreadSheetPageSetupPagePreview::TdxSpreadSheetPageSetupPagePreview(QWidget* AParent) : QWidget(AParent) {
   setMinimumSize(120, 120);
@@ -151,7 +281,9 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
   CreateHeaderFooterTab();
   CreateSheetTab();
 
-  auto* buttons = new QHBoxLayout();
+  FButtonRow = new QWidget(this);
+  auto* buttons = new QHBoxLayout(FButtonRow);
+  buttons->setContentsMargins(0, 0, 0, 0);
   FPrint = new QPushButton(this);
   FPrintPreview = new QPushButton(this);
   buttons->addWidget(FPrint);
@@ -162,7 +294,8 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
   FCancel = new QPushButton(this);
   buttons->addWidget(FOK);
   buttons->addWidget(FCancel);
-  layout->addLayout(buttons);
+  layout->addWidget(FButtonRow);
+  CreateCompactPanel(*layout);
   connect(FOK, &QPushButton::clicked, this, &TdxSpreadSheetPageSetupDialogForm::ApplyAndClose);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::close);
   connect(FPrint, &QPushButton::clicked, this, [this] { PrintOrPreview(false); });
@@ -187,11 +320,14 @@ TdxSpreadSheetPageSetupDialogForm::TdxSpreadSheetPageSetupDialogForm(TdxSpreadSh
         [this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView& ASheet) {
           if (&ASheet == FSheet) SelectionChanged();
         });
+    FSelectionModeListener = std::make_shared<TdxSpreadSheetPageSetupSelectionModeListener>(*this);
+    FSpreadSheet->Listeners().Add(FSelectionModeListener);
   }
   LocalizeCaptions();
 }
 
 TdxSpreadSheetPageSetupDialogForm::~TdxSpreadSheetPageSetupDialogForm() {
+  SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
   RestoreSelection();
   Unsubscribe();
   if (PageSetupInstance() == this) PageSetupInstance() = nullptr;
@@ -201,6 +337,7 @@ void TdxSpreadSheetPageSetupDialogForm::Unsubscribe() {
   if (FSpreadSheet == nullptr) return;
   FSpreadSheet->OnDataChanged.Unsubscribe(FDataToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
+  FSpreadSheet->Listeners().Remove(FSelectionModeListener.get());
   FSpreadSheet = nullptr;
 }
 
@@ -241,12 +378,19 @@ void TdxSpreadSheetPageSetupDialogForm::CreatePageTab() {
   auto* orientationLayout = new QHBoxLayout(orientation);
   FPortrait = new QRadioButton(orientation);
   FLandscape = new QRadioButton(orientation);
+  FOrientationPicture = new QLabel(orientation);
+  FOrientationPicture->setPixmap(OrientationPixmap(false));
+  orientationLayout->addWidget(FOrientationPicture);
   orientationLayout->addWidget(FPortrait);
   orientationLayout->addWidget(FLandscape);
+  orientationLayout->addStretch(1);
   FCaptioned.emplace_back(FPortrait, &sdxPageSetupDialogPageOrientationPortrait);
   FCaptioned.emplace_back(FLandscape, &sdxPageSetupDialogPageOrientationLandscape);
   layout->addWidget(orientation);
-  connect(FLandscape, &QRadioButton::toggled, this, [this] { UpdatePagePreview(); });
+  connect(FLandscape, &QRadioButton::toggled, this, [this](bool AChecked) {
+    FOrientationPicture->setPixmap(OrientationPixmap(AChecked));
+    UpdatePagePreview();
+  });
 
   auto* scaling = new QGroupBox(page);
   FCaptioned.emplace_back(scaling, &sdxPageSetupDialogScaling);
@@ -370,12 +514,10 @@ void TdxSpreadSheetPageSetupDialogForm::CreateHeaderFooterTab() {
   auto* page = new QWidget(FTabs);
   FTabs->addTab(page, QString());
   auto* layout = new QVBoxLayout(page);
-  auto makeList = [this, page, layout](QComboBox*& AList, QLabel*& APreview,
+  auto makeList = [this, page, layout](QComboBox*& AList,
+                                       TdxSpreadSheetPageSetupHeaderFooterPreview*& APreview,
                                        const platform::ResourceString& ACaption) {
-    APreview = new QLabel(page);
-    APreview->setFrameShape(QFrame::Box);
-    APreview->setMinimumHeight(32);
-    APreview->setAlignment(Qt::AlignCenter);
+    APreview = new TdxSpreadSheetPageSetupHeaderFooterPreview(&ACaption == &sdxPageSetupDialogFooter, page);
     auto* label = new QLabel(page);
     AList = new QComboBox(page);
     label->setBuddy(AList);
@@ -412,14 +554,28 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
   auto* page = new QWidget(FTabs);
   FTabs->addTab(page, QString());
   auto* layout = new QVBoxLayout(page);
-  auto reference = [this, page](QLineEdit*& ABox, const platform::ResourceString& ACaption,
-                                TState::TReferenceKind AKind, QFormLayout& AForm) {
+  auto reference = [this, page](QLineEdit*& ABox, QToolButton*& AButton,
+                                const platform::ResourceString& ACaption, TState::TReferenceKind AKind,
+                                QFormLayout& AForm) {
     ABox = new QLineEdit(page);
+    ABox->installEventFilter(this);
     auto* label = new QLabel(page);
     label->setBuddy(ABox);
     FCaptioned.emplace_back(label, &ACaption);
-    AForm.addRow(label, ABox);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(2);
+    row->addWidget(ABox, 1);
+    AButton = new QToolButton(page);
+    AButton->setIcon(FoldPixmap(false));
+    AButton->setFocusPolicy(Qt::NoFocus);  // the box keeps the focus and its binding
+    row->addWidget(AButton);
+    AForm.addRow(label, row);
     QLineEdit* box = ABox;
+    // The button folds the dialog to the compact box, which stands for this box.
+    connect(AButton, &QToolButton::clicked, this, [this, box] {
+      if (FBoundBox != box) ReferenceBoxEntered(*box);
+      SetViewMode(TdxSpreadSheetPageSetupDialogViewMode::psdvmCompact);
+    });
     // Leaving a box of titles with a reference that is not one refuses it: the box is cleared
     // of it and shows what it held before. The print area is checked when applying.
     auto accepted = std::make_shared<QString>();
@@ -435,15 +591,16 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
     });
   };
   auto* areaForm = new QFormLayout();
-  reference(FPrintArea, sdxPageSetupDialogPrintArea, TState::TReferenceKind::Area, *areaForm);
+  reference(FPrintArea, FPrintAreaButton, sdxPageSetupDialogPrintArea, TState::TReferenceKind::Area,
+            *areaForm);
   layout->addLayout(areaForm);
   auto* titles = new QGroupBox(page);
   FCaptioned.emplace_back(titles, &sdxPageSetupDialogPrintTitles);
   auto* titlesForm = new QFormLayout(titles);
-  reference(FRowsToRepeat, sdxPageSetupDialogPrintTitlesRowsToRepeat, TState::TReferenceKind::Rows,
-            *titlesForm);
-  reference(FColumnsToRepeat, sdxPageSetupDialogPrintTitlesColumnsToRepeat, TState::TReferenceKind::Columns,
-            *titlesForm);
+  reference(FRowsToRepeat, FRowsToRepeatButton, sdxPageSetupDialogPrintTitlesRowsToRepeat,
+            TState::TReferenceKind::Rows, *titlesForm);
+  reference(FColumnsToRepeat, FColumnsToRepeatButton, sdxPageSetupDialogPrintTitlesColumnsToRepeat,
+            TState::TReferenceKind::Columns, *titlesForm);
   layout->addWidget(titles);
 
   auto* print = new QGroupBox(page);
@@ -477,13 +634,21 @@ void TdxSpreadSheetPageSetupDialogForm::CreateSheetTab() {
 
   auto* order = new QGroupBox(page);
   FCaptioned.emplace_back(order, &sdxPageSetupDialogPageOrder);
-  auto* orderLayout = new QVBoxLayout(order);
+  auto* orderRow = new QHBoxLayout(order);
+  auto* orderLayout = new QVBoxLayout;
   FDownThenOver = new QRadioButton(order);
   FOverThenDown = new QRadioButton(order);
   FCaptioned.emplace_back(FDownThenOver, &sdxPageSetupDialogDownThenOver);
   FCaptioned.emplace_back(FOverThenDown, &sdxPageSetupDialogOverThenDown);
   orderLayout->addWidget(FDownThenOver);
   orderLayout->addWidget(FOverThenDown);
+  orderRow->addLayout(orderLayout);
+  FPageOrderPicture = new QLabel(order);
+  FPageOrderPicture->setPixmap(PageOrderPixmap(true));
+  orderRow->addWidget(FPageOrderPicture);
+  orderRow->addStretch(1);
+  connect(FDownThenOver, &QRadioButton::toggled, this,
+          [this](bool AChecked) { FPageOrderPicture->setPixmap(PageOrderPixmap(AChecked)); });
   layout->addWidget(order);
   layout->addStretch(1);
 }
@@ -540,11 +705,14 @@ void TdxSpreadSheetPageSetupDialogForm::FillHeaderFooterLists() {
 void TdxSpreadSheetPageSetupDialogForm::UpdatePreviews() {
   const String sheetName = FSheet != nullptr ? FSheet->Caption() : String();
   TdxSpreadSheetHeaderFooterMacroPreview preview(sheetName);
-  auto show = [&preview](QLabel& APreview, const TState::THeaderFooterText& AText) {
-    QStringList sections;
-    for (const String* section : {&AText.LeftSection(), &AText.CenterSection(), &AText.RightSection()})
-      sections << dxSpreadSheetDialogString(preview.ExpandHeaderFooterMacros(*section));
-    APreview.setText(sections.join(QStringLiteral("    |    ")));
+  const bool rightToLeft = FSheet != nullptr && FSheet->Options().ActualRightToLeftLayout();
+  auto show = [&preview, rightToLeft](TdxSpreadSheetPageSetupHeaderFooterPreview& APreview,
+                                      const TState::THeaderFooterText& AText) {
+    auto expand = [&preview](const String& ASection) {
+      return dxSpreadSheetDialogString(preview.ExpandHeaderFooterMacros(ASection));
+    };
+    APreview.SetTexts(expand(AText.LeftSection()), expand(AText.CenterSection()),
+                      expand(AText.RightSection()), rightToLeft);
   };
   show(*FHeaderPreview, FState->Header);
   show(*FFooterPreview, FState->Footer);
@@ -646,18 +814,142 @@ void TdxSpreadSheetPageSetupDialogForm::EditCustomHeaderFooter() {
   UpdatePreviews();
 }
 
+bool TdxSpreadSheetPageSetupDialogForm::eventFilter(QObject* AObject, QEvent* AEvent) {
+  auto* box = qobject_cast<QLineEdit*>(AObject);
+  if (box != nullptr && (box == FPrintArea || box == FRowsToRepeat || box == FColumnsToRepeat)) {
+    if (AEvent->type() == QEvent::FocusIn) ReferenceBoxEntered(*box);
+    // The focus going to the sheet's window (to pick cells) or to a menu keeps the box's mode;
+    // going to another control of the dialog ends it.
+    if (AEvent->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ReferenceBoxLeft();
+    }
+  }
+  return QWidget::eventFilter(AObject, AEvent);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AMode) {
+  if (!SheetAlive()) return;
+  if (TdxSpreadSheetControl* control = TdxSpreadSheetControl::Find(FSpreadSheet))
+    control->TableViewController().SetForcedSelectionMode(AMode);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxEntered(QLineEdit& ABox) {
+  using M = TdxSpreadSheetTableViewSelectionMode;
+  FLastReferenceBox = &ABox;
+  FBoundBox = &ABox;
+  const TState::TReferenceKind kind = &ABox == FRowsToRepeat      ? TState::TReferenceKind::Rows
+                                      : &ABox == FColumnsToRepeat ? TState::TReferenceKind::Columns
+                                                                  : TState::TReferenceKind::Area;
+  SetForcedSelectionMode(kind == TState::TReferenceKind::Rows      ? M::smRows
+                         : kind == TState::TReferenceKind::Columns ? M::smColumns
+                                                                   : M::smCells);
+  if (!SheetAlive()) return;
+  // The box's area is shown selected in the sheet; an empty or invalid text selects nothing.
+  TRect area;
+  TdxSpreadSheetTableViewSelection& selection = FSheet->Selection();
+  const bool valid = FState->ReferenceArea(dxSpreadSheetDialogFromQString(ABox.text()), kind, area);
+  const QSignalBlocker blocker(ABox);
+  FSelectingFromBox = true;
+  platform::TryFinally(
+      [&] {
+        selection.BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              selection.Clear();
+              if (valid) selection.Add(area, {}, area.Left, area.Top);
+            },
+            [&] { selection.EndUpdate(); });
+      },
+      [&] { FSelectingFromBox = false; });
+}
+
+void TdxSpreadSheetPageSetupDialogForm::ReferenceBoxLeft() {
+  // Folding hides the box: the compact box stands for it until the dialog unfolds.
+  if (FCompactView) return;
+  FBoundBox = nullptr;
+  SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
+}
+
+void TdxSpreadSheetPageSetupDialogForm::CreateCompactPanel(QLayout& ALayout) {
+  FCompactPanel = new QWidget(this);
+  auto* row = new QHBoxLayout(FCompactPanel);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  FAreaSelector = new QLineEdit(FCompactPanel);
+  FAreaSelector->setReadOnly(true);
+  row->addWidget(FAreaSelector, 1);
+  FAreaSelectorButton = new QToolButton(FCompactPanel);
+  FAreaSelectorButton->setIcon(FoldPixmap(true));
+  row->addWidget(FAreaSelectorButton);
+  ALayout.addWidget(FCompactPanel);
+  FCompactPanel->hide();
+  connect(FAreaSelectorButton, &QToolButton::clicked, this,
+          [this] { SetViewMode(TdxSpreadSheetPageSetupDialogViewMode::psdvmAuto); });
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SetViewMode(TdxSpreadSheetPageSetupDialogViewMode AValue) {
+  FViewMode = AValue;
+  UpdateViewMode();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::SelectionModeReported(TdxSpreadSheetTableViewSelectionMode AMode) {
+  FReportedMode = AMode;
+  UpdateViewMode();
+}
+
+void TdxSpreadSheetPageSetupDialogForm::UpdateViewMode() {
+  using V = TdxSpreadSheetPageSetupDialogViewMode;
+  const bool compact =
+      FBoundBox != nullptr &&
+      (FViewMode == V::psdvmCompact || FReportedMode != TdxSpreadSheetTableViewSelectionMode::smNone);
+  if (compact == FCompactView) return;
+  FCompactView = compact;
+  if (compact) {
+    // Folded to the one box, which takes the bound box's value.
+    FUnfoldedSize = size();
+    FAreaSelector->setText(FBoundBox->text());
+    FTabs->hide();
+    FButtonRow->hide();
+    FCompactPanel->show();
+    layout()->activate();
+    resize(width(), minimumSizeHint().height());
+    FAreaSelector->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Unfolded: the bound box takes what the compact box shows.
+  QLineEdit* box = FBoundBox;
+  FCompactPanel->hide();
+  FTabs->show();
+  FButtonRow->show();
+  layout()->activate();
+  if (FUnfoldedSize.isValid()) resize(FUnfoldedSize);
+  if (box->text() != FAreaSelector->text()) {
+    box->setText(FAreaSelector->text());
+    // Like a value typed and confirmed: the box of titles keeps it as its accepted one.
+    emit box->editingFinished();
+  }
+  box->setFocus(Qt::OtherFocusReason);
+}
+
 void TdxSpreadSheetPageSetupDialogForm::SelectionChanged() {
+  // The box's own area being selected as it takes the focus writes nothing back into it.
+  if (FSelectingFromBox) return;
   // The reference box that had the focus last takes the selected area.
   QWidget* focused = focusWidget();
   if (focused == FPrintArea || focused == FRowsToRepeat || focused == FColumnsToRepeat)
     FLastReferenceBox = static_cast<QLineEdit*>(focused);
-  if (FLastReferenceBox == nullptr || !SheetAlive()) return;
+  if (!SheetAlive()) return;
   const TRect area = FSheet->Selection().Area();
-  FLastReferenceBox->setText(dxSpreadSheetDialogString(dxSpreadSheetReferences::AreaToReferenceText(
+  const QString text = dxSpreadSheetDialogString(dxSpreadSheetReferences::AreaToReferenceText(
       area, FSpreadSheet->OptionsView().R1C1Reference(),
       static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteColumn) |
           static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteRow),
-      String())));
+      String()));
+  // The compact box always shows the selected area; folded, the reference box takes it only as
+  // the dialog unfolds.
+  FAreaSelector->setText(text);
+  if (!FCompactView && FLastReferenceBox != nullptr) FLastReferenceBox->setText(text);
 }
 
 void ShowPageSetupDialog(TdxSpreadSheetTableView& ASheet, int32_t APage, QWidget* AOwner) {

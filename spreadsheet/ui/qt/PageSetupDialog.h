@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "spreadsheet/model/SpreadSheetPersistentObject.h"
 #include "spreadsheet/ui/SpreadSheetPageSetupDialogState.h"
 
 class QCheckBox;
@@ -18,8 +19,30 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetTableView;
+
+// A header's or footer's three texts as they print, on a piece of page: the page's top edge for a
+// header, its bottom edge for a footer; the width shared by the texts' measured widths.
+class TdxSpreadSheetPageSetupHeaderFooterPreview : public QWidget {
+ public:
+  TdxSpreadSheetPageSetupHeaderFooterPreview(bool AFooter, QWidget* AParent);
+  // Right to left the left and right texts change places.
+  void SetTexts(const QString& ALeft, const QString& ACenter, const QString& ARight, bool ARightToLeft);
+  // The texts shown, left to right on the page, between bars (empty ones too).
+  QString text() const;
+  // Where each of the left, centre and right texts is drawn.
+  std::array<QRect, 3> TextRects() const;
+  QSize sizeHint() const override { return {320, 44}; }
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+
+ private:
+  bool FFooter;
+  std::array<QString, 3> FTexts;  // as placed on the page: left, centre, right
+};
 
 // The page the dialog's values make, drawn small: the paper in its orientation, the margins as
 // dotted lines and, when centred, a mark in the middle of the printed area.
@@ -42,6 +65,10 @@ class TdxSpreadSheetPageSetupPagePreview : public QWidget {
   std::array<double, 6> FMargins{};
   bool FCenterHorizontally = false, FCenterVertically = false;
 };
+
+// How the dialog shows itself while cells are picked for a reference box: folded to one box while
+// a press in the sheet selects (psdvmAuto), or folded until its button unfolds it (psdvmCompact).
+enum class TdxSpreadSheetPageSetupDialogViewMode : uint8_t { psdvmAuto, psdvmCompact };
 
 // The modeless Page Setup dialog of one sheet: page, margins, header and footer, and the sheet's
 // print area, titles and switches. OK, Print and Print Preview write every value back as one undo
@@ -80,8 +107,8 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QCheckBox& chkCenterVertically() const { return *FCenterVertically; }
   QComboBox& cbHeader() const { return *FHeader; }
   QComboBox& cbFooter() const { return *FFooter; }
-  QLabel& lbHeaderPreview() const { return *FHeaderPreview; }
-  QLabel& lbFooterPreview() const { return *FFooterPreview; }
+  TdxSpreadSheetPageSetupHeaderFooterPreview& lbHeaderPreview() const { return *FHeaderPreview; }
+  TdxSpreadSheetPageSetupHeaderFooterPreview& lbFooterPreview() const { return *FFooterPreview; }
   QPushButton& btnCustomHeaderFooter() const { return *FCustomHeaderFooter; }
   QCheckBox& chkAlignWithMargins() const { return *FAlignWithMargins; }
   QCheckBox& chkScaleWithDocument() const { return *FScaleWithDocument; }
@@ -101,6 +128,24 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   QPushButton& btnPrint() const { return *FPrint; }
   QPushButton& btnPrintPreview() const { return *FPrintPreview; }
   TdxSpreadSheetPageSetupPagePreview& PagePreview() const { return *FPagePreview; }
+  // Each reference box's button folds the dialog to the one box of the compact view.
+  QToolButton& btnPrintArea() const { return *FPrintAreaButton; }
+  QToolButton& btnRowsToRepeat() const { return *FRowsToRepeatButton; }
+  QToolButton& btnColumnsToRepeat() const { return *FColumnsToRepeatButton; }
+  // The compact view's box (read-only: it shows the area the sheet selects) and its button,
+  // which unfolds the dialog.
+  QLineEdit& beAreaSelector() const { return *FAreaSelector; }
+  QToolButton& btnAreaSelector() const { return *FAreaSelectorButton; }
+  // Folded: only the compact box shows, tabs and buttons hidden. It is folded while a reference
+  // box is bound (it had the focus last) and either the view mode is psdvmCompact or it is
+  // psdvmAuto and the sheet is selecting by a press.
+  bool IsCompactView() const { return FCompactView; }
+  TdxSpreadSheetPageSetupDialogViewMode ViewMode() const { return FViewMode; }
+  void SetViewMode(TdxSpreadSheetPageSetupDialogViewMode AValue);
+  // The sheet's controller began (rows, columns, cells) or ended (smNone) selecting by a press.
+  void SelectionModeReported(TdxSpreadSheetTableViewSelectionMode AMode);
+  QLabel& imgOrientation() const { return *FOrientationPicture; }
+  QLabel& imgPageOrder() const { return *FPageOrderPicture; }
 
  private:
   void CreatePageTab();
@@ -122,6 +167,27 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
   bool FLoading = false;
   QLineEdit* FLastReferenceBox = nullptr;
+  bool FSelectingFromBox = false;
+  // The compact view.
+  TdxSpreadSheetPageSetupDialogViewMode FViewMode = TdxSpreadSheetPageSetupDialogViewMode::psdvmAuto;
+  TdxSpreadSheetTableViewSelectionMode FReportedMode = TdxSpreadSheetTableViewSelectionMode::smNone;
+  bool FCompactView = false;
+  QLineEdit* FBoundBox = nullptr;  // the reference box the compact box stands for
+  QWidget* FCompactPanel = nullptr;
+  QWidget* FButtonRow = nullptr;
+  QLineEdit* FAreaSelector = nullptr;
+  QToolButton* FAreaSelectorButton = nullptr;
+  QToolButton *FPrintAreaButton = nullptr, *FRowsToRepeatButton = nullptr, *FColumnsToRepeatButton = nullptr;
+  QSize FUnfoldedSize;
+  std::shared_ptr<IdxSpreadSheetListenerBase> FSelectionModeListener;
+  void UpdateViewMode();
+  void CreateCompactPanel(QLayout& ALayout);
+  // While a reference box has the focus the sheet selects as it holds: whole rows, whole columns
+  // or cells; its area is selected in the sheet.
+  void ReferenceBoxEntered(QLineEdit& ABox);
+  void ReferenceBoxLeft();
+  void SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AMode);
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override;
   // The sheet's selection when the dialog opened: selecting cells for the reference boxes changes
   // it, and it is given back when the dialog goes.
   std::vector<TRect> FSavedAreas;
@@ -137,7 +203,9 @@ class TdxSpreadSheetPageSetupDialogForm : public QDialog {
   std::array<QDoubleSpinBox*, 6> FMargins{};
   QCheckBox *FCenterHorizontally, *FCenterVertically;
   QComboBox *FHeader, *FFooter;
-  QLabel *FHeaderPreview, *FFooterPreview;
+  TdxSpreadSheetPageSetupHeaderFooterPreview *FHeaderPreview, *FFooterPreview;
+  QLabel* FOrientationPicture = nullptr;  // the checked orientation's picture
+  QLabel* FPageOrderPicture = nullptr;    // the checked page order's picture
   QPushButton* FCustomHeaderFooter;
   QCheckBox *FAlignWithMargins, *FScaleWithDocument;
   QLineEdit *FPrintArea, *FRowsToRepeat, *FColumnsToRepeat;

@@ -1,8 +1,10 @@
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/printing/qt/ReportPrinter.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetReportLink.h"
 
 namespace {
@@ -24,12 +27,45 @@ bool BuildSheetReport(TdxCustomSpreadSheet& ASpreadSheet, TBuiltSheetReport& ARe
   TdxSpreadSheetTableView* sheet = ASpreadSheet.ActiveSheetAsTable();
   if (sheet == nullptr) return false;
   TdxSpreadSheetDocumentBasedReportLink link(&ASpreadSheet);
+  AResult.Pages.clear();
   AResult.Report = link.CreateReport(AResult.Pages);
   AResult.Caption = sheet->Caption();
   return true;
 }
 
+bool SameLayout(const QPageLayout& A, const QPageLayout& B) {
+  return A.orientation() == B.orientation() && A.pageSize().isEquivalentTo(B.pageSize()) &&
+         (A.margins(QPageLayout::Millimeter) - B.margins(QPageLayout::Millimeter)).isNull();
+}
+
 }  // namespace
+
+TdxPrinterPage dxSpreadSheetPrinterPageFromLayout(const QPageLayout& ALayout) {
+  TdxPrinterPage page(TdxPrinterPageUnits::Millimeters);
+  page.BeginUpdate();
+  // The paper in portrait order, lengths in thousandths of a millimetre.
+  const QSizeF size = ALayout.pageSize().size(QPageSize::Millimeter);
+  page.SetPageSize({static_cast<int32_t>(std::lround(std::min(size.width(), size.height()) * 1000)),
+                    static_cast<int32_t>(std::lround(std::max(size.width(), size.height()) * 1000))});
+  page.SetLandscape(ALayout.orientation() == QPageLayout::Landscape);
+  const QMarginsF margins = ALayout.margins(QPageLayout::Millimeter);
+  page.SetMargins({static_cast<int32_t>(std::lround(margins.left() * 1000)),
+                   static_cast<int32_t>(std::lround(margins.top() * 1000)),
+                   static_cast<int32_t>(std::lround(margins.right() * 1000)),
+                   static_cast<int32_t>(std::lround(margins.bottom() * 1000))});
+  page.EndUpdate();
+  return page;
+}
+
+bool dxSpreadSheetApplyPageLayout(TdxCustomSpreadSheet& ASpreadSheet, const QPageLayout& ALayout) {
+  TdxSpreadSheetTableView* sheet = ASpreadSheet.ActiveSheetAsTable();
+  if (sheet == nullptr) return false;
+  const TdxPrinterPage page = dxSpreadSheetPrinterPageFromLayout(ALayout);
+  return dxSpreadSheetChangePrintOptions(ASpreadSheet, *sheet, [&] {
+    TdxSpreadSheetDocumentBasedReportLink link(&ASpreadSheet);
+    return link.ReadPrintOptionsFromPage(page);
+  });
+}
 
 void dxSpreadSheetExportToPdf(TdxCustomSpreadSheet& ASpreadSheet, const String& AFileName) {
   TBuiltSheetReport built;
@@ -41,8 +77,15 @@ bool dxSpreadSheetPrint(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent) {
   TBuiltSheetReport built;
   if (!BuildSheetReport(ASpreadSheet, built)) return false;
   QPrinter printer(QPrinter::HighResolution);
+  if (!built.Pages.empty()) printer.setPageLayout(ToPageLayout(built.Pages.front()));
+  const QPageLayout offered = printer.pageLayout();
   QPrintDialog dialog(&printer, AParent);
   if (dialog.exec() != QDialog::Accepted) return false;
+  // A paper, orientation or margins chosen in the dialog become the sheet's, and the sheet is
+  // paged again for them.
+  if (!SameLayout(offered, printer.pageLayout()) &&
+      dxSpreadSheetApplyPageLayout(ASpreadSheet, printer.pageLayout()))
+    BuildSheetReport(ASpreadSheet, built);
   PrintReport(*built.Report, built.Pages, printer, TAbstractdxGridReportLink::ReportDpi);
   return true;
 }
@@ -51,9 +94,17 @@ void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* 
   TBuiltSheetReport built;
   if (!BuildSheetReport(ASpreadSheet, built)) return;
   QPrinter printer(QPrinter::HighResolution);
+  if (!built.Pages.empty()) printer.setPageLayout(ToPageLayout(built.Pages.front()));
+  QPageLayout laidOut = printer.pageLayout();
   QPrintPreviewDialog preview(&printer, AParent);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* APrinter) {
+    // The preview's orientation buttons and page setup change the printer's page: the sheet
+    // takes the change (one undo step) and is paged again before it is shown.
+    if (!SameLayout(laidOut, APrinter->pageLayout()) &&
+        dxSpreadSheetApplyPageLayout(ASpreadSheet, APrinter->pageLayout()))
+      BuildSheetReport(ASpreadSheet, built);
     PrintReport(*built.Report, built.Pages, *APrinter, TAbstractdxGridReportLink::ReportDpi);
+    laidOut = APrinter->pageLayout();
   });
   preview.exec();
 }

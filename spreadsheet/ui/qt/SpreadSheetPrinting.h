@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/String.h"
+#include "platform/printing/PrinterPage.h"
 
+class QPageLayout;
 class QWidget;
 class TdxCustomSpreadSheet;
 
@@ -15,3 +17,8 @@ void dxSpreadSheetExportToPdf(TdxCustomSpreadSheet& ASpreadSheet, const String& 
 bool dxSpreadSheetPrint(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent);
 // The print preview window, modal; it prints from its own button.
 void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent);
+// The toolkit's page layout as the printing layer's page (millimetres, the paper in portrait order).
+TdxPrinterPage dxSpreadSheetPrinterPageFromLayout(const QPageLayout& ALayout);
+// A page layout chosen in a print or preview dialog made the active sheet's print options:
+// orientation, paper and margins, one undo step; false when it changes nothing.
+bool dxSpreadSheetApplyPageLayout(TdxCustomSpreadSheet& ASpreadSheet, const QPageLayout& ALayout);

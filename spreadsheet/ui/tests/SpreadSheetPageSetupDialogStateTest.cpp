@@ -52,6 +52,25 @@ TEST_F(TPageSetupStateTest, PresetsSplitIntoSectionsAndTheEmptyEntryClears) {
   EXPECT_EQ(state.FooterIndex(), 0);
 }
 
+// In a sheet laid out right to left an entry reads from the right: its first part is the right
+// section, its last the left one, and a loaded text finds its entry the same way round.
+TEST_F(TPageSetupStateTest, EntriesReadFromTheRightInASheetLaidOutRightToLeft) {
+  Sheet().Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  Options().HeaderFooter().CommonHeader().SetLeftSection(u"Ann Lee");
+  Options().HeaderFooter().CommonHeader().SetCenterSection(u"Page &P");
+  Options().HeaderFooter().CommonHeader().SetRightSection(u"&D");
+  TPageSetupState state = Loaded();
+  // The loaded text is a new entry, right section first.
+  ASSERT_LT(static_cast<size_t>(state.HeaderIndex()), state.HeaderEntries().size());
+  EXPECT_EQ(state.HeaderEntries()[static_cast<size_t>(state.HeaderIndex())], u"&D;Page &P;Ann Lee");
+  state.SelectFooterEntry(4);  // "Confidential;&D;Page &P"
+  EXPECT_EQ(state.Footer.LeftSection(), u"Page &P");
+  EXPECT_EQ(state.Footer.CenterSection(), u"&D");
+  EXPECT_EQ(state.Footer.RightSection(), u"Confidential");
+  state.HeaderFooterChanged();
+  EXPECT_EQ(state.FooterIndex(), 4);
+}
+
 TEST_F(TPageSetupStateTest, ATextMatchingNoPresetIsAppendedAndSelected) {
   Options().HeaderFooter().CommonHeader().SetLeftSection(u" Draft\r\n");
   Options().HeaderFooter().CommonHeader().SetRightSection(u"&P");
@@ -193,3 +212,28 @@ TEST_F(TPageSetupStateTest, ApplyIsOneUndoStep) {
 }
 
 }  // namespace
+
+// The width of a header or footer preview goes to the left, centre and right texts in proportion
+// to the wider side, the centre and the wider side again, with edges rounded so that the parts add
+// up to the whole.
+TEST(dxSpreadSheetHeaderFooterPreviewColumns, SharesTheWidthByTheMeasuredTexts) {
+  const struct {
+    int32_t Width, Left, Center, Right;
+    std::array<int32_t, 3> Expected;
+  } cases[] = {
+      {200, 30, 60, 10, {50, 100, 50}},  // the wider side text sizes both sides
+      {200, 0, 0, 0, {0, 0, 0}},         // no text, no columns
+      {100, 0, 50, 0, {0, 100, 0}},      // the centre alone takes all
+      {7, 1, 1, 1, {2, 3, 2}},           // halves round away from zero at the edges
+      {0, 5, 5, 5, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " " << c.Left << " " << c.Center << " " << c.Right);
+    const std::array<int32_t, 3> columns =
+        dxSpreadSheetHeaderFooterPreviewColumns(c.Width, c.Left, c.Center, c.Right);
+    EXPECT_EQ(columns, c.Expected);
+    if (c.Left + c.Center + c.Right > 0) {
+      EXPECT_EQ(columns[0] + columns[1] + columns[2], c.Width);
+    }
+  }
+}

@@ -5,8 +5,10 @@
 #include "platform/graphics/Picture.h"
 #include "platform/testing/RecordingCanvas.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetContainerDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
@@ -580,4 +582,170 @@ TEST_F(TSheetFloatingObjectsTest, ObjectsAreDrawnHitAndDraggedInEveryPane) {
   Control->MouseMove({TShiftStateItem::ssLeft}, right.X, right.Y);
   Control->MouseUp(0, {}, right.X, right.Y);
   EXPECT_NEAR(scrolled->Transform().RotationAngle(), 90, 1);
+}
+
+// A flip mirrors what the object shows: a picture flipped across the vertical line shows its
+// right half on the left; a text box flipped so keeps its text reading as it did, one flipped
+// across the horizontal line shows it upside down.
+TEST_F(TSheetFloatingObjectsTest, OneFlipMirrorsPicturesAndLeavesTextReadable) {
+  // A picture: red on the left half, blue on the right.
+  platform::Bitmap bitmap = platform::Bitmap::Filled(80, 40, 0xFFFF0000u);
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 40; x < 80; ++x)
+      bitmap.Pixels[static_cast<size_t>(y) * 80 + static_cast<size_t>(x)] = 0xFF0000FFu;
+  auto* picture = Add<TdxSpreadSheetPictureContainer>({100, 60, 180, 100}, TShapeType::stRect, false);
+  picture->Shape().Pen().Brush().SetStyle(TdxGPBrushStyle::gpbsClear);
+  picture->Picture().SetImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Png));
+  auto colourAt = [&](const TPoint& ASheetPoint) {
+    Relayout();
+    const auto image = Paint();
+    const TPoint p = Client(ASheetPoint);
+    return image->Pixel(p.X, p.Y) & 0xFFFFFFu;
+  };
+  EXPECT_EQ(colourAt({110, 80}), 0xFF0000u);
+  EXPECT_EQ(colourAt({170, 80}), 0x0000FFu);
+  picture->Transform().SetFlipHorizontally(true);
+  EXPECT_EQ(colourAt({110, 80}), 0x0000FFu);
+  EXPECT_EQ(colourAt({170, 80}), 0xFF0000u);
+  picture->SetVisible(false);
+
+  // A text box over an empty part of the sheet, painted plain, flipped each way.
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>({300, 60, 420, 120}, TShapeType::stRect, false);
+  box->Shape().Pen().Brush().SetStyle(TdxGPBrushStyle::gpbsClear);
+  box->TextBox().SetTextAsString(u"Fq");
+  box->TextBox().Font().SetSize(20);
+  auto boxPixels = [&] {
+    Relayout();
+    const auto image = Paint();
+    std::vector<uint32_t> pixels;
+    const TPoint from = Client({300, 60});
+    for (int32_t y = from.Y + 2; y < from.Y + 58; ++y)
+      for (int32_t x = from.X + 2; x < from.X + 118; ++x) pixels.push_back(image->Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> plain = boxPixels();
+  int32_t ink = 0;
+  for (uint32_t pixel : plain) ink += (pixel & 0xFF) < 0x80 ? 1 : 0;
+  ASSERT_GT(ink, 20) << "the text box shows no text";
+  box->Transform().SetFlipHorizontally(true);
+  const std::vector<uint32_t> across = boxPixels();
+  box->Transform().SetFlipHorizontally(false);
+  box->Transform().SetFlipVertically(true);
+  const std::vector<uint32_t> upsideDown = boxPixels();
+  // Mirrored back about the box's centre, the same pixels; upside down, others.
+  EXPECT_EQ(across, plain);
+  EXPECT_NE(upsideDown, plain);
+}
+
+// A text box that fits its text takes the size of its text as the sheet draws it, plus its
+// insets: one line as long as the text without wrapping, the width it has and as many lines as
+// the text needs with it. The same box in a workbook that no control shows keeps its size.
+TEST_F(TSheetFloatingObjectsTest, ATextBoxThatFitsItsTextTakesTheMeasuredSizeOfTheText) {
+  struct TCase {
+    const char16_t* Text;
+    bool Wrap;
+  };
+  const TCase cases[] = {
+      {u"Hi", false},
+      {u"A longer line of text", false},
+      {u"Two\r\nlines", false},
+      {u"Short", true},
+      {u"Many words that wrap over several lines of the box", true},
+  };
+  const TRect offsets{4, 3, 5, 2};
+  platform::Canvas& canvas = Control->ScreenCanvas();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    auto* box = Add<TdxSpreadSheetTextBoxContainer>(TRect{100, 100, 180, 140}, TShapeType::stRect, false);
+    box->TextBox().SetContentOffsets(offsets);
+    box->TextBox().SetWordWrap(c.Wrap);
+    box->TextBox().SetTextAsString(c.Text);
+    ASSERT_EQ(BoundsOf(box), (TRect{100, 100, 180, 140}));  // not fitting yet
+    box->TextBox().SetAutoSize(true);
+    TdxSpreadSheetTextBoxViewInfo text(&box->TextBox(), false);
+    text.Calculate();
+    const int32_t inner = 80 - offsets.Left - offsets.Right;
+    const TSize size = text.MeasureSize(canvas, c.Wrap ? inner : 0);
+    const TRect bounds = BoundsOf(box);
+    EXPECT_EQ(bounds.Height(), size.cy + offsets.Top + offsets.Bottom);
+    EXPECT_EQ(bounds.Width(), c.Wrap ? 80 : size.cx + offsets.Left + offsets.Right);
+    EXPECT_GT(size.cy, 0);
+    // Drawn in it, the text stays inside the box's text rectangle.
+    TdxSpreadSheetContainerViewInfo& viewInfo = ViewInfoOf(box);
+    auto& textInfo = static_cast<TdxSpreadSheetCustomTextBoxContainerViewInfo&>(viewInfo).TextBoxViewInfo();
+    const TRectF r = textInfo.TextRect();
+    EXPECT_LE(size.cx, std::ceil(r.Right - r.Left) + 1);
+    EXPECT_LE(size.cy, std::ceil(r.Bottom - r.Top) + 1);
+    Sheet().Containers().Delete(box);
+  }
+  // The longer one-line text makes the wider box, the longer wrapped text the taller one.
+  auto fitted = [&](const char16_t* AText, bool AWrap) {
+    auto* box = Add<TdxSpreadSheetTextBoxContainer>(TRect{100, 100, 180, 140}, TShapeType::stRect, false);
+    box->TextBox().SetWordWrap(AWrap);
+    box->TextBox().SetTextAsString(AText);
+    box->TextBox().SetAutoSize(true);
+    const TRect bounds = BoundsOf(box);
+    Sheet().Containers().Delete(box);
+    return bounds;
+  };
+  EXPECT_LT(fitted(u"Hi", false).Width(), fitted(u"A longer line of text", false).Width());
+  EXPECT_LT(fitted(u"Short", true).Height(),
+            fitted(u"Many words that wrap over several lines", true).Height());
+
+  TdxSpreadSheet unshown;
+  auto* box = unshown.ActiveSheetAsTable()->Containers().Add<TdxSpreadSheetTextBoxContainer>();
+  box->Calculator().UpdateAnchors(TRect{100, 100, 180, 140});
+  box->TextBox().SetTextAsString(u"A longer line of text");
+  box->TextBox().SetAutoSize(true);
+  EXPECT_EQ(box->Calculator().CalculateBounds(), (TRect{100, 100, 180, 140}));
+}
+
+// Random edits of a fitting text box's text, wrapping and insets, each also undone now and then:
+// after every step the box has the size a fresh box given the same settings at the same place
+// fits to, and an undo gives back the size before the edit.
+TEST_F(TSheetFloatingObjectsTest, RandomEditsOfAFittingTextBoxMatchAFreshBox) {
+  const char16_t* words[] = {u"a", u"sheet", u"of", u"numbers", u"Total", u"\r\n", u"wide-reaching", u"x"};
+  uint32_t seed = 777;
+  auto next = [&seed](int32_t AMod) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(AMod));
+  };
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>(TRect{60, 40, 200, 90}, TShapeType::stRect, false);
+  box->TextBox().SetTextAsString(u"start");
+  box->TextBox().SetAutoSize(true);
+  TdxSpreadSheet freshBook;
+  TdxSpreadSheetControl freshControl(freshBook);
+  for (int32_t step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    const TRect before = BoundsOf(box);
+    const int32_t kind = next(4);
+    // One change of the object, as its dialog makes it: one undo step.
+    box->BeginChanging();
+    if (kind == 0) {
+      box->TextBox().SetWordWrap(!box->TextBox().WordWrap());
+    } else if (kind == 1) {
+      box->TextBox().SetContentOffsets({next(6), next(6), next(6), next(6)});
+    } else {
+      String text;
+      for (int32_t i = next(9); i >= 0; --i) text += String(words[next(8)]) + u" ";
+      box->TextBox().SetTextAsString(text);
+    }
+    box->EndChanging();
+    const TRect now = BoundsOf(box);
+    // A fresh box at the same place with the same width, settings and text, in a workbook of its
+    // own (shown by a control of its own), so that this one's undo list stays as it is.
+    auto* fresh = freshBook.ActiveSheetAsTable()->Containers().Add<TdxSpreadSheetTextBoxContainer>();
+    fresh->Calculator().UpdateAnchors(TRect{now.Left, now.Top, now.Right, now.Top + 7});
+    fresh->TextBox().SetContentOffsets(box->TextBox().ContentOffsets());
+    fresh->TextBox().SetWordWrap(box->TextBox().WordWrap());
+    fresh->TextBox().SetTextAsString(box->TextBox().TextAsString());
+    fresh->TextBox().SetAutoSize(true);
+    EXPECT_EQ(fresh->Calculator().CalculateBounds(), now);
+    EXPECT_TRUE(box->TextBox().AutoSize());
+    freshBook.ActiveSheetAsTable()->Containers().Delete(fresh);
+    if (next(4) == 0) {
+      Book.History().Undo(1);
+      EXPECT_EQ(BoundsOf(box), before);
+    }
+  }
 }

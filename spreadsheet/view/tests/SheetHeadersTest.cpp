@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Format.h"
 #include "platform/testing/RecordingCanvas.h"
@@ -157,4 +159,60 @@ TEST_F(TSheetViewTest, HeadersOfScrolledPanesAreShownBesideTheirCells) {
   // The frozen ones stay where they are.
   EXPECT_TRUE(FindHeader(layout.RowsHeader(), 1)->Visible());
   EXPECT_TRUE(FindHeader(layout.ColumnsHeader(), 1)->Visible());
+}
+
+namespace {
+
+// Records each selection mode the controller reports to the workbook's listeners.
+class TSelectionModeRecorder : public IdxSpreadSheetTableViewSelectionModeListener {
+ public:
+  void SelectionModeChanged(TdxSpreadSheetTableView* ASender,
+                            TdxSpreadSheetTableViewSelectionMode AMode) override {
+    Senders.push_back(ASender);
+    Modes.push_back(AMode);
+  }
+  std::vector<TdxSpreadSheetTableView*> Senders;
+  std::vector<TdxSpreadSheetTableViewSelectionMode> Modes;
+};
+
+}  // namespace
+
+// A press that selects reports what it selects (cells, whole rows or whole columns, by where it
+// lands and the mode a dialog forces), and its release reports smNone; the sheet is the sender.
+TEST_F(TSheetViewTest, APressThatSelectsReportsItsSelectionModeAndItsReleaseTheEnd) {
+  using S = TdxSpreadSheetTableViewSelectionMode;
+  enum class TAt { Cell, RowHeader, ColumnHeader };
+  struct TCase {
+    TAt At;
+    S Forced;
+    S Reported;
+  };
+  const TCase cases[] = {
+      {TAt::Cell, S::smNone, S::smCells},           {TAt::RowHeader, S::smNone, S::smRows},
+      {TAt::ColumnHeader, S::smNone, S::smColumns}, {TAt::Cell, S::smRows, S::smRows},
+      {TAt::Cell, S::smColumns, S::smColumns},      {TAt::Cell, S::smCells, S::smCells},
+  };
+  auto recorder = std::make_shared<TSelectionModeRecorder>();
+  Book.Listeners().Add(recorder);
+  TdxSpreadSheetTableViewController& controller = Control->TableViewController();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.At) << " " << int(c.Forced));
+    recorder->Modes.clear();
+    recorder->Senders.clear();
+    controller.SetForcedSelectionMode(c.Forced);
+    TdxSpreadSheetTableViewInfo& layout = Layout();
+    TRect b = layout.GetCellBounds(3, 2);
+    if (c.At == TAt::RowHeader) b = FindHeader(layout.RowsHeader(), 3)->Bounds();
+    if (c.At == TAt::ColumnHeader) b = FindHeader(layout.ColumnsHeader(), 2)->Bounds();
+    const TPoint at{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+    Control->MouseDown(0, {TShiftStateItem::ssLeft}, at.X, at.Y);
+    EXPECT_EQ(recorder->Modes, (std::vector<S>{c.Reported}));
+    Control->MouseMove({TShiftStateItem::ssLeft}, at.X + 30, at.Y + 30);
+    EXPECT_EQ(recorder->Modes.size(), 1u);  // moving on reports nothing new
+    Control->MouseUp(0, {}, at.X + 30, at.Y + 30);
+    EXPECT_EQ(recorder->Modes, (std::vector<S>{c.Reported, S::smNone}));
+    EXPECT_EQ(recorder->Senders, (std::vector<TdxSpreadSheetTableView*>{&Sheet(), &Sheet()}));
+  }
+  controller.SetForcedSelectionMode(S::smNone);
+  Book.Listeners().Remove(recorder.get());
 }

@@ -19,6 +19,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SheetViewTexts.h"
+#include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/tests/SheetViewTestSupport.h"
@@ -185,6 +186,124 @@ TEST_F(TSheetInputTest, AHyperlinkCellShowsItsTargetAfterTheHintPause) {
   Control->MouseMove({}, empty.X, empty.Y);
   EXPECT_FALSE(hints.HintVisible());
   EXPECT_FALSE(hints.HintPending());
+}
+
+// Resting on a cell with a hidden comment shows the comment itself beside the cell after the hint
+// pause; moving off hides it again where it was. None of it is an edit: the undo and redo lists
+// stay as they were.
+// A comment shown as the hint stands in front of every object, the ones after it in the list
+// too: drawn last and hit first where they overlap. Its place in the list does not change, and
+// once it is hidden again the others are in front as before.
+TEST_F(TSheetInputTest, ACommentShownAsTheHintStandsInFrontOfTheObjectsAfterIt) {
+  Book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetCell* b2 = Sheet().CreateCell(1, 1);
+  TdxSpreadSheetCommentContainer* comment = Sheet().Containers().AddCommentContainer(b2);
+  comment->SetText(u"Behind");
+  comment->SetVisible(false);
+  const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(&Sheet(), b2);
+  // A visible comment and a shape after it, both over the place the hint shows at.
+  TdxSpreadSheetCommentContainer* other = Sheet().Containers().AddCommentContainer(Sheet().CreateCell(6, 0));
+  other->Calculator().UpdateAnchors({place.Left + 10, place.Top + 10, place.Left + 90, place.Top + 60});
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->Calculator().UpdateAnchors({place.Left + 20, place.Top + 20, place.Left + 70, place.Top + 50});
+  shape->Shape().Brush().SetColor(0xFF3060A0u);
+  const int32_t undo = Book.History().UndoActionCount();
+  Relayout();
+  auto frontAt = [&](const TPoint& ASheetPoint) -> TdxSpreadSheetContainer* {
+    Layout();
+    const TPoint origin = Layout().ContentOrigin();
+    TdxSpreadSheetTableViewHitTest& hit = Controller().HitTest();
+    hit.Calculate({ASheetPoint.X - origin.X, ASheetPoint.Y - origin.Y});
+    auto* viewInfo = dynamic_cast<TdxSpreadSheetContainerViewInfo*>(hit.HitObject());
+    return viewInfo != nullptr ? &viewInfo->Container() : nullptr;
+  };
+  auto drawnLast = [&]() -> TdxSpreadSheetContainer* {
+    TdxSpreadSheetContainerViewInfoList& list = Layout().Containers();
+    return list.Count() > 0 ? &list.Items(list.Count() - 1)->Container() : nullptr;
+  };
+  const TPoint overlap{place.Left + 40, place.Top + 35};
+  EXPECT_EQ(frontAt(overlap), shape);
+  EXPECT_EQ(drawnLast(), shape);
+
+  TdxSpreadSheetTableViewCellHintController& hints = Controller().CellHintController();
+  const TPoint p = CellCenter(1, 1);
+  Control->MouseMove({}, p.X, p.Y);
+  hints.DelayTimer().Fire();
+  ASSERT_TRUE(comment->Visible());
+  EXPECT_EQ(hints.ShownComment(), comment);
+  EXPECT_EQ(drawnLast(), comment);
+  EXPECT_EQ(frontAt(overlap), comment);
+  EXPECT_EQ(comment->Index(), 0);  // the list keeps its order
+  EXPECT_EQ(Book.History().UndoActionCount(), undo);
+
+  const TPoint empty = CellCenter(12, 8);
+  Control->MouseMove({}, empty.X, empty.Y);
+  EXPECT_EQ(hints.ShownComment(), nullptr);
+  EXPECT_FALSE(comment->Visible());
+  EXPECT_EQ(drawnLast(), shape);
+  EXPECT_EQ(frontAt(overlap), shape);
+  EXPECT_EQ(Book.History().UndoActionCount(), undo);
+}
+
+TEST_F(TSheetInputTest, AHiddenCommentShowsBesideItsCellWhileTheMouseRests) {
+  Book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetCell* b2 = Sheet().CreateCell(1, 1);
+  TdxSpreadSheetCommentContainer* comment = Sheet().Containers().AddCommentContainer(b2);
+  comment->SetText(u"Check");
+  comment->SetVisible(false);
+  const TRect away{400, 300, 520, 360};
+  comment->Calculator().UpdateAnchors(away);
+  {
+    // Something to undo and something to redo.
+    TdxSpreadSheetHistory& history = Book.History();
+    for (int32_t i = 0; i < 2; ++i) {
+      history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+      Sheet().CreateCell(8, i)->SetAsFloat(i);
+      history.EndAction();
+    }
+    history.Undo(1);
+  }
+  const int32_t undo = Book.History().UndoActionCount();
+  const int32_t redo = Book.History().RedoActionCount();
+  ASSERT_GT(undo, 0);
+  ASSERT_GT(redo, 0);
+  Relayout();
+  TdxSpreadSheetTableViewCellHintController& hints = Controller().CellHintController();
+  const TPoint p = CellCenter(1, 1);
+  Control->MouseMove({}, p.X, p.Y);
+  ASSERT_TRUE(hints.HintPending());
+  EXPECT_FALSE(comment->Visible());
+  hints.DelayTimer().Fire();
+  EXPECT_TRUE(hints.HintVisible());
+  EXPECT_TRUE(comment->Visible());
+  EXPECT_TRUE(Services.Tooltips.empty());  // the box is the hint, no tooltip
+  const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(&Sheet(), b2);
+  const TRect shown = comment->Calculator().CalculateBounds();
+  EXPECT_EQ(shown.Left, place.Left);
+  EXPECT_EQ(shown.Top, place.Top);
+  EXPECT_EQ(shown.Width(), away.Width());
+  EXPECT_EQ(shown.Height(), away.Height());
+  // Resting on it again shows nothing more.
+  Control->MouseMove({}, p.X + 1, p.Y);
+  EXPECT_TRUE(hints.HintVisible());
+  const TPoint empty = CellCenter(6, 6);
+  Control->MouseMove({}, empty.X, empty.Y);
+  EXPECT_FALSE(hints.HintVisible());
+  EXPECT_FALSE(comment->Visible());
+  EXPECT_EQ(comment->Calculator().CalculateBounds(), away);
+  EXPECT_EQ(Book.History().UndoActionCount(), undo);
+  EXPECT_EQ(Book.History().RedoActionCount(), redo);
+
+  // A comment deleted while it shows as the hint ends in a plain hide.
+  Relayout();
+  Control->MouseMove({}, p.X, p.Y);
+  hints.DelayTimer().Fire();
+  ASSERT_TRUE(comment->Visible());
+  Sheet().Containers().Delete(comment);
+  Relayout();
+  hints.Hide();
+  EXPECT_FALSE(hints.HintVisible());
+  EXPECT_EQ(Sheet().Containers().FindCommentContainer(1, 1), nullptr);
 }
 
 TEST_F(TSheetInputTest, AHintWhoseTargetWentOrThatIsLockedShowsNothing) {

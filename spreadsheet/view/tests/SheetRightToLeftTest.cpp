@@ -440,6 +440,42 @@ TEST_F(TSheetRightToLeftTest, AFloatingObjectIsMirroredAndMovesTheWayThePointerG
   EXPECT_EQ(shape->Calculator().CalculateBounds(), (TRect{86, 70, 166, 130}));
 }
 
+// A turned object in a mirrored sheet is the mirror of its left-to-right self: it turns the other
+// way on the screen, is hit where its mirror is, and Alt+Right and a drag of its rotation handle
+// turn it clockwise as the screen shows it.
+TEST_F(TSheetRightToLeftTest, ATurnedObjectTurnsTheOtherWayInAMirroredSheet) {
+  auto* shape = Sheet().Containers().Add<TdxSpreadSheetShapeContainer>();
+  shape->Calculator().UpdateAnchors({100, 60, 260, 100});
+  shape->Shape().Brush().SetColor(0xFF30A050u);
+  shape->Transform().SetRotationAngle(30);
+  SetRightToLeft(false);
+  TdxSpreadSheetContainerViewInfo* ltr = Layout().Containers().Find(shape);
+  ASSERT_NE(ltr, nullptr);
+  EXPECT_EQ(ltr->RotationAngle(), 30);
+  // A point near the turned box's lower right end: inside left to right.
+  const TRect b = ltr->Bounds();
+  const TPointF centre{(b.Left + b.Right) / 2.0f, (b.Top + b.Bottom) / 2.0f};
+  const TPointF end = ltr->TransformMatrix().Transform({static_cast<float>(b.Right - 10), centre.Y});
+  const TPoint p{static_cast<int32_t>(end.X), static_cast<int32_t>(end.Y)};
+  auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
+  hit.Calculate(p);
+  ASSERT_EQ(hit.HitObject(), ltr);
+  SetRightToLeft(true);
+  TdxSpreadSheetContainerViewInfo* rtl = Layout().Containers().Find(shape);
+  ASSERT_NE(rtl, nullptr);
+  EXPECT_EQ(rtl->RotationAngle(), -30);
+  hit.Calculate({ClientWidth() - 1 - p.X, p.Y});
+  EXPECT_EQ(hit.HitObject(), rtl);
+  // Without the mirrored turn the same point of the unmirrored angle misses.
+  hit.Calculate({ClientWidth() - 1 - p.X, 2 * static_cast<int32_t>(centre.Y) - p.Y});
+  EXPECT_NE(hit.HitObject(), rtl);
+  Sheet().SetFocusedContainer(shape);
+  Key(dxSpreadSheetKey::Right, {TShiftStateItem::ssAlt});
+  EXPECT_EQ(shape->Transform().RotationAngle(), 15);  // clockwise on the screen
+  Relayout();
+  EXPECT_EQ(Layout().Containers().Find(shape)->RotationAngle(), -15);
+}
+
 // The editor grows over the neighbours the text runs into: in a mirrored sheet those on the left
 // of a text, on the right of a number; everywhere the mirror of what the sheet shows left to right.
 TEST_F(TSheetRightToLeftTest, TheEditorGrowsAsItsMirrorDoes) {

@@ -29,6 +29,7 @@
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
+#include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditMouseDefaultState.h"
@@ -114,26 +115,43 @@ QStringList At(const QPoint& APoint) {
           QString::number(APoint.y())};
 }
 
-void RunMouseOnDisplay() {
-  static int argc = 1;
-  static char name[] = "richedit-mouse-gui";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  InitializeDocumentFormats();
-  TdxControlCommandRegistry::Clear();
-  RegisterRichEditCommands();
+// The program on the display: the toolkit, the formats and the real commands, and a window of
+// AWidth by AHeight holding the editor control.
+struct TdxMouseProgram {
+  TdxMouseProgram(int AWidth, int AHeight) : Application(Argc, Argv) {
+    InitializeDocumentFormats();
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Window.setWindowTitle(kMouseWindowTitle);
+    auto* layout = new QVBoxLayout(&Window);
+    Control = new TdxRichEditControl(&Window);
+    layout->addWidget(Control);
+    Window.resize(AWidth, AHeight);
+  }
+  ~TdxMouseProgram() { TdxControlCommandRegistry::Clear(); }
+  // Shows the window and waits for its first layout and paint.
+  bool Show() {
+    Window.show();
+    Control->setFocus();
+    const bool shown = WaitFor([&] { return Window.isVisible() && Control->isVisible(); }, 5000);
+    WaitFor([] { return false; }, 500);
+    return shown;
+  }
 
-  QWidget window;
-  window.setWindowTitle(kMouseWindowTitle);
-  auto* layout = new QVBoxLayout(&window);
-  auto* control = new TdxRichEditControl(&window);
-  layout->addWidget(control);
-  window.resize(800, 600);
+  static inline int Argc = 1;
+  static inline char Name[] = "richedit-mouse-gui";
+  static inline char* Argv[] = {Name, nullptr};
+  QApplication Application;
+  QWidget Window;
+  TdxRichEditControl* Control = nullptr;  // owned by the window
+};
+
+void RunMouseOnDisplay() {
+  TdxMouseProgram program(800, 600);
+  QWidget& window = program.Window;
+  TdxRichEditControl* control = program.Control;
   control->InnerControl()->SetText(u"alpha bravo charlie delta echo");
-  window.show();
-  control->setFocus();
-  ASSERT_TRUE(WaitFor([&] { return window.isVisible() && control->isVisible(); }, 5000));
-  WaitFor([] { return false; }, 500);  // the first layout and paint
+  ASSERT_TRUE(program.Show());
   auto* selection = static_cast<TdxSelection*>(control->DocumentModel()->Selection());
 
   // A double click on "charlie" (positions 12 to 18) selects it with the space after it.
@@ -163,7 +181,6 @@ void RunMouseOnDisplay() {
                                 << "1"));
   EXPECT_TRUE(WaitFor([&] { return selection->Start() == 7 && selection->End() == 22; }, 5000))
       << "selected " << selection->Start() << " to " << selection->End();
-  TdxControlCommandRegistry::Clear();
 }
 
 // The window's pixels of a layout rectangle of the first page.
@@ -205,20 +222,9 @@ int32_t DarkPixelsInRow(const QImage& AFrame, int AY, int AFrom, int ATo) {
 }
 
 void RunDragFeedbackOnDisplay() {
-  static int argc = 1;
-  static char name[] = "richedit-mouse-gui";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  InitializeDocumentFormats();
-  TdxControlCommandRegistry::Clear();
-  RegisterRichEditCommands();
-
-  QWidget window;
-  window.setWindowTitle(kMouseWindowTitle);
-  auto* layout = new QVBoxLayout(&window);
-  auto* control = new TdxRichEditControl(&window);
-  layout->addWidget(control);
-  window.resize(800, 600);
+  TdxMouseProgram program(800, 600);
+  QWidget& window = program.Window;
+  TdxRichEditControl* control = program.Control;
   TdxInnerRichEditControl* inner = control->InnerControl();
   TdxDocumentModel* model = control->DocumentModel();
   auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
@@ -237,10 +243,7 @@ void RunDragFeedbackOnDisplay() {
   TdxTable* table = main->ConvertParagraphsToTable(1, 2, 2);
   for (int32_t i = 2; i <= 5; ++i)
     main->Paragraphs()->GetItem(i)->ParagraphProperties()->SetSpacingAfter(600);
-  window.show();
-  control->setFocus();
-  ASSERT_TRUE(WaitFor([&] { return window.isVisible() && control->isVisible(); }, 5000));
-  WaitFor([] { return false; }, 500);  // the first layout and paint
+  ASSERT_TRUE(program.Show());
   TdxRichEditMouseController& mouse = *inner->MouseController();
 
   // The picture: pressed, dragged 150 pixels right, its shadow drawn there, pink (red at 60 %
@@ -284,6 +287,37 @@ void RunDragFeedbackOnDisplay() {
   EXPECT_TRUE(WaitFor([&] { return FloatingObjectBounds(*control).Left > before.Left; }, 5000))
       << "the picture did not move";
   EXPECT_EQ(FloatingObjectBounds(*control).Width(), before.Width());
+
+  // The picture, still selected, resized by its bottom-right handle: the shadow of the larger
+  // picture covers the page beyond the old corner; released, the picture takes the size.
+  WaitFor([] { return false; }, 1000);  // no double click with the release before
+  const TRect moved = FloatingObjectBounds(*control);
+  const QRect placed = WindowRectOf(*control, window, moved);
+  const QPoint handle = placed.bottomRight();
+  ASSERT_TRUE(Xdotool(At(handle) << "mousedown"
+                                 << "1"));
+  ASSERT_TRUE(Xdotool(At(handle + QPoint(20, 10))));
+  ASSERT_TRUE(Xdotool(At(handle + QPoint(40, 20))));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        auto* resize = dynamic_cast<TdxRichEditRectangularObjectResizeMouseHandlerState*>(mouse.State());
+        return resize && resize->ObjectActualBounds().Width() > moved.Width();
+      },
+      5000))
+      << "the handle does not resize the picture";
+  const QPoint beyond = control->mapFrom(&window, handle + QPoint(20, 10));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        frame = control->grab().toImage();
+        const QRgb pixel = frame.pixel(beyond);
+        return qRed(pixel) > 220 && qGreen(pixel) > 60 && qGreen(pixel) < 160;
+      },
+      5000))
+      << "no shadow of the larger picture: " << std::hex << frame.pixel(beyond);
+  ASSERT_TRUE(Xdotool(At(handle + QPoint(40, 20)) << "mouseup"
+                                                  << "1"));
+  EXPECT_TRUE(WaitFor([&] { return FloatingObjectBounds(*control).Width() > moved.Width(); }, 5000))
+      << "the picture kept its size";
 
   // The row border: pressed, dragged 40 pixels down, a line across the page there; released, the
   // row's height follows as the least height of the row.
@@ -339,7 +373,6 @@ void RunDragFeedbackOnDisplay() {
   const TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
   EXPECT_TRUE(WaitFor([&] { return height.Type() == TdxHeightUnitType::Minimum; }, 5000));
   EXPECT_EQ(height.Value(), model->ToDocumentLayoutUnitConverter()->ToModelUnits(lineAt - top));
-  TdxControlCommandRegistry::Clear();
 }
 
 // The other program: a window that takes any drop, notes in the flag file each move of a drag over
@@ -389,14 +422,10 @@ void RunDropTarget(const QString& AFlag) {
 }
 
 void RunDragToAnotherProgramOnDisplay() {
-  static int argc = 1;
-  static char name[] = "richedit-mouse-gui";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  InitializeDocumentFormats();
+  TdxMouseProgram program(560, 400);
   InitializeRtfFormat();  // as the program: a drag offers RTF too
-  TdxControlCommandRegistry::Clear();
-  RegisterRichEditCommands();
+  QWidget& window = program.Window;
+  TdxRichEditControl* control = program.Control;
 
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -424,17 +453,9 @@ void RunDragToAnotherProgramOnDisplay() {
       20000))
       << "the other program did not start: " << targetOutput.toStdString();
 
-  QWidget window;
-  window.setWindowTitle(kMouseWindowTitle);
-  auto* layout = new QVBoxLayout(&window);
-  auto* control = new TdxRichEditControl(&window);
-  layout->addWidget(control);
   window.setGeometry(0, 0, 560, 400);
   control->InnerControl()->SetText(u"alpha bravo charlie delta echo");
-  window.show();
-  control->setFocus();
-  ASSERT_TRUE(WaitFor([&] { return window.isVisible() && control->isVisible(); }, 5000));
-  WaitFor([] { return false; }, 500);  // the first layout and paint
+  ASSERT_TRUE(program.Show());
   TdxDocumentModel* model = control->DocumentModel();
   auto* selection = static_cast<TdxSelection*>(model->Selection());
   model->BeginUpdate();
@@ -485,7 +506,6 @@ void RunDragToAnotherProgramOnDisplay() {
                    control->InnerControl()->MouseController()->State()) != nullptr;
       },
       5000));
-  TdxControlCommandRegistry::Clear();
 }
 
 // Runs AFilter's test of this binary in a child on a display of its own.

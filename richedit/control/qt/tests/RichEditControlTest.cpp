@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,22 +13,33 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/api/NativeDocument.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/qt/FileDialogs.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -235,6 +247,21 @@ TEST_F(TdxRichEditControlTest, SaveDocumentByNameChoosesTheFormatFromTheName) {
   EXPECT_TRUE(named.readAll().contains("saved"));
   EXPECT_THROW_MESSAGE(Control->SaveDocument(String(u"bad\0name.rtf", 12)), platform::Exception,
                        u"Invalid characters in file name");
+}
+
+TEST_F(TdxRichEditControlTest, TheDocumentIsTheObjectApiOfTheControlsTextForAsLongAsTheControlLives) {
+  const std::shared_ptr<TdxNativeDocument> document = Control->NativeDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(Control->NativeDocument(), document);
+  EXPECT_EQ(Control->Document(), std::static_pointer_cast<IdxRichEditDocument>(document));
+  document->AppendText(u"through the API");
+  EXPECT_NE(Text().find(u"through the API"), String::npos);
+  // The caret a program sets is the control's.
+  document->SetCaretPosition(*document->CreatePosition(7));
+  EXPECT_EQ(Control->DocumentModel()->Selection()->End(), 7);
+  Window.reset();
+  EXPECT_THROW_MESSAGE(document->AppendText(u"late"), platform::InvalidOperationException,
+                       u"Error: this document is no longer valid");
 }
 
 TEST_F(TdxRichEditControlTest, TheFindFormOpensOnceAndAgainAfterItCloses) {
@@ -526,4 +553,108 @@ TEST(TdxShadowedFloatingObjectPainter, APictureShowsAtSixtyPercentAndARotatedSha
   const QImage turned = PaintShadow(shadow);
   EXPECT_EQ(turned.pixelColor(25, 50), QColor(Qt::white)) << "no longer wide";
   EXPECT_EQ(turned.pixelColor(50, 25), QColor(0, 0, 255)) << "but tall";
+}
+
+TEST(TdxQtImportExportUserInterface, TheEnginesFilterBecomesTheToolkitsNameFilters) {
+  struct TCase {
+    const char16_t* Filter;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {u"Rich Text Format (*.rtf)|*.rtf", {"Rich Text Format (*.rtf)"}},
+      {u"Word Document (*.docx; *.dotx)|*.docx; *.dotx|All Files (*.*)|*.*",
+       {"Word Document (*.docx *.dotx)", "All Files (*.*)"}},
+      {u"", {}},
+      {u"Text (*.txt)|*.txt|Dangling", {"Text (*.txt)"}},  // a description without patterns
+      {u"Nothing|", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Filter));
+    EXPECT_EQ(ToQtNameFilters(c.Filter), c.Expected);
+  }
+}
+
+// Open through the toolkit's own dialog: the file a user picks there is loaded.
+TEST_F(TdxRichEditControlTest, OpenShowsTheToolkitsDialogAndLoadsTheChosenFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("chosen.rtf"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 chosen text\\par}");
+  }
+  TdxQtImportExportUserInterface& dialogs = InstallQtImportExportUserInterface();
+  dialogs.SetUseNativeDialogs(false);
+  int shown = 0;
+  // The user: waits for the dialog, picks the file, accepts.
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    ++shown;
+    EXPECT_FALSE(dialog->nameFilters().isEmpty());
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+  });
+  user.start();
+  platform::TryFinally([&] { Control->InnerControl()->LoadDocument(); },
+                       [&] {
+                         user.stop();
+                         SetImportExportUserInterface(nullptr);
+                       });
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(platform::ToUtf8(Text()), "chosen text");
+}
+
+// The pixels where two pictures of the control differ.
+QRect Changed(const QImage& ABefore, const QImage& AAfter) {
+  QRect area;
+  for (int y = 0; y < std::min(ABefore.height(), AAfter.height()); ++y)
+    for (int x = 0; x < std::min(ABefore.width(), AAfter.width()); ++x)
+      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) area |= QRect(x, y, 1, 1);
+  return area;
+}
+
+// Data dragged over the text shows a bar where it would drop, and nothing once it leaves.
+TEST_F(TdxRichEditControlTest, ADragOverTheTextShowsWhereItWouldDrop) {
+  Control->InnerControl()->SetText(u"hello hello hello");
+  Other->setFocus();  // no blinking caret in the pictures
+  Settle(200);
+  TdxInnerRichEditControl* inner = Control->InnerControl();
+  TdxRichEditView* view = inner->ActiveView();
+  ASSERT_NE(view, nullptr);
+  QPoint at(-1, -1);
+  inner->BeginDocumentRendering();
+  {
+    TdxDocumentLayout* layout = view->DocumentLayout();
+    TdxDocumentLayoutPosition position(layout, 6, inner->DocumentModel()->MainPieceTable());
+    if (view->PageViewInfos().First() && position.Update(layout->Pages(), TdxLayoutDetailsLevel::Character) &&
+        position.Character()) {
+      const TRect box =
+          view->CreatePhysicalRectangle(*view->PageViewInfos().First(), position.Character()->Bounds());
+      const QPoint client = Control->ClientBounds().topLeft();
+      at = QPoint(box.Left + 1 + client.x(), box.Top + box.Height() / 2 + client.y());
+    }
+  }
+  inner->EndDocumentRendering();
+  ASSERT_GE(at.x(), 0);
+  const QImage before = Control->grab().toImage();
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped"));
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Control, &move);
+  Settle();
+  const QRect bar = Changed(before, Control->grab().toImage());
+  ASSERT_FALSE(bar.isEmpty()) << "no drop caret";
+  EXPECT_LE(bar.width(), 3) << "a bar, not a block";
+  EXPECT_GE(bar.height(), 6);
+  EXPECT_LE(std::abs(bar.center().x() - at.x()), 6) << "at the drop point";
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(Control, &leave);
+  Settle();
+  EXPECT_TRUE(Changed(before, Control->grab().toImage()).isEmpty()) << "the drop caret stays after the drag";
 }

@@ -94,3 +94,34 @@ TEST(DocxFieldsOnLoad, FieldsAreUpdatedAsTheImportOptionsSay) {
 }
 
 }  // namespace docx_fields_on_load_test
+
+namespace docx_fields_on_load_test {
+
+TEST(DocxFieldsOnLoad, AHyperlinkFieldIsALinkAgainAfterASaveAndALoad) {
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  AddFieldServices(model);
+  const std::string body = "<w:p>" + ComplexField(" HYPERLINK \"http://example.com/a\" ", "site") + "</w:p>";
+  const std::vector<uint8_t> bytes = docxtest::Package(
+      {{"_rels/.rels",
+        docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
+       {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" + kW +
+                                 "\" xmlns:r=\"" + kR + "\"><w:body>" + body + "</w:body></w:document>"}});
+  platform::MemoryStream stream(bytes);
+  LoadDocumentOpenXmlContent(model, stream);
+  auto& table = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  ASSERT_EQ(table.Fields().Count(), 1);
+  EXPECT_TRUE(table.HyperlinkInfos().IsHyperlink(0));
+
+  platform::MemoryStream saved;
+  TdxOpenXmlExporter(&model, nullptr).Export(saved);
+  TdxDocumentModel reopened;
+  AddFieldServices(reopened);
+  platform::MemoryStream again(saved.Data());
+  LoadDocumentOpenXmlContent(reopened, again);
+  auto& reopenedTable = static_cast<TdxPieceTable&>(*reopened.MainPieceTable());
+  ASSERT_EQ(reopenedTable.Fields().Count(), 1);
+  EXPECT_TRUE(reopenedTable.HyperlinkInfos().IsHyperlink(0));
+}
+
+}  // namespace docx_fields_on_load_test

@@ -15,6 +15,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
@@ -333,6 +334,107 @@ TEST_F(TdxRichEditQtPainterTest, BoldAndItalicBoxesAreDrawnInTheirFaces) {
   EXPECT_GT(bold.SpacesDarkness, plain.SpacesDarkness * 5 / 4);
   EXPECT_LT(std::abs(plain.Lean), 1.0);
   EXPECT_GT(italic.Lean, 2.0);
+}
+
+// Answers one shape for every text: what a painter draws is then visibly the shape's glyphs.
+class TFixedShapeSource : public IdxTextShapeSource {
+ public:
+  explicit TFixedShapeSource(const platform::ShapedText* AShape) : FShape(AShape) {}
+  const platform::ShapedText* GetTextShape(const String&, const TdxFontInfo&) override { return FShape; }
+
+ private:
+  const platform::ShapedText* FShape;
+};
+
+TEST_F(TdxRichEditQtPainterTest, AMeasuredTextIsShapedOnceAndKeptWithItsMeasurement) {
+  const TAlignedFontInfo font;
+  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(96));
+  TdxDocumentModel model;
+  TdxScreenBoxMeasurer measurer(&model, &graphics);
+  // Nothing measured, nothing to draw from.
+  EXPECT_EQ(measurer.GetTextShape(u"Shaped text", font), nullptr);
+  const TSize size = measurer.MeasureText(u"Shaped text", const_cast<TAlignedFontInfo&>(font));
+  const platform::ShapedText* shape = measurer.GetTextShape(u"Shaped text", font);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->GlyphCount(), 11U);
+  // The shape's advances are the measurement's: the box is as wide as the glyphs reach.
+  EXPECT_NEAR(shape->Width(), size.cx, 1.0);
+  EXPECT_EQ(measurer.GetTextShape(u"Shaped text", font), shape);  // kept, not shaped again
+  EXPECT_EQ(measurer.GetTextShape(u"Shaped", font), nullptr);     // another text was not measured
+  EXPECT_EQ(graphics.OpenDCs(), 0);                               // the device is given back
+  measurer.ClearTextViewInfoCache();
+  EXPECT_EQ(measurer.GetTextShape(u"Shaped text", font), nullptr);
+}
+
+TEST_F(TdxRichEditQtPainterTest, TextsAreDrawnFromTheGlyphRunsTheMeasurerKept) {
+  const TAlignedFontInfo font(false, false, 48);
+  const platform::Font face(u"Carlito", 24, false, false, 96);
+  const std::shared_ptr<const platform::ShapedText> wide = face.Shape(u"WWWWWW");
+  ASSERT_GT(wide->Width(), 100);
+  TFixedShapeSource source(wide.get());
+  // The ink width of "iiiiii" drawn from the source's glyph runs, or shaped anew without them or
+  // while the text is turned.
+  const auto inkWidth = [&](bool AWithSource, bool ATurned) {
+    TScreen screen(400, 100);
+    {
+      TdxRichEditQtPainter painter(screen.Painter, 96);
+      painter.SetTextForeColor(kBlack);
+      if (AWithSource) painter.SetTextShapeSource(&source);
+      // Half a turn about the text's middle leaves its extent where it was.
+      const bool turned = ATurned && painter.TryPushRotationTransform({150, 30}, 180);
+      painter.DrawString(u"iiiiii", font, TRect{0, 0, 300, 60});
+      if (turned) painter.PopTransform();
+    }
+    screen.End();
+    std::vector<int> columns;
+    for (int x = 0; x < 400; ++x)
+      if (screen.InkCount(x, 0, x + 1, 100) > 0) columns.push_back(x);
+    return columns.empty() ? 0 : columns.back() - columns.front() + 1;
+  };
+  const int shaped = inkWidth(false, false);
+  const int fromRuns = inkWidth(true, false);
+  ASSERT_GT(shaped, 10);
+  EXPECT_NEAR(fromRuns, wide->Width(), 8);
+  EXPECT_GT(fromRuns, shaped * 3);
+  EXPECT_NEAR(inkWidth(true, true), shaped, 2);
+}
+
+TEST_F(TdxRichEditQtPainterTest, GlyphRunsStandWhereTheTextShapedAnewWouldAtEveryResolution) {
+  const TAlignedFontInfo font(false, false, 28);
+  for (float dpi : {96.0f, 300.0f, 1440.0f}) {
+    SCOPED_TRACE(dpi);
+    // A measurer of the layout's resolution, as the view's is.
+    TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+    TdxDocumentModel model;
+    TdxScreenBoxMeasurer measurer(&model, &graphics);
+    const String text = u"Measured words";
+    measurer.MeasureText(text, const_cast<TAlignedFontInfo&>(font));
+    const auto ink = [&](bool ARuns) {
+      TScreen screen(300, 60);
+      {
+        TdxRichEditQtPainter painter(screen.Painter, dpi, {10, 10});
+        painter.SetTextForeColor(kBlack);
+        if (ARuns) painter.SetTextShapeSource(&measurer);
+        const auto units = [dpi](int APixels) { return static_cast<int32_t>(APixels * dpi / 96); };
+        painter.DrawString(text, font, TRect{0, 0, units(280), units(40)});
+      }
+      screen.End();
+      TRect bounds{INT32_MAX, INT32_MAX, -1, -1};
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x)
+          if (screen.Ink(x, y))
+            bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y), std::max(bounds.Right, x),
+                           std::max(bounds.Bottom, y)};
+      return bounds;
+    };
+    const TRect shaped = ink(false);
+    const TRect runs = ink(true);
+    ASSERT_GT(shaped.Width(), 50);
+    EXPECT_NEAR(runs.Left, shaped.Left, 1);
+    EXPECT_NEAR(runs.Right, shaped.Right, 2);
+    EXPECT_NEAR(runs.Top, shaped.Top, 1);
+    EXPECT_NEAR(runs.Bottom, shaped.Bottom, 1);
+  }
 }
 
 TEST_F(TdxRichEditQtPainterTest, TextHasItsPointSizeAtEveryLayoutResolution) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
+#include "platform/testing/PageBreakDocx.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -80,23 +81,6 @@ class TdxServerDocumentLayoutTest : public ::testing::Test {
   static void Prepare(TdxInternalRichEditDocumentServer& AServer) {
     AddDocumentFormatServices(*AServer.DocumentModel());
   }
-
-  // A DOCX package of APages pages, each ended by a page break, written by our own writer.
-  static std::vector<uint8_t> PagesDocx(int32_t APages) {
-    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
-    for (int32_t i = 0; i < APages; ++i) {
-      if (i > 0) rtf += "\\page";
-      rtf += "\\pard Page " + std::to_string(i + 1) + "\\par";
-    }
-    rtf += "}";
-    TdxInternalRichEditDocumentServer writer;
-    Prepare(writer);
-    platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    writer.LoadDocument(in, F::Rtf);
-    platform::MemoryStream out;
-    writer.SaveDocument(out, F::OpenXml);
-    return out.Data();
-  }
 };
 
 }  // namespace
@@ -104,7 +88,7 @@ class TdxServerDocumentLayoutTest : public ::testing::Test {
 TEST_F(TdxServerDocumentLayoutTest, PageCountOfALoadedFiftyPageDocxFollowsTheCalculationMode) {
   TdxInternalRichEditDocumentServer server;
   Prepare(server);
-  platform::MemoryStream in(PagesDocx(50));
+  platform::MemoryStream in(PageBreakDocx(50));
   server.LoadDocument(in, F::OpenXml);
   // The server's own layout measures with the fonts its document caches, as a control's does.
   TdxDocumentModel& model = *server.DocumentModel();

@@ -12,14 +12,21 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/SelectionLayout.h"
+#include "richedit/layout/paint/NotPrintableExporter.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/formatting/FontInfo.h"
+#include "richedit/model/tables/TableOptions.h"
 #include "richedit/view/Caret.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
@@ -254,6 +261,84 @@ TEST_F(ViewScreenPaintersTest, CaretIsDrawnInvertedWhileShown) {
   EXPECT_EQ(CountDiffering(hidden, shown, QRect(0, 0, 800, 1200)), 20);  // one pixel wide, 20 high
   const QRgb below = hidden.pixel(400, 310);
   EXPECT_EQ(shown.pixel(400, 310) & 0xFFFFFF, ~below & 0xFFFFFF);
+}
+
+TEST_F(ViewScreenPaintersTest, PagesDrawTheirTextFromTheGlyphRunsOfTheLayoutsMeasurer) {
+  Load(kOneSectionRtf);
+  auto* measurer = dynamic_cast<TdxScreenBoxMeasurer*>(Printed->Layout->Measurer());
+  ASSERT_NE(measurer, nullptr);
+  TdxCustomPieceTable* body = Model->MainPieceTable();
+  const TdxRow& row = *Printed->Layout->Pages()[0]->Areas()[0]->Columns()[0]->Rows()[0];
+  ASSERT_FALSE(row.Boxes().Empty());
+  TdxBox* first = row.Boxes()[0];
+  const String text = first->GetText(body);
+  const TdxFontInfo& font = first->GetFontInfo(body);
+  ASSERT_EQ(text, u"Body");
+  const auto kept = [&] {
+    return dynamic_cast<TdxScreenTextViewInfo*>(measurer->FindTextViewInfo(text, font));
+  };
+  ASSERT_NE(kept(), nullptr);
+  EXPECT_FALSE(kept()->Shaped());  // laid out, not yet painted
+  const QImage firstPaint = Paint();
+  ASSERT_TRUE(kept()->Shaped());
+  const platform::ShapedText* shape = kept()->Shape();
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->GlyphCount(), 4U);
+  // A second frame draws from the same runs, to the same pixels.
+  const QImage secondPaint = Paint();
+  EXPECT_EQ(kept()->Shape(), shape);
+  EXPECT_EQ(CountDiffering(firstPaint, secondPaint, firstPaint.rect()), 0);
+}
+
+TEST_F(ViewScreenPaintersTest, BorderlessTablesShowTheirGridOnlyWhileGridLinesAreShown) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Carlito;}}\\paperw8391\\paperh11906 Before\\par"
+      "\\trowd\\cellx3000\\cellx6000\\intbl one\\cell two\\cell\\row\\pard After\\par}");
+  const QRgb grid = static_cast<QRgb>(dxTableGridLineColor);
+  const QRect page = PagePixels(0);
+  const int32_t hidden = CountColor(Paint(), page, grid);
+  Model->TableOptions()->SetGridLines(TdxRichEditTableGridLinesVisibility::Visible);
+  const QImage shown = Paint();
+  EXPECT_EQ(hidden, 0);
+  // Dashed lines round both cells: well over the width of one cell in pixels.
+  EXPECT_GT(CountColor(shown, page, grid), 3000 * 96 / 1440);
+  // The marks stay on the page that holds the table.
+  EXPECT_EQ(CountColor(shown, shown.rect(), grid), CountColor(shown, page, grid));
+}
+
+// Draws a green square where the mouse is, and counts its decorators.
+class SquareTableController : public TdxTableViewInfoController {
+ public:
+  void Update() override {}
+  std::unique_ptr<IdxTableDecorator> CreateDecorator(TdxPainter& APainter) override {
+    struct TDecorator : IdxTableDecorator {
+      TDecorator(TdxPainter& APainter, TPoint AAt) : Painter(APainter), At(AAt) {}
+      void Draw() override { Painter.FillRectangle(0xFF00FF00, TRect{At.X, At.Y, At.X + 10, At.Y + 10}); }
+      TdxPainter& Painter;
+      TPoint At;
+    };
+    ++Made;
+    return std::make_unique<TDecorator>(APainter, MousePosition());
+  }
+  int32_t Made = 0;
+  int32_t Moves = 0;
+
+ protected:
+  void OnMousePositionChanged() override { ++Moves; }
+};
+
+TEST_F(ViewScreenPaintersTest, TheTableControllersDecoratorIsDrawnOverThePagesInPixels) {
+  Load(kOneSectionRtf);
+  auto owned = std::make_unique<SquareTableController>();
+  SquareTableController& controller = *owned;
+  View->SetTableController(std::move(owned));
+  controller.SetMousePosition({100, 120});
+  controller.SetMousePosition({100, 120});  // the same point is no move
+  EXPECT_EQ(controller.Moves, 1);
+  const QImage image = Paint();
+  EXPECT_EQ(controller.Made, 1);
+  EXPECT_EQ(CountColor(image, QRect(100, 120, 10, 10), qRgb(0, 255, 0)), 100);
+  EXPECT_EQ(CountColor(image, image.rect(), qRgb(0, 255, 0)), 100);
 }
 
 }  // namespace

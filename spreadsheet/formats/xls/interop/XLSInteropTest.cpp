@@ -68,6 +68,9 @@ TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
   // Functions without a classic number, called through names of their own.
   parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", shown.Add("called by name", "1.5"));
   parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", shown.Add("newer function", "0.6875"));
+  // An analysis function, called through the add-in's name.
+  parser.ParseFormula(u"=EOMONTH(45000,1)", shown.Add("analysis function", "45046"));
+  parser.ParseFormula(u"=DATEDIF(45000,45100,\"m\")", shown.Add("months between", "3"));
   std::string longText(9000, 'x');
   shown.Add("long text", longText)->SetAsString(String(9000, u'x'));
   for (int32_t i = 0; i < 8; ++i)
@@ -139,6 +142,45 @@ TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
         EXPECT_EQ(platform::ToUtf8(read->AsString()), platform::ToUtf8(mine->AsString()));
       }
     }
+}
+
+// Sums over ranges of sheets: LibreOffice shows the sums of our file, and its own save of it
+// reads back here with the same ranges and sums.
+TEST(TdxSpreadSheetXLSInterop, RangesOfSheetsSumAlikeThereAndBack) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLS(), nullptr);
+  TScratch scratch("xls-interop-ranges");
+  TdxSpreadSheet book;
+  auto* summary = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  for (const char16_t* name : {u"Jan", u"Feb", u"Mar"}) {
+    auto* month = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(name));
+    month->CreateCell(1, 1)->SetAsFloat(book.SheetCount() * 10.0);
+    month->CreateCell(2, 2)->SetAsFloat(1);
+  }
+  const char16_t* const formulas[] = {u"=SUM(Jan:Mar!B2)", u"=SUM(Feb:Mar!B2:C3)", u"=COUNT(Jan:Feb!B2:C3)"};
+  const std::string shown[] = {"90", "72", "4"};
+  TShownColumn expected(summary);
+  TdxSpreadSheetFormulaParser parser(&book);
+  for (size_t i = 0; i < std::size(formulas); ++i)
+    parser.ParseFormula(formulas[i], expected.Add("range", shown[i]));
+  const fs::path ours = SaveOurs(scratch, book, "ours.xls");
+  expected.ExpectShownIn(ShownByOffice(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1"));
+  TdxSpreadSheet theirs;
+  ASSERT_TRUE(OpenTheirs(scratch, ours, "xls", "xls", theirs));
+  auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(read, nullptr);
+  for (int32_t row = 0; row < static_cast<int32_t>(std::size(formulas)); ++row) {
+    SCOPED_TRACE(row + 1);
+    TdxSpreadSheetCell* cell = read->GetCell(row, 1);
+    ASSERT_TRUE(cell != nullptr && cell->IsFormula());
+    // LibreOffice writes a cell of a range of sheets as an area of one cell ("Jan:Mar!B2:B2").
+    const std::string text = platform::ToUtf8(cell->AsFormula()->AsText());
+    const std::string typed = platform::ToUtf8(formulas[row]);
+    EXPECT_EQ(text.substr(0, typed.find('!') + 1), typed.substr(0, typed.find('!') + 1)) << text;
+    EXPECT_EQ(platform::ToUtf8(cell->DisplayText()), shown[row]);
+  }
 }
 
 TEST(TdxSpreadSheetXLSInterop, ConditionalFormatsSurviveLibreOfficesSave) {

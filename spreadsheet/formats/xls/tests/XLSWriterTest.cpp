@@ -127,6 +127,39 @@ TEST(TdxSpreadSheetXLSWriter, FormulasAreWrittenAsTokens) {
   }
 }
 
+// A range of sheets gets a sheet table entry of its own after the one entry per sheet, and reads
+// back as the same range with the same values.
+TEST(TdxSpreadSheetXLSWriter, RangesOfSheetsGetTheirOwnSheetTableEntries) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* first = FirstSheet(book);
+  first->SetCaption(u"Summary");
+  for (const char16_t* name : {u"Jan", u"Feb", u"Mar"}) {
+    auto* month = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(name));
+    month->CreateCell(1, 1)->SetAsFloat(static_cast<double>(book.SheetCount()));
+    month->CreateCell(2, 2)->SetAsFloat(100);
+  }
+  first->CreateCell(0, 0)->SetText(u"=SUM(Jan:Mar!B2)", true);
+  first->CreateCell(0, 1)->SetText(u"=SUM(Feb:Mar!B2:C3)+SUM(Jan:Feb!B2)", true);
+  first->CreateCell(0, 2)->SetText(u"=Jan!B2", true);
+  const std::vector<uint8_t> saved = Save(book);
+  const std::vector<std::vector<uint8_t>> tables = Bodies(WorkbookStream(saved), dxXLS::EXTERNSHEET);
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<uint8_t>& table = tables[0];
+  ASSERT_EQ(Word(table, 0), 7u);  // four sheets, then Jan:Mar, Feb:Mar and Jan:Feb
+  ASSERT_EQ(table.size(), 2u + 7u * 6u);
+  EXPECT_EQ(Word(table, 2 + 4 * 6 + 2), 1u);
+  EXPECT_EQ(Word(table, 2 + 4 * 6 + 4), 3u);
+  TdxSpreadSheet read;
+  Load(read, saved);
+  TdxSpreadSheetTableView* sheet = Sheet(read);
+  EXPECT_EQ(Utf8(sheet->GetCell(0, 0)->AsFormula()->AsText()), "=SUM(Jan:Mar!B2)");
+  EXPECT_DOUBLE_EQ(sheet->GetCell(0, 0)->AsFormula()->Value().ToDouble(), 2 + 3 + 4);
+  EXPECT_EQ(Utf8(sheet->GetCell(0, 1)->AsFormula()->AsText()), "=SUM(Feb:Mar!B2:C3)+SUM(Jan:Feb!B2)");
+  EXPECT_DOUBLE_EQ(sheet->GetCell(0, 1)->AsFormula()->Value().ToDouble(), 3 + 4 + 200 + 2 + 3);
+  EXPECT_EQ(Utf8(sheet->GetCell(0, 2)->AsFormula()->AsText()), "=Jan!B2");
+}
+
 TEST(TdxSpreadSheetXLSWriter, FunctionsWithoutAClassicNumberAreCalledByName) {
   TEngineInstalled engine;
   TdxSpreadSheet book;
@@ -164,6 +197,51 @@ TEST(TdxSpreadSheetXLSWriter, NewerFunctionsAreCalledThroughTheirFileNames) {
     captions.push_back(caption);
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"_xlfn.AVERAGEIF", "_xlfn.BETA.DIST"}));
+  TdxSpreadSheet copy;
+  Load(copy, file);
+  copy.FormulaController().Calculate();
+  for (int32_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    TdxSpreadSheetCell* mine = sheet->GetCell(row, 1);
+    TdxSpreadSheetCell* read = Sheet(copy)->GetCell(row, 1);
+    ASSERT_TRUE(read->IsFormula());
+    EXPECT_EQ(Utf8(read->AsFormula()->AsText()), Utf8(mine->AsFormula()->AsText()));
+    EXPECT_EQ(Utf8(read->DisplayText()), Utf8(mine->DisplayText()));
+  }
+}
+
+// The analysis functions are called through the add-in's names (a book of its own, its
+// EXTERNNAME records and their sheet table entry), not as newer functions; they read back alike.
+TEST(TdxSpreadSheetXLSWriter, AnalysisFunctionsAreCalledThroughTheAddInsNames) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = FirstSheet(book);
+  sheet->CreateCell(0, 1)->SetText(u"=EOMONTH(45000,1)", true);
+  sheet->CreateCell(1, 1)->SetText(u"=NETWORKDAYS(45000,45030)+EOMONTH(45000,0)+AVERAGEIF(B1,\">0\")", true);
+  book.FormulaController().Calculate();
+  const std::vector<uint8_t> file = Save(book);
+  const std::vector<uint8_t> stream = WorkbookStream(file);
+  const auto books = Bodies(stream, dxXLS::SUPBOOK);
+  ASSERT_EQ(books.size(), 2u);
+  EXPECT_EQ(books[1], (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x3A}));
+  std::vector<std::string> names;
+  for (const auto& body : Bodies(stream, dxXLS::EXTERNNAME)) {
+    std::string name;
+    for (size_t i = 0; i < body[6]; ++i) name += static_cast<char>(body[8 + 2 * i]);
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"EOMONTH", "NETWORKDAYS"}));
+  const auto tables = Bodies(stream, dxXLS::EXTERNSHEET);
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(Word(tables[0], 0), 2u);  // the sheet, then the add-in's book
+  EXPECT_EQ(Word(tables[0], 2 + 6), 1u);
+  EXPECT_EQ(Word(tables[0], 2 + 6 + 2), 0xFFFEu);
+  // Only the newer function is a name of the workbook.
+  EXPECT_EQ(Bodies(stream, dxXLS::NAME).size(), 1u);
+  const std::vector<uint8_t> tokens = FormulaTokens(stream, 0, 1);
+  ASSERT_GE(tokens.size(), 7u);
+  EXPECT_EQ(std::vector<uint8_t>(tokens.begin(), tokens.begin() + 7),
+            (std::vector<uint8_t>{0x39, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00}));
   TdxSpreadSheet copy;
   Load(copy, file);
   copy.FormulaController().Calculate();

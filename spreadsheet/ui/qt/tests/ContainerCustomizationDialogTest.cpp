@@ -22,6 +22,7 @@
 #include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
 #include "spreadsheet/ui/qt/GradientStopsEdit.h"
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
 
@@ -197,6 +198,33 @@ TEST_F(TContainerCustomizationDialogTest, TheTextPageEditsTheTextBox) {
   }
   EXPECT_EQ(box->TextBox().TextAsString(), u"new text");
   EXPECT_TRUE(box->TextBox().WordWrap());
+}
+
+// "Resize shape to fit text" on the Text page: on a shown sheet the box takes its text's size on
+// OK, one undo step with the text change, which an undo takes back whole.
+TEST_F(TContainerCustomizationDialogTest, FittingTheShapeToItsTextResizesTheBoxOnOk) {
+  TdxSpreadSheetWidget widget(Book);
+  auto* box = Add<TdxSpreadSheetTextBoxContainer>(80, 40);
+  box->TextBox().SetTextAsString(u"old");
+  const TSize before = SizeOf(*box);
+  const int32_t steps = Book.History().UndoActionCount();
+  {
+    TForm form(*box, nullptr);
+    EXPECT_FALSE(form.cbTextBoxAutoSize().isChecked());
+    form.meText().setPlainText(QStringLiteral("A line far longer than the box is wide"));
+    form.cbTextBoxAutoSize().setChecked(true);
+    EXPECT_EQ(SizeOf(*box), before);  // nothing before OK
+    form.Save();
+  }
+  EXPECT_TRUE(box->TextBox().AutoSize());
+  const TSize fitted = SizeOf(*box);
+  EXPECT_GT(fitted.cx, before.cx);
+  EXPECT_LT(fitted.cy, before.cy);  // one line
+  EXPECT_EQ(Book.History().UndoActionCount(), steps + 1);
+  Book.History().Undo();
+  EXPECT_EQ(SizeOf(*box), before);
+  EXPECT_EQ(box->TextBox().TextAsString(), u"old");
+  EXPECT_FALSE(box->TextBox().AutoSize());
 }
 
 // The Text page's Font button: the chosen font reaches the text box on OK only, a cancelled

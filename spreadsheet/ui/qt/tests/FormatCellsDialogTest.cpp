@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,3 +142,57 @@ TEST_F(TFormatCellsDialogTest, AProtectedSheetShowsFivePages) {
 }
 
 }  // namespace
+
+// The Fill page shows a fill as the cells will: the pattern in its colour over the background;
+// its pattern list and the Border page's line list show the sheet's own patterns and lines.
+TEST_F(TFormatCellsDialogTest, TheFillSampleAndTheListsShowTheSheetsPatternsAndLines) {
+  Style(1, 1).Brush().SetBackgroundColor(0x0000FF);  // red
+  Style(1, 1).Brush().SetForegroundColor(0xFF0000);  // blue
+  Style(1, 1).Brush().SetStyle(TdxSpreadSheetCellFillStyle::sscfsGray50);
+  Select(TRect{1, 1, 1, 1});
+  Run(4, [](TdxSpreadSheetCellStyleEditDialogForm& AForm) {
+    AForm.resize(640, 480);
+    AForm.show();
+    QApplication::processEvents();
+    auto* sample = AForm.findChild<QLabel*>(QStringLiteral("pbFillPreview"));
+    EXPECT_NE(sample, nullptr);
+    if (sample == nullptr) return int(QDialog::Rejected);
+    const QImage image = sample->pixmap().toImage();
+    int32_t red = 0, blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        red += qRed(pixel) > 200 && qBlue(pixel) < 60 ? 1 : 0;
+        blue += qBlue(pixel) > 200 && qRed(pixel) < 60 ? 1 : 0;
+      }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    // Solid is one colour; 50 % gray mixes ink and paper.
+    auto inkShare = [](const QIcon& AIcon) {
+      const QImage icon = AIcon.pixmap(32, 12).toImage();
+      int32_t ink = 0;
+      for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) ink += qGray(icon.pixel(x, y)) < 128 ? 1 : 0;
+      return ink * 100 / (icon.width() * icon.height());
+    };
+    EXPECT_EQ(inkShare(AForm.icbPatternStyle->itemIcon(0)), 100);
+    const int gray =
+        inkShare(AForm.icbPatternStyle->itemIcon(static_cast<int>(TdxSpreadSheetCellFillStyle::sscfsGray50)));
+    EXPECT_GT(gray, 30);
+    EXPECT_LT(gray, 70);
+    // A dashed line has gaps, a thin one none along its length.
+    auto gaps = [&](TdxSpreadSheetCellBorderStyle AStyle) {
+      const QImage line = AForm.lbLineStyles->item(static_cast<int>(AStyle))->icon().pixmap(80, 12).toImage();
+      int32_t dark = 0;
+      for (int x = 8; x < 72; ++x) {
+        bool any = false;
+        for (int y = 0; y < line.height(); ++y) any = any || qGray(line.pixel(x, y)) < 128;
+        dark += any ? 1 : 0;
+      }
+      return 64 - dark;
+    };
+    EXPECT_EQ(gaps(TdxSpreadSheetCellBorderStyle::sscbsThin), 0);
+    EXPECT_GT(gaps(TdxSpreadSheetCellBorderStyle::sscbsDashed), 10);
+    return int(QDialog::Rejected);
+  });
+}

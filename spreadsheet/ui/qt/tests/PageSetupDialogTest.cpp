@@ -22,6 +22,10 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/PageSetupHeaderFooterDialog.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetWidget.h"
 
 namespace {
 
@@ -127,6 +131,46 @@ TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimet
 
 // The page preview follows orientation, paper and margins: landscape A4 is drawn wider than tall,
 // and the drawn paper is white inside its frame.
+// The header preview shows the three texts where they print, a centre text in the middle; in a
+// sheet laid out right to left the left and right texts change places. The orientation and
+// page-order pictures follow the checked choices.
+TEST_F(TPageSetupDialogTest, TheHeaderPreviewAndThePicturesFollowTheChoices) {
+  auto& header = Sheet().OptionsPrint().HeaderFooter().CommonHeader();
+  header.SetLeftSection(u"left");
+  header.SetCenterSection(u"Page &P");
+  header.SetRightSection(u"right");
+  TdxSpreadSheetPageSetupDialogForm& form = Open(2);
+  TdxSpreadSheetPageSetupHeaderFooterPreview& preview = form.lbHeaderPreview();
+  preview.resize(300, 40);
+  EXPECT_EQ(preview.text(), QStringLiteral("left    |    Page 1    |    right"));
+  const std::array<QRect, 3> rects = preview.TextRects();
+  EXPECT_LT(rects[0].right(), rects[1].left() + 1);
+  EXPECT_LT(rects[1].right(), rects[2].left() + 1);
+  EXPECT_NEAR(rects[1].center().x(), preview.width() / 2, 3);
+  const QImage shot = preview.grab().toImage();
+  int32_t ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = rects[1].left(); x <= rects[1].right(); ++x) ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_GT(ink, 10) << "the centre text is not drawn";
+  dxSpreadSheetPageSetupDialogRelease(Book);
+  FlushDeletes();
+  Sheet().Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  TdxSpreadSheetPageSetupDialogForm& mirrored = Open(2);
+  EXPECT_EQ(mirrored.lbHeaderPreview().text(), QStringLiteral("right    |    Page 1    |    left"));
+
+  auto picture = [](QLabel& ALabel) { return ALabel.pixmap().toImage(); };
+  mirrored.rbPortrait().setChecked(true);
+  const QImage portrait = picture(mirrored.imgOrientation());
+  mirrored.rbLandscape().setChecked(true);
+  EXPECT_NE(picture(mirrored.imgOrientation()), portrait);
+  mirrored.rbPortrait().setChecked(true);
+  EXPECT_EQ(picture(mirrored.imgOrientation()), portrait);
+  mirrored.rbDownThenOver().setChecked(true);
+  const QImage downThenOver = picture(mirrored.imgPageOrder());
+  mirrored.rbOverThenDown().setChecked(true);
+  EXPECT_NE(picture(mirrored.imgPageOrder()), downThenOver);
+}
+
 TEST_F(TPageSetupDialogTest, ThePagePreviewFollowsOrientationAndPaper) {
   TdxSpreadSheetPageSetupDialogForm& form = Open(1);
   TdxSpreadSheetPageSetupPagePreview& preview = form.PagePreview();
@@ -216,6 +260,145 @@ TEST_F(TPageSetupDialogTest, SelectingCellsFillsTheFocusedReferenceBox) {
   EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 0, 0, 0}));
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
   EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Assigned(), false);
+}
+
+// While a reference box has the focus the sheet selects what the box holds: whole rows for the
+// rows to repeat, whole columns for the columns; the box's area is selected as it takes the focus.
+// Another control of the dialog taking the focus, or the dialog going, ends it.
+TEST_F(TPageSetupDialogTest, AReferenceBoxMakesTheSheetSelectWhatItHolds) {
+  using M = TdxSpreadSheetTableViewSelectionMode;
+  TdxSpreadSheetWidget widget(Book);
+  widget.resize(640, 400);
+  TdxSpreadSheetTableViewController& controller = widget.Control().TableViewController();
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.activateWindow();
+  form.teRowsToRepeat().setText(QStringLiteral("$2:$3"));
+  form.teRowsToRepeat().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smRows);
+  EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 1, 16383, 2}));
+  // A press on a cell selects its whole row, which the box takes.
+  TdxSpreadSheetTableViewInfo& layout = *widget.Control().ActiveViewInfo();
+  layout.Validate();
+  const TRect b5 = layout.GetCellBounds(4, 1);
+  widget.Control().MouseDown(0, {TShiftStateItem::ssLeft}, b5.Left + 3, b5.Top + 3);
+  widget.Control().MouseUp(0, {}, b5.Left + 3, b5.Top + 3);
+  EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 4, 16383, 4}));
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$5:$5"));
+  form.teColumnsToRepeat().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smColumns);
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$5:$5"));  // taking the focus wrote nothing
+  form.tePrintArea().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smCells);
+  form.btnCancel().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smNone);
+  form.teRowsToRepeat().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(controller.ForcedSelectionMode(), M::smRows);
+  form.btnCancel().click();
+  FlushDeletes();
+  EXPECT_EQ(controller.ForcedSelectionMode(), M::smNone);
+}
+
+// Folded or not, by whether a reference box is bound (it had the focus last and no other control
+// of the dialog took it), the view mode and whether the sheet is selecting by a press.
+TEST_F(TPageSetupDialogTest, TheDialogFoldsToTheCompactBoxOnlyWhileABoundBoxPicksCells) {
+  using S = TdxSpreadSheetTableViewSelectionMode;
+  using V = TdxSpreadSheetPageSetupDialogViewMode;
+  struct TCase {
+    bool Bound;
+    V Mode;
+    S Reported;
+    bool Compact;
+  };
+  const TCase cases[] = {
+      {false, V::psdvmAuto, S::smNone, false},    {false, V::psdvmAuto, S::smCells, false},
+      {false, V::psdvmCompact, S::smNone, false}, {false, V::psdvmCompact, S::smRows, false},
+      {true, V::psdvmAuto, S::smNone, false},     {true, V::psdvmAuto, S::smCells, true},
+      {true, V::psdvmAuto, S::smRows, true},      {true, V::psdvmAuto, S::smColumns, true},
+      {true, V::psdvmCompact, S::smNone, true},   {true, V::psdvmCompact, S::smCells, true},
+  };
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.activateWindow();
+  const QSize unfolded = form.size();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Bound << " " << int(c.Mode) << " " << int(c.Reported));
+    form.SelectionModeReported(S::smNone);
+    form.SetViewMode(V::psdvmAuto);
+    ASSERT_FALSE(form.IsCompactView());
+    if (c.Bound)
+      form.teColumnsToRepeat().setFocus(Qt::TabFocusReason);
+    else
+      form.cbErrors().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    form.SetViewMode(c.Mode);
+    form.SelectionModeReported(c.Reported);
+    EXPECT_EQ(form.IsCompactView(), c.Compact);
+    // Folded only the compact box shows; unfolded everything but it.
+    EXPECT_EQ(form.beAreaSelector().isVisibleTo(&form), c.Compact);
+    EXPECT_EQ(form.Tabs().isVisibleTo(&form), !c.Compact);
+    EXPECT_EQ(form.btnOK().isVisibleTo(&form), !c.Compact);
+    if (c.Compact) {
+      EXPECT_LT(form.height(), unfolded.height());
+    }
+  }
+  form.SelectionModeReported(S::smNone);
+  form.SetViewMode(V::psdvmAuto);
+  EXPECT_EQ(form.size(), unfolded);
+}
+
+// A press in the sheet folds the dialog while it selects: the compact box shows the area, the
+// bound box takes it as the press ends and the dialog unfolds. A box's button keeps the dialog
+// folded through presses until the compact box's button unfolds it.
+TEST_F(TPageSetupDialogTest, PickingCellsFoldsTheDialogAndTheBoxTakesTheAreaAsItUnfolds) {
+  TdxSpreadSheetWidget widget(Book);
+  widget.resize(640, 400);
+  TdxSpreadSheetPageSetupDialogForm& form = Open(3);
+  form.activateWindow();
+  form.tePrintArea().setText(QStringLiteral("$A$1"));
+  form.tePrintArea().setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  TdxSpreadSheetTableViewInfo& layout = *widget.Control().ActiveViewInfo();
+  layout.Validate();
+  const TRect b2 = layout.GetCellBounds(1, 1), d5 = layout.GetCellBounds(4, 3);
+  widget.Control().MouseDown(0, {TShiftStateItem::ssLeft}, b2.Left + 3, b2.Top + 3);
+  EXPECT_TRUE(form.IsCompactView());
+  EXPECT_EQ(form.beAreaSelector().text(), QStringLiteral("$B$2"));
+  widget.Control().MouseMove({TShiftStateItem::ssLeft}, d5.Left + 3, d5.Top + 3);
+  EXPECT_EQ(form.beAreaSelector().text(), QStringLiteral("$B$2:$D$5"));
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$A$1"));  // not yet
+  widget.Control().MouseUp(0, {}, d5.Left + 3, d5.Top + 3);
+  EXPECT_FALSE(form.IsCompactView());
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$B$2:$D$5"));
+  EXPECT_TRUE(form.Tabs().isVisibleTo(&form));
+
+  // Folded by the rows box's button: presses keep it folded, the rows box waits.
+  form.btnRowsToRepeat().click();
+  ASSERT_TRUE(form.IsCompactView());
+  EXPECT_EQ(widget.Control().TableViewController().ForcedSelectionMode(),
+            TdxSpreadSheetTableViewSelectionMode::smRows);
+  const TRect c3 = layout.GetCellBounds(2, 2);
+  widget.Control().MouseDown(0, {TShiftStateItem::ssLeft}, c3.Left + 3, c3.Top + 3);
+  widget.Control().MouseUp(0, {}, c3.Left + 3, c3.Top + 3);
+  EXPECT_TRUE(form.IsCompactView());
+  EXPECT_EQ(form.beAreaSelector().text(), QStringLiteral("$3:$3"));
+  EXPECT_TRUE(form.teRowsToRepeat().text().isEmpty());
+  form.btnAreaSelector().click();
+  EXPECT_FALSE(form.IsCompactView());
+  EXPECT_EQ(form.ViewMode(), TdxSpreadSheetPageSetupDialogViewMode::psdvmAuto);
+  EXPECT_EQ(form.teRowsToRepeat().text(), QStringLiteral("$3:$3"));
+  EXPECT_EQ(form.tePrintArea().text(), QStringLiteral("$B$2:$D$5"));
+  // OK stores both.
+  form.btnOK().click();
+  FlushDeletes();
+  EXPECT_EQ(Sheet().OptionsPrint().Source().Area().Rect(), (TRect{1, 1, 3, 4}));
+  EXPECT_EQ(Sheet().OptionsPrint().Source().RowsToRepeat().Rect().Top, 2);
+  EXPECT_EQ(Sheet().OptionsPrint().Source().RowsToRepeat().Rect().Bottom, 2);
+  EXPECT_EQ(widget.Control().TableViewController().ForcedSelectionMode(),
+            TdxSpreadSheetTableViewSelectionMode::smNone);
 }
 
 // The custom dialog: codes go to the box with the caret, or the centre header box; a text that

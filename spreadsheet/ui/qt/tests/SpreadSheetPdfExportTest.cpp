@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDrawingObjects.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
@@ -171,6 +173,30 @@ TEST_F(TPdfExportTest, RichTextPicturesAndDataBarsReachThePdf) {
   const QStringList images =
       RunPdfTool(u"pdfimages"_qs, {u"-list"_qs, file}).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_GE(images.size(), 3) << images.join(u'\n').toStdString();
+}
+
+// A page chosen in the print or preview dialog becomes the sheet's: orientation, the paper its
+// size is, and the margins, as one undo step; the same page again changes nothing.
+TEST(dxSpreadSheetApplyPageLayout, APageChosenInTheDialogsBecomesTheSheetsInOneStep) {
+  TdxSpreadSheet book;
+  book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  auto& page = sheet.OptionsPrint().Page();
+  using M = TdxSpreadSheetTableViewOptionsPrintPage;
+  const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                           QMarginsF(25.4, 12.7, 25.4, 12.7), QPageLayout::Millimeter);
+  ASSERT_TRUE(dxSpreadSheetApplyPageLayout(book, letter));
+  EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  EXPECT_EQ(page.PaperSizeID(), 1);  // Letter
+  EXPECT_NEAR(page.Margin(M::mLeft), 1.0, 1e-6);
+  EXPECT_NEAR(page.Margin(M::mTop), 0.5, 1e-6);
+  EXPECT_NEAR(page.Margin(M::mHeader), 0.3, 1e-6);  // kept as it printed
+  EXPECT_EQ(book.History().UndoActionCount(), 1);
+  EXPECT_FALSE(dxSpreadSheetApplyPageLayout(book, letter));
+  EXPECT_EQ(book.History().UndoActionCount(), 1);
+  book.History().Undo(1);
+  EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
+  EXPECT_FALSE(page.MarginsAssigned());
 }
 
 }  // namespace

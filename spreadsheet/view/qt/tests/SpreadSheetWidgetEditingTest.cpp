@@ -252,10 +252,11 @@ TEST_F(TSpreadSheetWidgetEditingTest, TheNamesListAndItsDescriptionFollowTheShee
     ASSERT_FALSE(editor.DescriptionHint().isEmpty());
     const QPoint listLeft = list.mapToGlobal(QPoint(0, 0));
     const QPoint at = editor.DescriptionPosition();
-    if (c.DescriptionLeft)
+    if (c.DescriptionLeft) {
       EXPECT_LT(at.x(), listLeft.x());
-    else
+    } else {
       EXPECT_GT(at.x(), listLeft.x() + list.width());
+    }
     Press(Qt::Key_Escape);
     Press(Qt::Key_Escape);
     ASSERT_FALSE(Editing().IsEditing());

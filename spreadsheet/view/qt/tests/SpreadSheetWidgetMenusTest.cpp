@@ -141,10 +141,11 @@ TEST_F(TSpreadSheetWidgetMenusTest, TheMenuItemsShowTheirPictures) {
       for (const auto& [text, image] : *items)
         if (text == c.Text && shown == nullptr) shown = &image;
     ASSERT_NE(shown, nullptr) << "the item is in a menu";
-    if (c.Glyph == nullptr)
+    if (c.Glyph == nullptr) {
       EXPECT_TRUE(shown->isNull());
-    else
+    } else {
       EXPECT_EQ(*shown, dxSpreadSheetMenuGlyphImage(c.Glyph));
+    }
   }
 }
 

@@ -76,6 +76,7 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& ParagraphAction() const { return *FParagraphAction; }
   TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
+  TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
 
@@ -191,6 +192,7 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FRecoverAction = nullptr;
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
+  TdxBasicAction* FModifyTableStyleAction = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   // Loading replaces the content: its changes are no edits of the user's.

@@ -229,6 +229,7 @@ void TFormVellumo::CreateRibbon() {
   table.AddSmallButton(command(Id::SelectTable));
   table.AddSmallButton(command(Id::ToggleShowTableGridLines));
   table.AddSmallButton(*FBordersShadingAction);
+  table.AddSmallButton(*FModifyTableStyleAction);
   table.AddSmallButton(command(Id::ShowTablePropertiesForm));
   FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
   TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "platform/core/UiThreadQueue.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
@@ -44,6 +46,7 @@
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
@@ -57,6 +60,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -162,6 +166,9 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
+  // The document's programming interface measures in centimetres.
+  ASSERT_NE(Form->RichEdit().NativeDocument(), nullptr);
+  EXPECT_EQ(Form->RichEdit().NativeDocument()->Unit(), TdxRichEditDocumentUnit::Centimeter);
   // The new document keeps backups under its name.
   EXPECT_TRUE(
       QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
@@ -203,6 +210,61 @@ TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTh
   reader.Prepare({});
   ASSERT_TRUE(reader.LoadDocumentFromFile(path));
   EXPECT_EQ(tableSize(*reader.RichEdit().DocumentModel()), (std::pair<int, int>(4, 3)));
+}
+
+// Modify Table Style on a table in a style: the header row made bold shows at once, reaches
+// the saved file's style, and the table's header row shows it after reading the file back.
+TEST_F(TFormVellumoTest, ModifyTableStyleWritesTheStyleThatSurvivesASave) {
+  Form->Prepare({});
+  // A table whose text sets no boldness of its own, in a style that shows its header row.
+  auto& edited = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  TdxTable& typed = *edited.InsertTable(0, 2, 2);
+  for (int32_t i = 3; i >= 0; --i) {
+    TdxTableCell* cell = typed.Rows()->Items(i / 2)->Cells()->Items(i % 2);
+    TdxParagraph* paragraph = edited.Paragraphs()->GetItem(cell->StartParagraphIndex());
+    edited.InsertText(paragraph->LogPosition(), u"v");
+    // The text sets no boldness of its own: the style decides it.
+    edited.Runs()
+        ->GetItem(paragraph->FirstRunIndex())
+        ->CharacterProperties()
+        ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
+  }
+  typed.SetStyleIndex(Model().TableStyles()->Add(std::make_unique<TdxTableStyle>(&Model(), u"Grid")));
+  typed.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+  auto* selection = static_cast<TdxSelection*>(Model().Selection());
+  selection->SetStart(1);
+  selection->SetEnd(1);
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    auto* form = dynamic_cast<TdxRichEditTableStyleDialogForm*>(&AForm);
+    if (form == nullptr) return int(QDialog::Rejected);
+    form->ApplyToBox()->setCurrentIndex(1);
+    form->BoldButton()->click();
+    form->OkButton()->click();
+    return form->result();
+  };
+  Form->ModifyTableStyleAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Modify Style"}));
+  const auto boldIn = [](TdxDocumentModel& AModel, int32_t ARow) {
+    auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+    const TdxTable& table = *main.Tables()->First();
+    TdxParagraph* paragraph =
+        main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
+    return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
+  };
+  EXPECT_TRUE(boldIn(Model(), 0)) << "the header row is bold at once";
+  EXPECT_FALSE(boldIn(Model(), 1));
+  const String path = Path("styled.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  TdxDocumentModel& read = *reader.RichEdit().DocumentModel();
+  ASSERT_EQ(static_cast<TdxPieceTable*>(read.MainPieceTable())->Tables()->Count(), 1);
+  EXPECT_TRUE(boldIn(read, 0)) << "the header row is bold after reading the file";
+  EXPECT_FALSE(boldIn(read, 1));
 }
 
 // Page Setup, Columns and Line Numbers, as the Page Layout tab runs them: what they write

@@ -21,6 +21,7 @@
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
+#include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -134,6 +135,7 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterMergeDialogForms(unit);
   RegisterRangeEditingPermissionsForm(unit);
   RegisterFloatingObjectLayoutForm(unit);
+  RegisterTableStyleDialogForm(unit);
   // The hyperlink commands reach their dialog through their own interface.
   static TdxHyperlinkFormAdapter hyperlinkForm([] {
     const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());

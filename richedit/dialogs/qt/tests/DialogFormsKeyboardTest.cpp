@@ -32,6 +32,7 @@
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/BorderShadingDialogForm.h"
 #include "richedit/dialogs/qt/DialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
@@ -48,6 +49,7 @@
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
 #include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
+#include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -283,6 +285,19 @@ std::vector<TdxFormCase> FormCases() {
        [](QDialog& AForm) {
          auto& form = static_cast<TdxFloatingObjectLayoutDialogForm&>(AForm);
          form.PresetButton(0)->setFocus();
+         Key(Qt::Key_Space);
+       }},
+      {"Table Style",
+       u"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\*\\ts11\\tsrowd Grid;}}\\trowd\\ts11\\tbllkhdrrows\\cellx3000"
+       u"\\cellx6000\\intbl a\\cell b\\cell\\row\\pard end\\par}",
+       1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowTableStyleFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTableStyleDialogForm&>(AForm);
+         form.ApplyToBox()->setCurrentIndex(1);
+         form.BoldButton()->setFocus();
          Key(Qt::Key_Space);
        }},
       {"Line Numbers", u"{\\rtf1 abc\\par}", 1, 1,

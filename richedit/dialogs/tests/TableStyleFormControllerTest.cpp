@@ -58,7 +58,8 @@ TEST_F(TdxTableStyleFormControllerTest, OpensOnACopyWithItsListsAndThePreviewTab
   EXPECT_EQ(controller->Parent(), nullptr);
   // The current-style list leaves out the default style; the parent list the style and its child.
   const std::vector<TdxTableStyle*> current = controller->CurrentStyles();
-  for (const TdxTableStyle* style : {Grid, Child, Other}) EXPECT_EQ(std::count(current.begin(), current.end(), style), 1);
+  for (const TdxTableStyle* style : {Grid, Child, Other})
+    EXPECT_EQ(std::count(current.begin(), current.end(), style), 1);
   EXPECT_EQ(std::count(current.begin(), current.end(), Model().TableStyles()->GetItem(0)), 0);
   const std::vector<TdxTableStyle*> parents = controller->ParentCandidates();
   EXPECT_EQ(std::count(parents.begin(), parents.end(), Grid), 0);

@@ -642,6 +642,65 @@ TEST_F(TFormVellumoTest, TheRibbonRunsTheControlsCommands) {
   EXPECT_NE(VellumoDocumentText(Model()), u"abc");
 }
 
+// The Font group's colour galleries: a swatch colours the selected text and shows in the glyph's
+// bar, the button applies the colour again, "Automatic" and "No Color" take the colour away, More
+// Colors... asks for one; the colours survive a save.
+TEST_F(TFormVellumoTest, TheColourGalleriesColourTheSelectionAndTheirGlyphs) {
+  Form->Prepare({});
+  Type(QStringLiteral("abcdef"));
+  auto* selection = static_cast<TdxSelection*>(Model().Selection());
+  const auto select = [&](int32_t AStart, int32_t AEnd) {
+    selection->SetStart(AStart);
+    selection->SetEnd(AEnd);
+    Form->UpdateActions();
+  };
+  const auto runAt = [&](int32_t APosition) {
+    auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+    return main.Runs()->GetItem(main.FindRunInfo(APosition, 1)->Start().RunIndex());
+  };
+  TVellumoColorGallery& color = Form->FontColorGallery();
+  TVellumoColorGallery& highlight = Form->HighlightGallery();
+  EXPECT_EQ(color.toolTip(), QStringLiteral("Цвет текста"));
+  ASSERT_GE(color.Swatches().size(), 3u);
+  select(0, 2);
+  color.Swatches()[1]->trigger();  // dark red
+  EXPECT_EQ(runAt(0)->ForeColor() & 0xFFFFFFu, 0xC00000u);
+  // The glyph's bottom eight rows are the chosen colour.
+  const QImage glyph = color.icon().pixmap(QSize(16, 16), 2.0).toImage();
+  ASSERT_FALSE(glyph.isNull());
+  EXPECT_EQ(glyph.pixelColor(1, glyph.height() - 2).rgb() & 0xFFFFFFu, 0xC00000u);
+  // The button applies the same colour to another selection.
+  select(2, 4);
+  color.click();
+  EXPECT_EQ(runAt(2)->ForeColor() & 0xFFFFFFu, 0xC00000u);
+  // More Colors... asks; a cancelled question changes nothing.
+  select(4, 6);
+  color.ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(1, 2, 3)); };
+  color.MoreColorsAction()->trigger();
+  EXPECT_EQ(runAt(4)->ForeColor() & 0xFFFFFFu, 0x010203u);
+  color.ChooseColor = [](const QColor&) { return std::optional<QColor>(); };
+  color.MoreColorsAction()->trigger();
+  EXPECT_EQ(color.Color(), QColor(1, 2, 3));
+  // Automatic: no colour of its own.
+  color.Swatches()[0]->trigger();
+  EXPECT_EQ(runAt(4)->ForeColor(), 0u);
+  // Highlight: a swatch, then No Color.
+  select(0, 3);
+  highlight.Swatches()[1]->trigger();  // yellow
+  EXPECT_EQ(runAt(0)->BackColor() & 0xFFFFFFu, 0xFFFF00u);
+  const String path = Path("colours.docx");
+  Form->RichEdit().SaveDocument(path);
+  highlight.Swatches()[0]->trigger();
+  EXPECT_EQ(runAt(0)->BackColor(), 0u);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  auto& read = *static_cast<TdxPieceTable*>(reader.RichEdit().DocumentModel()->MainPieceTable());
+  TdxTextRunBase* first = read.Runs()->GetItem(read.FindRunInfo(0, 1)->Start().RunIndex());
+  EXPECT_EQ(first->ForeColor() & 0xFFFFFFu, 0xC00000u);
+  EXPECT_EQ(first->BackColor() & 0xFFFFFFu, 0xFFFF00u);
+}
+
 TEST_F(TFormVellumoTest, TheUpdateCheckIsOffAndAsksForTheWordProcessorsFile) {
   EXPECT_FALSE(Form->Updater().AutomaticCheck());
   EXPECT_TRUE(Form->Updater().Host().empty()) << "no server: nothing can connect";

@@ -16,6 +16,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/MouseCursorCalculator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 #include "richedit/view/RichEditView.h"
 
@@ -504,7 +505,7 @@ TdxRichEditCursor TdxRichEditMouseDefaultState::CalculateCursor(
   }
   if (ShouldSelectEntireRow(*AResult)) return TdxRichEditCursor::ReverseArrow;
   if (IsPointInSelection(*AResult)) return TdxRichEditCursor::Default;
-  return TdxRichEditCursor::IBeam;
+  return TdxMouseCursorCalculator::IBeamOver(*AResult);
 }
 
 void TdxRichEditMouseDefaultState::UpdateHover(const TdxMouseEventArgs& AArgs,

@@ -216,8 +216,8 @@ TEST_F(TdxEnterBeforeTableTest, EnterAtACellStartWithRoomBeforeTheTableSplitsIns
 
 namespace {
 
-// "ab " then a formula field shown as its result "12", then " cd" (loading updates the field, so
-// its result is what it computes).
+// "ab " then a formula field shown as its result "12", then " cd" (a formula keeps its result when
+// the load updates the fields).
 class TdxSelectionValidatorTest : public TdxCommandsTest {
  protected:
   void SetUp() override {

@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <cmath>
 #include <functional>
+#include <utility>
+
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 
 namespace {
 
@@ -139,6 +142,19 @@ void Arrow(QPainter& APainter, const QPointF& A, const QPointF& B) {
 
 QIcon TabularaDrawnGlyph(const String& AImageName) {
   const std::u16string_view name = AImageName;
+  // Commands the sheet's own menus offer too show the menus' pictures.
+  static const std::pair<std::u16string_view, const char16_t*> kMenuGlyphs[] = {
+      {u"Edit\\Cut.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_CUT"},
+      {u"Edit\\Copy.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_COPY"},
+      {u"Edit\\Paste.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_PASTE"},
+      {u"Cells\\Merge.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_MERGE"},
+      {u"Comments\\InsertComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_INSERTCOMMENT"},
+      {u"Comments\\EditComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_EDITCOMMENT"},
+      {u"Comments\\DeleteComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_DELETECOMMENT"},
+      {u"Rich Edit\\Hyperlink.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_HYPERLINK"},
+  };
+  for (const auto& [image, glyph] : kMenuGlyphs)
+    if (name == image) return dxSpreadSheetMenuGlyph(glyph);
   if (name == u"Format\\FontSizeIncrease.png" || name == u"Format\\FontSizeDecrease.png") {
     const bool up = name == u"Format\\FontSizeIncrease.png";
     return Drawn([up](QPainter& APainter) {
@@ -259,48 +275,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       Triangle(APainter, {1.5, 14}, {4.5, 12}, {4.5, 16}, kAccent);
       Triangle(APainter, {15.5, 14}, {12.5, 12}, {12.5, 16}, kAccent);
     });
-  if (name == u"Cells\\Merge.png")
-    return Drawn([](QPainter& APainter) {
-      // Two cells made one: the outer frame, the old inner edges stubbed, arrows pointing apart.
-      APainter.setPen(QPen(kInk, 1));
-      APainter.drawRect(QRectF(0.5, 3.5, 15, 9));
-      APainter.drawLine(QPointF(8, 3.5), QPointF(8, 5.5));
-      APainter.drawLine(QPointF(8, 10.5), QPointF(8, 12.5));
-      APainter.setPen(QPen(kAccent, 1.2));
-      APainter.drawLine(QPointF(4, 8), QPointF(12, 8));
-      Triangle(APainter, {2, 8}, {5, 5.5}, {5, 10.5}, kAccent);
-      Triangle(APainter, {14, 8}, {11, 5.5}, {11, 10.5}, kAccent);
-    });
-  if (name == u"Edit\\Paste.png")
-    return Drawn([](QPainter& APainter) {
-      // A clipboard with a sheet laid on it.
-      APainter.setPen(QPen(kInk, 1));
-      APainter.setBrush(QColor(0xC8, 0x9A, 0x58));
-      APainter.drawRoundedRect(QRectF(1.5, 2.5, 10, 12), 1, 1);
-      APainter.setBrush(QColor(0x90, 0x90, 0x90));
-      APainter.drawRect(QRectF(4.5, 1.5, 4, 2));
-      APainter.setBrush(Qt::white);
-      APainter.drawRect(QRectF(6.5, 6.5, 8, 9));
-      TextLines(APainter, {4, 4, 4}, Qt::AlignLeft, 9, 2);
-    });
-  if (name == u"Edit\\Copy.png")
-    return Drawn([](QPainter& APainter) {
-      APainter.setPen(QPen(kInk, 1));
-      APainter.setBrush(Qt::white);
-      APainter.drawRect(QRectF(1.5, 1.5, 8, 10));
-      APainter.drawRect(QRectF(6.5, 4.5, 8, 10));
-    });
-  if (name == u"Edit\\Cut.png")
-    return Drawn([](QPainter& APainter) {
-      // Scissors: two blades crossing above two rings.
-      APainter.setPen(QPen(kInk, 1.3));
-      APainter.drawLine(QPointF(5, 1), QPointF(10.5, 10));
-      APainter.drawLine(QPointF(11, 1), QPointF(5.5, 10));
-      APainter.setBrush(Qt::NoBrush);
-      APainter.setPen(QPen(kAccent, 1.3));
-      APainter.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
-      APainter.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
-    });
   if (name == u"Function Library\\AutoSum.png")
     return Drawn([](QPainter& APainter) {
       APainter.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -358,15 +332,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       hills.lineTo(14, 13);
       hills.closeSubpath();
       APainter.fillPath(hills, QColor(0x40, 0xA0, 0x50));
-    });
-  if (name == u"Rich Edit\\Hyperlink.png")
-    return Drawn([](QPainter& APainter) {
-      // Two links of a chain.
-      APainter.setBrush(Qt::NoBrush);
-      APainter.setPen(QPen(kAccent, 1.8));
-      APainter.drawRoundedRect(QRectF(1.5, 5, 8, 5), 2.5, 2.5);
-      APainter.setPen(QPen(kInk, 1.8));
-      APainter.drawRoundedRect(QRectF(6.5, 6, 8, 5), 2.5, 2.5);
     });
   if (name == u"Pages\\PageMargins.png")
     return Drawn([](QPainter& APainter) {
@@ -426,28 +391,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       }
     });
   }
-  if (name == u"Comments\\InsertComment.png")
-    return Drawn([](QPainter& APainter) {
-      Bubble(APainter, QColor(0xFF, 0xF4, 0xB0));
-      APainter.setPen(QPen(QColor(0x20, 0xA0, 0x40), 1.8));
-      APainter.drawLine(QPointF(8, 3), QPointF(8, 9));
-      APainter.drawLine(QPointF(5, 6), QPointF(11, 6));
-    });
-  if (name == u"Comments\\EditComment.png")
-    return Drawn([](QPainter& APainter) {
-      Bubble(APainter, QColor(0xFF, 0xF4, 0xB0));
-      // A pencil across it.
-      APainter.setPen(QPen(kAccent, 2.2, Qt::SolidLine, Qt::FlatCap));
-      APainter.drawLine(QPointF(7, 13), QPointF(14, 6));
-      Triangle(APainter, {5.5, 14.5}, {6.2, 12.2}, {7.8, 13.8}, kInk);
-    });
-  if (name == u"Comments\\DeleteComment.png")
-    return Drawn([](QPainter& APainter) {
-      Bubble(APainter, QColor(0xFF, 0xF4, 0xB0));
-      APainter.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.8));
-      APainter.drawLine(QPointF(5.5, 3.5), QPointF(10.5, 8.5));
-      APainter.drawLine(QPointF(10.5, 3.5), QPointF(5.5, 8.5));
-    });
   if (name == u"Comments\\PreviousComment.png" || name == u"Comments\\NextComment.png") {
     const bool next = name == u"Comments\\NextComment.png";
     return Drawn([next](QPainter& APainter) {

@@ -163,8 +163,9 @@ TEST_F(CaretPositionTest, TheDragCaretStandsWhereTheDropWouldLandWhateverIsSelec
     EXPECT_EQ(drag.Position().LogPosition(), c.Expected);
     ASSERT_TRUE(drag.Position().Update(TdxLayoutDetailsLevel::Character));
     EXPECT_EQ(drag.Position().Position().LogPosition(), c.Expected);
-    if (c.Expected < end)
+    if (c.Expected < end) {
       EXPECT_EQ(drag.Position().CalculateCaretBounds().Left, CharacterAt(c.Expected).Left);
+    }
   }
   // The view's own caret stays at the selection's end.
   ASSERT_TRUE(View->CaretPosition()->Update(TdxLayoutDetailsLevel::Character));

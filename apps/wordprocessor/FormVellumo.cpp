@@ -40,10 +40,12 @@
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
+#include "richedit/api/NativeDocument.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
@@ -141,6 +143,10 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   if (model != nullptr)
     TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetDefaultFormat(
         TdxRichEditDocumentFormat::OpenXml);
+  // The document's programming interface measures in centimetres; the native document outlives
+  // every New and Open, so this holds for each document the window shows.
+  if (const std::shared_ptr<TdxNativeDocument> document = FRichEdit->NativeDocument())
+    document->SetUnit(TdxRichEditDocumentUnit::Centimeter);
   CreateActions();
   FRibbon = new TdxRibbon([this](TdxBasicAction& AAction) { RunAction(AAction); }, client);
   layout->addWidget(FRibbon);
@@ -281,6 +287,8 @@ void TFormVellumo::CreateActions() {
   FInsertTableAction->OnExecute = runClass(TdxShowInsertTableFormCommand::ClassInfo());
   FBordersShadingAction = &list.Add<TVellumoAction>(sVellumoActionBordersShading, nullptr);
   FBordersShadingAction->OnExecute = runClass(TdxShowBorderShadingFormCommand::ClassInfo());
+  FModifyTableStyleAction = &list.Add<TVellumoAction>(sVellumoActionModifyTableStyle, nullptr);
+  FModifyTableStyleAction->OnExecute = runClass(TdxShowTableStyleFormCommand::ClassInfo());
   FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr, u"Setup\\PageSetup.png");
   FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
@@ -420,23 +428,14 @@ void TFormVellumo::SyncZoomTrackBar() {
   FZoomCaption->setText(QString::asprintf("%3d %%", position));
 }
 
-float TFormVellumo::ViewScale() const {
-  // As the control scales its views: layout units (Document: 1/300 inch, Twip, Pixel) to pixels.
-  const TdxDocumentModel* model = FRichEdit->DocumentModel();
-  float perInch = 300.0f;
-  if (model != nullptr && model->LayoutUnit() == TdxDocumentLayoutUnit::Twip) perInch = 1440.0f;
-  if (model != nullptr && model->LayoutUnit() == TdxDocumentLayoutUnit::Pixel) perInch = 96.0f;
-  return std::max(1.0f, FRichEdit->DpiX()) / perInch;
-}
-
 float TFormVellumo::Zoom() const {
   const TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr;
-  return view != nullptr ? view->ZoomFactor() / ViewScale() : 1.0f;
+  return view != nullptr ? view->ZoomFactor() : 1.0f;
 }
 
 void TFormVellumo::SetZoom(float AValue) {
   if (TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr)
-    view->SetZoomFactor(AValue * ViewScale());
+    view->SetZoomFactor(AValue);
 }
 
 void TFormVellumo::WatchActiveViewZoom() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -29,6 +32,38 @@ class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TFormRecovery;
 class TUpdater;
+
+class QMenu;
+class TdxRichEditControlAlphaColorValueAction;
+
+// A colour gallery of the Font group (font colour, text highlight): the button applies the colour
+// last chosen, its arrow opens the palette ("no colour of its own", the standard colours, More
+// Colors...), and the glyph shows the chosen colour in a bar under the button's letter.
+class TVellumoColorGallery : public QToolButton {
+ public:
+  TVellumoColorGallery(TdxRichEditControlAlphaColorValueAction& AAction, const QString& ALetter,
+                       const QColor& AInitial, const QString& ANoColorCaption,
+                       const std::vector<QColor>& APalette, QWidget* AParent);
+  // None: no colour of its own (automatic text, no highlight).
+  std::optional<QColor> Color() const { return FColor; }
+  // Chooses AColor, as a click on its swatch does, and applies it to the selection.
+  void Choose(std::optional<QColor> AColor);
+  // The palette's swatches in order, the no-colour item first.
+  const std::vector<QAction*>& Swatches() const { return FSwatches; }
+  QAction* MoreColorsAction() const { return FMoreColors; }
+  // Asks for another colour; the toolkit's colour dialog unless replaced (tests replace it).
+  std::function<std::optional<QColor>(const QColor& ACurrent)> ChooseColor;
+
+ private:
+  void Apply();
+  void RepaintGlyph();
+
+  TdxRichEditControlAlphaColorValueAction& FAction;
+  QString FLetter;
+  std::optional<QColor> FColor;
+  std::vector<QAction*> FSwatches;
+  QAction* FMoreColors;
+};
 
 // Which contextual tabs the selection calls for.
 struct TVellumoContextTabs {
@@ -76,6 +111,9 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& ParagraphAction() const { return *FParagraphAction; }
   TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
+  TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
+  TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
+  TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
 
@@ -104,11 +142,9 @@ class TFormVellumo : public QMainWindow {
   bool ConfirmDocumentSave();
   // Zoom: a factor above 5 goes back to 5; the slider follows.
   void SyncZoomTrackBar();
-  // The zoom as the user sees it (1 = 100 %). The control's views keep their zoom as layout units
-  // to screen pixels, so 100 % is the screen's resolution over the layout's units per inch.
+  // The active view's zoom as the user sees it (1 = 100 %).
   float Zoom() const;
   void SetZoom(float AValue);
-  float ViewScale() const;
   // Follows the zoom of the active view (the control reports the switch of views, the view its zoom).
   void WatchActiveViewZoom();
   // Which contextual tabs the selection calls for; UpdateContextTabs shows exactly those.
@@ -191,6 +227,9 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FRecoverAction = nullptr;
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
+  TdxBasicAction* FModifyTableStyleAction = nullptr;
+  TVellumoColorGallery* FFontColorGallery = nullptr;
+  TVellumoColorGallery* FHighlightGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   // Loading replaces the content: its changes are no edits of the user's.

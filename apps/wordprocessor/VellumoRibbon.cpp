@@ -1,10 +1,15 @@
 // The ribbon of the word processor's window: its tabs, groups and the items bound to the editing
 // control's commands. Every binding of a ribbon item to a command lives in this file.
+#include <QColorDialog>
+#include <QGridLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "apps/common/AppFolders.h"
+#include "apps/common/ColorBarGlyph.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/ui/CustomAction.h"
@@ -125,7 +130,112 @@ class TVellumoEditorAction : public TdxBasicAction {
   QMetaObject::Connection FToggled;
 };
 
+// The model's colour of a chosen one: opaque; none is the control's marker of no colour.
+platform::Variant ColorValue(const std::optional<QColor>& AColor) {
+  if (!AColor) return platform::Variant(static_cast<int64_t>(TdxDefaultColorMarker));
+  return platform::Variant(static_cast<int64_t>(AColor->rgb() & 0xFFFFFFu));
+}
+
+const std::vector<QColor>& FontColorPalette() {
+  static const std::vector<QColor> colors = {
+      QColor(192, 0, 0),    QColor(255, 0, 0),    QColor(255, 192, 0), QColor(255, 255, 0),
+      QColor(146, 208, 80), QColor(0, 176, 80),   QColor(0, 176, 240), QColor(0, 112, 192),
+      QColor(0, 32, 96),    QColor(112, 48, 160), QColor(0, 0, 0),     QColor(255, 255, 255),
+      QColor(128, 128, 128)};
+  return colors;
+}
+
+const std::vector<QColor>& HighlightPalette() {
+  static const std::vector<QColor> colors = {
+      QColor(255, 255, 0),   QColor(0, 255, 0),     QColor(0, 255, 255), QColor(255, 0, 255),
+      QColor(0, 0, 255),     QColor(255, 0, 0),     QColor(0, 0, 128),   QColor(0, 128, 128),
+      QColor(0, 128, 0),     QColor(128, 0, 128),   QColor(128, 0, 0),   QColor(128, 128, 0),
+      QColor(128, 128, 128), QColor(192, 192, 192), QColor(0, 0, 0)};
+  return colors;
+}
+
 }  // namespace
+
+TVellumoColorGallery::TVellumoColorGallery(TdxRichEditControlAlphaColorValueAction& AAction,
+                                           const QString& ALetter, const QColor& AInitial,
+                                           const QString& ANoColorCaption,
+                                           const std::vector<QColor>& APalette, QWidget* AParent)
+    : QToolButton(AParent), FAction(AAction), FLetter(ALetter), FColor(AInitial) {
+  setPopupMode(QToolButton::MenuButtonPopup);
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+  setAutoRaise(true);
+  auto* menu = new QMenu(this);
+  FSwatches.push_back(menu->addAction(ANoColorCaption));
+  connect(FSwatches.back(), &QAction::triggered, this, [this] { Choose(std::nullopt); });
+  // The standard colours as a grid of swatches, each an action of its own.
+  auto* grid = new QWidget(menu);
+  auto* layout = new QGridLayout(grid);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(2);
+  for (size_t i = 0; i < APalette.size(); ++i) {
+    const QColor color = APalette[i];
+    auto* swatch = new QAction(grid);
+    QPixmap pixmap(14, 14);
+    pixmap.fill(color);
+    swatch->setIcon(QIcon(pixmap));
+    swatch->setToolTip(color.name());
+    connect(swatch, &QAction::triggered, this, [this, color, menu] {
+      menu->close();
+      Choose(color);
+    });
+    auto* button = new QToolButton(grid);
+    button->setDefaultAction(swatch);
+    button->setAutoRaise(true);
+    layout->addWidget(button, static_cast<int>(i / 5), static_cast<int>(i % 5));
+    FSwatches.push_back(swatch);
+  }
+  auto* gridAction = new QWidgetAction(menu);
+  gridAction->setDefaultWidget(grid);
+  menu->addAction(gridAction);
+  menu->addSeparator();
+  FMoreColors = menu->addAction(RibbonText(sVellumoMoreColors));
+  connect(FMoreColors, &QAction::triggered, this, [this] {
+    const std::optional<QColor> chosen =
+        ChooseColor ? ChooseColor(FColor.value_or(Qt::black)) : std::optional<QColor>();
+    if (chosen && chosen->isValid()) Choose(*chosen);
+  });
+  ChooseColor = [this](const QColor& ACurrent) -> std::optional<QColor> {
+    const QColor color = QColorDialog::getColor(ACurrent, this);
+    if (!color.isValid()) return std::nullopt;
+    return color;
+  };
+  setMenu(menu);
+  connect(this, &QToolButton::clicked, this, [this] { Apply(); });
+  RepaintGlyph();
+}
+
+void TVellumoColorGallery::Choose(std::optional<QColor> AColor) {
+  FColor = AColor;
+  RepaintGlyph();
+  Apply();
+}
+
+void TVellumoColorGallery::Apply() {
+  if (!FAction.isEnabled()) return;
+  FAction.SetValueFromVariant(ColorValue(FColor));
+  if (FAction.Control() != nullptr) FAction.Control()->setFocus();
+}
+
+void TVellumoColorGallery::RepaintGlyph() {
+  // The button's own image: its letter, drawn for the glyph's 32 x 32 pixels.
+  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(QRect(0, 0, 32, 24), Qt::AlignCenter, FLetter);
+  }
+  setIcon(QIcon(QPixmap::fromImage(dxPaintColorBarGlyph(image, FColor.value_or(QColor(Qt::white))))));
+}
 
 void TFormVellumo::CreateRibbon() {
   TdxActionList& list = *FActionList;
@@ -166,6 +276,28 @@ void TFormVellumo::CreateRibbon() {
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
                       Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting})
     font.AddSmallButton(command(id));
+  // The colour galleries, over the editor's colour actions.
+  const auto colorGallery = [&](TdxRichEditCommandId AId, const platform::ResourceString& ACaption,
+                                const char* ALetter, const QColor& AInitial,
+                                const platform::ResourceString& ANoColor,
+                                const std::vector<QColor>& APalette) {
+    auto* action =
+        dynamic_cast<TdxRichEditControlAlphaColorValueAction*>(CreateRichEditControlAction(AId, this));
+    if (action == nullptr) return static_cast<TVellumoColorGallery*>(nullptr);
+    FActionUpdater->AddAction(action);
+    auto* gallery = new TVellumoColorGallery(*action, QString::fromLatin1(ALetter), AInitial,
+                                             RibbonText(ANoColor), APalette, &font);
+    gallery->setToolTip(RibbonText(ACaption));
+    gallery->setEnabled(action->isEnabled());
+    QObject::connect(action, &QAction::changed, gallery,
+                     [gallery, action] { gallery->setEnabled(action->isEnabled()); });
+    font.AddWidget(*gallery);
+    return gallery;
+  };
+  FFontColorGallery = colorGallery(Id::ChangeFontForeColor, sVellumoFontColor, "A", QColor(255, 0, 0),
+                                   sVellumoAutomaticColor, FontColorPalette());
+  FHighlightGallery = colorGallery(Id::ChangeFontBackColor, sVellumoTextHighlight, "ab", QColor(255, 255, 0),
+                                   sVellumoNoColor, HighlightPalette());
   // The dialog launcher.
   font.AddSmallButton(*FFontAction);
   TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
@@ -229,6 +361,7 @@ void TFormVellumo::CreateRibbon() {
   table.AddSmallButton(command(Id::SelectTable));
   table.AddSmallButton(command(Id::ToggleShowTableGridLines));
   table.AddSmallButton(*FBordersShadingAction);
+  table.AddSmallButton(*FModifyTableStyleAction);
   table.AddSmallButton(command(Id::ShowTablePropertiesForm));
   FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
   TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));

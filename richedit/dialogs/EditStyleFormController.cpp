@@ -209,95 +209,16 @@ std::unique_ptr<TdxMergedCharacterProperties> TdxEditStyleFormController::Parent
 
 void TdxEditStyleFormController::CopyCharacterPropertiesFromMerged(
     const TdxMergedCharacterProperties& AResult) {
-  const std::unique_ptr<TdxMergedCharacterProperties> current = GetIntermediateMergedCharacterProperties();
   const std::unique_ptr<TdxMergedCharacterProperties> parent = ParentCharacterProperties();
-  TdxCharacterProperties& own = OwnCharacterProperties();
-  const TdxCharacterFormattingInfo& result = AResult.Info();
-  const TdxCharacterFormattingInfo& now = current->Info();
-  const TdxCharacterFormattingInfo& inherited = parent->Info();
-  // A value equal to the parent's is left to be inherited; any other is the style's own.
-  auto change = [&](TStyleCharOption AOption, auto AGet, auto ASet) {
-    if (!AResult.Options().GetValue(AOption) || AGet(result) == AGet(now)) return;
-    own.ResetUse(AOption);
-    if (!(AGet(result) == AGet(inherited))) ASet(AGet(result));
-  };
-  change(
-      TStyleCharOption::UseFontName, [](const auto& I) { return I.FontName(); },
-      [&](const String& V) { own.SetFontName(V); });
-  change(
-      TStyleCharOption::UseFontBold, [](const auto& I) { return I.FontBold(); },
-      [&](bool V) { own.SetFontBold(V); });
-  change(
-      TStyleCharOption::UseFontItalic, [](const auto& I) { return I.FontItalic(); },
-      [&](bool V) { own.SetFontItalic(V); });
-  change(
-      TStyleCharOption::UseDoubleFontSize, [](const auto& I) { return I.DoubleFontSize(); },
-      [&](int32_t V) { own.SetDoubleFontSize(V); });
-  change(
-      TStyleCharOption::UseForeColor, [](const auto& I) { return I.ForeColor(); },
-      [&](TdxAlphaColor V) { own.SetForeColor(V); });
-  change(
-      TStyleCharOption::UseFontUnderlineType, [](const auto& I) { return I.FontUnderlineType(); },
-      [&](TdxRichEditUnderlineType V) { own.SetFontUnderlineType(V); });
-  change(
-      TStyleCharOption::UseUnderlineColor, [](const auto& I) { return I.UnderlineColor(); },
-      [&](TdxAlphaColor V) { own.SetUnderlineColor(V); });
-  change(
-      TStyleCharOption::UseFontStrikeoutType, [](const auto& I) { return I.FontStrikeoutType(); },
-      [&](TdxRichEditStrikeoutType V) { own.SetFontStrikeoutType(V); });
-  change(
-      TStyleCharOption::UseUnderlineWordsOnly, [](const auto& I) { return I.UnderlineWordsOnly(); },
-      [&](bool V) { own.SetUnderlineWordsOnly(V); });
-  change(
-      TStyleCharOption::UseScript, [](const auto& I) { return I.Script(); },
-      [&](TdxCharacterFormattingScript V) { own.SetScript(V); });
-  change(
-      TStyleCharOption::UseAllCaps, [](const auto& I) { return I.AllCaps(); },
-      [&](bool V) { own.SetAllCaps(V); });
-  change(
-      TStyleCharOption::UseHidden, [](const auto& I) { return I.Hidden(); },
-      [&](bool V) { own.SetHidden(V); });
+  CopyChangedCharacterProperties(OwnCharacterProperties(), *GetIntermediateMergedCharacterProperties(),
+                                 parent.get(), AResult);
 }
 
 void TdxEditStyleFormController::CopyParagraphPropertiesFromMerged(
     const TdxMergedParagraphProperties& AResult) {
   if (!FIsParagraphStyle) return;
-  using P = TdxRichEditUsedParagraphFormattingOption;
-  const std::unique_ptr<TdxMergedParagraphProperties> current = GetIntermediateMergedParagraphProperties();
-  TdxParagraphProperties& own = *FIntermediateParagraphStyle->ParagraphProperties();
-  const TdxParagraphFormattingInfo& result = AResult.Info();
-  const TdxParagraphFormattingInfo& now = current->Info();
-  auto used = [&](P AOption) { return AResult.Options().GetValue(AOption); };
-  if (used(P::UseAlignment) && result.Alignment() != now.Alignment()) own.SetAlignment(result.Alignment());
-  if (used(P::UseOutlineLevel) && result.OutlineLevel() != now.OutlineLevel())
-    own.SetOutlineLevel(result.OutlineLevel());
-  if (used(P::UseLeftIndent) && result.LeftIndent() != now.LeftIndent())
-    own.SetLeftIndent(result.LeftIndent());
-  if (used(P::UseRightIndent) && result.RightIndent() != now.RightIndent())
-    own.SetRightIndent(result.RightIndent());
-  if (used(P::UseFirstLineIndent)) {
-    if (result.FirstLineIndentType() != now.FirstLineIndentType())
-      own.SetFirstLineIndentType(result.FirstLineIndentType());
-    if (result.FirstLineIndent() != now.FirstLineIndent()) own.SetFirstLineIndent(result.FirstLineIndent());
-  }
-  if (used(P::UseSpacingBefore) && result.SpacingBefore() != now.SpacingBefore())
-    own.SetSpacingBefore(result.SpacingBefore());
-  if (used(P::UseSpacingAfter) && result.SpacingAfter() != now.SpacingAfter())
-    own.SetSpacingAfter(result.SpacingAfter());
-  if (used(P::UseLineSpacing)) {
-    if (result.LineSpacingType() != now.LineSpacingType()) own.SetLineSpacingType(result.LineSpacingType());
-    if (!(result.LineSpacing() == now.LineSpacing())) own.SetLineSpacing(result.LineSpacing());
-  }
-  if (used(P::UseContextualSpacing) && result.ContextualSpacing() != now.ContextualSpacing())
-    own.SetContextualSpacing(result.ContextualSpacing());
-  if (used(P::UseKeepLinesTogether) && result.KeepLinesTogether() != now.KeepLinesTogether())
-    own.SetKeepLinesTogether(result.KeepLinesTogether());
-  if (used(P::UsePageBreakBefore) && result.PageBreakBefore() != now.PageBreakBefore())
-    own.SetPageBreakBefore(result.PageBreakBefore());
-  if (used(P::UseSuppressLineNumbers) && result.SuppressLineNumbers() != now.SuppressLineNumbers())
-    own.SetSuppressLineNumbers(result.SuppressLineNumbers());
-  if (used(P::UseSuppressHyphenation) && result.SuppressHyphenation() != now.SuppressHyphenation())
-    own.SetSuppressHyphenation(result.SuppressHyphenation());
+  CopyChangedParagraphProperties(*FIntermediateParagraphStyle->ParagraphProperties(),
+                                 *GetIntermediateMergedParagraphProperties(), AResult);
 }
 
 std::unique_ptr<TdxTabFormattingInfo> TdxEditStyleFormController::GetTabs() const {
@@ -383,4 +304,93 @@ TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel) {
   else
     result.Style = AModel.CharacterStyles()->GetItem(first->CharacterStyleIndex());
   return result;
+}
+
+void CopyChangedCharacterProperties(TdxCharacterProperties& AOwn, const TdxMergedCharacterProperties& ANow,
+                                    const TdxMergedCharacterProperties* AInherited,
+                                    const TdxMergedCharacterProperties& AResult) {
+  TdxCharacterProperties& own = AOwn;
+  const TdxCharacterFormattingInfo& result = AResult.Info();
+  const TdxCharacterFormattingInfo& now = ANow.Info();
+  // A value equal to the inherited one is left to be inherited; any other is the own value.
+  auto change = [&](TStyleCharOption AOption, auto AGet, auto ASet) {
+    if (!AResult.Options().GetValue(AOption) || AGet(result) == AGet(now)) return;
+    own.ResetUse(AOption);
+    if (AInherited == nullptr || !(AGet(result) == AGet(AInherited->Info()))) ASet(AGet(result));
+  };
+  change(
+      TStyleCharOption::UseFontName, [](const auto& I) { return I.FontName(); },
+      [&](const String& V) { own.SetFontName(V); });
+  change(
+      TStyleCharOption::UseFontBold, [](const auto& I) { return I.FontBold(); },
+      [&](bool V) { own.SetFontBold(V); });
+  change(
+      TStyleCharOption::UseFontItalic, [](const auto& I) { return I.FontItalic(); },
+      [&](bool V) { own.SetFontItalic(V); });
+  change(
+      TStyleCharOption::UseDoubleFontSize, [](const auto& I) { return I.DoubleFontSize(); },
+      [&](int32_t V) { own.SetDoubleFontSize(V); });
+  change(
+      TStyleCharOption::UseForeColor, [](const auto& I) { return I.ForeColor(); },
+      [&](TdxAlphaColor V) { own.SetForeColor(V); });
+  change(
+      TStyleCharOption::UseFontUnderlineType, [](const auto& I) { return I.FontUnderlineType(); },
+      [&](TdxRichEditUnderlineType V) { own.SetFontUnderlineType(V); });
+  change(
+      TStyleCharOption::UseUnderlineColor, [](const auto& I) { return I.UnderlineColor(); },
+      [&](TdxAlphaColor V) { own.SetUnderlineColor(V); });
+  change(
+      TStyleCharOption::UseFontStrikeoutType, [](const auto& I) { return I.FontStrikeoutType(); },
+      [&](TdxRichEditStrikeoutType V) { own.SetFontStrikeoutType(V); });
+  change(
+      TStyleCharOption::UseUnderlineWordsOnly, [](const auto& I) { return I.UnderlineWordsOnly(); },
+      [&](bool V) { own.SetUnderlineWordsOnly(V); });
+  change(
+      TStyleCharOption::UseScript, [](const auto& I) { return I.Script(); },
+      [&](TdxCharacterFormattingScript V) { own.SetScript(V); });
+  change(
+      TStyleCharOption::UseAllCaps, [](const auto& I) { return I.AllCaps(); },
+      [&](bool V) { own.SetAllCaps(V); });
+  change(
+      TStyleCharOption::UseHidden, [](const auto& I) { return I.Hidden(); },
+      [&](bool V) { own.SetHidden(V); });
+}
+
+void CopyChangedParagraphProperties(TdxParagraphProperties& AOwn, const TdxMergedParagraphProperties& ANow,
+                                    const TdxMergedParagraphProperties& AResult) {
+  using P = TdxRichEditUsedParagraphFormattingOption;
+  TdxParagraphProperties& own = AOwn;
+  const TdxParagraphFormattingInfo& result = AResult.Info();
+  const TdxParagraphFormattingInfo& now = ANow.Info();
+  auto used = [&](P AOption) { return AResult.Options().GetValue(AOption); };
+  if (used(P::UseAlignment) && result.Alignment() != now.Alignment()) own.SetAlignment(result.Alignment());
+  if (used(P::UseOutlineLevel) && result.OutlineLevel() != now.OutlineLevel())
+    own.SetOutlineLevel(result.OutlineLevel());
+  if (used(P::UseLeftIndent) && result.LeftIndent() != now.LeftIndent())
+    own.SetLeftIndent(result.LeftIndent());
+  if (used(P::UseRightIndent) && result.RightIndent() != now.RightIndent())
+    own.SetRightIndent(result.RightIndent());
+  if (used(P::UseFirstLineIndent)) {
+    if (result.FirstLineIndentType() != now.FirstLineIndentType())
+      own.SetFirstLineIndentType(result.FirstLineIndentType());
+    if (result.FirstLineIndent() != now.FirstLineIndent()) own.SetFirstLineIndent(result.FirstLineIndent());
+  }
+  if (used(P::UseSpacingBefore) && result.SpacingBefore() != now.SpacingBefore())
+    own.SetSpacingBefore(result.SpacingBefore());
+  if (used(P::UseSpacingAfter) && result.SpacingAfter() != now.SpacingAfter())
+    own.SetSpacingAfter(result.SpacingAfter());
+  if (used(P::UseLineSpacing)) {
+    if (result.LineSpacingType() != now.LineSpacingType()) own.SetLineSpacingType(result.LineSpacingType());
+    if (!(result.LineSpacing() == now.LineSpacing())) own.SetLineSpacing(result.LineSpacing());
+  }
+  if (used(P::UseContextualSpacing) && result.ContextualSpacing() != now.ContextualSpacing())
+    own.SetContextualSpacing(result.ContextualSpacing());
+  if (used(P::UseKeepLinesTogether) && result.KeepLinesTogether() != now.KeepLinesTogether())
+    own.SetKeepLinesTogether(result.KeepLinesTogether());
+  if (used(P::UsePageBreakBefore) && result.PageBreakBefore() != now.PageBreakBefore())
+    own.SetPageBreakBefore(result.PageBreakBefore());
+  if (used(P::UseSuppressLineNumbers) && result.SuppressLineNumbers() != now.SuppressLineNumbers())
+    own.SetSuppressLineNumbers(result.SuppressLineNumbers());
+  if (used(P::UseSuppressHyphenation) && result.SuppressHyphenation() != now.SuppressHyphenation())
+    own.SetSuppressHyphenation(result.SuppressHyphenation());
 }

@@ -102,3 +102,13 @@ struct TdxStyleToEdit {
   int32_t ParagraphIndex = -1;
 };
 TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel);
+
+// The font dialog's result taken into a style's own character properties: each value the result
+// uses that differs from what the style shows (ANow) becomes the style's own, unless it equals
+// the inherited value (AInherited, when given), which leaves it inherited.
+void CopyChangedCharacterProperties(TdxCharacterProperties& AOwn, const TdxMergedCharacterProperties& ANow,
+                                    const TdxMergedCharacterProperties* AInherited,
+                                    const TdxMergedCharacterProperties& AResult);
+// The paragraph dialog's result: each value it uses that differs from ANow becomes the own one.
+void CopyChangedParagraphProperties(TdxParagraphProperties& AOwn, const TdxMergedParagraphProperties& ANow,
+                                    const TdxMergedParagraphProperties& AResult);

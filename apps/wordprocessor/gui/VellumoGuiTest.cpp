@@ -592,6 +592,72 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
+// The Font Color gallery's button clicked on a word chosen from the keyboard: the word is drawn in
+// the gallery's red, the glyph's bar shows red, and the saved file holds the colour.
+TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) {
+  const QString file = WriteDocument(QStringLiteral("colour.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^colour\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"colour.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  QPoint button(-1, -1);
+  QRect glyph;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    TVellumoColorGallery& gallery = laidOut->FontColorGallery();
+    // The button's own part, left of its arrow.
+    const QRect own(gallery.rect().topLeft(), QSize(std::max(4, gallery.width() - 16), gallery.height()));
+    button = gallery.mapTo(laidOut.get(), own.center());
+    glyph = QRect(gallery.mapTo(laidOut.get(), own.topLeft()), own.size());
+  }
+  ASSERT_TRUE(bounds.contains(bounds.topLeft() + button)) << "the window has no Font Color gallery";
+  const auto redCount = [](const QImage& AImage, const QRect& AArea) {
+    int count = 0;
+    const QRect area = AArea.intersected(AImage.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c = AImage.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++count;
+      }
+    return count;
+  };
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 40) << "the document's words are not on the screen";
+  EXPECT_GT(redCount(opened, glyph), 4) << "the gallery's glyph shows no red bar";
+  EXPECT_EQ(redCount(opened, line), 0);
+  // The first word chosen from the keyboard, then the gallery's button.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+Right")});
+  Click(window, button);
+  // The caret moved off the word, so that the selection's tint does not mix into its ink.
+  Key(window, {QStringLiteral("End")});
+  const QImage coloured = WindowShot(bounds);
+  SaveShot(coloured, "vellumo-colour.png");
+  EXPECT_GT(redCount(coloured, line.adjusted(-2, -2, 2, 2)), 20) << "the word is not drawn red";
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<uint32_t> colour;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      colour = table->Runs()->GetItem(table->FindRunInfo(0, 1)->Start().RunIndex())->ForeColor() & 0xFFFFFFu;
+      if (*colour == 0xFF0000u) break;
+    } catch (const std::exception&) {
+      colour.reset();
+    }
+    QThread::msleep(250);
+  }
+  ASSERT_TRUE(colour) << "the saved file does not read";
+  EXPECT_EQ(*colour, 0xFF0000u) << "the saved word is not red";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
 // Ctrl+H, the words typed into the Replace page, Replace All from the keyboard: the completion
 // message is answered, the search window closed with Escape, and the saved file holds the
 // replacement.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "platform/core/UiThreadQueue.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
@@ -44,6 +46,7 @@
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
+#include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
@@ -57,6 +60,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -162,6 +166,9 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
+  // The document's programming interface measures in centimetres.
+  ASSERT_NE(Form->RichEdit().NativeDocument(), nullptr);
+  EXPECT_EQ(Form->RichEdit().NativeDocument()->Unit(), TdxRichEditDocumentUnit::Centimeter);
   // The new document keeps backups under its name.
   EXPECT_TRUE(
       QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
@@ -203,6 +210,61 @@ TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTh
   reader.Prepare({});
   ASSERT_TRUE(reader.LoadDocumentFromFile(path));
   EXPECT_EQ(tableSize(*reader.RichEdit().DocumentModel()), (std::pair<int, int>(4, 3)));
+}
+
+// Modify Table Style on a table in a style: the header row made bold shows at once, reaches
+// the saved file's style, and the table's header row shows it after reading the file back.
+TEST_F(TFormVellumoTest, ModifyTableStyleWritesTheStyleThatSurvivesASave) {
+  Form->Prepare({});
+  // A table whose text sets no boldness of its own, in a style that shows its header row.
+  auto& edited = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  TdxTable& typed = *edited.InsertTable(0, 2, 2);
+  for (int32_t i = 3; i >= 0; --i) {
+    TdxTableCell* cell = typed.Rows()->Items(i / 2)->Cells()->Items(i % 2);
+    TdxParagraph* paragraph = edited.Paragraphs()->GetItem(cell->StartParagraphIndex());
+    edited.InsertText(paragraph->LogPosition(), u"v");
+    // The text sets no boldness of its own: the style decides it.
+    edited.Runs()
+        ->GetItem(paragraph->FirstRunIndex())
+        ->CharacterProperties()
+        ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
+  }
+  typed.SetStyleIndex(Model().TableStyles()->Add(std::make_unique<TdxTableStyle>(&Model(), u"Grid")));
+  typed.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+  auto* selection = static_cast<TdxSelection*>(Model().Selection());
+  selection->SetStart(1);
+  selection->SetEnd(1);
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    auto* form = dynamic_cast<TdxRichEditTableStyleDialogForm*>(&AForm);
+    if (form == nullptr) return int(QDialog::Rejected);
+    form->ApplyToBox()->setCurrentIndex(1);
+    form->BoldButton()->click();
+    form->OkButton()->click();
+    return form->result();
+  };
+  Form->ModifyTableStyleAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Modify Style"}));
+  const auto boldIn = [](TdxDocumentModel& AModel, int32_t ARow) {
+    auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+    const TdxTable& table = *main.Tables()->First();
+    TdxParagraph* paragraph =
+        main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
+    return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
+  };
+  EXPECT_TRUE(boldIn(Model(), 0)) << "the header row is bold at once";
+  EXPECT_FALSE(boldIn(Model(), 1));
+  const String path = Path("styled.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  TdxDocumentModel& read = *reader.RichEdit().DocumentModel();
+  ASSERT_EQ(static_cast<TdxPieceTable*>(read.MainPieceTable())->Tables()->Count(), 1);
+  EXPECT_TRUE(boldIn(read, 0)) << "the header row is bold after reading the file";
+  EXPECT_FALSE(boldIn(read, 1));
 }
 
 // Page Setup, Columns and Line Numbers, as the Page Layout tab runs them: what they write
@@ -432,7 +494,7 @@ TEST_F(TFormVellumoTest, ZoomAbove500ComesBackAndTheCaptionFollows) {
   EXPECT_FLOAT_EQ(Form->Zoom(), 1.0f);
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("100 %"));
   // The control zooming to 600 % by itself comes back to 500 %.
-  view->SetZoomFactor(6.0f * Form->ViewScale());
+  view->SetZoomFactor(6.0f);
   EXPECT_FLOAT_EQ(Form->Zoom(), 5.0f);
   EXPECT_EQ(Form->ZoomTrackBar().value(), 500);
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("500 %"));
@@ -578,6 +640,65 @@ TEST_F(TFormVellumoTest, TheRibbonRunsTheControlsCommands) {
   }
   EXPECT_TRUE(undone) << "an item of the quick-access bar undid the typing";
   EXPECT_NE(VellumoDocumentText(Model()), u"abc");
+}
+
+// The Font group's colour galleries: a swatch colours the selected text and shows in the glyph's
+// bar, the button applies the colour again, "Automatic" and "No Color" take the colour away, More
+// Colors... asks for one; the colours survive a save.
+TEST_F(TFormVellumoTest, TheColourGalleriesColourTheSelectionAndTheirGlyphs) {
+  Form->Prepare({});
+  Type(QStringLiteral("abcdef"));
+  auto* selection = static_cast<TdxSelection*>(Model().Selection());
+  const auto select = [&](int32_t AStart, int32_t AEnd) {
+    selection->SetStart(AStart);
+    selection->SetEnd(AEnd);
+    Form->UpdateActions();
+  };
+  const auto runAt = [&](int32_t APosition) {
+    auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+    return main.Runs()->GetItem(main.FindRunInfo(APosition, 1)->Start().RunIndex());
+  };
+  TVellumoColorGallery& color = Form->FontColorGallery();
+  TVellumoColorGallery& highlight = Form->HighlightGallery();
+  EXPECT_EQ(color.toolTip(), QStringLiteral("Цвет текста"));
+  ASSERT_GE(color.Swatches().size(), 3u);
+  select(0, 2);
+  color.Swatches()[1]->trigger();  // dark red
+  EXPECT_EQ(runAt(0)->ForeColor() & 0xFFFFFFu, 0xC00000u);
+  // The glyph's bottom eight rows are the chosen colour.
+  const QImage glyph = color.icon().pixmap(QSize(16, 16), 2.0).toImage();
+  ASSERT_FALSE(glyph.isNull());
+  EXPECT_EQ(glyph.pixelColor(1, glyph.height() - 2).rgb() & 0xFFFFFFu, 0xC00000u);
+  // The button applies the same colour to another selection.
+  select(2, 4);
+  color.click();
+  EXPECT_EQ(runAt(2)->ForeColor() & 0xFFFFFFu, 0xC00000u);
+  // More Colors... asks; a cancelled question changes nothing.
+  select(4, 6);
+  color.ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(1, 2, 3)); };
+  color.MoreColorsAction()->trigger();
+  EXPECT_EQ(runAt(4)->ForeColor() & 0xFFFFFFu, 0x010203u);
+  color.ChooseColor = [](const QColor&) { return std::optional<QColor>(); };
+  color.MoreColorsAction()->trigger();
+  EXPECT_EQ(color.Color(), QColor(1, 2, 3));
+  // Automatic: no colour of its own.
+  color.Swatches()[0]->trigger();
+  EXPECT_EQ(runAt(4)->ForeColor(), 0u);
+  // Highlight: a swatch, then No Color.
+  select(0, 3);
+  highlight.Swatches()[1]->trigger();  // yellow
+  EXPECT_EQ(runAt(0)->BackColor() & 0xFFFFFFu, 0xFFFF00u);
+  const String path = Path("colours.docx");
+  Form->RichEdit().SaveDocument(path);
+  highlight.Swatches()[0]->trigger();
+  EXPECT_EQ(runAt(0)->BackColor(), 0u);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  auto& read = *static_cast<TdxPieceTable*>(reader.RichEdit().DocumentModel()->MainPieceTable());
+  TdxTextRunBase* first = read.Runs()->GetItem(read.FindRunInfo(0, 1)->Start().RunIndex());
+  EXPECT_EQ(first->ForeColor() & 0xFFFFFFu, 0xC00000u);
+  EXPECT_EQ(first->BackColor() & 0xFFFFFFu, 0xFFFF00u);
 }
 
 TEST_F(TFormVellumoTest, TheUpdateCheckIsOffAndAsksForTheWordProcessorsFile) {

@@ -216,12 +216,13 @@ TEST_F(TdxEnterBeforeTableTest, EnterAtACellStartWithRoomBeforeTheTableSplitsIns
 
 namespace {
 
-// "ab " then a PAGE field shown as its result "12", then " cd".
+// "ab " then a formula field shown as its result "12", then " cd" (a formula keeps its result when
+// the load updates the fields).
 class TdxSelectionValidatorTest : public TdxCommandsTest {
  protected:
   void SetUp() override {
     TdxCommandsTest::SetUp();
-    Control->SetRtfText(u"{\\rtf1 ab {\\field{\\*\\fldinst PAGE}{\\fldrslt 12}} cd\\par}");
+    Control->SetRtfText(u"{\\rtf1 ab {\\field{\\*\\fldinst = 12}{\\fldrslt 12}} cd\\par}");
     ASSERT_EQ(Body().Fields().Count(), 1);
     const TdxField& field = *Body().Fields()[0];
     FieldStart = TdxDocumentModelPosition::FromRunStart(&Body(), field.FirstRunIndex()).LogPosition();

@@ -58,6 +58,7 @@ TdxCustomRichEditControl::~TdxCustomRichEditControl() {
   // The open search form works on the inner control: it goes first, not as a child of the
   // widget after the control's parts are gone.
   delete FSearchForm.data();
+  delete FInsertMergeFieldForm.data();
   DestroyInnerControl();
 }
 
@@ -148,4 +149,22 @@ void TdxCustomRichEditControl::ShowSearchForm(TdxSearchFormActivePage APage) {
   forms->SetSearchFormPage(FSearchForm.data(), APage);
   FSearchForm->show();
   FSearchForm->raise();
+}
+
+void TdxCustomRichEditControl::ShowInsertMergeFieldForm() {
+  if (FInsertMergeFieldForm.isNull()) {
+    TdxInsertMergeFieldFormControllerParameters parameters;
+    parameters.Control = this;
+    TdxBaseFormShowingEventArgs<TdxInsertMergeFieldFormControllerParameters> args(parameters);
+    OnInsertMergeFieldFormShowing.Invoke(args);
+    if (args.Handled()) return;
+    IdxRichEditDialogForms* forms = RichEditDialogForms();
+    QWidget* form = forms ? forms->CreateInsertMergeFieldForm(this, parameters) : nullptr;
+    if (form == nullptr) return;
+    // Closing the form frees it; the control then forgets it.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    FInsertMergeFieldForm = form;
+  }
+  FInsertMergeFieldForm->show();
+  FInsertMergeFieldForm->raise();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Events.h"
 #include "richedit/control/qt/RichEditControlBase.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
@@ -57,6 +58,8 @@ struct TdxSearchFormControllerParameters : TdxFormControllerParameters {
   TdxSearchFormActivePage ActivePage = TdxSearchFormActivePage::Find;
 };
 
+struct TdxInsertMergeFieldFormControllerParameters : TdxFormControllerParameters {};
+
 // A form-showing event's arguments: a handler that sets Handled replaces the dialog, and with a
 // DialogResult of OK its parameters are applied as the dialog's would be.
 template <typename TParameters>
@@ -90,6 +93,10 @@ class IdxRichEditDialogForms {
   virtual QWidget* CreateSearchForm(QWidget* AOwner,
                                     const TdxSearchFormControllerParameters& AParameters) = 0;
   virtual void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) = 0;
+  // The modeless insert-merge-field form, owned by AOwner; none when there is no such form.
+  virtual QWidget* CreateInsertMergeFieldForm(QWidget*, const TdxInsertMergeFieldFormControllerParameters&) {
+    return nullptr;
+  }
 };
 
 void SetRichEditDialogForms(std::shared_ptr<IdxRichEditDialogForms> AForms);
@@ -129,6 +136,9 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
   void ShowReplaceForm() override { ShowSearchForm(TdxSearchFormActivePage::Replace); }
   // The open find-and-replace form, or none.
   QWidget* SearchForm() const { return FSearchForm.data(); }
+  // One insert-merge-field form per control: a second call shows the open one again.
+  void ShowInsertMergeFieldForm() override;
+  QWidget* InsertMergeFieldForm() const { return FInsertMergeFieldForm.data(); }
 
   // Raised before a shortcut's command runs (the inner control's notification).
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&>& OnShortCut() { return InnerControl()->OnShortCut; }
@@ -142,6 +152,10 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
       OnSymbolFormShowing;
   platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxSearchFormControllerParameters>&>
       OnSearchFormShowing;
+  platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxInsertMergeFieldFormControllerParameters>&>
+      OnInsertMergeFieldFormShowing;
+  // The merge-field names offered to the user; a handler may replace or reorder them.
+  platform::MulticastEvent<TdxCustomizeMergeFieldsEventArgs&> OnCustomizeMergeFields;
 
  protected:
   std::unique_ptr<TdxInnerRichEditControl> CreateInnerControl() override;
@@ -151,6 +165,7 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
 
   // The form deletes itself when closed; the pointer then turns null and the next call makes one.
   QPointer<QWidget> FSearchForm;
+  QPointer<QWidget> FInsertMergeFieldForm;
 };
 
 // The control the word processor places on its main form.

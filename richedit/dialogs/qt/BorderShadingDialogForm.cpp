@@ -20,15 +20,6 @@ namespace {
 
 using Line = TdxTableCellBorderLine;
 
-QColor BorderQColor(TdxAlphaColor AColor) {
-  return QColor((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF);
-}
-
-TdxAlphaColor BorderAlphaColor(const QColor& AColor) {
-  return 0xFF000000u | (static_cast<uint32_t>(AColor.red()) << 16) |
-         (static_cast<uint32_t>(AColor.green()) << 8) | static_cast<uint32_t>(AColor.blue());
-}
-
 constexpr int kStyleImageWidth = 144;
 constexpr int kStyleImageHeight = 26;
 constexpr int kPreviewSize = 91;
@@ -89,7 +80,7 @@ void TdxBorderShadingPreview::paintEvent(QPaintEvent*) {
   const int w = width();
   const int h = height();
   painter.fillRect(rect(), Qt::white);
-  if (FillColor != 0) painter.fillRect(QRect(0, 0, w - 1, h - 1), BorderQColor(FillColor));
+  if (FillColor != 0) painter.fillRect(QRect(0, 0, w - 1, h - 1), DialogQColor(FillColor));
   // The counted widths of right, left, inside vertical, inside horizontal, up and down.
   std::array<int, kBorderLineCount> widths{};
   for (const Line line :
@@ -103,7 +94,7 @@ void TdxBorderShadingPreview::paintEvent(QPaintEvent*) {
     QPen pen(QColor(0xC0, 0xC0, 0xC0), 10);
     if (state == TdxBorderLineState::Known && border != nullptr) {
       a = LinePixels(*border);
-      pen = QPen(BorderQColor(border->Color()), a);
+      pen = QPen(DialogQColor(border->Color()), a);
       switch (border->Style()) {
         case TdxBorderLineStyle::Dotted:
           pen.setStyle(Qt::DotLine);
@@ -325,7 +316,7 @@ void TdxRichEditBorderShadingDialogForm::MakeCurrent(const TdxBorderInfo& ABorde
     const QSignalBlocker blockStyles(FStyles);
     FStyles->setCurrentRow(row);
   }
-  FLineColor->SetColor(BorderQColor(FBorder.Color()));
+  FLineColor->SetColor(DialogQColor(FBorder.Color()));
   FHelper.SetCurrentBorderInfo(FBorder);
 }
 
@@ -344,7 +335,7 @@ void TdxRichEditBorderShadingDialogForm::InitializeForm() {
   if (!FPreview->DrawColumns) FPreview->DrawParagraph = controller.BorderLineHorizontalInVisible();
   FSides[static_cast<size_t>(Line::HorizontalIn)]->setVisible(controller.BorderLineHorizontalInVisible());
   FSides[static_cast<size_t>(Line::VerticalIn)]->setVisible(controller.BorderLineVerticalInVisible());
-  if (controller.FillColor) FShadingColor->SetColor(BorderQColor(*controller.FillColor));
+  if (controller.FillColor) FShadingColor->SetColor(DialogQColor(*controller.FillColor));
   const TdxSetMode mode = controller.SetModeButton();
   FPresets[static_cast<size_t>(mode)]->setChecked(true);
   // The buttons already show the lines: the mode changes none of them.
@@ -383,7 +374,7 @@ void TdxRichEditBorderShadingDialogForm::InitializeForm() {
   connect(FWidth, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
   FShadingColor->OnColorChanged = [this] {
     const std::optional<QColor> color = FShadingColor->Color();
-    Controller()->FillColor = color ? BorderAlphaColor(*color) : TdxAlphaColor(0);
+    Controller()->FillColor = color ? DialogAlphaColor(*color) : TdxAlphaColor(0);
     FPreview->FillColor = *Controller()->FillColor;
     FPreview->update();
   };
@@ -415,7 +406,7 @@ void TdxRichEditBorderShadingDialogForm::StyleChosen() {
 
 void TdxRichEditBorderShadingDialogForm::LineColorChanged() {
   const std::optional<QColor> color = FLineColor->Color();
-  FBorder.SetColor(color ? BorderAlphaColor(*color) : 0xFF000000u);
+  FBorder.SetColor(color ? DialogAlphaColor(*color) : 0xFF000000u);
   FillStyleList();
   FHelper.SetCurrentBorderInfo(FBorder);
   SyncButtons();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/TextTable.h"
 #include "richedit/dialogs/FormController.h"
 #include "richedit/model/utils/UIUnit.h"
@@ -27,6 +29,15 @@ inline String FromQString(const QString& AText) { return AText.toStdU16String();
 // A resource text in the active language, as the forms show it.
 inline QString ResourceText(const platform::ResourceString& AText) {
   return ToQString(platform::GetResourceString(AText));
+}
+
+// A model colour as the forms show it (opaque) and a chosen colour as the model stores it.
+inline QColor DialogQColor(TdxAlphaColor AColor) {
+  return QColor((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF);
+}
+inline TdxAlphaColor DialogAlphaColor(const QColor& AColor) {
+  return 0xFF000000u | (static_cast<uint32_t>(AColor.red()) << 16) |
+         (static_cast<uint32_t>(AColor.green()) << 8) | static_cast<uint32_t>(AColor.blue());
 }
 
 // The base of every dialog form: the controller it edits, the start-up sequence (controller,

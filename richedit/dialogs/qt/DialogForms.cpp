@@ -8,16 +8,20 @@
 #include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
+#include "richedit/dialogs/qt/FloatingObjectLayoutDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/LinkDialogForms.h"
+#include "richedit/dialogs/qt/MergeDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/PasswordDialogForm.h"
+#include "richedit/dialogs/qt/RangeEditingPermissionsForm.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/SymbolDialogForm.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
+#include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -100,6 +104,11 @@ void TdxRichEditDialogForms::SetSearchFormPage(QWidget* AForm, TdxSearchFormActi
   if (auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(AForm)) form->SetActivePage(APage);
 }
 
+QWidget* TdxRichEditDialogForms::CreateInsertMergeFieldForm(
+    QWidget* AOwner, const TdxInsertMergeFieldFormControllerParameters& AParameters) {
+  return new TdxRichEditInsertMergeFieldForm(AOwner, AParameters.Control, FMeasurementUnit);
+}
+
 int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {
   TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
   if (model == nullptr) return 0;
@@ -123,6 +132,10 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterSectionDialogForms(unit);
   RegisterTableOfContentsForm(unit);
   RegisterPasswordForms();
+  RegisterMergeDialogForms(unit);
+  RegisterRangeEditingPermissionsForm(unit);
+  RegisterFloatingObjectLayoutForm(unit);
+  RegisterTableStyleDialogForm(unit);
   // The hyperlink commands reach their dialog through their own interface.
   static TdxHyperlinkFormAdapter hyperlinkForm([] {
     const auto* current = dynamic_cast<const TdxRichEditDialogForms*>(RichEditDialogForms());

@@ -17,6 +17,9 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   // The modeless find-and-replace form on the parameters' control.
   QWidget* CreateSearchForm(QWidget* AOwner, const TdxSearchFormControllerParameters& AParameters) override;
   void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) override;
+  // The modeless insert-merge-field form on the parameters' control.
+  QWidget* CreateInsertMergeFieldForm(
+      QWidget* AOwner, const TdxInsertMergeFieldFormControllerParameters& AParameters) override;
   // The style dialog on the style of AControl's selection (FindStyleToEdit); nothing is shown,
   // and 0 answered, when the selection spans paragraphs of different styles. OK writes the
   // style as one undo step.

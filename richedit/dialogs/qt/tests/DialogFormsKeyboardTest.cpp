@@ -26,24 +26,30 @@
 #include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/dialogs/FloatingObjectLayoutFormController.h"
 #include "richedit/dialogs/ListFormCommands.h"
+#include "richedit/dialogs/RangeEditingPermissionsFormController.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
+#include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/BorderShadingDialogForm.h"
 #include "richedit/dialogs/qt/DialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
+#include "richedit/dialogs/qt/FloatingObjectLayoutDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
 #include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/NumberingListDialogForm.h"
 #include "richedit/dialogs/qt/NumberingListPreview.h"
 #include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/PasswordDialogForm.h"
+#include "richedit/dialogs/qt/RangeEditingPermissionsForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableOfContentsDialogForm.h"
 #include "richedit/dialogs/qt/TablePropertiesDialogForm.h"
+#include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/dialogs/qt/tests/FormKeyboardSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -94,6 +100,13 @@ void SelectFirstCell(IdxRichEditControl* AControl) {
                            ->Items(0);
   static_cast<TdxSelection*>(model->Selection())
       ->ManuallySetTableSelectionStructureAndChangeSelection(cell, cell);
+}
+
+// "a", an inline picture, "b".
+String PictureRtf() {
+  return u"{\\rtf1 a{\\pict\\pngblip\\picw1\\pich1\\picwgoal2880\\pichgoal1440 "
+         u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da636460f85f0f"
+         u"0002870180eb47ba920000000049454e44ae426082}b\\par}";
 }
 
 std::vector<TdxFormCase> FormCases() {
@@ -251,6 +264,42 @@ std::vector<TdxFormCase> FormCases() {
          form.NameEdit()->setFocus();
          Type(QStringLiteral("mark"));
        }},
+      {"Editing Permissions",
+       u"{\\rtf1{\\*\\protusertbl{ann@example.com}}a{\\*\\protstart 0100000000000000}bc"
+       u"{\\*\\protend 0100000000000000}d\\par}",
+       1, 3,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowRangeEditingPermissionsFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRangeEditingPermissionsForm&>(AForm);
+         form.UserList()->setFocus();
+         form.UserList()->setCurrentRow(0);
+         Key(Qt::Key_Space);
+       },
+       false},
+      {"Layout", PictureRtf(), 1, 2,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowFloatingObjectLayoutOptionsFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxFloatingObjectLayoutDialogForm&>(AForm);
+         form.PresetButton(0)->setFocus();
+         Key(Qt::Key_Space);
+       }},
+      {"Table Style",
+       u"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\*\\ts11\\tsrowd Grid;}}\\trowd\\ts11\\tbllkhdrrows\\cellx3000"
+       u"\\cellx6000\\intbl a\\cell b\\cell\\row\\pard end\\par}",
+       1, 1,
+       [](IdxRichEditControl* AControl) {
+         OpenByCommand(AControl, TdxShowTableStyleFormCommand::ClassInfo());
+       },
+       [](QDialog& AForm) {
+         auto& form = static_cast<TdxRichEditTableStyleDialogForm&>(AForm);
+         form.ApplyToBox()->setCurrentIndex(1);
+         form.BoldButton()->setFocus();
+         Key(Qt::Key_Space);
+       }},
       {"Line Numbers", u"{\\rtf1 abc\\par}", 1, 1,
        [](IdxRichEditControl* AControl) {
          OpenByCommand(AControl, TdxShowLineNumberingFormCommand::ClassInfo());
@@ -378,6 +427,7 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
             targets.emplace_back(button->text(), button);
         // Tabs carry accelerators too: Alt and the key bring the tab forward.
         for (QTabWidget* tabs : AForm.findChildren<QTabWidget*>()) {
+          const int opened = tabs->currentIndex();
           for (int i = tabs->count() - 1; i >= 0; --i) {
             const QString text = tabs->tabText(i);
             const qsizetype amp = text.indexOf(u'&');
@@ -389,7 +439,8 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
             EXPECT_EQ(tabs->currentIndex(), i);
             ++checked;
           }
-          tabs->setCurrentIndex(0);
+          // Back to the page the form opened on, whose controls the accelerators below reach.
+          tabs->setCurrentIndex(opened);
           QApplication::processEvents();
         }
         for (const auto& [text, target] : targets) {

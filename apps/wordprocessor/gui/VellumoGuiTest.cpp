@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -34,6 +35,7 @@
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -656,6 +658,50 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
   EXPECT_EQ(*colour, 0xFF0000u) << "the saved word is not red";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// File, then Print Preview in the backstage view: the preview window "Просмотр печати" comes up
+// over the document and shows its page with the document's words; Escape closes it and the
+// document stays as it was.
+TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
+  const QString file = WriteDocument(QStringLiteral("preview.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^preview\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"preview.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  QPoint fileButton(-1, -1), previewButton(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    QToolButton& application = laidOut->Ribbon().ApplicationButton();
+    fileButton = application.mapTo(laidOut.get(), application.rect().center());
+    laidOut->BackstageView().Popup();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QPushButton& preview = laidOut->PrintPreviewButton();
+    if (preview.isVisible()) previewButton = preview.mapTo(laidOut.get(), preview.rect().center());
+  }
+  ASSERT_GE(previewButton.x(), 0) << "the backstage view has no Print Preview button";
+  Click(window, fileButton);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, previewButton);
+  const QStringList previews = FindWindows(QStringLiteral("^Просмотр печати$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "the preview window did not open";
+  // The part of the preview window on the screen (it may reach past the screen's bottom).
+  const QRect previewBounds =
+      Geometry(previews.first()).intersected(QRect(QPoint(0, 0), bounds.bottomRight()));
+  const QImage shown = WindowShot(previewBounds);
+  ASSERT_FALSE(shown.isNull());
+  SaveShot(shown, "vellumo-preview.png");
+  // The page: a large light area with the document's words as dark ink in it.
+  // The page's top left, where its first line stands (the window's right may show the program
+  // behind it).
+  EXPECT_GT(InkCount(shown, QRect(20, 20, shown.width() / 2, shown.height() / 3)), 30)
+      << "the preview shows no words";
+  Key(previews.first(), {QStringLiteral("Escape")});
+  EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the unchanged document asked something";
 }
 
 // Ctrl+H, the words typed into the Replace page, Replace All from the keyboard: the completion

@@ -44,6 +44,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -702,6 +704,103 @@ TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the unchanged document asked something";
+}
+
+// A click into a table in a style brings the Table Tools tab; its Modify Table Style opens the
+// dialog, where the keyboard picks Header row and Bold and Enter is OK: the saved file's table
+// shows its header row bold, the other row not.
+TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile) {
+  const QString file = Scratch.filePath(QStringLiteral("styled.docx"));
+  {
+    TdxRichEditControl control;
+    TdxDocumentModel& model = *control.DocumentModel();
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
+    for (int32_t i = 3; i >= 0; --i) {
+      TdxParagraph* paragraph = main.Paragraphs()->GetItem(
+          table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex());
+      main.InsertText(paragraph->LogPosition(), i < 2 ? u"Heading" : u"Body");
+      // The text sets no boldness of its own: the style decides it.
+      main.Runs()
+          ->GetItem(paragraph->FirstRunIndex())
+          ->CharacterProperties()
+          ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
+    }
+    table.SetStyleIndex(model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Grid")));
+    table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^styled\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"styled.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  SaveShot(opened, "vellumo-table.png");
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
+  const QString tabCaption = QStringLiteral("Работа с таблицами");
+  QPoint tab(-1, -1), item(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    TdxRibbonTab* tools = laidOut->Ribbon().FindTab(tabCaption);
+    if (tools != nullptr) laidOut->Ribbon().SetTabVisible(*tools, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == tabCaption) {
+          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    TdxRibbonGroup* group = tools != nullptr ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
+    if (group != nullptr)
+      for (QToolButton* button : group->Items())
+        if (button->text() == QStringLiteral("Изменить стиль таблицы...") && button->isVisible())
+          item = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  // Into the header row's first word: the Table Tools tab comes up.
+  Click(window, QPoint(line.left() + 3, line.center().y()));
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  ASSERT_GE(tab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_GE(item.x(), 0) << "the Table Tools tab has no Modify Table Style item";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, item);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Modify Style$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Modify Style dialog did not open";
+  // Apply formatting to: Header row; then past the font name and size to Bold; Enter is OK.
+  Key(dialogs.first(),
+      {QStringLiteral("alt+a"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<std::pair<bool, bool>> bold;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+      auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      const TdxTable& table = *main.Tables()->First();
+      const auto boldOf = [&](int32_t ARow) {
+        TdxParagraph* paragraph =
+            main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
+        return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
+      };
+      bold = std::pair(boldOf(0), boldOf(1));
+      if (bold->first) break;
+    } catch (const std::exception&) {
+      bold.reset();
+    }
+    QThread::msleep(250);
+  }
+  ASSERT_TRUE(bold) << "the saved file does not read";
+  EXPECT_TRUE(bold->first) << "the saved header row is not bold";
+  EXPECT_FALSE(bold->second);
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
 // Ctrl+H, the words typed into the Replace page, Replace All from the keyboard: the completion

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/PeakResidentSize.h"
+#include "bench/SizeOnlyStream.h"
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
@@ -60,30 +61,6 @@ size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-// Takes what a writer hands over and keeps only its size.
-class TCountingStream : public platform::Stream {
- public:
-  int64_t Read(void*, int64_t) override { return 0; }
-  int64_t Write(const void*, int64_t ACount) override {
-    FPosition += ACount;
-    FSize = std::max(FSize, FPosition);
-    return ACount;
-  }
-  int64_t Seek(int64_t AOffset, platform::SeekOrigin AOrigin) override {
-    const int64_t base = AOrigin == platform::SeekOrigin::Begin     ? 0
-                         : AOrigin == platform::SeekOrigin::Current ? FPosition
-                                                                    : FSize;
-    FPosition = std::max<int64_t>(0, base + AOffset);
-    return FPosition;
-  }
-  int64_t Size() const override { return FSize; }
-  void SetSize(int64_t ASize) override { FSize = ASize; }
-
- private:
-  int64_t FPosition = 0;
-  int64_t FSize = 0;
-};
-
 const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int64_t ACells) {
   static std::map<std::pair<const TdxSpreadSheetCustomFormat*, int64_t>, std::vector<uint8_t>> files;
   auto it = files.find({AFormat, ACells});
@@ -109,7 +86,7 @@ void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat, 
       book.SaveToStream(stream, AFormat);
       bytes = static_cast<int64_t>(stream.Data().size());
     } else {
-      TCountingStream stream;
+      TSizeOnlyStream stream;
       book.SaveToStream(stream, AFormat);
       bytes = stream.Size();
     }

@@ -35,6 +35,7 @@
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
+#include "apps/spreadsheet/TabularaGlyphs.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -300,6 +301,13 @@ TFormTabulara::TFormTabulara()
     SetModified(true);
     ScheduleActionUpdate();
   });
+  // Changes that the history does not record (sheets added, moved, renamed, shown or hidden, a
+  // sheet's view options) still change what a save writes: the workbook's own flag tells of them.
+  FModifiedToken = FSpreadSheet->OnModifiedChanged.Subscribe([this](TdxCustomSpreadSheet& ABook) {
+    if (!ABook.Modified()) return;
+    SetModified(true);
+    ScheduleActionUpdate();
+  });
   FSelectionToken =
       FSpreadSheet->OnSelectionChanged.Subscribe([this](TdxCustomSpreadSheet&, TdxSpreadSheetTableView&) {
         UpdateCellReference();
@@ -325,6 +333,7 @@ TFormTabulara::~TFormTabulara() {
   FSpreadSheet->OnHistoryChanged.Unsubscribe(FHistoryToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet->OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
+  FSpreadSheet->OnModifiedChanged.Unsubscribe(FModifiedToken);
   if (!fConfigFolder.empty()) {
     FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
     SaveConfig();
@@ -378,6 +387,26 @@ void TFormTabulara::CreateActions() {
 
 namespace {
 
+// An item's picture, drawn here where the style has none.
+QToolButton& WithPicture(QToolButton& AButton, const String& AImageName) {
+  if (AButton.icon().isNull()) AButton.setIcon(TabularaDrawnGlyph(AImageName));
+  return AButton;
+}
+// A small item of the Font or Alignment group shown as its picture alone, so that the groups
+// keep to their width; the caption stays the button's text for the tests and the accessibility
+// tools, the hint its tooltip.
+QToolButton& AsPicture(QToolButton& AButton, const String& AImageName) {
+  if (!WithPicture(AButton, AImageName).icon().isNull()) AButton.setToolButtonStyle(Qt::ToolButtonIconOnly);
+  return AButton;
+}
+QToolButton& AddPictureButton(TdxRibbonGroup& AGroup, TdxBasicAction& AAction) {
+  return AsPicture(AGroup.AddSmallButton(AAction), AAction.ImageName());
+}
+
+}  // namespace
+
+namespace {
+
 template <typename TAction>
 TAction& Find(const TdxActionList& AList) {
   for (const auto& action : AList.Actions())
@@ -422,6 +451,7 @@ void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAc
   button->setText(dxToQString(AAction.Caption()));
   button->setToolTip(dxToQString(AAction.Hint()));
   button->setIcon(dxActionIcon(AAction.ImageName()));
+  AsPicture(*button, AAction.ImageName());
   button->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(button);
   const auto choose = [this, &AAction](TColor AColor) {
@@ -552,7 +582,9 @@ void TFormTabulara::FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAc
 
 void TFormTabulara::CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup) {
   TdxActionList& list = *FActionList;
-  QMenu& menu = *AGroup.AddDropDown(Text(sTabularaMenuConditionalFormatting), true).menu();
+  QMenu& menu = *WithPicture(AGroup.AddDropDown(Text(sTabularaMenuConditionalFormatting), true),
+                             u"Styles\\ConditionalFormatting.png")
+                     .menu();
   const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool AMoreRules) {
     QMenu& sub = *menu.addMenu(dxActionIcon(AGallery.ImageName()), dxActionCaption(AGallery.Caption()));
     AGallery.OnChange.Subscribe(
@@ -579,7 +611,7 @@ void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
   TdxActionList& list = *FActionList;
   const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool ALarge) {
     QToolButton& button = AGroup.AddDropDown(dxActionCaption(AGallery.Caption()), ALarge);
-    button.setIcon(dxActionIcon(AGallery.ImageName()));
+    WithPicture(button, AGallery.ImageName());
     AGallery.OnChange.Subscribe([&button](TdxBasicAction& AChanged) {
       button.setEnabled(AChanged.Enabled());
       button.setText(dxActionCaption(AChanged.Caption()));
@@ -632,9 +664,12 @@ void TFormTabulara::CreateRibbon() {
   undo.AddSmallButton(Make<TdxSpreadSheetUndo>(list));
   undo.AddSmallButton(Make<TdxSpreadSheetRedo>(list));
   TdxRibbonGroup& clipboard = home.AddGroup(Text(sTabularaGroupClipboard));
-  clipboard.AddLargeButton(Make<TdxSpreadSheetPasteSelection>(list));
-  clipboard.AddSmallButton(Make<TdxSpreadSheetCutSelection>(list));
-  clipboard.AddSmallButton(Make<TdxSpreadSheetCopySelection>(list));
+  TdxBasicAction& paste = Make<TdxSpreadSheetPasteSelection>(list);
+  WithPicture(clipboard.AddLargeButton(paste), paste.ImageName());
+  TdxBasicAction& cut = Make<TdxSpreadSheetCutSelection>(list);
+  WithPicture(clipboard.AddSmallButton(cut), cut.ImageName());
+  TdxBasicAction& copy = Make<TdxSpreadSheetCopySelection>(list);
+  WithPicture(clipboard.AddSmallButton(copy), copy.ImageName());
   TdxRibbonGroup& font = home.AddGroup(Text(sTabularaGroupFont));
   auto* fontName = new QFontComboBox(&font);
   BindValueBox(
@@ -662,13 +697,14 @@ void TFormTabulara::CreateRibbon() {
         return AValue.IsNumeric() ? QString::number(AValue.ToInt64()) : QString();
       });
   font.AddWidget(*fontSize);
-  font.AddSmallButton(Make<TdxSpreadSheetIncreaseFontSize>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetDecreaseFontSize>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontBold>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontItalic>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontUnderline>(list));
-  font.AddSmallButton(Make<TdxSpreadSheetToggleFontStrikeout>(list));
-  QMenu& borders = *font.AddDropDown(Text(sTabularaMenuBorders), false).menu();
+  AddPictureButton(font, Make<TdxSpreadSheetIncreaseFontSize>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetDecreaseFontSize>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontBold>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontItalic>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontUnderline>(list));
+  AddPictureButton(font, Make<TdxSpreadSheetToggleFontStrikeout>(list));
+  QMenu& borders =
+      *AsPicture(font.AddDropDown(Text(sTabularaMenuBorders), false), u"Rich Edit\\BordersAll.png").menu();
   font.AddMenuItem(borders, Make<TdxSpreadSheetBordersBottom>(list));
   font.AddMenuItem(borders, Make<TdxSpreadSheetBordersTop>(list));
   font.AddMenuItem(borders, Make<TdxSpreadSheetBordersLeft>(list));
@@ -692,30 +728,34 @@ void TFormTabulara::CreateRibbon() {
                  sdxFormatCellsDialogAuto);
 
   TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalTop>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalCenter>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignVerticalBottom>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalLeft>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalCenter>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetAlignHorizontalRight>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetTextIndentDecrease>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetTextIndentIncrease>(list));
-  alignment.AddSmallButton(Make<TdxSpreadSheetTextWrap>(list));
-  QMenu& merge = *alignment.AddDropDown(Text(sTabularaMenuMergeCells), true).menu();
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalTop>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalBottom>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalLeft>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalRight>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
+  QMenu& merge =
+      *AsPicture(alignment.AddDropDown(Text(sTabularaMenuMergeCells), false), u"Cells\\Merge.png").menu();
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
   alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
   TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
-  QMenu& insert = *cells.AddDropDown(Text(sTabularaMenuInsert), true).menu();
+  QMenu& insert =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuInsert), false), u"Cells\\Insert.png").menu();
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
   cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
-  QMenu& remove = *cells.AddDropDown(Text(sTabularaMenuDelete), true).menu();
+  QMenu& remove =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuDelete), false), u"Cells\\Delete.png").menu();
   cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
   cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
   cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
-  QMenu& format = *cells.AddDropDown(Text(sTabularaMenuFormat), true).menu();
+  QMenu& format =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuFormat), false), u"Cells\\Format.png").menu();
   cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
   cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
   QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));
@@ -727,7 +767,8 @@ void TFormTabulara::CreateRibbon() {
   cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
   cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
   TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
-  QMenu& clear = *editing.AddDropDown(Text(sTabularaMenuClear), false).menu();
+  QMenu& clear =
+      *WithPicture(editing.AddDropDown(Text(sTabularaMenuClear), false), u"Edit\\Clear.png").menu();
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
   editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
@@ -1089,10 +1130,13 @@ void TFormTabulara::SetCurrentFilePath(const String& AValue) {
 }
 
 void TFormTabulara::SetModified(bool AValue) {
-  if (AValue)
+  if (AValue) {
     ++fDocumentModifications;
-  else
+  } else {
     fDocumentModifications = 0;
+    // So that the workbook's next change of its own reports itself again.
+    FSpreadSheet->SetModified(false);
+  }
   TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, AValue);
 }
 
@@ -1172,7 +1216,6 @@ void TFormTabulara::NewDocument() {
   FSpreadSheet->SetPassword(String());
   SetCurrentFilePath(String());
   setWindowTitle(Text(sTabularaNewDocument) + Text(sTabularaCaptionSuffix));
-  FSpreadSheet->SetModified(false);
   SetModified(false);
   UpdateCellReference();
   ScheduleActionUpdate();

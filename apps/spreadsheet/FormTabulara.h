@@ -203,4 +203,5 @@ class TFormTabulara : public QMainWindow {
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FHistoryToken = 0;
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FActiveSheetToken = 0;
+  platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FModifiedToken = 0;
 };

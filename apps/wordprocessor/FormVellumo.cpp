@@ -452,23 +452,14 @@ void TFormVellumo::SyncZoomTrackBar() {
   FZoomCaption->setText(QString::asprintf("%3d %%", position));
 }
 
-float TFormVellumo::ViewScale() const {
-  // As the control scales its views: layout units (Document: 1/300 inch, Twip, Pixel) to pixels.
-  const TdxDocumentModel* model = FRichEdit->DocumentModel();
-  float perInch = 300.0f;
-  if (model != nullptr && model->LayoutUnit() == TdxDocumentLayoutUnit::Twip) perInch = 1440.0f;
-  if (model != nullptr && model->LayoutUnit() == TdxDocumentLayoutUnit::Pixel) perInch = 96.0f;
-  return std::max(1.0f, FRichEdit->DpiX()) / perInch;
-}
-
 float TFormVellumo::Zoom() const {
   const TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr;
-  return view != nullptr ? view->ZoomFactor() / ViewScale() : 1.0f;
+  return view != nullptr ? view->ZoomFactor() : 1.0f;
 }
 
 void TFormVellumo::SetZoom(float AValue) {
   if (TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr)
-    view->SetZoomFactor(AValue * ViewScale());
+    view->SetZoomFactor(AValue);
 }
 
 void TFormVellumo::WatchActiveViewZoom() {

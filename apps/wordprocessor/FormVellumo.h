@@ -149,11 +149,9 @@ class TFormVellumo : public QMainWindow {
   bool ConfirmDocumentSave();
   // Zoom: a factor above 5 goes back to 5; the slider follows.
   void SyncZoomTrackBar();
-  // The zoom as the user sees it (1 = 100 %). The control's views keep their zoom as layout units
-  // to screen pixels, so 100 % is the screen's resolution over the layout's units per inch.
+  // The active view's zoom as the user sees it (1 = 100 %).
   float Zoom() const;
   void SetZoom(float AValue);
-  float ViewScale() const;
   // Follows the zoom of the active view (the control reports the switch of views, the view its zoom).
   void WatchActiveViewZoom();
   // Which contextual tabs the selection calls for; UpdateContextTabs shows exactly those.

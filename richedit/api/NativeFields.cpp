@@ -25,8 +25,9 @@ TdxDocumentRangePtr RangeOfRuns(const std::shared_ptr<TdxNativeSubDocument>& ADo
       TdxDocumentModelPosition::FromRunStart(pieceTable, AEndRun));
 }
 
-bool HasField(const TdxNativeSubDocument& ADocument, const TdxField* AField) {
-  return ADocument.IsValid() && ADocument.PieceTable()->Fields().Contains(AField);
+bool HasField(const TdxNativeSubDocument& ADocument, const TdxField* AField, uint64_t ASerial) {
+  return ADocument.IsValid() && ADocument.PieceTable()->Fields().Contains(AField) &&
+         AField->Serial() == ASerial;
 }
 
 // Bookmark names compare without regard to letter case, surrounding blanks left out.
@@ -38,7 +39,10 @@ bool SameBookmarkName(const String& A, const String& B) {
 
 // Fields
 
-bool TdxNativeField::IsValid() const { return HasField(*FDocument, FField); }
+TdxNativeField::TdxNativeField(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxField* AField)
+    : FDocument(std::move(ADocument)), FField(AField), FSerial(AField->Serial()) {}
+
+bool TdxNativeField::IsValid() const { return HasField(*FDocument, FField, FSerial); }
 
 void TdxNativeField::CheckValid() const {
   FDocument->CheckValid();
@@ -157,8 +161,11 @@ std::vector<std::shared_ptr<TdxNativeField>> TdxNativeFieldCollection::Get(
 
 // Hyperlinks
 
+TdxNativeHyperlink::TdxNativeHyperlink(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxField* AField)
+    : FDocument(std::move(ADocument)), FField(AField), FSerial(AField->Serial()) {}
+
 bool TdxNativeHyperlink::IsValid() const {
-  return HasField(*FDocument, FField) && FDocument->PieceTable()->IsHyperlinkField(FField);
+  return HasField(*FDocument, FField, FSerial) && FDocument->PieceTable()->IsHyperlinkField(FField);
 }
 
 void TdxNativeHyperlink::CheckValid() const {
@@ -275,8 +282,12 @@ std::shared_ptr<TdxNativeHyperlink> TdxNativeHyperlinkCollection::FindByFieldInd
 
 // Bookmarks
 
+TdxNativeBookmark::TdxNativeBookmark(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxBookmark* ABookmark)
+    : FDocument(std::move(ADocument)), FBookmark(ABookmark), FSerial(ABookmark->Serial()) {}
+
 bool TdxNativeBookmark::IsValid() const {
-  return FDocument->IsValid() && FDocument->PieceTable()->Bookmarks()->IndexOf(FBookmark) >= 0;
+  return FDocument->IsValid() && FDocument->PieceTable()->Bookmarks()->IndexOf(FBookmark) >= 0 &&
+         FBookmark->Serial() == FSerial;
 }
 
 void TdxNativeBookmark::CheckValid() const {

@@ -18,13 +18,15 @@ class TdxHyperlinkInfo;
 
 class TdxNativeField {
  public:
-  TdxNativeField(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxField* AField)
-      : FDocument(std::move(ADocument)), FField(AField) {}
+  // AField is a field of the piece table now.
+  TdxNativeField(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxField* AField);
 
   TdxField* InnerField() const { return FField; }
-  // Still a field of its piece table.
+  // Still a field of its piece table, the very one it was made for.
   bool IsValid() const;
-  bool Equals(const TdxNativeField* AOther) const { return AOther != nullptr && AOther->FField == FField; }
+  bool Equals(const TdxNativeField* AOther) const {
+    return AOther != nullptr && AOther->FField == FField && AOther->FSerial == FSerial;
+  }
 
   bool ShowCodes() const;
   // Toggles the display of the code when the value differs; one undo step.
@@ -47,6 +49,7 @@ class TdxNativeField {
 
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxField* FField;  // not owned; looked up before every use
+  uint64_t FSerial;  // tells the field from another made later at its address
 };
 
 // The sub-document's fields, in field order.
@@ -72,13 +75,13 @@ class TdxNativeFieldCollection {
 
 class TdxNativeHyperlink {
  public:
-  TdxNativeHyperlink(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxField* AField)
-      : FDocument(std::move(ADocument)), FField(AField) {}
+  // AField is a field of the piece table now.
+  TdxNativeHyperlink(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxField* AField);
 
   TdxField* InnerField() const { return FField; }
   bool IsValid() const;
   bool Equals(const TdxNativeHyperlink* AOther) const {
-    return AOther != nullptr && AOther->FField == FField;
+    return AOther != nullptr && AOther->FField == FField && AOther->FSerial == FSerial;
   }
   std::shared_ptr<TdxNativeField> Field() const;
 
@@ -104,6 +107,7 @@ class TdxNativeHyperlink {
 
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxField* FField;  // not owned; looked up before every use
+  uint64_t FSerial;  // tells the field from another made later at its address
 };
 
 // The sub-document's hyperlinks, in the order of the piece table's hyperlink information.
@@ -131,8 +135,8 @@ class TdxNativeHyperlinkCollection {
 
 class TdxNativeBookmark {
  public:
-  TdxNativeBookmark(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxBookmark* ABookmark)
-      : FDocument(std::move(ADocument)), FBookmark(ABookmark) {}
+  // ABookmark is a bookmark of the piece table now.
+  TdxNativeBookmark(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxBookmark* ABookmark);
 
   TdxBookmark* InnerBookmark() const { return FBookmark; }
   bool IsValid() const;
@@ -145,6 +149,7 @@ class TdxNativeBookmark {
 
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxBookmark* FBookmark;  // not owned; looked up before every use
+  uint64_t FSerial;        // tells the bookmark from another made later at its address
 };
 
 // The sub-document's bookmarks in model order. Names compare without regard to letter case, the

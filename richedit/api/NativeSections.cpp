@@ -17,7 +17,7 @@
 // Section
 
 TdxNativeSection::TdxNativeSection(std::shared_ptr<TdxNativeDocument> ADocument, TdxSection* ASection)
-    : FDocument(std::move(ADocument)), FSection(ASection) {}
+    : FDocument(std::move(ADocument)), FSection(ASection), FSerial(ASection->Serial()) {}
 
 std::shared_ptr<TdxNativeSectionMargins> TdxNativeSection::Margins() const {
   return std::make_shared<TdxNativeSectionMargins>(shared_from_this());
@@ -39,7 +39,7 @@ bool TdxNativeSection::IsValid() const {
   if (!FDocument->IsValid()) return false;
   const TdxSectionCollection& sections = *FDocument->DocumentModel()->Sections();
   for (int32_t i = 0; i < sections.Count(); ++i)
-    if (sections.GetItem(i) == FSection) return true;
+    if (sections.GetItem(i) == FSection) return FSection->Serial() == FSerial;
   return false;
 }
 

@@ -142,7 +142,7 @@ class TdxNativeSection : public std::enable_shared_from_this<TdxNativeSection> {
   TdxSection& InnerSection() const;
   bool IsValid() const;
   bool Equals(const TdxNativeSection* AOther) const {
-    return AOther != nullptr && AOther->FSection == FSection;
+    return AOther != nullptr && AOther->FSection == FSection && AOther->FSerial == FSerial;
   }
 
   // Each keeps the section object alive.
@@ -209,6 +209,7 @@ class TdxNativeSection : public std::enable_shared_from_this<TdxNativeSection> {
 
   std::shared_ptr<TdxNativeDocument> FDocument;
   TdxSection* FSection;  // not owned; looked up before every use
+  uint64_t FSerial;      // tells the section from another made later at its address
 };
 
 // The document's sections in order; every access makes a new section object.

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "richedit/api/ApiTexts.h"
+#include "richedit/api/NativeDocument.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -166,28 +167,35 @@ std::shared_ptr<TdxNativeSubDocument> TdxNativeSelectionCollection::Document() c
   if (!document)
     throw platform::InvalidOperationException(
         platform::GetResourceString(sdxRichEditExceptionDocumentIsNotValid));
+  document->CheckValid();
+  // The selection is in the part being edited: a header's, a text box's when one is.
+  if (auto* main = dynamic_cast<TdxNativeDocument*>(document.get())) return main->ActiveSubDocument();
   return document;
 }
 
-TdxSelection& TdxNativeSelectionCollection::Selection() const {
-  Document()->CheckValid();
-  auto* selection = dynamic_cast<TdxSelection*>(Document()->DocumentModel()->Selection());
+TdxSelection& TdxNativeSelectionCollection::Selection(const TdxNativeSubDocument& ADocument) const {
+  ADocument.CheckValid();
+  auto* selection = dynamic_cast<TdxSelection*>(ADocument.DocumentModel()->Selection());
   if (selection == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *selection;
 }
 
-int32_t TdxNativeSelectionCollection::Count() const { return Selection().ItemCount(); }
+int32_t TdxNativeSelectionCollection::Count() const {
+  const std::shared_ptr<TdxNativeSubDocument> document = Document();
+  return Selection(*document).ItemCount();
+}
 
 TdxDocumentRangePtr TdxNativeSelectionCollection::Items(int32_t AIndex) const {
-  TdxSelection& selection = Selection();
+  const std::shared_ptr<TdxNativeSubDocument> document = Document();
+  TdxSelection& selection = Selection(*document);
   if (AIndex < 0 || AIndex >= selection.ItemCount()) Raise(sdxRichEditExceptionOutOfRange);
   const TdxSelectionItem& item = *selection.Items(AIndex);
-  return Document()->CreateRange(item.NormalizedStart(), item.NormalizedEnd() - item.NormalizedStart());
+  return document->CreateRange(item.NormalizedStart(), item.NormalizedEnd() - item.NormalizedStart());
 }
 
 std::vector<TdxNativeSelectionCollection::TPiece> TdxNativeSelectionCollection::Prepare(
-    std::vector<TPiece> ARanges) const {
-  TdxPieceTable& pieceTable = *Document()->PieceTable();
+    TdxNativeSubDocument& ADocument, std::vector<TPiece> ARanges) const {
+  TdxPieceTable& pieceTable = *ADocument.PieceTable();
   std::stable_sort(ARanges.begin(), ARanges.end(),
                    [](const TPiece& A, const TPiece& B) { return A.Start < B.Start; });
   // The main text may be selected up to its end; other parts up to their final paragraph mark.
@@ -235,15 +243,16 @@ std::vector<TdxNativeSelectionCollection::TPiece> TdxNativeSelectionCollection::
   return result;
 }
 
-void TdxNativeSelectionCollection::ApplyChanges(int32_t AStart, int32_t AEnd) const {
+void TdxNativeSelectionCollection::ApplyChanges(TdxNativeSubDocument& ADocument, int32_t AStart,
+                                                int32_t AEnd) const {
   using A = TdxDocumentModelChangeAction;
-  TdxPieceTable& pieceTable = *Document()->PieceTable();
+  TdxPieceTable& pieceTable = *ADocument.PieceTable();
   const int32_t startRun = TdxDocumentModelPosition::LogPositionToModelPosition(
-                               &pieceTable, Document()->NormalizeLogPosition(AStart))
+                               &pieceTable, ADocument.NormalizeLogPosition(AStart))
                                .RunIndex();
-  const int32_t endRun = TdxDocumentModelPosition::LogPositionToModelPosition(
-                             &pieceTable, Document()->NormalizeLogPosition(AEnd))
-                             .RunIndex();
+  const int32_t endRun =
+      TdxDocumentModelPosition::LogPositionToModelPosition(&pieceTable, ADocument.NormalizeLogPosition(AEnd))
+          .RunIndex();
   pieceTable.ApplyChangesCore({A::Redraw, A::ResetSelectionLayout, A::RaiseSelectionChanged}, startRun,
                               endRun);
 }
@@ -254,15 +263,16 @@ int32_t TdxNativeSelectionCollection::Add(const TdxDocumentRangePtr& ARange) {
 }
 
 void TdxNativeSelectionCollection::Add(const std::vector<TdxDocumentRangePtr>& ARanges) {
-  TdxSelection& selection = Selection();
+  const std::shared_ptr<TdxNativeSubDocument> document = Document();
+  TdxSelection& selection = Selection(*document);
   if (ARanges.empty()) Raise(sdxRichEditExceptionEmptyCollection);
   std::vector<TPiece> ranges;
   for (const TdxDocumentRangePtr& range : ARanges) {
     if (!range) Raise(sdxRichEditExceptionEmptyCollection);
-    Document()->CheckDocumentRange(*range);
+    document->CheckDocumentRange(*range);
     ranges.push_back(TPiece{range->NormalizedStart()->ToInt(), range->NormalizedEnd()->ToInt()});
   }
-  const std::vector<TPiece> pieces = Prepare(std::move(ranges));
+  const std::vector<TPiece> pieces = Prepare(*document, std::move(ranges));
   const bool caretOnly = selection.ItemCount() == 1 && selection.Items(0)->Length() == 0;
   for (const TPiece& piece : pieces) {
     if (piece.Start == piece.End && !caretOnly)
@@ -275,7 +285,7 @@ void TdxNativeSelectionCollection::Add(const std::vector<TdxDocumentRangePtr>& A
         Raise(sdxRichEditExceptionCurrentSelectionAndSpecifiedSelectionIntersect);
     }
   }
-  Document()->DocumentModel()->RunInUpdate([&] {
+  document->DocumentModel()->RunInUpdate([&] {
     selection.BeginUpdate();
     bool replaceCaret = caretOnly;
     for (const TPiece& piece : pieces) {
@@ -286,27 +296,28 @@ void TdxNativeSelectionCollection::Add(const std::vector<TdxDocumentRangePtr>& A
         replaceCaret = false;
         continue;
       }
-      auto item = std::make_unique<TdxSelectionItem>(Document()->PieceTable());
+      auto item = std::make_unique<TdxSelectionItem>(document->PieceTable());
       item->SetStart(piece.Start);
       item->SetEnd(piece.End);
       selection.AddSelection(std::move(item));
     }
     selection.EndUpdate();
-    ApplyChanges(pieces.front().Start, pieces.back().End);
+    ApplyChanges(*document, pieces.front().Start, pieces.back().End);
   });
 }
 
 void TdxNativeSelectionCollection::Delete(int32_t AIndex) {
-  TdxSelection& selection = Selection();
+  const std::shared_ptr<TdxNativeSubDocument> document = Document();
+  TdxSelection& selection = Selection(*document);
   if (AIndex < 0 || AIndex >= selection.ItemCount()) Raise(sdxRichEditExceptionOutOfRange);
   const TdxSelectionItem& target = *selection.Items(AIndex);
   if (selection.ItemCount() == 1) {
     if (target.Length() == 0) Raise(sdxRichEditExceptionCannotRemoveCaret);
     const int32_t start = target.Start();
     const int32_t end = target.End();
-    Document()->DocumentModel()->RunInUpdate([&] {
+    document->DocumentModel()->RunInUpdate([&] {
       selection.Items(0)->SetEnd(start);
-      ApplyChanges(std::min(start, end), std::max(start, end));
+      ApplyChanges(*document, std::min(start, end), std::max(start, end));
     });
     return;
   }
@@ -314,19 +325,20 @@ void TdxNativeSelectionCollection::Delete(int32_t AIndex) {
   for (int32_t i = 0; i < selection.ItemCount(); ++i)
     if (i != AIndex)
       rest.push_back(TPiece{selection.Items(i)->NormalizedStart(), selection.Items(i)->NormalizedEnd()});
-  Prepare(rest);
+  Prepare(*document, rest);
   const int32_t start = target.NormalizedStart();
   const int32_t end = target.NormalizedEnd();
-  Document()->DocumentModel()->RunInUpdate([&] {
+  document->DocumentModel()->RunInUpdate([&] {
     selection.Delete(AIndex);
-    ApplyChanges(start, end);
+    ApplyChanges(*document, start, end);
   });
 }
 
 void TdxNativeSelectionCollection::Unselect(const IdxRichEditDocumentRange& ARange) {
-  TdxSelection& selection = Selection();
+  const std::shared_ptr<TdxNativeSubDocument> document = Document();
+  TdxSelection& selection = Selection(*document);
   if (selection.ItemCount() == 0) TdxRichEditExceptions::RaiseInternalError();
-  Document()->CheckDocumentRange(ARange);
+  document->CheckDocumentRange(ARange);
   if (selection.ItemCount() == 1 && selection.Items(0)->Length() == 0) return;
   if (ARange.Length() == 0) Raise(sdxRichEditExceptionRangeCannotBeEmpty);
   const int32_t rs = ARange.NormalizedStart()->ToInt();
@@ -361,9 +373,9 @@ void TdxNativeSelectionCollection::Unselect(const IdxRichEditDocumentRange& ARan
   std::vector<TPiece> check;
   for (const TItem& item : left)
     check.push_back(TPiece{std::min(item.Start, item.End), std::max(item.Start, item.End)});
-  if (!check.empty()) Prepare(check);
+  if (!check.empty()) Prepare(*document, check);
   const int32_t firstStart = selection.Items(0)->Start();
-  Document()->DocumentModel()->RunInUpdate([&] {
+  document->DocumentModel()->RunInUpdate([&] {
     selection.BeginUpdate();
     selection.ClearMultiSelection();
     if (left.empty()) {
@@ -373,27 +385,28 @@ void TdxNativeSelectionCollection::Unselect(const IdxRichEditDocumentRange& ARan
       selection.Items(0)->SetStart(left.front().Start);
       selection.Items(0)->SetEnd(left.front().End);
       for (size_t i = 1; i < left.size(); ++i) {
-        auto item = std::make_unique<TdxSelectionItem>(Document()->PieceTable());
+        auto item = std::make_unique<TdxSelectionItem>(document->PieceTable());
         item->SetStart(left[i].Start);
         item->SetEnd(left[i].End);
         selection.AddSelection(std::move(item));
       }
     }
     selection.EndUpdate();
-    ApplyChanges(rs, re);
+    ApplyChanges(*document, rs, re);
   });
 }
 
 void TdxNativeSelectionCollection::Clear() {
-  TdxSelection& selection = Selection();
+  const std::shared_ptr<TdxNativeSubDocument> document = Document();
+  TdxSelection& selection = Selection(*document);
   if (selection.ItemCount() == 0) TdxRichEditExceptions::RaiseInternalError();
   const int32_t start = selection.Items(0)->Start();
-  Document()->DocumentModel()->RunInUpdate([&] {
+  document->DocumentModel()->RunInUpdate([&] {
     selection.BeginUpdate();
     selection.ClearMultiSelection();
     selection.Items(0)->SetStart(start);
     selection.Items(0)->SetEnd(start);
     selection.EndUpdate();
-    ApplyChanges(start, start);
+    ApplyChanges(*document, start, start);
   });
 }

@@ -42,13 +42,14 @@ class TdxNativeSelectionCollection {
     int32_t Start;
     int32_t End;  // Start <= End
   };
-  TdxSelection& Selection() const;
+  TdxSelection& Selection(const TdxNativeSubDocument& ADocument) const;
   // Sorted, clamped, touching ones merged, empty ones dropped, cut where they enter or leave a
   // table row (at the level of the cells they cover whole) and checked against the table rules.
-  std::vector<TPiece> Prepare(std::vector<TPiece> ARanges) const;
-  void ApplyChanges(int32_t AStart, int32_t AEnd) const;
+  std::vector<TPiece> Prepare(TdxNativeSubDocument& ADocument, std::vector<TPiece> ARanges) const;
+  void ApplyChanges(TdxNativeSubDocument& ADocument, int32_t AStart, int32_t AEnd) const;
 
-  // The document, or "Error: this document is no longer valid" once it has gone.
+  // The part being edited, whose piece table the selection is in, or "Error: this document is no
+  // longer valid" once the document has gone.
   std::shared_ptr<TdxNativeSubDocument> Document() const;
 
   std::weak_ptr<TdxNativeSubDocument> FDocumentRef;

@@ -235,7 +235,17 @@ void TdxNativeTable::EndUpdate() {
 void TdxNativeTable::CancelUpdate() { EndUpdate(); }
 
 bool TdxNativeTable::IsValid() const {
-  return FDocument->IsValid() && FDocument->PieceTable()->Tables()->Contains(FTable);
+  if (!FDocument->IsValid()) return false;
+  // A table that has gone may have been freed: nothing of it is read (the collection's IndexOf
+  // reads the table's own index) until its address is found among the piece table's.
+  const TdxTableCollection& tables = *FDocument->PieceTable()->Tables();
+  const int32_t count = tables.Count();
+  if (FIndexHint < 0 || FIndexHint >= count || tables.GetTable(FIndexHint) != FTable) {
+    FIndexHint = -1;
+    for (int32_t i = 0; i < count && FIndexHint < 0; ++i)
+      if (tables.GetTable(i) == FTable) FIndexHint = i;
+  }
+  return FIndexHint >= 0 && FTable->Serial() == FSerial;
 }
 
 TdxTable& TdxNativeTable::ModelTable() const {

@@ -166,10 +166,13 @@ class TdxNativeTableRow : public std::enable_shared_from_this<TdxNativeTableRow>
 class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
  public:
   TdxNativeTable(std::shared_ptr<TdxNativeSubDocument> ADocument, TdxTable* ATable)
-      : FDocument(std::move(ADocument)), FTable(ATable) {}
+      : FDocument(std::move(ADocument)), FTable(ATable), FSerial(ATable->Serial()) {}
   const std::shared_ptr<TdxNativeSubDocument>& Document() const { return FDocument; }
+  // While the table is among its piece table's, an undone deletion bringing it back included.
   bool IsValid() const;
-  bool Equals(const TdxNativeTable* AOther) const { return AOther != nullptr && AOther->FTable == FTable; }
+  bool Equals(const TdxNativeTable* AOther) const {
+    return AOther != nullptr && AOther->FTable == FTable && AOther->FSerial == FSerial;
+  }
   // Raises "Error: using deleted table" once the table has gone.
   TdxTable& ModelTable() const;
   int32_t NestingLevel() const { return ModelTable().NestedLevel(); }
@@ -242,6 +245,10 @@ class TdxNativeTable : public std::enable_shared_from_this<TdxNativeTable> {
 
   std::shared_ptr<TdxNativeSubDocument> FDocument;
   TdxTable* FTable;  // not owned; looked up before every use
+  // A table that has gone may be freed and another one made at its address; only the serial
+  // tells them apart.
+  uint64_t FSerial;
+  mutable int32_t FIndexHint = -1;  // where the table was found last
   int32_t FUpdateCount = 0;
 };
 

@@ -12,6 +12,10 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
@@ -89,9 +93,33 @@ void TdxEnsureCaretVisibleVerticallyCommand::ScrollToCaretRow() {
   const TdxRow* row = caret->Position().Row();
   const TdxPage* page = caret->Position().Page();
   if (!row || !page) return;
-  const TRect rowBounds = CalculateTargetRowBounds(*row, *page);
-  const TRect physicalRow = view->CreatePhysicalRectangle(*caret->PageViewInfo(), rowBounds);
   const TRect& bounds = view->Bounds();
+  const TdxPageViewInfo* pageViewInfo = caret->PageViewInfo();
+  // A forward selection that ends at a row's start: the row the user looks at is the one that
+  // holds the last selected character, as long as it can be shown with the caret's row.
+  std::unique_ptr<TdxCaretPosition> before = PositionBeforeSelectionEndingAtRowStart(*caret);
+  if (before) {
+    const TRect caretRow =
+        view->CreatePhysicalRectangle(*pageViewInfo, CalculateTargetRowBounds(*row, *page));
+    const TdxRow* previousRow = before->Position().Row();
+    const TdxPage* previousPage = before->Position().Page();
+    if (before->PageViewInfo() && previousRow && previousPage) {
+      const TRect previous = view->CreatePhysicalRectangle(
+          *before->PageViewInfo(), CalculateTargetRowBounds(*previousRow, *previousPage));
+      const bool previousVisible = previous.Top >= bounds.Top && previous.Bottom <= bounds.Bottom;
+      const bool caretVisible = caretRow.Top >= bounds.Top && caretRow.Bottom <= bounds.Bottom;
+      const bool caretAbove = caretRow.Top < bounds.Top;
+      const bool bothFit = int64_t{caretRow.Top} + (bounds.Top - previous.Top) <= bounds.Bottom;
+      if (caretVisible && previousVisible && FRelativeCaretPosition < 0) return;
+      if (caretAbove || (caretVisible && bothFit)) {
+        row = previousRow;
+        page = previousPage;
+        pageViewInfo = before->PageViewInfo();
+      }
+    }
+  }
+  const TRect rowBounds = CalculateTargetRowBounds(*row, *page);
+  const TRect physicalRow = view->CreatePhysicalRectangle(*pageViewInfo, rowBounds);
   const int32_t delta = CalculateScrollDelta(bounds, physicalRow);
   int32_t offset = delta;
   if (delta == 0) {
@@ -140,6 +168,29 @@ TRect TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTarget
       if (first.Top < result.Top) result = first;
     }
   }
+  return result;
+}
+
+std::unique_ptr<TdxCaretPosition>
+TdxEnsureCaretVisibleVerticallyCommand::PositionBeforeSelectionEndingAtRowStart(
+    const TdxCaretPosition& ACaret) const {
+  const TdxSelection* selection = DocumentSelection();
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  const TdxRow* row = ACaret.Position().Row();
+  if (!selection || !pieceTable || !row || selection->Start() >= selection->End()) return nullptr;
+  const int32_t caret = ACaret.LogPosition();
+  if (row->GetFirstPosition(pieceTable).LogPosition() != caret) return nullptr;
+  const TdxVisibleTextFilterBase* filter = pieceTable->NavigationVisibleTextFilter();
+  int32_t previous = filter ? filter->GetPrevVisibleLogPosition(caret, false) : caret - 1;
+  // From a run start the filter answers the end of the visible run before it, a boundary that
+  // lies on the caret's row: the last selected character is the one just before that boundary.
+  if (previous > 0 &&
+      (previous >= caret ||
+       TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, previous).GetRunOffset() == 0))
+    --previous;
+  if (previous < 0 || previous >= caret) return nullptr;
+  std::unique_ptr<TdxCaretPosition> result = ACaret.CreateExplicitCaretPosition(previous);
+  if (!result || !result->Update(TdxLayoutDetailsLevel::Row) || !result->Position().Row()) return nullptr;
   return result;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 
+class TdxCaretPosition;
 class TdxPage;
 class TdxRow;
 
@@ -29,6 +32,10 @@ class TdxEnsureCaretVisibleVerticallyCommand : public TdxRichEditCaretBasedComma
 
  private:
   void ScrollToCaretRow();
+  // The position of the last selected character when a forward selection ends at the start of the
+  // caret's row, brought up to its row; none otherwise.
+  std::unique_ptr<TdxCaretPosition> PositionBeforeSelectionEndingAtRowStart(
+      const TdxCaretPosition& ACaret) const;
   // The physical offset that puts a row of AHeight pixels at the relative position, given the
   // row's top AValue; 0 without a relative position.
   int32_t RelativePositionCorrection(int32_t AValue, int32_t ARowHeight) const;

@@ -146,6 +146,7 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   // It unsubscribes from the server's events through its provider, both ours.
   FRichEditDocumentLayout.reset();
   FLayoutProvider.reset();
+  if (FActiveView) FActiveView->OnZoomChanged.Unsubscribe(FActiveViewZoomToken);
   FActiveView = nullptr;
   FViews.reset();
   for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
@@ -515,7 +516,12 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
           }
         }
         DestroyDocumentFormatting();
+        if (FActiveView) FActiveView->OnZoomChanged.Unsubscribe(FActiveViewZoomToken);
         FActiveView = AView;
+        // The rulers and the program's zoom follow the active view's zoom.
+        if (AView)
+          FActiveViewZoomToken =
+              AView->OnZoomChanged.Subscribe([this](TdxRichEditView*) { OnZoomChanged.Invoke(); });
         if (FOwner) FOwner->UpdateViewPainters(AView);
         CreateDocumentFormatting();
         // Whoever took pages of the old view's layout lets go of them.

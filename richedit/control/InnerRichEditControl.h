@@ -294,6 +294,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxRichEditControlDeferredChanges> FDeferredChanges;
   TdxBoxMeasurerProviderFactory FMeasurerFactory;
   TdxRichEditView* FActiveView = nullptr;  // not owned
+  uint64_t FActiveViewZoomToken = 0;       // the active view's zoom, raised again as OnZoomChanged
   std::shared_ptr<IdxBoxMeasurerProvider> FMeasurerProvider;
   std::unique_ptr<TdxDocumentLayout> FDocumentLayout;
   std::unique_ptr<TdxDocumentFormattingController> FFormattingController;

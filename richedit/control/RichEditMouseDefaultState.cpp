@@ -1,5 +1,7 @@
 #include "richedit/control/RichEditMouseDefaultState.h"
 
+#include <algorithm>
+
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
@@ -13,6 +15,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/MouseCursorCalculator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 #include "richedit/view/RichEditView.h"
 
@@ -196,9 +200,19 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     SelectFloatingObject(AResult, true);
     return;
   }
-  if (TdxTableCell* first = FirstCellOfRowSelectionArea(AResult)) {
-    BeginTableRowSelection(AResult, *first);
-    return;
+  if (AResult.PieceTable() == ActivePieceTable()) {
+    if (TdxTableCell* top = CellOfColumnSelectionArea(AResult)) {
+      BeginTableColumnsSelection(AResult, *top);
+      return;
+    }
+    if (TdxTableCell* first = FirstCellOfRowSelectionArea(AResult)) {
+      BeginTableRowSelection(AResult, *first);
+      return;
+    }
+    if (TdxTableCell* cell = CellOfSelectionMargin(AResult)) {
+      BeginTableCellsSelection(AResult, *cell);
+      return;
+    }
   }
   if (ShouldSelectEntireRow(AResult)) {
     BeginLineSelection(AResult);
@@ -318,6 +332,56 @@ TdxTableCell* TdxRichEditMouseDefaultState::FirstCellOfRowSelectionArea(
   return AResult.LogicalPoint().X < first->Left() ? first->Cell() : nullptr;
 }
 
+TdxTableCell* TdxRichEditMouseDefaultState::CellOfColumnSelectionArea(
+    const TdxRichEditHitTestResult& AResult) {
+  if ((AResult.Accuracy() & TdxHitTestAccuracyFlags::ExactTableCell) == 0) return nullptr;
+  const TdxTableCellViewInfo* cell = AResult.TableCell();
+  TdxTableRowViewInfoBase* row = cell ? cell->GetTableRow() : nullptr;
+  if (!row || !cell->Cell() || !cell->Cell()->Row() || cell->Cell()->Row()->IndexInTable() != 0)
+    return nullptr;
+  const TdxTableCellVerticalAnchor* top = row->TopAnchor();
+  const TdxTableCellVerticalAnchor* bottom = row->BottomAnchor();
+  if (!top || !bottom) return nullptr;
+  const TdxDocumentModel* model =
+      AResult.PieceTable() ? dynamic_cast<const TdxDocumentModel*>(AResult.PieceTable()->DocumentModel())
+                           : nullptr;
+  const TdxDocumentLayoutUnitConverter* converter = model ? model->LayoutUnitConverter() : nullptr;
+  const int32_t dragHeight = TdxMouseSystemMetrics::Current().DragSize.cy;
+  const int32_t drag =
+      converter ? converter->PixelsToLayoutUnits(dragHeight, converter->ScreenDpi()) : dragHeight;
+  const int32_t band =
+      std::min(top->BottomTextIndent() + drag, bottom->VerticalPosition() - top->VerticalPosition());
+  const int32_t y = AResult.LogicalPoint().Y;
+  return y >= top->VerticalPosition() && y <= top->VerticalPosition() + band ? cell->Cell() : nullptr;
+}
+
+void TdxRichEditMouseDefaultState::BeginTableColumnsSelection(const TdxRichEditHitTestResult& AResult,
+                                                              TdxTableCell& ACell) {
+  TdxTable* table = ACell.Table();
+  TdxDocumentModel* model = DocumentModel();
+  if (!table || !model) return;
+  auto* selection = static_cast<TdxSelection*>(model->Selection());
+  if (IsAddingToSelection()) selection->BeginMultiSelection(ActivePieceTable());
+  const int32_t first = ACell.GetStartColumnIndexConsiderRowGrid();
+  TdxContinueSelectionByTableColumnsMouseHandlerState::SelectColumns(
+      *model, *table, first, ACell.GetEndColumnIndexConsiderRowGrid(first));
+  BeginDragHelper(AResult,
+                  std::make_shared<TdxContinueSelectionByTableColumnsMouseHandlerState>(
+                      Controller(), table, first, selection->NormalizedStart(), AResult.PhysicalPoint()));
+}
+
+void TdxRichEditMouseDefaultState::BeginTableCellsSelection(const TdxRichEditHitTestResult& AResult,
+                                                            TdxTableCell& ACell) {
+  TdxDocumentModel* model = DocumentModel();
+  if (!model || !ACell.Table()) return;
+  auto* selection = static_cast<TdxSelection*>(model->Selection());
+  if (IsAddingToSelection()) selection->BeginMultiSelection(ActivePieceTable());
+  TdxContinueSelectionByTableCellsMouseHandlerState::SelectCells(*model, &ACell, &ACell);
+  BeginDragHelper(AResult,
+                  std::make_shared<TdxContinueSelectionByTableCellsMouseHandlerState>(
+                      Controller(), &ACell, selection->NormalizedStart(), AResult.PhysicalPoint(), true));
+}
+
 void TdxRichEditMouseDefaultState::BeginTableRowSelection(const TdxRichEditHitTestResult& AResult,
                                                           TdxTableCell& ACell) {
   TdxTable* table = ACell.Table();
@@ -434,9 +498,14 @@ TdxRichEditCursor TdxRichEditMouseDefaultState::CalculateCursor(
   if (ShouldSelectFloatingObject(*AResult))
     return InnerControl() && InnerControl()->IsEditable() ? TdxRichEditCursor::SizeAll
                                                           : TdxRichEditCursor::Default;
+  if (AResult->PieceTable() == ActivePieceTable()) {
+    if (CellOfColumnSelectionArea(*AResult)) return TdxRichEditCursor::SelectColumn;
+    if (FirstCellOfRowSelectionArea(*AResult)) return TdxRichEditCursor::ReverseArrow;
+    if (CellOfSelectionMargin(*AResult)) return TdxRichEditCursor::SelectTableCell;
+  }
   if (ShouldSelectEntireRow(*AResult)) return TdxRichEditCursor::ReverseArrow;
   if (IsPointInSelection(*AResult)) return TdxRichEditCursor::Default;
-  return TdxRichEditCursor::IBeam;
+  return TdxMouseCursorCalculator::IBeamOver(*AResult);
 }
 
 void TdxRichEditMouseDefaultState::UpdateHover(const TdxMouseEventArgs& AArgs,

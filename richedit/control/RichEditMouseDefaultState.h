@@ -72,6 +72,13 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   static TdxTableCell* FirstCellOfRowSelectionArea(const TdxRichEditHitTestResult& AResult);
   // The hit cell's row selected, and the drag that follows the pointer by rows.
   void BeginTableRowSelection(const TdxRichEditHitTestResult& AResult, TdxTableCell& ACell);
+  // The cell of a table's first row whose top band (its top border and the drag height below
+  // it) the hit lies in: a press there selects the cell's columns. None elsewhere.
+  static TdxTableCell* CellOfColumnSelectionArea(const TdxRichEditHitTestResult& AResult);
+  // The hit cell's columns selected, and the drag that follows the pointer by columns.
+  void BeginTableColumnsSelection(const TdxRichEditHitTestResult& AResult, TdxTableCell& ACell);
+  // The cell selected whole, and the drag that follows the pointer by cells.
+  void BeginTableCellsSelection(const TdxRichEditHitTestResult& AResult, TdxTableCell& ACell);
   void HandleClickInText(const TdxRichEditHitTestResult& AResult);
   void SelectInlinePicture(const TdxRichEditHitTestResult& AResult);
   void SelectFloatingObject(const TdxRichEditHitTestResult& AResult, bool AAllowDrag);

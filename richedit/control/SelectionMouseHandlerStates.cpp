@@ -64,8 +64,37 @@ void TdxContinueSelectionByRangesMouseHandlerState::ExtendSelection(const TdxMou
   command->Execute();
 }
 
-void TdxContinueSelectionByRangesMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
-  ExtendSelection(AArgs);
+std::shared_ptr<TdxContinueSelectionByRangesMouseHandlerState>
+TdxContinueSelectionByRangesMouseHandlerState::Create(TdxRichEditMouseController* AController,
+                                                      TdxSelectionUnit AUnit, int32_t AInitialLogPosition,
+                                                      const TPoint& AInitialPoint) {
+  switch (AUnit) {
+    case TdxSelectionUnit::Words:
+      return std::make_shared<TdxContinueSelectionByWordsMouseHandlerState>(
+          AController, TdxBoxAccessorKind::Character, AInitialLogPosition, AInitialPoint);
+    case TdxSelectionUnit::Paragraphs:
+      return std::make_shared<TdxContinueSelectionByParagraphsMouseHandlerState>(
+          AController, TdxBoxAccessorKind::Character, AInitialLogPosition, AInitialPoint);
+    case TdxSelectionUnit::Lines:
+      return std::make_shared<TdxContinueSelectionByLinesMouseHandlerState>(
+          AController, TdxBoxAccessorKind::Row, AInitialLogPosition, AInitialPoint);
+    case TdxSelectionUnit::Characters:
+    default:
+      return std::make_shared<TdxContinueSelectionByCharactersMouseHandlerState>(
+          AController, TdxBoxAccessorKind::Character, AInitialLogPosition, AInitialPoint);
+  }
+}
+
+void TdxContinueSelectionByRangesMouseHandlerState::SwitchTo(TdxRichEditMouseCustomState& AFrom,
+                                                             TdxSelectionUnit AUnit,
+                                                             int32_t AInitialLogPosition,
+                                                             const TPoint& AInitialPoint,
+                                                             const TdxMouseEventArgs& AArgs) {
+  // The state being left stays alive until its handler returns.
+  const TdxRichEditMouseStatePtr keepAlive = AFrom.shared_from_this();
+  auto ranges = Create(AFrom.Controller(), AUnit, AInitialLogPosition, AInitialPoint);
+  AFrom.Controller()->SwitchStateCore(ranges, AArgs.MousePos);
+  ranges->ContinueSelection(AArgs);
 }
 
 TdxRichEditCursor TdxContinueSelectionByRangesMouseHandlerState::GetMouseCursor(const TdxMouseEventArgs&) {
@@ -132,29 +161,73 @@ TdxTable* TableEnteredAt(const TdxRichEditMouseCustomState& AState, const TPoint
   return ALogPosition >= start && ALogPosition < end ? nullptr : table;
 }
 
-void TdxContinueSelectionByCharactersMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
+TdxTableCell* TableCellAt(const TdxRichEditMouseCustomState& AState, const TPoint& APhysicalPoint,
+                          const TdxTable* ATable) {
+  const std::unique_ptr<TdxRichEditHitTestResult> hit = AState.CalculateNearestHitTest(APhysicalPoint);
+  if (!hit || !hit->TableCell()) return nullptr;
+  return CellOf(hit->TableCell()->Cell(), ATable);
+}
+
+namespace {
+
+// The cell that holds ALogPosition of APieceTable, none outside tables.
+TdxTableCell* CellHolding(TdxPieceTable* APieceTable, int32_t ALogPosition) {
+  if (!APieceTable || ALogPosition < 0 || ALogPosition > APieceTable->DocumentEndLogPosition())
+    return nullptr;
+  const int32_t index = APieceTable->FindParagraphIndex(ALogPosition);
+  if (index < 0 || index >= APieceTable->Paragraphs()->Count()) return nullptr;
+  return APieceTable->Paragraphs()->GetItem(index)->GetCell();
+}
+
+}  // namespace
+
+void TdxContinueSelectionByRangesMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
   TdxTable* entered = nullptr;
-  WithLayoutOf(InnerControl(),
-               [&] { entered = TableEnteredAt(*this, AArgs.MousePos, InitialLogPosition()); });
+  TdxTableCell* startCell = CellHolding(ActivePieceTable(), InitialLogPosition());
+  TdxTableCell* otherCell = nullptr;
+  WithLayoutOf(InnerControl(), [&] {
+    entered = TableEnteredAt(*this, AArgs.MousePos, InitialLogPosition());
+    if (!entered && startCell) {
+      TdxTableCell* cell = TableCellAt(*this, AArgs.MousePos, startCell->Table());
+      if (cell != startCell) otherCell = cell;
+    }
+  });
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  if (otherCell) {
+    auto cells = std::make_shared<TdxContinueSelectionByTableCellsMouseHandlerState>(
+        Controller(), startCell, InitialLogPosition(), InitialPoint());
+    Controller()->SwitchStateCore(cells, AArgs.MousePos);
+    cells->ContinueSelection(AArgs);
+    return;
+  }
   if (!entered) {
     ExtendSelection(AArgs);
     return;
   }
-  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  // Words and paragraphs keep the whole unit the gesture began in: the rows join the selection
+  // from its far side.
+  int32_t from = InitialLogPosition();
+  if (TdxDocumentModel* model = DocumentModel();
+      model && (Unit() == TdxSelectionUnit::Words || Unit() == TdxSelectionUnit::Paragraphs)) {
+    const auto* selection = static_cast<const TdxSelection*>(model->Selection());
+    from = RowRange(*entered, 0).first > from ? std::min(from, selection->NormalizedStart())
+                                              : std::max(from, selection->NormalizedEnd());
+  }
   auto rows = std::make_shared<TdxContinueSelectionByTableRowsMouseHandlerState>(
-      Controller(), entered, -1, InitialLogPosition(), InitialPoint());
+      Controller(), entered, -1, from, InitialPoint(), Unit());
   Controller()->SwitchStateCore(rows, AArgs.MousePos);
   rows->ContinueSelection(AArgs);
 }
 
 TdxContinueSelectionByTableRowsMouseHandlerState::TdxContinueSelectionByTableRowsMouseHandlerState(
     TdxRichEditMouseController* AController, TdxTable* ATable, int32_t AStartRowIndex,
-    int32_t AInitialLogPosition, const TPoint& AInitialPoint)
+    int32_t AInitialLogPosition, const TPoint& AInitialPoint, TdxSelectionUnit AUnit)
     : TdxRichEditMouseCustomState(AController),
       FTable(ATable),
       FStartRowIndex(AStartRowIndex),
       FInitialLogPosition(AInitialLogPosition),
-      FInitialPoint(AInitialPoint) {}
+      FInitialPoint(AInitialPoint),
+      FUnit(AUnit) {}
 
 int32_t TdxContinueSelectionByTableRowsMouseHandlerState::RowAt(const TPoint& APhysicalPoint) const {
   const std::unique_ptr<TdxRichEditHitTestResult> hit = CalculateNearestHitTest(APhysicalPoint);
@@ -207,20 +280,127 @@ void TdxContinueSelectionByTableRowsMouseHandlerState::ContinueSelection(const T
 }
 
 void TdxContinueSelectionByTableRowsMouseHandlerState::LeaveTable(const TdxMouseEventArgs& AArgs) {
-  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
-  auto characters = std::make_shared<TdxContinueSelectionByCharactersMouseHandlerState>(
-      Controller(), TdxBoxAccessorKind::Character, FInitialLogPosition, FInitialPoint);
-  Controller()->SwitchStateCore(characters, AArgs.MousePos);
-  characters->ContinueSelection(AArgs);
+  TdxContinueSelectionByRangesMouseHandlerState::SwitchTo(*this, FUnit, FInitialLogPosition, FInitialPoint,
+                                                          AArgs);
 }
 
 void TdxContinueSelectionByTableRowsMouseHandlerState::HandleMouseMove(const TdxMouseEventArgs& AArgs) {
   const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
   ContinueSelection(AArgs);
-  if (!IsFinished()) SetMouseCursor(TdxRichEditCursor::ReverseArrow);
+  // Words keep the text cursor: the pointer is over the text they follow.
+  if (!IsFinished())
+    SetMouseCursor(FUnit == TdxSelectionUnit::Words ? TdxRichEditCursor::IBeam
+                                                    : TdxRichEditCursor::ReverseArrow);
 }
 
 void TdxContinueSelectionByTableRowsMouseHandlerState::HandleMouseUp(const TdxMouseEventArgs&) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  Controller()->SwitchToDefaultState();
+}
+
+// --- a rectangle of cells --------------------------------------------------------------------
+
+TdxContinueSelectionByTableCellsMouseHandlerState::TdxContinueSelectionByTableCellsMouseHandlerState(
+    TdxRichEditMouseController* AController, TdxTableCell* AStartCell, int32_t AInitialLogPosition,
+    const TPoint& AInitialPoint, bool AWholeStartCell)
+    : TdxRichEditMouseCustomState(AController),
+      FStartCell(AStartCell),
+      FInitialLogPosition(AInitialLogPosition),
+      FInitialPoint(AInitialPoint),
+      FWholeStartCell(AWholeStartCell) {}
+
+void TdxContinueSelectionByTableCellsMouseHandlerState::SelectCells(TdxDocumentModel& AModel,
+                                                                    TdxTableCell* AStart,
+                                                                    TdxTableCell* AEnd) {
+  auto* selection = static_cast<TdxSelection*>(AModel.Selection());
+  if (!selection || !AStart || !AEnd) return;
+  AModel.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        selection->BeginUpdate();
+        platform::TryFinally(
+            [&] { selection->ManuallySetTableSelectionStructureAndChangeSelection(AStart, AEnd); },
+            [selection] { selection->EndUpdate(); });
+      },
+      [&AModel] { AModel.EndUpdate(); });
+}
+
+void TdxContinueSelectionByTableCellsMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
+  TdxDocumentModel* model = DocumentModel();
+  if (!model || !FStartCell) return;
+  TdxTableCell* cell = nullptr;
+  WithLayoutOf(InnerControl(), [&] { cell = TableCellAt(*this, AArgs.MousePos, FStartCell->Table()); });
+  if (!cell || (cell == FStartCell && !FWholeStartCell)) {
+    TdxContinueSelectionByRangesMouseHandlerState::SwitchTo(*this, TdxSelectionUnit::Characters,
+                                                            FInitialLogPosition, FInitialPoint, AArgs);
+    return;
+  }
+  SelectCells(*model, FStartCell, cell);
+}
+
+void TdxContinueSelectionByTableCellsMouseHandlerState::HandleMouseMove(const TdxMouseEventArgs& AArgs) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  ContinueSelection(AArgs);
+  if (!IsFinished())
+    SetMouseCursor(FWholeStartCell ? TdxRichEditCursor::SelectTableCell : TdxRichEditCursor::IBeam);
+}
+
+void TdxContinueSelectionByTableCellsMouseHandlerState::HandleMouseUp(const TdxMouseEventArgs&) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  Controller()->SwitchToDefaultState();
+}
+
+// --- whole columns ---------------------------------------------------------------------------
+
+TdxContinueSelectionByTableColumnsMouseHandlerState::TdxContinueSelectionByTableColumnsMouseHandlerState(
+    TdxRichEditMouseController* AController, TdxTable* ATable, int32_t AStartColumnIndex,
+    int32_t AInitialLogPosition, const TPoint& AInitialPoint)
+    : TdxRichEditMouseCustomState(AController),
+      FTable(ATable),
+      FStartColumnIndex(AStartColumnIndex),
+      FInitialLogPosition(AInitialLogPosition),
+      FInitialPoint(AInitialPoint) {}
+
+void TdxContinueSelectionByTableColumnsMouseHandlerState::SelectColumns(TdxDocumentModel& AModel,
+                                                                        TdxTable& ATable, int32_t AFirst,
+                                                                        int32_t ALast) {
+  TdxSelectTableColumnsCommand select(&AModel, ATable.Rows(), std::min(AFirst, ALast),
+                                      std::max(AFirst, ALast));
+  select.SetCanCalculateExecutionParameters(false);
+  auto* selection = static_cast<TdxSelection*>(AModel.Selection());
+  AModel.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        if (!selection) return;
+        selection->BeginUpdate();
+        platform::TryFinally([&] { select.Execute(); }, [selection] { selection->EndUpdate(); });
+      },
+      [&AModel] { AModel.EndUpdate(); });
+}
+
+void TdxContinueSelectionByTableColumnsMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
+  TdxDocumentModel* model = DocumentModel();
+  if (!model || !FTable) return;
+  TdxTableCell* cell = nullptr;
+  WithLayoutOf(InnerControl(), [&] { cell = TableCellAt(*this, AArgs.MousePos, FTable); });
+  if (!cell) {
+    TdxContinueSelectionByRangesMouseHandlerState::SwitchTo(*this, TdxSelectionUnit::Characters,
+                                                            FInitialLogPosition, FInitialPoint, AArgs);
+    return;
+  }
+  const int32_t first = cell->GetStartColumnIndexConsiderRowGrid();
+  const int32_t last = cell->GetEndColumnIndexConsiderRowGrid(first);
+  // The far side of the cell under the pointer, so that a wide cell is taken whole.
+  SelectColumns(*model, *FTable, std::min(FStartColumnIndex, first), std::max(FStartColumnIndex, last));
+}
+
+void TdxContinueSelectionByTableColumnsMouseHandlerState::HandleMouseMove(const TdxMouseEventArgs& AArgs) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  ContinueSelection(AArgs);
+  if (!IsFinished()) SetMouseCursor(TdxRichEditCursor::SelectColumn);
+}
+
+void TdxContinueSelectionByTableColumnsMouseHandlerState::HandleMouseUp(const TdxMouseEventArgs&) {
   const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
   Controller()->SwitchToDefaultState();
 }

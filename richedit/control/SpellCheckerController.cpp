@@ -9,8 +9,10 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/view/RichEditControlInterfaces.h"
@@ -84,12 +86,35 @@ bool TdxSpellCheckerCustomController::CheckPage(TdxPage& APage) {
     SetPieceTable(dynamic_cast<TdxPieceTable*>(footer->PieceTable()));
     if (GetPieceTable()) changed |= CheckPageArea(*footer, APage.PageIndex());
   }
+  changed |= CheckTextBoxes(APage);
   SetPieceTable(MainPieceTableOf(FControl));
   if (!GetPieceTable() || APage.Areas().Empty()) return changed;
   const TdxDocumentModelPosition start = APage.GetFirstPosition(GetPieceTable());
   const TdxDocumentModelPosition end = APage.GetLastPosition(GetPieceTable());
   if (start.LogPosition() <= end.LogPosition() && end.LogPosition() != INT32_MAX)
     changed |= CheckRange(start, end, APage.PageIndex());
+  return changed;
+}
+
+bool TdxSpellCheckerCustomController::CheckTextBoxes(TdxPage& APage) {
+  bool changed = false;
+  // A text box lays its own text out on a page of its own, which the page's final formatting
+  // draws with the marks of the text box's piece table.
+  const auto check = [&](const TdxPageFloatingObjectList& AObjects) {
+    for (int32_t i = 0; i < AObjects.Count(); ++i) {
+      TdxFloatingObjectBox* box = AObjects[i];
+      TdxDocumentLayout* layout = box ? box->DocumentLayout() : nullptr;
+      if (!layout || layout->Pages().Empty() || layout->Pages()[0]->Areas().Empty()) continue;
+      TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
+      auto* content = run ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+      if (!content || !content->TextBox()) continue;
+      SetPieceTable(dynamic_cast<TdxPieceTable*>(content->TextBox()->PieceTable()));
+      if (GetPieceTable()) changed |= CheckPageArea(*layout->Pages()[0]->Areas()[0], APage.PageIndex());
+    }
+  };
+  check(APage.BackgroundFloatingObjects());
+  check(APage.FloatingObjects());
+  check(APage.ForegroundFloatingObjects());
   return changed;
 }
 

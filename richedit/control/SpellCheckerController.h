@@ -43,6 +43,8 @@ class TdxSpellCheckerCustomController {
   // True when the range's marks changed.
   virtual bool CheckPage(TdxPage& APage);
   bool CheckPageArea(TdxPageArea& AArea, int32_t APageIndex);
+  // The text of the page's floating text boxes.
+  bool CheckTextBoxes(TdxPage& APage);
   virtual bool CheckRange(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd,
                           int32_t APageIndex) = 0;
 

@@ -139,37 +139,50 @@ void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
   FormatFloatingObjectsTextBoxes(APage);
 }
 
-void TdxParagraphFinalFormatter::FormatFloatingObjectsTextBoxes(TdxPage* APage) {
-  auto formatObjects = [this](const TdxPageFloatingObjectList& AObjects) {
-    for (int32_t i = 0; i < AObjects.Count(); ++i) {
-      TdxFloatingObjectBox* box = AObjects[i];
+namespace {
+
+// Calls AAction with the rows and the piece table of each floating text box of APage that is
+// laid out.
+template <typename F>
+void ForEachTextBoxOfPage(TdxPage& APage, F AAction) {
+  for (const TdxPageFloatingObjectList* objects :
+       {&APage.BackgroundFloatingObjects(), &APage.FloatingObjects(), &APage.ForegroundFloatingObjects()})
+    for (int32_t i = 0; i < objects->Count(); ++i) {
+      TdxFloatingObjectBox* box = (*objects)[i];
       TdxDocumentLayout* layout = box->DocumentLayout();
       if (layout == nullptr || layout->Pages().Empty()) continue;
       TdxPage* page = layout->Pages()[0];
       if (page->Areas().Empty() || page->Areas()[0]->Columns().Empty()) continue;
-      TdxRowCollection& rows = page->Areas()[0]->Columns()[0]->Rows();
       TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
       auto* content =
           run != nullptr ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
       if (content == nullptr) continue;
-      TdxCustomPieceTable* previous = FPieceTable;
-      SetPieceTable(content->TextBox()->PieceTable());
-      platform::TryFinally(
-          [&] {
-            for (int32_t r = 0; r < rows.Count(); ++r) {
-              TdxRow& row = *rows[r];
-              if (!row.ShouldProcessLayoutDependentText()) continue;
-              if (row.Paragraph() != FCurrentParagraph) UpdateCurrentParagraph(row);
-              UpdateLayoutDependentBox(row);
-              FormatRowCore(row);
-            }
-          },
-          [&] { SetPieceTable(previous); });
+      AAction(page->Areas()[0]->Columns()[0]->Rows(), content->TextBox()->PieceTable());
     }
-  };
-  formatObjects(APage->BackgroundFloatingObjects());
-  formatObjects(APage->FloatingObjects());
-  formatObjects(APage->ForegroundFloatingObjects());
+}
+
+}  // namespace
+
+void TdxParagraphFinalFormatter::FormatFloatingObjectsTextBoxes(TdxPage* APage) {
+  ForEachTextBoxOfPage(*APage, [this](TdxRowCollection& ARows, TdxCustomPieceTable* APieceTable) {
+    TdxCustomPieceTable* previous = FPieceTable;
+    SetPieceTable(APieceTable);
+    platform::TryFinally(
+        [&] {
+          for (int32_t r = 0; r < ARows.Count(); ++r) {
+            TdxRow& row = *ARows[r];
+            // The text box's misspellings change without a new layout of its rows.
+            if (!row.ShouldProcessLayoutDependentText()) {
+              CalculateSpellingErrors(row);
+              continue;
+            }
+            if (row.Paragraph() != FCurrentParagraph) UpdateCurrentParagraph(row);
+            UpdateLayoutDependentBox(row);
+            FormatRowCore(row);
+          }
+        },
+        [&] { SetPieceTable(previous); });
+  });
 }
 
 void TdxParagraphFinalFormatter::FormatPageArea(TdxPageArea* APageArea) {
@@ -569,6 +582,12 @@ void TdxParagraphFinalFormatter::UpdateSpellingErrors(TdxPage* APage) {
   updateArea(APage->Header());
   updateArea(APage->Footer());
   for (int32_t i = 0; i < APage->Areas().Count(); ++i) updateArea(APage->Areas()[i]);
+  ForEachTextBoxOfPage(*APage, [this](TdxRowCollection& ARows, TdxCustomPieceTable* APieceTable) {
+    TdxCustomPieceTable* previous = FPieceTable;
+    FPieceTable = APieceTable;
+    for (int32_t r = 0; r < ARows.Count(); ++r) CalculateSpellingErrors(*ARows[r]);
+    FPieceTable = previous;
+  });
 }
 
 int32_t TdxParagraphFinalFormatter::CalculateContentOffset(TdxVerticalAlignment AAlignment,

@@ -19,13 +19,16 @@ TdxRichEditCursor TdxMouseCursorCalculator::CalculateNonTextCursor(
 TdxRichEditCursor TdxMouseCursorCalculator::CalculateTextCursor(
     const TdxRichEditHitTestResult& AHitTest) const {
   if (!AHitTest.Box()) return TdxRichEditCursor::Default;
-  TdxCustomPieceTable* table = AHitTest.PieceTable();
-  const TdxBox* under =
-      AHitTest.Character() ? static_cast<const TdxBox*>(AHitTest.Character()) : AHitTest.Box();
   if (AHitTest.Character()) {
-    const TdxDocumentModelPosition first = AHitTest.Character()->GetFirstPosition(table);
+    const TdxDocumentModelPosition first = AHitTest.Character()->GetFirstPosition(AHitTest.PieceTable());
     if (first.IsValidPosition() && FSelection.HitTest(first.LogPosition())) return TdxRichEditCursor::Default;
   }
-  auto* run = dynamic_cast<TdxTextRunBase*>(under->GetRun(table));
+  return IBeamOver(AHitTest);
+}
+
+TdxRichEditCursor TdxMouseCursorCalculator::IBeamOver(const TdxRichEditHitTestResult& AHitTest) {
+  const TdxBox* under =
+      AHitTest.Character() ? static_cast<const TdxBox*>(AHitTest.Character()) : AHitTest.Box();
+  auto* run = under ? dynamic_cast<TdxTextRunBase*>(under->GetRun(AHitTest.PieceTable())) : nullptr;
   return run && run->FontItalic() ? TdxRichEditCursor::IBeamItalic : TdxRichEditCursor::IBeam;
 }

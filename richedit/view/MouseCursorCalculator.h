@@ -24,6 +24,8 @@ class TdxMouseCursorCalculator {
   // The default arrow when nothing was hit or the pointer rests on selected text, ready to drag
   // it; else the I-beam, slanted over italic text.
   TdxRichEditCursor CalculateTextCursor(const TdxRichEditHitTestResult& AHitTest) const;
+  // The I-beam over the character or box hit, slanted when its run is italic.
+  static TdxRichEditCursor IBeamOver(const TdxRichEditHitTestResult& AHitTest);
 
  private:
   TdxSelectionLayoutBuilder& FSelection;

@@ -132,6 +132,9 @@ class IdxRichEditControl : public IdxBatchUpdatable {
   virtual TRect GetPixelPhysicalBounds(const TdxPageViewInfo& APageViewInfo,
                                        const TRect& ALogicalBounds) const;
   virtual float GetScaleFactor() const { return 1.0F; }
+  // The control's pixels per layout unit at a zoom of 100 %, by which the views scale their
+  // zoom; 1 where the views' zoom is itself that scale (tools and tests without a screen).
+  virtual float GetLayoutUnitScaleFactor() const { return 1.0F; }
   virtual bool IsDestroying() const = 0;
   // The client area in layout units.
   virtual TRect GetViewBounds() const { return TRect{}; }

@@ -73,11 +73,25 @@ void TdxRichEditView::SetZoomFactor(float AValue) {
   if (value == FZoomFactor) return;
   OnZoomChanging.Invoke(this);
   FZoomFactor = value;
+  PerformScaleFactorChanged();
+  OnZoomChanged.Invoke(this);
+}
+
+void TdxRichEditView::UpdateLayoutUnitScaleFactor() {
+  const float value = FControl ? FControl->GetLayoutUnitScaleFactor() : 1.0f;
+  // A control without a resolution yet keeps the scale it had.
+  if (!(value > 0.0f) || !std::isfinite(value) || value == FLayoutUnitScaleFactor) return;
+  FLayoutUnitScaleFactor = value;
+  PerformScaleFactorChanged();
+}
+
+void TdxRichEditView::PerformScaleFactorChanged() {
   ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
   OnZoomFactorChangedCore();
   GeneratePages();
-  OnZoomChanged.Invoke(this);
   OnRefreshRequested.Invoke(this, TdxRefreshAction::Zoom);
+  // The pages moved: the window shows them anew.
+  if (FControl) FControl->RedrawForAction(TdxRefreshAction::Zoom);
 }
 
 void TdxRichEditView::CorrectZoomFactor(float AMinZoomFactor, float AMaxZoomFactor) {

@@ -58,7 +58,11 @@ class TdxRichEditView {
   // The zoom a view starts with when it becomes active: max(AMinZoomFactor, 1), then, when the
   // maximum is not the default, no more than AMaxZoomFactor. Written without notifications.
   void CorrectZoomFactor(float AMinZoomFactor, float AMaxZoomFactor);
-  float ScaleFactor() const { return FZoomFactor; }
+  // Pixels per layout unit: the zoom times the control's pixels per layout unit at 100 %.
+  float ScaleFactor() const { return FZoomFactor * FLayoutUnitScaleFactor; }
+  // Reads the control's pixels per layout unit again (its resolution or layout unit changed);
+  // a new value regenerates the pages at the new scale, as a zoom does.
+  void UpdateLayoutUnitScaleFactor();
 
   const TRect& Bounds() const { return FBounds; }
   // Never narrower than GetMinWidth nor lower than GetMinHeight, widened from the left/top edge.
@@ -208,6 +212,8 @@ class TdxRichEditView {
                                                            std::unique_ptr<TdxRichEditHitTestResult> AResult,
                                                            TdxPage& APage) const;
   int32_t IndexOfLayoutPage(const TdxPage& APage) const;
+  // The pages again at a new scale, then the control redraws.
+  void PerformScaleFactorChanged();
 
   IdxRichEditControl* FControl;  // not owned
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
@@ -218,6 +224,7 @@ class TdxRichEditView {
   TdxRichEditViewVerticalScrollController* FVerticalScrollController = nullptr;  // not owned
   TdxAlphaColor FBackColor = 0;
   float FZoomFactor = 1.0f;
+  float FLayoutUnitScaleFactor = 1.0f;
   TRect FBounds;
   TdxRichEditViewPageViewInfoCollection FPageViewInfos{nullptr};
   std::unique_ptr<TdxPageViewInfoGenerator> FPageViewInfoGenerator;

@@ -226,7 +226,9 @@ void TdxSpreadSheetXMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32_
                Attr(u"Width", platform::IntToStr(View()->Columns().GetItemSize(AColumnIndex)));
   if (ACell != nullptr) {
     AH align = View()->GetCellStyleHandle(ARowIndex, AColumnIndex, ACell)->AlignHorz();
-    if (align == AH::ssahGeneral && ACell->IsNumericValue()) align = AH::ssahRight;
+    // The number test formats the value for this call alone: a display value kept in every cell
+    // grows the open workbook by the size of its texts.
+    if (align == AH::ssahGeneral && ACell->IsNumericValue(false)) align = AH::ssahRight;
     tag += Attr(u"Align", AlignText(align));
   }
   if (merged != nullptr) {

@@ -1,6 +1,6 @@
 // Floating objects, hyperlinks and comments end to end: a hyperlink typed into the dialog of the
-// Insert tab, a picture dragged with the mouse, a comment written through the Review tab, a text
-// box fitted to its text through its format dialog.
+// Insert tab, a picture dragged with the mouse, a picture turned with the keys, a comment written
+// through the Review tab, a text box fitted to its text through its format dialog.
 #include <QBuffer>
 #include <QCheckBox>
 #include <QPushButton>
@@ -121,6 +121,59 @@ TEST_F(TTabularaGuiTest, APictureDraggedWithTheMouseIsSavedWhereItWasDropped) {
   EXPECT_EQ(saved.Top, before.Top + 40);
   EXPECT_EQ(saved.Width(), before.Width());
   EXPECT_EQ(saved.Height(), before.Height());
+}
+
+TEST_F(TTabularaGuiTest, APictureTurnedWithAltRightIsDrawnAndSavedTurned) {
+  const QString file = WriteBook(QStringLiteral("turned.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    auto* picture = sheet.Containers().Add<TdxSpreadSheetPictureContainer>();
+    picture->BeginChanging();
+    picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+    picture->AnchorPoint1().SetOffset({150, 120});
+    picture->AnchorPoint2().SetOffset({200, 60});  // an absolute anchor's second point is its size
+    picture->Picture().SetImage(PngOf(200, 60, qRgb(200, 30, 30)));
+    picture->EndChanging();
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
+  ASSERT_EQ(sheet.Containers().Count(), 1);
+  const QRect shown = SheetRectInWindow(layout, sheet.Containers().Items(0)->Calculator().CalculateBounds());
+  const auto red = [](QRgb APixel) {
+    return qRed(APixel) > 160 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
+  };
+  // Above and below the flat picture's middle: empty until the picture turns across them.
+  const QRect above(shown.center() + QPoint(-6, -shown.width() / 3), QSize(12, 12));
+  const QRect below(shown.center() + QPoint(-6, shown.width() / 3 - 12), QSize(12, 12));
+
+  // A click selects the picture; three Alt+Right turn it 15 degrees each.
+  Click(window, shown.center());
+  QThread::msleep(300);
+  const QImage flat = Shot(window);
+  ASSERT_EQ(CountPixels(flat, above, red) + CountPixels(flat, below, red), 0)
+      << "the picture is not where expected";
+  Key(window.Id, {QStringLiteral("alt+Right"), QStringLiteral("alt+Right"), QStringLiteral("alt+Right")});
+  const QImage turned = Shot(window);
+  SaveShot(turned, QStringLiteral("tabulara-picture-turned.png"));
+  // Turned clockwise by 45 degrees, its right end goes down and its left end up: it now crosses
+  // the right half below and the left half above the middle.
+  const QRect upperLeft(shown.center() + QPoint(-shown.width() / 4 - 6, -shown.width() / 4 - 6),
+                        QSize(12, 12));
+  const QRect lowerRight(shown.center() + QPoint(shown.width() / 4 - 6, shown.width() / 4 - 6),
+                         QSize(12, 12));
+  EXPECT_GT(CountPixels(turned, upperLeft, red), 100) << "no picture above its middle on the left";
+  EXPECT_GT(CountPixels(turned, lowerRight, red), 100) << "no picture below its middle on the right";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  double angle = -1;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetContainers& objects = ABook.ActiveSheetAsTable()->Containers();
+    if (objects.Count() != 1) return false;
+    angle = objects.Items(0)->Transform().RotationAngle();
+    return angle != 0;
+  })) << "the file keeps the picture unturned";
+  EXPECT_DOUBLE_EQ(angle, 45);
 }
 
 TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {

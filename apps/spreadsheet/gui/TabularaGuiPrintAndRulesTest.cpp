@@ -1,12 +1,16 @@
 // Conditional formatting and printing end to end: a data-bar rule picked from the Home tab's
-// gallery, a sheet turned to landscape on the Page Layout tab and exported to PDF through the
-// backstage view and the file dialog, and print titles picked in the sheet while the Page Setup
-// dialog folds.
+// gallery, a two-colour scale made in the New Rule dialog, rules moved and deleted in the rules
+// manager, a sheet turned to landscape on the Page Layout tab
+// and exported to PDF through the backstage view and the file dialog, and print titles picked in the sheet
+// while the Page Setup dialog folds.
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "platform/testing/PdfTools.h"
@@ -16,6 +20,8 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
+#include "spreadsheet/ui/qt/ConditionalFormattingRulesManagerDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 
 namespace tabulara_gui {
@@ -62,6 +68,171 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
     auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleDataBar*>(formatting.GetRule(0));
     return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
   })) << "the file has no data-bar rule on A1:A5";
+}
+
+TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
+  const QString file = WriteBook(QStringLiteral("scale.xlsx"), [](TdxSpreadSheet& ABook) {
+    for (int32_t row = 0; row < 5; ++row)
+      ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QPoint rules = RibbonItemCentre(layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"),
+                                        QStringLiteral("Условное форматирование"));
+  const QRect a1 = CellRect(layout, 0, 0), a5 = CellRect(layout, 4, 0);
+  const auto fill = [](const QImage& AShot, const QRect& ACell) {
+    return AShot.pixel(ACell.left() + 3, ACell.bottom() - 2);  // left of the number, below nothing
+  };
+
+  // A1:A5, then Conditional Formatting > New Rule (after the four galleries).
+  Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
+                  QStringLiteral("shift+Down")});
+  ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
+  const QStringList menu = VisibleWindows();
+  Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Return")});
+  QString dialogId;
+  QElapsedTimer clock;
+  clock.start();
+  while (dialogId.isEmpty() && clock.elapsed() < 20000) {
+    for (const QString& id : VisibleWindows())
+      if (!menu.contains(id) && id != window.Id) dialogId = id;
+    QThread::msleep(100);
+  }
+  ASSERT_FALSE(dialogId.isEmpty()) << "the New Rule dialog did not open";
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+
+  // The same dialog made here at the size of the one shown: where the two-colour scale's row and
+  // OK are.
+  TdxSpreadSheetConditionalFormattingRuleEditDialogForm form(&layout);
+  form.Initialize(
+      layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable()->ConditionalFormatting());
+  form.resize(dialog.Bounds.size());
+  form.show();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QTreeWidgetItem* scale = form.RuleTypeItem(TdxSpreadSheetConditionalFormattingRuleType::cfrtTwoColorScale);
+  ASSERT_NE(scale, nullptr);
+  const QRect row = form.tlRuleType->visualItemRect(scale);
+  const QPoint scaleAt = form.tlRuleType->viewport()->mapTo(&form, row.center());
+  const QPoint okAt = form.btnOk->mapTo(&form, form.btnOk->rect().center());
+  form.close();
+
+  Focus(dialogId);
+  Click(dialog, scaleAt);
+  QThread::msleep(300);
+  Click(dialog, okAt);
+  clock.restart();
+  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
+  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the dialog";
+
+  Key(window.Id, {QStringLiteral("ctrl+Home")});
+  const QImage scaled = Shot(window);
+  SaveShot(scaled, QStringLiteral("tabulara-color-scale.png"));
+  // A new scale's stops are both yellow until the user picks colours: every cell is filled so.
+  const auto yellow = [](QRgb APixel) {
+    return qRed(APixel) > 200 && qGreen(APixel) > 200 && qBlue(APixel) < 80;
+  };
+  EXPECT_TRUE(yellow(fill(scaled, a1))) << std::hex << fill(scaled, a1);
+  EXPECT_TRUE(yellow(fill(scaled, a5))) << std::hex << fill(scaled, a5);
+  EXPECT_FALSE(yellow(fill(scaled, CellRect(layout, 5, 0)))) << "A6, outside the rule, is filled too";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
+    if (formatting.RuleCount() != 1) return false;
+    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(formatting.GetRule(0));
+    return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
+  })) << "the file has no two-colour scale on A1:A5";
+}
+
+TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSaved) {
+  const QString file = WriteBook(QStringLiteral("manager.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    for (int32_t row = 0; row < 5; ++row)
+      for (int32_t column = 0; column < 2; ++column)
+        sheet.CreateCell(row, column)->SetAsFloat((row + 1) * 10);
+    sheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(
+        TRect{0, 0, 0, 4});
+    sheet.ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(TRect{1, 0, 1, 4});
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QPoint rules = RibbonItemCentre(layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"),
+                                        QStringLiteral("Условное форматирование"));
+  const QRect a1a5 = CellRect(layout, 0, 0).united(CellRect(layout, 4, 0)).adjusted(2, 2, -2, -2);
+  const QRect b1b5 = CellRect(layout, 0, 1).united(CellRect(layout, 4, 1)).adjusted(2, 2, -2, -2);
+
+  // A1:B5, then Conditional Formatting > Manage Rules (the last item).
+  Key(window.Id, {QStringLiteral("shift+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
+                  QStringLiteral("shift+Down"), QStringLiteral("shift+Down")});
+  const QImage opened = Shot(window);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
+  const QStringList menu = VisibleWindows();
+  Key({QStringLiteral("Up"), QStringLiteral("Return")});
+  QString dialogId;
+  QElapsedTimer clock;
+  clock.start();
+  while (dialogId.isEmpty() && clock.elapsed() < 20000) {
+    for (const QString& id : VisibleWindows())
+      if (!menu.contains(id) && id != window.Id) dialogId = id;
+    QThread::msleep(100);
+  }
+  ASSERT_FALSE(dialogId.isEmpty()) << "the rules manager did not open";
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+
+  // The same manager made here over the same selection at the size of the one shown: where its
+  // rows and buttons are, and which rule stands first.
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable();
+  sheet.Selection().Clear();
+  sheet.Selection().Add(TRect{0, 0, 1, 4});
+  bool firstIsScale = false;
+  QPoint firstRow, moveDown, remove, ok;
+  {
+    TdxSpreadSheetConditionalFormattingRulesManagerDialogForm form(&layout);
+    form.Initialize(sheet.ConditionalFormatting());
+    form.resize(dialog.Bounds.size());
+    form.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(form.tlRules->topLevelItemCount(), 2);
+    QTreeWidgetItem* top = form.tlRules->topLevelItem(0);
+    firstIsScale = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(
+                       form.RowInfo(top)->Rule) != nullptr;
+    firstRow = form.tlRules->viewport()->mapTo(&form, form.tlRules->visualItemRect(top).center());
+    const auto at = [&form](QWidget* AWidget) { return AWidget->mapTo(&form, AWidget->rect().center()); };
+    moveDown = at(form.btnMoveDown);
+    remove = at(form.btnDelete);
+    ok = at(form.btnOk);
+    form.close();
+  }
+
+  // The first rule down, the one now first deleted, OK.
+  Focus(dialogId);
+  for (const QPoint& click : {firstRow, moveDown, firstRow, remove, ok}) {
+    Click(dialog, click);
+    QThread::msleep(300);
+  }
+  clock.restart();
+  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
+  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the manager";
+
+  // The kept rule's column looks as before; the deleted rule's column lost its decoration.
+  const QImage managed = Shot(window);
+  SaveShot(managed, QStringLiteral("tabulara-rules-manager.png"));
+  const QRect kept = firstIsScale ? a1a5 : b1b5, dropped = firstIsScale ? b1b5 : a1a5;
+  EXPECT_EQ(ChangedPixels(opened, managed, kept), 0);
+  EXPECT_GT(ChangedPixels(opened, managed, dropped), 100);
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
+    if (formatting.RuleCount() != 1) return false;
+    TdxSpreadSheetCustomConditionalFormattingRule* rule = formatting.GetRule(0);
+    const bool isScale = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(rule) != nullptr;
+    return isScale == firstIsScale && rule->Areas().Count() == 1 &&
+           rule->Areas().Items(0) == (firstIsScale ? TRect{0, 0, 0, 4} : TRect{1, 0, 1, 4});
+  })) << "the file does not keep only the rule that stood first";
 }
 
 TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) {
@@ -212,6 +383,72 @@ TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFo
            source.RowsToRepeat().Assigned() && source.RowsToRepeat().Rect().Top == 5 &&
            source.RowsToRepeat().Rect().Bottom == 5;
   })) << "the file does not keep the print area B2:D4 and row 6 repeated";
+}
+
+TEST_F(TTabularaGuiTest, AHeaderPresetChosenInPageSetupIsSaved) {
+  const QString file = WriteBook(QStringLiteral("header.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Report");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const QString pageLayout = QStringLiteral("Разметка страницы");
+  TFormTabulara& layout = LayoutOf(window, file, 3);
+  const QPoint tab = RibbonTabCentre(layout, pageLayout);
+  const QPoint titles = RibbonItemCentre(layout, pageLayout, QStringLiteral("Параметры страницы"),
+                                         CaptionOf<TdxSpreadSheetPrintTitles>(layout));
+
+  // Page Layout > Print Titles opens Page Setup on its Sheet tab.
+  Click(window, tab);
+  QThread::msleep(300);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, titles)) << "no dialog opened";
+  const QString dialogId = OtherWindow(window.Id);
+  ASSERT_FALSE(dialogId.isEmpty());
+  TProgramWindow dialog{dialogId, Geometry(dialogId)};
+  // The same dialog made here at the size of the one shown: where its tabs, boxes and OK are.
+  TdxSpreadSheetTableView& sheet = *layout.SpreadSheetWidget().Control().SpreadSheet().ActiveSheetAsTable();
+  ShowPageSetupDialog(sheet, 3, &layout);
+  TdxSpreadSheetPageSetupDialogForm* form = dxSpreadSheetPageSetupDialog();
+  ASSERT_NE(form, nullptr);
+  form->resize(dialog.Bounds.size());
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QTabBar& tabs = *form->Tabs().tabBar();
+  const QPoint headerTab = tabs.mapTo(form, tabs.tabRect(2).center());
+  form->Tabs().setCurrentIndex(2);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  const auto at = [form](QWidget& AWidget) { return AWidget.mapTo(form, AWidget.rect().center()); };
+  const QPoint header = at(form->cbHeader()), ok = at(form->btnOK());
+  const QString preset = form->cbHeader().itemText(1);
+  form->close();
+
+  // The Header/Footer tab; the header list's first preset, picked from its list with the keys.
+  Focus(dialogId);
+  Click(dialog, headerTab);
+  QThread::msleep(300);
+  const QStringList before = VisibleWindows();
+  Click(dialog, header);
+  ASSERT_TRUE(WaitForWindowBeyond(before)) << "the header list did not open";
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});
+  QThread::msleep(300);
+  Click(dialog, ok);
+  QElapsedTimer clock;
+  clock.start();
+  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
+  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the dialog";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  String left, centre, right;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    auto& common = ABook.ActiveSheetAsTable()->OptionsPrint().HeaderFooter().CommonHeader();
+    left = common.LeftSection();
+    centre = common.CenterSection();
+    right = common.RightSection();
+    return !centre.empty();
+  })) << "the file has no header";
+  // The first preset is the page number in the centre; the list shows it as the page reads.
+  EXPECT_EQ(left, u"");
+  EXPECT_NE(centre.find(u"&P"), String::npos) << ToQ(centre).toStdString();
+  EXPECT_EQ(right, u"");
+  EXPECT_FALSE(preset.contains(QStringLiteral("&P"))) << preset.toStdString();
 }
 
 }  // namespace

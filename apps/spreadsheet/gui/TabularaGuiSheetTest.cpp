@@ -1,5 +1,6 @@
 // The sheet on the screen and under the mouse, end to end: frozen panes and zoom from the View
-// tab, a column widened by dragging its header border, a sheet renamed through its tab's menu.
+// tab, a column widened by dragging its header border, a sheet renamed through its tab's menu,
+// a sheet added with the tab bar's plus button and a tab dragged to a new place.
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/TableItems.h"
@@ -140,6 +141,57 @@ TEST_F(TTabularaGuiTest, ASheetRenamedThroughItsTabMenuIsSavedWithItsNewName) {
     return ABook.SheetCount() == 2 && ABook.GetSheet(1)->Caption() == u"Totals" &&
            ABook.GetSheet(0)->Caption() != u"Totals";
   })) << "the file does not name the second sheet Totals";
+}
+
+TEST_F(TTabularaGuiTest, ASheetAddedWithThePlusButtonAndATabDraggedPastItAreSavedInTheirNewOrder) {
+  const QString file = WriteBook(QStringLiteral("tabs.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"first");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  TdxSpreadSheetWidget& widget = layout.SpreadSheetWidget();
+  TdxSpreadSheetPageControl& tabs = widget.Control().PageControl();
+  const auto centre = [&](const TRect& ABounds) {
+    return widget.mapTo(&layout,
+                        QPoint((ABounds.Left + ABounds.Right) / 2, (ABounds.Top + ABounds.Bottom) / 2));
+  };
+  const auto tabBounds = [&](int32_t AIndex) {
+    tabs.Calculate();
+    TdxSpreadSheetPageControlTabCellViewInfo* tab = tabs.ViewInfo().FindTab(tabs.GetVisiblePage(AIndex));
+    return tab != nullptr ? tab->Bounds() : TRect{0, 0, 0, 0};
+  };
+  TdxSpreadSheetPageControlButtonCellViewInfo* plus =
+      tabs.ViewInfo().FindButton(TdxSpreadSheetPageControlButton::sspcbNew);
+  ASSERT_NE(plus, nullptr);
+  const QPoint plusAt = centre(plus->Bounds());
+  // The bar as it stands once the sheet is added: where the two tabs are.
+  tabs.AddNewPage();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(tabs.VisiblePageCount(), 2);
+  const TRect first = tabBounds(0), added = tabBounds(1);
+  const QPoint firstAt = centre(first);
+  // A drop over the right part of the added tab puts the dragged one after it.
+  const QPoint beyond = widget.mapTo(&layout, QPoint(added.Right - 3, (added.Top + added.Bottom) / 2));
+  const QImage opened = Shot(window);
+
+  Click(window, plusAt);
+  QThread::msleep(300);
+  Drag(window, firstAt, beyond);
+  QThread::msleep(300);
+  const QImage moved = Shot(window);
+  SaveShot(moved, QStringLiteral("tabulara-tabs.png"));
+  const QRect bar(widget.mapTo(&layout, QPoint(0, first.Top)),
+                  widget.mapTo(&layout, QPoint(added.Right, first.Bottom)));
+  EXPECT_GT(ChangedPixels(opened, moved, bar), 20) << "the tab bar looks as it did";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    if (ABook.SheetCount() != 2) return false;
+    auto* second = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(1));
+    TdxSpreadSheetCell* a1 = second != nullptr ? second->GetCell(0, 0) : nullptr;
+    return a1 != nullptr && a1->AsString() == u"first";
+  })) << "the file does not have the first sheet after the added one";
 }
 
 }  // namespace

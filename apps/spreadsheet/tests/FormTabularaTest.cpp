@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +63,7 @@
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetCellHints.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -301,6 +303,41 @@ TEST_F(TFormTabularaTest, SaveWritesTheFileAndAFailedSaveKeepsModified) {
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("book.xlsx - Gridora"));
 }
 
+// Sheets added, moved, renamed or hidden change what a save writes though the history keeps no
+// step of them: each marks the window modified, so that closing asks first; a save clears it
+// and the next such change marks it again.
+TEST_F(TFormTabularaTest, SheetChangesOutsideTheHistoryMarkTheWorkbookModified) {
+  const String path = WriteBook("sheets.xlsx", u"a");
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  ASSERT_FALSE(Form->Modified());
+  TdxSpreadSheet& book = Form->SpreadSheet();
+  TdxSpreadSheetPageControl& tabs = Form->SpreadSheetWidget().Control().PageControl();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const TCase cases[] = {
+      {"the tab bar's plus button", [&] { tabs.AddNewPage(); }},
+      {"a sheet moved", [&] { book.GetSheet(1)->SetIndex(0); }},
+      {"a sheet renamed", [&] { book.GetSheet(0)->SetCaption(u"Totals"); }},
+      {"a sheet hidden", [&] { book.GetSheet(0)->SetVisible(false); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_TRUE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+    ASSERT_TRUE(Form->SaveDocument());
+    EXPECT_FALSE(Form->Modified());
+    EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+  }
+  TdxSpreadSheet reread;
+  reread.LoadFromFile(path);
+  ASSERT_EQ(reread.SheetCount(), 2);
+  EXPECT_EQ(reread.GetSheet(0)->Caption(), u"Totals");
+  EXPECT_FALSE(reread.GetSheet(0)->Visible());
+}
+
 // An ODS workbook opens but cannot be written back: Save asks for a new file instead of failing,
 // and the opened file is never touched.
 TEST_F(TFormTabularaTest, SaveOfAReadOnlyFormatGoesToSaveAs) {
@@ -505,6 +542,58 @@ TEST_F(TFormTabularaTest, TheRibbonsGroupsQuickAccessBarAndPrintShortcutFollowTh
   QTest::keyClick(&Form->SpreadSheetWidget(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(printed, 1);
   dxSpreadSheetPrintingHooks().Print = nullptr;
+}
+
+// The Font and Alignment groups' small items, the borders and merge drop-downs and the colour
+// buttons show their pictures alone, every one a picture of its own, and keep their captions as
+// their texts; a click still runs the item's action. The Cells group's drop-downs show a picture
+// beside their captions, so that the Home tab's groups fit a window 1280 pixels wide.
+TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
+  const TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  std::vector<QImage> pictures;
+  for (const QString& caption : {QStringLiteral("Шрифт"), QStringLiteral("Выравнивание")}) {
+    const TdxRibbonGroup* group = home->FindGroup(caption);
+    ASSERT_NE(group, nullptr);
+    for (QToolButton* button : group->findChildren<QToolButton*>()) {
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_FALSE(button->text().isEmpty());
+      EXPECT_FALSE(button->icon().isNull());
+      EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+      pictures.push_back(button->icon().pixmap(16, 16).toImage());
+    }
+  }
+  const TdxRibbonGroup* cells = home->FindGroup(QStringLiteral("Ячейки"));
+  ASSERT_NE(cells, nullptr);
+  ASSERT_EQ(cells->Items().size(), 3u);
+  for (QToolButton* button : cells->Items()) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_FALSE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    pictures.push_back(button->icon().pixmap(16, 16).toImage());
+  }
+  // Every other button of the tab shows a picture too: Paste, Cut, Copy and the drop-downs.
+  for (const TdxRibbonGroup* group : home->Groups())
+    for (QToolButton* button : group->Items()) {
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_FALSE(button->icon().isNull());
+    }
+  EXPECT_LE(home->sizeHint().width(), 1280);
+  ASSERT_FALSE(pictures.empty());
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
+
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 0, 0}, {}, 0, 0);
+  Form->UpdateActions();
+  const QList<QToolButton*> bold =
+      EntriesOf<QToolButton>(Form->Ribbon(), Action<TdxSpreadSheetToggleFontBold>());
+  ASSERT_FALSE(bold.isEmpty());
+  bold.front()->click();
+  TdxSpreadSheetCell* a1 = Sheet().GetCell(0, 0);
+  ASSERT_NE(a1, nullptr);
+  EXPECT_TRUE(a1->Style().Font().Style().Contains(TFontStyle::fsBold));
 }
 
 TEST_F(TFormTabularaTest, RibbonMenusAndTheQuickAccessBarRunTheSheetCommands) {

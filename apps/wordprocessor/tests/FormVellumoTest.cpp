@@ -497,7 +497,7 @@ TEST_F(TFormVellumoTest, ZoomAbove500ComesBackAndTheCaptionFollows) {
   EXPECT_FLOAT_EQ(Form->Zoom(), 1.0f);
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("100 %"));
   // The control zooming to 600 % by itself comes back to 500 %.
-  view->SetZoomFactor(6.0f * Form->ViewScale());
+  view->SetZoomFactor(6.0f);
   EXPECT_FLOAT_EQ(Form->Zoom(), 5.0f);
   EXPECT_EQ(Form->ZoomTrackBar().value(), 500);
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("500 %"));

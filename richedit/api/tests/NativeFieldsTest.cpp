@@ -61,6 +61,29 @@ TEST_F(TdxNativeFieldsTest, AnUndoneBookmarkRefusesItsObjectAndRemoveFollowsTheN
   EXPECT_EQ(bookmarks->Count(), 1);
 }
 
+TEST_F(TdxNativeFieldsTest, AnObjectWhoseFieldOrBookmarkWentNeverServesALaterOne) {
+  SetText(u"one two");
+  const auto fields = Document->Fields();
+  const auto bookmarks = Document->Bookmarks();
+  const auto field = fields->Create(*Document->CreatePosition(0), u"PAGE");
+  const auto bookmark = bookmarks->Create(*Document->CreateRange(0, 3), u"mark");
+  History().Undo();
+  History().Undo();
+  // A new edit lets the history free both; the next ones may be made at their addresses.
+  Document->InsertText(*Document->CreatePosition(0), u"x");
+  const auto laterField = fields->Create(*Document->CreatePosition(0), u"PAGE");
+  const auto laterBookmark = bookmarks->Create(*Document->CreateRange(0, 3), u"mark");
+  EXPECT_FALSE(field->IsValid());
+  EXPECT_FALSE(field->Equals(laterField.get()));
+  EXPECT_THROW_MESSAGE(field->CodeRange(), platform::InvalidOperationException,
+                       u"Error: using field paragraph");
+  EXPECT_FALSE(bookmark->IsValid());
+  EXPECT_THROW_MESSAGE(bookmark->Name(), platform::InvalidOperationException,
+                       u"Error: using deleted bookmark");
+  EXPECT_TRUE(laterField->Equals(fields->Items(0).get()));
+  EXPECT_EQ(platform::ToUtf8(laterBookmark->Name()), "mark");
+}
+
 TEST_F(TdxNativeFieldsTest, ABookmarkIsSelectedOnlyInThePartBeingEdited) {
   SetText(u"one two");
   const auto bookmark = Document->Bookmarks()->Create(*Document->CreateRange(4, 3), u"b");

@@ -142,9 +142,11 @@ TEST_F(TdxNativeSectionsTest, SettingsAndParagraphsOfASectionAndItsDeletion) {
   EXPECT_THROW_MESSAGE(Document->Sections()->Items(1), platform::OutOfRangeException,
                        u"List index out of bounds (1)");
 
-  // The document replaced: the old section object refuses further use.
+  // The document replaced: the old section object refuses further use, even where the new
+  // section was made at the old one's address.
   SetText(u"new");
   EXPECT_FALSE(section->IsValid());
+  EXPECT_FALSE(section->Equals(First().get()));
   EXPECT_FALSE(section->HasHeader());
   EXPECT_ANY_THROW(section->StartType());
 }

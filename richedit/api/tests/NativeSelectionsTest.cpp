@@ -8,6 +8,7 @@
 #include "richedit/api/NativeTables.h"
 #include "richedit/api/tests/ApiTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 
@@ -211,6 +212,23 @@ TEST_F(TdxNativeSelectionsTest, ANestedTableFollowsTheRulesAtItsOwnLevel) {
       EXPECT_EQ(Items().back().second, c.End);
     }
   }
+}
+
+TEST_F(TdxNativeSelectionsTest, TheSelectionIsInThePartBeingEdited) {
+  SetText(u"main text");
+  const auto header = Header();
+  auto* section = static_cast<TdxSection*>(Model->Sections()->GetItem(0));
+  Model->SetActivePieceTable(header->PieceTable(), section);
+  const auto selections = Selections();
+  selections->Add(header->CreateRange(1, 2));
+  ASSERT_EQ(selections->Count(), 1);
+  const TdxDocumentRangePtr item = selections->Items(0);
+  EXPECT_EQ(platform::ToUtf8(header->GetText(*header->CreateRange(item->Start()->ToInt(), item->Length()))),
+            "ea");
+  EXPECT_THROW_MESSAGE(
+      selections->Add(Document->CreateRange(0, 4)), platform::InvalidOperationException,
+      u"Error: specified document position or range belongs to other document or subdocument");
+  Model->SetActivePieceTable(&Main());
 }
 
 }  // namespace

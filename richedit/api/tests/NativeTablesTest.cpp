@@ -100,6 +100,25 @@ TEST_F(TdxNativeTablesTest, DeletingTheOnlyRowDeletesTheTableAndRowObjectsFollow
   EXPECT_TRUE(appended->IsLast());
 }
 
+TEST_F(TdxNativeTablesTest, ATableObjectServesItsOwnTableOnlyWhileTheDocumentHoldsIt) {
+  const auto first = AddTable(1, 1);
+  Document->Tables()->Delete(0);
+  EXPECT_THROW_MESSAGE(first->RowCount(), platform::InvalidOperationException, u"Error: using deleted table");
+  History().Undo();  // the very table comes back
+  EXPECT_EQ(first->RowCount(), 1);
+  EXPECT_TRUE(first->Equals(Document->Tables()->Items(0).get()));
+  History().Undo();  // the insertion undone: the table waits in the history
+  EXPECT_FALSE(first->IsValid());
+  // A new edit lets the history free the table; whatever table is made next, at whatever
+  // address, is another one.
+  Document->InsertText(*Document->CreatePosition(0), u"x");
+  const auto second = AddTable(2, 2);
+  EXPECT_FALSE(first->IsValid());
+  EXPECT_FALSE(first->Equals(second.get()));
+  EXPECT_THROW_MESSAGE(first->RowCount(), platform::InvalidOperationException, u"Error: using deleted table");
+  EXPECT_EQ(second->RowCount(), 2);
+}
+
 TEST_F(TdxNativeTablesTest, ATableBackgroundPaintsEveryCellInOneStep) {
   const auto table = AddTable(2, 2);
   const int32_t steps = History().CurrentIndex();

@@ -592,4 +592,48 @@ TEST_F(TdxLineMovementInTablesTest, AVerticalMergeIsSteppedOverWhole) {
   EXPECT_EQ(ParagraphAfter(Start(4), VkUp), 2);
 }
 
+TEST_F(TdxLineMovementCommandsTest, ASelectionEndingAtARowStartKeepsItsLastRowInView) {
+  Show(RepeatedWordParagraphs(200, 10));
+  const std::vector<int32_t> rows = RowStarts(0);
+  ASSERT_GT(rows.size(), 10u);
+  // The view scrolled so that the given row is its top row.
+  const auto scrollToRow = [&](int32_t ARow) {
+    PlaceCaret(rows[ARow]);
+    const int32_t top = CaretRowOnScreen().Top - View.Bounds().Top;
+    View.ScrollVertically(View.PageViewInfoGenerator().TopInvisibleHeight() +
+                          static_cast<int64_t>(std::lround(top / View.ScaleFactor())));
+    ASSERT_EQ(CaretRowOnScreen().Top, View.Bounds().Top);
+  };
+  // Where the last selected character's row (the fifth) stands on the screen.
+  const auto lastSelectedRowTop = [&] {
+    Control->BeginDocumentRendering();
+    const std::unique_ptr<TdxCaretPosition> last =
+        View.CaretPosition()->CreateExplicitCaretPosition(rows[5] - 1);
+    TRect shown{0, -1000, 0, -1000};
+    if (last->Update(TdxLayoutDetailsLevel::Row) && last->PageViewInfo())
+      shown = View.CreatePhysicalRectangle(*last->PageViewInfo(), last->Position().Row()->Bounds());
+    Control->EndDocumentRendering();
+    return shown.Top;
+  };
+  // A caret at the sixth row's start on the view's top keeps the view.
+  scrollToRow(5);
+  const int64_t scrolled = View.PageViewInfoGenerator().TopInvisibleHeight();
+  TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), scrolled);
+  // A selection of the rows above it ending there brings its last selected row into view, both
+  // with the caret's row on the view's top and with the caret's row above the view.
+  for (const int32_t topRow : {5, 9}) {
+    scrollToRow(topRow);
+    Selection().SetStart(rows[0]);
+    Selection().SetEnd(rows[5]);
+    TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+    EXPECT_EQ(lastSelectedRowTop(), View.Bounds().Top) << "view from row " << topRow;
+    EXPECT_GE(CaretRowOnScreen().Top, View.Bounds().Top) << "view from row " << topRow;
+  }
+  // With the last selected row already in view nothing scrolls.
+  const int64_t shown = View.PageViewInfoGenerator().TopInvisibleHeight();
+  TdxEnsureCaretVisibleVerticallyCommand(&Window).Execute();
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), shown);
+}
+
 }  // namespace

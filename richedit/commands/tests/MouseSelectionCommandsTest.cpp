@@ -860,6 +860,73 @@ TEST_F(TdxTableBorderDragTest, APressLeftOfATableRowSelectsTheRow) {
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
 }
 
+TEST_F(TdxTableBorderDragTest, DraggingFromOneCellToAnotherSelectsTheCellsBetween) {
+  ASSERT_NE(Info, nullptr);
+  const auto cell = [&](int32_t ARow, int32_t AColumn) {
+    return Physical(Border(AColumn) + 110 + 2, (Anchor(ARow) + Anchor(ARow + 1)) / 2);  // on the cell's text
+  };
+  Press(cell(0, 0));  // in "a"
+  Move(cell(1, 1));   // over "d"
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "the four cells";
+  EXPECT_GE(Selection().ItemCount(), 2);
+  Move(cell(0, 1));  // over "b"
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 11)) << "a and b";
+  Move(cell(0, 0));  // back in "a"
+  const TdxExtent inA = Extent(Selection());
+  EXPECT_GE(inA.first, 7);
+  EXPECT_LE(inA.second, 9) << "characters of the first cell again";
+  Release(cell(0, 0));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
+TEST_F(TdxTableBorderDragTest, APressInACellsMarginSelectsTheCellAndADragTakesTheCellsBetween) {
+  ASSERT_NE(Info, nullptr);
+  const auto margin = [&](int32_t ARow, int32_t AColumn) {
+    return Physical(Border(AColumn) + 20, (Anchor(ARow) + Anchor(ARow + 1)) / 2);
+  };
+  Move(margin(0, 0), TShiftState{});
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::SelectTableCell) << "hovering the margin";
+  Press(margin(0, 0));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 9)) << "cell a, whole";
+  Move(margin(1, 1));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "a to d";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::SelectTableCell);
+  Move(margin(0, 0));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 9)) << "back in a: still the whole cell";
+  Release(margin(0, 0));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+}
+
+TEST_F(TdxTableBorderDragTest, APressOnTheTopOfAColumnSelectsItAndADragTakesMoreColumns) {
+  ASSERT_NE(Info, nullptr);
+  const auto top = [&](int32_t AColumn) {
+    return Physical((Border(AColumn) + Border(AColumn + 1)) / 2, Anchor(0) + 1);
+  };
+  const auto middle = [&](int32_t ARow, int32_t AColumn) {
+    return Physical((Border(AColumn) + Border(AColumn + 1)) / 2, (Anchor(ARow) + Anchor(ARow + 1)) / 2);
+  };
+  Move(top(1), TShiftState{});
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::SelectColumn) << "hovering a column's top";
+  Move(Physical(Border(0) - 30, (Anchor(0) + Anchor(1)) / 2), TShiftState{});
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ReverseArrow) << "hovering left of a row";
+  Press(top(1));
+  ASSERT_EQ(Selection().ItemCount(), 2) << "one item a row";
+  EXPECT_EQ(Extent(Selection()), TdxExtent(9, 15)) << "b and d";
+  Move(middle(1, 0));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 15)) << "both columns";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::SelectColumn);
+  Move(middle(0, 1));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(9, 15)) << "the second column again";
+  Release(middle(0, 1));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+  // A press lower in the first row, outside the selection, is a press in the text.
+  Press(middle(0, 0));
+  EXPECT_EQ(Selection().ItemCount(), 1);
+  EXPECT_EQ(Selection().Length(), 0);
+  Release(middle(0, 0));
+}
+
 TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOutCharacters) {
   ASSERT_NE(Info, nullptr);
   Control->BeginDocumentRendering();
@@ -882,6 +949,31 @@ TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOu
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 5)) << "characters again out of the table";
   EXPECT_EQ(Selection().ItemCount(), 1);
   Release(atChar(5));
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
+}
+
+TEST_F(TdxTableBorderDragTest, AWordSelectionDraggedIntoATableTakesRowsAndWordsAgainOutside) {
+  ASSERT_NE(Info, nullptr);
+  Control->BeginDocumentRendering();
+  TRect before{};
+  for (TdxRow* row : RowsOf(View.PageViewInfos().First()->Page()))
+    if (row->GetFirstPosition(&Main()).LogPosition() == 0) before = row->Bounds();
+  Control->EndDocumentRendering();
+  const TPoint inBefore = Physical(before.Left + 2 * 10 + 3, before.Top + before.Height() / 2);
+  Press(inBefore);
+  Release(inBefore);
+  Press(inBefore);  // a double click on "before"
+  const TdxExtent word = Extent(Selection());
+  ASSERT_EQ(word.first, 0);
+  ASSERT_GE(word.second, 6);
+  Move(Physical((Border(0) + Border(1)) / 2, (Anchor(1) + Anchor(2)) / 2));  // the second row
+  EXPECT_EQ(Extent(Selection()), TdxExtent(0, 15)) << "the whole word and both rows";
+  Move(Physical((Border(0) + Border(1)) / 2, (Anchor(1) + Anchor(2)) / 2 + 5));
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam) << "words keep the text cursor over the rows";
+  Move(inBefore);
+  EXPECT_EQ(Selection().ItemCount(), 1);
+  EXPECT_EQ(Extent(Selection()), word) << "the word again";
+  Release(inBefore);
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
 }
 

@@ -315,10 +315,14 @@ void TdxRichEditControlBase::SetOvertype(bool AValue) {
   if (FInnerControl) FInnerControl->SetOvertype(AValue);
 }
 
+float TdxRichEditControlBase::GetLayoutUnitScaleFactor() const {
+  const float perInch = DocumentModel() ? LayoutUnitsPerInch(DocumentModel()->LayoutUnit()) : 300.0F;
+  return std::max(1.0F, DpiX()) / perInch;
+}
+
 TRect TdxRichEditControlBase::GetViewBounds() const {
   const QRect client = ClientBounds();
-  const float perInch = DocumentModel() ? LayoutUnitsPerInch(DocumentModel()->LayoutUnit()) : 300.0F;
-  const float scale = perInch / std::max(1.0F, DpiX());
+  const float scale = 1.0F / GetLayoutUnitScaleFactor();
   return TRect{static_cast<int32_t>(client.left() * scale), static_cast<int32_t>(client.top() * scale),
                static_cast<int32_t>((client.right() + 1) * scale),
                static_cast<int32_t>((client.bottom() + 1) * scale)};
@@ -409,8 +413,8 @@ void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
   FSelectionLayoutView.reset();
   if (AView == nullptr || DocumentModel() == nullptr) return;
   TdxDocumentModel* model = DocumentModel();
-  // The views draw layout units at the screen's resolution.
-  AView->SetZoomFactor(DpiX() / LayoutUnitsPerInch(model->LayoutUnit()));
+  // The views draw layout units at the screen's resolution, times their zoom.
+  AView->UpdateLayoutUnitScaleFactor();
   const QRect client = ClientBounds();
   AView->SetBounds(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
   switch (AView->Type()) {

@@ -104,6 +104,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void SetOvertype(bool AValue) override;
   TRect GetViewBounds() const override;
   float GetScaleFactor() const override { return ScaleFactor(); }
+  float GetLayoutUnitScaleFactor() const override;
   void ShowWarningMessage(const String& AText) override;
   void ShowErrorMessage(const String& AText) override;
   void UpdateUIFromBackgroundThread(std::function<void()> AProcedure) override;

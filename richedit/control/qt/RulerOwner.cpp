@@ -43,7 +43,8 @@ IdxRichEditControl* TdxRichEditRulerOwner::RichEditControl() { return FControl; 
 
 float TdxRichEditRulerOwner::ZoomFactor() const {
   TdxRichEditView* view = FControl->ActiveView();
-  return view ? view->ZoomFactor() : 1.0f;
+  // Pixels per layout unit, as the view draws the pages.
+  return view ? view->ScaleFactor() : 1.0f;
 }
 
 TdxRichEditViewType TdxRichEditRulerOwner::ViewType() const { return FControl->ActiveViewType(); }

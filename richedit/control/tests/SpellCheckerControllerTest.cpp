@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -18,6 +19,7 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
@@ -157,6 +159,38 @@ TEST_F(TdxSpellCheckerControllerTest, VisibleMisspellingsOfBothLanguagesAreMarke
   int32_t total = 0;
   for (int32_t count : errors) total += count;
   EXPECT_EQ(total, 2);
+}
+
+TEST_F(TdxSpellCheckerControllerTest, AMisspellingInATextBoxIsMarkedAndUnderlinedInItsRow) {
+  Main().InsertPlainText(0, u"The quick fox.");
+  TdxTextBoxFloatingObjectContent* content =
+      InsertSquareWrappedTextBox(Model, Main(), 4, TSize{1500, 600}, u"a browm box", 300, 1200);
+  auto* text = static_cast<TdxPieceTable*>(content->TextBox()->PieceTable());
+  Show(String());
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  formatter.BeginDocumentUpdate();
+  std::vector<std::string> words;
+  const TdxMisspelledIntervalCollection& intervals = text->SpellCheckerManager()->MisspelledIntervals();
+  for (int32_t i = 0; i < intervals.Count(); ++i)
+    words.push_back(platform::ToUtf8(
+        text->GetPlainText(intervals[i]->Start(), intervals[i]->End() - intervals[i]->Start())));
+  // The error boxes of the text box's own rows.
+  int32_t errors = 0, boxes = 0;
+  TdxPage* page = Control->DocumentLayout()->Pages()[0];
+  for (const TdxPageFloatingObjectList* list :
+       {&page->BackgroundFloatingObjects(), &page->FloatingObjects(), &page->ForegroundFloatingObjects()})
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      TdxDocumentLayout* layout = (*list)[i]->DocumentLayout();
+      if (!layout || layout->Pages().Empty()) continue;
+      ++boxes;
+      TdxRowCollection& rows = layout->Pages()[0]->Areas()[0]->Columns()[0]->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) errors += rows[r]->Errors().Count();
+    }
+  formatter.EndDocumentUpdate();
+  EXPECT_EQ(words, (std::vector<std::string>{"browm"}));
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(Misspelled().empty()) << "the main text is spelled right";
 }
 
 TEST_F(TdxSpellCheckerControllerTest, AWordInAProtectedRangeIsNotMarked) {

@@ -782,8 +782,13 @@ int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
   // A cell's paragraph is ended by the table writer.
   if (FTableNestingLevel > 0) return result;
+  // A note's last paragraph ends with the note's group: a mark there is one more, empty,
+  // paragraph for other readers.
+  const bool lastOfText = AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
+  if (lastOfText && PieceTable().ContentType() != nullptr && PieceTable().ContentType()->IsNote())
+    return result;
   // Only the main text's last paragraph may go without its mark.
-  const bool last = main && AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
+  const bool last = main && lastOfText;
   if (dynamic_cast<const TdxSectionRun*>(mark) != nullptr && !last)
     FContent.WriteCommand("\\sect");
   else if (!last || FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::Always ||

@@ -330,14 +330,19 @@ void LtConvertOverrideLevels(TdxRtfStylesAndLists& AState, const TdxRtfNumbering
 
 }  // namespace rtf_list_table
 
+// The code of a level that shows no number (headings numbered by nothing, for one).
+constexpr int32_t kNoNumberCode = 255;
+
 std::optional<TdxRichEditNumberingFormat> RtfNumberingFormatFromCode(int32_t ACode) {
   using namespace rtf_list_table;
+  if (ACode == kNoNumberCode) return TdxRichEditNumberingFormat::None;
   if (ACode < 0 || ACode >= static_cast<int32_t>(LtFormatTable().size())) return std::nullopt;
   return LtFormatTable()[static_cast<size_t>(ACode)];
 }
 
 int32_t RtfNumberingFormatCode(TdxRichEditNumberingFormat AFormat) {
   using namespace rtf_list_table;
+  if (AFormat == F::None) return kNoNumberCode;
   const std::array<F, 66>& table = LtFormatTable();
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i] == AFormat) return static_cast<int32_t>(i);

@@ -13,9 +13,10 @@
 // paragraphs to a list ("ls").
 void AddListTableKeywords(TdxKeywordTranslatorTable& ATable);
 
-// The number format of an RTF number-format code 0 to 65; none for any other code.
+// The number format of an RTF number-format code 0 to 65, or 255 (no number); none for any other
+// code.
 std::optional<TdxRichEditNumberingFormat> RtfNumberingFormatFromCode(int32_t ACode);
-// The first code of the format in that table, 0 when it has none.
+// The first code of the format in that table (255 for no number), 0 when it has none.
 int32_t RtfNumberingFormatCode(TdxRichEditNumberingFormat AFormat);
 
 // "listtable": one "list" group per list, each with its levels, name and style name.

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int32_t TextBoxShapeType = 202;
-constexpr int32_t PictureFrameShapeType = 75;
+constexpr int32_t TextBoxShapeType = RtfTextBoxShapeType;
+constexpr int32_t PictureFrameShapeType = RtfPictureFrameShapeType;
 constexpr int32_t DefaultLineWidthEmu = 9525;
 constexpr TdxAlphaColor OpaqueBlack = 0xFF000000u;
 

@@ -23,6 +23,10 @@ struct TdxRtfImageInfo;
 
 // The distance a shape keeps from the text on its left and right when the file names none.
 constexpr int32_t RtfShapeDefaultHorizontalWrapDistanceEmu = 114305;
+// The shape types of a text box, a picture frame and a rectangle (the "shapeType" property).
+constexpr int32_t RtfTextBoxShapeType = 202;
+constexpr int32_t RtfPictureFrameShapeType = 75;
+constexpr int32_t RtfRectangleShapeType = 1;
 
 // One shape property value: an integer, a text or a picture, exactly one of them.
 class TdxRtfShapePropertyValue {

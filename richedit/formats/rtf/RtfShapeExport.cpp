@@ -203,7 +203,12 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   const TdxShape& shape = *ARun.Shape();
   const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
   auto emu = [&](int32_t AValue) { return Clamp32(converter.ModelUnitsToEmuL(AValue)); };
-  // Shape.
+  // Shape. Its type first: a reader takes a shape without one for a rectangle of its own, which
+  // shows beside a picture as an empty box.
+  WriteProperty("shapeType", ARun.PictureContent() != nullptr ? RtfPictureFrameShapeType
+                             : dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr
+                                 ? RtfTextBoxShapeType
+                                 : RtfRectangleShapeType);
   if (shape.UseRotation()) WriteProperty("rotation", AAngle);
   if (IsNoColor(shape.OutlineColor())) WriteProperty("fLine", 0);
   if (shape.UseOutlineWidth() && shape.OutlineWidth() > 0) {

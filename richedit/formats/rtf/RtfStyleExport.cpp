@@ -509,7 +509,17 @@ void TdxRtfStyleExporter::ExportListLevel(const TdxAbstractListLevel& ALevel, bo
   }
   TdxMergedParagraphProperties paragraph(*ALevel.ParagraphProperties());
   paragraph.Merge(*model.DefaultParagraphProperties());
-  FExporter.ExportParagraphProperties(paragraph.Info(), true);
+  const TdxParagraphFormattingInfo& indents = paragraph.Info();
+  FExporter.ExportParagraphProperties(indents, true);
+  // A level's indents go out even when they are none: a reader gives a level without them an
+  // indent of its own, which moves every paragraph of the level.
+  if (indents.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::None ||
+      FExporter.Twips(indents.FirstLineIndent()) == 0)
+    builder.WriteCommand("\\fi", 0);
+  if (indents.LeftIndent() == 0) {
+    builder.WriteCommand("\\li", 0);
+    builder.WriteCommand("\\lin", 0);
+  }
   builder.CloseGroup();
 }
 

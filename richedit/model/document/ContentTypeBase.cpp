@@ -5,6 +5,7 @@
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 
 TdxContentTypeBase::TdxContentTypeBase(TdxCustomDocumentModel* ADocumentModel)
@@ -51,6 +52,12 @@ int32_t TdxContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t AParagrap
 
 std::unique_ptr<TdxRichEditSpellCheckerManager> TdxContentTypeBase::CreateSpellCheckerManager(
     TdxSimplePieceTable* APieceTable) const {
+  // A part made after the editor chose the main text's manager (a header, footer or text box the
+  // user adds) is checked as the main text is: its manager is of the main text's kind.
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(FDocumentModel);
+  auto* main = model ? dynamic_cast<TdxPieceTable*>(model->MainPieceTable()) : nullptr;
+  if (main && main != APieceTable && main->SpellCheckerManager())
+    return main->SpellCheckerManager()->CreateInstance(APieceTable);
   return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/OwningPtrList.h"
 #include "platform/core/String.h"
+#include "richedit/model/utils/ObjectSerial.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
@@ -109,9 +110,12 @@ class TdxField {
   std::unique_ptr<TdxField> Clone() const { return CloneToNewPieceTable(FPieceTable); }
   std::unique_ptr<TdxField> CloneToNewPieceTable(TdxCustomPieceTable* APieceTable) const;
   String ToString() const;
+  // Tells this field from another made later at its address (utils/ObjectSerial.h).
+  uint64_t Serial() const { return FSerial; }
 
  private:
   static constexpr uint8_t CodeViewBit = 1;
+  uint64_t FSerial = NextModelObjectSerial();
   static constexpr uint8_t LockedBit = 2;
   void SetBit(uint8_t ABit, bool AValue) {
     FBitProperties =

@@ -10,6 +10,7 @@
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/utils/ObjectSerial.h"
 
 class TdxDocumentModelCopyManager;
 
@@ -99,11 +100,14 @@ class TdxSection : public TdxSimpleSection {
   void AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) const;
   void SubscribeHeadersFootersEvents() override;
   void UnsubscribeHeadersFootersEvents() override;
+  // Tells this section from another made later at its address (utils/ObjectSerial.h).
+  uint64_t Serial() const { return FSerial; }
 
  private:
   template <typename TVisit>
   void ForEachInnerObject(TVisit AVisit);
 
+  uint64_t FSerial = NextModelObjectSerial();
   std::unique_ptr<TdxSectionMargins> FMargins;
   std::unique_ptr<TdxSectionPage> FPage;
   std::unique_ptr<TdxSectionColumns> FColumns;

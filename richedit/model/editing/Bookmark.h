@@ -7,6 +7,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/editing/DocumentInterval.h"
+#include "richedit/model/utils/ObjectSerial.h"
 
 class TdxBookmarkBaseCollection;
 class TdxPieceTable;
@@ -94,9 +95,12 @@ class TdxBookmark : public TdxBookmarkBase {
   void Delete(int32_t AIndex) override;
   const TdxBookmarkBaseCollection* OwnerCollection() const override;
   void Visit(IdxDocumentIntervalVisitor& AVisitor) override { AVisitor.Visit(*this); }
+  // Tells this bookmark from another made later at its address (utils/ObjectSerial.h).
+  uint64_t Serial() const { return FSerial; }
 
  private:
   String FName;
+  uint64_t FSerial = NextModelObjectSerial();
 };
 
 // The saved bounds of a bookmark or permission whose start or end lay in deleted runs; a bound

@@ -13,6 +13,7 @@
 #include "richedit/model/tables/TableGrid.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/utils/ObjectSerial.h"
 
 class TdxBorderInfo;
 class TdxCharacterProperties;
@@ -193,6 +194,8 @@ class TdxTable : public TdxCustomTable {
   bool ContainsTable(const TdxTable* ATable) const;
   int32_t Index() const { return FIndex; }
   void SetIndex(int32_t AValue);
+  // Tells this table from another made later at its address (utils/ObjectSerial.h).
+  uint64_t Serial() const { return FSerial; }
   TdxPieceTable* PieceTable() const { return FPieceTable; }
   TdxDocumentModel* DocumentModel() const;
   int32_t StyleIndex() const { return FStyleIndex; }
@@ -341,6 +344,7 @@ class TdxTable : public TdxCustomTable {
   void ResetParagraphsCachedIndices(int32_t AStart, int32_t AEnd) const;
 
   int32_t FIndex = -1;
+  uint64_t FSerial = NextModelObjectSerial();
   bool FIsContainsFrame = false;
   int32_t FStyleIndex = 0;
   TdxTableCell* FParentCell;  // not owned

@@ -287,13 +287,9 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   const TRect bounds = GetPageBounds(APageViewInfo);
   TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(FDocumentModel, scale, TdxTextColors::Default(),
                                                             bounds, nullptr, &painter);
-  if (converter) {
-    const float dpiY = APainter.device() ? static_cast<float>(APainter.device()->logicalDpiY()) : 96.0f;
-    const double zoom = FView.ZoomFactor() > 0 ? FView.ZoomFactor() : 1.0;
-    // Text lower than 6 device pixels is drawn as a placeholder.
-    exporter.SetMinReadableTextHeight(
-        static_cast<int32_t>(platform::RoundHalfEven(converter->PixelsToLayoutUnits(6, dpiY) / zoom)));
-  }
+  // Text lower than 6 pixels of the view is drawn as a placeholder.
+  if (scale > 0)
+    exporter.SetMinReadableTextHeight(static_cast<int32_t>(platform::RoundHalfEven(6.0 / scale)));
   const QColor back = GetPageBackColor();
   exporter.SetBackColor(static_cast<TdxAlphaColor>(back.rgba()), bounds);
   exporter.SetReadOnly(FView.Control() ? FView.Control()->ReadOnly() : false);

@@ -17,9 +17,14 @@ namespace {
 
 // The editor control as the view sees it, without a window.
 // Read-only: nothing here edits through the control.
+// Its pixels per layout unit are the test's to set; it records the redraws it is asked for.
 class ControlDouble : public TdxRichEditControlDouble {
  public:
   ControlDouble() { IsReadOnly = true; }
+  float GetLayoutUnitScaleFactor() const override { return PixelsPerLayoutUnit; }
+  void RedrawForAction(TdxRefreshAction AAction) override { Redraws.push_back(AAction); }
+  float PixelsPerLayoutUnit = 1.0f;
+  std::vector<TdxRefreshAction> Redraws;
 };
 
 class ViewDouble : public TdxPageBasedRichEditView {
@@ -133,6 +138,38 @@ TEST_F(RichEditViewTest, GeneratesTheVisiblePagesAndTellsTheLayout) {
   View.SetZoomFactor(2.0f);
   EXPECT_EQ(VisibleIndexes(View), (std::vector<int32_t>{1}));
   EXPECT_EQ(View.PageViewInfos().First()->Bounds().Height(), 200);
+}
+
+// A window whose pixels are a fraction of a layout unit: the user's zoom stays 1 at 100 %.
+TEST_F(RichEditViewTest, TheZoomIsTheUsersAndTheScaleTakesTheControlsPixelsPerLayoutUnit) {
+  MakePages(4);
+  View.PerformResize({0, 0, 100, 200});
+  // Until the control's scale is read, layout units are pixels.
+  EXPECT_FLOAT_EQ(View.ScaleFactor(), 1.0f);
+  EXPECT_EQ(View.PageViewInfos().First()->Bounds().Height(), 100);
+
+  Control.PixelsPerLayoutUnit = 0.5f;
+  View.UpdateLayoutUnitScaleFactor();
+  EXPECT_FLOAT_EQ(View.ZoomFactor(), 1.0f);
+  EXPECT_FLOAT_EQ(View.ScaleFactor(), 0.5f);
+  EXPECT_EQ(View.PageViewInfos().First()->Bounds().Height(), 50);
+  EXPECT_EQ(VisibleIndexes(View), (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(Control.Redraws, (std::vector<TdxRefreshAction>{TdxRefreshAction::Zoom}));
+
+  // A zoom step is one tenth of 100 %, whatever the screen's resolution; the control redraws.
+  View.SetZoomFactor(View.ZoomFactor() - 0.1f);
+  EXPECT_FLOAT_EQ(View.ScaleFactor(), 0.45f);
+  EXPECT_EQ(View.PageViewInfos().First()->Bounds().Height(), 45);
+  EXPECT_EQ(Control.Redraws.size(), 2u);
+
+  // The same scale again, or one a control without a resolution answers, changes nothing.
+  View.UpdateLayoutUnitScaleFactor();
+  for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    Control.PixelsPerLayoutUnit = bad;
+    View.UpdateLayoutUnitScaleFactor();
+  }
+  EXPECT_FLOAT_EQ(View.ScaleFactor(), 0.45f);
+  EXPECT_EQ(Control.Redraws.size(), 2u);
 }
 
 TEST_F(RichEditViewTest, PagesFormattedOneByOneGiveTheSamePicture) {

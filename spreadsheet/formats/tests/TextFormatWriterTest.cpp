@@ -5,11 +5,15 @@
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
+#include "spreadsheet/formats/TextFormatXml.h"
+#include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
 
 namespace {
 
@@ -108,4 +112,48 @@ TEST(TextFormatWriterTest, TxtMergedTextSharesItsWidth) {
                                                     "     "
                                                     "     "
                                                     "c  "));
+}
+
+// A text export formats each cell's text for the cell it writes and keeps it nowhere: a display
+// value left in every cell grows the open workbook by the size of its texts (180 bytes a cell for
+// the XML document). A cell the screen has shown keeps the display value it had.
+TEST(TextFormatWriterTest, TextExportsKeepNoDisplayValueInTheCellsTheyWrite) {
+  dxSpreadSheetRegisterTextFormats();
+  struct Case {
+    const char* Name;
+    const TdxSpreadSheetCustomFormat* Format;
+    std::string Shown;  // what the written file holds of the number in column A
+  };
+  const Case cases[] = {
+      {"CSV", dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), "1.5"},
+      {"TXT", dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(), ""},
+      {"HTML", dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), "text-align: right;"},
+      {"XML document", dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), "Align=\"Right\">1.5</CELL>"},
+      {"XML Spreadsheet", dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>(), "Number\">1.5</Data>"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+    for (int32_t row = 0; row < 3; ++row) {
+      view->CreateCell(row, 0)->SetAsFloat(1.5 + row);
+      view->CreateCell(row, 1)->SetAsString(u"text");
+      view->CreateCell(row, 2)->SetAsDateTime(40000 + row);
+      view->CreateCell(row, 3)->SetAsBoolean(row % 2 == 0);
+    }
+    TdxSpreadSheetCell* shown = view->GetCell(2, 2);
+    const String shownText = shown->DisplayText();
+    platform::MemoryStream stream;
+    book.SaveToStream(stream, test.Format);
+    if (!test.Shown.empty()) {
+      EXPECT_NE(TxtBytes(stream).find(test.Shown), std::string::npos) << TxtBytes(stream);
+    }
+    int32_t holding = 0;
+    view->Rows().ForEachCell(view->Dimensions(), [&](TdxSpreadSheetCell* ACell) {
+      if (ACell != shown && ACell->HasDisplayValue()) ++holding;
+    });
+    EXPECT_EQ(holding, 0);
+    EXPECT_TRUE(shown->HasDisplayValue());
+    EXPECT_EQ(shown->DisplayText(), shownText);
+  }
 }

@@ -4,8 +4,11 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,6 +28,47 @@ void SetTextKeepingCaret(QLineEdit& AEdit, const String& AText, int AShift = 0) 
   const int caret = AEdit.cursorPosition() + AShift;
   AEdit.setText(text);
   AEdit.setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+}
+
+// The picture of a link kind's tile, drawn on a 32-pixel grid: a page with the globe of the web
+// before it, a sheet with its cells for a place in this workbook, an envelope for a mail address.
+QIcon LinkKindPicture(int32_t AKind) {
+  const QColor ink(0x30, 0x30, 0x30), accent(0x20, 0x60, 0xC0);
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap pixmap(32 * scale, 32 * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.setPen(QPen(ink, 1.5));
+    painter.setBrush(Qt::white);
+    switch (AKind) {
+      case 0:
+        painter.drawRect(QRectF(4.5, 2.5, 18, 24));
+        painter.setBrush(QColor(0xD0, 0xE4, 0xFF));
+        painter.setPen(QPen(accent, 1.5));
+        painter.drawEllipse(QPointF(21, 20), 8.5, 8.5);
+        painter.drawEllipse(QPointF(21, 20), 3.5, 8.5);
+        painter.drawLine(QPointF(12.5, 20), QPointF(29.5, 20));
+        break;
+      case 1:
+        painter.drawRect(QRectF(3.5, 5.5, 25, 21));
+        for (int x : {12, 20}) painter.drawLine(QPointF(x + 0.5, 5.5), QPointF(x + 0.5, 26.5));
+        for (int y : {12, 19}) painter.drawLine(QPointF(3.5, y + 0.5), QPointF(28.5, y + 0.5));
+        painter.fillRect(QRectF(13.5, 13.5, 6, 5), accent);
+        break;
+      default:
+        painter.drawRect(QRectF(3.5, 7.5, 25, 17));
+        painter.setPen(QPen(accent, 1.5));
+        painter.drawLine(QPointF(4, 8), QPointF(16, 18));
+        painter.drawLine(QPointF(28, 8), QPointF(16, 18));
+        break;
+    }
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 }  // namespace
@@ -48,7 +92,9 @@ TdxSpreadSheetEditHyperlinkDialogForm::TdxSpreadSheetEditHyperlinkDialogForm(
     tile->setText(dxSpreadSheetDialogText(*tileTexts[i]));
     tile->setCheckable(true);
     tile->setAutoRaise(true);
-    tile->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tile->setIcon(LinkKindPicture(i));
+    tile->setIconSize(QSize(32, 32));
+    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tile->setMinimumSize(96, 56);
     group->addButton(tile, i);
     kinds->addWidget(tile);

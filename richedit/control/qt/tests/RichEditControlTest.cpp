@@ -35,9 +35,11 @@
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 
@@ -210,6 +212,71 @@ TEST_F(TdxRichEditControlTest, TheViewsArePrintLayoutSimpleAndDraft) {
   EXPECT_EQ(Control->ActiveViewType(), TdxRichEditViewType::PrintLayout);
   Control->SetActiveViewType(TdxRichEditViewType::Draft);
   EXPECT_EQ(Control->ActiveView(), Control->Views()->GetView(2));
+}
+
+TEST_F(TdxRichEditControlTest, TheSimpleViewLaysTheTextOutAsWideAsTheControl) {
+  String text;
+  for (int i = 0; i < 8; ++i)
+    text += u"words words words words words words words words words words words\r\n";
+  Control->InnerControl()->SetText(text);
+  Control->SetActiveViewType(TdxRichEditViewType::Simple);
+  Settle(50);
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Type(), TdxRichEditViewType::Simple);
+  const auto stripWidth = [&] {
+    TdxBackgroundFormatter& formatter = *Control->InnerControl()->BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    const int32_t width = Control->InnerControl()->DocumentLayout()->Pages()[0]->Bounds().Width();
+    formatter.EndDocumentUpdate();
+    return width;
+  };
+  // The strip of the simple view is the view's width in layout units, at any size of the window.
+  for (int width : {500, 300}) {
+    SCOPED_TRACE(width);
+    Window->resize(width, 700);
+    Settle(50);
+    EXPECT_EQ(stripWidth(), static_cast<int32_t>(view->Bounds().Width() / view->ScaleFactor()));
+  }
+}
+
+// The widest run of page-coloured pixels along a row through the middle of the window.
+int WidestPageRun(const QImage& AImage, QRgb APage) {
+  int widest = 0, run = 0;
+  const int y = AImage.height() / 2;
+  for (int x = 0; x < AImage.width(); ++x) {
+    run = AImage.pixel(x, y) == APage ? run + 1 : 0;
+    widest = std::max(widest, run);
+  }
+  return widest;
+}
+
+TEST_F(TdxRichEditControlTest, TheZoomIsOneAt100PercentAndAZoomRepaintsThePagesAtTheirNewSize) {
+  Window->resize(1100, 700);
+  Settle(50);
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  // 100 %: a layout unit of 1/300 inch is DpiX / 300 pixels.
+  EXPECT_FLOAT_EQ(view->ZoomFactor(), 1.0f);
+  EXPECT_FLOAT_EQ(view->ScaleFactor(), Control->DpiX() / 300.0f);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QRgb white = qRgb(255, 255, 255);
+  const int full = WidestPageRun(Control->grab().toImage(), white);
+  ASSERT_GT(full, 500);  // the whole width of a page at 100 %
+
+  int32_t refreshes = 0;
+  int32_t zooms = 0;
+  Control->OnRefreshed.Subscribe([&] { ++refreshes; });
+  Control->InnerControl()->OnZoomChanged.Subscribe([&] { ++zooms; });
+  view->SetZoomFactor(0.5f);
+  EXPECT_FLOAT_EQ(view->ScaleFactor(), 0.5f * Control->DpiX() / 300.0f);
+  EXPECT_GE(refreshes, 1);  // the window is asked to paint again
+  EXPECT_EQ(zooms, 1);      // and the rulers to follow
+  Settle(50);
+  const int half = WidestPageRun(Control->grab().toImage(), white);
+  EXPECT_NEAR(half, full / 2, 3);
 }
 
 TEST_F(TdxRichEditControlTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,24 @@ TEST_F(RtfNotesTest, NotesSurviveAWriteAndARead) {
   const std::string written = Write(source);
   EXPECT_NE(written.find("\\chftn{\\footnote"), std::string::npos) << written;
   EXPECT_NE(written.find("{\\footnote\\ftnalt"), std::string::npos) << written;
+  // The note's last paragraph ends with its group: a mark there would be one more paragraph for
+  // other readers. Its first paragraph keeps its mark.
+  const size_t open = written.find("{\\footnote");
+  ASSERT_NE(open, std::string::npos);
+  size_t close = open;
+  for (int32_t depth = 0; close < written.size(); ++close) {
+    if (written[close] == '\\') {
+      ++close;
+      continue;
+    }
+    if (written[close] == '{') ++depth;
+    if (written[close] == '}' && --depth == 0) break;
+  }
+  const std::string group = written.substr(open, close - open);
+  int32_t marks = 0;
+  for (size_t at = group.find("\\par"); at != std::string::npos; at = group.find("\\par", at + 1))
+    if (at + 4 >= group.size() || !std::isalpha(static_cast<unsigned char>(group[at + 4]))) ++marks;
+  EXPECT_EQ(marks, 1) << group;
 
   TdxDocumentModel copy;
   Load(copy, written);

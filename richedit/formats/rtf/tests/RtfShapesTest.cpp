@@ -228,6 +228,13 @@ TEST_F(RtfShapesTest, WritingFloatingObjects) {
   EXPECT_NE(rtf.find("{\\sp{\\sn wzName}{\\sv a\\{b\\}\\\\c}}"), std::string::npos);
   EXPECT_NE(rtf.find("{\\sp{\\sn WrapText}{\\sv 2}}"), std::string::npos);
   EXPECT_NE(rtf.find("{\\shptxt\\pard\\plain"), std::string::npos);
+  // Each shape names its type first: a picture frame, a text box.
+  const size_t picture = rtf.find("{\\sp{\\sn shapeType}{\\sv 75}}");
+  const size_t textBox = rtf.find("{\\sp{\\sn shapeType}{\\sv 202}}");
+  ASSERT_NE(picture, std::string::npos);
+  ASSERT_NE(textBox, std::string::npos);
+  EXPECT_LT(picture, rtf.find("{\\sp{\\sn pib}"));
+  EXPECT_LT(textBox, rtf.find("{\\shptxt"));
   TdxDocumentModel back;
   Load(back, rtf);
   ASSERT_EQ(Anchors(back).size(), 2u);

@@ -163,7 +163,8 @@ TEST_F(RtfStylesListsTest, LevelKeywordsSetFormatAndDisplayFormat) {
   using F = TdxRichEditNumberingFormat;
   const Case cases[] = {
       {"\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}", F::Bullet, u"\u00B7"},
-      {"\\levelnfc4\\levelnfc255{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}", F::LowerLetter, u"%0:s."},
+      {"\\levelnfc4\\levelnfc300{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}", F::LowerLetter, u"%0:s."},
+      {"\\levelnfc255{\\leveltext\\'00;}{\\levelnumbers;}", F::None, u""},  // no number
       {"\\levelnfc9{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}", F::None, u"(%0:s)"},
       {"{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}", F::Decimal, u"%0:s.%1:s."},
       {"{\\leveltext\\'03\\'00%x;}{\\levelnumbers\\'01;}", F::Decimal, u"%0:s%%x"},

@@ -323,3 +323,25 @@ TEST_F(RtfStylesListsWriteTest, EveryCutOfAStylesAndListsFileLoadsOrFailsClearly
 }
 
 }  // namespace
+
+// A level without a number (a heading numbered by nothing) is written as one, which other readers
+// show as none, and reads back so; so are its indents of none.
+TEST(RtfListLevelWriting, ALevelWithoutANumberIsWrittenAsOne) {
+  TdxDocumentModel model;
+  ReadRtf(model,
+          "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc255\\levelfollow2{"
+          "\\leveltext\\'00;}"
+          "{\\levelnumbers;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+          "\\pard\\ls1\\ilvl0 Heading\\par}");
+  ASSERT_GE(model.AbstractNumberingLists()->Count(), 1);
+  EXPECT_EQ(model.AbstractNumberingLists()->GetItem(0)->Levels().GetItem(0)->ListLevelProperties()->Format(),
+            TdxRichEditNumberingFormat::None);
+  const std::string rtf = WriteRtf(model);
+  EXPECT_NE(rtf.find("\\levelnfc255\\levelnfcn255"), std::string::npos) << rtf;
+  // Its indents of none are written too: a reader gives a level without them one of its own.
+  EXPECT_NE(rtf.find("\\fi0\\li0\\lin0}"), std::string::npos) << rtf;
+  TdxDocumentModel back;
+  ReadRtf(back, rtf);
+  EXPECT_EQ(back.AbstractNumberingLists()->GetItem(0)->Levels().GetItem(0)->ListLevelProperties()->Format(),
+            TdxRichEditNumberingFormat::None);
+}

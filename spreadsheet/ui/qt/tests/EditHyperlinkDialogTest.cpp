@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,26 @@ TEST_F(TEditHyperlinkDialogTest, TypingAWebAddressGetsThePrefixAndTheDisplayText
   ASSERT_EQ(Sheet().Hyperlinks().Count(), 1);
   EXPECT_EQ(Sheet().Hyperlinks().First()->Value(), u"http://www.x");
   EXPECT_EQ(Sheet().GetCell(0, 0)->AsString(), u"www.x");
+}
+
+// Each link kind's tile shows a picture of its own above its caption; a click on a tile shows
+// its page.
+TEST_F(TEditHyperlinkDialogTest, TheLinkKindTilesShowPicturesOfTheirOwn) {
+  TdxSpreadSheetEditHyperlinkDialogForm form(Sheet(), nullptr, nullptr);
+  std::vector<QImage> pictures;
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    QToolButton& tile = form.Tile(kind);
+    EXPECT_FALSE(tile.text().isEmpty());
+    EXPECT_EQ(tile.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    ASSERT_FALSE(tile.icon().isNull());
+    const QImage picture = tile.icon().pixmap(32, 32).toImage();
+    for (const QImage& other : pictures) EXPECT_NE(picture, other);
+    pictures.push_back(picture);
+  }
+  form.Tile(2).click();
+  EXPECT_TRUE(form.Tile(2).isChecked());
+  EXPECT_FALSE(form.Tile(0).isChecked());
 }
 
 TEST_F(TEditHyperlinkDialogTest, ANumberCellDisablesTheDisplayText) {

@@ -1,0 +1,288 @@
+#include "apps/spreadsheet/TabularaGlyphs.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace {
+
+const QColor kInk(0x30, 0x30, 0x30);
+const QColor kAccent(0x20, 0x60, 0xC0);
+
+// A picture drawn on a 16 by 16 grid, at one and at two device pixels per unit.
+QIcon Drawn(const std::function<void(QPainter&)>& APaint) {
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap pixmap(16 * scale, 16 * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    APaint(painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+void Letter(QPainter& APainter, const QString& AText, const QRectF& ABox, int APixelSize, bool ABold,
+            bool AItalic) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setPixelSize(APixelSize);
+  font.setBold(ABold);
+  font.setItalic(AItalic);
+  APainter.setFont(font);
+  APainter.setPen(kInk);
+  APainter.drawText(ABox, Qt::AlignCenter, AText);
+}
+
+// Lines of text: each of AWidths long, placed by AAlign (left, centre or right) within x 2..14.
+void TextLines(QPainter& APainter, const std::vector<int>& AWidths, Qt::Alignment AAlign, int ATop = 3,
+               int AStep = 3) {
+  APainter.setPen(QPen(kInk, 1.2));
+  int y = ATop;
+  for (int width : AWidths) {
+    const double left = AAlign == Qt::AlignLeft ? 2 : AAlign == Qt::AlignRight ? 14 - width : 8 - width / 2.0;
+    APainter.drawLine(QPointF(left, y + 0.5), QPointF(left + width, y + 0.5));
+    y += AStep;
+  }
+}
+
+// A bar across the box (the cell's edge or middle) and two short lines of text beside it.
+void VerticalAlignment(QPainter& APainter, int ABarY, int ATextTop) {
+  APainter.setPen(QPen(kAccent, 1.5));
+  APainter.drawLine(QPointF(1, ABarY + 0.5), QPointF(15, ABarY + 0.5));
+  TextLines(APainter, {8, 6}, Qt::AlignHCenter, ATextTop, 3);
+}
+
+void Triangle(QPainter& APainter, const QPointF& A, const QPointF& B, const QPointF& C,
+              const QColor& AColor) {
+  QPainterPath path;
+  path.moveTo(A);
+  path.lineTo(B);
+  path.lineTo(C);
+  path.closeSubpath();
+  APainter.fillPath(path, AColor);
+}
+
+// A small sheet of two by two cells in the box's top left, the room right and below it for a
+// sign of what happens to cells.
+void Cells(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(Qt::white);
+  APainter.drawRect(QRectF(1.5, 1.5, 10, 10));
+  APainter.drawLine(QPointF(6.5, 1.5), QPointF(6.5, 11.5));
+  APainter.drawLine(QPointF(1.5, 6.5), QPointF(11.5, 6.5));
+}
+
+}  // namespace
+
+QIcon TabularaDrawnGlyph(const String& AImageName) {
+  const std::u16string_view name = AImageName;
+  if (name == u"Format\\FontSizeIncrease.png" || name == u"Format\\FontSizeDecrease.png") {
+    const bool up = name == u"Format\\FontSizeIncrease.png";
+    return Drawn([up](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("A"), QRectF(0, 2, 11, 14), up ? 13 : 10, false, false);
+      if (up)
+        Triangle(APainter, {10, 6}, {15, 6}, {12.5, 2}, kAccent);
+      else
+        Triangle(APainter, {10, 2}, {15, 2}, {12.5, 6}, kAccent);
+    });
+  }
+  if (name == u"Format\\Bold.png")
+    return Drawn([](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("B"), {0, 0, 16, 16}, 13, true, false);
+    });
+  if (name == u"Format\\Italic.png")
+    return Drawn([](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("I"), {0, 0, 16, 16}, 13, false, true);
+    });
+  if (name == u"Format\\Underline.png")
+    return Drawn([](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("U"), {0, -1, 16, 15}, 12, false, false);
+      APainter.setPen(QPen(kInk, 1.2));
+      APainter.drawLine(QPointF(4, 14.5), QPointF(12, 14.5));
+    });
+  if (name == u"Format\\Strikeout.png")
+    return Drawn([](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("S"), {0, 0, 16, 16}, 12, false, false);
+      APainter.setPen(QPen(kAccent, 1.2));
+      APainter.drawLine(QPointF(2, 8.5), QPointF(14, 8.5));
+    });
+  if (name == u"Format\\AlignLeft.png")
+    return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 8, 12, 8}, Qt::AlignLeft); });
+  if (name == u"Format\\AlignCenter.png")
+    return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 8, 12, 8}, Qt::AlignHCenter); });
+  if (name == u"Format\\AlignRight.png")
+    return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 8, 12, 8}, Qt::AlignRight); });
+  if (name == u"Rich Edit\\AlignTopCenter.png")
+    return Drawn([](QPainter& APainter) { VerticalAlignment(APainter, 1, 5); });
+  if (name == u"Rich Edit\\AlignMiddleCenter.png")
+    return Drawn([](QPainter& APainter) {
+      TextLines(APainter, {8}, Qt::AlignHCenter, 4, 3);
+      APainter.setPen(QPen(kAccent, 1.5));
+      APainter.drawLine(QPointF(1, 8), QPointF(15, 8));
+      TextLines(APainter, {6}, Qt::AlignHCenter, 11, 3);
+    });
+  if (name == u"Rich Edit\\AlignBottomCenter.png")
+    return Drawn([](QPainter& APainter) { VerticalAlignment(APainter, 14, 7); });
+  if (name == u"Format\\IndentDecrease.png" || name == u"Format\\IndentIncrease.png") {
+    const bool increase = name == u"Format\\IndentIncrease.png";
+    return Drawn([increase](QPainter& APainter) {
+      TextLines(APainter, {12}, Qt::AlignLeft, 2, 3);
+      TextLines(APainter, {7, 7}, Qt::AlignRight, 6, 3);
+      TextLines(APainter, {12}, Qt::AlignLeft, 13, 3);
+      if (increase)
+        Triangle(APainter, {2, 5}, {2, 11}, {6, 8}, kAccent);
+      else
+        Triangle(APainter, {6, 5}, {6, 11}, {2, 8}, kAccent);
+    });
+  }
+  if (name == u"Arrange\\WithTextWrapping_CenterRight.png")
+    return Drawn([](QPainter& APainter) {
+      TextLines(APainter, {12}, Qt::AlignLeft, 3, 3);
+      APainter.setPen(QPen(kAccent, 1.3));
+      QPainterPath path;
+      path.moveTo(2, 7.5);
+      path.lineTo(11, 7.5);
+      path.cubicTo(15, 7.5, 15, 12.5, 11, 12.5);
+      path.lineTo(8, 12.5);
+      APainter.drawPath(path);
+      Triangle(APainter, {8, 10}, {8, 15}, {5.5, 12.5}, kAccent);
+      TextLines(APainter, {3}, Qt::AlignLeft, 12, 3);
+    });
+  if (name == u"Rich Edit\\BordersAll.png")
+    return Drawn([](QPainter& APainter) {
+      APainter.setPen(QPen(kInk, 1));
+      APainter.drawRect(QRectF(2.5, 2.5, 11, 11));
+      APainter.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+      APainter.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+    });
+  if (name == u"Rich Edit\\FontColor.png")
+    return Drawn([](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("A"), {0, -2, 16, 14}, 12, true, false);
+      APainter.fillRect(QRectF(2, 12.5, 12, 3), QColor(0xE0, 0x20, 0x20));
+    });
+  if (name == u"Format\\PictureShapeFillColor.png")
+    return Drawn([](QPainter& APainter) {
+      // A tilted pail pouring onto a bar of the fill colour.
+      APainter.save();
+      APainter.translate(7, 6);
+      APainter.rotate(-40);
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(-3.5, -3.5, 7, 7));
+      APainter.restore();
+      Triangle(APainter, {11.5, 5}, {14.5, 9}, {11.5, 10}, QColor(0xF0, 0xC0, 0x20));
+      APainter.fillRect(QRectF(2, 12.5, 12, 3), QColor(0xF0, 0xC0, 0x20));
+    });
+  if (name == u"Cells\\Insert.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      APainter.setPen(QPen(QColor(0x20, 0xA0, 0x40), 2));
+      APainter.drawLine(QPointF(12, 9), QPointF(12, 15));
+      APainter.drawLine(QPointF(9, 12), QPointF(15, 12));
+    });
+  if (name == u"Cells\\Delete.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      APainter.setPen(QPen(QColor(0xD0, 0x20, 0x20), 2));
+      APainter.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+      APainter.drawLine(QPointF(14.5, 9.5), QPointF(9.5, 14.5));
+    });
+  if (name == u"Cells\\Format.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      // A column's width drawn as a double arrow below the cells.
+      APainter.setPen(QPen(kAccent, 1.2));
+      APainter.drawLine(QPointF(3, 14), QPointF(14, 14));
+      Triangle(APainter, {1.5, 14}, {4.5, 12}, {4.5, 16}, kAccent);
+      Triangle(APainter, {15.5, 14}, {12.5, 12}, {12.5, 16}, kAccent);
+    });
+  if (name == u"Cells\\Merge.png")
+    return Drawn([](QPainter& APainter) {
+      // Two cells made one: the outer frame, the old inner edges stubbed, arrows pointing apart.
+      APainter.setPen(QPen(kInk, 1));
+      APainter.drawRect(QRectF(0.5, 3.5, 15, 9));
+      APainter.drawLine(QPointF(8, 3.5), QPointF(8, 5.5));
+      APainter.drawLine(QPointF(8, 10.5), QPointF(8, 12.5));
+      APainter.setPen(QPen(kAccent, 1.2));
+      APainter.drawLine(QPointF(4, 8), QPointF(12, 8));
+      Triangle(APainter, {2, 8}, {5, 5.5}, {5, 10.5}, kAccent);
+      Triangle(APainter, {14, 8}, {11, 5.5}, {11, 10.5}, kAccent);
+    });
+  if (name == u"Edit\\Paste.png")
+    return Drawn([](QPainter& APainter) {
+      // A clipboard with a sheet laid on it.
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(QColor(0xC8, 0x9A, 0x58));
+      APainter.drawRoundedRect(QRectF(1.5, 2.5, 10, 12), 1, 1);
+      APainter.setBrush(QColor(0x90, 0x90, 0x90));
+      APainter.drawRect(QRectF(4.5, 1.5, 4, 2));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(6.5, 6.5, 8, 9));
+      TextLines(APainter, {4, 4, 4}, Qt::AlignLeft, 9, 2);
+    });
+  if (name == u"Edit\\Copy.png")
+    return Drawn([](QPainter& APainter) {
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(1.5, 1.5, 8, 10));
+      APainter.drawRect(QRectF(6.5, 4.5, 8, 10));
+    });
+  if (name == u"Edit\\Cut.png")
+    return Drawn([](QPainter& APainter) {
+      // Scissors: two blades crossing above two rings.
+      APainter.setPen(QPen(kInk, 1.3));
+      APainter.drawLine(QPointF(5, 1), QPointF(10.5, 10));
+      APainter.drawLine(QPointF(11, 1), QPointF(5.5, 10));
+      APainter.setBrush(Qt::NoBrush);
+      APainter.setPen(QPen(kAccent, 1.3));
+      APainter.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+      APainter.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+    });
+  if (name == u"Function Library\\AutoSum.png")
+    return Drawn([](QPainter& APainter) {
+      APainter.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      QPainterPath sigma;
+      sigma.moveTo(12.5, 4);
+      sigma.lineTo(12.5, 2);
+      sigma.lineTo(3.5, 2);
+      sigma.lineTo(8.5, 8);
+      sigma.lineTo(3.5, 14);
+      sigma.lineTo(12.5, 14);
+      sigma.lineTo(12.5, 12);
+      APainter.drawPath(sigma);
+    });
+  if (name == u"Styles\\ConditionalFormatting.png")
+    return Drawn([](QPainter& APainter) {
+      // Cells coloured by their values: red, yellow and green rows in a small sheet.
+      const QColor colours[] = {QColor(0xF8, 0x69, 0x6B), QColor(0xFF, 0xEB, 0x84), QColor(0x63, 0xBE, 0x7B)};
+      for (int row = 0; row < 3; ++row) APainter.fillRect(QRectF(2, 2 + row * 4, 12, 4), colours[row]);
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::NoBrush);
+      APainter.drawRect(QRectF(1.5, 1.5, 13, 13));
+      APainter.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
+      for (int row = 1; row < 3; ++row)
+        APainter.drawLine(QPointF(1.5, 1.5 + row * 4), QPointF(14.5, 1.5 + row * 4));
+    });
+  if (name == u"Edit\\Clear.png")
+    return Drawn([](QPainter& APainter) {
+      // An eraser at a slant over a line it has rubbed out.
+      APainter.save();
+      APainter.translate(8, 7);
+      APainter.rotate(-35);
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(QColor(0xF0, 0x80, 0xA0));
+      APainter.drawRect(QRectF(-5.5, -3, 7, 6));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(1.5, -3, 4, 6));
+      APainter.restore();
+      APainter.setPen(QPen(kAccent, 1.2, Qt::DashLine));
+      APainter.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+    });
+  return QIcon();
+}

@@ -1,0 +1,121 @@
+// The memory a text export of a sheet takes, at 100,000 and 1,000,000 cells (rows of 10 columns:
+// numbers in the general alignment, texts, a date and a style every seventh cell): the live heap's
+// peak above the open workbook while it writes, and what the write leaves behind in the workbook
+// (a writer that keeps a display value in each cell it shows grows the open workbook by its
+// size). Both per cell should stay flat from the small sheet to the large one. The writers go to
+// a stream that keeps only its size, so that the figures are the writer's own and not those of
+// the written bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "bench/LiveHeap.h"
+#include "bench/SizeOnlyStream.h"
+#include "platform/core/Stream.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/formats/TextFormatTxt.h"
+#include "spreadsheet/formats/TextFormatXml.h"
+#include "spreadsheet/formats/XMLSSFormat.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
+
+namespace {
+
+constexpr int32_t kColumns = 10;
+
+TdxSpreadSheet& Book(int64_t ACells) {
+  static std::map<int64_t, std::unique_ptr<TdxSpreadSheet>> books;
+  std::unique_ptr<TdxSpreadSheet>& book = books[ACells];
+  if (book) return *book;
+  book = std::make_unique<TdxSpreadSheet>();
+  dxSpreadSheetUpdate(*book, [&] {
+    TdxSpreadSheetTableView* view = book->ActiveSheetAsTable();
+    const auto rows = static_cast<int32_t>(ACells / kColumns);
+    for (int32_t row = 0; row < rows; ++row)
+      for (int32_t column = 0; column < kColumns; ++column) {
+        TdxSpreadSheetCell* cell = view->CreateCell(row, column);
+        if (column == kColumns - 1)
+          cell->SetAsDateTime(40000 + row % 1000);
+        else if (column % 2 == 0)
+          cell->SetAsFloat(row * 0.25 + column);
+        else
+          cell->SetAsString(u"text " + platform::IntToStr((row * kColumns + column) % 5000));
+        if ((row * kColumns + column) % 7 == 0) cell->Style().Font().SetSize(8 + (row + column) % 6);
+      }
+  });
+  return *book;
+}
+
+// Every write starts from cells that hold no display value, as in a workbook just filled, so
+// that no writer finds the texts an earlier one left behind.
+void ReleaseDisplayValues(TdxSpreadSheet& ABook) {
+  TdxSpreadSheetTableView* view = ABook.ActiveSheetAsTable();
+  view->Rows().ForEachCell(view->Dimensions(),
+                           [](TdxSpreadSheetCell* ACell) { ACell->ReleaseDisplayValue(); });
+}
+
+void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
+  dxSpreadSheetRegisterTextFormats();
+  const int64_t cells = AState.range(0);
+  TdxSpreadSheet& book = Book(cells);
+  int64_t bytes = 0;
+  int64_t peak = 0;
+  int64_t kept = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    ReleaseDisplayValues(book);
+    AState.ResumeTiming();
+    const int64_t before = LiveHeapPeakSampler::InUse();
+    LiveHeapPeakSampler sampler;
+    TSizeOnlyStream stream;
+    book.SaveToStream(stream, AFormat);
+    bytes = stream.Size();
+    AState.PauseTiming();
+    peak = std::max(peak, sampler.Stop());
+    kept = std::max(kept, LiveHeapPeakSampler::InUse() - before);
+    AState.ResumeTiming();
+  }
+  constexpr double kMB = 1 << 20;
+  AState.counters["cells"] = static_cast<double>(cells);
+  AState.counters["bytes"] = static_cast<double>(bytes);
+  AState.counters["peak_heap_MB"] = static_cast<double>(peak) / kMB;
+  AState.counters["peak_heap_per_cell_B"] = static_cast<double>(peak) / static_cast<double>(cells);
+  AState.counters["heap_kept_MB"] = static_cast<double>(std::max<int64_t>(kept, 0)) / kMB;
+  AState.counters["time_per_cell"] =
+      benchmark::Counter(static_cast<double>(cells),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_XmlDocument(benchmark::State& AState) {
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+}
+void BM_Html(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>()); }
+void BM_Txt(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()); }
+void BM_Csv(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()); }
+void BM_XmlSpreadsheet(benchmark::State& AState) {
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>());
+}
+
+}  // namespace
+
+#define EXPORT_MEMORY_BENCH(NAME) \
+  BENCHMARK(NAME)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)
+
+EXPORT_MEMORY_BENCH(BM_XmlDocument);
+EXPORT_MEMORY_BENCH(BM_Html);
+EXPORT_MEMORY_BENCH(BM_Txt);
+EXPORT_MEMORY_BENCH(BM_Csv);
+EXPORT_MEMORY_BENCH(BM_XmlSpreadsheet);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

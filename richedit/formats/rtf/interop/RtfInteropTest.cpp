@@ -1,0 +1,142 @@
+// LibreOffice's RTF files read and written here, and opened by LibreOffice again: what it shows
+// must not have grown (an empty box beside a picture, a number before a heading, an empty
+// paragraph in a footnote). The file LibreOffice saved of the document below is kept in `data`
+// and checked without it; the test that makes the file anew and opens ours again runs
+// `soffice --headless --convert-to` and is skipped with a message without LibreOffice Writer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/OfficeInterop.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+
+namespace {
+
+using officeinterop::Convert;
+using officeinterop::HaveOfficeWriter;
+using officeinterop::TScratch;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& AFile, const std::string& ABytes) {
+  std::ofstream out(AFile, std::ios::binary);
+  out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+}
+
+size_t Count(const std::string& AText, const std::string& APiece) {
+  size_t count = 0;
+  for (size_t at = AText.find(APiece); at != std::string::npos; at = AText.find(APiece, at + 1)) ++count;
+  return count;
+}
+
+// A heading in the outline list (which numbers it by nothing), a paragraph with a footnote and
+// a picture standing in a line, as a flat document for LibreOffice to save as RTF.
+const char* const kDocument =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+    R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+    R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" )"
+    R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
+    R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" )"
+    R"(office:mimetype="application/vnd.oasis.opendocument.text"><office:styles>)"
+    R"(<style:style style:name="Standard" style:family="paragraph"/><style:style style:name="Heading_20_1" )"
+    R"(style:display-name="Heading 1" style:family="paragraph" style:parent-style-name="Standard">)"
+    R"(<style:text-properties fo:font-size="18pt" fo:font-weight="bold"/></style:style></office:styles>)"
+    R"(<office:automatic-styles><style:style style:name="fr1" style:family="graphic"><style:graphic-properties )"
+    R"(style:wrap="none" style:vertical-pos="top" style:horizontal-pos="center"/></style:style>)"
+    R"(</office:automatic-styles>)"
+    R"(<office:body><office:text><text:h text:style-name="Heading_20_1" text:outline-level="1">Main Title</text:h>)"
+    R"(<text:p>Noted<text:note text:id="ftn1" text:note-class="footnote"><text:note-citation>1</text:note-citation>)"
+    R"(<text:note-body><text:p>The footnote text.</text:p></text:note-body></text:note> words.</text:p>)"
+    R"(<text:p>Image: <draw:frame draw:style-name="fr1" draw:name="Image1" text:anchor-type="as-char" )"
+    R"(svg:width="0.8in" )"
+    R"(svg:height="0.4in"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJElEQVR4nO3NMQ0AAAwEofdvupVxCwk7uy3RrGKxWCwWi8WJB336HQ594lo5AAAAAElFTkSuQmCC</office:binary-data>)"
+    R"(</draw:image></draw:frame> after image.</text:p></office:text></office:body></office:document>)";
+
+class RtfInterop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+
+  // Their RTF read here and written again.
+  static std::string ReadAndWrite(const std::string& ATheirs) {
+    TdxDocumentModel model;
+    platform::MemoryStream stream(std::vector<uint8_t>(ATheirs.begin(), ATheirs.end()));
+    LoadDocumentRtfContent(model, stream);
+    return TdxRtfExporter(&model, nullptr).ExportToBytes();
+  }
+};
+
+// The text of the group that opens at AOpen, up to its closing brace.
+std::string GroupAt(const std::string& ARtf, size_t AOpen) {
+  int32_t depth = 0;
+  for (size_t at = AOpen; at < ARtf.size(); ++at) {
+    if (ARtf[at] == '\\') {
+      ++at;
+      continue;
+    }
+    if (ARtf[at] == '{') ++depth;
+    if (ARtf[at] == '}' && --depth == 0) return ARtf.substr(AOpen, at + 1 - AOpen);
+  }
+  return ARtf.substr(AOpen);
+}
+
+}  // namespace
+
+// What we write of LibreOffice's file names the picture's shape as a picture frame and no other
+// shape, and ends the footnote's one paragraph with the note's group.
+TEST_F(RtfInterop, LibreOfficesSavedFileIsWrittenWithoutWhatItWouldShowMore) {
+  const std::string theirs = ReadFile(fs::path(OFFICE_TEST_DATA) / "libreoffice-heading-note-picture.rtf");
+  ASSERT_FALSE(theirs.empty());
+  const std::string ours = ReadAndWrite(theirs);
+  EXPECT_EQ(Count(ours, "{\\sn shapeType}"), 1u) << ours;
+  EXPECT_EQ(Count(ours, "{\\sp{\\sn shapeType}{\\sv 75}}"), 1u) << ours;
+  const size_t note = ours.find("{\\footnote");
+  ASSERT_NE(note, std::string::npos) << ours;
+  const std::string group = GroupAt(ours, note);
+  EXPECT_NE(group.find("The footnote text."), std::string::npos) << group;
+  EXPECT_EQ(Count(group, "\\par ") + Count(group, "\\par\\") + Count(group, "\\par}"), 0u) << group;
+}
+
+TEST_F(RtfInterop, LibreOfficesFileSavedHereShowsNoMoreThanItDid) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  TScratch scratch("rtf-interop");
+  const fs::path flat = scratch.Folder / "theirs.fodt";
+  WriteFile(flat, kDocument);
+  ASSERT_TRUE(Convert(scratch, flat, "rtf", scratch.Folder / "rtf"));
+  const std::string theirs = ReadFile(scratch.Folder / "rtf" / "theirs.rtf");
+  ASSERT_FALSE(theirs.empty());
+  const fs::path ours = scratch.Folder / "ours.rtf";
+  WriteFile(ours, ReadAndWrite(theirs));
+  ASSERT_TRUE(Convert(scratch, ours, "fodt", scratch.Folder / "back"));
+  ASSERT_TRUE(Convert(scratch, ours, "txt:Text (encoded):UTF8", scratch.Folder / "back"));
+  const std::string back = ReadFile(scratch.Folder / "back" / "ours.fodt");
+  ASSERT_FALSE(back.empty());
+  // One picture, and no shape of its own beside it.
+  EXPECT_EQ(Count(back, "<draw:frame"), 1u);
+  EXPECT_EQ(Count(back, "<draw:custom-shape"), 0u);
+  // The footnote has its one paragraph.
+  const size_t note = back.find("<text:note-body>");
+  ASSERT_NE(note, std::string::npos);
+  const std::string body = back.substr(note, back.find("</text:note-body>", note) - note);
+  EXPECT_EQ(Count(body, "<text:p"), 1u) << body;
+  // The heading shows no number, and no indent, before its text.
+  std::string text = ReadFile(scratch.Folder / "back" / "ours.txt");
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Main Title");
+}

@@ -264,6 +264,27 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return files;
   }
 
+  // Reads the saved DOCX file until ACheck holds of its document (the program may still be writing
+  // it) or 20 s pass: whether it held; ARead tells whether the file read at all.
+  bool SavedFileHolds(const QString& APath, const std::function<bool(TdxDocumentModel&)>& ACheck,
+                      bool& ARead) {
+    QElapsedTimer clock;
+    clock.start();
+    ARead = false;
+    while (clock.elapsed() < 20000) {
+      try {
+        TdxRichEditControl control;
+        control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+        ARead = true;
+        if (ACheck(*control.DocumentModel())) return true;
+      } catch (const std::exception&) {
+        ARead = false;
+      }
+      QThread::msleep(250);
+    }
+    return false;
+  }
+
   // Whether each character of a DOCX file is bold, read by the engine; none when it does not read.
   std::optional<std::vector<bool>> ReadBoldness(const QString& APath) {
     try {
@@ -641,23 +662,17 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
   SaveShot(coloured, "vellumo-colour.png");
   EXPECT_GT(redCount(coloured, line.adjusted(-2, -2, 2, 2)), 20) << "the word is not drawn red";
   Key(window, {QStringLiteral("ctrl+s")});
-  std::optional<uint32_t> colour;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
-      colour = table->Runs()->GetItem(table->FindRunInfo(0, 1)->Start().RunIndex())->ForeColor() & 0xFFFFFFu;
-      if (*colour == 0xFF0000u) break;
-    } catch (const std::exception&) {
-      colour.reset();
-    }
-    QThread::msleep(250);
-  }
-  ASSERT_TRUE(colour) << "the saved file does not read";
-  EXPECT_EQ(*colour, 0xFF0000u) << "the saved word is not red";
+  bool read = false;
+  const bool red = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        return (table->Runs()->GetItem(table->FindRunInfo(0, 1)->Start().RunIndex())->ForeColor() &
+                0xFFFFFFu) == 0xFF0000u;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(red) << "the saved word is not red";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
@@ -775,30 +790,22 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
       {QStringLiteral("alt+a"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab"),
        QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
   Key(window, {QStringLiteral("ctrl+s")});
-  std::optional<std::pair<bool, bool>> bold;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-      auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
-      const TdxTable& table = *main.Tables()->First();
-      const auto boldOf = [&](int32_t ARow) {
-        TdxParagraph* paragraph =
-            main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
-        return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
-      };
-      bold = std::pair(boldOf(0), boldOf(1));
-      if (bold->first) break;
-    } catch (const std::exception&) {
-      bold.reset();
-    }
-    QThread::msleep(250);
-  }
-  ASSERT_TRUE(bold) << "the saved file does not read";
-  EXPECT_TRUE(bold->first) << "the saved header row is not bold";
-  EXPECT_FALSE(bold->second);
+  bool read = false;
+  const bool headerOnly = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const TdxTable& table = *main.Tables()->First();
+        const auto boldOf = [&](int32_t ARow) {
+          TdxParagraph* paragraph =
+              main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
+          return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
+        };
+        return boldOf(0) && !boldOf(1);
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(headerOnly) << "the saved header row is not bold, or the other row is";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }

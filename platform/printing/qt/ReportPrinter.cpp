@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
@@ -150,14 +151,23 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
   if (APages.size() != AReport.Pages().size())
     throw platform::ArgumentException(u"A report page needs one printer page");
   if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
-  if (APages.empty()) return;
-  ADevice.setPageLayout(ToPageLayout(APages[0]));
+  // A printer may have been given a range of pages in its dialog (1-based, both ends included);
+  // the toolkit leaves skipping the other pages to the program.
+  size_t first = 0, last = APages.size();
+  if (const auto* printer = dynamic_cast<const QPrinter*>(&ADevice);
+      printer != nullptr && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+    first = static_cast<size_t>(printer->fromPage()) - 1;
+    if (printer->toPage() >= printer->fromPage())
+      last = std::min(last, static_cast<size_t>(printer->toPage()));
+  }
+  if (first >= last) return;
+  ADevice.setPageLayout(ToPageLayout(APages[first]));
   TdxReportTextCache texts;
   QPainter painter;
   if (!painter.begin(&ADevice)) throw platform::IOException(u"The printer cannot be painted on");
   try {
-    for (size_t i = 0; i < APages.size(); ++i) {
-      if (i > 0) {
+    for (size_t i = first; i < last; ++i) {
+      if (i > first) {
         ADevice.setPageLayout(ToPageLayout(APages[i]));
         if (!ADevice.newPage()) throw platform::IOException(u"The printer refused a new page");
       }

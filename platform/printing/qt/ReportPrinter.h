@@ -88,7 +88,8 @@ class TdxReportPrintCanvas : public platform::QtCanvas {
 QPageLayout ToPageLayout(const TdxPrinterPage& APage);
 
 // Draws every page of the report on a paged device (a PDF writer, a printer), each with its own
-// paper setting; one printer page per report page, or the argument error. The report's units
+// paper setting; one printer page per report page, or the argument error. A printer given a range
+// of pages prints only those (none when the range starts past the last page). The report's units
 // are AReportDpi to the inch. A device that cannot be painted on raises the input/output error.
 void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
                  QPagedPaintDevice& ADevice, int32_t AReportDpi);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QPrinter>
 #include <QRawFont>
 #include <filesystem>
 #include <fstream>
@@ -175,4 +176,43 @@ TEST_F(ReportPrinterTest, TheShapedTextsAndFontsStayWithinTheirBounds) {
   qsizetype glyphs = 0;
   for (const QGlyphRun& run : cache.Shaped(font, u"w0")) glyphs += run.glyphIndexes().size();
   EXPECT_EQ(glyphs, 2);
+}
+
+// A printer given a range of pages in its dialog prints only those: the toolkit leaves the
+// skipping to the program.
+TEST_F(ReportPrinterTest, APrinterPrintsOnlyItsRangeOfPages) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  TdxPrintingReport report;
+  const int32_t font = report.AddFont({u"Liberation Sans", 0xFF000000, 12, false, false});
+  std::vector<TdxPrinterPage> pages;
+  for (int32_t i = 1; i <= 4; ++i) {
+    AddText(*report.AddPage({0, 0, 2480, 3507}), font, platform::FromUtf8("Sheet" + std::to_string(i)), 300);
+    pages.push_back(A4(false));
+  }
+  struct Case {
+    int From, To;
+    std::vector<std::string> Texts;  // one per printed page; none: nothing printed
+  };
+  for (const Case& c :
+       {Case{2, 3, {"Sheet2", "Sheet3"}}, Case{3, 9, {"Sheet3", "Sheet4"}}, Case{4, 4, {"Sheet4"}},
+        Case{0, 0, {"Sheet1", "Sheet2", "Sheet3", "Sheet4"}}, Case{5, 6, {}}}) {
+    SCOPED_TRACE(c.From);
+    const fs::path file = Scratch.Folder / ("range" + std::to_string(c.From) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    if (c.From > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(c.From, c.To);
+    }
+    PrintReport(report, pages, printer, 300);
+    if (c.Texts.empty()) {
+      EXPECT_FALSE(fs::exists(file));
+      continue;
+    }
+    ASSERT_EQ(pdftools::PageSizes(file).size(), c.Texts.size());
+    for (size_t i = 0; i < c.Texts.size(); ++i)
+      EXPECT_EQ(pdftools::Words(pdftools::PageText(file, static_cast<int>(i) + 1)),
+                std::vector<std::string>{c.Texts[i]});
+  }
 }

@@ -44,6 +44,7 @@
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/ScrollControllers.h"
 
 namespace {
 
@@ -752,4 +753,27 @@ TEST_F(TdxRichEditControlTest, ADragOverTheTextShowsWhereItWouldDrop) {
   QApplication::sendEvent(Control, &leave);
   Settle();
   EXPECT_TRUE(Changed(before, Control->grab().toImage()).isEmpty()) << "the drop caret stays after the drag";
+}
+
+// The published control's views scroll through their scroll bars: the value stays in the bar's
+// range and the view follows it.
+TEST_F(TdxRichEditControlTest, TheVerticalScrollValueMovesTheScrollBarAndTheView) {
+  std::u16string text;
+  for (int32_t i = 0; i < 400; ++i) text += u"a line of text\r";
+  Control->InnerControl()->SetText(text);
+  Settle(100);
+  TdxInnerRichEditControl* inner = Control->InnerControl();
+  TdxRichEditView* view = inner->ActiveView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->VerticalScrollController(), nullptr);
+  inner->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  inner->SetVerticalScrollValue(3000);
+  EXPECT_EQ(inner->VerticalScrollValue(), 3000);
+  EXPECT_EQ(view->VerticalScrollController()->ScrollBarAdapter().Value(), 3000);
+  inner->BeginDocumentRendering();
+  const int64_t top = view->PageViewInfoGenerator().TopInvisibleHeight();
+  inner->EndDocumentRendering();
+  EXPECT_EQ(top, 3000);
+  inner->SetVerticalScrollValue(int64_t{1} << 40);
+  EXPECT_LT(inner->VerticalScrollValue(), int64_t{1} << 40) << "no further than the document goes";
 }

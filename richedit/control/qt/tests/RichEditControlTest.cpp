@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/qt/ControlScrollBars.h"
 #include "richedit/control/qt/FileDialogs.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
@@ -278,6 +280,32 @@ TEST_F(TdxRichEditControlTest, TheZoomIsOneAt100PercentAndAZoomRepaintsThePagesA
   Settle(50);
   const int half = WidestPageRun(Control->grab().toImage(), white);
   EXPECT_NEAR(half, full / 2, 3);
+}
+
+TEST_F(TdxRichEditControlTest, TheVerticalBarShowsTheDocumentsHeightAtEveryZoom) {
+  Window->resize(1100, 700);
+  String text;
+  for (int i = 0; i < 120; ++i) text += u"a line of text\r\n";
+  Control->InnerControl()->SetText(text);
+  QScrollBar& bar = Control->ScrollBars()->VerticalBar();
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  for (float zoom : {1.0f, 0.3f}) {
+    SCOPED_TRACE(zoom);
+    view->SetZoomFactor(zoom);
+    Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+    Settle(50);
+    Control->grab();
+    const TdxPageViewInfoGenerator& rows = view->PageViewInfoGenerator();
+    // Heights under 32768 layout units go onto the bar one to one: its page is the visible
+    // height, and its maximum, the last top position, the total height less that page.
+    ASSERT_LT(rows.TotalHeight(), 32768);
+    EXPECT_EQ(bar.pageStep(), std::min(rows.VisibleHeight(), rows.TotalHeight()));
+    EXPECT_EQ(bar.maximum(), std::max<int64_t>(0, rows.TotalHeight() - rows.VisibleHeight()));
+    if (zoom == 1.0f) {
+      EXPECT_GT(bar.maximum(), 0);  // three pages at 100 % do not fit
+    }
+  }
 }
 
 TEST_F(TdxRichEditControlTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {

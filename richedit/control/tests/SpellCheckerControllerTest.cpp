@@ -24,6 +24,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
@@ -191,6 +192,24 @@ TEST_F(TdxSpellCheckerControllerTest, AMisspellingInATextBoxIsMarkedAndUnderline
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(errors, 1);
   EXPECT_TRUE(Misspelled().empty()) << "the main text is spelled right";
+}
+
+TEST_F(TdxSpellCheckerControllerTest, AHeaderAddedWhileEditingIsCheckedAsTheMainTextIs) {
+  Main().InsertPlainText(0, u"The quick fox.");
+  Model.GetSection(0)->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      Model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header->InsertPlainText(0, u"a browm head");
+  Show(String());
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  formatter.BeginDocumentUpdate();
+  std::vector<std::string> words;
+  const TdxMisspelledIntervalCollection& intervals = header->SpellCheckerManager()->MisspelledIntervals();
+  for (int32_t i = 0; i < intervals.Count(); ++i)
+    words.push_back(platform::ToUtf8(
+        header->GetPlainText(intervals[i]->Start(), intervals[i]->End() - intervals[i]->Start())));
+  formatter.EndDocumentUpdate();
+  EXPECT_EQ(words, (std::vector<std::string>{"browm"}));
 }
 
 TEST_F(TdxSpellCheckerControllerTest, AWordInAProtectedRangeIsNotMarked) {

@@ -303,9 +303,8 @@ TFormTabulara::TFormTabulara()
   });
   // Changes that the history does not record (sheets added, moved, renamed, shown or hidden, a
   // sheet's view options) still change what a save writes: the workbook's own flag tells of them.
-  FModifiedToken = FSpreadSheet->OnModifiedChanged.Subscribe([this](TdxCustomSpreadSheet& ABook) {
-    if (!ABook.Modified()) return;
-    SetModified(true);
+  FModifiedToken = FSpreadSheet->OnModifiedChanged.Subscribe([this](TdxCustomSpreadSheet&) {
+    TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, Modified());
     ScheduleActionUpdate();
   });
   FSelectionToken =
@@ -1137,6 +1136,8 @@ void TFormTabulara::SetCurrentFilePath(const String& AValue) {
   setWindowTitle(QFileInfo(dxToQString(AValue)).fileName() + Text(sTabularaCaptionSuffix));
   fCurrentFilePath = AValue;
 }
+
+bool TFormTabulara::Modified() const { return fDocumentModifications != 0 || FSpreadSheet->Modified(); }
 
 void TFormTabulara::SetModified(bool AValue) {
   if (AValue) {

@@ -56,8 +56,10 @@ class TFormTabulara : public QMainWindow {
   // sets the caption to the path's file name followed by " - Gridora".
   const String& CurrentFilePath() const { return fCurrentFilePath; }
   void SetCurrentFilePath(const String& AValue);
-  // True after any change of the undo history since the workbook was made, loaded or saved.
-  bool Modified() const { return fDocumentModifications != 0; }
+  // True after any change of the undo history since the workbook was made, loaded or saved, or
+  // a change the history keeps no step of that the workbook reports as its own (sheets added,
+  // moved, renamed or hidden, a sheet's view options).
+  bool Modified() const;
   void SetModified(bool AValue);
 
   // Loads APath into the workbook. A failure shows "Файл не является документом Gridora" with the

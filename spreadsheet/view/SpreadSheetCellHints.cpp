@@ -60,16 +60,28 @@ void TdxSpreadSheetTableViewCellHintController::ShowComment(TdxSpreadSheetCommen
   // Showing a comment as a hint is no edit of the sheet: its anchors and visibility change
   // outside any change bracket, so nothing reaches the undo list. It stands in front of every
   // other object without being moved in the list: the layout draws it last (ShownComment).
-  FCommentPrevBounds = AComment.Calculator().CalculateBounds();
-  const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(Sheet(), AComment.Cell());
-  AComment.Calculator().UpdateAnchors({place.Left, place.Top, place.Left + FCommentPrevBounds.Width(),
-                                       place.Top + FCommentPrevBounds.Height()});
-  AComment.SetVisible(true);
+  // Nor does it modify the workbook: what a save writes stays as it was.
+  KeepWorkbookModified([&] {
+    FCommentPrevBounds = AComment.Calculator().CalculateBounds();
+    const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(Sheet(), AComment.Cell());
+    AComment.Calculator().UpdateAnchors({place.Left, place.Top, place.Left + FCommentPrevBounds.Width(),
+                                         place.Top + FCommentPrevBounds.Height()});
+    AComment.SetVisible(true);
+  });
 }
 
 void TdxSpreadSheetTableViewCellHintController::HideComment(TdxSpreadSheetCommentContainer& AComment) {
-  AComment.SetVisible(false);
-  AComment.Calculator().UpdateAnchors(FCommentPrevBounds);
+  KeepWorkbookModified([&] {
+    AComment.SetVisible(false);
+    AComment.Calculator().UpdateAnchors(FCommentPrevBounds);
+  });
+}
+
+void TdxSpreadSheetTableViewCellHintController::KeepWorkbookModified(const std::function<void()>& AChange) {
+  TdxCustomSpreadSheet* book = FOwner.Control() != nullptr ? &FOwner.Control()->SpreadSheet() : nullptr;
+  const bool modified = book != nullptr && book->Modified();
+  AChange();
+  if (book != nullptr && !modified) book->SetModified(false);
 }
 
 void TdxSpreadSheetTableViewCellHintController::Show(TdxSpreadSheetCustomCellViewInfo* AViewInfo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Geometry.h"
@@ -66,6 +67,8 @@ class TdxSpreadSheetTableViewCellHintController {
   TdxSpreadSheetCommentContainer* TargetComment() const;
   void ShowComment(TdxSpreadSheetCommentContainer& AComment);
   void HideComment(TdxSpreadSheetCommentContainer& AComment);
+  // Runs AChange and gives the workbook back its modified flag as it was before.
+  void KeepWorkbookModified(const std::function<void()>& AChange);
 
   TdxSpreadSheetTableViewController& FOwner;
   std::unique_ptr<TdxSpreadSheetTimer> FDelayTimer;

@@ -467,8 +467,11 @@ TEST_F(TFormTabularaTest, ACommentShownAsAHintIsSavedHidden) {
   control.MouseMove({}, (b2.Left + b2.Right) / 2, (b2.Top + b2.Bottom) / 2);
   TdxSpreadSheetTableViewCellHintController& hints = control.TableViewController().CellHintController();
   ASSERT_TRUE(hints.HintPending());
+  Form->SetModified(false);  // the comment made above is no concern of this test
   hints.DelayTimer().Fire();
   ASSERT_TRUE(comment->Visible());
+  // Showing the comment as a hint changes nothing the file keeps.
+  EXPECT_FALSE(Form->Modified());
   ChosenFile = Scratch.filePath(QStringLiteral("hint.xlsx"));
   ASSERT_TRUE(Form->SaveDocumentAs());
   EXPECT_FALSE(comment->Visible());

@@ -268,6 +268,7 @@ TEST_F(TSheetInputTest, AHiddenCommentShowsBesideItsCellWhileTheMouseRests) {
   ASSERT_GT(undo, 0);
   ASSERT_GT(redo, 0);
   Relayout();
+  Book.SetModified(false);
   TdxSpreadSheetTableViewCellHintController& hints = Controller().CellHintController();
   const TPoint p = CellCenter(1, 1);
   Control->MouseMove({}, p.X, p.Y);
@@ -276,6 +277,7 @@ TEST_F(TSheetInputTest, AHiddenCommentShowsBesideItsCellWhileTheMouseRests) {
   hints.DelayTimer().Fire();
   EXPECT_TRUE(hints.HintVisible());
   EXPECT_TRUE(comment->Visible());
+  EXPECT_FALSE(Book.Modified());           // nothing a save writes has changed
   EXPECT_TRUE(Services.Tooltips.empty());  // the box is the hint, no tooltip
   const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(&Sheet(), b2);
   const TRect shown = comment->Calculator().CalculateBounds();
@@ -291,6 +293,7 @@ TEST_F(TSheetInputTest, AHiddenCommentShowsBesideItsCellWhileTheMouseRests) {
   EXPECT_FALSE(hints.HintVisible());
   EXPECT_FALSE(comment->Visible());
   EXPECT_EQ(comment->Calculator().CalculateBounds(), away);
+  EXPECT_FALSE(Book.Modified());
   EXPECT_EQ(Book.History().UndoActionCount(), undo);
   EXPECT_EQ(Book.History().RedoActionCount(), redo);
 

@@ -43,6 +43,7 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RichEditControlPrintAction.h"
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableStyleFormController.h"
@@ -317,10 +318,33 @@ void TFormVellumo::CreateBackstageView() {
   QWidget& open = backstage.AddTab(VellumoText(sVellumoBackstageOpen));
   QWidget& saveAs = backstage.AddTab(VellumoText(sVellumoBackstageSaveAs));
   QWidget& about = backstage.AddTab(VellumoText(sVellumoBackstageAbout));
-  // Printing arrives with its own commands; until then its buttons are there but off.
-  for (const platform::ResourceString* caption :
-       {&sVellumoBackstagePrint, &sVellumoBackstagePrintPreview, &sVellumoBackstagePageSetup})
-    backstage.AddPlainButton(VellumoText(*caption), false, nullptr);
+  // Printing: the print dialog, the preview window and Page Setup over the editor's document; the
+  // backstage view closes first, so that what they show stands over the document.
+  FPrintAction = new TdxRichEditControlShowPrintForm(this);
+  FPrintPreviewAction = new TdxRichEditControlShowPrintPreviewForm(this);
+  const auto runPrinting = [this](TdxCustomRichEditControlPrintingAction* AAction) {
+    return [this, AAction] {
+      FBackstageView->HideView();
+      AAction->ExecuteTarget(FRichEdit);
+    };
+  };
+  FPrintButton =
+      &backstage.AddPlainButton(VellumoText(sVellumoBackstagePrint), true, runPrinting(FPrintAction));
+  FPrintPreviewButton = &backstage.AddPlainButton(VellumoText(sVellumoBackstagePrintPreview), true,
+                                                  runPrinting(FPrintPreviewAction));
+  // Bound to the editor and refreshed with the ribbon's items; the buttons follow their state.
+  const auto follow = [this](TdxCustomRichEditControlPrintingAction* AAction, QPushButton* AButton) {
+    AAction->SetControl(FRichEdit);
+    FActionUpdater->AddAction(AAction);
+    connect(AAction, &QAction::changed, AButton,
+            [AAction, AButton] { AButton->setEnabled(AAction->isEnabled()); });
+  };
+  follow(FPrintAction, FPrintButton);
+  follow(FPrintPreviewAction, FPrintPreviewButton);
+  FPageSetupButton = &backstage.AddPlainButton(VellumoText(sVellumoBackstagePageSetup), true, [this] {
+    FBackstageView->HideView();
+    RunAction(*FPageSetupAction);
+  });
   backstage.AddButton(*FRecoverAction).setToolTip(VellumoText(sVellumoActionRecoverHint));
   backstage.AddGroupBreak();
   backstage.AddPlainButton(VellumoText(sVellumoActionExit), true, [this] {

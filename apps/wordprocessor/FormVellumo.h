@@ -34,7 +34,10 @@ class TFormRecovery;
 class TUpdater;
 
 class QMenu;
+class QPushButton;
 class TdxRichEditControlAlphaColorValueAction;
+class TdxRichEditControlShowPrintForm;
+class TdxRichEditControlShowPrintPreviewForm;
 
 // A colour gallery of the Font group (font colour, text highlight): the button applies the colour
 // last chosen, its arrow opens the palette ("no colour of its own", the standard colours, More
@@ -113,6 +116,10 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
+  // The backstage view's printing buttons.
+  QPushButton& PrintButton() const { return *FPrintButton; }
+  QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
+  QPushButton& PageSetupButton() const { return *FPageSetupButton; }
   TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
@@ -229,6 +236,11 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
   TVellumoColorGallery* FFontColorGallery = nullptr;
+  TdxRichEditControlShowPrintForm* FPrintAction = nullptr;
+  TdxRichEditControlShowPrintPreviewForm* FPrintPreviewAction = nullptr;
+  QPushButton* FPrintButton = nullptr;
+  QPushButton* FPrintPreviewButton = nullptr;
+  QPushButton* FPageSetupButton = nullptr;
   TVellumoColorGallery* FHighlightGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;

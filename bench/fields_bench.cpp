@@ -9,6 +9,13 @@
 // 2 for the same text without fields: what is left of mode 1 above mode 2 is the fields' part,
 // which should stay flat from 1,000 to 100,000 fields (mode 2 grows by itself: the run list moves
 // its entries behind the new run).
+//
+// A field inserted at the start (checked build, -Og with the sanitizers, loaded machine): at
+// 1,000 / 10,000 fields 360 us / 3.5 ms while every field behind it was renumbered and the
+// collection settled every noted shift; with the fields as nodes of a tree over their order
+// 80 / 109 / 552 us at 1,000 / 10,000 / 100,000 (what grew was the list's array, moved whole on
+// every insertion at its front); with a gap in the list where the last field came 70 / 82 / 44 us,
+// against 39-78 us for the same fields made in a document that holds no others (mode 2).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/OwningPtrList.h"
+#include "platform/core/GapOwningPtrList.h"
 #include "platform/core/String.h"
 #include "richedit/model/utils/ObjectSerial.h"
 
@@ -258,7 +258,9 @@ class TdxFieldCollectionBase {
   void Adopt(TdxField* AItem, int32_t AIndex);
   void Release(TdxField* AItem);
 
-  platform::OwningPtrList<TdxField> FInnerList;
+  // With a gap where the last field came or went: fields inserted one after another at one place
+  // (a field at the start, a paste, a reader's nested fields) move only the fields in between.
+  platform::GapOwningPtrList<TdxField> FInnerList;
   TdxField* FRoot = nullptr;
   bool FRunShiftsDeferrable = true;
   int32_t FFewestFieldsToDefer = 64;

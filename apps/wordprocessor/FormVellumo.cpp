@@ -3,13 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -43,6 +49,7 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RichEditControlPrintAction.h"
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableStyleFormController.h"
@@ -54,6 +61,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/qt/DocumentPrinting.h"
 
 namespace {
 
@@ -116,6 +124,14 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
                ? dialog.selectedFiles().first()
                : QString();
   };
+  OnPrintDialog = [this](QPrinter& APrinter) {
+    QPrintDialog dialog(&APrinter, this);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  OnPrintPreview = [](QPrintPreviewWidget& APreview) {
+    if (auto* dialog = qobject_cast<QDialog*>(APreview.parentWidget())) dialog->exec();
+  };
+  OnDefaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
 
   // The spell checker's dictionaries: loaded by the spelling support once it hooks in.
   if (const auto& loadDictionaries = dxVellumoLoadDictionariesHook()) {
@@ -293,6 +309,15 @@ void TFormVellumo::CreateActions() {
   FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
   FRecoverAction->OnExecute = [this](TdxBasicAction&) { FRecovery->Offer(true); };
+  FPrintAction =
+      &list.Add<TVellumoAction>(sVellumoActionPrint, &sVellumoActionPrintHint, u"Print\\PrintDialog.png");
+  FPrintAction->OnExecute = [this](TdxBasicAction&) { PrintDocument(false); };
+  FQuickPrintAction =
+      &list.Add<TVellumoAction>(sVellumoActionQuickPrint, &sVellumoActionQuickPrintHint, u"Print\\Print.png");
+  FQuickPrintAction->OnExecute = [this](TdxBasicAction&) { PrintDocument(true); };
+  FPrintPreviewAction = &list.Add<TVellumoAction>(sVellumoActionPrintPreview, &sVellumoActionPrintPreviewHint,
+                                                  u"Print\\Preview.png");
+  FPrintPreviewAction->OnExecute = [this](TdxBasicAction&) { ShowPrintPreview(); };
   TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);
   exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
 
@@ -305,6 +330,7 @@ void TFormVellumo::CreateActions() {
   shortcut(QKeySequence::New, *FNewAction);
   shortcut(QKeySequence::Open, *FOpenAction);
   shortcut(QKeySequence::Save, *FSaveAction);
+  shortcut(QKeySequence::Print, *FPrintAction);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), exitAction);
 }
 
@@ -317,10 +343,17 @@ void TFormVellumo::CreateBackstageView() {
   QWidget& open = backstage.AddTab(VellumoText(sVellumoBackstageOpen));
   QWidget& saveAs = backstage.AddTab(VellumoText(sVellumoBackstageSaveAs));
   QWidget& about = backstage.AddTab(VellumoText(sVellumoBackstageAbout));
-  // Printing arrives with its own commands; until then its buttons are there but off.
-  for (const platform::ResourceString* caption :
-       {&sVellumoBackstagePrint, &sVellumoBackstagePrintPreview, &sVellumoBackstagePageSetup})
-    backstage.AddPlainButton(VellumoText(*caption), false, nullptr);
+  // The printing buttons keep the backstage's own captions; each closes the view first, so that
+  // its dialog stands over the document.
+  const std::pair<const platform::ResourceString*, TdxBasicAction*> printing[] = {
+      {&sVellumoBackstagePrint, FPrintAction},
+      {&sVellumoBackstagePrintPreview, FPrintPreviewAction},
+      {&sVellumoBackstagePageSetup, FPageSetupAction}};
+  for (const auto& [caption, action] : printing)
+    backstage.AddPlainButton(VellumoText(*caption), true, [this, action = action] {
+      FBackstageView->HideView();
+      RunAction(*action);
+    });
   backstage.AddButton(*FRecoverAction).setToolTip(VellumoText(sVellumoActionRecoverHint));
   backstage.AddGroupBreak();
   backstage.AddPlainButton(VellumoText(sVellumoActionExit), true, [this] {
@@ -537,6 +570,36 @@ void TFormVellumo::RunAction(TdxBasicAction& AAction) {
     Message(LoadErrorText(AError), QMessageBox::Critical);
   }
   UpdateActions();
+}
+
+bool TFormVellumo::PrintDocument(bool AQuick) {
+  // Text still being typed belongs to the document that is printed.
+  FRichEdit->FlushPendingTextInput();
+  QPrinter printer(QPrinter::HighResolution);
+  // The print job, and a file the dialog offers, are named after the document.
+  printer.setDocName(FDocumentName);
+  const QString defaultPrinter = OnDefaultPrinter ? OnDefaultPrinter() : QString();
+  if (AQuick && !defaultPrinter.isEmpty()) {
+    printer.setPrinterName(defaultPrinter);
+  } else if (!(OnPrintDialog ? OnPrintDialog(printer) : false)) {
+    return false;
+  }
+  ::PrintDocument(*FRichEdit->DocumentModel(), printer);
+  return true;
+}
+
+void TFormVellumo::ShowPrintPreview() {
+  FRichEdit->FlushPendingTextInput();
+  QDialog dialog(this);
+  dialog.setWindowTitle(VellumoText(sVellumoActionPrintPreview));
+  auto* layout = new QVBoxLayout(&dialog);
+  QPrintPreviewWidget* preview =
+      TdxRichEditControlShowPrintPreviewForm::CreatePreviewWidget(*FRichEdit, &dialog);
+  layout->addWidget(preview);
+  // A page's height where the screen has room for it, and never more than the screen holds.
+  const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 800, 900);
+  dialog.resize(std::min(800, available.width()), std::min(900, available.height()));
+  if (OnPrintPreview) OnPrintPreview(*preview);
 }
 
 void TFormVellumo::Message(const QString& AText, QMessageBox::Icon AIcon) {

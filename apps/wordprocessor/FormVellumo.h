@@ -12,6 +12,8 @@
 #include "platform/core/String.h"
 
 class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
 class QSlider;
 class QTimer;
 class TAutoSaveThread;
@@ -115,6 +117,11 @@ class TFormVellumo : public QMainWindow {
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
   TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
+  // Printing: Print (Ctrl+P) asks for the printer first; Quick Print prints at once on the
+  // default printer, and asks as Print does where there is none; Print Preview shows the pages.
+  TdxBasicAction& PrintAction() const { return *FPrintAction; }
+  TdxBasicAction& QuickPrintAction() const { return *FQuickPrintAction; }
+  TdxBasicAction& PrintPreviewAction() const { return *FPrintPreviewAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
 
   // The file of the open document; empty for a new one and for one recovered from a backup.
@@ -129,6 +136,11 @@ class TFormVellumo : public QMainWindow {
   // The first showing's work (FormShow): the splash goes, recovery is offered, the first argument
   // (a document, or a backup of the recovery folder) is opened, else a new document is made.
   void Prepare(const QStringList& AArguments);
+  // Prints the document as it stands (text being typed included); false when the dialog was
+  // cancelled. AQuick: on the default printer without asking, where there is one.
+  bool PrintDocument(bool AQuick);
+  // The preview of the printed pages in a window of its own.
+  void ShowPrintPreview();
   // The file commands. New and Open ask about unsaved changes first; they return whether they ran.
   bool NewDocument();
   bool OpenDocumentWithDialog(const QString& AInitialFolder = QString());
@@ -163,6 +175,11 @@ class TFormVellumo : public QMainWindow {
   std::function<QMessageBox::StandardButton(const QString& AText, const QString& ACaption)> OnAsk;
   std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
   std::function<QString(bool ASave, const QString& AInitialFolder)> OnChooseFile;
+  // The print dialog over a printer set up for the document (false: cancelled), the preview's
+  // modal showing, and the default printer's name (empty: none).
+  std::function<bool(QPrinter& APrinter)> OnPrintDialog;
+  std::function<void(QPrintPreviewWidget& APreview)> OnPrintPreview;
+  std::function<QString()> OnDefaultPrinter;
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
@@ -225,6 +242,9 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FParagraphAction = nullptr;
   TdxBasicAction* FPageSetupAction = nullptr;
   TdxBasicAction* FRecoverAction = nullptr;
+  TdxBasicAction* FPrintAction = nullptr;
+  TdxBasicAction* FQuickPrintAction = nullptr;
+  TdxBasicAction* FPrintPreviewAction = nullptr;
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;

@@ -41,6 +41,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Stream.h"
+#include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -132,6 +133,12 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     if (auto* dialog = qobject_cast<QDialog*>(APreview.parentWidget())) dialog->exec();
   };
   OnDefaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
+  OnReadCapsLock = [this]() -> std::optional<bool> {
+    // Only an X11 display is asked; its connection is made on first use.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
+    return FKeyboard->CapsLockOn();
+  };
 
   // The spell checker's dictionaries: loaded by the spelling support once it hooks in.
   if (const auto& loadDictionaries = dxVellumoLoadDictionariesHook()) {
@@ -815,7 +822,21 @@ void TFormVellumo::Prepare(const QStringList& AArguments) {
 
 void TFormVellumo::showEvent(QShowEvent* AEvent) {
   QMainWindow::showEvent(AEvent);
+  ReadLockKeys();
   FRichEdit->setFocus();
+}
+
+void TFormVellumo::changeEvent(QEvent* AEvent) {
+  QMainWindow::changeEvent(AEvent);
+  // The lock may have changed while another window had the keyboard.
+  if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) ReadLockKeys();
+}
+
+void TFormVellumo::ReadLockKeys() {
+  const std::optional<bool> capsLock = OnReadCapsLock ? OnReadCapsLock() : std::nullopt;
+  if (!capsLock || FKeyboardStatePanel == nullptr) return;
+  TdxStatusBarKeyboardStatePanel& panel = *FKeyboardStatePanel;
+  panel.SetStates(*capsLock, panel.NumLock(), panel.ScrollLock(), panel.Overwrite());
 }
 
 void TFormVellumo::resizeEvent(QResizeEvent* AEvent) {

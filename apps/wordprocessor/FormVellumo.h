@@ -34,6 +34,9 @@ class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TFormRecovery;
 class TUpdater;
+namespace platform {
+class XkbKeyboard;
+}  // namespace platform
 
 class QMenu;
 class TdxRichEditControlAlphaColorValueAction;
@@ -180,10 +183,15 @@ class TFormVellumo : public QMainWindow {
   std::function<bool(QPrinter& APrinter)> OnPrintDialog;
   std::function<void(QPrintPreviewWidget& APreview)> OnPrintPreview;
   std::function<QString()> OnDefaultPrinter;
+  // The Caps Lock state as the window system reports it (none where it cannot tell), read when
+  // the window is shown or activated; the keyboard panel follows the presses it sees in between.
+  std::function<std::optional<bool>()> OnReadCapsLock;
+  TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
@@ -193,6 +201,7 @@ class TFormVellumo : public QMainWindow {
   void CreateBackstageView();
   void ArrangeBackstageTab();
   void CreateStatusBar();
+  void ReadLockKeys();
   void LoadConfig();
   void SaveConfig() const;
   String RecentDocumentsFile() const;
@@ -229,6 +238,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbonStatusBar* FStatusBar = nullptr;
   QLabel* FModifiedPanel = nullptr;
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
+  std::unique_ptr<platform::XkbKeyboard> FKeyboard;
   QSlider* FZoomTrackBar = nullptr;
   QLabel* FZoomCaption = nullptr;
   QTimer* FAutoSaveTimer = nullptr;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -34,8 +35,10 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
+#include "platform/system/XkbKeyboard.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -765,6 +768,38 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   EXPECT_TRUE(FindWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "printing left the document modified";
+}
+
+// Caps Lock locked before the program starts shows "CAPS" in its status bar, read from the X
+// server; pressing it in the window takes the text away.
+TEST_F(TVellumoGuiTest, TheStatusBarShowsTheServersCapsLock) {
+  // The connection stays open: the server resets its keyboard when its last client leaves.
+  platform::XkbKeyboard keyboard(Display.toStdString());
+  ASSERT_TRUE(keyboard.SetCapsLock(true)) << "the display cannot lock Caps Lock";
+  const QString file = WriteDocument(QStringLiteral("caps.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^caps\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"caps.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  // The panel's first text, placed as the same window made here lays it out.
+  QRect caps;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    const QList<QLabel*> labels = laidOut->KeyboardStatePanel().findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 4);
+    caps = QRect(labels.first()->mapTo(laidOut.get(), QPoint(0, 0)), labels.first()->size());
+  }
+  const QImage locked = WindowShot(bounds);
+  ASSERT_FALSE(locked.isNull());
+  SaveShot(locked, "vellumo-caps.png");
+  EXPECT_GT(InkCount(locked, caps), 10) << "the status bar does not show CAPS";
+  Key(window, {QStringLiteral("Caps_Lock")});
+  const QImage unlocked = WindowShot(bounds);
+  SaveShot(unlocked, "vellumo-nocaps.png");
+  EXPECT_EQ(InkCount(unlocked, caps), 0) << "CAPS stayed after Caps Lock was pressed";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -1200,6 +1201,26 @@ TEST_F(TFormVellumoTest, PrintQuickPrintAndPreviewPrintTheDocumentAsItStands) {
   EXPECT_TRUE(quick.contains(QStringLiteral("Быстрая печать"))) << quick.join(u',').toStdString();
   EXPECT_TRUE(quick.contains(QStringLiteral("Предварительный просмотр"))) << quick.join(u',').toStdString();
   Answer = QMessageBox::No;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormVellumoTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
+  Form->OnReadCapsLock = [] { return std::optional<bool>(true); };
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
+  EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QStringLiteral("CAPS"));
+  // A system that cannot tell leaves the state the panel holds.
+  Form->OnReadCapsLock = [] { return std::optional<bool>(); };
+  Form->hide();
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
+  Form->OnReadCapsLock = [] { return std::optional<bool>(false); };
+  Form->hide();
+  Form->show();
+  EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QString());
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 // paragraph object for its index; 18-24 / 35-40 / 151 ns with the arrays inside the nodes and the
 // index summed on the way down. The tree is 3, 4 and 5 levels deep; what grows beyond the depth
 // is where the nodes are: in L1 at 1,000 paragraphs, in L2 at 10,000, past it at 100,000.
+// In the checked build (-Og with the sanitizers, loaded machine) random positions took 617 /
+// 1,167 ns at 1,000 / 10,000 paragraphs with a virtual call and a halving per level; counting the
+// slots of each level without a branch, 265 / 422 / 902 ns at 1,000 / 10,000 / 100,000. Positions
+// walked forward, as the layout and the exports ask, find the remembered paragraph: 81 / 120 /
+// 128 ns.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -113,6 +118,23 @@ void BM_FindParagraphByLogPosition(benchmark::State& AState) {
 }
 // 1,000, 10,000 and 100,000 paragraphs.
 BENCHMARK(BM_FindParagraphByLogPosition)->Arg(100000)->Arg(1000000)->Arg(10000000);
+
+// Positions walked forward a few characters at a time, as the layout asks for the rows of a page
+// and an export or a search for the runs of a range: most fall into the paragraph found last.
+void BM_FindParagraphWalkingForward(benchmark::State& AState) {
+  TdxSimplePieceTable& main = *DocumentOfSize(AState.range(0)).MainPieceTable();
+  const int32_t length = main.DocumentEndLogPosition() + 1;
+  int32_t position = 0;
+  int64_t checksum = 0;
+  for (auto _ : AState) {
+    checksum += main.FindParagraphIndex(position);
+    position += 23;
+    if (position >= length) position -= length;
+  }
+  benchmark::DoNotOptimize(checksum);
+  AState.counters["paragraphs"] = main.Paragraphs()->Count();
+}
+BENCHMARK(BM_FindParagraphWalkingForward)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 // Paragraph, run and run start of a log position, as edits and the layout resolve them.
 void BM_ModelPositionFromLogPosition(benchmark::State& AState) {

@@ -11,6 +11,7 @@
 // its entries behind the new run).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <map>
@@ -38,6 +39,10 @@ TdxDocumentModel& DocumentWithFields(int64_t AFields, int64_t AMode = 1) {
   }
   main.Fields().SetRunShiftsDeferrable(AMode != 0);
   slot->History()->Clear();
+  // The set-up freed many small blocks; the allocator gathers them at its next large request and
+  // sorts them at the next small ones, pauses of milliseconds that would land in a timed loop and
+  // belong to no edit. Gathered here, and sorted by a few untimed edits in each benchmark.
+  malloc_trim(0);
   return *slot;
 }
 
@@ -70,12 +75,16 @@ BENCHMARK(BM_WordInTheLastField)
     ->Iterations(1000);
 
 void BM_FieldAtTheStart(benchmark::State& AState) {
-  TdxDocumentModel& model = DocumentWithFields(AState.range(0));
+  TdxDocumentModel& model = DocumentWithFields(AState.range(0), AState.range(1));
   TdxSimplePieceTable& main = *model.MainPieceTable();
+  for (int32_t i = 0; i < 100; ++i) main.CreateField(0, 0);  // untimed, see DocumentWithFields
   for (auto _ : AState) main.CreateField(0, 0);
   AState.counters["fields"] = main.Fields().Count();
 }
-BENCHMARK(BM_FieldAtTheStart)->Arg(1000)->Arg(10000)->Iterations(200);
+BENCHMARK(BM_FieldAtTheStart)
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 2}})
+    ->ArgNames({"paragraphs", "mode"})
+    ->Iterations(200);
 
 }  // namespace
 

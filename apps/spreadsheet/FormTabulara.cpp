@@ -399,6 +399,12 @@ QToolButton& AsPicture(QToolButton& AButton, const String& AImageName) {
   if (!WithPicture(AButton, AImageName).icon().isNull()) AButton.setToolButtonStyle(Qt::ToolButtonIconOnly);
   return AButton;
 }
+QToolButton& AddLargeButton(TdxRibbonGroup& AGroup, TdxBasicAction& AAction) {
+  return WithPicture(AGroup.AddLargeButton(AAction), AAction.ImageName());
+}
+QToolButton& AddSmallButton(TdxRibbonGroup& AGroup, TdxBasicAction& AAction) {
+  return WithPicture(AGroup.AddSmallButton(AAction), AAction.ImageName());
+}
 QToolButton& AddPictureButton(TdxRibbonGroup& AGroup, TdxBasicAction& AAction) {
   return AsPicture(AGroup.AddSmallButton(AAction), AAction.ImageName());
 }
@@ -480,8 +486,8 @@ void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAc
 void TFormTabulara::AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalleryAction& AAction,
                                TdxBasicAction* AMore) {
   // A drop-down of the gallery's items; opening it checks the item that matches the active sheet.
-  QToolButton& button = AGroup.AddDropDown(dxActionCaption(AAction.Caption()), true);
-  button.setIcon(dxActionIcon(AAction.ImageName()));
+  QToolButton& button =
+      WithPicture(AGroup.AddDropDown(dxActionCaption(AAction.Caption()), true), AAction.ImageName());
   QMenu& menu = *button.menu();
   struct TItems : IdxActionGalleryInfo {
     void AddItem(const TdxActionGalleryItem& AItem) override { Items.push_back(AItem); }
@@ -664,12 +670,9 @@ void TFormTabulara::CreateRibbon() {
   undo.AddSmallButton(Make<TdxSpreadSheetUndo>(list));
   undo.AddSmallButton(Make<TdxSpreadSheetRedo>(list));
   TdxRibbonGroup& clipboard = home.AddGroup(Text(sTabularaGroupClipboard));
-  TdxBasicAction& paste = Make<TdxSpreadSheetPasteSelection>(list);
-  WithPicture(clipboard.AddLargeButton(paste), paste.ImageName());
-  TdxBasicAction& cut = Make<TdxSpreadSheetCutSelection>(list);
-  WithPicture(clipboard.AddSmallButton(cut), cut.ImageName());
-  TdxBasicAction& copy = Make<TdxSpreadSheetCopySelection>(list);
-  WithPicture(clipboard.AddSmallButton(copy), copy.ImageName());
+  AddLargeButton(clipboard, Make<TdxSpreadSheetPasteSelection>(list));
+  AddSmallButton(clipboard, Make<TdxSpreadSheetCutSelection>(list));
+  AddSmallButton(clipboard, Make<TdxSpreadSheetCopySelection>(list));
   TdxRibbonGroup& font = home.AddGroup(Text(sTabularaGroupFont));
   auto* fontName = new QFontComboBox(&font);
   BindValueBox(
@@ -776,9 +779,10 @@ void TFormTabulara::CreateRibbon() {
   CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupTables)));
 
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
-  insertTab.AddGroup(Text(sTabularaGroupIllustrations))
-      .AddLargeButton(Make<TdxSpreadSheetInsertPicture>(list));
-  insertTab.AddGroup(Text(sTabularaGroupLinks)).AddLargeButton(Make<TdxSpreadSheetShowHyperlinkEditor>(list));
+  AddLargeButton(insertTab.AddGroup(Text(sTabularaGroupIllustrations)),
+                 Make<TdxSpreadSheetInsertPicture>(list));
+  AddLargeButton(insertTab.AddGroup(Text(sTabularaGroupLinks)),
+                 Make<TdxSpreadSheetShowHyperlinkEditor>(list));
   TdxRibbonGroup& pageSetup =
       ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
   AddGallery(pageSetup,
@@ -791,15 +795,17 @@ void TFormTabulara::CreateRibbon() {
   AddGallery(pageSetup,
              static_cast<TdxSpreadSheetCustomGalleryAction&>(Make<TdxSpreadSheetPaperSizeGallery>(list)),
              &Make<TdxSpreadSheetMorePaperSizes>(list));
-  QMenu& printArea = *pageSetup.AddDropDown(Text(sTabularaMenuPrintArea), true).menu();
+  QMenu& printArea =
+      *WithPicture(pageSetup.AddDropDown(Text(sTabularaMenuPrintArea), true), u"Print\\PrintArea.png").menu();
   pageSetup.AddMenuItem(printArea, Make<TdxSpreadSheetSetPrintArea>(list));
   pageSetup.AddMenuItem(printArea, Make<TdxSpreadSheetClearPrintArea>(list));
-  QMenu& breaks = *pageSetup.AddDropDown(Text(sTabularaMenuBreaks), true).menu();
+  QMenu& breaks =
+      *WithPicture(pageSetup.AddDropDown(Text(sTabularaMenuBreaks), true), u"Pages\\Breaks.png").menu();
   pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetInsertPageBreak>(list));
   pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetRemovePageBreak>(list));
   breaks.addSeparator();
   pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetResetAllPageBreaks>(list));
-  pageSetup.AddLargeButton(Make<TdxSpreadSheetPrintTitles>(list));
+  AddLargeButton(pageSetup, Make<TdxSpreadSheetPrintTitles>(list));
   CreateFunctionLibrary(
       ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary)));
 
@@ -808,32 +814,35 @@ void TFormTabulara::CreateRibbon() {
   sort.AddLargeButton(Make<TdxSpreadSheetSortAscending>(list));
   sort.AddLargeButton(Make<TdxSpreadSheetSortDescending>(list));
   TdxRibbonGroup& outline = data.AddGroup(Text(sTabularaGroupOutline));
-  QMenu& group = *outline.AddDropDown(Text(sTabularaMenuGroup), true).menu();
+  QMenu& group =
+      *WithPicture(outline.AddDropDown(Text(sTabularaMenuGroup), true), u"Outline\\Group.png").menu();
   outline.AddMenuItem(group, Make<TdxSpreadSheetGroupColumns>(list));
   outline.AddMenuItem(group, Make<TdxSpreadSheetGroupRows>(list));
-  QMenu& ungroup = *outline.AddDropDown(Text(sTabularaMenuUngroup), true).menu();
+  QMenu& ungroup =
+      *WithPicture(outline.AddDropDown(Text(sTabularaMenuUngroup), true), u"Outline\\Ungroup.png").menu();
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupColumns>(list));
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupRows>(list));
 
   TdxRibbonTab& review = ribbon.AddTab(Text(sTabularaTabReview));
   TdxRibbonGroup& comments = review.AddGroup(Text(sTabularaGroupComments));
-  comments.AddLargeButton(Make<TdxSpreadSheetNewComment>(list));
-  comments.AddLargeButton(Make<TdxSpreadSheetEditComment>(list));
-  comments.AddSmallButton(Make<TdxSpreadSheetDeleteComments>(list));
-  comments.AddSmallButton(Make<TdxSpreadSheetPreviousComment>(list));
-  comments.AddSmallButton(Make<TdxSpreadSheetNextComment>(list));
-  comments.AddSmallButton(Make<TdxSpreadSheetShowHideComments>(list));
+  AddLargeButton(comments, Make<TdxSpreadSheetNewComment>(list));
+  AddLargeButton(comments, Make<TdxSpreadSheetEditComment>(list));
+  AddSmallButton(comments, Make<TdxSpreadSheetDeleteComments>(list));
+  AddSmallButton(comments, Make<TdxSpreadSheetPreviousComment>(list));
+  AddSmallButton(comments, Make<TdxSpreadSheetNextComment>(list));
+  AddSmallButton(comments, Make<TdxSpreadSheetShowHideComments>(list));
   TdxRibbonGroup& protection = review.AddGroup(Text(sTabularaGroupProtection));
-  protection.AddLargeButton(Make<TdxSpreadSheetProtectSheet>(list));
-  protection.AddLargeButton(Make<TdxSpreadSheetProtectWorkbook>(list));
+  AddLargeButton(protection, Make<TdxSpreadSheetProtectSheet>(list));
+  AddLargeButton(protection, Make<TdxSpreadSheetProtectWorkbook>(list));
 
   TdxRibbonTab& view = ribbon.AddTab(Text(sTabularaTabView));
   TdxRibbonGroup& zoom = view.AddGroup(Text(sTabularaGroupZoom));
-  zoom.AddLargeButton(Make<TdxSpreadSheetZoomOut>(list));
-  zoom.AddLargeButton(Make<TdxSpreadSheetZoomIn>(list));
-  zoom.AddLargeButton(Make<TdxSpreadSheetZoomDefault>(list));
+  AddLargeButton(zoom, Make<TdxSpreadSheetZoomOut>(list));
+  AddLargeButton(zoom, Make<TdxSpreadSheetZoomIn>(list));
+  AddLargeButton(zoom, Make<TdxSpreadSheetZoomDefault>(list));
   TdxRibbonGroup& window = view.AddGroup(Text(sTabularaGroupWindow));
-  QMenu& freeze = *window.AddDropDown(Text(sTabularaMenuFreezePanes), true).menu();
+  QMenu& freeze =
+      *WithPicture(window.AddDropDown(Text(sTabularaMenuFreezePanes), true), u"View\\FreezePanes.png").menu();
   window.AddMenuItem(freeze, Make<TdxSpreadSheetFreezePanes>(list));
   window.AddMenuItem(freeze, Make<TdxSpreadSheetUnfreezePanes>(list));
   window.AddMenuItem(freeze, Make<TdxSpreadSheetFreezeTopRow>(list));

@@ -4,7 +4,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 #include <functional>
+#include <utility>
+
+#include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 
 namespace {
 
@@ -78,10 +82,79 @@ void Cells(QPainter& APainter) {
   APainter.drawLine(QPointF(1.5, 6.5), QPointF(11.5, 6.5));
 }
 
+// A sheet of paper with its corner folded, ABox its outline.
+void Page(QPainter& APainter, const QRectF& ABox) {
+  QPainterPath path;
+  path.moveTo(ABox.left(), ABox.top());
+  path.lineTo(ABox.right() - 3, ABox.top());
+  path.lineTo(ABox.right(), ABox.top() + 3);
+  path.lineTo(ABox.right(), ABox.bottom());
+  path.lineTo(ABox.left(), ABox.bottom());
+  path.closeSubpath();
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(Qt::white);
+  APainter.drawPath(path);
+}
+
+// A speech bubble over the box's upper part, its tail at the bottom left.
+void Bubble(QPainter& APainter, const QColor& AFill) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(1.5, 1.5, 13, 9), 2, 2);
+  QPainterPath tail;
+  tail.moveTo(4, 10);
+  tail.lineTo(3.5, 14.5);
+  tail.lineTo(8, 10);
+  tail.closeSubpath();
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(AFill);
+  APainter.drawPath(path.united(tail));
+}
+
+// A magnifying glass: its lens at the box's upper left, its handle down to the right.
+void Magnifier(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
+  APainter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+  APainter.setPen(QPen(kInk, 1.2));
+  APainter.setBrush(QColor(0xD0, 0xE4, 0xFF));
+  APainter.drawEllipse(QPointF(6.5, 6.5), 5, 5);
+}
+
+// A padlock in the box's lower right.
+void Lock(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 1.3));
+  APainter.setBrush(Qt::NoBrush);
+  APainter.drawArc(QRectF(8.5, 6, 5, 6), 0, 180 * 16);
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(QColor(0xE0, 0xB0, 0x30));
+  APainter.drawRect(QRectF(7.5, 9.5, 7, 5.5));
+}
+
+// A small arrow of the accent colour from A to B.
+void Arrow(QPainter& APainter, const QPointF& A, const QPointF& B) {
+  APainter.setPen(QPen(kAccent, 1.5));
+  APainter.drawLine(A, B);
+  const QPointF d = (B - A) / std::max(1.0, std::hypot(B.x() - A.x(), B.y() - A.y()));
+  const QPointF n(-d.y(), d.x());
+  Triangle(APainter, B + d * 1.5, B - d * 2.5 + n * 2.5, B - d * 2.5 - n * 2.5, kAccent);
+}
+
 }  // namespace
 
 QIcon TabularaDrawnGlyph(const String& AImageName) {
   const std::u16string_view name = AImageName;
+  // Commands the sheet's own menus offer too show the menus' pictures.
+  static const std::pair<std::u16string_view, const char16_t*> kMenuGlyphs[] = {
+      {u"Edit\\Cut.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_CUT"},
+      {u"Edit\\Copy.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_COPY"},
+      {u"Edit\\Paste.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_PASTE"},
+      {u"Cells\\Merge.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_MERGE"},
+      {u"Comments\\InsertComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_INSERTCOMMENT"},
+      {u"Comments\\EditComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_EDITCOMMENT"},
+      {u"Comments\\DeleteComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_DELETECOMMENT"},
+      {u"Rich Edit\\Hyperlink.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_HYPERLINK"},
+  };
+  for (const auto& [image, glyph] : kMenuGlyphs)
+    if (name == image) return dxSpreadSheetMenuGlyph(glyph);
   if (name == u"Format\\FontSizeIncrease.png" || name == u"Format\\FontSizeDecrease.png") {
     const bool up = name == u"Format\\FontSizeIncrease.png";
     return Drawn([up](QPainter& APainter) {
@@ -202,48 +275,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       Triangle(APainter, {1.5, 14}, {4.5, 12}, {4.5, 16}, kAccent);
       Triangle(APainter, {15.5, 14}, {12.5, 12}, {12.5, 16}, kAccent);
     });
-  if (name == u"Cells\\Merge.png")
-    return Drawn([](QPainter& APainter) {
-      // Two cells made one: the outer frame, the old inner edges stubbed, arrows pointing apart.
-      APainter.setPen(QPen(kInk, 1));
-      APainter.drawRect(QRectF(0.5, 3.5, 15, 9));
-      APainter.drawLine(QPointF(8, 3.5), QPointF(8, 5.5));
-      APainter.drawLine(QPointF(8, 10.5), QPointF(8, 12.5));
-      APainter.setPen(QPen(kAccent, 1.2));
-      APainter.drawLine(QPointF(4, 8), QPointF(12, 8));
-      Triangle(APainter, {2, 8}, {5, 5.5}, {5, 10.5}, kAccent);
-      Triangle(APainter, {14, 8}, {11, 5.5}, {11, 10.5}, kAccent);
-    });
-  if (name == u"Edit\\Paste.png")
-    return Drawn([](QPainter& APainter) {
-      // A clipboard with a sheet laid on it.
-      APainter.setPen(QPen(kInk, 1));
-      APainter.setBrush(QColor(0xC8, 0x9A, 0x58));
-      APainter.drawRoundedRect(QRectF(1.5, 2.5, 10, 12), 1, 1);
-      APainter.setBrush(QColor(0x90, 0x90, 0x90));
-      APainter.drawRect(QRectF(4.5, 1.5, 4, 2));
-      APainter.setBrush(Qt::white);
-      APainter.drawRect(QRectF(6.5, 6.5, 8, 9));
-      TextLines(APainter, {4, 4, 4}, Qt::AlignLeft, 9, 2);
-    });
-  if (name == u"Edit\\Copy.png")
-    return Drawn([](QPainter& APainter) {
-      APainter.setPen(QPen(kInk, 1));
-      APainter.setBrush(Qt::white);
-      APainter.drawRect(QRectF(1.5, 1.5, 8, 10));
-      APainter.drawRect(QRectF(6.5, 4.5, 8, 10));
-    });
-  if (name == u"Edit\\Cut.png")
-    return Drawn([](QPainter& APainter) {
-      // Scissors: two blades crossing above two rings.
-      APainter.setPen(QPen(kInk, 1.3));
-      APainter.drawLine(QPointF(5, 1), QPointF(10.5, 10));
-      APainter.drawLine(QPointF(11, 1), QPointF(5.5, 10));
-      APainter.setBrush(Qt::NoBrush);
-      APainter.setPen(QPen(kAccent, 1.3));
-      APainter.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
-      APainter.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
-    });
   if (name == u"Function Library\\AutoSum.png")
     return Drawn([](QPainter& APainter) {
       APainter.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -283,6 +314,144 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       APainter.restore();
       APainter.setPen(QPen(kAccent, 1.2, Qt::DashLine));
       APainter.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+    });
+  if (name == u"Content\\Image.png")
+    return Drawn([](QPainter& APainter) {
+      // A framed landscape: a sun over two hills.
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(QColor(0xD8, 0xEC, 0xFF));
+      APainter.drawRect(QRectF(1.5, 2.5, 13, 11));
+      APainter.setBrush(QColor(0xF0, 0xC0, 0x20));
+      APainter.setPen(Qt::NoPen);
+      APainter.drawEllipse(QPointF(11, 5.5), 1.8, 1.8);
+      QPainterPath hills;
+      hills.moveTo(2, 13);
+      hills.lineTo(6, 7);
+      hills.lineTo(9, 11);
+      hills.lineTo(11, 9);
+      hills.lineTo(14, 13);
+      hills.closeSubpath();
+      APainter.fillPath(hills, QColor(0x40, 0xA0, 0x50));
+    });
+  if (name == u"Pages\\PageMargins.png")
+    return Drawn([](QPainter& APainter) {
+      Page(APainter, QRectF(2.5, 1.5, 11, 13));
+      APainter.setPen(QPen(kAccent, 1, Qt::DotLine));
+      APainter.drawRect(QRectF(4.5, 3.5, 7, 9));
+    });
+  if (name == u"Pages\\PageOrientation.png")
+    return Drawn([](QPainter& APainter) {
+      Page(APainter, QRectF(1.5, 1.5, 8, 11));
+      Page(APainter, QRectF(5.5, 8.5, 10, 6));
+      Arrow(APainter, QPointF(11, 2.5), QPointF(13.5, 6));
+    });
+  if (name == u"Pages\\PaperSize.png")
+    return Drawn([](QPainter& APainter) {
+      Page(APainter, QRectF(1.5, 1.5, 9, 12));
+      Page(APainter, QRectF(5.5, 5.5, 9, 9.5));
+    });
+  if (name == u"Print\\PrintArea.png")
+    return Drawn([](QPainter& APainter) {
+      Page(APainter, QRectF(2.5, 1.5, 11, 13));
+      APainter.fillRect(QRectF(4.5, 4, 7, 6), QColor(0xD0, 0xE4, 0xFF));
+      APainter.setPen(QPen(kAccent, 1, Qt::DashLine));
+      APainter.setBrush(Qt::NoBrush);
+      APainter.drawRect(QRectF(4.5, 4, 7, 6));
+    });
+  if (name == u"Pages\\Breaks.png")
+    return Drawn([](QPainter& APainter) {
+      Page(APainter, QRectF(2.5, 0.5, 11, 6.5));
+      Page(APainter, QRectF(2.5, 9.5, 11, 6));
+      APainter.setPen(QPen(kAccent, 1.2, Qt::DashLine));
+      APainter.drawLine(QPointF(0.5, 8.25), QPointF(15.5, 8.25));
+    });
+  if (name == u"Rich Edit\\Header.png")
+    return Drawn([](QPainter& APainter) {
+      // A page whose top band, the repeated titles, is shaded.
+      Page(APainter, QRectF(2.5, 1.5, 11, 13));
+      APainter.fillRect(QRectF(3, 2, 8, 3), QColor(0xD0, 0xE4, 0xFF));
+      TextLines(APainter, {7, 7, 7}, Qt::AlignHCenter, 7, 2);
+    });
+  if (name == u"Outline\\Group.png" || name == u"Outline\\Ungroup.png") {
+    const bool group = name == u"Outline\\Group.png";
+    return Drawn([group](QPainter& APainter) {
+      // Rows held by the outline's bracket, with its plus or minus button.
+      TextLines(APainter, {9, 9, 9}, Qt::AlignRight, 4, 4);
+      APainter.setPen(QPen(group ? kAccent : kInk, 1.2));
+      APainter.drawLine(QPointF(3.5, 3), QPointF(3.5, 12));
+      APainter.drawLine(QPointF(3.5, 12), QPointF(5, 12));
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(0.5, 12.5, 6, 3));
+      APainter.drawLine(QPointF(2, 14), QPointF(5, 14));
+      if (group) {
+        APainter.setPen(QPen(kAccent, 1.6));
+        APainter.drawLine(QPointF(12, 0.5), QPointF(12, 3.5));
+        APainter.drawLine(QPointF(10.5, 2), QPointF(13.5, 2));
+      }
+    });
+  }
+  if (name == u"Comments\\PreviousComment.png" || name == u"Comments\\NextComment.png") {
+    const bool next = name == u"Comments\\NextComment.png";
+    return Drawn([next](QPainter& APainter) {
+      Bubble(APainter, QColor(0xFF, 0xF4, 0xB0));
+      if (next)
+        Arrow(APainter, QPointF(4.5, 6), QPointF(10.5, 6));
+      else
+        Arrow(APainter, QPointF(11.5, 6), QPointF(5.5, 6));
+    });
+  }
+  if (name == u"Comments\\ShowHideComment.png")
+    return Drawn([](QPainter& APainter) {
+      Bubble(APainter, QColor(0xFF, 0xF4, 0xB0));
+      // An eye.
+      QPainterPath eye;
+      eye.moveTo(3.5, 6);
+      eye.quadTo(8, 1.5, 12.5, 6);
+      eye.quadTo(8, 10.5, 3.5, 6);
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(Qt::white);
+      APainter.drawPath(eye);
+      APainter.setBrush(kAccent);
+      APainter.drawEllipse(QPointF(8, 6), 1.6, 1.6);
+    });
+  if (name == u"SpreadSheet\\ProtectSheet.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      Lock(APainter);
+    });
+  if (name == u"SpreadSheet\\ProtectWorkbook.png")
+    return Drawn([](QPainter& APainter) {
+      // A book: its cover and the edge of its pages.
+      APainter.setPen(QPen(kInk, 1));
+      APainter.setBrush(QColor(0x40, 0x90, 0x50));
+      APainter.drawRect(QRectF(1.5, 1.5, 9, 12));
+      APainter.setBrush(Qt::white);
+      APainter.drawRect(QRectF(10.5, 2.5, 1.5, 10));
+      Lock(APainter);
+    });
+  if (name == u"Zoom\\ZoomIn.png" || name == u"Zoom\\ZoomOut.png" || name == u"Zoom\\Zoom100.png") {
+    const int sign = name == u"Zoom\\ZoomIn.png" ? 1 : name == u"Zoom\\ZoomOut.png" ? -1 : 0;
+    return Drawn([sign](QPainter& APainter) {
+      Magnifier(APainter);
+      APainter.setPen(QPen(kInk, 1.4));
+      if (sign != 0) APainter.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
+      if (sign > 0) APainter.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
+      if (sign == 0) {
+        QFont font(QStringLiteral("Sans Serif"));
+        font.setPixelSize(6);
+        font.setBold(true);
+        APainter.setFont(font);
+        APainter.drawText(QRectF(1.5, 1.5, 10, 10), Qt::AlignCenter, QStringLiteral("1"));
+      }
+    });
+  }
+  if (name == u"View\\FreezePanes.png")
+    return Drawn([](QPainter& APainter) {
+      Cells(APainter);
+      APainter.setPen(QPen(kAccent, 2));
+      APainter.drawLine(QPointF(6.5, 1), QPointF(6.5, 15));
+      APainter.drawLine(QPointF(1, 6.5), QPointF(15, 6.5));
     });
   return QIcon();
 }

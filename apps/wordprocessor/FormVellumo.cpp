@@ -352,15 +352,16 @@ void TFormVellumo::CreateBackstageView() {
   QWidget& about = backstage.AddTab(VellumoText(sVellumoBackstageAbout));
   // The printing buttons keep the backstage's own captions; each closes the view first, so that
   // its dialog stands over the document.
-  const std::pair<const platform::ResourceString*, TdxBasicAction*> printing[] = {
-      {&sVellumoBackstagePrint, FPrintAction},
-      {&sVellumoBackstagePrintPreview, FPrintPreviewAction},
-      {&sVellumoBackstagePageSetup, FPageSetupAction}};
-  for (const auto& [caption, action] : printing)
-    backstage.AddPlainButton(VellumoText(*caption), true, [this, action = action] {
+  const auto printingButton = [this, &backstage](const platform::ResourceString& ACaption,
+                                                 TdxBasicAction& AAction) {
+    return &backstage.AddPlainButton(VellumoText(ACaption), true, [this, &AAction] {
       FBackstageView->HideView();
-      RunAction(*action);
+      RunAction(AAction);
     });
+  };
+  FPrintButton = printingButton(sVellumoBackstagePrint, *FPrintAction);
+  FPrintPreviewButton = printingButton(sVellumoBackstagePrintPreview, *FPrintPreviewAction);
+  FPageSetupButton = printingButton(sVellumoBackstagePageSetup, *FPageSetupAction);
   backstage.AddButton(*FRecoverAction).setToolTip(VellumoText(sVellumoActionRecoverHint));
   backstage.AddGroupBreak();
   backstage.AddPlainButton(VellumoText(sVellumoActionExit), true, [this] {

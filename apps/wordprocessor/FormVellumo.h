@@ -39,6 +39,7 @@ class XkbKeyboard;
 }  // namespace platform
 
 class QMenu;
+class QPushButton;
 class TdxRichEditControlAlphaColorValueAction;
 
 // A colour gallery of the Font group (font colour, text highlight): the button applies the colour
@@ -118,6 +119,10 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
+  // The backstage view's printing buttons.
+  QPushButton& PrintButton() const { return *FPrintButton; }
+  QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
+  QPushButton& PageSetupButton() const { return *FPageSetupButton; }
   TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   // Printing: Print (Ctrl+P) asks for the printer first; Quick Print prints at once on the
@@ -259,6 +264,9 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
   TVellumoColorGallery* FFontColorGallery = nullptr;
+  QPushButton* FPrintButton = nullptr;
+  QPushButton* FPrintPreviewButton = nullptr;
+  QPushButton* FPageSetupButton = nullptr;
   TVellumoColorGallery* FHighlightGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;

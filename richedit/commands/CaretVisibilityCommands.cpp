@@ -171,24 +171,32 @@ TRect TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTarget
   return result;
 }
 
+int32_t LastSelectedPositionBeforeRowStart(const TdxSelection& ASelection, TdxPieceTable& APieceTable,
+                                           const TdxRow& ARow, int32_t ACaretLogPosition) {
+  if (ASelection.Start() >= ASelection.End()) return -1;
+  if (ARow.GetFirstPosition(&APieceTable).LogPosition() != ACaretLogPosition) return -1;
+  const TdxVisibleTextFilterBase* filter = APieceTable.NavigationVisibleTextFilter();
+  int32_t previous =
+      filter ? filter->GetPrevVisibleLogPosition(ACaretLogPosition, false) : ACaretLogPosition - 1;
+  // From a run start the filter answers the end of the visible run before it, a boundary that
+  // lies on the caret's row: the last selected character is the one just before that boundary.
+  if (previous > 0 &&
+      (previous >= ACaretLogPosition ||
+       TdxDocumentModelPosition::LogPositionToModelPosition(&APieceTable, previous).GetRunOffset() == 0))
+    --previous;
+  return previous >= 0 && previous < ACaretLogPosition ? previous : -1;
+}
+
 std::unique_ptr<TdxCaretPosition>
 TdxEnsureCaretVisibleVerticallyCommand::PositionBeforeSelectionEndingAtRowStart(
     const TdxCaretPosition& ACaret) const {
   const TdxSelection* selection = DocumentSelection();
   TdxPieceTable* pieceTable = GetActivePieceTable();
   const TdxRow* row = ACaret.Position().Row();
-  if (!selection || !pieceTable || !row || selection->Start() >= selection->End()) return nullptr;
-  const int32_t caret = ACaret.LogPosition();
-  if (row->GetFirstPosition(pieceTable).LogPosition() != caret) return nullptr;
-  const TdxVisibleTextFilterBase* filter = pieceTable->NavigationVisibleTextFilter();
-  int32_t previous = filter ? filter->GetPrevVisibleLogPosition(caret, false) : caret - 1;
-  // From a run start the filter answers the end of the visible run before it, a boundary that
-  // lies on the caret's row: the last selected character is the one just before that boundary.
-  if (previous > 0 &&
-      (previous >= caret ||
-       TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, previous).GetRunOffset() == 0))
-    --previous;
-  if (previous < 0 || previous >= caret) return nullptr;
+  if (!selection || !pieceTable || !row) return nullptr;
+  const int32_t previous =
+      LastSelectedPositionBeforeRowStart(*selection, *pieceTable, *row, ACaret.LogPosition());
+  if (previous < 0) return nullptr;
   std::unique_ptr<TdxCaretPosition> result = ACaret.CreateExplicitCaretPosition(previous);
   if (!result || !result->Update(TdxLayoutDetailsLevel::Row) || !result->Position().Row()) return nullptr;
   return result;

@@ -6,7 +6,15 @@
 
 class TdxCaretPosition;
 class TdxPage;
+class TdxPieceTable;
 class TdxRow;
+class TdxSelection;
+
+// When a forward selection ends exactly at the start of ARow (the caret's row, the caret at
+// ACaretLogPosition), the caret is drawn at the end of the row before, and the user looks at the
+// row holding the last selected character: its log position. -1 for any other selection.
+int32_t LastSelectedPositionBeforeRowStart(const TdxSelection& ASelection, TdxPieceTable& APieceTable,
+                                           const TdxRow& ARow, int32_t ACaretLogPosition);
 
 // Scrolls the active view vertically until the caret's row is inside it. A caret whose page is
 // off screen brings that page on screen first; when the view cannot show that page, nothing

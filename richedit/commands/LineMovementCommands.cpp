@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/model/boxes/BoxHitTest.h"
@@ -14,6 +15,7 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr Char LineBreakCharacter = 11;
+// How far left of a cell's right edge a selection growing down aims (layout units).
+constexpr int32_t ExtendDownCellRightOffset = 10;
 
 template <typename TCommand>
 const TdxCommandClass& LineMovementClass(TdxRichEditCommandId AId, const platform::ResourceString& ACaption,
@@ -130,16 +134,18 @@ const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::EnterTable(const 
 }
 
 const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::NextRowInColumn(const TdxRowCollection& ARows,
-                                                                               const TdxRow& ARow,
-                                                                               int32_t AX) const {
+                                                                               const TdxRow& ARow, int32_t AX,
+                                                                               bool AOverCells) const {
   int32_t index = IndexOfRow(ARows, &ARow);
   if (index < 0) return nullptr;
   const int32_t step = FDown ? 1 : -1;
   const TdxTableCellViewInfo* cell = ARow.GetCellViewInfo();
+  // Selected cells grow by whole cells: the move leaves the caret's cell at once.
+  bool leaveCell = AOverCells && cell != nullptr;
   while (true) {
     const int32_t next = index + step;
     const TdxRow* candidate = next >= 0 && next < ARows.Count() ? ARows[next] : nullptr;
-    if (cell == nullptr || (candidate && RowInCell(*candidate, *cell))) {
+    if (cell == nullptr || (!leaveCell && candidate && RowInCell(*candidate, *cell))) {
       if (candidate == nullptr) return nullptr;
       // Into a table (or a table nested in the cell): the cell under AX, at its entry row.
       if (const TdxTableCellViewInfo* inner = CellInside(*candidate, cell))
@@ -163,6 +169,7 @@ const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::NextRowInColumn(c
       }
     }
     cell = ParentCell(*cell);
+    leaveCell = false;
   }
 }
 
@@ -178,15 +185,42 @@ const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::EntryRowOfColumn(
 
 const TdxRow* TdxNextCaretPositionVerticalDirectionCalculator::TargetRow(const TdxCaretPosition& ACaret,
                                                                          const TdxPage*& APage,
-                                                                         int32_t AX) const {
+                                                                         int32_t& AX) const {
   const TdxDocumentLayoutPosition& position = ACaret.Position();
   const TdxColumn* column = position.Column();
   const TdxRow* row = position.Row();
   APage = position.Page();
   if (!column || !row || !APage) return nullptr;
   const TdxRowCollection& rows = column->Rows();
-  if (IndexOfRow(rows, row) < 0) return nullptr;
-  if (const TdxRow* next = NextRowInColumn(rows, *row, AX)) return next;
+  const int32_t index = IndexOfRow(rows, row);
+  if (index < 0) return nullptr;
+  const TdxDocumentModel* model = ACaret.DocumentModel();
+  const auto* selection = model ? dynamic_cast<const TdxSelection*>(model->Selection()) : nullptr;
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  // A forward selection ending at a row's start in a table shows its caret at the end of the row
+  // before (the end of the previous cell, past cells merged from above): the move starts there.
+  if (selection && pieceTable && row->GetCellViewInfo() != nullptr) {
+    const int32_t last =
+        LastSelectedPositionBeforeRowStart(*selection, *pieceTable, *row, ACaret.LogPosition());
+    for (int32_t i = index - 1; last >= 0 && i >= 0; --i)
+      if (rows[i]->GetFirstPosition(pieceTable).LogPosition() <= last) {
+        if (last <= rows[i]->GetLastPosition(pieceTable).LogPosition()) row = rows[i];
+        break;
+      }
+  }
+  if (const TdxTableCellViewInfo* cell = row->GetCellViewInfo()) {
+    // Inside a cell the aim stays over the cell; a selection growing down aims at the cell's right
+    // edge, so that it takes in whole rows of text and the cell below.
+    if (FExtending && FDown)
+      AX = cell->Left() + cell->Width() - ExtendDownCellRightOffset;
+    else
+      AX = std::clamp(AX, cell->Left(), cell->Left() + std::max(cell->Width() - 1, 0));
+  }
+  const auto* cells =
+      selection ? dynamic_cast<const TdxSelectedCellsCollection*>(selection->SelectedCells()) : nullptr;
+  const bool overCells =
+      FExtending && cells != nullptr && cells->IsNotEmpty() && !cells->SelectedOnlyOneCell();
+  if (const TdxRow* next = NextRowInColumn(rows, *row, AX, overCells)) return next;
   // Past the column's boundary row: the other columns of the page, then the pages beyond.
   const TdxPageAreaCollection& areas = APage->Areas();
   bool passed = false;

@@ -29,12 +29,15 @@ class TdxNextCaretPositionVerticalDirectionCalculator {
  private:
   // The row and the page that holds it; none when the caret's row is the document's first (up)
   // or last (down).
-  const TdxRow* TargetRow(const TdxCaretPosition& ACaret, const TdxPage*& APage, int32_t AX) const;
+  // AX is held inside the caret cell's text, or set near its right edge for a selection growing
+  // down.
+  const TdxRow* TargetRow(const TdxCaretPosition& ACaret, const TdxPage*& APage, int32_t& AX) const;
   // The row above or below ARow in its column: within a table cell its rows, at the cell's edge
   // the cell under AX in the table row above or below (past vertical merges), past the table's
   // edge the text or cell around it; a table entered is entered at the cell under AX. None past
-  // the column's edge.
-  const TdxRow* NextRowInColumn(const TdxRowCollection& ARows, const TdxRow& ARow, int32_t AX) const;
+  // the column's edge. AOverCells: selected cells grow by cells, so ARow's cell is left at once.
+  const TdxRow* NextRowInColumn(const TdxRowCollection& ARows, const TdxRow& ARow, int32_t AX,
+                                bool AOverCells) const;
   // The first (down) or last (up) row of a cell in the column, inside a table nested there at AX.
   const TdxRow* EntryRowOfCell(const TdxRowCollection& ARows, const TdxTableCellViewInfo& ACell,
                                int32_t AX) const;

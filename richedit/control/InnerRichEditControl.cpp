@@ -1,5 +1,7 @@
 #include "richedit/control/InnerRichEditControl.h"
 
+#include <algorithm>
+
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
@@ -32,6 +34,7 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/ScrollControllers.h"
 
 namespace {
 
@@ -320,6 +323,48 @@ void TdxInnerRichEditControl::SelectAll() {
 }
 void TdxInnerRichEditControl::DeselectAll() {
   ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::DeselectAll));
+}
+
+int64_t TdxInnerRichEditControl::VerticalScrollValue() const {
+  if (!FActiveView) return 0;
+  if (TdxRichEditViewVerticalScrollController* scroll = FActiveView->VerticalScrollController())
+    return scroll->ScrollBarAdapter().Value();
+  return FActiveView->PageViewInfoGenerator().TopInvisibleHeight();
+}
+
+void TdxInnerRichEditControl::SetVerticalScrollValue(int64_t AValue) {
+  if (!FActiveView) return;
+  int64_t value = std::max<int64_t>(0, AValue);
+  // The scroll bar keeps the value within the document's height.
+  if (TdxRichEditViewVerticalScrollController* scroll = FActiveView->VerticalScrollController()) {
+    scroll->ScrollToAbsolutePosition(value);
+    value = scroll->ScrollBarAdapter().Value();
+  }
+  FActiveView->ScrollVertically(value);
+}
+
+void TdxInnerRichEditControl::SetVerticalScrollPosition(int64_t AValue) {
+  std::unique_ptr<TdxControlCommand> command = CreateRoleCommand(
+      static_cast<int32_t>(TdxControlCommandRole::ScrollVerticallyByPhysicalOffsetEnsurePageGeneration));
+  auto* offset = dynamic_cast<IdxPhysicalOffsetCommand*>(command.get());
+  if (!offset) return;
+  offset->SetPhysicalOffset(AValue - VerticalScrollPosition());
+  command->Execute();
+}
+
+void TdxInnerRichEditControl::ScrollToCaret(float ARelativePosition) {
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        std::unique_ptr<TdxControlCommand> vertical =
+            CreateRoleCommand(static_cast<int32_t>(TdxControlCommandRole::EnsureCaretVisibleVertically));
+        if (auto* relative = dynamic_cast<IdxRelativeCaretPositionCommand*>(vertical.get())) {
+          relative->SetRelativeCaretPosition(ARelativePosition);
+          vertical->Execute();
+        }
+        ExecuteRoleCommand(static_cast<int32_t>(TdxControlCommandRole::EnsureCaretVisibleHorizontally));
+      },
+      [&] { EndUpdate(); });
 }
 
 bool TdxInnerRichEditControl::CanUndo() {

@@ -238,6 +238,17 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool CanUndo();
   bool CanRedo();
 
+  // The active view's vertical scroll position (layout units above the viewport; 0 without a
+  // view). Setting the value scrolls there at once; setting the position scrolls by the
+  // difference through the scroll command, which lays out the pages it reaches first.
+  int64_t VerticalScrollValue() const;
+  void SetVerticalScrollValue(int64_t AValue);
+  int64_t VerticalScrollPosition() const { return VerticalScrollValue(); }
+  void SetVerticalScrollPosition(int64_t AValue);
+  // Brings the caret into view, at ARelativePosition of the view's height (0 top, 1 bottom) or,
+  // when negative, wherever it needs the least scrolling.
+  void ScrollToCaret(float ARelativePosition);
+
   platform::MulticastEvent<> OnReadOnlyChanged;
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;

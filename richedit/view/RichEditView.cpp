@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -86,9 +87,19 @@ void TdxRichEditView::UpdateLayoutUnitScaleFactor() {
 }
 
 void TdxRichEditView::PerformScaleFactorChanged() {
-  ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
   OnZoomFactorChangedCore();
-  GeneratePages();
+  // The formatting thread adds its pages to the rows: it waits while they are made again.
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  if (formatter) formatter->SuspendWorkThread();
+  platform::TryFinally(
+      [&] {
+        ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
+        GeneratePages();
+      },
+      [&] {
+        if (formatter) formatter->ResumeWorkThread();
+      });
   OnRefreshRequested.Invoke(this, TdxRefreshAction::Zoom);
   // The pages moved: the window shows them anew.
   if (FControl) FControl->RedrawForAction(TdxRefreshAction::Zoom);

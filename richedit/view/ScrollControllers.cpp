@@ -232,6 +232,16 @@ int32_t TdxRichEditViewVerticalScrollController::ScrollLineDown() {
   return ScrollLineUpDown(DocumentsToLayoutUnits(VerticalLineInDocuments));
 }
 
+void TdxRichEditViewVerticalScrollController::SynchronizeScrollBar() {
+  if (!GetScrollBar() || !IsViewActive()) return;
+  TdxScrollBarAdapter& adapter = ScrollBarAdapter();
+  if (adapter.SynchronizeScrollBarAvoidJump()) return;
+  IdxRichEditControl* control = View()->Control();
+  IdxInnerControl* inner = control ? control->GetInnerControl() : nullptr;
+  const TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  if (!formatter || formatter->PrimaryLayoutComplete()) adapter.EnsureSynchronized();
+}
+
 int32_t TdxRichEditViewVerticalScrollController::ScrollLineUpDown(int32_t APhysicalOffset) {
   ScrollVerticallyByPhysicalOffset(APhysicalOffset);
   return ScrollBarAdapter().GetRawScrollBarValue();

@@ -82,6 +82,10 @@ class TdxRichEditViewVerticalScrollController : public TdxOfficeScrollController
   int32_t ScrollLineUp();
   int32_t ScrollLineDown();
   int32_t ScrollLineUpDown(int32_t APhysicalOffset);
+  // Writes the values the adapter keeps back from the bar: while the layout still grows only when
+  // the thumb would not move back, once it is complete (or there is no formatter) as they are.
+  // The control calls it after UpdateScrollBar, with the layout held.
+  void SynchronizeScrollBar();
 
  protected:
   using TdxOfficeScrollControllerBase::TdxOfficeScrollControllerBase;

@@ -29,6 +29,19 @@ std::vector<uint8_t> PngOf(int AWidth, int AHeight, QRgb AColour) {
   return {bytes.begin(), bytes.end()};
 }
 
+// A red picture at a place of the sheet, anchored to nothing: ASize is its size, AImage the
+// picture's own size in pixels.
+void AddRedPicture(TdxSpreadSheetTableView& ASheet, const TPoint& AAt, const TPoint& ASize,
+                   const QSize& AImage) {
+  auto* picture = ASheet.Containers().Add<TdxSpreadSheetPictureContainer>();
+  picture->BeginChanging();
+  picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+  picture->AnchorPoint1().SetOffset(AAt);
+  picture->AnchorPoint2().SetOffset(ASize);  // an absolute anchor's second point is its size
+  picture->Picture().SetImage(PngOf(AImage.width(), AImage.height(), qRgb(200, 30, 30)));
+  picture->EndChanging();
+}
+
 TEST_F(TTabularaGuiTest, AHyperlinkTypedIntoTheInsertTabsDialogIsSavedWithItsPrefix) {
   const QString file = WriteBook(QStringLiteral("links.xlsx"), [](TdxSpreadSheet& ABook) {
     ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Links");
@@ -75,13 +88,7 @@ TEST_F(TTabularaGuiTest, APictureDraggedWithTheMouseIsSavedWhereItWasDropped) {
   const QString file = WriteBook(QStringLiteral("picture.xlsx"), [](TdxSpreadSheet& ABook) {
     TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
     sheet.CreateCell(0, 0)->SetAsString(u"Picture");
-    auto* picture = sheet.Containers().Add<TdxSpreadSheetPictureContainer>();
-    picture->BeginChanging();
-    picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
-    picture->AnchorPoint1().SetOffset({100, 80});
-    picture->AnchorPoint2().SetOffset({220, 160});
-    picture->Picture().SetImage(PngOf(120, 80, qRgb(200, 30, 30)));
-    picture->EndChanging();
+    AddRedPicture(sheet, {100, 80}, {220, 160}, QSize(120, 80));
   });
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
@@ -125,14 +132,7 @@ TEST_F(TTabularaGuiTest, APictureDraggedWithTheMouseIsSavedWhereItWasDropped) {
 
 TEST_F(TTabularaGuiTest, APictureTurnedWithAltRightIsDrawnAndSavedTurned) {
   const QString file = WriteBook(QStringLiteral("turned.xlsx"), [](TdxSpreadSheet& ABook) {
-    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
-    auto* picture = sheet.Containers().Add<TdxSpreadSheetPictureContainer>();
-    picture->BeginChanging();
-    picture->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
-    picture->AnchorPoint1().SetOffset({150, 120});
-    picture->AnchorPoint2().SetOffset({200, 60});  // an absolute anchor's second point is its size
-    picture->Picture().SetImage(PngOf(200, 60, qRgb(200, 30, 30)));
-    picture->EndChanging();
+    AddRedPicture(*ABook.ActiveSheetAsTable(), {150, 120}, {200, 60}, QSize(200, 60));
   });
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());

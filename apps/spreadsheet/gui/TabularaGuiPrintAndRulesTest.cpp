@@ -27,6 +27,15 @@
 namespace tabulara_gui {
 namespace {
 
+// Whether the sheet holds one conditional-formatting rule, of class TRule, on AArea alone.
+template <typename TRule>
+bool HasOnlyRule(TdxSpreadSheet& ABook, const TRect& AArea) {
+  TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
+  if (formatting.RuleCount() != 1) return false;
+  auto* rule = dynamic_cast<TRule*>(formatting.GetRule(0));
+  return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == AArea;
+}
+
 TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
   const QString file = WriteBook(QStringLiteral("bars.xlsx"), [](TdxSpreadSheet& ABook) {
     for (int32_t row = 0; row < 5; ++row)
@@ -63,10 +72,7 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
 
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
-    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
-    if (formatting.RuleCount() != 1) return false;
-    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleDataBar*>(formatting.GetRule(0));
-    return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
+    return HasOnlyRule<TdxSpreadSheetConditionalFormattingRuleDataBar>(ABook, TRect{0, 0, 0, 4});
   })) << "the file has no data-bar rule on A1:A5";
 }
 
@@ -139,10 +145,7 @@ TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
 
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
-    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
-    if (formatting.RuleCount() != 1) return false;
-    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(formatting.GetRule(0));
-    return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == TRect{0, 0, 0, 4};
+    return HasOnlyRule<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(ABook, TRect{0, 0, 0, 4});
   })) << "the file has no two-colour scale on A1:A5";
 }
 
@@ -226,12 +229,9 @@ TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSave
 
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
-    TdxSpreadSheetConditionalFormatting& formatting = ABook.ActiveSheetAsTable()->ConditionalFormatting();
-    if (formatting.RuleCount() != 1) return false;
-    TdxSpreadSheetCustomConditionalFormattingRule* rule = formatting.GetRule(0);
-    const bool isScale = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleTwoColorScale*>(rule) != nullptr;
-    return isScale == firstIsScale && rule->Areas().Count() == 1 &&
-           rule->Areas().Items(0) == (firstIsScale ? TRect{0, 0, 0, 4} : TRect{1, 0, 1, 4});
+    return firstIsScale
+               ? HasOnlyRule<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(ABook, TRect{0, 0, 0, 4})
+               : HasOnlyRule<TdxSpreadSheetConditionalFormattingRuleDataBar>(ABook, TRect{1, 0, 1, 4});
   })) << "the file does not keep only the rule that stood first";
 }
 

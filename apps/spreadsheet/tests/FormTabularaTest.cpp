@@ -573,12 +573,24 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     pictures.push_back(button->icon().pixmap(16, 16).toImage());
   }
-  // Every other button of the tab shows a picture too: Paste, Cut, Copy and the drop-downs.
+  // Every other button of the tab shows a picture too: Paste, Cut, Copy and the drop-downs; so
+  // do the large items of the other tabs.
   for (const TdxRibbonGroup* group : home->Groups())
     for (QToolButton* button : group->Items()) {
       SCOPED_TRACE(button->text().toStdString());
       EXPECT_FALSE(button->icon().isNull());
     }
+  for (const char* tab : {"Вставка", "Разметка страницы", "Формулы", "Данные", "Рецензирование", "Вид"}) {
+    const TdxRibbonTab* other = Form->Ribbon().FindTab(QString::fromUtf8(tab));
+    ASSERT_NE(other, nullptr) << tab;
+    for (const TdxRibbonGroup* group : other->Groups())
+      for (QToolButton* button : group->Items()) {
+        SCOPED_TRACE(button->text().toStdString());
+        if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+          EXPECT_FALSE(button->icon().isNull());
+        }
+      }
+  }
   EXPECT_LE(home->sizeHint().width(), 1280);
   ASSERT_FALSE(pictures.empty());
   for (size_t i = 0; i < pictures.size(); ++i)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -38,6 +39,7 @@
 #include "platform/system/XkbKeyboard.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
@@ -47,6 +49,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -265,6 +269,27 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
       if (!file.endsWith(QStringLiteral(".part"))) files << file;
     }
     return files;
+  }
+
+  // Reads the saved DOCX file until ACheck holds of its document (the program may still be writing
+  // it) or 20 s pass: whether it held; ARead tells whether the file read at all.
+  bool SavedFileHolds(const QString& APath, const std::function<bool(TdxDocumentModel&)>& ACheck,
+                      bool& ARead) {
+    QElapsedTimer clock;
+    clock.start();
+    ARead = false;
+    while (clock.elapsed() < 20000) {
+      try {
+        TdxRichEditControl control;
+        control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+        ARead = true;
+        if (ACheck(*control.DocumentModel())) return true;
+      } catch (const std::exception&) {
+        ARead = false;
+      }
+      QThread::msleep(250);
+    }
+    return false;
   }
 
   // Whether each character of a DOCX file is bold, read by the engine; none when it does not read.
@@ -645,23 +670,150 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
   SaveShot(coloured, "vellumo-colour.png");
   EXPECT_GT(redCount(coloured, line.adjusted(-2, -2, 2, 2)), 20) << "the word is not drawn red";
   Key(window, {QStringLiteral("ctrl+s")});
-  std::optional<uint32_t> colour;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
-      colour = table->Runs()->GetItem(table->FindRunInfo(0, 1)->Start().RunIndex())->ForeColor() & 0xFFFFFFu;
-      if (*colour == 0xFF0000u) break;
-    } catch (const std::exception&) {
-      colour.reset();
-    }
-    QThread::msleep(250);
+  bool read = false;
+  const bool red = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        return (table->Runs()->GetItem(table->FindRunInfo(0, 1)->Start().RunIndex())->ForeColor() &
+                0xFFFFFFu) == 0xFF0000u;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(red) << "the saved word is not red";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// File, then Print Preview in the backstage view: the preview window "Просмотр печати" comes up
+// over the document and shows its page with the document's words; Escape closes it and the
+// document stays as it was.
+TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
+  const QString file = WriteDocument(QStringLiteral("preview.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^preview\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"preview.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  QPoint fileButton(-1, -1), previewButton(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    QToolButton& application = laidOut->Ribbon().ApplicationButton();
+    fileButton = application.mapTo(laidOut.get(), application.rect().center());
+    laidOut->BackstageView().Popup();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QPushButton& preview = laidOut->PrintPreviewButton();
+    if (preview.isVisible()) previewButton = preview.mapTo(laidOut.get(), preview.rect().center());
   }
-  ASSERT_TRUE(colour) << "the saved file does not read";
-  EXPECT_EQ(*colour, 0xFF0000u) << "the saved word is not red";
+  ASSERT_GE(previewButton.x(), 0) << "the backstage view has no Print Preview button";
+  Click(window, fileButton);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, previewButton);
+  const QStringList previews = FindWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "the preview window did not open";
+  // The part of the preview window on the screen (it may reach past the screen's bottom).
+  const QRect previewBounds =
+      Geometry(previews.first()).intersected(QRect(QPoint(0, 0), bounds.bottomRight()));
+  const QImage shown = WindowShot(previewBounds);
+  ASSERT_FALSE(shown.isNull());
+  SaveShot(shown, "vellumo-preview.png");
+  // The page: a large light area with the document's words as dark ink in it.
+  // The page's top left, where its first line stands (the window's right may show the program
+  // behind it).
+  EXPECT_GT(InkCount(shown, QRect(20, 20, shown.width() / 2, shown.height() / 3)), 30)
+      << "the preview shows no words";
+  Key(previews.first(), {QStringLiteral("Escape")});
+  EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the unchanged document asked something";
+}
+
+// A click into a table in a style brings the Table Tools tab; its Modify Table Style opens the
+// dialog, where the keyboard picks Header row and Bold and Enter is OK: the saved file's table
+// shows its header row bold, the other row not.
+TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile) {
+  const QString file = Scratch.filePath(QStringLiteral("styled.docx"));
+  {
+    TdxRichEditControl control;
+    TdxDocumentModel& model = *control.DocumentModel();
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
+    for (int32_t i = 3; i >= 0; --i) {
+      TdxParagraph* paragraph = main.Paragraphs()->GetItem(
+          table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex());
+      main.InsertText(paragraph->LogPosition(), i < 2 ? u"Heading" : u"Body");
+      // The text sets no boldness of its own: the style decides it.
+      main.Runs()
+          ->GetItem(paragraph->FirstRunIndex())
+          ->CharacterProperties()
+          ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
+    }
+    table.SetStyleIndex(model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Grid")));
+    table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^styled\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"styled.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  SaveShot(opened, "vellumo-table.png");
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
+  const QString tabCaption = QStringLiteral("Работа с таблицами");
+  QPoint tab(-1, -1), item(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    TdxRibbonTab* tools = laidOut->Ribbon().FindTab(tabCaption);
+    if (tools != nullptr) laidOut->Ribbon().SetTabVisible(*tools, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == tabCaption) {
+          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    TdxRibbonGroup* group = tools != nullptr ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
+    if (group != nullptr)
+      for (QToolButton* button : group->Items())
+        if (button->text() == QStringLiteral("Изменить стиль таблицы...") && button->isVisible())
+          item = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  // Into the header row's first word: the Table Tools tab comes up.
+  Click(window, QPoint(line.left() + 3, line.center().y()));
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  ASSERT_GE(tab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_GE(item.x(), 0) << "the Table Tools tab has no Modify Table Style item";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, item);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Modify Style$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Modify Style dialog did not open";
+  // Apply formatting to: Header row; then past the font name and size to Bold; Enter is OK.
+  Key(dialogs.first(),
+      {QStringLiteral("alt+a"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  const bool headerOnly = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const TdxTable& table = *main.Tables()->First();
+        const auto boldOf = [&](int32_t ARow) {
+          TdxParagraph* paragraph =
+              main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
+          return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
+        };
+        return boldOf(0) && !boldOf(1);
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(headerOnly) << "the saved header row is not bold, or the other row is";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -705,6 +707,45 @@ TEST_F(TFormVellumoTest, TheColourGalleriesColourTheSelectionAndTheirGlyphs) {
   TdxTextRunBase* first = read.Runs()->GetItem(read.FindRunInfo(0, 1)->Start().RunIndex());
   EXPECT_EQ(first->ForeColor() & 0xFFFFFFu, 0xC00000u);
   EXPECT_EQ(first->BackColor() & 0xFFFFFFu, 0xFFFF00u);
+}
+
+// The backstage view's printing buttons: Print asks for a printer (cancelled here), Print preview
+// shows the document's page, Page Setup opens its dialog; each closes the backstage view first.
+TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
+  Form->Prepare({});
+  Type(QStringLiteral("abc"));
+  std::vector<std::string> seen;
+  int previewPages = -1;
+  // The modal windows are answered as they come up: their kind noted, then closed.
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+      seen.emplace_back("preview");
+      previewPages = preview->pageCount();
+    } else {
+      seen.emplace_back("print");
+    }
+    dialog->reject();
+  });
+  watcher.start();
+  EXPECT_TRUE(Form->PrintButton().isEnabled());
+  Form->PrintButton().click();
+  Form->PrintPreviewButton().click();
+  watcher.stop();
+  EXPECT_EQ(seen, (std::vector<std::string>{"print", "preview"}));
+  EXPECT_EQ(previewPages, 1);
+  std::vector<std::string> shown;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    shown.push_back(AForm.windowTitle().toStdString());
+    return int(QDialog::Rejected);
+  };
+  Form->PageSetupButton().click();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  EXPECT_EQ(shown, (std::vector<std::string>{"Параметры страницы"}));
+  EXPECT_EQ(VellumoDocumentText(Model()), u"abc") << "printing changes nothing";
 }
 
 TEST_F(TFormVellumoTest, TheUpdateCheckIsOffAndAsksForTheWordProcessorsFile) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/ScrollControllers.h"
@@ -590,6 +592,59 @@ TEST_F(TdxLineMovementInTablesTest, AVerticalMergeIsSteppedOverWhole) {
   EXPECT_EQ(ParagraphAfter(Start(2), VkDown), 4) << "beside the merge, the row below";
   EXPECT_EQ(ParagraphAfter(Start(1), VkDown), 5) << "down from the merged cell leaves the table";
   EXPECT_EQ(ParagraphAfter(Start(4), VkUp), 2);
+}
+
+// A 3 x 2 table of cells 300 twips wide ("aaaa" "bbbb" / "cccc" "dddd" / "eeee" "ffff"):
+// Shift+Down grows the selection by the cells below in the caret's column.
+TEST_F(TdxLineMovementInTablesTest, ShiftDownSelectsTheCellsBelowInTheSameColumn) {
+  const String wide(60, u'x');
+  Main().InsertPlainText(0, wide + u"\raaaa\rbbbb\rcccc\rdddd\reeee\rffff\r" + wide);
+  TdxTable* table = Main().ConvertParagraphsToTable(1, 3, 2);
+  ASSERT_NE(table, nullptr);
+  table->ForEachCell([](TdxTableCell* ACell) {
+    ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
+    ACell->Properties()->PreferredWidth()->SetValue(300);
+  });
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  // The selected cells as "row:first-last" per table row.
+  const auto selectedCells = [&] {
+    std::vector<std::string> result;
+    if (const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(Selection().SelectedCells()))
+      for (int32_t i = 0; i < cells->RowsCount(); ++i) {
+        const TdxSelectedCellsIntervalInRow& row = *cells->GetItem(i);
+        result.push_back(std::to_string(row.Row()->IndexInTable()) + ":" +
+                         std::to_string(row.NormalizedStartCellIndex()) + "-" +
+                         std::to_string(row.NormalizedEndCellIndex()));
+      }
+    return result;
+  };
+  using Cells = std::vector<std::string>;
+  for (const int32_t column : {0, 1}) {
+    SCOPED_TRACE(column);
+    const std::string cell = std::to_string(column);
+    PlaceCaret(Start(1 + column) + 1);
+    Press(VkDown, LineShift);
+    EXPECT_EQ(selectedCells(), (Cells{"0:" + cell + "-" + cell, "1:" + cell + "-" + cell}));
+    // The caret now stands at the start of the cell after the last selected one (the next
+    // column's, or the next row's first): the next move goes on from the selected cell.
+    Press(VkDown, LineShift);
+    EXPECT_EQ(selectedCells(),
+              (Cells{"0:" + cell + "-" + cell, "1:" + cell + "-" + cell, "2:" + cell + "-" + cell}));
+  }
+  // A whole cell selected up to the next cell's start: Shift+Down takes the cell below it.
+  PlaceCaret(Start(1));
+  for (int i = 0; i < 5; ++i) Press(VkRight, LineShift);
+  ASSERT_EQ(Selection().End(), Start(2));
+  Press(VkDown, LineShift);
+  EXPECT_EQ(selectedCells(), (Cells{"0:0-0", "1:0-0"}));
+  // Up and Down without Shift still land at the caret's X in the cell above or below.
+  PlaceCaret(Start(4) + 2);
+  Press(VkUp);
+  EXPECT_EQ(Selection().End(), Start(2) + 2);
 }
 
 TEST_F(TdxLineMovementCommandsTest, ASelectionEndingAtARowStartKeepsItsLastRowInView) {

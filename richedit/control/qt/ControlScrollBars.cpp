@@ -59,6 +59,8 @@ void TdxRichEditControlScrollBars::SetView(TdxRichEditView* AView) {
 void TdxRichEditControlScrollBars::UpdateValues() {
   if (FVerticalController) FVerticalController->UpdateScrollBar();
   if (FHorizontalController) FHorizontalController->UpdateScrollBar();
+  // The vertical bar keeps its values back until they are written here.
+  if (FVerticalController) FVerticalController->SynchronizeScrollBar();
 }
 
 int32_t TdxRichEditControlScrollBars::VerticalThickness() const {

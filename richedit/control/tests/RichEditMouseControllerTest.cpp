@@ -86,6 +86,38 @@ class TdxScrollCommandDouble : public TdxRichEditCommand, public IdxLogicalOffse
   int64_t FOffset = 0;
 };
 
+class TdxPhysicalScrollCommandDouble : public TdxRichEditCommand, public IdxPhysicalOffsetCommand {
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  void SetPhysicalOffset(int64_t AValue) override { FOffset = AValue; }
+  void ForceExecute(IdxCommandUIState&) override {
+    GestureLog().Entries.push_back("scroll by " + std::to_string(FOffset));
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  int64_t FOffset = 0;
+};
+
+class TdxCaretVisibleCommandDouble : public TdxRichEditCommand, public IdxRelativeCaretPositionCommand {
+ public:
+  TdxCaretVisibleCommandDouble(IdxRichEditControl* AControl, const char* AName)
+      : TdxRichEditCommand(AControl), FName(AName) {}
+  void SetRelativeCaretPosition(float AValue) override { FPosition = AValue; }
+  void ForceExecute(IdxCommandUIState&) override {
+    GestureLog().Entries.push_back(FName + " " + std::to_string(static_cast<int>(FPosition * 100)));
+  }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState&) override {}
+
+ private:
+  std::string FName;
+  float FPosition = -1;
+};
+
 void RegisterGestureDoubles() {
   GestureLog().Entries.clear();
   auto make = [](auto AFactory) {
@@ -107,6 +139,21 @@ void RegisterGestureDoubles() {
       TdxControlCommandRole::ScrollVerticallyByLogicalOffset,
       make([](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
         return std::make_unique<TdxScrollCommandDouble>(AControl);
+      }));
+  TdxControlCommandRegistry::RegisterRoleCommand(
+      TdxControlCommandRole::ScrollVerticallyByPhysicalOffsetEnsurePageGeneration,
+      make([](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+        return std::make_unique<TdxPhysicalScrollCommandDouble>(AControl);
+      }));
+  TdxControlCommandRegistry::RegisterRoleCommand(
+      TdxControlCommandRole::EnsureCaretVisibleVertically,
+      make([](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+        return std::make_unique<TdxCaretVisibleCommandDouble>(AControl, "caret vertically");
+      }));
+  TdxControlCommandRegistry::RegisterRoleCommand(
+      TdxControlCommandRole::EnsureCaretVisibleHorizontally,
+      make([](IdxRichEditControl* AControl) -> std::unique_ptr<TdxControlCommand> {
+        return std::make_unique<TdxCaretVisibleCommandDouble>(AControl, "caret horizontally");
       }));
 }
 
@@ -291,6 +338,23 @@ TEST_F(TdxMouseWheelTest, ANotchScrolls150DocumentsButNeverMoreThanAScreen) {
   Show(TRect(0, 0, 2000, 500));
   Mouse().MouseWheel(TShiftState{}, -120, TPoint{10, 10});
   EXPECT_EQ(GestureLog().Entries, (std::vector<std::string>{"scroll 720", "scroll -720", "scroll 500"}));
+}
+
+TEST_F(TdxMouseWheelTest, TheScrollValueMovesTheViewAndThePositionScrollsByTheDifference) {
+  EXPECT_EQ(Control->VerticalScrollValue(), 0) << "no view yet";
+  Show(TRect(0, 0, 2000, 3000));
+  Control->SetVerticalScrollValue(4000);
+  EXPECT_EQ(Control->VerticalScrollValue(), 4000);
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 4000);
+  Control->SetVerticalScrollValue(-10);
+  EXPECT_EQ(Control->VerticalScrollPosition(), 0) << "nothing above the document";
+  Control->SetVerticalScrollValue(4000);
+  Control->SetVerticalScrollPosition(5000);
+  Control->SetVerticalScrollPosition(3000);
+  Control->ScrollToCaret(0.5F);
+  EXPECT_EQ(GestureLog().Entries,
+            (std::vector<std::string>{"scroll by 1000", "scroll by -1000", "caret vertically 50",
+                                      "caret horizontally -100"}));
 }
 
 TEST_F(TdxMouseWheelTest, AutoScrollBandsScrollFasterBeyondTenPixelsAndNotAtTheTop) {

@@ -75,14 +75,15 @@ TdxCustomDocumentModel* TdxField::DocumentModel() const {
 
 void TdxField::SetDisableUpdate(bool AValue) {
   if (AValue == FDisableUpdate) return;
-  if (FIndex < 0 || !FPieceTable) {
+  if (Index() < 0 || !FPieceTable) {
     FDisableUpdate = AValue;
     return;
   }
   TdxCustomDocumentModel* model = DocumentModel();
   auto* pieceTable = static_cast<TdxSimplePieceTable*>(FPieceTable);
   model->RunInUpdate([&] {
-    model->AddAndExecuteHistoryItem(std::make_unique<TdxDisableUpdateChangedHistoryItem>(pieceTable, FIndex));
+    model->AddAndExecuteHistoryItem(
+        std::make_unique<TdxDisableUpdateChangedHistoryItem>(pieceTable, Index()));
   });
 }
 
@@ -115,48 +116,210 @@ std::unique_ptr<TdxField> TdxField::CloneToNewPieceTable(TdxCustomPieceTable* AP
 
 String TdxField::ToString() const {
   return platform::Format(u"Field %d [%d..%d, %d..%d]",
-                          {FIndex, FCode.Start(), FCode.End(), FResult.Start(), FResult.End()});
+                          {Index(), FCode.Start(), FCode.End(), FResult.Start(), FResult.End()});
 }
 
 // Collection
 
+namespace {
+constexpr int64_t kNoStart = std::numeric_limits<int64_t>::max() / 4;
+
+// Heap priorities of the tree's nodes: a fixed sequence, so that a document built by the same
+// edits has the same tree (and a failing test the same path).
+uint32_t NextPriority(uint64_t& ASeed) {
+  uint64_t z = (ASeed += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+}  // namespace
+
 TdxFieldCollectionBase::TdxFieldCollectionBase(TdxCustomPieceTable*) {}
 
-void TdxFieldCollectionBase::Adopt(TdxField* AItem) {
+// The tree
+
+int64_t TdxFieldCollectionBase::LeastStartOf(const TdxField* ANode) {
+  return ANode ? ANode->FTreeLeastStart : kNoStart;
+}
+
+void TdxFieldCollectionBase::NoteShift(const TdxField* ANode, int64_t ADelta) const {
+  if (!ANode || ADelta == 0) return;
+  const bool held = ANode->FTreeShift != 0;
+  ANode->FTreeShift += ADelta;
+  ANode->FTreeLeastStart += ADelta;
+  FShiftedNodes += (ANode->FTreeShift != 0 ? 1 : 0) - (held ? 1 : 0);
+}
+
+void TdxFieldCollectionBase::PassDown(const TdxField& ANode) const {
+  const int64_t shift = ANode.FTreeShift;
+  if (shift == 0) return;
+  const auto delta = static_cast<int32_t>(shift);
+  for (const TdxFieldRunInterval* interval : {&ANode.FCode, &ANode.FResult}) {
+    interval->FStart += delta;
+    interval->FEnd += delta;
+  }
+  NoteShift(ANode.FTreeLeft, shift);
+  NoteShift(ANode.FTreeRight, shift);
+  ANode.FTreeShift = 0;
+  --FShiftedNodes;
+}
+
+void TdxFieldCollectionBase::PassDownFromRoot(const TdxField& ANode) const {
+  if (ANode.FTreeUp) PassDownFromRoot(*ANode.FTreeUp);
+  PassDown(ANode);
+  ANode.FSettledGeneration = FShiftGeneration;  // nothing is noted above it any more
+}
+
+void TdxFieldCollectionBase::SettleSubtree(const TdxField* ANode) const {
+  if (!ANode) return;
+  PassDown(*ANode);
+  ANode->FSettledGeneration = FShiftGeneration;
+  SettleSubtree(ANode->FTreeLeft);
+  SettleSubtree(ANode->FTreeRight);
+}
+
+void TdxFieldCollectionBase::Recount(TdxField& ANode) {
+  ANode.FTreeSize = 1 + SizeOf(ANode.FTreeLeft) + SizeOf(ANode.FTreeRight);
+  ANode.FTreeLeastStart =
+      ANode.FTreeShift + std::min({static_cast<int64_t>(ANode.FCode.FStart), LeastStartOf(ANode.FTreeLeft),
+                                   LeastStartOf(ANode.FTreeRight)});
+}
+
+void TdxFieldCollectionBase::RecountUpwards(TdxField* ANode) {
+  for (; ANode; ANode = ANode->FTreeUp) Recount(*ANode);
+}
+
+void TdxFieldCollectionBase::RecountSubtree(TdxField* ANode) {
+  if (!ANode) return;
+  RecountSubtree(ANode->FTreeLeft);
+  RecountSubtree(ANode->FTreeRight);
+  Recount(*ANode);
+}
+
+// Every node whose children change passes its noted shift down first: a node then never comes
+// to stand above a field while holding a shift that field did not take part in.
+void TdxFieldCollectionBase::Split(TdxField* ANode, int32_t ACount, TdxField*& ALeft, TdxField*& ARight) {
+  if (!ANode) {
+    ALeft = ARight = nullptr;
+    return;
+  }
+  PassDown(*ANode);
+  const int32_t left = SizeOf(ANode->FTreeLeft);
+  if (ACount <= left) {
+    TdxField* rest = nullptr;
+    Split(ANode->FTreeLeft, ACount, ALeft, rest);
+    ANode->FTreeLeft = rest;
+    if (rest) rest->FTreeUp = ANode;
+    ARight = ANode;
+  } else {
+    TdxField* rest = nullptr;
+    Split(ANode->FTreeRight, ACount - left - 1, rest, ARight);
+    ANode->FTreeRight = rest;
+    if (rest) rest->FTreeUp = ANode;
+    ALeft = ANode;
+  }
+  Recount(*ANode);
+  if (ALeft) ALeft->FTreeUp = nullptr;
+  if (ARight) ARight->FTreeUp = nullptr;
+}
+
+TdxField* TdxFieldCollectionBase::Merge(TdxField* ALeft, TdxField* ARight) {
+  if (!ALeft) return ARight;
+  if (!ARight) return ALeft;
+  if (ALeft->FTreePriority > ARight->FTreePriority) {
+    PassDown(*ALeft);
+    TdxField* right = Merge(ALeft->FTreeRight, ARight);
+    ALeft->FTreeRight = right;
+    right->FTreeUp = ALeft;
+    Recount(*ALeft);
+    return ALeft;
+  }
+  PassDown(*ARight);
+  TdxField* left = Merge(ALeft, ARight->FTreeLeft);
+  ARight->FTreeLeft = left;
+  left->FTreeUp = ARight;
+  Recount(*ARight);
+  return ARight;
+}
+
+void TdxFieldCollectionBase::Adopt(TdxField* AItem, int32_t AIndex) {
+  ++FOrderGeneration;
   if (!AItem) return;
-  AItem->SettleRunIndices();  // from a collection it was in before
   AItem->FCollection = this;
-  AItem->FShiftSlot = -1;
-  AItem->FAppliedShift = 0;
+  AItem->FTreeLeft = AItem->FTreeRight = AItem->FTreeUp = nullptr;
+  AItem->FTreeShift = 0;
+  AItem->FTreePriority = NextPriority(FPrioritySeed);
   AItem->FSettledGeneration = FShiftGeneration;
+  Recount(*AItem);
+  TdxField* left = nullptr;
+  TdxField* right = nullptr;
+  Split(FRoot, AIndex, left, right);
+  FRoot = Merge(Merge(left, AItem), right);
+  FRoot->FTreeUp = nullptr;
 }
 
 void TdxFieldCollectionBase::Release(TdxField* AItem) {
-  if (!AItem) return;
-  AItem->SettleRunIndices();
+  ++FOrderGeneration;
+  if (!AItem || AItem->FCollection != this) return;
+  PassDownFromRoot(*AItem);
+  const int32_t index = IndexOfMember(*AItem);
+  TdxField* parent = AItem->FTreeUp;
+  TdxField* joined = Merge(AItem->FTreeLeft, AItem->FTreeRight);
+  if (joined) joined->FTreeUp = parent;
+  if (!parent)
+    FRoot = joined;
+  else if (parent->FTreeLeft == AItem)
+    parent->FTreeLeft = joined;
+  else
+    parent->FTreeRight = joined;
+  RecountUpwards(parent);
+  AItem->FIndex = index;  // the index it had, as a field let go always kept
   AItem->FCollection = nullptr;
-  AItem->FShiftSlot = -1;
-  AItem->FAppliedShift = 0;
+  AItem->FTreeLeft = AItem->FTreeRight = AItem->FTreeUp = nullptr;
+  AItem->FTreeSize = 1;
 }
 
-void TdxFieldCollectionBase::Add(std::unique_ptr<TdxField> AItem) {
-  ClearCounters();
-  SettleRunShifts();
-  Adopt(AItem.get());
-  FInnerList.Add(std::move(AItem));
+int32_t TdxFieldCollectionBase::IndexOfMember(const TdxField& AField) const {
+  int32_t result = SizeOf(AField.FTreeLeft);
+  for (const TdxField* node = &AField; node->FTreeUp; node = node->FTreeUp)
+    if (node->FTreeUp->FTreeRight == node) result += SizeOf(node->FTreeUp->FTreeLeft) + 1;
+  AField.FIndex = result;
+  AField.FIndexGeneration = FOrderGeneration;
+  return result;
 }
+
+void TdxFieldCollectionBase::SettleField(const TdxField& AField) const { PassDownFromRoot(AField); }
+
+void TdxFieldCollectionBase::FieldBoundsChanged(const TdxField& AField) {
+  if (FBoundsUpdateDepth > 0) {
+    FLeastStartsStale = true;
+    return;
+  }
+  RecountUpwards(const_cast<TdxField*>(&AField));
+}
+
+void TdxFieldCollectionBase::EndBoundsUpdate() {
+  if (FBoundsUpdateDepth > 0 && --FBoundsUpdateDepth > 0) return;
+  if (!FLeastStartsStale) return;
+  FLeastStartsStale = false;
+  RecountSubtree(FRoot);
+}
+
+// The list
+
+void TdxFieldCollectionBase::Add(std::unique_ptr<TdxField> AItem) { Insert(Count(), std::move(AItem)); }
 
 void TdxFieldCollectionBase::Insert(int32_t AIndex, std::unique_ptr<TdxField> AItem) {
   ClearCounters();
-  SettleRunShifts();
   TdxField* item = AItem.get();
+  if (item) item->SettleRunIndices();  // from a collection it was in before
   FInnerList.Insert(AIndex, std::move(AItem));
-  Adopt(item);
+  Adopt(item, AIndex);
 }
 
 void TdxFieldCollectionBase::RemoveAt(int32_t AIndex) {
   ClearCounters();
-  SettleRunShifts();
+  Release(FInnerList.Get(AIndex));
   FInnerList.Delete(AIndex);
 }
 
@@ -164,17 +327,14 @@ bool TdxFieldCollectionBase::Remove(const TdxField* AItem) {
   ClearCounters();
   const int32_t index = IndexOf(AItem);
   if (index < 0) return false;
-  SettleRunShifts();
-  FInnerList.Delete(index);
+  RemoveAt(index);
   return true;
 }
 
 std::unique_ptr<TdxField> TdxFieldCollectionBase::ExtractAt(int32_t AIndex) {
   ClearCounters();
-  SettleRunShifts();
-  std::unique_ptr<TdxField> result = FInnerList.Extract(AIndex);
-  Release(result.get());
-  return result;
+  Release(FInnerList.Get(AIndex));
+  return FInnerList.Extract(AIndex);
 }
 
 std::unique_ptr<TdxField> TdxFieldCollectionBase::Extract(const TdxField* AItem) {
@@ -185,22 +345,30 @@ std::unique_ptr<TdxField> TdxFieldCollectionBase::Extract(const TdxField* AItem)
 
 void TdxFieldCollectionBase::SetItem(int32_t AIndex, std::unique_ptr<TdxField> AItem) {
   ClearCounters();
-  SettleRunShifts();
   TdxField* item = AItem.get();
+  if (item) item->SettleRunIndices();
+  Release(FInnerList.Get(AIndex));
   FInnerList.Set(AIndex, std::move(AItem));
-  Adopt(item);
+  Adopt(item, AIndex);
 }
 
 void TdxFieldCollectionBase::Clear() {
   ClearCounters();
-  SettleRunShifts();
+  ++FOrderGeneration;
+  FRoot = nullptr;
+  FShiftedNodes = 0;
   FInnerList.Clear();
 }
 
 int32_t TdxFieldCollectionBase::IndexOf(const TdxField* AItem) const {
+  return AItem && AItem->FCollection == this ? AItem->Index() : -1;
+}
+
+bool TdxFieldCollectionBase::Contains(const TdxField* AItem) const {
+  if (!AItem) return false;
   for (int32_t i = 0; i < Count(); ++i)
-    if (FInnerList.Get(i) == AItem) return i;
-  return -1;
+    if (FInnerList.Get(i) == AItem) return true;
+  return false;
 }
 
 void TdxFieldCollectionBase::ForEach(const std::function<void(TdxField*)>& AAction) const {
@@ -214,19 +382,42 @@ int32_t TdxFieldCollectionBase::LookupParentFieldIndex(int32_t AIndex) const {
 }
 
 int32_t TdxFieldCollectionBase::BinarySearch(int32_t ARunIndex) const {
-  const TdxFieldRunIndexComparable comparable(ARunIndex);
-  int32_t low = 0;
-  int32_t high = Count() - 1;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    const int32_t order = comparable.CompareTo(*FInnerList.Get(middle));
-    if (order == 0) return middle;
-    if (order < 0)
-      low = middle + 1;
-    else
-      high = middle - 1;
+  // Down the tree, adding the shifts noted on the way, so that no field is brought up to date.
+  int32_t base = 0;
+  int32_t found = Count();
+  bool equal = false;
+  int64_t above = 0;
+  for (const TdxField* node = FRoot; node;) {
+    above += node->FTreeShift;
+    const int64_t last = node->FResult.FEnd + above;
+    if (last >= ARunIndex) {
+      found = base + SizeOf(node->FTreeLeft);
+      equal = last == ARunIndex;
+      node = node->FTreeLeft;
+    } else {
+      base += SizeOf(node->FTreeLeft) + 1;
+      node = node->FTreeRight;
+    }
   }
-  return ~low;
+  return equal ? found : ~found;
+}
+
+std::vector<TdxField*> TdxFieldCollectionBase::FieldsStartingBefore(int32_t AFrom, int32_t ARunIndex) const {
+  std::vector<TdxField*> result;
+  CollectStartsBefore(FRoot, 0, 0, AFrom, ARunIndex, result);
+  return result;
+}
+
+void TdxFieldCollectionBase::CollectStartsBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove,
+                                                 int32_t AFrom, int32_t ARunIndex,
+                                                 std::vector<TdxField*>& AResult) const {
+  if (!ANode || ABase + ANode->FTreeSize <= AFrom || ANode->FTreeLeastStart + AAbove >= ARunIndex) return;
+  const int64_t above = AAbove + ANode->FTreeShift;
+  const int32_t left = SizeOf(ANode->FTreeLeft);
+  CollectStartsBefore(ANode->FTreeLeft, ABase, above, AFrom, ARunIndex, AResult);
+  if (ABase + left >= AFrom && ANode->FCode.FStart + above < ARunIndex)
+    AResult.push_back(const_cast<TdxField*>(ANode));
+  CollectStartsBefore(ANode->FTreeRight, ABase + left + 1, above, AFrom, ARunIndex, AResult);
 }
 
 // Noted run shifts
@@ -237,123 +428,35 @@ void TdxFieldCollectionBase::SetRunShiftsDeferrable(bool AValue) {
 }
 
 void TdxFieldCollectionBase::SettleRunShifts() {
-  if (FShiftTreeSize == 0) return;
-  // The tree goes: push every node's shift down to the leaves once (each leaf then holds the
-  // whole shift noted for its field) instead of summing each field's way to the root.
-  for (size_t node = 1; node < static_cast<size_t>(FShiftTreeSize); ++node) {
-    FShiftAdd[2 * node] += FShiftAdd[node];
-    FShiftAdd[2 * node + 1] += FShiftAdd[node];
+  if (FShiftedNodes > 0) SettleSubtree(FRoot);
+}
+
+void TdxFieldCollectionBase::AddShiftFrom(TdxField* ANode, int32_t AFrom, int64_t ADelta) {
+  if (!ANode || AFrom >= ANode->FTreeSize) return;
+  if (AFrom <= 0) {
+    NoteShift(ANode, ADelta);
+    return;
   }
-  for (int32_t i = 0; i < FShiftTreeCount; ++i) {
-    TdxField* field = FInnerList.Get(i);
-    const auto delta =
-        static_cast<int32_t>(FShiftAdd[static_cast<size_t>(FShiftTreeSize + i)] - field->FAppliedShift);
-    for (TdxFieldRunInterval* interval : {&field->FCode, &field->FResult}) {
+  PassDown(*ANode);
+  const int32_t left = SizeOf(ANode->FTreeLeft);
+  if (AFrom <= left) {
+    const auto delta = static_cast<int32_t>(ADelta);
+    for (const TdxFieldRunInterval* interval : {&ANode->FCode, &ANode->FResult}) {
       interval->FStart += delta;
       interval->FEnd += delta;
     }
-    field->FSettledGeneration = FShiftGeneration;
-    field->FShiftSlot = -1;
-    field->FAppliedShift = 0;
+    NoteShift(ANode->FTreeRight, ADelta);
+    AddShiftFrom(ANode->FTreeLeft, AFrom, ADelta);
+  } else {
+    AddShiftFrom(ANode->FTreeRight, AFrom - left - 1, ADelta);
   }
-  FShiftTreeSize = 0;
-  FShiftTreeCount = 0;
-  FShiftAdd.clear();
-  FLeastStart.clear();
-}
-
-void TdxFieldCollectionBase::BuildShiftTree() {
-  constexpr int64_t none = std::numeric_limits<int64_t>::max() / 4;
-  const int32_t count = Count();
-  int32_t size = 1;
-  while (size < count) size *= 2;
-  FShiftTreeSize = size;
-  FShiftTreeCount = count;
-  FShiftAdd.assign(static_cast<size_t>(2) * size, 0);
-  FLeastStart.assign(static_cast<size_t>(2) * size, none);
-  for (int32_t i = 0; i < count; ++i) {
-    TdxField* field = FInnerList.Get(i);
-    field->SettleRunIndices();
-    field->FShiftSlot = i;
-    field->FAppliedShift = 0;
-    field->FSettledGeneration = FShiftGeneration;
-    FLeastStart[static_cast<size_t>(size + i)] = field->FCode.FStart;
-  }
-  for (int32_t node = size - 1; node >= 1; --node)
-    FLeastStart[static_cast<size_t>(node)] =
-        std::min(FLeastStart[static_cast<size_t>(2 * node)], FLeastStart[static_cast<size_t>(2 * node + 1)]);
-}
-
-int64_t TdxFieldCollectionBase::NotedShift(int32_t ASlot) const {
-  int64_t result = 0;
-  for (size_t node = static_cast<size_t>(FShiftTreeSize + ASlot); node >= 1; node /= 2)
-    result += FShiftAdd[node];
-  return result;
-}
-
-void TdxFieldCollectionBase::SettleField(const TdxField& AField) const {
-  AField.FSettledGeneration = FShiftGeneration;
-  if (FShiftTreeSize == 0 || AField.FShiftSlot < 0) return;
-  const int64_t noted = NotedShift(AField.FShiftSlot);
-  const auto delta = static_cast<int32_t>(noted - AField.FAppliedShift);
-  AField.FAppliedShift = noted;
-  if (delta == 0) return;
-  for (const TdxFieldRunInterval* interval : {&AField.FCode, &AField.FResult}) {
-    interval->FStart += delta;
-    interval->FEnd += delta;
-  }
-}
-
-void TdxFieldCollectionBase::UpdateLeastStart(int32_t ASlot) {
-  const TdxField& field = *FInnerList.Get(ASlot);
-  size_t node = static_cast<size_t>(FShiftTreeSize + ASlot);
-  // The leaf holds the start as its bounds stand less what they took of the noted shifts, plus
-  // what is noted at the leaf itself: its ancestors add the rest.
-  FLeastStart[node] = field.FCode.FStart - field.FAppliedShift + FShiftAdd[node];
-  for (node /= 2; node >= 1; node /= 2)
-    FLeastStart[node] = std::min(FLeastStart[2 * node], FLeastStart[2 * node + 1]) + FShiftAdd[node];
-}
-
-void TdxFieldCollectionBase::FieldBoundsChanged(const TdxField& AField) {
-  if (FShiftTreeSize == 0 || AField.FShiftSlot < 0) return;
-  UpdateLeastStart(AField.FShiftSlot);
-}
-
-void TdxFieldCollectionBase::AddShiftFrom(int32_t ANode, int32_t ALow, int32_t AHigh, int32_t AFrom,
-                                          int64_t ADelta) {
-  if (AHigh <= AFrom) return;
-  const auto node = static_cast<size_t>(ANode);
-  if (ALow >= AFrom) {
-    FShiftAdd[node] += ADelta;
-    FLeastStart[node] += ADelta;
-    return;
-  }
-  const int32_t middle = ALow + (AHigh - ALow) / 2;
-  AddShiftFrom(2 * ANode, ALow, middle, AFrom, ADelta);
-  AddShiftFrom(2 * ANode + 1, middle, AHigh, AFrom, ADelta);
-  FLeastStart[node] = std::min(FLeastStart[2 * node], FLeastStart[2 * node + 1]) + FShiftAdd[node];
-}
-
-void TdxFieldCollectionBase::CollectStartsBelow(int32_t ANode, int32_t ALow, int32_t AHigh, int32_t AFrom,
-                                                int64_t AAbove, int32_t ARunIndex,
-                                                std::vector<int32_t>& ASlots) const {
-  if (AHigh <= AFrom || ALow >= FShiftTreeCount) return;
-  const auto node = static_cast<size_t>(ANode);
-  if (FLeastStart[node] + AAbove >= ARunIndex) return;
-  if (AHigh - ALow == 1) {
-    ASlots.push_back(ALow);
-    return;
-  }
-  const int32_t middle = ALow + (AHigh - ALow) / 2;
-  const int64_t above = AAbove + FShiftAdd[node];
-  CollectStartsBelow(2 * ANode, ALow, middle, AFrom, above, ARunIndex, ASlots);
-  CollectStartsBelow(2 * ANode + 1, middle, AHigh, AFrom, above, ARunIndex, ASlots);
+  Recount(*ANode);
 }
 
 bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta) {
   bool codeHeldRun = false;
   if (AFrom < 0 || AFrom >= Count()) return false;
-  if (!FRunShiftsDeferrable || (FShiftTreeSize == 0 && Count() - AFrom <= FFewestFieldsToDefer)) {
+  if (!FRunShiftsDeferrable || Count() - AFrom <= FFewestFieldsToDefer) {
     for (int32_t i = AFrom; i < Count(); ++i) {
       TdxField* field = FInnerList.Get(i);
       if (field->Code().Start() < ARunIndex && ARunIndex <= field->Code().End()) {
@@ -369,18 +472,15 @@ bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, i
     }
     return codeHeldRun;
   }
-  if (FShiftTreeSize == 0) BuildShiftTree();
   // Every field from AFrom on ends at or after the run, so those that start before it hold it.
-  std::vector<int32_t> holding;
-  CollectStartsBelow(1, 0, FShiftTreeSize, AFrom, 0, ARunIndex, holding);
+  const std::vector<TdxField*> holding = FieldsStartingBefore(AFrom, ARunIndex);
   enum class THeld : uint8_t { Code, Result, Neither };
   std::vector<THeld> held;
   held.reserve(holding.size());
-  for (const int32_t slot : holding) {
-    const TdxField& field = *FInnerList.Get(slot);
-    field.SettleRunIndices();
-    const TdxFieldRunInterval& code = field.FCode;
-    const TdxFieldRunInterval& result = field.FResult;
+  for (const TdxField* field : holding) {
+    field->SettleRunIndices();
+    const TdxFieldRunInterval& code = field->FCode;
+    const TdxFieldRunInterval& result = field->FResult;
     if (code.FStart < ARunIndex && ARunIndex <= code.FEnd)
       held.push_back(THeld::Code);
     else if (result.FStart <= ARunIndex && ARunIndex <= result.FEnd)
@@ -388,12 +488,12 @@ bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, i
     else
       held.push_back(THeld::Neither);
   }
-  AddShiftFrom(1, 0, FShiftTreeSize, AFrom, ADelta);
+  AddShiftFrom(FRoot, AFrom, ADelta);
   ++FShiftGeneration;
   // The fields that hold the run took the whole shift with the rest; give back what stays.
   for (size_t k = 0; k < holding.size(); ++k) {
     if (held[k] == THeld::Neither) continue;
-    const TdxField& field = *FInnerList.Get(holding[k]);
+    TdxField& field = *holding[k];
     field.SettleRunIndices();
     field.FCode.FStart -= ADelta;
     if (held[k] == THeld::Result) {
@@ -402,7 +502,7 @@ bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, i
     } else {
       codeHeldRun = true;
     }
-    UpdateLeastStart(holding[k]);
+    RecountUpwards(&field);
   }
   return codeHeldRun;
 }

@@ -94,8 +94,14 @@ class TdxField {
   int32_t LastRunIndex() const { return FResult.End(); }
   TdxField* Parent() const { return FParent; }
   void SetParent(TdxField* AValue) { FParent = AValue; }
-  int32_t Index() const { return FIndex; }
-  void SetIndex(int32_t AValue) { FIndex = AValue; }
+  // The field's place in its collection (worked out from the collection's tree, so that a field
+  // inserted in front does not renumber every field behind it); outside a collection, the index
+  // it was given.
+  inline int32_t Index() const;
+  // Taken only outside a collection: inside one the place is the index.
+  void SetIndex(int32_t AValue) {
+    if (!FCollection) FIndex = AValue;
+  }
 
   // Strict: a field does not contain itself nor a field that starts or ends with it.
   bool ContainsField(const TdxField& AField) const {
@@ -131,14 +137,24 @@ class TdxField {
   TdxFieldRunInterval FResult;
   TdxCustomPieceTable* FPieceTable;               // not owned
   TdxFieldCollectionBase* FCollection = nullptr;  // the collection that holds it; not owned
-  // Where the collection's tree of noted shifts holds it, the part of the shifts noted there that
-  // its bounds already hold, and the collection's shift generation they were brought up to.
-  int32_t FShiftSlot = -1;
-  mutable int64_t FAppliedShift = 0;
+  // The field's node in its collection's tree (see TdxFieldCollectionBase): children and parent,
+  // the number of fields in its subtree, its heap priority, the shift noted for its whole subtree
+  // and not yet passed down, the least code start in the subtree (holding that shift but not its
+  // ancestors'), and the collection's shift generation its bounds were last brought up to.
+  mutable TdxField* FTreeLeft = nullptr;
+  mutable TdxField* FTreeRight = nullptr;
+  mutable TdxField* FTreeUp = nullptr;
+  mutable int64_t FTreeShift = 0;
+  mutable int64_t FTreeLeastStart = 0;
   mutable uint64_t FSettledGeneration = 0;
+  // Its place in the collection as last worked out, and the collection's order generation then;
+  // outside a collection the index it was given.
+  mutable uint64_t FIndexGeneration = 0;
+  mutable int32_t FIndex;
+  int32_t FTreeSize = 1;
+  uint32_t FTreePriority = 0;
   uint8_t FBitProperties = 0;
   TdxField* FParent = nullptr;  // not owned
-  int32_t FIndex;
   bool FDisableUpdate = false;
   bool FHideByParent = false;
 };
@@ -146,6 +162,11 @@ class TdxField {
 // The fields of a piece table ordered by last run index, so that nested fields come before
 // the fields that hold them. Owns its fields. Indices outside the list raise
 // "List index out of bounds (%d)".
+//
+// Beside the list, the fields form a tree over the same order (a treap whose nodes are the fields
+// themselves, counted per subtree), so that a field's index, a search by run index, a shift of
+// every field behind an edit and a field taken in or let go each cost a logarithm of the number
+// of fields: a field inserted in front renumbers nothing and brings no other field up to date.
 class TdxFieldCollectionBase {
  public:
   explicit TdxFieldCollectionBase(TdxCustomPieceTable* APieceTable);
@@ -169,71 +190,93 @@ class TdxFieldCollectionBase {
   std::unique_ptr<TdxField> Extract(const TdxField* AItem);
   void SetItem(int32_t AIndex, std::unique_ptr<TdxField> AItem);
   void Clear();
+  // AItem is a live field (of any collection or none) or null: its place is read from the field.
   int32_t IndexOf(const TdxField* AItem) const;
-  bool Contains(const TdxField* AItem) const { return IndexOf(AItem) >= 0; }
+  // Any pointer, a field already destroyed included (callers keep fields they do not own and ask
+  // whether they are still here): compared with the members, never read.
+  bool Contains(const TdxField* AItem) const;
   void ForEach(const std::function<void(TdxField*)>& AAction) const;
   // The first index at or after AIndex whose field has no parent; -1 when none.
   int32_t LookupParentFieldIndex(int32_t AIndex) const;
-  // The first field whose last run index is at or above ARunIndex, by halving: its index when
-  // that last run index equals ARunIndex, the complement of the first such index otherwise.
+  // The first field whose last run index is at or above ARunIndex: its index when that last run
+  // index equals ARunIndex, the complement of the first such index otherwise.
   int32_t BinarySearch(int32_t ARunIndex) const;
+  // The fields from index AFrom on whose code starts before ARunIndex, in the collection's order:
+  // behind the first field that ends at or after a run, those are the fields that hold it, so
+  // there are as many as fields nest there.
+  std::vector<TdxField*> FieldsStartingBefore(int32_t AFrom, int32_t ARunIndex) const;
 
   // Moves the fields from AFrom on (the first field whose last run index is at or after
   // ARunIndex) for ADelta runs inserted or removed at ARunIndex: a field that starts at or after
   // the run moves whole; one whose code holds the run keeps its start; one whose result holds it
   // keeps all but its end. A typed word would otherwise visit every field behind it. Instead the
-  // fields that hold the run (found through a tree of the least start over the collection) are
-  // moved at once, and the shift of all the others is noted in the same tree over the
-  // collection's order; a field takes what is noted for it when its bounds are next read or
-  // changed, so one edit costs a logarithm of the number of fields. Any change of the items
-  // brings every field up to date first. Answers whether a field's code held the run.
+  // fields that hold the run (found through the tree's least starts) are moved at once, and the
+  // shift of all the others is noted in the tree; a field takes what is noted above it when its
+  // bounds are next read or changed, so one edit costs a logarithm of the number of fields.
+  // Answers whether a field's code held the run.
   bool ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta);
   // Whether shifts are noted at all; with false every field moves at once (tests compare both ways
   // on twin documents).
   bool RunShiftsDeferrable() const { return FRunShiftsDeferrable; }
   void SetRunShiftsDeferrable(bool AValue);
-  // While no shift is noted, an edit with at most this many fields behind it moves them at once:
-  // making the tree costs a walk of every field, which edits near the end (a reader filling a
-  // document, a paste near its end) would otherwise pay after every new field. Tests set 0 so
-  // that every edit notes its shift.
+  // An edit with at most this many fields behind it moves them at once rather than noting the
+  // shift; tests set 0 so that every edit notes its shift, or small values to mix both ways.
   int32_t FewestFieldsToDefer() const { return FFewestFieldsToDefer; }
   void SetFewestFieldsToDefer(int32_t AValue) { FFewestFieldsToDefer = AValue < 0 ? 0 : AValue; }
-  // Brings every field up to date and forgets the tree.
+  // Brings every field up to date.
   void SettleRunShifts();
-  // Whether shifts are noted for some fields (the tree stands).
-  bool HoldsRunShifts() const { return FShiftTreeSize > 0; }
+  // Whether a shift is noted that some field has not taken yet.
+  bool HoldsRunShifts() const { return FShiftedNodes > 0; }
+  // Between these, bounds set on many fields (a pass that sets every field anew) leave the tree's
+  // least starts to be worked out once at the end instead of after every change.
+  void BeginBoundsUpdate() { ++FBoundsUpdateDepth; }
+  void EndBoundsUpdate();
 
  private:
   friend class TdxField;
   friend class TdxFieldRunInterval;
+  static int32_t SizeOf(const TdxField* ANode) { return ANode ? ANode->FTreeSize : 0; }
+  static int64_t LeastStartOf(const TdxField* ANode);
   void SettleField(const TdxField& AField) const;
+  int32_t IndexOfMember(const TdxField& AField) const;
   void FieldBoundsChanged(const TdxField& AField);
-  void BuildShiftTree();
-  // The shift noted for slot ASlot: the sum of the additions on its way to the root.
-  int64_t NotedShift(int32_t ASlot) const;
-  void AddShiftFrom(int32_t ANode, int32_t ALow, int32_t AHigh, int32_t AFrom, int64_t ADelta);
-  void CollectStartsBelow(int32_t ANode, int32_t ALow, int32_t AHigh, int32_t AFrom, int64_t AAbove,
-                          int32_t ARunIndex, std::vector<int32_t>& ASlots) const;
-  void UpdateLeastStart(int32_t ASlot);
-  // Takes a field into the collection (no shifts are noted for it) or lets it go up to date.
-  void Adopt(TdxField* AItem);
-  static void Release(TdxField* AItem);
+  // The tree's steps: a shift noted for a whole subtree, passed down one level, the counts and
+  // least start of a node made again from its children.
+  void NoteShift(const TdxField* ANode, int64_t ADelta) const;
+  void PassDown(const TdxField& ANode) const;
+  void PassDownFromRoot(const TdxField& ANode) const;
+  void SettleSubtree(const TdxField* ANode) const;
+  static void Recount(TdxField& ANode);
+  static void RecountUpwards(TdxField* ANode);
+  void RecountSubtree(TdxField* ANode);
+  void Split(TdxField* ANode, int32_t ACount, TdxField*& ALeft, TdxField*& ARight);
+  TdxField* Merge(TdxField* ALeft, TdxField* ARight);
+  void AddShiftFrom(TdxField* ANode, int32_t AFrom, int64_t ADelta);
+  void CollectStartsBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove, int32_t AFrom,
+                           int32_t ARunIndex, std::vector<TdxField*>& AResult) const;
+  // Takes a field into the tree at AIndex (the list holds it already), or lets it go up to date.
+  void Adopt(TdxField* AItem, int32_t AIndex);
+  void Release(TdxField* AItem);
 
   platform::OwningPtrList<TdxField> FInnerList;
+  TdxField* FRoot = nullptr;
   bool FRunShiftsDeferrable = true;
   int32_t FFewestFieldsToDefer = 64;
-  uint64_t FShiftGeneration = 1;  // grows with every noted shift
-  // A tree over the collection's order, leaves from FShiftTreeSize on: each node holds the shift
-  // noted for all of its range (FShiftAdd) and the least code start in its range (FLeastStart,
-  // holding its own and its descendants' additions but not its ancestors').
-  int32_t FShiftTreeSize = 0;
-  int32_t FShiftTreeCount = 0;  // the fields the tree was made for
-  std::vector<int64_t> FShiftAdd;
-  std::vector<int64_t> FLeastStart;
+  int32_t FBoundsUpdateDepth = 0;
+  bool FLeastStartsStale = false;
+  mutable int32_t FShiftedNodes = 0;  // nodes holding a noted shift they did not pass down
+  uint64_t FShiftGeneration = 1;      // grows with every noted shift
+  uint64_t FOrderGeneration = 1;      // grows with every field taken in or let go
+  uint64_t FPrioritySeed = 0;
 };
 
 void TdxField::SettleRunIndices() const {
   if (FCollection && FSettledGeneration != FCollection->FShiftGeneration) FCollection->SettleField(*this);
+}
+
+int32_t TdxField::Index() const {
+  return FCollection && FIndexGeneration != FCollection->FOrderGeneration ? FCollection->IndexOfMember(*this)
+                                                                          : FIndex;
 }
 
 void TdxFieldRunInterval::Settle() const {

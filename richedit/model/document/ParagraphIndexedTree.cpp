@@ -1,6 +1,7 @@
 #include "richedit/model/document/ParagraphIndexedTree.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Format.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -56,6 +57,7 @@ int32_t TdxCustomParagraph::RelativeLog() const {
 }
 
 void TdxCustomParagraph::SetRelativeLog(int32_t AValue) {
+  NoteParagraphTreeChanged();
   if (FParent)
     FParent->FLogPositions[static_cast<size_t>(FRelativeIndex)] = AValue;
   else
@@ -132,14 +134,45 @@ void TdxCustomParagraph::AfterUndoRemove() {
 namespace {
 
 // The index of the last entry that starts at or before ALogPosition (the first always does: it
-// is the node's own start). The starts ascend, so halving finds it.
-size_t LastStartAtOrBefore(const TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount>& AStarts,
-                           int32_t ALogPosition) {
-  return static_cast<size_t>(std::upper_bound(AStarts.begin() + 1, AStarts.end(), ALogPosition) -
-                             AStarts.begin() - 1);
+// is the node's own start). The starts ascend and the unused slots hold the largest position,
+// so counting the later slots at or before it finds the entry, over all slots at once: no branch
+// to mispredict, and the compiler compares the slots in vector registers.
+size_t LastStartAtOrBefore(const TdxInlineLogPositions& AStarts, int32_t ALogPosition) {
+  const int32_t* starts = AStarts.data();
+  size_t count = 0;
+  for (size_t i = 1; i < static_cast<size_t>(dxIndexedTreeMaxChildrenCount); ++i)
+    count += starts[i] <= ALogPosition ? 1 : 0;
+  return count;
 }
 
+// Whether there is an entry at AIndex: read from the slots, not the count, which lies on another
+// cache line.
+bool HasStartAt(const TdxInlineLogPositions& AStarts, size_t AIndex) {
+  return AIndex < static_cast<size_t>(dxIndexedTreeMaxChildrenCount) &&
+         AStarts.data()[AIndex] != TdxUnusedLogPositionSlot::Value();
+}
+
+bool HasStartAfter(const TdxInlineLogPositions& AStarts, size_t AIndex) {
+  return HasStartAt(AStarts, AIndex + 1);
+}
+
+std::atomic<uint64_t> gParagraphTreeGeneration{1};
+
+// The last answer of a search by log position on this thread, and the bounds of its paragraph.
+struct TLastFoundParagraph {
+  const TdxParagraphIndexedTree* Tree = nullptr;
+  uint64_t Generation = 0;  // 0: nothing remembered
+  int32_t Index = 0;
+  int32_t Start = 0;
+  int32_t End = 0;  // the next paragraph's start
+};
+thread_local TLastFoundParagraph tLastFoundParagraph;
+
 }  // namespace
+
+uint64_t ParagraphTreeGeneration() { return gParagraphTreeGeneration.load(std::memory_order_relaxed); }
+
+void NoteParagraphTreeChanged() { gParagraphTreeGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 // Node base
 
@@ -149,6 +182,7 @@ int32_t TdxIndexedTreeNodeBase::RelativeLogPosition() const {
 }
 
 void TdxIndexedTreeNodeBase::SetRelativeLogPosition(int32_t AValue) {
+  NoteParagraphTreeChanged();
   if (FParent)
     FParent->FChildLogPositions[static_cast<size_t>(FIndexInParent)] = AValue;
   else
@@ -174,6 +208,7 @@ void TdxIndexedTreeNodeBase::CascadeLogPosition() {
 
 void TdxIndexedTreeNodeMiddleLevel::InsertChild(int32_t AIndex,
                                                 std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+  NoteParagraphTreeChanged();
   if (AChild->FParent) TdxRichEditExceptions::RaiseInternalError();
   FChildLogPositions.insert(FChildLogPositions.begin() + AIndex, AChild->FOwnLogPosition);
   AChild->FParent = this;
@@ -189,6 +224,7 @@ int32_t TdxIndexedTreeNodeMiddleLevel::IndexOfChild(const TdxIndexedTreeNodeBase
 }
 
 std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> TdxIndexedTreeNodeMiddleLevel::SplitNode(int32_t ADelta) {
+  NoteParagraphTreeChanged();
   auto result = std::make_unique<TdxIndexedTreeNodeMiddleLevel>(FMaxChildrenCount);
   const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
   result->FFirstRelativeIndex = ADelta + FFirstRelativeIndex;
@@ -213,6 +249,7 @@ std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> TdxIndexedTreeNodeMiddleLevel::Sp
 
 std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
     int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph> AItem) {
+  NoteParagraphTreeChanged();
   int32_t position = static_cast<int32_t>(FChildren.size()) - 1;
   while (position > 0 && ARelativeIndex < FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex) {
     ++FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex;
@@ -244,6 +281,7 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
 
 bool TdxIndexedTreeNodeMiddleLevel::RemoveAt(int32_t ARelativeIndex,
                                              std::unique_ptr<TdxCustomParagraph>& ARemoved) {
+  NoteParagraphTreeChanged();
   int32_t position = static_cast<int32_t>(FChildren.size()) - 1;
   while (position > 0 && ARelativeIndex < FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex) {
     --FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex;
@@ -285,6 +323,7 @@ void TdxIndexedTreeNodeMiddleLevel::RecalcParagraphsPositionsCore(int32_t ARelat
                                                                   int32_t ATotalDescendantCount,
                                                                   int32_t ADeltaLength,
                                                                   int32_t ADeltaRunIndex) {
+  NoteParagraphTreeChanged();
   if (ARelativeFrom <= 0 && ARelativeTo >= ATotalDescendantCount - 1) {
     FRelativeFirstRunIndex += ADeltaRunIndex;
     FRelativeLastRunIndex += ADeltaRunIndex;
@@ -310,6 +349,7 @@ void TdxIndexedTreeNodeMiddleLevel::RecalcParagraphsPositionsCore(int32_t ARelat
 }
 
 void TdxIndexedTreeNodeMiddleLevel::OnEndMultipleRunSplit() {
+  NoteParagraphTreeChanged();
   for (auto& child : FChildren) child->OnEndMultipleRunSplit();
   if (FChildren.empty()) return;
   const int32_t firstRun = FChildren.front()->FRelativeFirstRunIndex;
@@ -325,6 +365,7 @@ void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 }
 
 void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeLogPosition(int32_t ADelta) {
+  NoteParagraphTreeChanged();
   SetRelativeLogPosition(RelativeLogPosition() + ADelta);
   for (int32_t& log : FChildLogPositions) log -= ADelta;
   CascadeLogPosition();
@@ -340,20 +381,11 @@ String TdxIndexedTreeNodeMiddleLevel::ToString() const {
                           {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
-int32_t TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const {
-  if (FChildren.empty()) return -1;
-  // The last child whose relative log position is <= ALogPosition; children are in document
-  // order, so a binary search finds the one a scan from the last child would.
-  const size_t child = LastStartAtOrBefore(FChildLogPositions, ALogPosition);
-  if (child + 1 != FChildLogPositions.size()) ALastPath = false;
-  return FFirstRelativeIndex +
-         FChildren[child]->SearchByLogPosition(ALogPosition - FChildLogPositions[child], ALastPath);
-}
-
 // Leaf level
 
 void TdxIndexedTreeNodeLeafLevel::InsertWithShiftIndex(int32_t AIndex,
                                                        std::unique_ptr<TdxCustomParagraph> AItem) {
+  NoteParagraphTreeChanged();
   for (size_t i = static_cast<size_t>(AIndex); i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(1);
   FLogPositions.insert(FLogPositions.begin() + AIndex, AItem->FRelativeLogPosition);
   AItem->FParent = this;
@@ -362,6 +394,7 @@ void TdxIndexedTreeNodeLeafLevel::InsertWithShiftIndex(int32_t AIndex,
 }
 
 std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitNode() {
+  NoteParagraphTreeChanged();
   auto result = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
   const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
   const TdxCustomParagraph& pivot = *FItems[h];
@@ -386,6 +419,7 @@ std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitN
 
 std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeLeafLevel::Insert(
     int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph> AItem) {
+  NoteParagraphTreeChanged();
   if (ChildrenCount() < FMaxChildrenCount) {
     InsertWithShiftIndex(ARelativeIndex, std::move(AItem));
     return nullptr;
@@ -403,6 +437,7 @@ std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeLeafLevel::Insert(
 
 bool TdxIndexedTreeNodeLeafLevel::RemoveAt(int32_t ARelativeIndex,
                                            std::unique_ptr<TdxCustomParagraph>& ARemoved) {
+  NoteParagraphTreeChanged();
   const size_t index = static_cast<size_t>(ARelativeIndex);
   // Out of the tree the paragraph holds its relative log position itself again.
   FItems[index]->FRelativeLogPosition = FLogPositions[index];
@@ -433,6 +468,7 @@ void TdxIndexedTreeNodeLeafLevel::RecalcParagraphsPositionsCore(int32_t ARelativ
                                                                 int32_t ATotalDescendantCount,
                                                                 int32_t ADeltaLength,
                                                                 int32_t ADeltaRunIndex) {
+  NoteParagraphTreeChanged();
   if (FItems.empty()) return;
   if (ARelativeFrom > 0 || ARelativeTo < ATotalDescendantCount - 1 ||
       FItems.front()->FRelativeFirstRunIndex != 0) {
@@ -453,6 +489,7 @@ void TdxIndexedTreeNodeLeafLevel::RecalcParagraphsPositionsCore(int32_t ARelativ
 }
 
 void TdxIndexedTreeNodeLeafLevel::OnEndMultipleRunSplit() {
+  NoteParagraphTreeChanged();
   if (FItems.empty()) return;
   const int32_t firstRun = FItems.front()->FRelativeFirstRunIndex;
   if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
@@ -467,6 +504,7 @@ void TdxIndexedTreeNodeLeafLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
 }
 
 void TdxIndexedTreeNodeLeafLevel::ShiftRelativeLogPosition(int32_t ADelta) {
+  NoteParagraphTreeChanged();
   SetRelativeLogPosition(RelativeLogPosition() + ADelta);
   for (int32_t& log : FLogPositions) log -= ADelta;
   CascadeLogPosition();
@@ -482,13 +520,6 @@ String TdxIndexedTreeNodeLeafLevel::ToString() const {
                           {FFirstRelativeIndex, FRelativeFirstRunIndex, RelativeLogPosition(), inner});
 }
 
-int32_t TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const {
-  if (FItems.empty()) return -1;
-  const size_t item = LastStartAtOrBefore(FLogPositions, ALogPosition);
-  if (item + 1 != FLogPositions.size()) ALastPath = false;
-  return FFirstRelativeIndex + static_cast<int32_t>(item);
-}
-
 // Tree
 
 TdxIndexedTree::TdxIndexedTree(int32_t AMaxChildrenCount)
@@ -499,7 +530,8 @@ TdxIndexedTree::TdxIndexedTree(int32_t AMaxChildrenCount)
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"MaxChildrenCount", AMaxChildrenCount);
 }
 
-TdxIndexedTree::~TdxIndexedTree() = default;
+// A tree made later at the same address must not find this one's remembered answer.
+TdxIndexedTree::~TdxIndexedTree() { NoteParagraphTreeChanged(); }
 
 TdxCustomParagraph* TdxIndexedTree::GetItem(int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= FCount) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"Index", AIndex);
@@ -507,6 +539,7 @@ TdxCustomParagraph* TdxIndexedTree::GetItem(int32_t AIndex) const {
 }
 
 void TdxIndexedTree::Insert(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem) {
+  NoteParagraphTreeChanged();
   if (AIndex < 0 || AIndex > FCount) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"Index", AIndex);
   ++FCount;
   std::unique_ptr<TdxIndexedTreeNodeBase> sibling = FRoot->Insert(AIndex, std::move(AItem));
@@ -518,6 +551,7 @@ void TdxIndexedTree::Insert(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> 
 }
 
 std::unique_ptr<TdxCustomParagraph> TdxIndexedTree::RemoveAt(int32_t AIndex) {
+  NoteParagraphTreeChanged();
   if (AIndex < 0 || AIndex >= FCount) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"Index", AIndex);
   --FCount;
   std::unique_ptr<TdxCustomParagraph> removed;
@@ -527,6 +561,7 @@ std::unique_ptr<TdxCustomParagraph> TdxIndexedTree::RemoveAt(int32_t AIndex) {
 }
 
 void TdxIndexedTree::Clear() {
+  NoteParagraphTreeChanged();
   FRoot = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
   FCount = 0;
 }
@@ -548,14 +583,52 @@ std::vector<TdxCustomParagraph*> TdxIndexedTree::GetRange(int32_t AIndex, int32_
 }
 
 int32_t TdxParagraphIndexedTree::SearchByLogPosition(int32_t ALogPosition) const {
-  if (ALogPosition < 0 || FCount == 0) return -1;
-  bool lastPath = true;
-  const int32_t index = FRoot->SearchByLogPosition(ALogPosition - FRoot->FOwnLogPosition, lastPath);
-  // Only a position in or past the last paragraph descends along the last children.
-  if (lastPath && Last()->EndLogPosition() < ALogPosition) return ~FCount;
-  return index;
+  const TLastFoundParagraph& last = tLastFoundParagraph;
+  if (last.Tree == this && last.Generation == ParagraphTreeGeneration() && last.Start <= ALogPosition &&
+      ALogPosition < last.End)
+    return last.Index;
+  return SearchByLogPositionInTree(ALogPosition);
 }
 
+int32_t TdxParagraphIndexedTree::SearchByLogPositionInTree(int32_t ALogPosition) const {
+  if (ALogPosition < 0 || FCount == 0) return -1;
+  const uint64_t generation = ParagraphTreeGeneration();
+  int32_t base = FRoot->FOwnLogPosition;  // the absolute start of the node the descent is in
+  // A position past the largest one would count the unused slots as starts.
+  int32_t relative = std::min(ALogPosition, INT32_MAX - 1) - base;
+  int32_t index = 0;
+  int32_t next = INT32_MAX;  // the start of the next entry at the deepest level that has one
+  bool lastPath = true;
+  const TdxIndexedTreeNodeBase* node = FRoot.get();
+  while (!node->FIsLeaf) {
+    const auto& middle = static_cast<const TdxIndexedTreeNodeMiddleLevel&>(*node);
+    if (!HasStartAt(middle.FChildLogPositions, 0)) return -1;
+    const size_t child = LastStartAtOrBefore(middle.FChildLogPositions, relative);
+    if (HasStartAfter(middle.FChildLogPositions, child)) {
+      lastPath = false;
+      next = base + middle.FChildLogPositions[child + 1];
+    }
+    base += middle.FChildLogPositions[child];
+    relative -= middle.FChildLogPositions[child];
+    index += middle.FFirstRelativeIndex;
+    node = middle.FChildren[child].get();
+  }
+  const auto& leaf = static_cast<const TdxIndexedTreeNodeLeafLevel&>(*node);
+  if (!HasStartAt(leaf.FLogPositions, 0)) return -1;
+  const size_t item = LastStartAtOrBefore(leaf.FLogPositions, relative);
+  if (HasStartAfter(leaf.FLogPositions, item)) {
+    lastPath = false;
+    next = base + leaf.FLogPositions[item + 1];
+  }
+  index += leaf.FFirstRelativeIndex + static_cast<int32_t>(item);
+  if (lastPath) {
+    // Only a position in or past the last paragraph descends along the last children; its end
+    // is its own length, which changes without moving any paragraph, so it is not remembered.
+    return Last()->EndLogPosition() < ALogPosition ? ~FCount : index;
+  }
+  tLastFoundParagraph = TLastFoundParagraph{this, generation, index, base + leaf.FLogPositions[item], next};
+  return index;
+}
 void TdxParagraphIndexedTree::RecalcParagraphsPositionsCore(int32_t AFrom, int32_t ATo, int32_t ADeltaLength,
                                                             int32_t ADeltaRunIndex) {
   if (ATo < AFrom) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,12 +19,22 @@ class TdxIndexedTreeNodeMiddleLevel;
 // The most children a node of the indexed tree can hold.
 inline constexpr int32_t dxIndexedTreeMaxChildrenCount = 16;
 
+// What an unused slot of an inline vector holds.
+template <typename T>
+struct TdxInlineVectorDefaultSlot {
+  static T Value() { return T(); }
+};
+
 // A vector of at most N items kept inside its owner. A node's children and their log positions
 // live in the node itself, so a descent reads one block per level instead of three scattered
 // ones (the node and two heap arrays): in a large document each of those is a cache miss.
-template <typename T, size_t N>
+// Unused slots hold TEmptySlot::Value().
+template <typename T, size_t N, typename TEmptySlot = TdxInlineVectorDefaultSlot<T>>
 class TdxInlineVector {
  public:
+  TdxInlineVector() {
+    for (T& item : FItems) item = TEmptySlot::Value();
+  }
   using iterator = T*;
   using const_iterator = const T*;
   size_t size() const { return FSize; }
@@ -34,6 +45,8 @@ class TdxInlineVector {
   const T* end() const { return FItems.data() + FSize; }
   T& operator[](size_t AIndex) { return FItems[AIndex]; }
   const T& operator[](size_t AIndex) const { return FItems[AIndex]; }
+  // All N slots, the unused ones included.
+  const T* data() const { return FItems.data(); }
   T& front() { return FItems[0]; }
   const T& front() const { return FItems[0]; }
   T& back() { return FItems[FSize - 1]; }
@@ -47,11 +60,11 @@ class TdxInlineVector {
   }
   void erase(T* APosition) {
     std::move(APosition + 1, end(), APosition);
-    FItems[--FSize] = T();
+    FItems[--FSize] = TEmptySlot::Value();
   }
   // Shrinks to ACount items; the ones cut off are reset.
   void resize(size_t ACount) {
-    while (FSize > ACount) FItems[--FSize] = T();
+    while (FSize > ACount) FItems[--FSize] = TEmptySlot::Value();
   }
   void clear() { resize(0); }
 
@@ -59,6 +72,14 @@ class TdxInlineVector {
   std::array<T, N> FItems{};
   size_t FSize = 0;
 };
+
+// Log positions of a node's children or items: the unused slots hold the largest position, so
+// that a search counts the starts at or before a position over all slots, without a branch.
+struct TdxUnusedLogPositionSlot {
+  static int32_t Value() { return INT32_MAX; }
+};
+using TdxInlineLogPositions =
+    TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount, TdxUnusedLogPositionSlot>;
 
 // A paragraph placed in the indexed tree. It stores its index, run indices and log position
 // relative to its leaf; the absolute values are sums along the path to the root, so that shifting
@@ -113,7 +134,8 @@ class TdxCustomParagraph : public TdxParagraphBase {
 
 class TdxIndexedTreeNodeBase {
  public:
-  explicit TdxIndexedTreeNodeBase(int32_t AMaxChildrenCount) : FMaxChildrenCount(AMaxChildrenCount) {}
+  TdxIndexedTreeNodeBase(int32_t AMaxChildrenCount, bool AIsLeaf)
+      : FMaxChildrenCount(AMaxChildrenCount), FIsLeaf(AIsLeaf) {}
   virtual ~TdxIndexedTreeNodeBase() = default;
   TdxIndexedTreeNodeBase(const TdxIndexedTreeNodeBase&) = delete;
   TdxIndexedTreeNodeBase& operator=(const TdxIndexedTreeNodeBase&) = delete;
@@ -134,13 +156,9 @@ class TdxIndexedTreeNodeBase {
   virtual void ShiftRelativeLogPosition(int32_t ADelta) = 0;
   virtual int32_t ChildrenCount() const = 0;
   virtual String ToString() const = 0;
-  // The index, relative to this node's parent, of the paragraph at a log position relative to
-  // this node's own (its parent's position plus its relative log position); ALastPath is cleared
-  // when the descent passes over a later sibling. The index is summed on the way down, so the
-  // search never reads a paragraph object, the coldest memory of a large document.
-  virtual int32_t SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const = 0;
 
   int32_t FMaxChildrenCount;
+  const bool FIsLeaf;  // the search by log position descends without a virtual call
   int32_t FFirstRelativeIndex = 0;
   TdxIndexedTreeNodeMiddleLevel* FParent = nullptr;  // not owned
   int32_t FRelativeLastRunIndex = 0;
@@ -161,7 +179,8 @@ class TdxIndexedTreeNodeBase {
 
 class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
  public:
-  using TdxIndexedTreeNodeBase::TdxIndexedTreeNodeBase;
+  explicit TdxIndexedTreeNodeMiddleLevel(int32_t AMaxChildrenCount)
+      : TdxIndexedTreeNodeBase(AMaxChildrenCount, false) {}
 
   std::unique_ptr<TdxIndexedTreeNodeBase> Insert(int32_t ARelativeIndex,
                                                  std::unique_ptr<TdxCustomParagraph> AItem) override;
@@ -177,7 +196,6 @@ class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
   void ShiftRelativeLogPosition(int32_t ADelta) override;
   int32_t ChildrenCount() const override { return static_cast<int32_t>(FChildren.size()); }
   String ToString() const override;
-  int32_t SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
 
   using TChildren = TdxInlineVector<std::unique_ptr<TdxIndexedTreeNodeBase>, dxIndexedTreeMaxChildrenCount>;
   const TChildren& Children() const { return FChildren; }
@@ -190,16 +208,19 @@ class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
 
  private:
   friend class TdxIndexedTreeNodeBase;
+  friend class TdxParagraphIndexedTree;
   std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> SplitNode(int32_t ADelta);
+  // The children's relative log positions, one per child: the descent by log position counts in
+  // this array instead of visiting a child node per probe. On a cache line of its own, so that a
+  // level of the descent reads the node's first line, this one and the chosen child's pointer.
+  alignas(64) TdxInlineLogPositions FChildLogPositions;
   TChildren FChildren;  // owned
-  // The children's relative log positions, one per child: the descent by log position halves
-  // this array instead of visiting a child node per probe.
-  TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount> FChildLogPositions;
 };
 
 class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
  public:
-  using TdxIndexedTreeNodeBase::TdxIndexedTreeNodeBase;
+  explicit TdxIndexedTreeNodeLeafLevel(int32_t AMaxChildrenCount)
+      : TdxIndexedTreeNodeBase(AMaxChildrenCount, true) {}
 
   std::unique_ptr<TdxIndexedTreeNodeBase> Insert(int32_t ARelativeIndex,
                                                  std::unique_ptr<TdxCustomParagraph> AItem) override;
@@ -215,18 +236,18 @@ class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
   void ShiftRelativeLogPosition(int32_t ADelta) override;
   int32_t ChildrenCount() const override { return static_cast<int32_t>(FItems.size()); }
   String ToString() const override;
-  int32_t SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
 
   void InsertWithShiftIndex(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem);
 
  private:
   friend class TdxCustomParagraph;
+  friend class TdxParagraphIndexedTree;
   std::unique_ptr<TdxIndexedTreeNodeLeafLevel> SplitNode();
+  // The items' log positions relative to the leaf, one per item. A search by log position counts
+  // in this array instead of visiting a paragraph object per probe, each of which would be a
+  // cache miss in a large document; on a cache line of its own, as the middle level's.
+  alignas(64) TdxInlineLogPositions FLogPositions;
   TdxInlineVector<std::unique_ptr<TdxCustomParagraph>, dxIndexedTreeMaxChildrenCount> FItems;  // owned
-  // The items' log positions relative to the leaf, one per item. A search by log position
-  // halves this array instead of visiting a paragraph object per probe, each of which would
-  // be a cache miss in a large document.
-  TdxInlineVector<int32_t, dxIndexedTreeMaxChildrenCount> FLogPositions;
 };
 
 // The balanced tree of paragraphs with at most FMaxChildrenCount children per node.
@@ -261,10 +282,24 @@ class TdxIndexedTree : public TdxParagraphBaseCollection {
   int32_t FCount = 0;
 };
 
+// Every change of a paragraph's log position or index, in any tree, counts here; a tree's
+// remembered search answer holds while the count stays what it was when the answer was found.
+uint64_t ParagraphTreeGeneration();
+void NoteParagraphTreeChanged();
+
 class TdxParagraphIndexedTree : public TdxIndexedTree {
  public:
   using TdxIndexedTree::TdxIndexedTree;
+  // The paragraph holding a log position. The layout and the edits ask for positions close to
+  // the last one (the next row, the caret's paragraph again), so the last answer and its
+  // paragraph's bounds are remembered until any paragraph moves; other positions descend the
+  // tree, counting in each node the children that start at or before the position and summing
+  // the index on the way down (no paragraph object is read, the coldest memory of a large
+  // document, and no node is called through its virtual table). The answer is remembered per
+  // thread: the UI thread reads the model while the background formatter lays it out.
   int32_t SearchByLogPosition(int32_t ALogPosition) const override;
+  // The same without the remembered answer (benchmarks compare both).
+  int32_t SearchByLogPositionInTree(int32_t ALogPosition) const;
   // Adds the deltas to paragraphs AFrom..ATo; nothing when ATo < AFrom.
   void RecalcParagraphsPositionsCore(int32_t AFrom, int32_t ATo, int32_t ADeltaLength,
                                      int32_t ADeltaRunIndex);

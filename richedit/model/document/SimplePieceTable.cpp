@@ -617,14 +617,12 @@ void TdxSimplePieceTable::OnRunUnmerged(TdxCustomPieceTable*, int32_t AParagraph
 }
 
 void TdxSimplePieceTable::OnFieldRemoved(TdxCustomPieceTable*, int32_t AFieldIndex) {
-  ShiftFieldIndices(AFieldIndex, -1);
   FHyperlinkInfos->RecalcKeys(AFieldIndex, -1);
   OnFieldRemovedCore(AFieldIndex);
   SimpleDocumentModel()->OnFieldRemoved(this, AFieldIndex);
 }
 
 void TdxSimplePieceTable::OnFieldInserted(TdxCustomPieceTable*, int32_t AFieldIndex) {
-  ShiftFieldIndices(AFieldIndex + 1, 1);
   FHyperlinkInfos->RecalcKeys(AFieldIndex, 1);
   OnFieldInsertedCore(AFieldIndex);
   SimpleDocumentModel()->OnFieldInserted(this, AFieldIndex);

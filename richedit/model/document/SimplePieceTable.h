@@ -284,8 +284,6 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void EndDeferredFieldRemovals();
   // Whether deletions count their removals at all; tests compare both ways on twin documents.
   void SetFieldRemovalsDeferrable(bool AValue) { FFieldRemovalsDeferrable = AValue; }
-  // Adds ADelta to the index of every field from AFrom on.
-  void ShiftFieldIndices(int32_t AFrom, int32_t ADelta);
 
   // Run surgery; each change is one history item in its own transaction.
   void SplitTextRun(int32_t AParagraphIndex, int32_t ARunIndex, int32_t AOffset);
@@ -381,8 +379,6 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // fields only reach where the edits already put them.
   void ApplyDeferredFieldRunShifts() const;
   void ApplyDeferredFieldRemovals() const;
-  // Gives the fields from FStaleFieldIndexFrom on their positions as indices again.
-  void RenumberStaleFields();
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,
@@ -403,10 +399,6 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t FLastFieldSplitTailRunIndex = -1;
   mutable std::vector<int32_t> FDeferredFieldJoins;  // runs joined onto, strictly descending
   bool FFieldRemovalsDeferrable = true;
-  // While fields are removed back to front, each removal would renumber every field after it:
-  // those from FStaleFieldIndexFrom on are renumbered once when the removals end.
-  bool FHoldingFieldIndexShifts = false;
-  int32_t FStaleFieldIndexFrom = INT32_MAX;
   bool FDeferringFieldRemovals = false;
   // The block whose removed runs are counted, as the fields number it, and the count.
   mutable int32_t FDeferredFieldRemovalFirst = 0;

@@ -30,13 +30,18 @@ int32_t FirstFieldEndingAtOrAfter(const TdxFieldCollectionBase& AFields, int32_t
 template <typename TMove>
 void MoveFieldIntervals(TdxFieldCollectionBase& AFields, int32_t AFrom, const TMove& AMoved) {
   AFields.SettleRunShifts();  // every field is set anew below: no noted shift is worth keeping
-  for (int32_t i = AFrom; i < AFields.Count(); ++i) {
-    TdxField* field = AFields[i];
-    const TdxFieldRunInterval code = field->Code();
-    const TdxFieldRunInterval result = field->Result();
-    field->Code().SetInterval(AMoved(code.Start()), AMoved(code.End()));
-    field->Result().SetInterval(AMoved(result.Start()), AMoved(result.End()));
-  }
+  AFields.BeginBoundsUpdate();
+  platform::TryFinally(
+      [&] {
+        for (int32_t i = AFrom; i < AFields.Count(); ++i) {
+          TdxField* field = AFields[i];
+          const TdxFieldRunInterval code = field->Code();
+          const TdxFieldRunInterval result = field->Result();
+          field->Code().SetInterval(AMoved(code.Start()), AMoved(code.End()));
+          field->Result().SetInterval(AMoved(result.Start()), AMoved(result.End()));
+        }
+      },
+      [&] { AFields.EndBoundsUpdate(); });
   AFields.ClearCounters();
 }
 }  // namespace
@@ -227,48 +232,17 @@ void TdxSimplePieceTable::ApplyDeferredFieldRunShifts() const {
   MoveFieldIntervals(fields, 0, moved);
 }
 
-void TdxSimplePieceTable::ShiftFieldIndices(int32_t AFrom, int32_t ADelta) {
-  if (FHoldingFieldIndexShifts && ADelta == -1 && AFrom <= FStaleFieldIndexFrom) {
-    FStaleFieldIndexFrom = std::max(AFrom, 0);
-    return;
-  }
-  RenumberStaleFields();
-  for (int32_t i = std::max(AFrom, 0); i < Fields().Count(); ++i) {
-    TdxField* field = Fields()[i];
-    field->SetIndex(field->Index() + ADelta);
-  }
-}
-
-void TdxSimplePieceTable::RenumberStaleFields() {
-  if (FStaleFieldIndexFrom == INT32_MAX) return;
-  const int32_t from = FStaleFieldIndexFrom;
-  FStaleFieldIndexFrom = INT32_MAX;
-  TdxFieldCollectionBase& fields = Fields();
-  for (int32_t i = from; i < fields.Count(); ++i) fields[i]->SetIndex(i);
-}
-
 void TdxSimplePieceTable::RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
   const auto inRange = [&](int32_t ARunIndex) {
     return AFirstRunIndex <= ARunIndex && ARunIndex <= ALastRunIndex;
   };
   // Back to front, so that every field still to be looked at keeps its index.
-  const bool hold = !FHoldingFieldIndexShifts;
-  FHoldingFieldIndexShifts = true;
-  platform::TryFinally(
-      [&] {
-        for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
-          TdxField* field = Fields()[i];
-          if (field->LastRunIndex() < AFirstRunIndex) break;
-          if (inRange(field->Code().Start()) || inRange(field->Code().End()) ||
-              inRange(field->Result().End()))
-            RemoveField(field);
-        }
-      },
-      [&] {
-        if (!hold) return;
-        FHoldingFieldIndexShifts = false;
-        RenumberStaleFields();
-      });
+  for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
+    TdxField* field = Fields()[i];
+    if (field->LastRunIndex() < AFirstRunIndex) break;
+    if (inRange(field->Code().Start()) || inRange(field->Code().End()) || inRange(field->Result().End()))
+      RemoveField(field);
+  }
 }
 
 // Field marks
@@ -361,10 +335,15 @@ void CheckFieldPlacementIn(const TdxSimplePieceTable& APieceTable, int32_t ACode
       TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, ACodeStart).RunIndex();
   const int32_t lastRun =
       TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, AResultEnd).RunIndex();
-  int32_t from = fields.BinarySearch(firstRun);
-  if (from < 0) from = ~from;
-  for (int32_t i = from; i < fields.Count(); ++i) {
-    const TdxField& field = *fields[i];
+  // Those are the fields that end from the first run to the last, and those behind them that
+  // start before the last run ends (the fields holding it, as many as nest there).
+  const int32_t from = FirstFieldEndingAtOrAfter(fields, firstRun);
+  const int32_t to = FirstFieldEndingAtOrAfter(fields, lastRun + 1);
+  std::vector<const TdxField*> reaching;
+  for (int32_t i = from; i < to; ++i) reaching.push_back(fields[i]);
+  for (const TdxField* field : fields.FieldsStartingBefore(to, lastRun + 1)) reaching.push_back(field);
+  for (const TdxField* reached : reaching) {
+    const TdxField& field = *reached;
     if (field.FirstRunIndex() > lastRun) continue;
     const int32_t start = APieceTable.GetRunLogPosition(field.FirstRunIndex());
     const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End());

@@ -208,6 +208,27 @@ TEST_F(ScrollControllersTest, VerticalBarShowsTheDocumentHeight) {
   EXPECT_EQ(Bar.Max(), 1999);
 }
 
+TEST_F(ScrollControllersTest, TheControlWritesTheVerticalBarAfterUpdatingIt) {
+  TdxScreenRichEditViewVerticalScrollController controller(&View, &Bar, Platform);
+  controller.Activate();
+  FormatAll();
+  controller.UpdateScrollBar();
+  EXPECT_EQ(Bar.Max(), 100);  // kept back: the bar still shows what it had
+  controller.SynchronizeScrollBar();
+  EXPECT_EQ(Bar.Max(), 1999);
+  EXPECT_EQ(Bar.LargeChange(), 200);
+  // Scrolled down, then the document shrinks: without a formatter the layout counts as
+  // complete, so the thumb follows even though it moves back.
+  controller.ScrollToAbsolutePosition(1500);
+  View.ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  while (Layout.Pages().Count() > 10) Layout.Pages().Delete(Layout.Pages().Count() - 1);
+  FormatAll();
+  controller.UpdateScrollBar();
+  controller.SynchronizeScrollBar();
+  EXPECT_EQ(Bar.Max(), 999);
+  EXPECT_LE(Bar.Position(), 800);
+}
+
 TEST_F(ScrollControllersTest, OneUnitThumbMoveScrollsOneLineOfFiftyDocuments) {
   TdxScreenRichEditViewVerticalScrollController controller(&View, &Bar, Platform);
   controller.Activate();

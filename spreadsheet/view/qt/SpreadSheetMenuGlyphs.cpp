@@ -208,25 +208,36 @@ const std::map<String, std::function<void(QPainter&)>>& GlyphPictures() {
 
 }  // namespace
 
-QImage dxSpreadSheetMenuGlyphImage(const String& AName) {
-  static std::map<String, QImage> cache;
-  if (auto it = cache.find(AName); it != cache.end()) return it->second;
+namespace {
+
+// The picture drawn at AScale device pixels per unit of its 16-unit grid.
+QImage MenuGlyphImage(const String& AName, int AScale) {
+  static std::map<std::pair<String, int>, QImage> cache;
+  if (auto it = cache.find({AName, AScale}); it != cache.end()) return it->second;
   const auto& pictures = GlyphPictures();
   const auto picture = pictures.find(AName);
   if (picture == pictures.end()) return {};
-  QImage image(kGlyphSize, kGlyphSize, QImage::Format_ARGB32_Premultiplied);
+  QImage image(kGlyphSize * AScale, kGlyphSize * AScale, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.scale(AScale, AScale);
   picture->second(painter);
   painter.end();
-  return cache.emplace(AName, image).first->second;
+  return cache.emplace(std::make_pair(AName, AScale), image).first->second;
 }
 
+}  // namespace
+
+QImage dxSpreadSheetMenuGlyphImage(const String& AName) { return MenuGlyphImage(AName, 1); }
+
 QIcon dxSpreadSheetMenuGlyph(const String& AName) {
-  const QImage image = dxSpreadSheetMenuGlyphImage(AName);
+  const QImage image = MenuGlyphImage(AName, 1);
   if (image.isNull()) return {};
-  return QIcon(QPixmap::fromImage(image));
+  // A sharp picture at twice the size too, for large buttons and screens of two pixels per point.
+  QIcon icon(QPixmap::fromImage(image));
+  icon.addPixmap(QPixmap::fromImage(MenuGlyphImage(AName, 2)));
+  return icon;
 }
 
 QImage dxSpreadSheetAutoCompleteGlyphImage(bool AFunction, const QColor& AColor) {

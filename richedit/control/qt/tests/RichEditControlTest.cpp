@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/qt/ControlScrollBars.h"
 #include "richedit/control/qt/FileDialogs.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
@@ -42,6 +44,7 @@
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/ScrollControllers.h"
 
 namespace {
 
@@ -277,6 +280,32 @@ TEST_F(TdxRichEditControlTest, TheZoomIsOneAt100PercentAndAZoomRepaintsThePagesA
   Settle(50);
   const int half = WidestPageRun(Control->grab().toImage(), white);
   EXPECT_NEAR(half, full / 2, 3);
+}
+
+TEST_F(TdxRichEditControlTest, TheVerticalBarShowsTheDocumentsHeightAtEveryZoom) {
+  Window->resize(1100, 700);
+  String text;
+  for (int i = 0; i < 120; ++i) text += u"a line of text\r\n";
+  Control->InnerControl()->SetText(text);
+  QScrollBar& bar = Control->ScrollBars()->VerticalBar();
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  for (float zoom : {1.0f, 0.3f}) {
+    SCOPED_TRACE(zoom);
+    view->SetZoomFactor(zoom);
+    Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+    Settle(50);
+    Control->grab();
+    const TdxPageViewInfoGenerator& rows = view->PageViewInfoGenerator();
+    // Heights under 32768 layout units go onto the bar one to one: its page is the visible
+    // height, and its maximum, the last top position, the total height less that page.
+    ASSERT_LT(rows.TotalHeight(), 32768);
+    EXPECT_EQ(bar.pageStep(), std::min(rows.VisibleHeight(), rows.TotalHeight()));
+    EXPECT_EQ(bar.maximum(), std::max<int64_t>(0, rows.TotalHeight() - rows.VisibleHeight()));
+    if (zoom == 1.0f) {
+      EXPECT_GT(bar.maximum(), 0);  // three pages at 100 % do not fit
+    }
+  }
 }
 
 TEST_F(TdxRichEditControlTest, ARedrawAskedInsideAnUpdateHappensOnceAtTheLastEnd) {
@@ -724,4 +753,27 @@ TEST_F(TdxRichEditControlTest, ADragOverTheTextShowsWhereItWouldDrop) {
   QApplication::sendEvent(Control, &leave);
   Settle();
   EXPECT_TRUE(Changed(before, Control->grab().toImage()).isEmpty()) << "the drop caret stays after the drag";
+}
+
+// The published control's views scroll through their scroll bars: the value stays in the bar's
+// range and the view follows it.
+TEST_F(TdxRichEditControlTest, TheVerticalScrollValueMovesTheScrollBarAndTheView) {
+  std::u16string text;
+  for (int32_t i = 0; i < 400; ++i) text += u"a line of text\r";
+  Control->InnerControl()->SetText(text);
+  Settle(100);
+  TdxInnerRichEditControl* inner = Control->InnerControl();
+  TdxRichEditView* view = inner->ActiveView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->VerticalScrollController(), nullptr);
+  inner->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  inner->SetVerticalScrollValue(3000);
+  EXPECT_EQ(inner->VerticalScrollValue(), 3000);
+  EXPECT_EQ(view->VerticalScrollController()->ScrollBarAdapter().Value(), 3000);
+  inner->BeginDocumentRendering();
+  const int64_t top = view->PageViewInfoGenerator().TopInvisibleHeight();
+  inner->EndDocumentRendering();
+  EXPECT_EQ(top, 3000);
+  inner->SetVerticalScrollValue(int64_t{1} << 40);
+  EXPECT_LT(inner->VerticalScrollValue(), int64_t{1} << 40) << "no further than the document goes";
 }

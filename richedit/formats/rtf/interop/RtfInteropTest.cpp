@@ -1,8 +1,8 @@
 // LibreOffice's RTF files read and written here, and opened by LibreOffice again: what it shows
 // must not have grown (an empty box beside a picture, a number before a heading, an empty
-// paragraph in a footnote). The file LibreOffice saved of the document below is kept in `data`
-// and checked without it; the test that makes the file anew and opens ours again runs
-// `soffice --headless --convert-to` and is skipped with a message without LibreOffice Writer.
+// paragraph in a footnote). Runs `soffice --headless --convert-to`; without LibreOffice Writer
+// the test is skipped with a message. The file it saves of the document below is kept in
+// `../tests/data`, which the RTF tests read without it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,36 +82,7 @@ class RtfInterop : public ::testing::Test {
   }
 };
 
-// The text of the group that opens at AOpen, up to its closing brace.
-std::string GroupAt(const std::string& ARtf, size_t AOpen) {
-  int32_t depth = 0;
-  for (size_t at = AOpen; at < ARtf.size(); ++at) {
-    if (ARtf[at] == '\\') {
-      ++at;
-      continue;
-    }
-    if (ARtf[at] == '{') ++depth;
-    if (ARtf[at] == '}' && --depth == 0) return ARtf.substr(AOpen, at + 1 - AOpen);
-  }
-  return ARtf.substr(AOpen);
-}
-
 }  // namespace
-
-// What we write of LibreOffice's file names the picture's shape as a picture frame and no other
-// shape, and ends the footnote's one paragraph with the note's group.
-TEST_F(RtfInterop, LibreOfficesSavedFileIsWrittenWithoutWhatItWouldShowMore) {
-  const std::string theirs = ReadFile(fs::path(OFFICE_TEST_DATA) / "libreoffice-heading-note-picture.rtf");
-  ASSERT_FALSE(theirs.empty());
-  const std::string ours = ReadAndWrite(theirs);
-  EXPECT_EQ(Count(ours, "{\\sn shapeType}"), 1u) << ours;
-  EXPECT_EQ(Count(ours, "{\\sp{\\sn shapeType}{\\sv 75}}"), 1u) << ours;
-  const size_t note = ours.find("{\\footnote");
-  ASSERT_NE(note, std::string::npos) << ours;
-  const std::string group = GroupAt(ours, note);
-  EXPECT_NE(group.find("The footnote text."), std::string::npos) << group;
-  EXPECT_EQ(Count(group, "\\par ") + Count(group, "\\par\\") + Count(group, "\\par}"), 0u) << group;
-}
 
 TEST_F(RtfInterop, LibreOfficesFileSavedHereShowsNoMoreThanItDid) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";

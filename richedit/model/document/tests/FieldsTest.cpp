@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/FieldTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/HyperlinkInfo.h"
@@ -383,7 +385,7 @@ TEST(TdxHyperlinkInstructionBuilder, WritesAddressAndSwitches) {
 // fields behind an edit take its shift when read, by any route (a field held since before the
 // edits, its first and last run, a copy of its interval, its text form, the collection's search
 // and the piece table's lookup), and read what a twin document whose fields all move at once on
-// every edit reads. New and removed fields bring every field up to date first.
+// every edit reads. A new field takes its place among fields that still hold noted shifts.
 TEST_F(TdxFieldsTest, HeldBackRunShiftsAreTakenByEveryRouteThatReadsAField) {
   TdxDocumentModel twin;
   twin.MainPieceTable()->Fields().SetRunShiftsDeferrable(false);
@@ -424,6 +426,9 @@ TEST_F(TdxFieldsTest, HeldBackRunShiftsAreTakenByEveryRouteThatReadsAField) {
             std::min(c.LogPosition, model->MainPieceTable()->DocumentEndLogPosition()), u"w ");
         model->ResetMerging();
       }
+    if (c.LogPosition == 0) {
+      EXPECT_TRUE(Fields().HoldsRunShifts()) << "typing notes the shifts instead of moving every field";
+    }
     const TdxSimplePieceTable& other = *twin.MainPieceTable();
     for (size_t i = 0; i < held.size(); ++i) {
       const TdxField& expected = *other.Fields()[static_cast<int32_t>(i)];
@@ -437,9 +442,7 @@ TEST_F(TdxFieldsTest, HeldBackRunShiftsAreTakenByEveryRouteThatReadsAField) {
     sameAsTwin("after the words");
     EXPECT_TRUE(dynamic_cast<TdxFieldCodeEndRun*>(Main().Runs()->GetItem(held[0]->Code().End())));
   }
-  EXPECT_TRUE(Fields().HoldsRunShifts()) << "typing notes the shifts instead of moving every field";
   for (TdxDocumentModel* model : {&Model, &twin}) model->MainPieceTable()->CreateField(0, 1);
-  EXPECT_FALSE(Fields().HoldsRunShifts()) << "a new field brings every field up to date";
   sameAsTwin("after a new field");
   for (TdxDocumentModel* model : {&Model, &twin}) {
     model->MainPieceTable()->InsertText(3, u"x");
@@ -450,4 +453,83 @@ TEST_F(TdxFieldsTest, HeldBackRunShiftsAreTakenByEveryRouteThatReadsAField) {
   }
   sameAsTwin("after undoing");
   ExpectConsistent(Main());
+}
+
+// Fields taken in and let go among many fields that still hold noted shifts: a new field at the
+// front, one inside a field's result, one around an existing field, a removal, and their undo and
+// redo. After each step every field reads what a twin whose fields move at once reads, sits at
+// the index its place gives, and is found by its last run; the fields behind keep their noted
+// shifts (a new field moves no other field).
+TEST_F(TdxFieldsTest, FieldsTakenInAndLetGoAmongHeldShiftsKeepEveryOtherFieldRight) {
+  TdxDocumentModel twin;
+  twin.MainPieceTable()->Fields().SetRunShiftsDeferrable(false);
+  Fields().SetFewestFieldsToDefer(0);
+  for (TdxDocumentModel* model : {&Model, &twin}) {
+    TdxSimplePieceTable& main = *model->MainPieceTable();
+    for (int32_t i = 0; i < 200; ++i) {
+      const int32_t start = main.DocumentEndLogPosition();
+      main.InsertText(start, u"alpha beta gamma ");
+      if (i % 3 == 0)
+        main.CreateFieldWithResult(start, start + 5, 5);  // code "alpha", result " beta"
+      else
+        main.CreateField(start + 6, 4);  // code "beta"
+      model->ResetMerging();
+    }
+    model->History()->Clear();
+  }
+  const auto sameAsTwin = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    TdxSimplePieceTable& other = *twin.MainPieceTable();
+    ASSERT_EQ(RunTexts(Main()), RunTexts(other));
+    ASSERT_EQ(Fields().Count(), other.Fields().Count());
+    for (int32_t i = 0; i < Fields().Count(); ++i) {
+      const TdxField& field = *Fields()[i];
+      ASSERT_EQ(Intervals(field), Intervals(*other.Fields()[i])) << "field " << i;
+      ASSERT_EQ(field.Index(), i);
+      ASSERT_EQ(Fields().IndexOf(&field), i);
+      ASSERT_EQ(Fields().BinarySearch(field.LastRunIndex()), i);
+      ASSERT_EQ(Main().FindFieldByRunIndex(field.Code().End()), &field);
+    }
+    ExpectFieldsConsistent(Main());
+  };
+  const auto both = [&](const std::function<void(TdxSimplePieceTable&)>& AEdit) {
+    for (TdxDocumentModel* model : {&Model, &twin}) {
+      AEdit(*model->MainPieceTable());
+      model->ResetMerging();
+    }
+  };
+  const auto typeInFront = [&] {
+    both([](TdxSimplePieceTable& AMain) { AMain.InsertText(0, u"w "); });
+    EXPECT_TRUE(Fields().HoldsRunShifts());
+  };
+  typeInFront();
+  both([](TdxSimplePieceTable& AMain) { AMain.CreateField(0, 1); });
+  EXPECT_TRUE(Fields().HoldsRunShifts()) << "a new field in front moves no other field";
+  typeInFront();
+  // Inside the result " beta" of the field over paragraph text 100: its second word.
+  const int32_t inResult = Main().GetRunLogPosition(Fields()[101]->Result().Start()) + 1;
+  both([&](TdxSimplePieceTable& AMain) { AMain.CreateField(inResult, 2); });
+  typeInFront();
+  // Around a whole field: from its code start mark to just behind its result end mark.
+  const TdxField& around = *Fields()[150];
+  const int32_t aroundStart = Main().GetRunLogPosition(around.FirstRunIndex());
+  const int32_t aroundLength = Main().GetRunLogPosition(around.LastRunIndex()) + 1 - aroundStart;
+  both([&](TdxSimplePieceTable& AMain) { AMain.CreateField(aroundStart, aroundLength); });
+  typeInFront();
+  sameAsTwin("after the new fields");
+  both([](TdxSimplePieceTable& AMain) { AMain.RemoveField(AMain.Fields()[60]); });
+  typeInFront();
+  sameAsTwin("after a removal");
+  const int32_t steps = Model.History()->Count();
+  for (int32_t i = 0; i < steps; ++i) {
+    for (TdxDocumentModel* model : {&Model, &twin}) model->Undo();
+    if (i % 3 == 0) sameAsTwin("while undoing");
+  }
+  EXPECT_EQ(Fields().Count(), 200);
+  sameAsTwin("after undoing everything");
+  for (int32_t i = 0; i < steps; ++i) {
+    for (TdxDocumentModel* model : {&Model, &twin}) model->Redo();
+    if (i % 3 == 0) sameAsTwin("while redoing");
+  }
+  sameAsTwin("after redoing everything");
 }

@@ -148,14 +148,24 @@ TEST(TdxParagraphIndexedTree, RangeShiftOfAWholeLeafMovesOnlyTheLeaf) {
 }
 
 // Random edits against a plain list: index, run indices and log positions must always agree.
-// Narrow nodes make deep trees: every level's search and split is walked.
+// Narrow nodes make deep trees: every level's search and split is walked. Before every edit a
+// position is looked up (the tree remembers the answer), and after it the same position must give
+// what a search that remembers nothing gives; a second tree searched in between must not take the
+// first one's answer.
 class TdxParagraphIndexedTreeRandom : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(TdxParagraphIndexedTreeRandom, InsertsRemovesAndShiftsMatchAPlainList) {
   TdxTreeFixture fixture(0, 10, 2, GetParam());
+  TdxTreeFixture other(40, 3, 1, GetParam());
   std::mt19937 random(12345);
   for (int step = 0; step < 3000; ++step) {
     const int32_t count = fixture.FTree.Count();
+    const int32_t end = count == 0 ? 0 : fixture.FTree.Last()->EndLogPosition();
+    const auto probe = static_cast<int32_t>(random() % static_cast<uint32_t>(end + 2));
+    fixture.FTree.SearchByLogPosition(probe);
+    if (step % 7 == 0) {
+      ASSERT_EQ(other.FTree.SearchByLogPosition(probe), other.FTree.SearchByLogPositionInTree(probe));
+    }
     const int choice = static_cast<int>(random() % 10);
     if (count == 0 || choice < 6) {
       fixture.InsertAt(static_cast<int32_t>(random() % static_cast<uint32_t>(count + 1)),
@@ -177,6 +187,8 @@ TEST_P(TdxParagraphIndexedTreeRandom, InsertsRemovesAndShiftsMatchAPlainList) {
       fixture.FTree.RemoveAt(index);
       fixture.FTree.RecalcParagraphsPositionsCore(index, fixture.FTree.Count() - 1, -length, -runs);
     }
+    ASSERT_EQ(fixture.FTree.SearchByLogPosition(probe), fixture.FTree.SearchByLogPositionInTree(probe))
+        << "step " << step << ", position " << probe;
     if (step % 50 == 0) {
       SCOPED_TRACE(step);
       fixture.Check();

@@ -37,6 +37,20 @@ TEST(dxSpreadSheetMenuGlyph, EveryNamedPictureIsDrawnAndTellsItsItemApart) {
     const QIcon icon = dxSpreadSheetMenuGlyph(name);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(16, 16).toImage().convertToFormat(image.format()), image);
+    // At 32 pixels the picture is drawn anew at that size, not the small one scaled up: it keeps
+    // the small one's shape (every 2 x 2 block's mean near its pixel) with edges of its own.
+    const QImage large = icon.pixmap(32, 32).toImage().convertToFormat(image.format());
+    ASSERT_EQ(large.size(), QSize(32, 32));
+    int32_t sharper = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const int mean = (qAlpha(large.pixel(2 * x, 2 * y)) + qAlpha(large.pixel(2 * x + 1, 2 * y)) +
+                          qAlpha(large.pixel(2 * x, 2 * y + 1)) + qAlpha(large.pixel(2 * x + 1, 2 * y + 1))) /
+                         4;
+        EXPECT_NEAR(mean, qAlpha(image.pixel(x, y)), 200) << x << "," << y;
+        sharper += large.pixel(2 * x, 2 * y) != large.pixel(2 * x + 1, 2 * y + 1) ? 1 : 0;
+      }
+    EXPECT_GT(sharper, 0);
   }
   for (const String& none : {String(), String(u"DXSPREADSHEET_POPUPMENU_GLYPH_NOSUCH")}) {
     EXPECT_TRUE(dxSpreadSheetMenuGlyphImage(none).isNull());

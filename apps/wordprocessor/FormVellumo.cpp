@@ -3,13 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -35,6 +41,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Stream.h"
+#include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -55,6 +62,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/qt/DocumentPrinting.h"
 
 namespace {
 
@@ -116,6 +124,20 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first()
                : QString();
+  };
+  OnPrintDialog = [this](QPrinter& APrinter) {
+    QPrintDialog dialog(&APrinter, this);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  OnPrintPreview = [](QPrintPreviewWidget& APreview) {
+    if (auto* dialog = qobject_cast<QDialog*>(APreview.parentWidget())) dialog->exec();
+  };
+  OnDefaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
+  OnReadCapsLock = [this]() -> std::optional<bool> {
+    // Only an X11 display is asked; its connection is made on first use.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
+    return FKeyboard->CapsLockOn();
   };
 
   // The spell checker's dictionaries: loaded by the spelling support once it hooks in.
@@ -294,6 +316,15 @@ void TFormVellumo::CreateActions() {
   FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
   FRecoverAction->OnExecute = [this](TdxBasicAction&) { FRecovery->Offer(true); };
+  FPrintAction =
+      &list.Add<TVellumoAction>(sVellumoActionPrint, &sVellumoActionPrintHint, u"Print\\PrintDialog.png");
+  FPrintAction->OnExecute = [this](TdxBasicAction&) { PrintDocument(false); };
+  FQuickPrintAction =
+      &list.Add<TVellumoAction>(sVellumoActionQuickPrint, &sVellumoActionQuickPrintHint, u"Print\\Print.png");
+  FQuickPrintAction->OnExecute = [this](TdxBasicAction&) { PrintDocument(true); };
+  FPrintPreviewAction = &list.Add<TVellumoAction>(sVellumoActionPrintPreview, &sVellumoActionPrintPreviewHint,
+                                                  u"Print\\Preview.png");
+  FPrintPreviewAction->OnExecute = [this](TdxBasicAction&) { ShowPrintPreview(); };
   TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);
   exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
 
@@ -306,6 +337,7 @@ void TFormVellumo::CreateActions() {
   shortcut(QKeySequence::New, *FNewAction);
   shortcut(QKeySequence::Open, *FOpenAction);
   shortcut(QKeySequence::Save, *FSaveAction);
+  shortcut(QKeySequence::Print, *FPrintAction);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), exitAction);
 }
 
@@ -318,33 +350,18 @@ void TFormVellumo::CreateBackstageView() {
   QWidget& open = backstage.AddTab(VellumoText(sVellumoBackstageOpen));
   QWidget& saveAs = backstage.AddTab(VellumoText(sVellumoBackstageSaveAs));
   QWidget& about = backstage.AddTab(VellumoText(sVellumoBackstageAbout));
-  // Printing: the print dialog, the preview window and Page Setup over the editor's document; the
-  // backstage view closes first, so that what they show stands over the document.
-  FPrintAction = new TdxRichEditControlShowPrintForm(this);
-  FPrintPreviewAction = new TdxRichEditControlShowPrintPreviewForm(this);
-  const auto runPrinting = [this](TdxCustomRichEditControlPrintingAction* AAction) {
-    return [this, AAction] {
+  // The printing buttons keep the backstage's own captions; each closes the view first, so that
+  // its dialog stands over the document.
+  const auto printingButton = [this, &backstage](const platform::ResourceString& ACaption,
+                                                 TdxBasicAction& AAction) {
+    return &backstage.AddPlainButton(VellumoText(ACaption), true, [this, &AAction] {
       FBackstageView->HideView();
-      AAction->ExecuteTarget(FRichEdit);
-    };
+      RunAction(AAction);
+    });
   };
-  FPrintButton =
-      &backstage.AddPlainButton(VellumoText(sVellumoBackstagePrint), true, runPrinting(FPrintAction));
-  FPrintPreviewButton = &backstage.AddPlainButton(VellumoText(sVellumoBackstagePrintPreview), true,
-                                                  runPrinting(FPrintPreviewAction));
-  // Bound to the editor and refreshed with the ribbon's items; the buttons follow their state.
-  const auto follow = [this](TdxCustomRichEditControlPrintingAction* AAction, QPushButton* AButton) {
-    AAction->SetControl(FRichEdit);
-    FActionUpdater->AddAction(AAction);
-    connect(AAction, &QAction::changed, AButton,
-            [AAction, AButton] { AButton->setEnabled(AAction->isEnabled()); });
-  };
-  follow(FPrintAction, FPrintButton);
-  follow(FPrintPreviewAction, FPrintPreviewButton);
-  FPageSetupButton = &backstage.AddPlainButton(VellumoText(sVellumoBackstagePageSetup), true, [this] {
-    FBackstageView->HideView();
-    RunAction(*FPageSetupAction);
-  });
+  FPrintButton = printingButton(sVellumoBackstagePrint, *FPrintAction);
+  FPrintPreviewButton = printingButton(sVellumoBackstagePrintPreview, *FPrintPreviewAction);
+  FPageSetupButton = printingButton(sVellumoBackstagePageSetup, *FPageSetupAction);
   backstage.AddButton(*FRecoverAction).setToolTip(VellumoText(sVellumoActionRecoverHint));
   backstage.AddGroupBreak();
   backstage.AddPlainButton(VellumoText(sVellumoActionExit), true, [this] {
@@ -563,6 +580,36 @@ void TFormVellumo::RunAction(TdxBasicAction& AAction) {
   UpdateActions();
 }
 
+bool TFormVellumo::PrintDocument(bool AQuick) {
+  // Text still being typed belongs to the document that is printed.
+  FRichEdit->FlushPendingTextInput();
+  QPrinter printer(QPrinter::HighResolution);
+  // The print job, and a file the dialog offers, are named after the document.
+  printer.setDocName(FDocumentName);
+  const QString defaultPrinter = OnDefaultPrinter ? OnDefaultPrinter() : QString();
+  if (AQuick && !defaultPrinter.isEmpty()) {
+    printer.setPrinterName(defaultPrinter);
+  } else if (!(OnPrintDialog ? OnPrintDialog(printer) : false)) {
+    return false;
+  }
+  ::PrintDocument(*FRichEdit->DocumentModel(), printer);
+  return true;
+}
+
+void TFormVellumo::ShowPrintPreview() {
+  FRichEdit->FlushPendingTextInput();
+  QDialog dialog(this);
+  dialog.setWindowTitle(VellumoText(sVellumoActionPrintPreview));
+  auto* layout = new QVBoxLayout(&dialog);
+  QPrintPreviewWidget* preview =
+      TdxRichEditControlShowPrintPreviewForm::CreatePreviewWidget(*FRichEdit, &dialog);
+  layout->addWidget(preview);
+  // A page's height where the screen has room for it, and never more than the screen holds.
+  const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 800, 900);
+  dialog.resize(std::min(800, available.width()), std::min(900, available.height()));
+  if (OnPrintPreview) OnPrintPreview(*preview);
+}
+
 void TFormVellumo::Message(const QString& AText, QMessageBox::Icon AIcon) {
   if (OnMessage) OnMessage(AText, AIcon);
 }
@@ -776,7 +823,21 @@ void TFormVellumo::Prepare(const QStringList& AArguments) {
 
 void TFormVellumo::showEvent(QShowEvent* AEvent) {
   QMainWindow::showEvent(AEvent);
+  ReadLockKeys();
   FRichEdit->setFocus();
+}
+
+void TFormVellumo::changeEvent(QEvent* AEvent) {
+  QMainWindow::changeEvent(AEvent);
+  // The lock may have changed while another window had the keyboard.
+  if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) ReadLockKeys();
+}
+
+void TFormVellumo::ReadLockKeys() {
+  const std::optional<bool> capsLock = OnReadCapsLock ? OnReadCapsLock() : std::nullopt;
+  if (!capsLock || FKeyboardStatePanel == nullptr) return;
+  TdxStatusBarKeyboardStatePanel& panel = *FKeyboardStatePanel;
+  panel.SetStates(*capsLock, panel.NumLock(), panel.ScrollLock(), panel.Overwrite());
 }
 
 void TFormVellumo::resizeEvent(QResizeEvent* AEvent) {

@@ -12,6 +12,8 @@
 #include "platform/core/String.h"
 
 class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
 class QSlider;
 class QTimer;
 class TAutoSaveThread;
@@ -32,12 +34,13 @@ class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TFormRecovery;
 class TUpdater;
+namespace platform {
+class XkbKeyboard;
+}  // namespace platform
 
 class QMenu;
 class QPushButton;
 class TdxRichEditControlAlphaColorValueAction;
-class TdxRichEditControlShowPrintForm;
-class TdxRichEditControlShowPrintPreviewForm;
 
 // A colour gallery of the Font group (font colour, text highlight): the button applies the colour
 // last chosen, its arrow opens the palette ("no colour of its own", the standard colours, More
@@ -122,6 +125,11 @@ class TFormVellumo : public QMainWindow {
   QPushButton& PageSetupButton() const { return *FPageSetupButton; }
   TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
+  // Printing: Print (Ctrl+P) asks for the printer first; Quick Print prints at once on the
+  // default printer, and asks as Print does where there is none; Print Preview shows the pages.
+  TdxBasicAction& PrintAction() const { return *FPrintAction; }
+  TdxBasicAction& QuickPrintAction() const { return *FQuickPrintAction; }
+  TdxBasicAction& PrintPreviewAction() const { return *FPrintPreviewAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
 
   // The file of the open document; empty for a new one and for one recovered from a backup.
@@ -136,6 +144,11 @@ class TFormVellumo : public QMainWindow {
   // The first showing's work (FormShow): the splash goes, recovery is offered, the first argument
   // (a document, or a backup of the recovery folder) is opened, else a new document is made.
   void Prepare(const QStringList& AArguments);
+  // Prints the document as it stands (text being typed included); false when the dialog was
+  // cancelled. AQuick: on the default printer without asking, where there is one.
+  bool PrintDocument(bool AQuick);
+  // The preview of the printed pages in a window of its own.
+  void ShowPrintPreview();
   // The file commands. New and Open ask about unsaved changes first; they return whether they ran.
   bool NewDocument();
   bool OpenDocumentWithDialog(const QString& AInitialFolder = QString());
@@ -170,10 +183,20 @@ class TFormVellumo : public QMainWindow {
   std::function<QMessageBox::StandardButton(const QString& AText, const QString& ACaption)> OnAsk;
   std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
   std::function<QString(bool ASave, const QString& AInitialFolder)> OnChooseFile;
+  // The print dialog over a printer set up for the document (false: cancelled), the preview's
+  // modal showing, and the default printer's name (empty: none).
+  std::function<bool(QPrinter& APrinter)> OnPrintDialog;
+  std::function<void(QPrintPreviewWidget& APreview)> OnPrintPreview;
+  std::function<QString()> OnDefaultPrinter;
+  // The Caps Lock state as the window system reports it (none where it cannot tell), read when
+  // the window is shown or activated; the keyboard panel follows the presses it sees in between.
+  std::function<std::optional<bool>()> OnReadCapsLock;
+  TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
@@ -183,6 +206,7 @@ class TFormVellumo : public QMainWindow {
   void CreateBackstageView();
   void ArrangeBackstageTab();
   void CreateStatusBar();
+  void ReadLockKeys();
   void LoadConfig();
   void SaveConfig() const;
   String RecentDocumentsFile() const;
@@ -219,6 +243,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbonStatusBar* FStatusBar = nullptr;
   QLabel* FModifiedPanel = nullptr;
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
+  std::unique_ptr<platform::XkbKeyboard> FKeyboard;
   QSlider* FZoomTrackBar = nullptr;
   QLabel* FZoomCaption = nullptr;
   QTimer* FAutoSaveTimer = nullptr;
@@ -232,12 +257,13 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FParagraphAction = nullptr;
   TdxBasicAction* FPageSetupAction = nullptr;
   TdxBasicAction* FRecoverAction = nullptr;
+  TdxBasicAction* FPrintAction = nullptr;
+  TdxBasicAction* FQuickPrintAction = nullptr;
+  TdxBasicAction* FPrintPreviewAction = nullptr;
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
   TVellumoColorGallery* FFontColorGallery = nullptr;
-  TdxRichEditControlShowPrintForm* FPrintAction = nullptr;
-  TdxRichEditControlShowPrintPreviewForm* FPrintPreviewAction = nullptr;
   QPushButton* FPrintButton = nullptr;
   QPushButton* FPrintPreviewButton = nullptr;
   QPushButton* FPageSetupButton = nullptr;

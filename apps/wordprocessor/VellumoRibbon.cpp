@@ -260,6 +260,10 @@ void TFormVellumo::CreateRibbon() {
   common.AddLargeButton(*FOpenAction);
   common.AddLargeButton(*FSaveAction);
   common.AddLargeButton(*FSaveAsAction);
+  TdxRibbonGroup& print = file.AddGroup(RibbonText(sVellumoGroupPrint));
+  print.AddLargeButton(*FPrintAction);
+  print.AddSmallButton(*FQuickPrintAction);
+  print.AddSmallButton(*FPrintPreviewAction);
 
   TdxRibbonTab& home = ribbon.AddTab(RibbonText(sVellumoTabHome));
   TdxRibbonGroup& undo = home.AddGroup(RibbonText(sVellumoGroupUndo));
@@ -379,5 +383,7 @@ void TFormVellumo::CreateRibbon() {
   ribbon.AddQuickAccessItem(*FSaveAction);
   ribbon.AddQuickAccessItem(undoAction);
   ribbon.AddQuickAccessItem(redoAction);
+  ribbon.AddQuickAccessItem(*FQuickPrintAction);
+  ribbon.AddQuickAccessItem(*FPrintPreviewAction);
   FActionUpdater->SetControl(FRichEdit);
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +36,11 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
+#include "platform/system/XkbKeyboard.h"
+#include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -189,6 +194,8 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     // One device pixel per logical pixel at 96 dpi, as the reference drawn offscreen has them.
     environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
     environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    // Where the print dialog offers its file when there is no printer.
+    if (!Home.isEmpty()) environment.insert(QStringLiteral("HOME"), Home);
     return environment;
   }
 
@@ -379,6 +386,7 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
   }
 
   std::vector<std::unique_ptr<QProcess>> Programs;
+  QString Home;
   static QApplication* FApplication;
 };
 
@@ -702,7 +710,7 @@ TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
   Click(window, fileButton);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, previewButton);
-  const QStringList previews = FindWindows(QStringLiteral("^Просмотр печати$"), 30000);
+  const QStringList previews = FindWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
   ASSERT_FALSE(previews.isEmpty()) << "the preview window did not open";
   // The part of the preview window on the screen (it may reach past the screen's bottom).
   const QRect previewBounds =
@@ -847,6 +855,103 @@ TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
   EXPECT_EQ(text.value_or(String()), String(u"emu dog emu"));
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// Ctrl+P and Enter in the print dialog print the document (with no printer on the display's
+// machine, to the PDF file the dialog offers: the pages hold the document's words); the
+// quick-access bar's Print Preview shows the page with its text; printing changes nothing, so
+// closing asks nothing.
+TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  Home = Scratch.filePath(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(Home));
+  const QString file = WriteDocument(QStringLiteral("print.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^print\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"print.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Key(window, {QStringLiteral("ctrl+p")});
+  const QStringList dialogs = FindWindows(QStringLiteral("^(Print|Печать)$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+P opened no print dialog";
+  SaveShot(WindowShot(Geometry(dialogs.first())), "vellumo-print-dialog.png");
+  Key(dialogs.first(), {QStringLiteral("Return")});
+  QString pdf;
+  QElapsedTimer clock;
+  clock.start();
+  while (pdf.isEmpty() && clock.elapsed() < 30000) {
+    QDirIterator it(Home, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    if (it.hasNext()) {
+      const QString found = it.next();
+      if (pdftools::PageCount(found.toStdString()) > 0) pdf = found;
+    }
+    if (pdf.isEmpty()) QThread::msleep(250);
+  }
+  ASSERT_FALSE(pdf.isEmpty()) << "nothing was printed";
+  EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("print.pdf"))
+      << "the job is not named after the document";
+  EXPECT_EQ(pdftools::PageCount(pdf.toStdString()), 1);
+  EXPECT_NE(pdftools::PageText(pdf.toStdString()).find(kFirstWords), std::string::npos)
+      << pdftools::PageText(pdf.toStdString());
+
+  // The quick-access bar's Print Preview, placed as the same window made here lays it out.
+  QPoint previewItem(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    for (QToolButton* button : laidOut->Ribbon().QuickAccessItems())
+      if (button->text() == QStringLiteral("Предварительный просмотр"))
+        previewItem = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
+  Click(window, previewItem);
+  const QStringList previews = FindWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
+  const QRect previewBounds = Geometry(previews.first());
+  EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(previewBounds)) << "the preview does not fit the screen";
+  const QImage shown = WindowShot(previewBounds.intersected(QRect(0, 0, 1280, 800)));
+  ASSERT_FALSE(shown.isNull());
+  SaveShot(shown, "vellumo-preview.png");
+  // The white page in the preview's grey, with the document's words as ink on it.
+  const QRect page = PageInterior(shown);
+  EXPECT_GT(page.width(), shown.width() / 4) << "the preview shows no page";
+  EXPECT_GT(InkCount(shown, page, 160), 10) << "the previewed page shows no text";
+  Key(previews.first(), {QStringLiteral("Escape")});
+  EXPECT_TRUE(FindWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "printing left the document modified";
+}
+
+// Caps Lock locked before the program starts shows "CAPS" in its status bar, read from the X
+// server; pressing it in the window takes the text away.
+TEST_F(TVellumoGuiTest, TheStatusBarShowsTheServersCapsLock) {
+  // The connection stays open: the server resets its keyboard when its last client leaves.
+  platform::XkbKeyboard keyboard(Display.toStdString());
+  ASSERT_TRUE(keyboard.SetCapsLock(true)) << "the display cannot lock Caps Lock";
+  const QString file = WriteDocument(QStringLiteral("caps.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^caps\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"caps.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  // The panel's first text, placed as the same window made here lays it out.
+  QRect caps;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    const QList<QLabel*> labels = laidOut->KeyboardStatePanel().findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 4);
+    caps = QRect(labels.first()->mapTo(laidOut.get(), QPoint(0, 0)), labels.first()->size());
+  }
+  const QImage locked = WindowShot(bounds);
+  ASSERT_FALSE(locked.isNull());
+  SaveShot(locked, "vellumo-caps.png");
+  EXPECT_GT(InkCount(locked, caps), 10) << "the status bar does not show CAPS";
+  Key(window, {QStringLiteral("Caps_Lock")});
+  const QImage unlocked = WindowShot(bounds);
+  SaveShot(unlocked, "vellumo-nocaps.png");
+  EXPECT_EQ(InkCount(unlocked, caps), 0) << "CAPS stayed after Caps Lock was pressed";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000));
 }
 
 }  // namespace

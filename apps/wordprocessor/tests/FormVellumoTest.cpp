@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,8 +37,11 @@
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/testing/PdfTools.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -1168,6 +1173,95 @@ TEST_F(TFormVellumoRibbonTest, TheCaretAndItsKeysWorkInAHeaderAndATextBox) {
     EXPECT_EQ(selection.PieceTable(), active);
     EXPECT_EQ(Model().ActivePieceTable(), active);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Print, Quick Print and Print Preview from the backstage's buttons and the ribbon's items: a
+// cancelled dialog prints nothing, the printed pages hold the text still being typed, Quick
+// Print asks as Print does where there is no default printer, and the preview shows the pages
+// that print.
+TEST_F(TFormVellumoTest, PrintQuickPrintAndPreviewPrintTheDocumentAsItStands) {
+  Form->Prepare({});
+  Type(QStringLiteral("Printed words"));
+  TdxInnerRichEditControl& inner = *Form->RichEdit().InnerControl();
+  inner.CreateCommand(TdxRichEditCommandId::InsertPageBreak)->Execute();
+  // Keys not yet flushed into the document.
+  SendKeys(Form->RichEdit(), QStringLiteral("Second"));
+  const QString pdf = Scratch.filePath(QStringLiteral("printed.pdf"));
+  int asked = 0;
+  bool accept = false;
+  Form->OnPrintDialog = [&](QPrinter& APrinter) {
+    ++asked;
+    EXPECT_EQ(APrinter.docName(), Form->DocumentName());
+    APrinter.setOutputFormat(QPrinter::PdfFormat);
+    APrinter.setOutputFileName(pdf);
+    return accept;
+  };
+  Form->OnDefaultPrinter = [] { return QString(); };
+  int previewPages = -1;
+  Form->OnPrintPreview = [&](QPrintPreviewWidget& APreview) {
+    APreview.updatePreview();
+    previewPages = APreview.pageCount();
+  };
+  const auto backstageButton = [this](const char* ACaption) -> QPushButton* {
+    for (QPushButton* button : Form->BackstageView().findChildren<QPushButton*>())
+      if (button->text() == QString::fromUtf8(ACaption)) return button;
+    return nullptr;
+  };
+  QPushButton* print = backstageButton("Печать");
+  QPushButton* preview = backstageButton("Предварительный просмотр");
+  QPushButton* pageSetup = backstageButton("Параметры страницы");
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(pageSetup, nullptr);
+  EXPECT_TRUE(print->isEnabled() && preview->isEnabled() && pageSetup->isEnabled());
+
+  print->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled print dialog printed";
+  accept = true;
+  Form->RunAction(Form->QuickPrintAction());
+  EXPECT_EQ(asked, 2) << "Quick Print without a default printer did not ask";
+  ASSERT_TRUE(QFile::exists(pdf));
+  if (pdftools::HavePdfTools()) {
+    const std::filesystem::path file = pdf.toStdString();
+    EXPECT_EQ(pdftools::PageCount(file), 2);
+    EXPECT_NE(pdftools::PageText(file, 1).find("Printed words"), std::string::npos);
+    EXPECT_NE(pdftools::PageText(file, 2).find("Second"), std::string::npos);
+  }
+  preview->click();
+  EXPECT_EQ(previewPages, 2);
+  EXPECT_EQ(Messages, QStringList());
+
+  // The quick-access bar holds Quick Print and Print Preview; Print is on Ctrl+P.
+  QStringList quick;
+  for (QToolButton* button : Form->Ribbon().QuickAccessItems()) quick << button->text();
+  EXPECT_TRUE(quick.contains(QStringLiteral("Быстрая печать"))) << quick.join(u',').toStdString();
+  EXPECT_TRUE(quick.contains(QStringLiteral("Предварительный просмотр"))) << quick.join(u',').toStdString();
+  Answer = QMessageBox::No;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFormVellumoTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
+  Form->OnReadCapsLock = [] { return std::optional<bool>(true); };
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
+  EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QStringLiteral("CAPS"));
+  // A system that cannot tell leaves the state the panel holds.
+  Form->OnReadCapsLock = [] { return std::optional<bool>(); };
+  Form->hide();
+  Form->show();
+  EXPECT_TRUE(Form->KeyboardStatePanel().CapsLock());
+  Form->OnReadCapsLock = [] { return std::optional<bool>(false); };
+  Form->hide();
+  Form->show();
+  EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QString());
 }
 
 }  // namespace

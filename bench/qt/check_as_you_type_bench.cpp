@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/qt/EditorBenchSupport.h"
 #include "platform/core/Stream.h"
 #include "richedit/control/SpellCheckerLock.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -45,19 +46,6 @@ QApplication& Application() {
   // statics, it crashed in the toolkit's post routines.
   static QApplication* application = new QApplication(argc, argv);
   return *application;
-}
-
-// APages letter pages of twelve paragraphs of correctly spelled words each.
-std::string PagesRtf(int32_t APages) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
-  for (int32_t p = 0; p < APages; ++p) {
-    for (int32_t i = 0; i < 12; ++i)
-      rtf +=
-          "\\pard A paragraph of ordinary text that runs over a line and a little more, so that each page "
-          "carries rows of words the way a report does.\\par";
-    if (p + 1 < APages) rtf += "\\page";
-  }
-  return rtf + "}";
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point AFrom, std::chrono::steady_clock::time_point ATo) {
@@ -91,7 +79,7 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
     TdxRichEditControl control;
     control.resize(900, 700);
     TdxDocumentModel& model = *control.DocumentModel();
-    const std::string rtf = PagesRtf(pages);
+    const std::string rtf = EditorBenchPagesRtf(pages);
     platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
     control.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
     TdxBackgroundFormatter* formatter = control.InnerControl()->BackgroundFormatter();

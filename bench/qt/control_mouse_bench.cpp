@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt/EditorBenchSupport.h"
 #include "platform/core/Stream.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -25,27 +26,6 @@
 
 namespace {
 
-QApplication& MouseApplication() {
-  static int argc = 1;
-  static char name[] = "control-mouse";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
-// APages letter pages of twelve paragraphs each.
-std::string MousePagesRtf(int32_t APages) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
-  for (int32_t p = 0; p < APages; ++p) {
-    for (int32_t i = 0; i < 12; ++i)
-      rtf +=
-          "\\pard A paragraph of ordinary text that runs over a line and a little more, so that each page "
-          "carries rows of words the way a report does.\\par";
-    if (p + 1 < APages) rtf += "\\page";
-  }
-  return rtf + "}";
-}
-
 double Microseconds(std::chrono::steady_clock::time_point AFrom, std::chrono::steady_clock::time_point ATo) {
   return std::chrono::duration<double, std::micro>(ATo - AFrom).count();
 }
@@ -54,7 +34,7 @@ double Microseconds(std::chrono::steady_clock::time_point AFrom, std::chrono::st
 struct TdxMouseBenchControl {
   explicit TdxMouseBenchControl(int32_t APages) {
     control.resize(900, 700);
-    const std::string rtf = MousePagesRtf(APages);
+    const std::string rtf = EditorBenchPagesRtf(APages);
     platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
     control.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
     if (TdxBackgroundFormatter* formatter = control.InnerControl()->BackgroundFormatter())
@@ -68,7 +48,7 @@ struct TdxMouseBenchControl {
 };
 
 void StartMouseBench() {
-  MouseApplication();
+  EditorBenchApplication();
   InitializeDocumentFormats();
   InitializeRtfFormat();
   TdxControlCommandRegistry::Clear();

@@ -36,11 +36,20 @@ bool HasOnlyRule(TdxSpreadSheet& ABook, const TRect& AArea) {
   return rule != nullptr && rule->Areas().Count() == 1 && rule->Areas().Items(0) == AArea;
 }
 
+// 10, 20, 30, 40 and 50 in A1:A5, the values the rule tests colour.
+void TenToFifty(TdxSpreadSheet& ABook) {
+  for (int32_t row = 0; row < 5; ++row)
+    ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
+}
+
+// From A1, the keys that select A1:A5.
+QStringList SelectA1ToA5() {
+  return {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
+          QStringLiteral("shift+Down")};
+}
+
 TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
-  const QString file = WriteBook(QStringLiteral("bars.xlsx"), [](TdxSpreadSheet& ABook) {
-    for (int32_t row = 0; row < 5; ++row)
-      ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
-  });
+  const QString file = WriteBook(QStringLiteral("bars.xlsx"), TenToFifty);
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
   TFormTabulara& layout = LayoutOf(window, file);
@@ -53,8 +62,7 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
   EXPECT_EQ(CountPixels(opened, a5.adjusted(1, 1, -1, -1), bar), 0);
 
   // A1:A5, then Conditional Formatting > Data Bars > the first gradient bar.
-  Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
-                  QStringLiteral("shift+Down")});
+  Key(window.Id, SelectA1ToA5());
   ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
   const QStringList menus = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right")});
@@ -77,10 +85,7 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
 }
 
 TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
-  const QString file = WriteBook(QStringLiteral("scale.xlsx"), [](TdxSpreadSheet& ABook) {
-    for (int32_t row = 0; row < 5; ++row)
-      ABook.ActiveSheetAsTable()->CreateCell(row, 0)->SetAsFloat((row + 1) * 10);
-  });
+  const QString file = WriteBook(QStringLiteral("scale.xlsx"), TenToFifty);
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
   TFormTabulara& layout = LayoutOf(window, file);
@@ -92,8 +97,7 @@ TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
   };
 
   // A1:A5, then Conditional Formatting > New Rule (after the four galleries).
-  Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
-                  QStringLiteral("shift+Down")});
+  Key(window.Id, SelectA1ToA5());
   ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
   const QStringList menu = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),

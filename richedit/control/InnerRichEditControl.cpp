@@ -254,6 +254,9 @@ void TdxInnerRichEditControl::DetachDocumentModel() {
   TdxDocumentModel* model = DocumentModel();
   if (FAutoCorrectService && model && model->GetService<IdxAutoCorrectService>() == FAutoCorrectService)
     model->RemoveService<IdxAutoCorrectService>();
+  // Its providers read the document they were made over: the new document gets a service of its
+  // own, and what this one queued is dropped with it.
+  FAutoCorrectService.reset();
   UnsubscribeDocumentModelEvents();
   TdxInnerRichEditDocumentServer::DetachDocumentModel();
 }

@@ -11,6 +11,7 @@
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/PageBreakDocx.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/RichEditAutoCorrectService.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -225,6 +226,9 @@ TEST_F(TdxDocumentReplacementTest, ALoadedDocxIsLaidOutAndShownByTheViews) {
   EXPECT_EQ(invalidated.front(), 0);
   EXPECT_EQ(layout.Document(), &Model());
   EXPECT_EQ(layout.GetPageCount(), 3);
+  // The editor's services serve the new document.
+  ASSERT_NE(Control->AutoCorrectService(), nullptr);
+  EXPECT_EQ(Model().GetService<IdxAutoCorrectService>().get(), Control->AutoCorrectService());
 
   TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
   formatter.BeginDocumentRendering();

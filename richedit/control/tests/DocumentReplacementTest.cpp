@@ -178,7 +178,9 @@ TEST_F(TdxDocumentReplacementTest, AFailedLoadLeavesTheDocumentItsUndoSelectionM
     const uint64_t generation = Control->LayoutGeneration();
     int32_t loaded = 0;
     int32_t invalidated = 0;
+    int32_t replaced = 0;
     const auto loadedToken = Control->DocumentLoaded.Subscribe([&] { ++loaded; });
+    const auto replacedToken = Control->DocumentModelReplaced.Subscribe([&] { ++replaced; });
     const auto invalidatedToken = Control->DocumentLayoutInvalidated.Subscribe(
         [&](const TdxPageFormattedEventArgs&) { ++invalidated; });
 
@@ -186,6 +188,7 @@ TEST_F(TdxDocumentReplacementTest, AFailedLoadLeavesTheDocumentItsUndoSelectionM
     EXPECT_ANY_THROW(Control->LoadDocument(in, F::OpenXml));
 
     Control->DocumentLoaded.Unsubscribe(loadedToken);
+    Control->DocumentModelReplaced.Unsubscribe(replacedToken);
     Control->DocumentLayoutInvalidated.Unsubscribe(invalidatedToken);
     EXPECT_EQ(&Model(), document);
     EXPECT_EQ(Text(), u"first words and more");
@@ -196,6 +199,7 @@ TEST_F(TdxDocumentReplacementTest, AFailedLoadLeavesTheDocumentItsUndoSelectionM
     EXPECT_EQ(Control->LayoutGeneration(), generation);
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(invalidated, 0);
+    EXPECT_EQ(replaced, 0);
     // The undo history is the one the edits made.
     ASSERT_TRUE(Model().History()->CanUndo());
     Model().Undo();
@@ -212,6 +216,12 @@ TEST_F(TdxDocumentReplacementTest, ALoadedDocxIsLaidOutAndShownByTheViews) {
       [&](const TdxPageFormattedEventArgs& E) { invalidated.push_back(E.PageIndex()); });
   int32_t loaded = 0;
   Control->DocumentLoaded.Subscribe([&] { ++loaded; });
+  // Raised once the control shows the new document, while the old one still exists.
+  int32_t replaced = 0;
+  Control->DocumentModelReplaced.Subscribe([&] {
+    ++replaced;
+    EXPECT_NE(Text().find(u"Page 1"), String::npos);
+  });
   const uint64_t generation = Control->LayoutGeneration();
 
   platform::MemoryStream in(PageBreakDocx(3));
@@ -219,6 +229,7 @@ TEST_F(TdxDocumentReplacementTest, ALoadedDocxIsLaidOutAndShownByTheViews) {
   layout.DocumentLayoutInvalidated.Unsubscribe(token);
 
   EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(replaced, 1);
   EXPECT_FALSE(Control->Modified());
   EXPECT_FALSE(Model().History()->CanUndo());
   EXPECT_GT(Control->LayoutGeneration(), generation);

@@ -399,6 +399,11 @@ TdxSpreadSheetTableItems::~TdxSpreadSheetTableItems() {
   FItems.Clear();
 }
 
+TdxSpreadSheetCellDisplayValues& TdxSpreadSheetTableItems::CellDisplayValues() {
+  if (!FCellDisplayValues) FCellDisplayValues = std::make_unique<TdxSpreadSheetCellDisplayValues>();
+  return *FCellDisplayValues;
+}
+
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {
   return FItems.Find(AIndex);
 }

@@ -316,6 +316,8 @@ class TdxSpreadSheetTableItems {
   virtual void ShiftIndexes(int32_t AStartIndex, int32_t ADelta);
   // Forgets the cached position; every change of sizes calls it.
   void ResetPositionCache();
+  // The display values of the cells of these rows; made on first use.
+  TdxSpreadSheetCellDisplayValues& CellDisplayValues();
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) = 0;
@@ -328,6 +330,8 @@ class TdxSpreadSheetTableItems {
   void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
+  // Before the items: the cells let go of their display values as they go.
+  std::unique_ptr<TdxSpreadSheetCellDisplayValues> FCellDisplayValues;
   platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;

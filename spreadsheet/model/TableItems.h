@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
@@ -191,19 +192,19 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwner, int32_t AIndex);
   void Changed();
 
- protected:
-  bool FBestFitIsDirty = false;  // rows only; here it fills what the flags leave of a word
-
  private:
   friend class TdxSpreadSheetTableItems;
+  friend class TdxSpreadSheetTableRow;
   TdxSpreadSheetTableItems* FOwner;  // not owned
   int32_t FIndex;
   int32_t FSize = 0;
   bool FVisible = true;
   bool FDefaultSize = true;
   bool FIsCustomSize = false;
-  // The style: the sheet's default until somebody asks for Style(), then the owned facade.
-  std::unique_ptr<TdxSpreadSheetCellStyle> FStyle;
+  bool FBestFitIsDirty = false;  // rows only; it fills what the other flags leave of a word
+  // The style is the sheet's default until somebody asks for Style(); then the list keeps the
+  // item's facade (TdxSpreadSheetTableItems::ItemStyles), since few of a million rows have one.
+  bool FHasStyle = false;
 };
 
 // Rows come from a pool of blocks of their size, as cells do (see TdxSpreadSheetCell).
@@ -318,6 +319,10 @@ class TdxSpreadSheetTableItems {
   void ResetPositionCache();
   // The display values of the cells of these rows; made on first use.
   TdxSpreadSheetCellDisplayValues& CellDisplayValues();
+  // The style facades of the items that have one (see TdxSpreadSheetTableItem::Style).
+  std::unordered_map<const TdxSpreadSheetTableItem*, std::unique_ptr<TdxSpreadSheetCellStyle>>& ItemStyles() {
+    return FItemStyles;
+  }
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) = 0;
@@ -330,8 +335,10 @@ class TdxSpreadSheetTableItems {
   void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
-  // Before the items: the cells let go of their display values as they go.
+  // Before the items: the cells let go of their display values, and the items of their styles,
+  // as they go.
   std::unique_ptr<TdxSpreadSheetCellDisplayValues> FCellDisplayValues;
+  std::unordered_map<const TdxSpreadSheetTableItem*, std::unique_ptr<TdxSpreadSheetCellStyle>> FItemStyles;
   platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;

@@ -28,21 +28,26 @@
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/qt/interop/OurPdf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kParagraphs = 420;
+constexpr int kParagraphs = 420;  // about forty pages
 // One twip in points, and a hair: a line height and the spacing applied to it are each rounded
 // to whole twips.
 constexpr double kPitchTolerance = 72.0 / 1440.0 + 0.01;
 
 // A4 with inch margins, paragraphs of 5 to 80 words with 10 pt after each, all in one font and
-// one line spacing; the words come from a fixed list in a fixed pseudo-random order.
-std::string Source(const std::string& AFont, const std::string& ASpacing) {
+// one line spacing; the words come from a fixed list in a fixed pseudo-random order. Words are
+// not hyphenated: LibreOffice hyphenates a DOCX paragraph that does not suppress it, and our
+// layout does not hyphenate.
+std::string Source(const std::string& AFont, const std::string& ASpacing, int AParagraphs = kParagraphs) {
   static const char* const words[] = {"lorem",   "ipsum",  "dolor",   "sit",     "amet",    "consectetur",
                                       "elit",    "sed",    "do",      "eiusmod", "tempor",  "incididunt",
                                       "ut",      "labore", "et",      "magna",   "aliqua",  "enim",
@@ -55,8 +60,8 @@ std::string Source(const std::string& AFont, const std::string& ASpacing) {
   };
   std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + AFont +
                      ";}}\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
-  for (int p = 0; p < kParagraphs; ++p) {
-    text += "\\pard\\nowidctlpar\\sa200" + ASpacing + "\\f0\\fs24";
+  for (int p = 0; p < AParagraphs; ++p) {
+    text += "\\pard\\nowidctlpar\\hyphpar0\\sa200" + ASpacing + "\\f0\\fs24";
     const uint32_t count = 5 + next(76);
     for (uint32_t w = 0; w < count; ++w) text += std::string(" ") + words[next(std::size(words))];
     text += "\\par\n";
@@ -98,6 +103,7 @@ class LineHeightInterop : public ::testing::Test {
     platform::EnsureGuiApplication();
     InitializeDocumentFormats();
     InitializeRtfFormat();
+    InitializeOpenXmlFormat();
   }
   static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
 };
@@ -156,4 +162,37 @@ TEST_F(LineHeightInterop, LinesStandAsFarApartAsLibreOfficesAndFillAsManyPages) 
       EXPECT_GE(sameFirstWords * 100, theirPages * 95);
     }
   }
+}
+
+// The long case: about four hundred pages in Liberation Serif 12 pt at 1.15 lines, as a DOCX
+// (written by us from the generated source) that LibreOffice and we print from the same file.
+// The page counts must be equal; the test prints both and the first page whose first words
+// differ.
+TEST_F(LineHeightInterop, AFourHundredPageDocxFillsLibreOfficesPageCount) {
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("lineheight-long");
+  const fs::path source = scratch.Folder / "source.rtf";
+  std::ofstream(source, std::ios::binary) << Source("Liberation Serif", "\\sl276\\slmult1", kParagraphs * 10);
+  const fs::path docx = scratch.Folder / "long.docx";
+  {
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    LoadDocumentFromFile(model, platform::FromUtf8(source.string()));
+    SaveDocumentToFile(model, platform::FromUtf8(docx.string()), TdxRichEditDocumentFormat::OpenXml);
+  }
+  ASSERT_TRUE(officeinterop::Convert(scratch, docx, "pdf", scratch.Folder / "office"));
+  const fs::path theirs = scratch.Folder / "office" / "long.pdf";
+  const fs::path ours = scratch.Folder / "ours.pdf";
+  ourpdf::PrintOurs(docx, ours);
+  const int theirPages = pdftools::PageCount(theirs);
+  const int ourPages = pdftools::PageCount(ours);
+  int firstDiffering = 0;
+  for (int page = 1; page <= std::min(theirPages, ourPages) && firstDiffering == 0; ++page)
+    if (FirstWords(theirs, page) != FirstWords(ours, page)) firstDiffering = page;
+  std::cout << "long docx: LibreOffice " << theirPages << " pages, ours " << ourPages
+            << "; first page with other first words: "
+            << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
+  EXPECT_GT(theirPages, 350) << "the document is meant to fill about four hundred pages";
+  EXPECT_EQ(ourPages, theirPages);
 }

@@ -196,15 +196,17 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   friend class TdxSpreadSheetTableItems;
   friend class TdxSpreadSheetTableRow;
   TdxSpreadSheetTableItems* FOwner;  // not owned
-  int32_t FIndex;
-  int32_t FSize = 0;
-  bool FVisible = true;
-  bool FDefaultSize = true;
-  bool FIsCustomSize = false;
-  bool FBestFitIsDirty = false;  // rows only; it fills what the other flags leave of a word
+  // The index and the flags share a word: 24 bits hold every row index (the list frees an item
+  // a shift would push past the last one before it shifts).
+  int32_t FIndex : 24;
+  bool FVisible : 1 = true;
+  bool FDefaultSize : 1 = true;
+  bool FIsCustomSize : 1 = false;
+  bool FBestFitIsDirty : 1 = false;  // rows only
   // The style is the sheet's default until somebody asks for Style(); then the list keeps the
   // item's facade (TdxSpreadSheetTableItems::ItemStyles), since few of a million rows have one.
-  bool FHasStyle = false;
+  bool FHasStyle : 1 = false;
+  int32_t FSize = 0;
 };
 
 // Rows come from a pool of blocks of their size, as cells do (see TdxSpreadSheetCell).

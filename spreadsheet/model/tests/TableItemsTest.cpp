@@ -118,7 +118,7 @@ TEST(TdxSpreadSheetTableItems, NewCellsTakeTheMergedRowAndColumnStyle) {
 // row made later at the freed row's address starts with the default style.
 TEST(TdxSpreadSheetTableItems, StyledItemsKeepTheirFacadesInTheirList) {
   TTestSheet sheet;
-  EXPECT_LE(sizeof(TdxSpreadSheetTableRow), 40u) << "a row without a style carries no facade";
+  EXPECT_LE(sizeof(TdxSpreadSheetTableRow), 32u) << "a row without a style carries no facade";
   TdxSpreadSheetTableRow* row = sheet.Rows.CreateItem(4);
   EXPECT_EQ(row->StyleHandle(), sheet.Styles.DefaultStyle());
   EXPECT_TRUE(sheet.Rows.ItemStyles().empty());

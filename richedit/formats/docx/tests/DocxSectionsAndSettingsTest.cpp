@@ -18,6 +18,7 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/WebSettings.h"
@@ -386,6 +387,38 @@ TEST_F(DocxSectionReading, ThePageColourIsReadFromTheBackgroundAndWrittenBack) {
   EXPECT_LT(part.find("<w:background"), part.find("<w:body"));
   plain.DocumentProperties()->SetPageBackColor(0xFFFFFFFFu);
   EXPECT_NE(documentPart(plain).find("<w:background w:color=\"auto\"/>"), std::string::npos);
+}
+
+// A paragraph's shading: "auto" is no colour of its own, so a written file, whose defaults say
+// "auto", comes back without a white band over a coloured page.
+TEST_F(DocxSectionReading, AParagraphsShadingOfAutoIsNoColour) {
+  const auto back = [&](const std::string& AShading) {
+    Load(FModel, Docx("<w:p><w:pPr>" + AShading + "</w:pPr><w:r><w:t>x</w:t></w:r></w:p>"));
+    return static_cast<TdxPieceTable*>(FModel.MainPieceTable())
+        ->Paragraphs()
+        ->GetItem(0)
+        ->MergedParagraphFormatting()
+        .BackColor();
+  };
+  EXPECT_EQ(back("<w:shd w:val=\"clear\" w:fill=\"FFCC00\"/>"), 0xFFFFCC00u);
+  EXPECT_EQ(back("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>"), 0u);
+  EXPECT_EQ(back("<w:shd w:val=\"clear\"/>"), 0u);
+  EXPECT_EQ(back("<w:shd w:val=\"pct25\" w:color=\"auto\" w:fill=\"auto\"/>"), 0xFFBFBFBFu);
+  EXPECT_EQ(back("<w:shd w:val=\"solid\" w:color=\"FF0000\" w:fill=\"auto\"/>"), 0xFFFF0000u);
+
+  TdxDocumentModel written;
+  static_cast<TdxPieceTable*>(written.MainPieceTable())->InsertText(0, u"plain");
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&written, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  EXPECT_EQ(static_cast<TdxPieceTable*>(reopened.MainPieceTable())
+                ->Paragraphs()
+                ->GetItem(0)
+                ->MergedParagraphFormatting()
+                .BackColor(),
+            0u);
 }
 
 TEST_F(DocxSectionReading, TheBodyDivisionOfTheWebSettingsGivesTheWebMargins) {

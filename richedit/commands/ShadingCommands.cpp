@@ -73,16 +73,7 @@ void TdxChangeTableCellsShadingCommand::ForceExecute(IdxCommandUIState& AState) 
 }
 
 void TdxChangeTableCellsShadingCommand::UpdateUIStateForTableSelection(IdxCommandUIState& AState) {
-  const TdxTableCommandRules::TdxSelectedCellsView view(DocumentSelection());
-  if (view.Cells() == nullptr) {
-    AState.SetEnabled(false);
-    return;
-  }
-  CollectCells(*view.Cells());
-  if (FCells.empty()) {
-    AState.SetEnabled(false);
-    return;
-  }
+  if (!CollectCellsForState(AState)) return;
   if (auto* state = dynamic_cast<IdxValueBasedCommandUIState<TdxAlphaColor>*>(&AState))
     state->SetValue(FCells.front()->GetActualBackgroundColor());
 }

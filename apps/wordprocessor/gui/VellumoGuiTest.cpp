@@ -46,6 +46,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -623,6 +624,98 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// The Page Layout tab's Page Color button: the page is drawn in the gallery's colour, the saved file
+// holds it, and the file opened again shows the coloured page.
+TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedPage) {
+  const QString file = WriteDocument(QStringLiteral("paged.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  QStringList windows = FindWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"paged.docx - Scrivora\" appeared";
+  QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  // The tab's header and the gallery's own button part, laid out in this process.
+  QPoint tab(-1, -1), button(-1, -1);
+  QColor colour;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == QStringLiteral("Разметка страницы")) {
+          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    TVellumoColorGallery& gallery = laidOut->PageColorGallery();
+    const QRect own(gallery.rect().topLeft(), QSize(std::max(4, gallery.width() - 16), gallery.height()));
+    if (gallery.isVisible()) button = gallery.mapTo(laidOut.get(), own.center());
+    colour = gallery.Color().value_or(QColor());
+  }
+  ASSERT_GE(tab.x(), 0) << "the window has no Page Layout tab";
+  ASSERT_GE(button.x(), 0) << "the Page Layout tab has no Page Color gallery";
+  ASSERT_TRUE(colour.isValid());
+  // The page's share of the window in the gallery's colour.
+  const auto coloured = [&colour](const QImage& AImage) {
+    int count = 0;
+    for (int y = AImage.height() / 3; y < AImage.height() * 9 / 10; y += 3)
+      for (int x = AImage.width() / 4; x < AImage.width() * 3 / 4; x += 3) {
+        const QColor c = AImage.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                std::abs(c.blue() - colour.blue()) <=
+            6)
+          ++count;
+      }
+    return count;
+  };
+  EXPECT_LT(coloured(opened), 20) << "the page is coloured before any colour was chosen";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, button);
+  const QImage painted = WindowShot(bounds);
+  SaveShot(painted, "vellumo-page-colour.png");
+  EXPECT_GT(coloured(painted), 2000) << "the page is not drawn in the chosen colour";
+  Key(window, {QStringLiteral("ctrl+s")});
+  const TdxAlphaColor expected = 0xFF000000u | (colour.rgb() & 0xFFFFFFu);
+  bool read = false;
+  const bool saved = SavedFileHolds(
+      file,
+      [expected](TdxDocumentModel& AModel) {
+        return AModel.DocumentProperties()->PageBackColor() == expected;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(saved) << "the saved file has no page colour";
+  Key(window, {QStringLiteral("ctrl+q")});
+  ASSERT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+
+  // Opened again, the page wears its colour from the start.
+  QProcess& again = Start({file});
+  windows = FindWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "the file did not open again";
+  window = windows.first();
+  const QImage reopened = WindowShot(Geometry(window));
+  SaveShot(reopened, "vellumo-page-colour-reopened.png");
+  EXPECT_GT(coloured(reopened), 2000) << "the reopened page is not drawn in its colour";
+  // The words stand on the page's colour, not on a band of white.
+  // Below the page's top edge: the first ink there is the words.
+  const QRect words = FirstInkLine(reopened, QRect(reopened.width() / 8, reopened.height() / 4,
+                                                   reopened.width() * 3 / 4, reopened.height() / 2));
+  ASSERT_GT(words.width(), 40) << "the document's words are gone";
+  int besideWords = 0, beside = 0;
+  for (int y = words.top(); y <= words.bottom(); ++y)
+    for (int x = words.right() + 8; x < words.right() + 200 && x < reopened.width(); ++x, ++beside) {
+      const QColor c = reopened.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) <=
+          6)
+        ++besideWords;
+    }
+  EXPECT_GT(besideWords, beside * 9 / 10) << "the words' paragraph hides the page's colour";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(again.waitForFinished(20000)) << "closing the unchanged document asked something";
 }
 
 // The Font Color gallery's button clicked on a word chosen from the keyboard: the word is drawn in

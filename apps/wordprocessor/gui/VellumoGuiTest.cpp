@@ -47,6 +47,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -716,6 +717,116 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
   EXPECT_GT(besideWords, beside * 9 / 10) << "the words' paragraph hides the page's colour";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(again.waitForFinished(20000)) << "closing the unchanged document asked something";
+}
+
+// A click into a table brings up the Table Tools tab in its yellow; its Shading button colours the
+// cell, Ctrl+End and the Home tab's Shading colour the paragraph after the table; both show on the
+// screen and are in the saved file.
+TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndInTheFile) {
+  const QString file = Scratch.filePath(QStringLiteral("shading.docx"));
+  {
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    main.InsertText(0, u"Closing words");
+    TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
+    for (int32_t i = 3; i >= 0; --i)
+      main.InsertText(main.Paragraphs()
+                          ->GetItem(table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex())
+                          ->LogPosition(),
+                      u"Cell");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^shading\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"shading.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
+  const QString toolsCaption = QStringLiteral("Работа с таблицами");
+  QPoint toolsTab(-1, -1), homeTab(-1, -1), cellButton(-1, -1), paragraphButton(-1, -1);
+  QColor cellColour, paragraphColour;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    const auto ownPart = [&laidOut](TVellumoColorGallery& AGallery) {
+      const QRect own(AGallery.rect().topLeft(),
+                      QSize(std::max(4, AGallery.width() - 16), AGallery.height()));
+      return AGallery.isVisible() ? AGallery.mapTo(laidOut.get(), own.center()) : QPoint(-1, -1);
+    };
+    paragraphButton = ownPart(laidOut->ParagraphShadingGallery());
+    paragraphColour = laidOut->ParagraphShadingGallery().Color().value_or(QColor());
+    cellColour = laidOut->CellShadingGallery().Color().value_or(QColor());
+    laidOut->Ribbon().SetTabVisible(laidOut->TablesTab(), true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == QStringLiteral("Главная"))
+          homeTab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
+        if (bar->tabText(i) == toolsCaption) {
+          toolsTab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+      }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    cellButton = ownPart(laidOut->CellShadingGallery());
+  }
+  ASSERT_GE(paragraphButton.x(), 0) << "the Home tab has no Shading gallery";
+  ASSERT_GE(cellButton.x(), 0) << "the Table Tools tab has no Shading gallery";
+  ASSERT_GE(toolsTab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_TRUE(cellColour.isValid() && paragraphColour.isValid());
+  const auto count = [](const QImage& AImage, const QColor& AColour, const QRect& AArea) {
+    int found = 0;
+    const QRect area = AArea.intersected(AImage.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (AImage.pixelColor(x, y).rgb() == AColour.rgb()) ++found;
+    return found;
+  };
+  const QRect tabRow(0, 0, bounds.width(), 30);
+  // Into the second row's first word (a press in a cell's left margin, or in the top strip of a
+  // first-row cell, selects cells): the Table Tools tab is up in its colour.
+  const QRect secondRow = FirstInkLine(opened, QRect(line.left(), line.bottom() + 2, line.width(), 60));
+  ASSERT_GT(secondRow.width(), 10) << "the table's second row is not on the screen";
+  Click(window, QPoint(secondRow.left() + 10, secondRow.center().y()));
+  const QImage inTable = WindowShot(bounds);
+  EXPECT_GT(count(inTable, QColor(255, 255, 0), tabRow), 40) << "the Table Tools tab wears no yellow";
+  Click(window, toolsTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, cellButton);
+  const QImage cellShaded = WindowShot(bounds);
+  SaveShot(cellShaded, "vellumo-cell-shading.png");
+  EXPECT_GT(count(cellShaded, cellColour, cellShaded.rect()), 300) << "the cell is not drawn shaded";
+  Key(window, {QStringLiteral("ctrl+End")});
+  Click(window, homeTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, paragraphButton);
+  const QImage paragraphShaded = WindowShot(bounds);
+  SaveShot(paragraphShaded, "vellumo-paragraph-shading.png");
+  EXPECT_GT(count(paragraphShaded, paragraphColour, paragraphShaded.rect()), 300)
+      << "the paragraph is not drawn shaded";
+  Key(window, {QStringLiteral("ctrl+s")});
+  const TdxAlphaColor cellExpected = 0xFF000000u | (cellColour.rgb() & 0xFFFFFFu);
+  const TdxAlphaColor paragraphExpected = 0xFF000000u | (paragraphColour.rgb() & 0xFFFFFFu);
+  bool read = false;
+  const bool saved = SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        if (main.Tables()->Count() != 1) return false;
+        const TdxTable& table = *main.Tables()->First();
+        TdxParagraph* last = main.Paragraphs()->GetItem(main.Paragraphs()->Count() - 1);
+        return table.Rows()->Items(1)->Cells()->Items(0)->GetActualBackgroundColor() == cellExpected &&
+               table.Rows()->Items(0)->Cells()->Items(0)->GetActualBackgroundColor() == 0 &&
+               table.Rows()->Items(1)->Cells()->Items(1)->GetActualBackgroundColor() == 0 &&
+               last->MergedParagraphFormatting().BackColor() == paragraphExpected;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(saved) << "the saved file lacks the cell's or the paragraph's shading";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
 // The Font Color gallery's button clicked on a word chosen from the keyboard: the word is drawn in

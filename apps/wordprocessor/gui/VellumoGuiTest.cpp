@@ -36,7 +36,9 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
+#include "platform/graphics/Picture.h"
 #include "platform/system/XkbKeyboard.h"
+#include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -47,12 +49,14 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -825,6 +829,99 @@ TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndIn
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(saved) << "the saved file lacks the cell's or the paragraph's shading";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// A click on a floating picture brings up the Picture Tools tab in its aqua; its Send Behind Text
+// item puts the picture behind the text, and the saved file keeps it there.
+TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
+  const QString file = Scratch.filePath(QStringLiteral("picture.docx"));
+  {
+    TdxRichEditControl control;
+    TdxDocumentModel& model = *control.DocumentModel();
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    main.InsertText(0, u"Words beside a picture");
+    // A red picture 80 by 40 pixels in front of the text, two inches from the page's corner.
+    model.BeginUpdate();
+    TdxFloatingObjectAnchorRun* run = InsertSquareWrappedPicture(
+        main, 0, TSize{1200, 600}, 2880, 2880, TdxRichEditShapeRelativeVerticalPosition::Page,
+        TdxRichEditShapeRelativeHorizontalPosition::Page);
+    run->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+    run->FloatingObjectProperties()->SetIsBehindDoc(false);
+    run->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+        run, *TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(80, 40, 0xFFFF0000u))));
+    model.EndUpdate();
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^picture\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"picture.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  // The picture's red on the page.
+  QRect red;
+  for (int y = 150; y < opened.height() - 40; ++y)
+    for (int x = 30; x < opened.width() - 30; ++x) {
+      const QColor c = opened.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) red |= QRect(x, y, 1, 1);
+    }
+  ASSERT_GT(red.width(), 20) << "the picture is not on the screen";
+  const QString toolsCaption = QStringLiteral("Работа с рисунками");
+  QPoint toolsTab(-1, -1), behind(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    QString caption;
+    for (QAction* action : laidOut->findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        if (editorAction->CommandId() == TdxRichEditCommandId::FloatingObjectSendBehindText)
+          caption = editorAction->text();
+    laidOut->Ribbon().SetTabVisible(laidOut->PicturesTab(), true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == toolsCaption) {
+          toolsTab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    for (TdxRibbonGroup* group : laidOut->PicturesTab().Groups())
+      for (QToolButton* button : group->Items())
+        if (!caption.isEmpty() && button->text() == caption && button->isVisible())
+          behind = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(toolsTab.x(), 0) << "the window has no Picture Tools tab";
+  ASSERT_GE(behind.x(), 0) << "the Picture Tools tab has no Send Behind Text item";
+  const auto aqua = [](const QImage& AImage) {
+    int found = 0;
+    for (int y = 0; y < 30 && y < AImage.height(); ++y)
+      for (int x = 0; x < AImage.width(); ++x)
+        found += AImage.pixelColor(x, y).rgb() == QColor(0, 255, 255).rgb();
+    return found;
+  };
+  EXPECT_EQ(aqua(opened), 0) << "the Picture Tools tab is up before a picture is chosen";
+  Click(window, red.center());
+  const QImage chosen = WindowShot(bounds);
+  SaveShot(chosen, "vellumo-picture-tools.png");
+  EXPECT_GT(aqua(chosen), 40) << "the Picture Tools tab is not up in its colour";
+  Click(window, toolsTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, behind);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  const bool saved = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        const std::vector<TdxFloatingObjectAnchorRun*> anchors =
+            GetFloatingObjectAnchorRuns(*static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
+        return anchors.size() == 1 && anchors[0]->FloatingObjectProperties()->IsBehindDoc();
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(saved) << "the saved picture is not behind the text";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }

@@ -331,6 +331,26 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return form;
   }
 
+  // Where a tab's header sits in a window laid out by FormLikeTheProgram, that tab made active;
+  // (-1, -1) when the tab row has no such tab.
+  static QPoint ActivateTab(TFormVellumo& AForm, const QString& ACaption) {
+    QPoint centre(-1, -1);
+    for (QTabBar* bar : AForm.findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == ACaption) {
+          centre = bar->mapTo(&AForm, bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return centre;
+  }
+  // A colour gallery's own button part, left of its arrow, in the window; (-1, -1) while hidden.
+  static QRect GalleryButton(TFormVellumo& AForm, TVellumoColorGallery& AGallery) {
+    if (!AGallery.isVisible()) return QRect(-1, -1, 0, 0);
+    const QSize size(std::max(4, AGallery.width() - 16), AGallery.height());
+    return QRect(AGallery.mapTo(&AForm, QPoint(0, 0)), size);
+  }
+
   // Where the Bold item of the Home tab sits in the program's window: the same window made in this
   // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
   QPoint BoldItemCentre(const QSize& AWindowSize) {
@@ -354,14 +374,8 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
     TFormVellumo& form = *laidOut;
     const QString tabCaption = QStringLiteral("Разметка страницы");
-    QPoint tab(-1, -1), launcher(-1, -1);
-    for (QTabBar* bar : form.findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == tabCaption) {
-          tab = bar->mapTo(&form, bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QPoint tab = ActivateTab(form, tabCaption);
+    QPoint launcher(-1, -1);
     TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
     TdxRibbonGroup* group =
         pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
@@ -647,16 +661,9 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
   QColor colour;
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == QStringLiteral("Разметка страницы")) {
-          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    tab = ActivateTab(*laidOut, QStringLiteral("Разметка страницы"));
     TVellumoColorGallery& gallery = laidOut->PageColorGallery();
-    const QRect own(gallery.rect().topLeft(), QSize(std::max(4, gallery.width() - 16), gallery.height()));
-    if (gallery.isVisible()) button = gallery.mapTo(laidOut.get(), own.center());
+    if (gallery.isVisible()) button = GalleryButton(*laidOut, gallery).center();
     colour = gallery.Color().value_or(QColor());
   }
   ASSERT_GE(tab.x(), 0) << "the window has no Page Layout tab";
@@ -754,27 +761,14 @@ TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndIn
   QColor cellColour, paragraphColour;
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    const auto ownPart = [&laidOut](TVellumoColorGallery& AGallery) {
-      const QRect own(AGallery.rect().topLeft(),
-                      QSize(std::max(4, AGallery.width() - 16), AGallery.height()));
-      return AGallery.isVisible() ? AGallery.mapTo(laidOut.get(), own.center()) : QPoint(-1, -1);
-    };
-    paragraphButton = ownPart(laidOut->ParagraphShadingGallery());
+    paragraphButton = GalleryButton(*laidOut, laidOut->ParagraphShadingGallery()).center();
     paragraphColour = laidOut->ParagraphShadingGallery().Color().value_or(QColor());
     cellColour = laidOut->CellShadingGallery().Color().value_or(QColor());
     laidOut->Ribbon().SetTabVisible(laidOut->TablesTab(), true);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i) {
-        if (bar->tabText(i) == QStringLiteral("Главная"))
-          homeTab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-        if (bar->tabText(i) == toolsCaption) {
-          toolsTab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-      }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    cellButton = ownPart(laidOut->CellShadingGallery());
+    homeTab = ActivateTab(*laidOut, QStringLiteral("Главная"));
+    toolsTab = ActivateTab(*laidOut, toolsCaption);
+    cellButton = GalleryButton(*laidOut, laidOut->CellShadingGallery()).center();
   }
   ASSERT_GE(paragraphButton.x(), 0) << "the Home tab has no Shading gallery";
   ASSERT_GE(cellButton.x(), 0) << "the Table Tools tab has no Shading gallery";
@@ -880,13 +874,7 @@ TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
           caption = editorAction->text();
     laidOut->Ribbon().SetTabVisible(laidOut->PicturesTab(), true);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == toolsCaption) {
-          toolsTab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    toolsTab = ActivateTab(*laidOut, toolsCaption);
     for (TdxRibbonGroup* group : laidOut->PicturesTab().Groups())
       for (QToolButton* button : group->Items())
         if (!caption.isEmpty() && button->text() == caption && button->isVisible())
@@ -941,11 +929,8 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
   QRect glyph;
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    TVellumoColorGallery& gallery = laidOut->FontColorGallery();
-    // The button's own part, left of its arrow.
-    const QRect own(gallery.rect().topLeft(), QSize(std::max(4, gallery.width() - 16), gallery.height()));
-    button = gallery.mapTo(laidOut.get(), own.center());
-    glyph = QRect(gallery.mapTo(laidOut.get(), own.topLeft()), own.size());
+    glyph = GalleryButton(*laidOut, laidOut->FontColorGallery());
+    button = glyph.center();
   }
   ASSERT_TRUE(bounds.contains(bounds.topLeft() + button)) << "the window has no Font Color gallery";
   const auto redCount = [](const QImage& AImage, const QRect& AArea) {
@@ -1071,13 +1056,7 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
     TdxRibbonTab* tools = laidOut->Ribbon().FindTab(tabCaption);
     if (tools != nullptr) laidOut->Ribbon().SetTabVisible(*tools, true);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == tabCaption) {
-          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    tab = ActivateTab(*laidOut, tabCaption);
     TdxRibbonGroup* group = tools != nullptr ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
     if (group != nullptr)
       for (QToolButton* button : group->Items())

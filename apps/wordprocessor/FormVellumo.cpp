@@ -516,6 +516,7 @@ void TFormVellumo::UpdateContextTabs() {
   const TVellumoContextTabs tabs = ContextTabs();
   if (FTablesTab != nullptr) FRibbon->SetTabVisible(*FTablesTab, tabs.Tables);
   if (FHeaderFooterTab != nullptr) FRibbon->SetTabVisible(*FHeaderFooterTab, tabs.HeaderFooter);
+  if (FPicturesTab != nullptr) FRibbon->SetTabVisible(*FPicturesTab, tabs.Pictures);
 }
 
 String TFormVellumo::RecentDocumentsFile() const { return fConfigFolder + u"/VRecentDocuments.ini"; }

@@ -42,9 +42,9 @@ class QMenu;
 class QPushButton;
 class TdxRichEditControlAlphaColorValueAction;
 
-// A colour gallery of the Font group (font colour, text highlight): the button applies the colour
-// last chosen, its arrow opens the palette ("no colour of its own", the standard colours, More
-// Colors...), and the glyph shows the chosen colour in a bar under the button's letter.
+// A colour gallery (font colour, text highlight, shading, page colour, shape fill and outline): the button
+// applies the colour last chosen, its arrow opens the palette ("no colour of its own", the standard colours,
+// More Colors...), and the glyph shows the chosen colour in a bar under the button's letter.
 class TVellumoColorGallery : public QToolButton {
  public:
   TVellumoColorGallery(TdxRichEditControlAlphaColorValueAction& AAction, const QString& ALetter,
@@ -124,6 +124,17 @@ class TFormVellumo : public QMainWindow {
   QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
   QPushButton& PageSetupButton() const { return *FPageSetupButton; }
   TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
+  // Shading of the Paragraph group, of the Table Tools tab, the Page Layout tab's Page Color and
+  // the Picture Tools tab's shape fill and outline.
+  TVellumoColorGallery& ParagraphShadingGallery() const { return *FParagraphShadingGallery; }
+  TVellumoColorGallery& CellShadingGallery() const { return *FCellShadingGallery; }
+  TVellumoColorGallery& PageColorGallery() const { return *FPageColorGallery; }
+  TVellumoColorGallery& ShapeFillGallery() const { return *FShapeFillGallery; }
+  TVellumoColorGallery& ShapeOutlineGallery() const { return *FShapeOutlineGallery; }
+  // The contextual tabs, shown while the selection calls for them.
+  TdxRibbonTab& TablesTab() const { return *FTablesTab; }
+  TdxRibbonTab& HeaderFooterTab() const { return *FHeaderFooterTab; }
+  TdxRibbonTab& PicturesTab() const { return *FPicturesTab; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   // Printing: Print (Ctrl+P) asks for the printer first; Quick Print prints at once on the
   // default printer, and asks as Print does where there is none; Print Preview shows the pages.
@@ -231,6 +242,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbon* FRibbon = nullptr;
   TdxRibbonTab* FTablesTab = nullptr;        // owned by the ribbon
   TdxRibbonTab* FHeaderFooterTab = nullptr;  // owned by the ribbon
+  TdxRibbonTab* FPicturesTab = nullptr;      // owned by the ribbon
   TdxRibbonBackstageView* FBackstageView = nullptr;
   TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
   TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
@@ -268,6 +280,11 @@ class TFormVellumo : public QMainWindow {
   QPushButton* FPrintPreviewButton = nullptr;
   QPushButton* FPageSetupButton = nullptr;
   TVellumoColorGallery* FHighlightGallery = nullptr;
+  TVellumoColorGallery* FParagraphShadingGallery = nullptr;
+  TVellumoColorGallery* FCellShadingGallery = nullptr;
+  TVellumoColorGallery* FPageColorGallery = nullptr;
+  TVellumoColorGallery* FShapeFillGallery = nullptr;
+  TVellumoColorGallery* FShapeOutlineGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   // Loading replaces the content: its changes are no edits of the user's.

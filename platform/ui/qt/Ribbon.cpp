@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -12,6 +13,28 @@
 namespace {
 
 constexpr int kSmallItemsPerColumn = 3;
+
+// The tab row: a contextual tab's header (its colour in the tab's data) is tinted with its
+// colour and wears a band of it along its top, as the ribbon's contextual tabs do.
+class TdxRibbonTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override {
+    QTabBar::paintEvent(AEvent);
+    QPainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+      const QVariant data = tabData(i);
+      if (!data.canConvert<QColor>()) continue;
+      QColor color = data.value<QColor>();
+      if (!color.isValid()) continue;
+      const QRect bounds = tabRect(i);
+      painter.fillRect(bounds.adjusted(0, 0, 0, -1), QColor(color.red(), color.green(), color.blue(), 60));
+      painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 4), color);
+    }
+  }
+};
 
 }  // namespace
 
@@ -124,7 +147,7 @@ TdxRibbon::TdxRibbon(const TdxActionRunner& ARunner, QWidget* AParent) : QWidget
   });
   FQuickAccessLayout = new QHBoxLayout;
   FQuickAccessLayout->setSpacing(0);
-  FTabBar = new QTabBar(this);
+  FTabBar = new TdxRibbonTabBar(this);
   FTabBar->setDrawBase(false);
   FTabBar->setExpanding(false);
   top->addWidget(FApplicationButton);
@@ -159,7 +182,8 @@ void TdxRibbon::RebuildTabBar() {
   FTabBarToTab.clear();
   for (size_t i = 0; i < FTabs.size(); ++i) {
     if (!FTabs[i]->IsVisibleTab()) continue;
-    FTabBar->addTab(FTabs[i]->Caption());
+    const int position = FTabBar->addTab(FTabs[i]->Caption());
+    if (FTabs[i]->ContextColor().isValid()) FTabBar->setTabData(position, FTabs[i]->ContextColor());
     FTabBarToTab.push_back(static_cast<int>(i));
   }
   SetActiveTab(active);
@@ -175,6 +199,11 @@ void TdxRibbon::SetTabVisible(TdxRibbonTab& ATab, bool AVisible) {
   ATab.SetVisibleTab(AVisible);
   RebuildTabBar();
   if (active >= 0) SetActiveTab(active);
+}
+
+void TdxRibbon::SetTabContextColor(TdxRibbonTab& ATab, const QColor& AColor) {
+  ATab.FContextColor = AColor;
+  RebuildTabBar();
 }
 
 TdxRibbonTab* TdxRibbon::FindTab(const QString& ACaption) const {

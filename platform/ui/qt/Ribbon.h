@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -52,12 +53,16 @@ class TdxRibbonTab : public QWidget {
   const QString& Caption() const { return FCaption; }
   bool IsVisibleTab() const { return FVisibleTab; }
   void SetVisibleTab(bool AValue) { FVisibleTab = AValue; }
+  // A contextual tab's colour, worn by its header in the tab row; invalid for an ordinary tab.
+  const QColor& ContextColor() const { return FContextColor; }
   TdxRibbonGroup& AddGroup(const QString& ACaption);
   const std::vector<TdxRibbonGroup*>& Groups() const { return FGroups; }
   TdxRibbonGroup* FindGroup(const QString& ACaption) const;
 
  private:
+  friend class TdxRibbon;
   QString FCaption;
+  QColor FContextColor;
   bool FVisibleTab = true;
   TdxActionRunner FRunner;
   QHBoxLayout* FLayout;
@@ -78,6 +83,8 @@ class TdxRibbon : public QWidget {
   // calls for). The active tab stays active while shown; a hidden active tab gives way to the
   // tab shown before it, else the first one.
   void SetTabVisible(TdxRibbonTab& ATab, bool AVisible);
+  // Marks a contextual tab: its header is tinted with AColor and carries a band of it on top.
+  void SetTabContextColor(TdxRibbonTab& ATab, const QColor& AColor);
   // The active tab's index among all tabs (hidden ones count); -1 without tabs.
   int ActiveTab() const;
   void SetActiveTab(int AIndex);

@@ -148,6 +148,36 @@ TEST_F(TRibbonTest, ATabShownOrHiddenAfterTheRibbonIsBuilt) {
   EXPECT_EQ(row(), QStringLiteral("Home,View,Header"));
 }
 
+// A contextual tab's header wears its colour: a band of it along its top and a tint below; an
+// ordinary tab keeps the style's own look. The colour follows the tab as tabs come and go.
+TEST_F(TRibbonTest, AContextualTabsHeaderWearsItsColour) {
+  TdxRibbon ribbon(Run, nullptr);
+  ribbon.AddTab(QStringLiteral("Home"));
+  TdxRibbonTab& header = ribbon.AddTab(QStringLiteral("Header"), false);
+  TdxRibbonTab& table = ribbon.AddTab(QStringLiteral("Table"), false);
+  ribbon.SetTabContextColor(table, QColor(255, 255, 0));
+  ribbon.SetTabContextColor(header, QColor(255, 0, 255));
+  ribbon.SetTabVisible(table, true);
+  ribbon.resize(600, 140);
+  ribbon.show();
+  QTabBar* bar = ribbon.findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->count(), 2);
+  const auto bandColour = [bar](int AIndex) {
+    const QImage image = bar->grab().toImage();
+    const QRect tab = bar->tabRect(AIndex);
+    return image.pixelColor(tab.center().x(), tab.top() + 1);
+  };
+  EXPECT_EQ(bandColour(1), QColor(255, 255, 0));
+  EXPECT_NE(bandColour(0), QColor(255, 255, 0));
+  EXPECT_NE(bandColour(0), QColor(255, 0, 255));
+  ribbon.SetTabVisible(header, true);
+  ASSERT_EQ(bar->count(), 3);
+  EXPECT_EQ(bandColour(1), QColor(255, 0, 255));
+  EXPECT_EQ(bandColour(2), QColor(255, 255, 0));
+  EXPECT_EQ(table.ContextColor(), QColor(255, 255, 0));
+}
+
 TEST_F(TRibbonTest, TheBackstageCaptionFollowsTheActiveTab) {
   QWidget window;
   window.resize(800, 600);

@@ -35,6 +35,7 @@
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/testing/PdfTools.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/Hyphenator.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
@@ -1262,6 +1264,28 @@ TEST_F(TFormVellumoTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
   Form->hide();
   Form->show();
   EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's English patterns reach the documents its windows make; a file that does not load
+// leaves words unbroken and says why.
+TEST_F(TFormVellumoTest, DocumentsHyphenateByTheEnglishPatterns) {
+  const String dictionary = dxVellumoHyphenationDictionary(String());
+  EXPECT_EQ(dictionary, u"/usr/share/hyphen/hyph_en_US.dic");
+  if (!std::filesystem::exists(platform::ToUtf8(dictionary)))
+    GTEST_SKIP() << "the package hyphen-en-us is not installed";
+  const auto windowHyphenates = [this](const String& AWord) {
+    Form.reset();
+    MakeForm();
+    return Model().GetService<IdxHyphenationService>()->Hyphenate(AWord);
+  };
+  EXPECT_EQ(dxVellumoLoadHyphenation(dictionary), String());
+  EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>({3, 7}));
+  EXPECT_NE(dxVellumoLoadHyphenation(Path("missing.dic")), String());
+  EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>());
 }
 
 }  // namespace

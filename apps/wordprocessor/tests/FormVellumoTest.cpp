@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
@@ -68,9 +70,13 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -1286,6 +1292,93 @@ TEST_F(TFormVellumoTest, DocumentsHyphenateByTheEnglishPatterns) {
   EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>({3, 7}));
   EXPECT_NE(dxVellumoLoadHyphenation(Path("missing.dic")), String());
   EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>());
+}
+
+}  // namespace
+
+namespace {
+
+// The Borders drop-down of the table tools: a thick red pen picked from its menus, then All
+// Borders on the caret's cell. The pen items show the pen, the toggle shows the cell has it, and
+// the saved file keeps the borders. The menus work from the keyboard: Up opens on the last one.
+TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsIt) {
+  Form->Prepare({});
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
+      insert->OkButton()->click();
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  Form->InsertTableAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  TVellumoBorderGallery& gallery = Form->BorderGallery();
+  TdxRibbonTab* tools = Form->Ribbon().FindTab(QStringLiteral("Работа с таблицами"));
+  TdxRibbonGroup* group = tools ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isAncestorOf(&gallery)) << "the drop-down is on the table tools' Table group";
+  EXPECT_EQ(gallery.menu(), &gallery.Menu());
+  EXPECT_EQ(gallery.text(), QStringLiteral("Границы"));
+  gallery.UpdateItems();
+  ASSERT_EQ(gallery.BorderActions().size(), 10u);
+  EXPECT_EQ(gallery.BorderActions()[0]->text(), QStringLiteral("Все границы"));
+  EXPECT_TRUE(gallery.BorderActions()[0]->isEnabled()) << "the caret is in the new table";
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the new table's grid is drawn with the pen";
+  EXPECT_TRUE(gallery.BorderActions()[1]->isChecked()) << "No Border is always checked";
+  const int32_t step = Model().History()->CurrentIndex();
+
+  // Red from the keyboard: the last item of the menu is Pen Color; Right opens it on its first
+  // colour, two down is red.
+  QAction* red = nullptr;
+  for (QAction* action : gallery.ColorMenu().actions())
+    if (action->text() == QStringLiteral("#FF0000")) red = action;
+  ASSERT_NE(red, nullptr);
+  gallery.Menu().popup(QPoint(0, 0));
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::activePopupWidget(), &press);
+  }
+  ASSERT_EQ(QApplication::activePopupWidget(), &gallery.ColorMenu());
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::activePopupWidget(), &press);
+  }
+  const TdxBorderInfo& pen = Model().TableBorderInfoRepository()->CurrentItem();
+  EXPECT_EQ(pen.Color(), 0xFFFF0000u) << "the keys picked red";
+  gallery.Menu().close();
+  QAction* thick = nullptr;
+  for (QAction* action : gallery.WeightMenu().actions())
+    if (action->text() == QStringLiteral("3 пт")) thick = action;
+  ASSERT_NE(thick, nullptr);
+  thick->trigger();
+  const int32_t width = Model().UnitConverter()->PointsToModelUnits(3);
+  EXPECT_EQ(pen.Width(), width);
+  gallery.UpdateItems();
+  EXPECT_TRUE(thick->isChecked());
+  EXPECT_TRUE(red->isChecked());
+  EXPECT_FALSE(gallery.BorderActions()[0]->isChecked()) << "the cell's borders are not the new pen's";
+  EXPECT_EQ(Model().History()->CurrentIndex(), step) << "a pen changes no document";
+
+  gallery.BorderActions()[0]->trigger();
+  gallery.UpdateItems();
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the cell has the pen's borders";
+  const String path = Path("borders.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  const auto& main = *static_cast<TdxPieceTable*>(reader.RichEdit().DocumentModel()->MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  const TdxTableCell& first = *main.Tables()->First()->Rows()->Items(0)->Cells()->Items(0);
+  const TdxTableCellBorders& borders = *first.Properties()->Borders();
+  for (const TdxBorderBase* side : {static_cast<const TdxBorderBase*>(borders.TopBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.LeftBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.BottomBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.RightBorder())}) {
+    EXPECT_EQ(side->Style(), TdxBorderLineStyle::Single);
+    EXPECT_EQ(side->Width(), width);
+    EXPECT_EQ(side->Color() & 0xFFFFFFu, 0xFF0000u);
+  }
 }
 
 }  // namespace

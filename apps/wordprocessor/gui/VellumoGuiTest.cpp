@@ -880,19 +880,30 @@ TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFi
   ASSERT_GE(borders.x(), 0) << "the Table Tools tab has no Borders drop-down";
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
+  // Clicks the drop-down and waits for its menu: keys sent before it is up would reach the
+  // document. The pointer rests on the button first, so that its hover look is not taken for it.
+  const auto openMenu = [&] {
+    if (!Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                       QString::number(borders.x()), QString::number(borders.y())}))
+      return false;
+    const QImage before = SettledScreenshot();
+    if (!Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")})) return false;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      const QImage now = SettledScreenshot();
+      if (!now.isNull() && now != before) return true;
+    }
+    return false;
+  };
   // The menu's last item is Pen Color, whose third colour is red; the one before it Line Weight,
   // whose seventh weight is 3 pt; its first item All Borders. The open menu takes the keys.
-  Click(window, borders);
-  QThread::msleep(300);
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
   Key({QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
        QStringLiteral("Return")});
-  Click(window, borders);
-  QThread::msleep(300);
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
   Key({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
        QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
        QStringLiteral("Down"), QStringLiteral("Return")});
-  Click(window, borders);
-  QThread::msleep(300);
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
   Key({QStringLiteral("Down"), QStringLiteral("Return")});
   const QImage bordered = WindowShot(bounds);
   SaveShot(bordered, "vellumo-borders.png");

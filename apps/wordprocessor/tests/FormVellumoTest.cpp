@@ -60,10 +60,12 @@
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -77,6 +79,7 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -1288,10 +1291,42 @@ TEST_F(TFormVellumoTest, DocumentsHyphenateByTheEnglishPatterns) {
     MakeForm();
     return Model().GetService<IdxHyphenationService>()->Hyphenate(AWord);
   };
+  // A file that hyphenates automatically, a paragraph of one English word over many lines: the
+  // window breaks some of its lines inside the word, with a hyphen; without patterns it does not.
+  // The window's formatter was made before the file set automatic hyphenation.
+  const String path = Path("hyphenated.docx");
+  {
+    TdxRichEditControl writer;
+    String text;
+    // Short words of changing length between, so that the lines end at many places in the word.
+    for (int i = 0; i < 150; ++i) text += String(static_cast<size_t>(i % 7 + 1), u'x') + u" hyphenation ";
+    static_cast<TdxPieceTable*>(writer.DocumentModel()->MainPieceTable())->InsertText(0, text);
+    writer.DocumentModel()->DocumentProperties()->SetHyphenateDocument(true);
+    writer.SaveDocument(path, TdxRichEditDocumentFormat::OpenXml);
+  }
+  const auto windowHyphenatesLines = [&] {
+    Form.reset();
+    MakeForm();
+    Form->Prepare({});
+    EXPECT_TRUE(Form->LoadDocumentFromFile(path));
+    EXPECT_TRUE(Model().DocumentProperties()->HyphenateDocument());
+    TdxInnerRichEditControl& inner = *Form->RichEdit().InnerControl();
+    TdxBackgroundFormatter& formatter = *inner.BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    TdxRichEditView* view = inner.ActiveView();
+    const std::string rows = view && view->DocumentLayout()
+                                 ? DumpLayout(*view->DocumentLayout(), {TdxLayoutDumpDetail::Boxes})
+                                 : "";
+    formatter.EndDocumentUpdate();
+    return rows.find("Hyphen ") != std::string::npos;
+  };
   EXPECT_EQ(dxVellumoLoadHyphenation(dictionary), String());
   EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>({3, 7}));
+  EXPECT_TRUE(windowHyphenatesLines());
   EXPECT_NE(dxVellumoLoadHyphenation(Path("missing.dic")), String());
   EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>());
+  EXPECT_FALSE(windowHyphenatesLines());
 }
 
 }  // namespace

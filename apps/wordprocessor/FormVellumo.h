@@ -32,6 +32,7 @@ class TdxRichEditRulerHost;
 class TdxRichEditView;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
+class TVellumoBorderGallery;
 class TFormRecovery;
 class TUpdater;
 namespace platform {
@@ -118,6 +119,8 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
+  // The table tools' Borders drop-down: the border toggles and the pen they draw with.
+  TVellumoBorderGallery& BorderGallery() const { return *FBorderGallery; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
   // The backstage view's printing buttons.
   QPushButton& PrintButton() const { return *FPrintButton; }
@@ -275,6 +278,7 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
+  TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
   TVellumoColorGallery* FFontColorGallery = nullptr;
   QPushButton* FPrintButton = nullptr;
   QPushButton* FPrintPreviewButton = nullptr;

@@ -12,6 +12,7 @@
 #include "apps/common/ColorBarGlyph.h"
 #include "apps/common/FormattingGlyphs.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -398,6 +399,8 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& table = FTablesTab->AddGroup(RibbonText(sVellumoGroupTable));
   table.AddSmallButton(command(Id::SelectTable));
   table.AddSmallButton(command(Id::ToggleShowTableGridLines));
+  FBorderGallery = new TVellumoBorderGallery(*FRichEdit, &table);
+  table.AddWidget(*FBorderGallery);
   table.AddSmallButton(*FBordersShadingAction);
   table.AddSmallButton(*FModifyTableStyleAction);
   table.AddSmallButton(command(Id::ShowTablePropertiesForm));

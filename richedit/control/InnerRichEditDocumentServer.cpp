@@ -10,6 +10,7 @@
 #include "richedit/control/ControlTexts.h"
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/DocumentServerLayoutService.h"
+#include "richedit/control/Hyphenator.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/MailMergeHelper.h"
@@ -111,6 +112,10 @@ void TdxInnerRichEditDocumentServer::EndInitialize() {
   // day); the page numbers they ask for come from the whole text's layout, on request.
   if (!FDocumentModel->GetService<IdxFieldCalculatorService>()) AddFieldServices(*FDocumentModel);
   TdxDocumentServerLayoutService::AddServices(*this);
+  // The layout asks it only when the document hyphenates automatically.
+  if (!FDocumentModel->GetService<IdxHyphenationService>())
+    FDocumentModel->AddService<IdxHyphenationService>(
+        std::make_shared<TdxHyphenationService>(dxDefaultHyphenator()));
 }
 
 void TdxInnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy() {

@@ -30,6 +30,7 @@
 
 #include "apps/common/testing/ProgramGuiTest.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
@@ -54,9 +55,13 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -314,6 +319,22 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     } catch (const std::exception&) {
       return std::nullopt;
     }
+  }
+
+  // In a window laid out like the program's with the Table Tools tab shown and current: the
+  // tab's place and the centre of the widget AFind picks there ((-1, -1) for what is missing).
+  std::pair<QPoint, QPoint> TableToolsPlaces(const QSize& AWindowSize,
+                                             const std::function<QWidget*(TFormVellumo&)>& AFind) {
+    const QString caption = QStringLiteral("Работа с таблицами");
+    QPoint tab(-1, -1), item(-1, -1);
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    if (TdxRibbonTab* tools = laidOut->Ribbon().FindTab(caption))
+      laidOut->Ribbon().SetTabVisible(*tools, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    tab = ActivateTab(*laidOut, caption);
+    if (QWidget* widget = AFind(*laidOut); widget != nullptr && widget->isVisible())
+      item = widget->mapTo(laidOut.get(), widget->rect().center());
+    return {tab, item};
   }
 
   // The program's window made in this process at its size, with its texts and the same fonts:
@@ -1049,20 +1070,14 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
   SaveShot(opened, "vellumo-table.png");
   const QRect line = FirstInkLine(opened, PageInterior(opened));
   ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
-  const QString tabCaption = QStringLiteral("Работа с таблицами");
-  QPoint tab(-1, -1), item(-1, -1);
-  {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    TdxRibbonTab* tools = laidOut->Ribbon().FindTab(tabCaption);
-    if (tools != nullptr) laidOut->Ribbon().SetTabVisible(*tools, true);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    tab = ActivateTab(*laidOut, tabCaption);
+  const auto [tab, item] = TableToolsPlaces(bounds.size(), [](TFormVellumo& AForm) -> QWidget* {
+    TdxRibbonTab* tools = AForm.Ribbon().FindTab(QStringLiteral("Работа с таблицами"));
     TdxRibbonGroup* group = tools != nullptr ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
     if (group != nullptr)
       for (QToolButton* button : group->Items())
-        if (button->text() == QStringLiteral("Изменить стиль таблицы...") && button->isVisible())
-          item = button->mapTo(laidOut.get(), button->rect().center());
-  }
+        if (button->text() == QStringLiteral("Изменить стиль таблицы...")) return button;
+    return nullptr;
+  });
   // Into the header row's first word: the Table Tools tab comes up.
   Click(window, QPoint(line.left() + 3, line.center().y()));
   ASSERT_FALSE(WindowShot(bounds).isNull());
@@ -1094,6 +1109,99 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(headerOnly) << "the saved header row is not bold, or the other row is";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// The table tools' Borders drop-down from the mouse and keys: Pen Color red, Line Weight 3 pt, then
+// All Borders on the first cell. The cell is drawn with red borders and the saved file holds them.
+TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFile) {
+  const QString file = Scratch.filePath(QStringLiteral("bordered.docx"));
+  {
+    TdxRichEditControl control;
+    TdxDocumentModel& model = *control.DocumentModel();
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
+    for (int32_t i = 3; i >= 0; --i)
+      main.InsertText(main.Paragraphs()
+                          ->GetItem(table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex())
+                          ->LogPosition(),
+                      u"Cell");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^bordered\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"bordered.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
+  const auto [tab, borders] =
+      TableToolsPlaces(bounds.size(), [](TFormVellumo& AForm) -> QWidget* { return &AForm.BorderGallery(); });
+  const auto redCount = [](const QImage& AImage, const QRect& AArea) {
+    int count = 0;
+    const QRect area = AArea.intersected(AImage.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c = AImage.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++count;
+      }
+    return count;
+  };
+  const QRect page = PageInterior(opened);
+  EXPECT_EQ(redCount(opened, page), 0);
+  // Into the table, the caret to the first cell: the Table Tools tab comes up.
+  Click(window, QPoint(line.left() + 3, line.center().y()));
+  Key(window, {QStringLiteral("ctrl+Home")});
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  ASSERT_GE(tab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_GE(borders.x(), 0) << "the Table Tools tab has no Borders drop-down";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  // Clicks the drop-down and waits for its menu: keys sent before it is up would reach the
+  // document. The pointer rests on the button first, so that its hover look is not taken for it.
+  const auto openMenu = [&] {
+    if (!Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                       QString::number(borders.x()), QString::number(borders.y())}))
+      return false;
+    const QImage before = SettledScreenshot();
+    if (!Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")})) return false;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      const QImage now = SettledScreenshot();
+      if (!now.isNull() && now != before) return true;
+    }
+    return false;
+  };
+  // The menu's last item is Pen Color, whose third colour is red; the one before it Line Weight,
+  // whose seventh weight is 3 pt; its first item All Borders. The open menu takes the keys.
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
+  Key({QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Return")});
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
+  Key({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Return")});
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});
+  const QImage bordered = WindowShot(bounds);
+  SaveShot(bordered, "vellumo-borders.png");
+  EXPECT_GT(redCount(bordered, page), 100) << "no red border on the screen";
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  const bool thickRed = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const TdxTableCell& cell = *main.Tables()->First()->Rows()->Items(0)->Cells()->Items(0);
+        const TdxBorderBase& top = *cell.Properties()->Borders()->TopBorder();
+        return top.Style() == TdxBorderLineStyle::Single && (top.Color() & 0xFFFFFFu) == 0xFF0000u &&
+               top.Width() == AModel.UnitConverter()->PointsToModelUnits(3);
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(thickRed) << "the saved cell has no 3 pt red top border";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }

@@ -36,6 +36,8 @@
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
+#include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/testing/PdfTools.h"
@@ -45,6 +47,7 @@
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/Hyphenator.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
@@ -57,6 +60,7 @@
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -70,10 +74,15 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -1442,6 +1451,147 @@ TEST_F(TFormVellumoTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
   Form->hide();
   Form->show();
   EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's English patterns reach the documents its windows make; a file that does not load
+// leaves words unbroken and says why.
+TEST_F(TFormVellumoTest, DocumentsHyphenateByTheEnglishPatterns) {
+  const String dictionary = dxVellumoHyphenationDictionary(String());
+  EXPECT_EQ(dictionary, u"/usr/share/hyphen/hyph_en_US.dic");
+  if (!std::filesystem::exists(platform::ToUtf8(dictionary)))
+    GTEST_SKIP() << "the package hyphen-en-us is not installed";
+  const auto windowHyphenates = [this](const String& AWord) {
+    Form.reset();
+    MakeForm();
+    return Model().GetService<IdxHyphenationService>()->Hyphenate(AWord);
+  };
+  // A file that hyphenates automatically, a paragraph of one English word over many lines: the
+  // window breaks some of its lines inside the word, with a hyphen; without patterns it does not.
+  // The window's formatter was made before the file set automatic hyphenation.
+  const String path = Path("hyphenated.docx");
+  {
+    TdxRichEditControl writer;
+    String text;
+    // Short words of changing length between, so that the lines end at many places in the word.
+    for (int i = 0; i < 150; ++i) text += String(static_cast<size_t>(i % 7 + 1), u'x') + u" hyphenation ";
+    static_cast<TdxPieceTable*>(writer.DocumentModel()->MainPieceTable())->InsertText(0, text);
+    writer.DocumentModel()->DocumentProperties()->SetHyphenateDocument(true);
+    writer.SaveDocument(path, TdxRichEditDocumentFormat::OpenXml);
+  }
+  const auto windowHyphenatesLines = [&] {
+    Form.reset();
+    MakeForm();
+    Form->Prepare({});
+    EXPECT_TRUE(Form->LoadDocumentFromFile(path));
+    EXPECT_TRUE(Model().DocumentProperties()->HyphenateDocument());
+    TdxInnerRichEditControl& inner = *Form->RichEdit().InnerControl();
+    TdxBackgroundFormatter& formatter = *inner.BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    TdxRichEditView* view = inner.ActiveView();
+    const std::string rows = view && view->DocumentLayout()
+                                 ? DumpLayout(*view->DocumentLayout(), {TdxLayoutDumpDetail::Boxes})
+                                 : "";
+    formatter.EndDocumentUpdate();
+    return rows.find("Hyphen ") != std::string::npos;
+  };
+  EXPECT_EQ(dxVellumoLoadHyphenation(dictionary), String());
+  EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>({3, 7}));
+  EXPECT_TRUE(windowHyphenatesLines());
+  EXPECT_NE(dxVellumoLoadHyphenation(Path("missing.dic")), String());
+  EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>());
+  EXPECT_FALSE(windowHyphenatesLines());
+}
+
+}  // namespace
+
+namespace {
+
+// The Borders drop-down of the table tools: a thick red pen picked from its menus, then All
+// Borders on the caret's cell. The pen items show the pen, the toggle shows the cell has it, and
+// the saved file keeps the borders. The menus work from the keyboard: Up opens on the last one.
+TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsIt) {
+  Form->Prepare({});
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
+      insert->OkButton()->click();
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  Form->InsertTableAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  TVellumoBorderGallery& gallery = Form->BorderGallery();
+  TdxRibbonTab* tools = Form->Ribbon().FindTab(QStringLiteral("Работа с таблицами"));
+  TdxRibbonGroup* group = tools ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isAncestorOf(&gallery)) << "the drop-down is on the table tools' Table group";
+  EXPECT_EQ(gallery.menu(), &gallery.Menu());
+  EXPECT_EQ(gallery.text(), QStringLiteral("Границы"));
+  gallery.UpdateItems();
+  ASSERT_EQ(gallery.BorderActions().size(), 10u);
+  EXPECT_EQ(gallery.BorderActions()[0]->text(), QStringLiteral("Все границы"));
+  EXPECT_TRUE(gallery.BorderActions()[0]->isEnabled()) << "the caret is in the new table";
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the new table's grid is drawn with the pen";
+  EXPECT_TRUE(gallery.BorderActions()[1]->isChecked()) << "No Border is always checked";
+  const int32_t step = Model().History()->CurrentIndex();
+
+  // Red from the keyboard: the last item of the menu is Pen Color; Right opens it on its first
+  // colour, two down is red.
+  QAction* red = nullptr;
+  for (QAction* action : gallery.ColorMenu().actions())
+    if (action->text() == QStringLiteral("#FF0000")) red = action;
+  ASSERT_NE(red, nullptr);
+  gallery.Menu().popup(QPoint(0, 0));
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::activePopupWidget(), &press);
+  }
+  ASSERT_EQ(QApplication::activePopupWidget(), &gallery.ColorMenu());
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::activePopupWidget(), &press);
+  }
+  const TdxBorderInfo& pen = Model().TableBorderInfoRepository()->CurrentItem();
+  EXPECT_EQ(pen.Color(), 0xFFFF0000u) << "the keys picked red";
+  gallery.Menu().close();
+  QAction* thick = nullptr;
+  for (QAction* action : gallery.WeightMenu().actions())
+    if (action->text() == QStringLiteral("3 пт")) thick = action;
+  ASSERT_NE(thick, nullptr);
+  thick->trigger();
+  const int32_t width = Model().UnitConverter()->PointsToModelUnits(3);
+  EXPECT_EQ(pen.Width(), width);
+  gallery.UpdateItems();
+  EXPECT_TRUE(thick->isChecked());
+  EXPECT_TRUE(red->isChecked());
+  EXPECT_FALSE(gallery.BorderActions()[0]->isChecked()) << "the cell's borders are not the new pen's";
+  EXPECT_EQ(Model().History()->CurrentIndex(), step) << "a pen changes no document";
+
+  gallery.BorderActions()[0]->trigger();
+  gallery.UpdateItems();
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the cell has the pen's borders";
+  const String path = Path("borders.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  const auto& main = *static_cast<TdxPieceTable*>(reader.RichEdit().DocumentModel()->MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  const TdxTableCell& first = *main.Tables()->First()->Rows()->Items(0)->Cells()->Items(0);
+  const TdxTableCellBorders& borders = *first.Properties()->Borders();
+  for (const TdxBorderBase* side : {static_cast<const TdxBorderBase*>(borders.TopBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.LeftBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.BottomBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.RightBorder())}) {
+    EXPECT_EQ(side->Style(), TdxBorderLineStyle::Single);
+    EXPECT_EQ(side->Width(), width);
+    EXPECT_EQ(side->Color() & 0xFFFFFFu, 0xFF0000u);
+  }
 }
 
 }  // namespace

@@ -82,33 +82,25 @@ TEST_F(TTabularaGuiTest, AFoldedRibbonGroupOfANarrowWindowRunsACommandFromItsDro
   window.Bounds = SettledGeometry(window.Id, QSize(1000, window.Bounds.height()));
   ASSERT_EQ(window.Bounds.width(), 1000);
   TFormTabulara& layout = LayoutOf(window, file);
-  TdxRibbonGroup* cells =
-      layout.Ribbon().FindTab(QStringLiteral("Главная"))->FindGroup(QStringLiteral("Ячейки"));
+  const QString home = QStringLiteral("Главная"), cellsGroup = QStringLiteral("Ячейки");
+  TdxRibbonGroup* cells = RibbonGroup(layout, home, cellsGroup);
   ASSERT_NE(cells, nullptr);
   ASSERT_TRUE(cells->Folded()) << "the Cells group fits a window of 1000 pixels";
-  QToolButton& button = cells->FoldedButton();
-  const QRect folded(button.mapTo(&layout, QPoint(0, 0)), button.size());
+  const QRect folded = FoldedGroupButton(layout, *cells);
   const QImage shown = Shot(window);
   SaveShot(shown, QStringLiteral("tabulara-folded-group.png"));
   // The folded button shows its picture and caption where the layout has it.
   EXPECT_GT(CountColours(shown, folded), 8) << "no folded group's button on the screen";
 
-  ASSERT_TRUE(ClickAndWaitForWindow(window, folded.center())) << "the folded group opened nothing";
   // The drop-down stands below the button, the group's Insert item where the layout puts it.
-  cells->ShowDropDown();
-  QToolButton* insert = cells->Items().front();
-  const QPoint dropDownAt = folded.bottomLeft() + QPoint(0, 1);
-  const QPoint insertAt =
-      window.Bounds.topLeft() + dropDownAt + insert->mapTo(&cells->DropDown(), insert->rect().center());
-  const QRect dropDown(dropDownAt, cells->DropDown().size());
-  cells->DropDown().hide();
+  const QPoint insertAt = RibbonItemCentre(layout, home, cellsGroup, cells->Items().front()->text());
+  const QRect dropDown(folded.bottomLeft() + QPoint(0, 1), cells->DropDown().size());
+  OpenFoldedGroup(window, layout, home, cellsGroup);
   const QImage dropped = Shot(window);
   SaveShot(dropped, QStringLiteral("tabulara-folded-group-dropped.png"));
   EXPECT_GT(ChangedPixels(shown, dropped, dropDown.adjusted(4, 4, -4, -4)), dropDown.width() * 4)
       << "no drop-down below the folded button";
-  const QStringList before = VisibleWindows();
-  ClickOnScreen(insertAt);
-  ASSERT_TRUE(WaitForWindowBeyond(before)) << "the Insert item opened no menu";
+  ASSERT_TRUE(ClickAndWaitForWindow(window, insertAt)) << "the Insert item opened no menu";
   Key({QStringLiteral("Down"), QStringLiteral("Return")});  // Insert Rows, the menu's first entry
 
   Key(window.Id, {QStringLiteral("ctrl+s")});

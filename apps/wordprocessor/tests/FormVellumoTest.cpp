@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +36,7 @@
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/printing/qt/ReportPreview.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -722,9 +722,9 @@ TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
-    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+    if (auto* preview = dynamic_cast<TdxReportPreviewDialog*>(dialog)) {
       seen.emplace_back("preview");
-      previewPages = preview->pageCount();
+      previewPages = preview->Preview().PageCount();
     } else {
       seen.emplace_back("print");
     }
@@ -1202,9 +1202,8 @@ TEST_F(TFormVellumoTest, PrintQuickPrintAndPreviewPrintTheDocumentAsItStands) {
   };
   Form->OnDefaultPrinter = [] { return QString(); };
   int previewPages = -1;
-  Form->OnPrintPreview = [&](QPrintPreviewWidget& APreview) {
-    APreview.updatePreview();
-    previewPages = APreview.pageCount();
+  Form->OnPrintPreview = [&](TdxReportPreviewDialog& ADialog) {
+    previewPages = ADialog.Preview().PageCount();
   };
   const auto backstageButton = [this](const char* ACaption) -> QPushButton* {
     for (QPushButton* button : Form->BackstageView().findChildren<QPushButton*>())

@@ -159,7 +159,13 @@ QToolButton& TdxRibbonGroup::AddDropDown(const QString& ACaption, bool ALarge) {
   QToolButton& button = NewButton(ALarge);
   button.setText(ACaption);
   button.setPopupMode(QToolButton::InstantPopup);
-  button.setMenu(new QMenu(&button));
+  auto* menu = new QMenu(&button);
+  button.setMenu(menu);
+  // An entry chosen in the menu, or in any menu below it, closes the group's drop-down too, the
+  // entries a program adds itself included.
+  connect(menu, &QMenu::triggered, this, [this] {
+    if (FDropDown->isVisible()) FDropDown->hide();
+  });
   Place(button, ALarge);
   return button;
 }

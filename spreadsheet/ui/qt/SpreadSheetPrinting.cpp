@@ -2,7 +2,6 @@
 
 #include <QPageLayout>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <cmath>
 #include <memory>
@@ -90,21 +89,38 @@ bool dxSpreadSheetPrint(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent) {
   return true;
 }
 
-void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent) {
+TdxReportPreviewSource dxSpreadSheetPreviewSource(TdxCustomSpreadSheet& ASpreadSheet) {
+  TdxReportPreviewSource source;
   TBuiltSheetReport built;
-  if (!BuildSheetReport(ASpreadSheet, built)) return;
-  QPrinter printer(QPrinter::HighResolution);
-  if (!built.Pages.empty()) printer.setPageLayout(ToPageLayout(built.Pages.front()));
-  QPageLayout laidOut = printer.pageLayout();
-  QPrintPreviewDialog preview(&printer, AParent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* APrinter) {
-    // The preview's orientation buttons and page setup change the printer's page: the sheet
-    // takes the change (one undo step) and is paged again before it is shown.
-    if (!SameLayout(laidOut, APrinter->pageLayout()) &&
-        dxSpreadSheetApplyPageLayout(ASpreadSheet, APrinter->pageLayout()))
-      BuildSheetReport(ASpreadSheet, built);
-    PrintReport(*built.Report, built.Pages, *APrinter, TAbstractdxGridReportLink::ReportDpi);
-    laidOut = APrinter->pageLayout();
-  });
-  preview.exec();
+  if (!BuildSheetReport(ASpreadSheet, built)) return source;
+  std::shared_ptr<const TdxPrintingReport> report = std::move(built.Report);
+  source.Report = report.get();
+  source.Owner = std::move(report);
+  source.Pages = std::move(built.Pages);
+  source.ReportDpi = TAbstractdxGridReportLink::ReportDpi;
+  return source;
+}
+
+void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent,
+                                   const std::function<void(TdxReportPreviewDialog&)>& AShow) {
+  TdxSpreadSheetTableView* sheet = ASpreadSheet.ActiveSheetAsTable();
+  if (sheet == nullptr) return;
+  TdxReportPreviewDialog dialog(AParent);
+  dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") +
+                        QString::fromStdU16String(sheet->Caption()));
+  TdxReportPreviewWidget& preview = dialog.Preview();
+  preview.SetSource(dxSpreadSheetPreviewSource(ASpreadSheet));
+  preview.OnPrint = [&ASpreadSheet, &dialog, &preview] {
+    if (const auto hook = dxSpreadSheetPrintingHooks().Print)
+      hook(ASpreadSheet);
+    else
+      dxSpreadSheetPrint(ASpreadSheet, &dialog);
+    // The print dialog may have chosen another paper or orientation for the sheet: the preview
+    // shows the pages as they print now.
+    preview.SetSource(dxSpreadSheetPreviewSource(ASpreadSheet));
+  };
+  if (AShow)
+    AShow(dialog);
+  else
+    dialog.exec();
 }

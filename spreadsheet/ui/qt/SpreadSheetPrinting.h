@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/String.h"
 #include "platform/printing/PrinterPage.h"
+#include "platform/printing/qt/ReportPreview.h"
 
 class QPageLayout;
 class QWidget;
@@ -15,8 +18,14 @@ class TdxCustomSpreadSheet;
 void dxSpreadSheetExportToPdf(TdxCustomSpreadSheet& ASpreadSheet, const String& AFileName);
 // The print dialog, then the printer; false when the user cancelled.
 bool dxSpreadSheetPrint(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent);
-// The print preview window, modal; it prints from its own button.
-void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent);
+// The active sheet's report as a preview shows it, paged by the sheet's print options; an empty
+// source without an active worksheet.
+TdxReportPreviewSource dxSpreadSheetPreviewSource(TdxCustomSpreadSheet& ASpreadSheet);
+// The print preview window, modal (AShow, when given, is called in place of running it, for
+// tests). Its Print button runs the program's printing (the printing hook, else the print
+// dialog); the preview then shows the pages as the sheet prints them after it.
+void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent,
+                                   const std::function<void(TdxReportPreviewDialog&)>& AShow = {});
 // The toolkit's page layout as the printing layer's page (millimetres, the paper in portrait order).
 TdxPrinterPage dxSpreadSheetPrinterPageFromLayout(const QPageLayout& ALayout);
 // A page layout chosen in a print or preview dialog made the active sheet's print options:

@@ -125,6 +125,17 @@ TEST_F(TRibbonTest, GroupsThatDoNotFitFoldFromTheRightIntoDropDowns) {
   EXPECT_EQ(actions[7]->Runs, 1);
   EXPECT_FALSE(groups[2]->DropDown().isVisible());
 
+  // An entry of a drop-down's menu that the program connected itself closes the drop-down too.
+  QToolButton& more = groups[2]->AddDropDown(QStringLiteral("More"), false);
+  QAction* own = more.menu()->addAction(QStringLiteral("Own entry"));
+  int ownRuns = 0;
+  QObject::connect(own, &QAction::triggered, [&ownRuns] { ++ownRuns; });
+  groups[2]->FoldedButton().click();
+  ASSERT_TRUE(groups[2]->DropDown().isVisible());
+  own->trigger();
+  EXPECT_EQ(ownRuns, 1);
+  EXPECT_FALSE(groups[2]->DropDown().isVisible());
+
   // Narrower still: the middle group folds as well, the first stays whole.
   ribbon.resize(groups[0]->UnfoldedWidth() + groups[1]->FoldedWidth() + groups[2]->FoldedWidth() + 20,
                 ribbon.height());
@@ -134,7 +145,7 @@ TEST_F(TRibbonTest, GroupsThatDoNotFitFoldFromTheRightIntoDropDowns) {
   EXPECT_TRUE(groups[2]->Folded());
   EXPECT_LT(groups[0]->geometry().right(), groups[1]->geometry().left());
 
-  ribbon.resize(full + 10, ribbon.height());
+  ribbon.resize(tab.sizeHint().width() + 10, ribbon.height());  // the last group is wider now
   QCoreApplication::processEvents();
   for (TdxRibbonGroup* group : groups) {
     EXPECT_FALSE(group->Folded());

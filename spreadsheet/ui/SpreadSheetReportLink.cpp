@@ -415,9 +415,13 @@ void TdxSpreadSheetAbstractReportLink::PrepareConstruct() {
     FScreenCanvas = platform::ImageCanvas::Create(1, 1, 96);
   }
   SetMeasureCanvas(FScreenCanvas.get());
+  FHeaderFontIndex = AddFont(HeadingFont());
+}
+
+TdxReportFont TdxSpreadSheetAbstractReportLink::HeadingFont() {
   TdxReportFont heading = Font;
   heading.Color = dxPSWindowTextColor;
-  FHeaderFontIndex = AddFont(heading);
+  return heading;
 }
 
 void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell, int32_t ACol,
@@ -435,7 +439,7 @@ void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell
     cell.SetTextAlignX(TcxTextAlignX::taCenterX);
     cell.SetTextAlignY(TcxTextAlignY::taBottom);
     cell.SetColor(FixedColor);
-    cell.SetTransparent(false);
+    cell.SetTransparent(HeadingsTransparent());
     cell.SetCellSides(csAll);
     cell.SetBorderColor(GridLineColorValue());
     if (ACol == 0 && ARow > 0) cell.SetText(LinkNumberText(ARow));
@@ -482,6 +486,11 @@ void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell
                              : dxSpreadSheetColorToArgb(brush->BackgroundColor));
   cell.SetContentPattern(ignore ? TdxPSSolidFillPattern::Instance() : FillPatternFor(brush->Style));
   cell.SetTransparent(ignore || (solid && color == dxPSWindowColor));
+  if (TdxAlphaColor unfilled = 0; cell.Transparent() && UnfilledCellColor(unfilled)) {
+    cell.SetColor(unfilled);
+    cell.SetContentBkColor(unfilled);
+    cell.SetTransparent(false);
+  }
   cell.SetCellSides(csAll);
   InitCellBorders(cell, style, ACol, ARow);
 }
@@ -1382,6 +1391,11 @@ void TdxSpreadSheetCustomReportLink::Assign(const TdxSpreadSheetCustomReportLink
   Font = ASource.Font;
   GridLineColor = ASource.GridLineColor;
   FixedColor = ASource.FixedColor;
+  Color = ASource.Color;
+  Transparent = ASource.Transparent;
+  FixedTransparent = ASource.FixedTransparent;
+  FixedFont = ASource.FixedFont;
+  HeadersOnEveryPage = ASource.HeadersOnEveryPage;
   PrinterPage = ASource.PrinterPage;
   FOptionsView = ASource.FOptionsView;
   FPrintArea = ASource.FPrintArea;
@@ -1423,6 +1437,7 @@ int32_t TdxSpreadSheetCustomReportLink::GetRowHeight(int32_t ARow) {
 void TdxSpreadSheetCustomReportLink::GetPageSetup(TdxGridReportPageSetup& ASetup) {
   ASetup = TdxGridReportPageSetup();
   ASetup.Page = PrinterPage;
+  ASetup.HeadersOnEveryPage = HeadersOnEveryPage;
 }
 
 void TdxSpreadSheetCustomReportLink::PrepareConstruct() {

@@ -1,8 +1,10 @@
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 
+#include <QAction>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QToolBar>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetReportLink.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/ui/qt/SpreadSheetReportLinkDesignWindow.h"
 
 namespace {
 
@@ -118,6 +123,54 @@ void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* 
     // The print dialog may have chosen another paper or orientation for the sheet: the preview
     // shows the pages as they print now.
     preview.SetSource(dxSpreadSheetPreviewSource(ASpreadSheet));
+  };
+  if (AShow)
+    AShow(dialog);
+  else
+    dialog.exec();
+}
+
+std::function<int(TdxSpreadSheetReportLinkDesignWindow&)>& dxSpreadSheetDesignWindowExec() {
+  static std::function<int(TdxSpreadSheetReportLinkDesignWindow&)> exec =
+      [](TdxSpreadSheetReportLinkDesignWindow& AWindow) { return AWindow.exec(); };
+  return exec;
+}
+
+namespace {
+
+TdxReportPreviewSource LinkPreviewSource(TdxSpreadSheetCustomReportLink& ALink) {
+  TdxReportPreviewSource source;
+  if (ALink.Sheet() == nullptr) return source;
+  std::shared_ptr<const TdxPrintingReport> report = ALink.CreateReport(source.Pages);
+  source.Report = report.get();
+  source.Owner = std::move(report);
+  source.ReportDpi = TAbstractdxGridReportLink::ReportDpi;
+  return source;
+}
+
+}  // namespace
+
+void dxSpreadSheetShowReportLinkPreview(TdxSpreadSheetCustomReportLink& ALink, QWidget* AParent,
+                                        const std::function<void(TdxReportPreviewDialog&)>& AShow) {
+  if (ALink.Sheet() == nullptr) return;
+  TdxReportPreviewDialog dialog(AParent);
+  TdxReportPreviewWidget& preview = dialog.Preview();
+  preview.SetSource(LinkPreviewSource(ALink));
+  QAction* design = new QAction(dxSpreadSheetDialogText(sdxSpreadSheetReportOptions), &dialog);
+  preview.ToolBar().insertAction(preview.ToolBar().actions().value(1), design);
+  QObject::connect(design, &QAction::triggered, &dialog, [&ALink, &dialog, &preview] {
+    TdxSpreadSheetReportLinkDesignWindow window(ALink, &dialog);
+    dxSpreadSheetDesignWindowExec()(window);
+    if (window.Modified() || ALink.Modified()) preview.SetSource(LinkPreviewSource(ALink));
+  });
+  preview.OnPrint = [&preview, &dialog] {
+    const TdxReportPreviewSource& source = preview.Source();
+    if (source.Report == nullptr) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!source.Pages.empty()) printer.setPageLayout(ToPageLayout(source.Pages.front()));
+    QPrintDialog print(&printer, &dialog);
+    if (print.exec() == QDialog::Accepted)
+      PrintReport(*source.Report, source.Pages, printer, source.ReportDpi);
   };
   if (AShow)
     AShow(dialog);

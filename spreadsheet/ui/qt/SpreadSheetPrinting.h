@@ -9,6 +9,8 @@
 class QPageLayout;
 class QWidget;
 class TdxCustomSpreadSheet;
+class TdxSpreadSheetCustomReportLink;
+class TdxSpreadSheetReportLinkDesignWindow;
 
 // The active sheet of a spreadsheet on paper, on screen and in a PDF file, paged by the sheet's
 // own print options. Without an active worksheet nothing is printed or written.
@@ -31,3 +33,12 @@ TdxPrinterPage dxSpreadSheetPrinterPageFromLayout(const QPageLayout& ALayout);
 // A page layout chosen in a print or preview dialog made the active sheet's print options:
 // orientation, paper and margins, one undo step; false when it changes nothing.
 bool dxSpreadSheetApplyPageLayout(TdxCustomSpreadSheet& ASpreadSheet, const QPageLayout& ALayout);
+
+// The preview of the program's own report link, which prints the active sheet by its own options
+// (not the sheet's): its toolbar's Report Options opens the link's design window, after which the
+// preview shows the report built anew; Print prints it through the print dialog. AShow, when
+// given, is called in place of running the preview (tests).
+void dxSpreadSheetShowReportLinkPreview(TdxSpreadSheetCustomReportLink& ALink, QWidget* AParent,
+                                        const std::function<void(TdxReportPreviewDialog&)>& AShow = {});
+// Runs the design window (its exec, replaceable for tests); the preview rebuilds when it returns.
+std::function<int(TdxSpreadSheetReportLinkDesignWindow&)>& dxSpreadSheetDesignWindowExec();

@@ -549,6 +549,31 @@ bool TdxSpreadSheetAbstractReportLink::ContainerIsPrinted(TdxSpreadSheetContaine
   return AContainer.Visible();
 }
 
+int32_t TdxSpreadSheetAbstractReportLink::FittedRowHeight(int32_t ARow) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  TdxSpreadSheetTableItem* row = sheet != nullptr ? sheet->Rows().GetItem(ARow - 1) : nullptr;
+  platform::Canvas* canvas = MeasureCanvas();
+  if (row == nullptr || canvas == nullptr) return 0;
+  int32_t height = 0;
+  row->EnumCells([&](TdxSpreadSheetCell* ACell) {
+    if (ACell == nullptr || !ACell->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csWordWrap))
+      return;
+    const int32_t column = ACell->ColumnIndex() + 1;
+    const int32_t width = GetColWidth(column);
+    if (width <= 0) return;
+    // Laid out as the report cell will be: its text, font and width.
+    TdxReportCellString measured;
+    measured.SetText(CellDisplayText(ACell));
+    measured.SetFontIndex(FontIndexFor(ACell->StyleHandle()->Font()));
+    measured.SetMultiline(true);
+    measured.SetBounds({0, 0, width, 1});
+    measured.Measure(*canvas, Fonts());
+    const int32_t lines = static_cast<int32_t>(measured.Lines().size());
+    height = std::max(height, lines * measured.LineHeight() + 2 * TdxReportCellString::TextMargin);
+  });
+  return height;
+}
+
 bool TdxSpreadSheetAbstractReportLink::SheetRectToReportRect(const TRect& ARect, TRect& AResult) {
   TdxReportCells& cells = ReportCells();
   TdxSpreadSheetTableView* sheet = Sheet();
@@ -1396,6 +1421,7 @@ void TdxSpreadSheetCustomReportLink::Assign(const TdxSpreadSheetCustomReportLink
   FixedTransparent = ASource.FixedTransparent;
   FixedFont = ASource.FixedFont;
   HeadersOnEveryPage = ASource.HeadersOnEveryPage;
+  RowAutoHeight = ASource.RowAutoHeight;
   PrinterPage = ASource.PrinterPage;
   FOptionsView = ASource.FOptionsView;
   FPrintArea = ASource.FPrintArea;
@@ -1431,7 +1457,8 @@ int32_t TdxSpreadSheetCustomReportLink::GetColWidth(int32_t ACol) {
 
 int32_t TdxSpreadSheetCustomReportLink::GetRowHeight(int32_t ARow) {
   if (ARow > 0 && FHasRange && (ARow < FRange.Top || ARow > FRange.Bottom)) return 0;
-  return TdxSpreadSheetAbstractReportLink::GetRowHeight(ARow);
+  const int32_t height = TdxSpreadSheetAbstractReportLink::GetRowHeight(ARow);
+  return ARow > 0 && height > 0 && RowAutoHeight ? std::max(height, FittedRowHeight(ARow)) : height;
 }
 
 void TdxSpreadSheetCustomReportLink::GetPageSetup(TdxGridReportPageSetup& ASetup) {

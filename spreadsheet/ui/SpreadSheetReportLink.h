@@ -80,6 +80,9 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   // Sheet pixels to grid coordinates: each corner where it lies in the report cell that prints
   // its sheet cell; false when a corner's cell is not printed.
   bool SheetRectToReportRect(const TRect& ARect, TRect& AResult);
+  // The height report row ARow needs for the wrapped texts of its cells, each laid out in its
+  // column's width as the report lays it out; 0 when none wraps.
+  int32_t FittedRowHeight(int32_t ARow);
 
   // The grid's questions.
   int32_t GetColCount() override;
@@ -249,6 +252,8 @@ class TdxSpreadSheetCustomReportLink : public TdxSpreadSheetAbstractReportLink {
   bool FixedTransparent = false;
   TdxReportFont FixedFont = Font;
   bool HeadersOnEveryPage = true;
+  // Rows grow to the wrapped texts of their cells (never shrink below their own height).
+  bool RowAutoHeight = false;
 
  protected:
   TdxReportFont HeadingFont() override { return FixedFont; }

@@ -132,6 +132,7 @@ TdxSpreadSheetReportLinkDesignWindow::TdxSpreadSheetReportLinkDesignWindow(
   FHeadings = check(show, show->layout(), sdxShowRowAndColumnHeadings);
   FGridLines = check(show, show->layout(), sdxShowGridLines);
   QGroupBox* miscellaneous = DesignGroup(options, optionsLayout, sdxMiscellaneous);
+  FRowAutoHeight = check(miscellaneous, miscellaneous->layout(), sdxRowAutoHeight);
   FSuppressSourceFormats = check(miscellaneous, miscellaneous->layout(), sdxSuppressSourceFormats);
   optionsLayout->addStretch(1);
 
@@ -183,6 +184,7 @@ TdxSpreadSheetReportLinkDesignWindow::TdxSpreadSheetReportLinkDesignWindow(
       Changed();
     });
   };
+  flag(FRowAutoHeight, FLink.RowAutoHeight);
   flag(FTransparent, FLink.Transparent);
   flag(FFixedTransparent, FLink.FixedTransparent);
   flag(FHeadersOnEveryPage, FLink.HeadersOnEveryPage);
@@ -204,6 +206,7 @@ void TdxSpreadSheetReportLinkDesignWindow::Load() {
   FHeadings->setChecked(FLink.HasOptionView(TOption::ssovRowAndColumnHeadings));
   FGridLines->setChecked(FLink.HasOptionView(TOption::ssovGridLines));
   FSuppressSourceFormats->setChecked(FLink.HasOptionView(TOption::ssovSuppressSourceFormats));
+  FRowAutoHeight->setChecked(FLink.RowAutoHeight);
   FTransparent->setChecked(FLink.Transparent);
   FFixedTransparent->setChecked(FLink.FixedTransparent);
   FHeadersOnEveryPage->setChecked(FLink.HeadersOnEveryPage);

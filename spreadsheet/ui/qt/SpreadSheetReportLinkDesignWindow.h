@@ -11,11 +11,11 @@ class QPushButton;
 class QTabWidget;
 class TdxSpreadSheetCustomReportLink;
 
-// The design window of the program's own report link: its headings, grid lines and source
-// formats; the colours of cells and headings (each transparent or not) and of grid lines; the
-// cell and heading fonts; the heading row on every page and printing only the selection; and a
-// preview of a sample sheet with or without headings. Every change goes to the link at once and
-// marks the window modified; a colour box is off while its transparent box is checked.
+// The design window of the program's own report link: its headings, grid lines, rows fitted to
+// their wrapped texts and source formats; the colours of cells and headings (each transparent or not) and of
+// grid lines; the cell and heading fonts; the heading row on every page and printing only the selection; and
+// a preview of a sample sheet with or without headings. Every change goes to the link at once and marks the
+// window modified; a colour box is off while its transparent box is checked.
 class TdxSpreadSheetReportLinkDesignWindow : public QDialog {
  public:
   TdxSpreadSheetReportLinkDesignWindow(TdxSpreadSheetCustomReportLink& ALink, QWidget* AOwner);
@@ -33,6 +33,7 @@ class TdxSpreadSheetReportLinkDesignWindow : public QDialog {
   QCheckBox& chkHeadings() const { return *FHeadings; }
   QCheckBox& chkGridLines() const { return *FGridLines; }
   QCheckBox& chkSuppressSourceFormats() const { return *FSuppressSourceFormats; }
+  QCheckBox& chkRowAutoHeight() const { return *FRowAutoHeight; }
   QCheckBox& chkTransparent() const { return *FTransparent; }
   QPushButton& btnColor() const { return *FColor; }
   QCheckBox& chkFixedTransparent() const { return *FFixedTransparent; }
@@ -61,7 +62,7 @@ class TdxSpreadSheetReportLinkDesignWindow : public QDialog {
   bool FModified = false;
   QTabWidget* FTabs;
   QCheckBox *FHeadings, *FGridLines, *FSuppressSourceFormats, *FOnlySelected;
-  QCheckBox *FTransparent, *FFixedTransparent, *FHeadersOnEveryPage;
+  QCheckBox *FRowAutoHeight, *FTransparent, *FFixedTransparent, *FHeadersOnEveryPage;
   QPushButton *FColor, *FFixedColor, *FGridLineColor, *FFont, *FFixedFont;
   QLabel *FFontText, *FFixedFontText;
   QWidget* FPreview;

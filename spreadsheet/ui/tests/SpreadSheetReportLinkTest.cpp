@@ -549,6 +549,26 @@ TEST_F(TCustomReportLinkTest, ItsColoursFontsAndHeadingRowFollowItsOwnOptions) {
   EXPECT_TRUE(Link.Fonts()[static_cast<size_t>(heading->FontIndex())].Bold);
   EXPECT_GT(secondStripRows(), withHeadings);
 
+  // Rows fitted to their texts: a wrapped long text in a narrow column makes its row taller, a
+  // row of short texts keeps its height.
+  Sheet().Columns().CreateItem(2)->SetSize(40);
+  TdxSpreadSheetCell* wrapped = Sheet().CreateCell(3, 2);
+  wrapped->SetText(u"several words that wrap in a narrow column");
+  wrapped->Style().SetWordWrap(true);
+  auto rowHeight = [&](int32_t ASheetRow) {
+    for (int32_t r = 0; r < Link.ReportCells().RowCount(); ++r)
+      if (Link.ReportCells().Row(r).Index == ASheetRow + 1) return Link.ReportCells().Row(r).Height;
+    return -1;
+  };
+  Link.CreateReport(Pages);
+  const int32_t plain = rowHeight(3);
+  EXPECT_EQ(rowHeight(4), plain);
+  Link.RowAutoHeight = true;
+  Link.MarkModified();
+  Link.CreateReport(Pages);
+  EXPECT_GT(rowHeight(3), 2 * plain);
+  EXPECT_EQ(rowHeight(4), plain);
+
   // A copy of the link takes them all.
   TdxSpreadSheetReportLnk copy(&Book);
   copy.Assign(Link);
@@ -557,6 +577,7 @@ TEST_F(TCustomReportLinkTest, ItsColoursFontsAndHeadingRowFollowItsOwnOptions) {
   EXPECT_TRUE(copy.FixedTransparent);
   EXPECT_EQ(copy.FixedFont.Name, u"Liberation Mono");
   EXPECT_FALSE(copy.HeadersOnEveryPage);
+  EXPECT_TRUE(copy.RowAutoHeight);
 }
 
 TEST_F(TCustomReportLinkTest, ThePrintAreaIsNormalisedAndTheSelectionWinsWhenOnlySelectedPrints) {

@@ -74,6 +74,8 @@ TEST(TReportLinkDesignWindowTest, ControlsWriteTheLinksOptions) {
   window.chkFixedTransparent().setChecked(true);
   EXPECT_TRUE(link.FixedTransparent);
   EXPECT_FALSE(window.btnFixedColor().isEnabled());
+  window.chkRowAutoHeight().setChecked(true);
+  EXPECT_TRUE(link.RowAutoHeight);
   EXPECT_TRUE(window.chkHeadersOnEveryPage().isChecked());
   window.chkHeadersOnEveryPage().setChecked(false);
   EXPECT_FALSE(link.HeadersOnEveryPage);

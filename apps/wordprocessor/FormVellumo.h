@@ -13,7 +13,7 @@
 
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
+class TdxReportPreviewDialog;
 class QSlider;
 class QTimer;
 class TAutoSaveThread;
@@ -200,7 +200,7 @@ class TFormVellumo : public QMainWindow {
   // The print dialog over a printer set up for the document (false: cancelled), the preview's
   // modal showing, and the default printer's name (empty: none).
   std::function<bool(QPrinter& APrinter)> OnPrintDialog;
-  std::function<void(QPrintPreviewWidget& APreview)> OnPrintPreview;
+  std::function<void(TdxReportPreviewDialog& ADialog)> OnPrintPreview;
   std::function<QString()> OnDefaultPrinter;
   // The Caps Lock state as the window system reports it (none where it cannot tell), read when
   // the window is shown or activated; the keyboard panel follows the presses it sees in between.

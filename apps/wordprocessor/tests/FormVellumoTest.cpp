@@ -40,6 +40,7 @@
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/printing/qt/ReportPreview.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -911,9 +912,9 @@ TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
-    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+    if (auto* preview = dynamic_cast<TdxReportPreviewDialog*>(dialog)) {
       seen.emplace_back("preview");
-      previewPages = preview->pageCount();
+      previewPages = preview->Preview().PageCount();
     } else {
       seen.emplace_back("print");
     }
@@ -1391,9 +1392,8 @@ TEST_F(TFormVellumoTest, PrintQuickPrintAndPreviewPrintTheDocumentAsItStands) {
   };
   Form->OnDefaultPrinter = [] { return QString(); };
   int previewPages = -1;
-  Form->OnPrintPreview = [&](QPrintPreviewWidget& APreview) {
-    APreview.updatePreview();
-    previewPages = APreview.pageCount();
+  Form->OnPrintPreview = [&](TdxReportPreviewDialog& ADialog) {
+    previewPages = ADialog.Preview().PageCount();
   };
   const auto backstageButton = [this](const char* ACaption) -> QPushButton* {
     for (QPushButton* button : Form->BackstageView().findChildren<QPushButton*>())

@@ -239,8 +239,8 @@ TEST_F(TSpreadSheetWidgetTest, ZoomScalesThePaintedGrid) {
 }
 
 // A screen of two device pixels to a logical one (QT_SCALE_FACTOR=2, a high-density monitor)
-// draws the sheet at its own resolution: everything at twice its logical place, a thin border
-// one of the screen's pixels wide, as at 200 % on a plain screen, while the layout, the widths
+// draws the sheet at its own resolution: everything at twice its logical place, grid lines and a
+// thin border one of the screen's pixels wide, as at 200 % on a plain screen, while the layout, the widths
 // and the clicks stay in logical pixels. The CTest entry "...HighDensityScreen" runs this test
 // again on a screen of ratio 2, where the widget's own grab is checked as well.
 TEST_F(TSpreadSheetWidgetTest, AScreenOfTwicePixelsDrawsAtItsResolution) {
@@ -289,7 +289,11 @@ TEST_F(TSpreadSheetWidgetTest, AScreenOfTwicePixelsDrawsAtItsResolution) {
     const std::vector<int> lines2 =
         ColumnsOf(AImage, b2.Top + b2.Bottom, grid, Layout().CellsArea().Left * 2);
     ASSERT_EQ(lines2.size(), lines1.size());
-    for (size_t i = 0; i < lines1.size(); ++i) EXPECT_EQ(lines2[i], lines1[i] * 2) << i;
+    // Each grid line at twice its place and one device pixel wide, as at 200 %.
+    for (size_t i = 0; i < lines1.size(); ++i) {
+      EXPECT_EQ(lines2[i], lines1[i] * 2) << i;
+      EXPECT_NE(AImage.pixel(lines2[i] + 1, b2.Top + b2.Bottom), grid) << i;
+    }
     // One device pixel, the first of the two that the logical pixel covers, as at 200 %.
     EXPECT_EQ(borderRows(AImage, 2), std::vector<int>{(b2.Bottom - 1) * 2});
     const QRect ink2 = ink(AImage, 2);

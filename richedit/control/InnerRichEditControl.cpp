@@ -159,13 +159,7 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
 }
 
 TdxDocumentModel* TdxInnerRichEditControl::DocumentModelTemplate() const {
-  if (!FDocumentModelTemplate) {
-    auto model = std::make_unique<TdxDocumentModel>();
-    const int32_t tabWidth = DocumentModel() ? DocumentModel()->DocumentProperties()->DefaultTabWidth() : 720;
-    TdxDefaultNumberingListHelper::InsertNumberingLists(model.get(), *model->UnitConverter(), tabWidth);
-    FDocumentModelTemplate = std::move(model);
-  }
-  return FDocumentModelTemplate.get();
+  return TdxInnerRichEditDocumentServer::DocumentModelTemplate();
 }
 
 void TdxInnerRichEditControl::BeginInitialize() {
@@ -575,6 +569,32 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
         if (FOwner) FOwner->RedrawAfterResize();
       },
       [&] { EndUpdate(); });
+}
+
+void TdxInnerRichEditControl::SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) {
+  if (AValue == MeasurementUnit()) return;
+  TdxInnerRichEditDocumentServer::SetMeasurementUnitCore(AValue);
+  if (FOwner) {
+    FOwner->UpdateHorizontalRuler();
+    FOwner->UpdateVerticalRuler();
+  }
+}
+
+void TdxInnerRichEditControl::ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  DestroyDocumentFormatting();
+  TdxInnerRichEditDocumentServer::ChangeLayoutUnit(AValue);
+  if (!FActiveView) return;
+  // The pages the view arranged were measured in the old unit.
+  FActiveView->ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  CreateDocumentFormatting();
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+  OnLayoutUnitChanged.Invoke();
+  if (FOwner) {
+    FOwner->PerformResizeNow();
+    FOwner->UpdateHorizontalRuler();
+    FOwner->UpdateVerticalRuler();
+    FOwner->RedrawAfterResize();
+  }
 }
 
 // The update bracket

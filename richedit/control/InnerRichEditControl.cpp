@@ -584,8 +584,9 @@ void TdxInnerRichEditControl::ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) {
   DestroyDocumentFormatting();
   TdxInnerRichEditDocumentServer::ChangeLayoutUnit(AValue);
   if (!FActiveView) return;
-  // The pages the view arranged were measured in the old unit.
-  FActiveView->ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  // The view's scale and the pages it arranged are of the old unit: it is set up as on its
+  // activation.
+  if (FOwner) FOwner->UpdateViewPainters(FActiveView);
   CreateDocumentFormatting();
   DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
   OnLayoutUnitChanged.Invoke();

@@ -26,6 +26,7 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -109,6 +110,12 @@ void TdxInnerRichEditDocumentServer::ChangeLayoutUnit(TdxDocumentLayoutUnit AVal
         // Screen fonts are measured at the unit's resolution: they are made anew for it.
         if (dynamic_cast<TdxScreenFontCache*>(FDocumentModel->FontCache()))
           FDocumentModel->SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(*FDocumentModel)));
+        // The boxes each paragraph keeps for the next layout were measured in the old unit.
+        for (TdxCustomPieceTable* pieceTable : FDocumentModel->GetPieceTables(true)) {
+          TdxParagraphCollection& paragraphs = *static_cast<TdxPieceTable*>(pieceTable)->Paragraphs();
+          for (int32_t i = 0; i < paragraphs.Count(); ++i)
+            paragraphs.GetItem(i)->BoxCollection().InvalidateBoxes();
+        }
         ResetMeasurementAndDrawingStrategy();
         if (FMeasurementAndDrawingStrategy) FMeasurementAndDrawingStrategy->OnLayoutUnitChanged();
       },

@@ -65,7 +65,16 @@ class TdxDialogFormsDouble : public IdxRichEditDialogForms {
     return form;
   }
   void SetSearchFormPage(QWidget*, TdxSearchFormActivePage APage) override { LastPage = APage; }
+  // The user picks 3 rows of 4 columns and confirms.
+  int32_t ShowInsertTableForm(QWidget*, TdxInsertTableFormControllerParameters& AParameters) override {
+    ++InsertTableForms;
+    OpenedOn = AParameters.Parameters;
+    AParameters.Parameters = TdxCreateTableParameters(3, 4);
+    return mrOk;
+  }
 
+  int32_t InsertTableForms = 0;
+  TdxCreateTableParameters OpenedOn;
   int32_t ParagraphForms = 0;
   int32_t SearchForms = 0;
   TdxSearchFormActivePage LastPage = TdxSearchFormActivePage::Find;
@@ -459,6 +468,32 @@ TEST_F(TdxRichEditControlTest, AParagraphFormHandlerWithOkAppliesWithoutADialog)
                              [&](const TdxMergedParagraphProperties&) { applied = 1; });
   EXPECT_EQ(applied, -1);
   EXPECT_EQ(Forms->ParagraphForms, 0);
+}
+
+TEST_F(TdxRichEditControlTest, TheInsertTableFormGivesTheChosenSizeOrTheHandlersOne) {
+  std::vector<std::pair<int32_t, int32_t>> inserted;
+  const auto insert = [&](const TdxCreateTableParameters& AChosen) {
+    inserted.emplace_back(AChosen.RowCount, AChosen.ColumnCount);
+  };
+  Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
+  EXPECT_EQ(Forms->InsertTableForms, 1);
+  EXPECT_EQ(Forms->OpenedOn.RowCount, 2);
+  EXPECT_EQ(Forms->OpenedOn.ColumnCount, 5);
+
+  // A handler that answers OK replaces the form with its own size; one that answers otherwise
+  // inserts nothing.
+  int32_t result = mrOk;
+  Control->OnInsertTableFormShowing.Subscribe(
+      [&](TdxBaseFormShowingEventArgs<TdxInsertTableFormControllerParameters>& AArgs) {
+        AArgs.Parameters().Parameters = TdxCreateTableParameters(7, 1);
+        AArgs.SetHandled(true);
+        AArgs.SetDialogResult(result);
+      });
+  Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
+  result = 2;
+  Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
+  EXPECT_EQ(inserted, (std::vector<std::pair<int32_t, int32_t>>{{3, 4}, {7, 1}}));
+  EXPECT_EQ(Forms->InsertTableForms, 1);
 }
 
 TEST_F(TdxRichEditControlTest, AReadOnlyControlShowsItsCaretOnlyWhenAsked) {

@@ -19,6 +19,13 @@ const TdxPageCollection* LayoutPagesOf(const TdxRichEditView& AView) {
   return AView.DocumentLayout() ? &AView.DocumentLayout()->Pages() : nullptr;
 }
 
+// A new padding moves the view's area inside the control: the control lays it out again.
+void SubscribePaddingChanges(TdxRichEditControlPadding& APadding, IdxRichEditControl* AControl) {
+  APadding.OnChanged.Subscribe([AControl](TdxRichEditControlPadding*) {
+    if (AControl && !AControl->IsDestroying()) AControl->ResizeAndRedraw();
+  });
+}
+
 }  // namespace
 
 TdxPrintLayoutView::TdxPrintLayoutView(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
@@ -51,6 +58,31 @@ void TdxPrintLayoutView::SetMaxHorizontalPageCount(int32_t AValue) {
   if (auto* generator = dynamic_cast<TdxPrintLayoutViewPageViewInfoGenerator*>(&PageViewInfoGenerator()))
     generator->SetMaxHorizontalPageCount(AValue);
   PerformZoomFactorChanged();
+}
+
+TdxDraftView::TdxDraftView(IdxRichEditControl* AControl)
+    : TdxPageBasedRichEditView(AControl), FPadding(DraftViewDefaultPadding()) {
+  SubscribePaddingChanges(FPadding, AControl);
+}
+
+TRect TdxDraftView::ActualPadding() const {
+  IdxRichEditControl* control = Control();
+  if (!control) return FPadding.Value();
+  return PaddingWithRulerRoom(ScaledPadding(FPadding.Value(), control->GetScaleFactor()),
+                              control->GetHorizontalRulerSize(), control->IsVerticalRulerVisible());
+}
+
+TdxSimpleView::TdxSimpleView(IdxRichEditControl* AControl)
+    : TdxRichEditView(AControl), FPadding(SimpleViewDefaultPadding()) {
+  SubscribePaddingChanges(FPadding, AControl);
+}
+
+TRect TdxSimpleView::ActualPadding() const {
+  IdxRichEditControl* control = Control();
+  if (!control) return FPadding.Value();
+  return ScaledPadding(PaddingWithRulerRoom(FPadding.Value(), control->GetHorizontalRulerSize(),
+                                            control->IsVerticalRulerVisible()),
+                       control->GetScaleFactor());
 }
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenerator() {

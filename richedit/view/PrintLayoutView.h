@@ -41,13 +41,14 @@ class TdxPrintLayoutView : public TdxPageBasedRichEditView {
 // The draft view: the text of the pages as one strip at the left, without gaps.
 class TdxDraftView : public TdxPageBasedRichEditView {
  public:
-  explicit TdxDraftView(IdxRichEditControl* AControl)
-      : TdxPageBasedRichEditView(AControl), FPadding(DraftViewDefaultPadding()) {}
+  explicit TdxDraftView(IdxRichEditControl* AControl);
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::Draft; }
   bool ShowHorizontalRulerByDefault() const override { return true; }
   bool ShowVerticalRulerByDefault() const override { return false; }
   TdxRichEditControlPadding& Padding() { return FPadding; }
+  // The padding at the screen's resolution, widened at the left for the ruler's markers.
+  TRect ActualPadding() const override;
   // The text areas of the pages one below the other, one column wide.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
@@ -62,13 +63,14 @@ class TdxDraftView : public TdxPageBasedRichEditView {
 // The simple view: one endless column as wide as the control, wrapped or not.
 class TdxSimpleView : public TdxRichEditView {
  public:
-  explicit TdxSimpleView(IdxRichEditControl* AControl)
-      : TdxRichEditView(AControl), FPadding(SimpleViewDefaultPadding()) {}
+  explicit TdxSimpleView(IdxRichEditControl* AControl);
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::Simple; }
   bool ShowHorizontalRulerByDefault() const override { return false; }
   bool ShowVerticalRulerByDefault() const override { return false; }
   TdxRichEditControlPadding& Padding() { return FPadding; }
+  // The padding widened at the left for the ruler's markers, at the screen's resolution.
+  TRect ActualPadding() const override;
   bool WordWrap() const { return FWordWrap; }
   // Also the word wrap in effect.
   void SetWordWrap(bool AValue) {

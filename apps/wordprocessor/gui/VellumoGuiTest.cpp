@@ -325,15 +325,33 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return form;
   }
 
+  // The caption of the window's item for an editor command; empty when it has none.
+  static QString CommandCaption(TFormVellumo& AForm, TdxRichEditCommandId ACommand) {
+    for (QAction* action : AForm.findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        if (editorAction->CommandId() == ACommand) return editorAction->text();
+    return {};
+  }
+  // Makes the tab of that caption the window's active one; where its header sits, (-1, -1) when
+  // the window has no such tab.
+  static QPoint ActivateTab(TFormVellumo& AForm, const QString& ACaption) {
+    QPoint tab(-1, -1);
+    for (QTabBar* bar : AForm.findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == ACaption) {
+          tab = bar->mapTo(&AForm, bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return tab;
+  }
+
   // Where the Bold item of the Home tab sits in the program's window: the same window made in this
   // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
   QPoint BoldItemCentre(const QSize& AWindowSize) {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
     TFormVellumo& form = *laidOut;
-    QString caption;
-    for (QAction* action : form.findChildren<QAction*>())
-      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
-        if (editorAction->CommandId() == TdxRichEditCommandId::ToggleFontBold) caption = editorAction->text();
+    const QString caption = CommandCaption(form, TdxRichEditCommandId::ToggleFontBold);
     TdxRibbonTab* home = form.Ribbon().FindTab(QStringLiteral("Главная"));
     TdxRibbonGroup* font = home != nullptr ? home->FindGroup(QStringLiteral("Шрифт")) : nullptr;
     if (caption.isEmpty() || font == nullptr) return {-1, -1};
@@ -348,14 +366,8 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
     TFormVellumo& form = *laidOut;
     const QString tabCaption = QStringLiteral("Разметка страницы");
-    QPoint tab(-1, -1), launcher(-1, -1);
-    for (QTabBar* bar : form.findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == tabCaption) {
-          tab = bar->mapTo(&form, bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QPoint tab = ActivateTab(form, tabCaption);
+    QPoint launcher(-1, -1);
     TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
     TdxRibbonGroup* group =
         pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
@@ -364,6 +376,35 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
         if (button->text() == QStringLiteral("Параметры страницы...") && button->isVisible())
           launcher = button->mapTo(&form, button->rect().center());
     return {tab, launcher};
+  }
+
+  // Where the View tab's header and its Draft View item sit in the program's window, and the area
+  // the draft view shows its text in (inside its padding), laid out in this process as
+  // BoldItemCentre does; (-1, -1) and an empty area for what is not found.
+  struct TDraftViewPlaces {
+    QPoint Tab{-1, -1};
+    QPoint Item{-1, -1};
+    QRect TextArea;
+  };
+  TDraftViewPlaces DraftViewPlaces(const QSize& AWindowSize) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    TDraftViewPlaces places;
+    const QString tabCaption = QStringLiteral("Вид");
+    places.Tab = ActivateTab(form, tabCaption);
+    const QString caption = CommandCaption(form, TdxRichEditCommandId::SwitchToDraftView);
+    TdxRibbonTab* view = form.Ribbon().FindTab(tabCaption);
+    if (view != nullptr && !caption.isEmpty())
+      for (TdxRibbonGroup* group : view->Groups())
+        for (QToolButton* button : group->Items())
+          if (button->text() == caption && button->isVisible())
+            places.Item = button->mapTo(&form, button->rect().center());
+    TdxRichEditControl& editor = form.RichEdit();
+    editor.SetActiveViewType(TdxRichEditViewType::Draft);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QRect area = editor.ViewPixelBounds();
+    places.TextArea = QRect(editor.mapTo(&form, area.topLeft()), area.size());
+    return places;
   }
 
   void Click(const QString& AWindow, const QPoint& AAt) {
@@ -625,6 +666,75 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
+// View > Draft View, as a user does it: the text then starts inside the view's padding (not at the
+// window's edge), a click at the start of the second word puts the caret there, and what is typed
+// goes in there, on the screen and in the saved file.
+TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesTheCaret) {
+  const QString file = WriteDocument(QStringLiteral("draft.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^draft\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"draft.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const TDraftViewPlaces places = DraftViewPlaces(bounds.size());
+  ASSERT_GE(places.Tab.x(), 0) << "the window has no View tab";
+  ASSERT_GE(places.Item.x(), 0) << "the View tab has no Draft View item";
+  ASSERT_FALSE(places.TextArea.isEmpty());
+  Click(window, places.Tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, places.Item);
+  const QImage draft = WindowShot(bounds);
+  ASSERT_FALSE(draft.isNull());
+  SaveShot(draft, "vellumo-draft.png");
+  // The document's line: its first ink just right of the padding's edge, below the top padding.
+  const QRect line = FirstInkLine(draft, places.TextArea.adjusted(-places.TextArea.left(), 0, 0, 0));
+  ASSERT_GT(line.width(), 40) << "the draft view shows no text";
+  EXPECT_GE(line.left(), places.TextArea.left()) << "the text starts inside the padding";
+  EXPECT_LE(line.left(), places.TextArea.left() + 4) << "the text does not start at the padding";
+  EXPECT_GE(line.top(), places.TextArea.top());
+  EXPECT_LT(line.top(), places.TextArea.top() + 20);
+  // The second word: the ink after the widest gap, the space.
+  int secondWord = -1, widestGap = 0;
+  for (int x = line.left() + 1, gap = 0; x <= line.right(); ++x) {
+    if (!InkBounds(draft, QRect(x, line.top(), 1, line.height())).isEmpty()) {
+      if (gap > widestGap) {
+        widestGap = gap;
+        secondWord = x;
+      }
+      gap = 0;
+      continue;
+    }
+    ++gap;
+  }
+  ASSERT_GT(secondWord, line.left() + 20) << "no second word";
+  // A click on the left part of its first letter puts the caret before it.
+  Click(window, QPoint(secondWord + 1, line.center().y()));
+  QThread::msleep(300);
+  Type(window, QStringLiteral("X"));
+  const QImage typed = WindowShot(bounds);
+  SaveShot(typed, "vellumo-draft-typed.png");
+  // The X shows where the second word began; the first word stays where it was.
+  const QRect typedLine = FirstInkLine(typed, places.TextArea.adjusted(-places.TextArea.left(), 0, 0, 0));
+  EXPECT_NEAR(typedLine.left(), line.left(), 2);  // the caret may stand before the first letter in one shot
+  EXPECT_GT(typedLine.right(), line.right() + 4) << "the typed letter does not show";
+  Key(window, {QStringLiteral("ctrl+s")});
+  const String expected = FromQ(QStringLiteral("Quarterly Xreport"));
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        return table->GetPlainText(0, table->DocumentEndLogPosition()) == expected;
+      },
+      read))
+      << "the saved file holds \""
+      << QString::fromStdU16String(ReadDocumentText(file).value_or(String())).toStdString() << "\"";
+  EXPECT_TRUE(read) << "the saved file does not read";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
 // The Font Color gallery's button clicked on a word chosen from the keyboard: the word is drawn in
 // the gallery's red, the glyph's bar shows red, and the saved file holds the colour.
 TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) {
@@ -770,13 +880,7 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
     TdxRibbonTab* tools = laidOut->Ribbon().FindTab(tabCaption);
     if (tools != nullptr) laidOut->Ribbon().SetTabVisible(*tools, true);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == tabCaption) {
-          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    tab = ActivateTab(*laidOut, tabCaption);
     TdxRibbonGroup* group = tools != nullptr ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
     if (group != nullptr)
       for (QToolButton* button : group->Items())

@@ -509,14 +509,9 @@ QColor TdxDraftViewScreenPainter::GetPageBackColor() const {
   return Palette().color(QPalette::Base);
 }
 
-void TdxDraftViewScreenPainter::DrawPagesBackground(QPainter& APainter) {
-  const TRect& bounds = View().Bounds();
-  APainter.fillRect(QRect(0, 0, bounds.Width(), bounds.Height()), GetPageBackColor());
-}
-
 QRect TdxDraftViewScreenPainter::PageContentClip(const TdxPageViewInfo& APageViewInfo) const {
   const QRect base = TdxRichEditViewScreenPainter::PageContentClip(APageViewInfo);
-  const int left = std::min(base.left(), 0);
+  const int left = std::min(base.left(), 0) - std::max(0, View().ActualPadding().Left);
   return QRect(left, base.top(), kUnlimited, kUnlimited);
 }
 

@@ -511,8 +511,11 @@ QColor TdxDraftViewScreenPainter::GetPageBackColor() const {
 
 QRect TdxDraftViewScreenPainter::PageContentClip(const TdxPageViewInfo& APageViewInfo) const {
   const QRect base = TdxRichEditViewScreenPainter::PageContentClip(APageViewInfo);
-  const int left = std::min(base.left(), 0) - std::max(0, View().ActualPadding().Left);
-  return QRect(left, base.top(), kUnlimited, kUnlimited);
+  // Into three quarters of the padding at the left and top, as the view's own content clip.
+  const TRect padding = View().ActualPadding();
+  const int left = std::min(base.left(), 0) - std::max(0, padding.Left) * 3 / 4;
+  const int top = base.top() - std::max(0, padding.Top) * 3 / 4;
+  return QRect(left, top, kUnlimited, kUnlimited);
 }
 
 TRect TdxSimpleViewScreenPainter::GetPageBounds(const TdxPageViewInfo& APageViewInfo) const {

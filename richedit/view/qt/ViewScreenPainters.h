@@ -150,8 +150,8 @@ class TdxPrintLayoutViewScreenPainter : public TdxRichEditViewScreenPainter {
 };
 
 // The draft and simple views: no page background, frame or shadow; the area is filled with the
-// page colour (a white page colour counts as none). Text that hangs left of its page (a negative
-// indent, a bullet) shows in the view's left padding.
+// page colour (a white page colour counts as none). What hangs left of or above the text (a
+// negative indent, a bullet) shows in three quarters of the view's padding.
 class TdxDraftViewScreenPainter : public TdxRichEditViewScreenPainter {
  public:
   using TdxRichEditViewScreenPainter::TdxRichEditViewScreenPainter;

@@ -317,6 +317,19 @@ TEST_F(TdxRichEditControlTest, TheDraftAndSimpleViewsPaintTheCaretAndTheMouseIns
     }
     padding.Reset();
   }
+  // A first line that hangs left of the text shows in three quarters of the padding, no further.
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  Control->InnerControl()->SetRtfText(u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\fi-150\\f0 Hello\\par}");
+  Control->DocumentModel()->Selection()->SetStart(5);
+  Control->DocumentModel()->Selection()->SetEnd(5);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QRect area = Control->ViewPixelBounds();
+  const int32_t left = Control->ActiveView()->ActualPadding().Left;
+  const QRect ink = InkBounds(Control->grab().toImage(), Control->ClientBounds());
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LT(ink.left(), area.left() - left / 2);
+  EXPECT_GE(ink.left(), area.left() - left * 3 / 4);
 }
 
 // The widest run of page-coloured pixels along a row through the middle of the window.

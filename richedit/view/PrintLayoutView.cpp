@@ -26,6 +26,20 @@ void SubscribePaddingChanges(TdxRichEditControlPadding& APadding, IdxRichEditCon
   });
 }
 
+// Only X is tested: a strip has no page edges above or below its text.
+bool StripHitTest(const TdxPageViewInfo& APageViewInfo, const TPoint& APoint) {
+  const TRect& client = APageViewInfo.ClientBounds();
+  return APoint.X >= client.Left && APoint.X < client.Right;
+}
+
+TRect StripContentClip(TRect ABounds) {
+  constexpr int32_t kUnlimited = 0x3FFFFFFF;
+  ABounds.Left = std::min(ABounds.Left, 0);
+  ABounds.Right = ABounds.Left + kUnlimited;
+  ABounds.Bottom = ABounds.Top + kUnlimited;
+  return ABounds;
+}
+
 }  // namespace
 
 TdxPrintLayoutView::TdxPrintLayoutView(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
@@ -83,6 +97,32 @@ TRect TdxSimpleView::ActualPadding() const {
   return ScaledPadding(PaddingWithRulerRoom(FPadding.Value(), control->GetHorizontalRulerSize(),
                                             control->IsVerticalRulerVisible()),
                        control->GetScaleFactor());
+}
+
+bool TdxDraftView::PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
+                                                    const TPoint& APoint) const {
+  return StripHitTest(APageViewInfo, APoint);
+}
+
+TdxPageViewInfoRow* TdxDraftView::GetPageViewInfoRowFromPoint(const TPoint& APoint, bool) const {
+  return TdxPageBasedRichEditView::GetPageViewInfoRowFromPoint(APoint, false);
+}
+
+TRect TdxDraftView::CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const {
+  return StripContentClip(TdxPageBasedRichEditView::CalculatePageContentClipBounds(APageViewInfo));
+}
+
+bool TdxSimpleView::PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
+                                                     const TPoint& APoint) const {
+  return StripHitTest(APageViewInfo, APoint);
+}
+
+TdxPageViewInfoRow* TdxSimpleView::GetPageViewInfoRowFromPoint(const TPoint& APoint, bool) const {
+  return TdxRichEditView::GetPageViewInfoRowFromPoint(APoint, false);
+}
+
+TRect TdxSimpleView::CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const {
+  return StripContentClip(TdxRichEditView::CalculatePageContentClipBounds(APageViewInfo));
 }
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenerator() {

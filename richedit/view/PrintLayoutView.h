@@ -49,6 +49,14 @@ class TdxDraftView : public TdxPageBasedRichEditView {
   TdxRichEditControlPadding& Padding() { return FPadding; }
   // The padding at the screen's resolution, widened at the left for the ruler's markers.
   TRect ActualPadding() const override;
+  // A strip of text without page frames: a point anywhere beside or below the text finds the
+  // nearest page and row, as long as it lies across the text's width (any width without a strict
+  // test); what is painted is unlimited to the right and below.
+  int32_t DefaultHitTestPageAccuracy() const override { return 0; }
+  bool PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
+                                        const TPoint& APoint) const override;
+  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const override;
+  TRect CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const override;
   // The text areas of the pages one below the other, one column wide.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
@@ -71,6 +79,12 @@ class TdxSimpleView : public TdxRichEditView {
   TdxRichEditControlPadding& Padding() { return FPadding; }
   // The padding widened at the left for the ruler's markers, at the screen's resolution.
   TRect ActualPadding() const override;
+  // As the draft view: a strip of text without page frames.
+  int32_t DefaultHitTestPageAccuracy() const override { return 0; }
+  bool PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
+                                        const TPoint& APoint) const override;
+  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const override;
+  TRect CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const override;
   bool WordWrap() const { return FWordWrap; }
   // Also the word wrap in effect.
   void SetWordWrap(bool AValue) {

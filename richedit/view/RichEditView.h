@@ -103,7 +103,7 @@ class TdxRichEditView {
   void OnPageFormattingStarted(const TdxPage& APage);
   void OnPageFormattingComplete(TdxPage& APage, bool ADocumentFormattingComplete);
 
-  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
+  virtual TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* GetPageViewInfoFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* LookupPageViewInfoByPage(const TdxPage* APage) const;
 

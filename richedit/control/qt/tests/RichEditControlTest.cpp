@@ -315,6 +315,15 @@ TEST_F(TdxRichEditControlTest, TheDraftAndSimpleViewsPaintTheCaretAndTheMouseIns
       EXPECT_NEAR(point.X, 30, 1);
       EXPECT_NEAR(point.Y, 8, 1);
     }
+    // A point in the padding beside the text, or below its last row, still finds the nearest
+    // character: the strip has no page edges to miss.
+    Control->InnerControl()->BeginDocumentRendering();
+    for (const TPoint at : {TPoint{-5, 8}, TPoint{30, 300}}) {
+      SCOPED_TRACE(testing::Message() << at.X << "," << at.Y);
+      EXPECT_NE(view->CalculateNearestCharacterHitTest(at, Control->DocumentModel()->MainPieceTable()),
+                nullptr);
+    }
+    Control->InnerControl()->EndDocumentRendering();
     padding.Reset();
   }
   // A first line that hangs left of the text shows in three quarters of the padding, no further.

@@ -19,6 +19,8 @@ const TdxPageCollection* LayoutPagesOf(const TdxRichEditView& AView) {
   return AView.DocumentLayout() ? &AView.DocumentLayout()->Pages() : nullptr;
 }
 
+}  // namespace
+
 // A new padding moves the view's area inside the control: the control lays it out again.
 void SubscribePaddingChanges(TdxRichEditControlPadding& APadding, IdxRichEditControl* AControl) {
   APadding.OnChanged.Subscribe([AControl](TdxRichEditControlPadding*) {
@@ -27,20 +29,18 @@ void SubscribePaddingChanges(TdxRichEditControlPadding& APadding, IdxRichEditCon
 }
 
 // Only X is tested: a strip has no page edges above or below its text.
-bool StripHitTest(const TdxPageViewInfo& APageViewInfo, const TPoint& APoint) {
+bool TextStripHitTest(const TdxPageViewInfo& APageViewInfo, const TPoint& APoint) {
   const TRect& client = APageViewInfo.ClientBounds();
   return APoint.X >= client.Left && APoint.X < client.Right;
 }
 
-TRect StripContentClip(TRect ABounds) {
+TRect TextStripContentClip(TRect ABounds) {
   constexpr int32_t kUnlimited = 0x3FFFFFFF;
   ABounds.Left = std::min(ABounds.Left, 0);
   ABounds.Right = ABounds.Left + kUnlimited;
   ABounds.Bottom = ABounds.Top + kUnlimited;
   return ABounds;
 }
-
-}  // namespace
 
 TdxPrintLayoutView::TdxPrintLayoutView(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
 
@@ -74,55 +74,19 @@ void TdxPrintLayoutView::SetMaxHorizontalPageCount(int32_t AValue) {
   PerformZoomFactorChanged();
 }
 
-TdxDraftView::TdxDraftView(IdxRichEditControl* AControl)
-    : TdxPageBasedRichEditView(AControl), FPadding(DraftViewDefaultPadding()) {
-  SubscribePaddingChanges(FPadding, AControl);
-}
-
 TRect TdxDraftView::ActualPadding() const {
   IdxRichEditControl* control = Control();
-  if (!control) return FPadding.Value();
-  return PaddingWithRulerRoom(ScaledPadding(FPadding.Value(), control->GetScaleFactor()),
+  if (!control) return Padding().Value();
+  return PaddingWithRulerRoom(ScaledPadding(Padding().Value(), control->GetScaleFactor()),
                               control->GetHorizontalRulerSize(), control->IsVerticalRulerVisible());
-}
-
-TdxSimpleView::TdxSimpleView(IdxRichEditControl* AControl)
-    : TdxRichEditView(AControl), FPadding(SimpleViewDefaultPadding()) {
-  SubscribePaddingChanges(FPadding, AControl);
 }
 
 TRect TdxSimpleView::ActualPadding() const {
   IdxRichEditControl* control = Control();
-  if (!control) return FPadding.Value();
-  return ScaledPadding(PaddingWithRulerRoom(FPadding.Value(), control->GetHorizontalRulerSize(),
+  if (!control) return Padding().Value();
+  return ScaledPadding(PaddingWithRulerRoom(Padding().Value(), control->GetHorizontalRulerSize(),
                                             control->IsVerticalRulerVisible()),
                        control->GetScaleFactor());
-}
-
-bool TdxDraftView::PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
-                                                    const TPoint& APoint) const {
-  return StripHitTest(APageViewInfo, APoint);
-}
-
-TdxPageViewInfoRow* TdxDraftView::GetPageViewInfoRowFromPoint(const TPoint& APoint, bool) const {
-  return TdxPageBasedRichEditView::GetPageViewInfoRowFromPoint(APoint, false);
-}
-
-TRect TdxDraftView::CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const {
-  return StripContentClip(TdxPageBasedRichEditView::CalculatePageContentClipBounds(APageViewInfo));
-}
-
-bool TdxSimpleView::PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
-                                                     const TPoint& APoint) const {
-  return StripHitTest(APageViewInfo, APoint);
-}
-
-TdxPageViewInfoRow* TdxSimpleView::GetPageViewInfoRowFromPoint(const TPoint& APoint, bool) const {
-  return TdxRichEditView::GetPageViewInfoRowFromPoint(APoint, false);
-}
-
-TRect TdxSimpleView::CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const {
-  return StripContentClip(TdxRichEditView::CalculatePageContentClipBounds(APageViewInfo));
 }
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenerator() {

@@ -92,6 +92,16 @@ void TdxChangeTableCellsCommandBase::CollectCells(const TdxSelectedCellsCollecti
   }
 }
 
+bool TdxChangeTableCellsCommandBase::CollectCellsForState(IdxCommandUIState& AState) {
+  const TdxTableCommandRules::TdxSelectedCellsView view(DocumentSelection());
+  if (view.Cells() != nullptr) CollectCells(*view.Cells());
+  if (view.Cells() == nullptr || FCells.empty()) {
+    AState.SetEnabled(false);
+    return false;
+  }
+  return true;
+}
+
 void TdxChangeTableCellsCommandBase::PerformModifyModel() {
   TdxSelectedCellsCollection* cells = TdxTableCommandRules::EnsureSelectedCells(DocumentSelection());
   if (cells == nullptr) return;
@@ -302,16 +312,7 @@ TdxGovernedBorders TdxToggleTableCellsRightBorderCommand::Governed() const {
 
 void TdxToggleTableCellsContentAlignmentCommandBase::UpdateUIStateForTableSelection(
     IdxCommandUIState& AState) {
-  const TdxTableCommandRules::TdxSelectedCellsView view(DocumentSelection());
-  if (view.Cells() == nullptr) {
-    AState.SetEnabled(false);
-    return;
-  }
-  CollectCells(*view.Cells());
-  if (FCells.empty()) {
-    AState.SetEnabled(false);
-    return;
-  }
+  if (!CollectCellsForState(AState)) return;
   TdxParagraphAlignmentModifier reader(ParagraphAlignment());
   bool checked = true;
   for (TdxTableCell* cell : FCells) {

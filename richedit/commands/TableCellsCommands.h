@@ -34,6 +34,9 @@ class TdxChangeTableCellsCommandBase : public TdxTableSelectionCommandBase {
   void ChangeSelection(TdxSelection&) override {}
   virtual void ChangeCells(const TdxSelectedCellsCollection& ACells) = 0;
   void CollectCells(const TdxSelectedCellsCollection& ACells);
+  // The cells the selection covers, collected for a state; false (the state disabled) when there
+  // are none.
+  bool CollectCellsForState(IdxCommandUIState& AState);
   virtual void AddCell(TdxTableCell* ACell, const TdxSelectedCellEdges& AEdges);
   // The table's inside borders follow the cells' after a change.
   void UpdateTableInsideBorders(TdxTable& ATable);

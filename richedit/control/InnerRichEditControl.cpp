@@ -152,20 +152,15 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   if (FActiveView) FActiveView->OnZoomChanged.Unsubscribe(FActiveViewZoomToken);
   FActiveView = nullptr;
   FViews.reset();
-  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
-  FModelSubscriptions.clear();
+  UnsubscribeDocumentModelEvents();
+  if (FOptionsSubscription) FOptionsSubscription();
+  FOptionsSubscription = nullptr;
   if (FSpellCheckerListener != 0) TdxSpellCheckerInstance::UnregisterListener(FSpellCheckerListener);
   FKeyboardController.reset();
 }
 
 TdxDocumentModel* TdxInnerRichEditControl::DocumentModelTemplate() const {
-  if (!FDocumentModelTemplate) {
-    auto model = std::make_unique<TdxDocumentModel>();
-    const int32_t tabWidth = DocumentModel() ? DocumentModel()->DocumentProperties()->DefaultTabWidth() : 720;
-    TdxDefaultNumberingListHelper::InsertNumberingLists(model.get(), *model->UnitConverter(), tabWidth);
-    FDocumentModelTemplate = std::move(model);
-  }
-  return FDocumentModelTemplate.get();
+  return TdxInnerRichEditDocumentServer::DocumentModelTemplate();
 }
 
 void TdxInnerRichEditControl::BeginInitialize() {
@@ -184,7 +179,7 @@ void TdxInnerRichEditControl::BeginInitialize() {
         [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
           OnOptionsChanged(AArgs.Actions);
         });
-    FModelSubscriptions.push_back([options, token] { options->Changed.Unsubscribe(token); });
+    FOptionsSubscription = [options, token] { options->Changed.Unsubscribe(token); };
   }
 }
 
@@ -245,6 +240,30 @@ void TdxInnerRichEditControl::EndInitialize() {
   TdxRichEditView* first =
       FViews->GetViewByType(FActiveViewTypeBeforeActiveViewCreation.value_or(DefaultViewType()));
   ActivateView(first ? first : FViews->GetView(0));
+}
+
+void TdxInnerRichEditControl::DetachDocumentModel() {
+  // The worker reads the document and the views: it stops before anything else lets go.
+  DestroyDocumentFormatting();
+  TdxDocumentModel* model = DocumentModel();
+  if (FAutoCorrectService && model && model->GetService<IdxAutoCorrectService>() == FAutoCorrectService)
+    model->RemoveService<IdxAutoCorrectService>();
+  // Its providers read the document they were made over: the new document gets a service of its
+  // own, and what this one queued is dropped with it.
+  FAutoCorrectService.reset();
+  UnsubscribeDocumentModelEvents();
+  TdxInnerRichEditDocumentServer::DetachDocumentModel();
+}
+
+void TdxInnerRichEditControl::AttachDocumentModel() {
+  TdxInnerRichEditDocumentServer::AttachDocumentModel();
+  SubscribeDocumentModelEvents();
+  AddControlServices();
+  // The painters and carets of the visual control are made over a document: made anew now, while
+  // the old one still exists for them to let go of.
+  if (FOwner) FOwner->UpdateViewPainters(FActiveView);
+  // The active view is laid out anew, with its spelling, at the end of the announcing update.
+  FRecreateDocumentFormatting = FActiveView != nullptr;
 }
 
 void TdxInnerRichEditControl::AddControlServices() {
@@ -577,6 +596,33 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
       [&] { EndUpdate(); });
 }
 
+void TdxInnerRichEditControl::SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) {
+  if (AValue == MeasurementUnit()) return;
+  TdxInnerRichEditDocumentServer::SetMeasurementUnitCore(AValue);
+  if (FOwner) {
+    FOwner->UpdateHorizontalRuler();
+    FOwner->UpdateVerticalRuler();
+  }
+}
+
+void TdxInnerRichEditControl::ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  DestroyDocumentFormatting();
+  TdxInnerRichEditDocumentServer::ChangeLayoutUnit(AValue);
+  if (!FActiveView) return;
+  // The view's scale and the pages it arranged are of the old unit: it is set up as on its
+  // activation.
+  if (FOwner) FOwner->UpdateViewPainters(FActiveView);
+  CreateDocumentFormatting();
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+  OnLayoutUnitChanged.Invoke();
+  if (FOwner) {
+    FOwner->PerformResizeNow();
+    FOwner->UpdateHorizontalRuler();
+    FOwner->UpdateVerticalRuler();
+    FOwner->RedrawAfterResize();
+  }
+}
+
 // The update bracket
 
 void TdxInnerRichEditControl::BeginBatchUpdate() {
@@ -668,6 +714,11 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                FFormatterHeldForUpdate = false;
              });
        }));
+}
+
+void TdxInnerRichEditControl::UnsubscribeDocumentModelEvents() {
+  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
+  FModelSubscriptions.clear();
 }
 
 void TdxInnerRichEditControl::CreateDocumentFormatting() {

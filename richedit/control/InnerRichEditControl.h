@@ -252,6 +252,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> OnReadOnlyChanged;
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;
+  platform::MulticastEvent<> OnLayoutUnitChanged;
   platform::MulticastEvent<> OnActiveViewChanged;
   // Raised when another view is activated while a header, footer or text box was being edited:
   // the main text is edited again.
@@ -281,12 +282,20 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
 
   // The owner redraws for the actions of a finished update, then the server raises its events.
   void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) override;
+  void DetachDocumentModel() override;
+  void AttachDocumentModel() override;
   void BeginBatchUpdate() override;
   void EndBatchUpdate() override;
   void OnUpdateUI() override;
+  // The rulers show lengths in the new unit.
+  void SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) override;
+  // The active view's pages are in the old unit: they are laid out anew, and the owner fits the
+  // view into its client area again.
+  void ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) override;
 
  private:
   void SubscribeDocumentModelEvents();
+  void UnsubscribeDocumentModelEvents();
   void CreateDocumentFormatting() override;
   void DestroyDocumentFormatting() override;
   void ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges) override;
@@ -314,7 +323,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxSpellCheckingLayoutSteps> FSpellCheckingSteps;
   std::unique_ptr<TdxSpellCheckerCustomController> FSpellCheckerController;
   std::unique_ptr<TdxBackgroundFormatter> FFormatter;
-  std::vector<std::function<void()>> FModelSubscriptions;
+  std::vector<std::function<void()>> FModelSubscriptions;  // the document's events
+  std::function<void()> FOptionsSubscription;              // the options tree's changes
   uint64_t FLayoutGeneration = 0;
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
@@ -325,7 +335,6 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool FOvertype = false;
   bool FUpdateUIOnIdle = false;
   bool FForceUpdateUIOnIdle = false;
-  mutable std::unique_ptr<TdxDocumentModel> FDocumentModelTemplate;
   TdxPredefinedFontSizeCollection FPredefinedFontSizes;
   std::shared_ptr<TdxAutoCorrectService> FAutoCorrectService;
 };

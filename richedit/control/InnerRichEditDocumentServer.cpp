@@ -14,17 +14,27 @@
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/MailMergeHelper.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/CustomInternalAPI.h"
+#include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/FieldServices.h"
+#include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
@@ -68,8 +78,84 @@ std::shared_ptr<IdxNativeDocumentHandle> TdxInnerRichEditDocumentServer::NativeD
 }
 
 void TdxInnerRichEditDocumentServer::SetMeasurementUnit(TdxRichEditDocumentUnit AValue) {
+  SetMeasurementUnitCore(AValue);
+}
+
+void TdxInnerRichEditDocumentServer::SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) {
+  if (AValue == FMeasurementUnit) return;
+  UnitChanging.Invoke();
   FMeasurementUnit = AValue;
   if (FNativeDocument) FNativeDocument->SetMeasurementUnit(AValue);
+  UnitChanged.Invoke();
+}
+
+TdxRichEditDocumentUnit TdxInnerRichEditDocumentServer::UIUnit() const {
+  return FMeasurementUnit == TdxRichEditDocumentUnit::Document ? TdxRichEditDocumentUnit::Inch
+                                                               : FMeasurementUnit;
+}
+
+TdxDocumentLayoutUnit TdxInnerRichEditDocumentServer::LayoutUnit() const {
+  return FDocumentModel ? FDocumentModel->LayoutUnit() : TdxDocumentLayoutUnit::Document;
+}
+
+void TdxInnerRichEditDocumentServer::SetLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  if (!FDocumentModel || AValue == FDocumentModel->LayoutUnit()) return;
+  BeginUpdate();
+  platform::TryFinally([&] { ChangeLayoutUnit(AValue); }, [&] { EndUpdate(); });
+}
+
+void TdxInnerRichEditDocumentServer::ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  // The layout's boxes and its measurer are in the old unit: the layout goes first and is made
+  // again, in the new unit, once the document has switched.
+  const bool hadLayout = FFormatter != nullptr;
+  DestroyDocumentFormatting();
+  FDocumentModel->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        FDocumentModel->SetLayoutUnit(AValue);
+        // Screen fonts are measured at the unit's resolution: they are made anew for it.
+        if (dynamic_cast<TdxScreenFontCache*>(FDocumentModel->FontCache()))
+          FDocumentModel->SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(*FDocumentModel)));
+        // The boxes each paragraph keeps for the next layout were measured in the old unit.
+        for (TdxCustomPieceTable* pieceTable : FDocumentModel->GetPieceTables(true)) {
+          TdxParagraphCollection& paragraphs = *static_cast<TdxPieceTable*>(pieceTable)->Paragraphs();
+          for (int32_t i = 0; i < paragraphs.Count(); ++i)
+            paragraphs.GetItem(i)->BoxCollection().InvalidateBoxes();
+        }
+        ResetMeasurementAndDrawingStrategy();
+        if (FMeasurementAndDrawingStrategy) FMeasurementAndDrawingStrategy->OnLayoutUnitChanged();
+      },
+      [&] { FDocumentModel->EndUpdate(); });
+  if (hadLayout) CreateDocumentFormatting();
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+}
+
+void TdxInnerRichEditDocumentServer::ResetMeasurementAndDrawingStrategy() {
+  FDocumentModel->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        RecreateMeasurementAndDrawingStrategy();
+        TdxCustomPieceTable* table = FDocumentModel->MainPieceTable();
+        table->ApplyChangesCore({A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout}, 0,
+                                std::max(0, table->Runs()->Count() - 1));
+      },
+      [&] { FDocumentModel->EndUpdate(); });
+}
+
+TdxDocumentModel* TdxInnerRichEditDocumentServer::DocumentModelTemplate() const {
+  if (!FDocumentModelTemplate && FDocumentModel) {
+    auto model = std::make_unique<TdxDocumentModel>();
+    model->BeginSetContent();
+    platform::TryFinally(
+        [&] {
+          TdxDefaultNumberingListHelper::InsertNumberingLists(
+              model.get(), *FDocumentModel->UnitConverter(),
+              FDocumentModel->DocumentProperties()->DefaultTabWidth());
+        },
+        [&] { model->EndSetContent(TdxDocumentModelChangeType::None, false); });
+    FDocumentModelTemplate = std::move(model);
+  }
+  return FDocumentModelTemplate.get();
 }
 
 TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
@@ -86,6 +172,7 @@ TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
   FDocumentDeferredChangesOnIdle.reset();
   FMeasurementAndDrawingStrategy.reset();
   FOwnedDocumentModel.reset();
+  FDocumentModelTemplate.reset();
 }
 
 void TdxInnerRichEditDocumentServer::BeginInitialize() {
@@ -392,7 +479,120 @@ void TdxInnerRichEditDocumentServer::LoadDocumentTemplate(const String& AFileNam
 void TdxInnerRichEditDocumentServer::LoadDocumentCore(platform::Stream& AStream,
                                                       TdxRichEditDocumentFormat AFormat,
                                                       const String& ASourceUri) {
-  ::LoadDocument(*FDocumentModel, AStream, AFormat, std::nullopt, ASourceUri);
+  if (!ReplacesDocumentOnLoad()) {
+    ::LoadDocument(*FDocumentModel, AStream, AFormat, std::nullopt, ASourceUri);
+    return;
+  }
+  // Read into a document nobody sees yet: a failure throws it away and the open document, its
+  // undo history, selection and modified flag never knew of the load. The readers need no trial
+  // read to keep it as it was, so a file is read once.
+  std::unique_ptr<TdxDocumentModel> target = CreateLoadTargetDocumentModel();
+  const std::shared_ptr<IdxDocumentLayoutService> layoutService =
+      FDocumentModel->GetService<IdxDocumentLayoutService>();
+  bool loaded = false;
+  platform::TryFinally([&] { loaded = ::LoadDocument(*target, AStream, AFormat, std::nullopt, ASourceUri); },
+                       [&] {
+                         if (layoutService) layoutService->RemoveService(*target);
+                         SetDiscardedOnFailedLoad(*target, false);
+                       });
+  if (loaded) ReplaceDocumentModel(std::move(target));
+}
+
+namespace {
+
+// The same service object in ATarget as in ASource, in place of ATarget's own, when ASource has one.
+template <typename I>
+void ShareService(TdxDocumentModel& ASource, TdxDocumentModel& ATarget) {
+  std::shared_ptr<I> service = ASource.GetService<I>();
+  if (!service) return;
+  ATarget.RemoveService<I>();
+  ATarget.AddService<I>(std::move(service));
+}
+
+}  // namespace
+
+bool TdxInnerRichEditDocumentServer::ReplacesDocumentOnLoad() const {
+  return FOwnedDocumentModel != nullptr && !FDocumentModel->IsUpdateLocked();
+}
+
+std::unique_ptr<TdxDocumentModel> TdxInnerRichEditDocumentServer::CreateLoadTargetDocumentModel() {
+  TdxDocumentModel& current = *FDocumentModel;
+  std::unique_ptr<TdxDocumentModel> target = current.CreateNew();
+  target->SetLayoutUnit(current.LayoutUnit());
+  if (current.SharedFontCache()) target->SetFontCache(current.SharedFontCache());
+  // What belongs to the editor rather than to a file goes on with the loaded document: the save
+  // options and the options of every format (and the handlers of their notifications), the
+  // editor's groups, the registered readers and writers, what linked content may be read, the
+  // mail-merge data and the field calculation.
+  ShareService<TdxDocumentFormatSettings>(current, *target);
+  ShareService<TdxRichEditDocumentImportOptions>(current, *target);
+  ShareService<TdxRichEditDocumentExportOptions>(current, *target);
+  ShareService<TdxDocumentControlSettings>(current, *target);
+  ShareService<IdxDocumentImportManagerService>(current, *target);
+  ShareService<IdxDocumentExportManagerService>(current, *target);
+  ShareService<IdxDocumentModelForExportService>(current, *target);
+  ShareService<IdxUriStreamService>(current, *target);
+  ShareService<TdxUriProviderService>(current, *target);
+  ShareService<IdxFieldDataService>(current, *target);
+  ShareService<IdxMailMergeDataService>(current, *target);
+  // The linked-picture service reads for its own document: the new one gets its own.
+  if (current.GetService<IdxFieldCalculatorService>()) AddFieldServices(*target);
+  ShareService<IdxFieldCalculatorService>(current, *target);
+  TdxRichEditControlOptionsBase::CopyDocumentGroups(current, *target);
+  // The page numbers the fields ask for while they are updated on load come from a layout of the
+  // document being loaded, not of the open one.
+  if (const std::shared_ptr<IdxDocumentLayoutService> layout = current.GetService<IdxDocumentLayoutService>())
+    layout->CreateService(*target);
+  SetDiscardedOnFailedLoad(*target, true);
+  return target;
+}
+
+void TdxInnerRichEditDocumentServer::ReplaceDocumentModel(std::unique_ptr<TdxDocumentModel> ADocumentModel) {
+  if (!ADocumentModel || !ReplacesDocumentOnLoad()) TdxRichEditExceptions::RaiseInternalError();
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        DetachDocumentModel();
+        std::unique_ptr<TdxDocumentModel> old = std::move(FOwnedDocumentModel);
+        FOwnedDocumentModel = std::move(ADocumentModel);
+        FDocumentModel = FOwnedDocumentModel.get();
+        AttachDocumentModel();
+        DocumentModelReplaced.Invoke();
+        old.reset();
+        // Announced as a load of this document announces itself: the layout is made anew and the
+        // loaded, content, selection and modified notifications follow at the update's end.
+        InitializeDocument.Invoke();
+        TdxDocumentModel& model = *FDocumentModel;
+        TdxCustomPieceTable* main = model.MainPieceTable();
+        model.BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              model.ApplyChanges(main, TdxDocumentModelChangeType::LoadNewDocument, 0,
+                                 main->Runs()->Count() - 1);
+            },
+            [&] { model.EndUpdate(); });
+      },
+      [&] { EndUpdate(); });
+}
+
+void TdxInnerRichEditDocumentServer::DetachDocumentModel() {
+  // The worker reads the document: it stops first.
+  DestroyDocumentFormatting();
+  if (FOptions) FOptions->DetachDocumentGroups();
+  UnsubscribeDocumentModelEvents();
+  FMeasurementAndDrawingStrategy.reset();
+  FDocumentDeferredChangesOnIdle.reset();
+}
+
+void TdxInnerRichEditDocumentServer::AttachDocumentModel() {
+  SubscribeDocumentModelEvents();
+  if (FOptions) FOptions->AttachDocumentGroups();
+  RecreateMeasurementAndDrawingStrategy();
+  if (!FDocumentModel->GetService<IdxFieldCalculatorService>()) AddFieldServices(*FDocumentModel);
+  TdxDocumentServerLayoutService::AddServices(*this);
+  if (FNativeDocument) FNativeDocument->DocumentModelReplaced(*FDocumentModel);
+  // The server's own layout is made anew at the end of the announcing update.
+  FRecreateDocumentFormatting = FLayoutCalculationMode == TdxCalculationModeType::Automatic;
 }
 
 void TdxInnerRichEditDocumentServer::LoadDocumentFromFile(const String& AFileName,

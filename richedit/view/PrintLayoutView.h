@@ -82,7 +82,7 @@ class TdxSimpleView : public TdxRichEditView {
   // The size in pixels the content asks for: its widest row and the height of all of it. With
   // AFixedWidth the text wraps as it does now; without, it is measured unwrapped (the word wrap
   // in effect is switched off meanwhile). The view shows what it showed before afterwards.
-  TSize CalcBestSize(bool AFixedWidth);
+  TSize CalcBestSize(bool AFixedWidth) override;
   // One strip as wide as the view; a resize or zoom that changes that width lays it out again.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;

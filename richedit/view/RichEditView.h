@@ -141,6 +141,9 @@ class TdxRichEditView {
   virtual int32_t GetPhysicalLeftInvisibleWidth() const;
   // The room around the pages, in pixels; none in the base view.
   virtual TRect ActualPadding() const { return TRect(); }
+  // The size in pixels the content asks for, by which an auto-sized control grows; empty where
+  // the view shows pages of their own size.
+  virtual TSize CalcBestSize(bool /*AFixedWidth*/) { return TSize{}; }
   // Bit 0: a hit must fall inside a page's client bounds.
   virtual int32_t DefaultHitTestPageAccuracy() const { return 1; }
   virtual bool PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,

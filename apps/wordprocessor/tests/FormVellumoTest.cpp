@@ -40,6 +40,7 @@
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/printing/qt/ReportPreview.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -66,6 +67,8 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -74,6 +77,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -715,6 +719,181 @@ TEST_F(TFormVellumoTest, TheColourGalleriesColourTheSelectionAndTheirGlyphs) {
   EXPECT_EQ(first->BackColor() & 0xFFFFFFu, 0xFFFF00u);
 }
 
+// The paragraph and cell shading and the page colour: a swatch colours the selection's paragraph,
+// the caret's cell and the page, the page is drawn in its colour, and all three survive a save;
+// No Color takes the page colour away again.
+TEST_F(TFormVellumoTest, TheShadingAndPageColourGalleriesReachTheScreenAndTheSavedFile) {
+  Form->Prepare({});
+  Form->resize(900, 700);
+  Form->show();
+  Type(QStringLiteral("shaded"));
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  const auto select = [&](int32_t AStart, int32_t AEnd) {
+    // The selection's cells follow at the end of the update.
+    Model().BeginUpdate();
+    selection.SetStart(AStart);
+    selection.SetEnd(AEnd);
+    Model().EndUpdate();
+    Form->UpdateActions();
+  };
+  const auto swatch = [](TVellumoColorGallery& AGallery, const QColor& AColor) {
+    for (QAction* action : AGallery.Swatches())
+      if (action->toolTip() == AColor.name()) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  TVellumoColorGallery& paragraph = Form->ParagraphShadingGallery();
+  TVellumoColorGallery& cells = Form->CellShadingGallery();
+  TVellumoColorGallery& page = Form->PageColorGallery();
+  EXPECT_EQ(paragraph.toolTip(), QStringLiteral("Заливка"));
+  EXPECT_EQ(page.toolTip(), QStringLiteral("Цвет страницы"));
+  select(1, 1);
+  ASSERT_NE(swatch(paragraph, QColor(255, 242, 204)), nullptr);
+  swatch(paragraph, QColor(255, 242, 204))->trigger();
+  EXPECT_EQ(main.Paragraphs()->GetItem(0)->MergedParagraphFormatting().BackColor(), 0xFFFFF2CCu);
+  EXPECT_TRUE(Model().History()->CanUndo());
+
+  // A table before the text; the caret in its second cell.
+  Model().BeginUpdate();
+  main.InsertTable(0, 1, 2);
+  Model().EndUpdate();
+  TdxTable& table = *main.Tables()->GetTable(0);
+  TdxTableCell* second = table.Rows()->Items(0)->Cells()->Items(1);
+  const int32_t inSecond = main.Paragraphs()->GetItem(second->StartParagraphIndex())->LogPosition();
+  select(inSecond, inSecond);
+  ASSERT_TRUE(cells.isEnabled()) << "the cell shading is off in a cell";
+  swatch(cells, QColor(146, 208, 80))->trigger();
+  EXPECT_EQ(second->GetActualBackgroundColor(), 0xFF92D050u);
+  EXPECT_EQ(table.Rows()->Items(0)->Cells()->Items(0)->GetActualBackgroundColor(), 0u);
+  // Ctrl+End takes the caret out of the table, as the user moves it.
+  Form->RichEdit().InnerControl()->CreateCommand(TdxRichEditCommandId::EndOfDocument)->Execute();
+  Form->UpdateActions();
+  EXPECT_FALSE(cells.isEnabled()) << "the cell shading is on outside a table";
+
+  const QColor blue(222, 235, 246);
+  swatch(page, blue)->trigger();
+  EXPECT_EQ(Model().DocumentProperties()->PageBackColor(), 0xFFDEEBF6u);
+  EXPECT_TRUE(Model().DocumentProperties()->DisplayBackgroundShape());
+  // The page is drawn in its colour: the page's lower part is empty, so it shows the colour.
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  const QImage shot = Form->RichEdit().grab().toImage();
+  const auto bluePixels = [&shot] {
+    int count = 0;
+    for (int y = shot.height() / 2; y < shot.height(); y += 4)
+      for (int x = 0; x < shot.width(); x += 4)
+        if (shot.pixelColor(x, y).rgb() == QColor(222, 235, 246).rgb()) ++count;
+    return count;
+  };
+  EXPECT_GT(bluePixels(), 100) << "the page is not drawn in its colour";
+
+  const String path = Path("shading.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  TdxDocumentModel& read = *reader.RichEdit().DocumentModel();
+  auto& readMain = *static_cast<TdxPieceTable*>(read.MainPieceTable());
+  EXPECT_EQ(readMain.Paragraphs()->GetItem(0)->MergedParagraphFormatting().BackColor() & 0xFFFFFFu,
+            0xFFF2CCu);
+  ASSERT_EQ(readMain.Tables()->Count(), 1);
+  EXPECT_EQ(readMain.Tables()->GetTable(0)->Rows()->Items(0)->Cells()->Items(1)->GetActualBackgroundColor() &
+                0xFFFFFFu,
+            0x92D050u);
+  EXPECT_EQ(read.DocumentProperties()->PageBackColor() & 0xFFFFFFu, 0xDEEBF6u);
+
+  page.Swatches()[0]->trigger();  // No Color
+  EXPECT_EQ(Model().DocumentProperties()->PageBackColor(), 0u);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(Form->RichEdit().grab().toImage().pixelColor(shot.width() / 2, shot.height() * 3 / 4).rgb(),
+            QColor(Qt::white).rgb());
+}
+
+// At the width the program opens in on a small screen, the Home tab's Font and Paragraph items are
+// whole: the formatting items show as pictures, and no caption is squeezed.
+TEST_F(TFormVellumoTest, TheHomeTabsFontAndParagraphItemsAreWholeAtASmallWidth) {
+  Form->Prepare({});
+  Form->resize(1024, 720);
+  Form->show();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  TdxRibbonTab* home = Form->Ribbon().FindTab(VellumoText(sVellumoTabHome));
+  ASSERT_NE(home, nullptr);
+  for (const platform::ResourceString* caption : {&sVellumoGroupFont, &sVellumoGroupParagraph}) {
+    TdxRibbonGroup* group = home->FindGroup(VellumoText(*caption));
+    ASSERT_NE(group, nullptr);
+    int pictures = 0;
+    for (QToolButton* button : group->findChildren<QToolButton*>()) {
+      if (!button->isVisible()) continue;
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_GE(button->width(), button->sizeHint().width()) << "a squeezed item";
+      if (button->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull()) ++pictures;
+    }
+    EXPECT_GE(pictures, 6) << "the formatting items show their captions";
+    for (QLabel* label : group->findChildren<QLabel*>())
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  }
+}
+
+// A selected floating object shows the Picture Tools tab in its colour; its wrap and order items
+// and its fill colour change the object, one undo step each.
+TEST_F(TFormVellumoTest, ThePictureToolsTabWorksOnTheSelectedObject) {
+  Form->Prepare({});
+  Form->RichEdit().InnerControl()->SetRtfText(
+      u"{\\rtf1 before {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600"
+      u"{\\shptxt boxed\\par}}} after\\par}");
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  const std::vector<TdxFloatingObjectAnchorRun*> anchors = GetFloatingObjectAnchorRuns(main);
+  ASSERT_EQ(anchors.size(), 1u);
+  const QTabBar* bar = Form->Ribbon().findChild<QTabBar*>();
+  const auto shownAt = [bar](const platform::ResourceString& ACaption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == VellumoText(ACaption)) return i;
+    return -1;
+  };
+  EXPECT_EQ(shownAt(sVellumoContextPictures), -1);
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  const int32_t at = main.GetRunLogPosition(anchors[0]);
+  Model().BeginUpdate();
+  selection.SetStart(at);
+  selection.SetEnd(at + 1);
+  Model().EndUpdate();
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  Form->UpdateActions();
+  const int tab = shownAt(sVellumoContextPictures);
+  ASSERT_GE(tab, 0) << "no Picture Tools tab for a selected object";
+  EXPECT_EQ(bar->tabData(tab).value<QColor>(), QColor(0, 255, 255));
+  TdxRibbonTab& pictures = Form->PicturesTab();
+  TdxRibbonGroup* arrange = pictures.FindGroup(QStringLiteral("Упорядочить"));
+  ASSERT_NE(arrange, nullptr);
+  QMenu* wrap = nullptr;
+  for (QToolButton* button : arrange->Items())
+    if (button->text() == QStringLiteral("Обтекание текстом")) wrap = button->menu();
+  ASSERT_NE(wrap, nullptr);
+  EXPECT_EQ(wrap->actions().size(), 6);
+  // The first item: square; the fifth: behind the text.
+  ASSERT_TRUE(wrap->actions()[0]->isEnabled());
+  wrap->actions()[0]->trigger();
+  EXPECT_EQ(anchors[0]->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  Form->UpdateActions();
+  wrap->actions()[4]->trigger();
+  EXPECT_TRUE(anchors[0]->FloatingObjectProperties()->IsBehindDoc());
+  TVellumoColorGallery& fill = Form->ShapeFillGallery();
+  ASSERT_TRUE(fill.isEnabled());
+  fill.Choose(QColor(0, 112, 192));
+  EXPECT_EQ(anchors[0]->Shape()->FillColor() & 0xFFFFFFu, 0x0070C0u);
+  const int32_t steps = Model().History()->CurrentIndex();
+  Model().History()->Undo();
+  EXPECT_NE(anchors[0]->Shape()->FillColor() & 0xFFFFFFu, 0x0070C0u);
+  EXPECT_EQ(Model().History()->CurrentIndex(), steps - 1);
+  // The caret leaves the object: the tab goes.
+  Model().BeginUpdate();
+  selection.SetStart(0);
+  selection.SetEnd(0);
+  Model().EndUpdate();
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(shownAt(sVellumoContextPictures), -1);
+}
+
 // The backstage view's printing buttons: Print asks for a printer (cancelled here), Print preview
 // shows the document's page, Page Setup opens its dialog; each closes the backstage view first.
 TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
@@ -728,9 +907,9 @@ TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
-    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+    if (auto* preview = dynamic_cast<TdxReportPreviewDialog*>(dialog)) {
       seen.emplace_back("preview");
-      previewPages = preview->pageCount();
+      previewPages = preview->Preview().PageCount();
     } else {
       seen.emplace_back("print");
     }
@@ -1208,9 +1387,8 @@ TEST_F(TFormVellumoTest, PrintQuickPrintAndPreviewPrintTheDocumentAsItStands) {
   };
   Form->OnDefaultPrinter = [] { return QString(); };
   int previewPages = -1;
-  Form->OnPrintPreview = [&](QPrintPreviewWidget& APreview) {
-    APreview.updatePreview();
-    previewPages = APreview.pageCount();
+  Form->OnPrintPreview = [&](TdxReportPreviewDialog& ADialog) {
+    previewPages = ADialog.Preview().PageCount();
   };
   const auto backstageButton = [this](const char* ACaption) -> QPushButton* {
     for (QPushButton* button : Form->BackstageView().findChildren<QPushButton*>())

@@ -448,8 +448,86 @@ void TdxRichEditControlBase::BoundsChanged() {
     FScrollBars->Arrange(rect().adjusted(border, border, -border, -border));
   }
   if (!FInnerControl) return;
+  const bool nested = FInsideResize;
+  FInsideResize = true;
   BeginUpdate();
-  platform::TryFinally([&] { PerformResize(); }, [&] { EndUpdate(); });
+  platform::TryFinally([&] { PerformResize(); },
+                       [&] {
+                         EndUpdate();
+                         FInsideResize = nested;
+                       });
+  // A new width wraps the text anew: the height follows it.
+  if (!nested &&
+      (FAutoSizeMode == TdxRichEditAutoSizeMode::Vertical || FAutoSizeMode == TdxRichEditAutoSizeMode::Both))
+    UpdateAutoSize();
+}
+
+// Auto-size
+
+void TdxRichEditControlBase::SetAutoSizeMode(TdxRichEditAutoSizeMode AValue) {
+  if (AValue == FAutoSizeMode) return;
+  FAutoSizeMode = AValue;
+  FLastSize = QSize();
+  FContentSize = QSize();
+  UpdateAutoSize();
+  updateGeometry();
+}
+
+TSize TdxRichEditControlBase::CalculateBestSize(bool AFixedWidth) {
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr) return TSize{};
+  const TSize best = view->CalcBestSize(AFixedWidth);
+  if (best.cx <= 0 && best.cy <= 0) return TSize{};
+  const TRect padding = view->ActualPadding();
+  return TSize{best.cx + padding.Left + padding.Right, best.cy + padding.Top + padding.Bottom};
+}
+
+QSize TdxRichEditControlBase::CalculateContentSize(int32_t AWidth, int32_t AHeight, bool AFixedWidth) {
+  if (FAutoSizeMode == TdxRichEditAutoSizeMode::None) return QSize(0, 0);
+  const TSize best = CalculateBestSize(AFixedWidth);
+  if (best.cx <= 0 && best.cy <= 0) return QSize(AWidth, AHeight);
+  const int32_t border = 2 * BorderSize();
+  const int32_t verticalBar = FScrollBars ? FScrollBars->VerticalThickness() : 0;
+  const int32_t horizontalBar = FScrollBars ? FScrollBars->HorizontalThickness() : 0;
+  const int32_t width = best.cx + border + verticalBar;
+  const int32_t height = best.cy + border + horizontalBar;
+  switch (FAutoSizeMode) {
+    case TdxRichEditAutoSizeMode::Horizontal:
+      return QSize(width, AHeight);
+    case TdxRichEditAutoSizeMode::Vertical:
+      return QSize(AWidth, height);
+    case TdxRichEditAutoSizeMode::Both:
+      return QSize(width, height);
+    case TdxRichEditAutoSizeMode::None:
+      break;
+  }
+  return QSize(0, 0);
+}
+
+void TdxRichEditControlBase::UpdateAutoSize() {
+  if (FAutoSizeMode == TdxRichEditAutoSizeMode::None || FIsUpdateAutoSizeMode || FInsideResize ||
+      !FInnerControl)
+    return;
+  FIsUpdateAutoSizeMode = true;
+  platform::TryFinally(
+      [&] {
+        // Horizontal measures the lines unwrapped until the width reaches its limit, then wraps there.
+        const bool fixedWidth = FAutoSizeMode != TdxRichEditAutoSizeMode::Horizontal ||
+                                (maximumWidth() < QWIDGETSIZE_MAX && maximumWidth() == width());
+        const QSize size = CalculateContentSize(width(), height(), fixedWidth);
+        FContentSize = size;
+        if (size == FLastSize) return;
+        FLastSize = size;
+        updateGeometry();
+        resize(size.boundedTo(maximumSize()).expandedTo(minimumSize()));
+      },
+      [&] { FIsUpdateAutoSizeMode = false; });
+}
+
+QSize TdxRichEditControlBase::sizeHint() const {
+  if (FAutoSizeMode != TdxRichEditAutoSizeMode::None && FContentSize.isValid() && !FContentSize.isEmpty())
+    return FContentSize;
+  return TdxScreenControl::sizeHint();
 }
 
 void TdxRichEditControlBase::PerformResize() {
@@ -492,6 +570,7 @@ void TdxRichEditControlBase::Refresh() {
   FIsInsideRefresh = true;
   platform::TryFinally(
       [&] {
+        UpdateAutoSize();
         update();
         OnRefreshed.Invoke();
       },

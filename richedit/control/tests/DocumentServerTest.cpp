@@ -25,6 +25,7 @@
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -81,15 +82,6 @@ class TFailingExporter : public IdxExporter {
     throw platform::IOException(u"No space left on device");
   }
 };
-
-std::vector<uint8_t> ZipPackage(const std::vector<std::pair<std::string, std::string>>& AEntries) {
-  platform::MemoryStream target;
-  platform::ZipWriter writer(target);
-  for (const auto& [name, text] : AEntries)
-    writer.Add(platform::FromUtf8(name), std::vector<uint8_t>(text.begin(), text.end()));
-  writer.Finish();
-  return target.Data();
-}
 
 class TdxDocumentServerTest : public ::testing::Test {
  protected:
@@ -195,7 +187,7 @@ TEST_F(TdxDocumentServerTest, ATemplateKeepsTheCurrentFileName) {
 // and password stay as they were; nothing is written anywhere.
 TEST_F(TdxDocumentServerTest, AFailedLoadKeepsEverythingAndReportsTheReadersMessage) {
   std::string big(20 << 20, 'a');
-  const std::vector<uint8_t> docxBomb = ZipPackage(
+  const std::vector<uint8_t> docxBomb = docxtest::Package(
       {{"_rels/.rels",
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
@@ -334,6 +326,38 @@ TEST_F(TdxDocumentServerTest, AServerOverAnExistingDocumentLeavesItAlive) {
     server.SetText(u"kept");
   }
   EXPECT_EQ(TdxInternalAPI::Of(model)->Text(), u"kept");
+}
+
+TEST_F(TdxDocumentServerTest, AnotherMeasurementUnitIsAnnouncedBeforeAndAfterItIsSet) {
+  using U = TdxRichEditDocumentUnit;
+  TdxInnerRichEditDocumentServer& inner = *Server.InnerServer();
+  std::vector<std::string> seen;
+  inner.UnitChanging.Subscribe(
+      [&] { seen.push_back("changing " + std::to_string(int(inner.MeasurementUnit()))); });
+  inner.UnitChanged.Subscribe(
+      [&] { seen.push_back("changed " + std::to_string(int(inner.MeasurementUnit()))); });
+  EXPECT_EQ(inner.MeasurementUnit(), U::Document);
+  EXPECT_EQ(inner.UIUnit(), U::Inch);
+  inner.SetMeasurementUnit(U::Millimeter);
+  EXPECT_EQ(seen, (std::vector<std::string>{"changing 0", "changed 2"}));
+  EXPECT_EQ(inner.UIUnit(), U::Millimeter);
+  seen.clear();
+  inner.SetMeasurementUnit(U::Millimeter);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(TdxDocumentServerTest, TheTemplateHoldsTheDefaultListsAndTheDocumentGetsNone) {
+  TdxDocumentModel model;
+  const int32_t lists = model.AbstractNumberingLists()->Count();
+  TdxInternalRichEditDocumentServer server(&model);
+  TdxDocumentModel* templates = server.InnerServer()->DocumentModelTemplate();
+  ASSERT_NE(templates, nullptr);
+  EXPECT_NE(templates, &model);
+  // Bullets, numbers and outlines.
+  EXPECT_GE(templates->AbstractNumberingLists()->Count(), 3);
+  EXPECT_EQ(server.InnerServer()->DocumentModelTemplate(), templates);
+  EXPECT_EQ(model.AbstractNumberingLists()->Count(), lists);
+  EXPECT_FALSE(templates->Modified());
 }
 
 TEST_F(TdxDocumentServerTest, AMergeWritesOneCopyPerRecordAndLeavesTheTemplate) {

@@ -1152,11 +1152,6 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
       TdxParagraph* paragraph = main.Paragraphs()->GetItem(
           table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex());
       main.InsertText(paragraph->LogPosition(), i < 2 ? u"Heading" : u"Body");
-      // The text sets no boldness of its own: the style decides it.
-      main.Runs()
-          ->GetItem(paragraph->FirstRunIndex())
-          ->CharacterProperties()
-          ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
     }
     table.SetStyleIndex(model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Grid")));
     table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});

@@ -165,9 +165,13 @@ class TdxProgramGuiTestBase : public ::testing::Test {
   }
 
   QImage Screenshot() {
-    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    // xwd has been seen to fail once on a loaded machine with the display still up; only three
+    // failures in a row say the display is gone.
+    std::optional<QByteArray> dump;
+    for (int attempt = 0; attempt < 3 && !dump; ++attempt)
+      dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
     if (!dump) {
-      ADD_FAILURE() << "xwd failed";
+      ADD_FAILURE() << "xwd failed three times";
       return {};
     }
     QImage image = ReadXwd(*dump);

@@ -183,18 +183,19 @@ TEST(TdxRichEditLayoutOptions, EachViewHasItsDefaultsAndResetRestoresThem) {
   struct TCase {
     TdxRichEditViewType View;
     bool AllowTablesToExtendIntoMargins;
+    bool MatchHorizontalTableIndentsToTextEdge;
   };
-  const TCase cases[] = {{TdxRichEditViewType::Draft, true},
-                         {TdxRichEditViewType::PrintLayout, false},
-                         {TdxRichEditViewType::Simple, true}};
+  const TCase cases[] = {{TdxRichEditViewType::Draft, true, false},
+                         {TdxRichEditViewType::PrintLayout, false, true},
+                         {TdxRichEditViewType::Simple, true, false}};
   TdxRichEditLayoutOptions layout;
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.View));
     TdxViewLayoutOptionsBase& group = layout.ForView(c.View);
     EXPECT_EQ(group.AllowTablesToExtendIntoMargins(), c.AllowTablesToExtendIntoMargins);
-    EXPECT_FALSE(group.MatchHorizontalTableIndentsToTextEdge());
+    EXPECT_EQ(group.MatchHorizontalTableIndentsToTextEdge(), c.MatchHorizontalTableIndentsToTextEdge);
     group.SetAllowTablesToExtendIntoMargins(!c.AllowTablesToExtendIntoMargins);
-    group.SetMatchHorizontalTableIndentsToTextEdge(true);
+    group.SetMatchHorizontalTableIndentsToTextEdge(!c.MatchHorizontalTableIndentsToTextEdge);
   }
   EXPECT_EQ(&layout.ForView(TdxRichEditViewType::Draft), &layout.DraftView());
   EXPECT_EQ(&layout.ForView(TdxRichEditViewType::Simple), &layout.SimpleView());
@@ -206,7 +207,8 @@ TEST(TdxRichEditLayoutOptions, EachViewHasItsDefaultsAndResetRestoresThem) {
                                          Action::MatchHorizontalTableIndentsToTextEdge}));
   for (const TCase& c : cases) {
     EXPECT_EQ(layout.ForView(c.View).AllowTablesToExtendIntoMargins(), c.AllowTablesToExtendIntoMargins);
-    EXPECT_FALSE(layout.ForView(c.View).MatchHorizontalTableIndentsToTextEdge());
+    EXPECT_EQ(layout.ForView(c.View).MatchHorizontalTableIndentsToTextEdge(),
+              c.MatchHorizontalTableIndentsToTextEdge);
   }
 }
 
@@ -229,13 +231,12 @@ TEST(TdxRichEditLayoutOptions, AViewsChangeIsAnnouncedByItsGroupAndTheLayoutOnly
 TEST(TdxRichEditLayoutOptions, AViewsGroupCopiesAnyViewsGroupButTheLayoutAsAWholeCopiesNothing) {
   TdxPrintLayoutViewLayoutOptions print;
   TdxDraftViewLayoutOptions draft;
-  draft.SetMatchHorizontalTableIndentsToTextEdge(true);
   print.Assign(&draft);
   EXPECT_TRUE(print.AllowTablesToExtendIntoMargins());
-  EXPECT_TRUE(print.MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_FALSE(print.MatchHorizontalTableIndentsToTextEdge());
   print.Assign(nullptr);
   EXPECT_FALSE(print.AllowTablesToExtendIntoMargins());
-  EXPECT_FALSE(print.MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_TRUE(print.MatchHorizontalTableIndentsToTextEdge());
 
   TdxRichEditLayoutOptions source;
   TdxRichEditLayoutOptions target;

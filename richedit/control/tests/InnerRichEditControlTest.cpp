@@ -434,20 +434,20 @@ TEST_F(TdxInnerRichEditControlTest, TheShownViewsTableRulesLayItOutAgainOnlyWhen
   Control->DocumentLayoutInvalidated.Subscribe([&](const TdxPageFormattedEventArgs&) { ++invalidated; });
   Control->SetActiveView(&View);
   EXPECT_FALSE(Control->FormattingController()->RowsController()->AllowTablesToExtendIntoMargins());
-  EXPECT_FALSE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
   const std::string withDefaults = ExpectLayoutEqualsAFreshOne();
   invalidated = 0;
 
   // The same values, and another view's rules, leave the layout alone.
-  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(false);
+  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
   layout.PrintLayoutView().SetAllowTablesToExtendIntoMargins(false);
   layout.DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
   layout.SimpleView().SetAllowTablesToExtendIntoMargins(false);
   EXPECT_EQ(invalidated, 0);
 
-  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
+  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(false);
   EXPECT_GT(invalidated, 0);
-  EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_FALSE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
   EXPECT_NE(ExpectLayoutEqualsAFreshOne(), withDefaults);
   invalidated = 0;
   layout.PrintLayoutView().SetAllowTablesToExtendIntoMargins(true);

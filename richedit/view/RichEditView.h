@@ -87,6 +87,10 @@ class TdxRichEditView {
   void PerformResize(const TRect& ABounds);
   // Scrolls to the height ATopInvisibleHeight (layout units) above the viewport.
   void ScrollVertically(int64_t ATopInvisibleHeight);
+  // Moves the picture by APhysicalOffset pixels of the view (positive: down the document), held to
+  // the document's extent: the running height changes by the share of each page the move passes,
+  // also where pages share a row. Whether the view moved.
+  bool ScrollVerticallyByPhysicalOffset(int64_t APhysicalOffset);
   // Shows APageIndex at the top of the view.
   void ScrollToPage(int32_t APageIndex);
   // The layout page just before the first visible row, and just after the last; -1 when no page
@@ -99,7 +103,7 @@ class TdxRichEditView {
   void OnPageFormattingStarted(const TdxPage& APage);
   void OnPageFormattingComplete(TdxPage& APage, bool ADocumentFormattingComplete);
 
-  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
+  virtual TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* GetPageViewInfoFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* LookupPageViewInfoByPage(const TdxPage* APage) const;
 

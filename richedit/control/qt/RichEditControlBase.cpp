@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
@@ -122,8 +124,7 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
     // Inside an update the layout is half changed: the caret stays as it is.
     if (IsUpdateLocked()) return;
     FCaret.SetHidden(!FCaret.Hidden());
-    const TRect& b = FCaret.Bounds();
-    update(QRect(b.Left, b.Top, b.Width(), b.Height()).adjusted(-1, -1, 1, 1));
+    update(CaretPixelBounds().adjusted(-1, -1, 1, 1));
   });
 }
 
@@ -320,8 +321,39 @@ float TdxRichEditControlBase::GetLayoutUnitScaleFactor() const {
   return std::max(1.0F, DpiX()) / perInch;
 }
 
-TRect TdxRichEditControlBase::GetViewBounds() const {
+QRect TdxRichEditControlBase::ViewPixelBounds() const {
   const QRect client = ClientBounds();
+  const TdxRichEditView* view = ActiveView();
+  if (view == nullptr) return client;
+  const TRect padding = view->ActualPadding();
+  return client.adjusted(padding.Left, padding.Top, -padding.Right, -padding.Bottom);
+}
+
+void TdxRichEditControlBase::SetRulers(QWidget* AHorizontal, QWidget* AVertical) {
+  FHorizontalRuler = AHorizontal;
+  FVerticalRuler = AVertical;
+}
+
+int32_t TdxRichEditControlBase::GetHorizontalRulerSize() const {
+  return FHorizontalRuler && !FHorizontalRuler->isHidden() ? FHorizontalRuler->height() : 0;
+}
+
+bool TdxRichEditControlBase::IsVerticalRulerVisible() const {
+  return FVerticalRuler && !FVerticalRuler->isHidden();
+}
+
+void TdxRichEditControlBase::UpdateViewBounds() {
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr || !FInnerControl) return;
+  const QRect area = ViewPixelBounds();
+  if (view->Bounds().Width() == std::max(area.width(), 5) &&
+      view->Bounds().Height() == std::max(area.height(), 5))
+    return update();  // the same size: only the origin may have moved
+  ResizeAndRedraw();
+}
+
+TRect TdxRichEditControlBase::GetViewBounds() const {
+  const QRect client = ViewPixelBounds();
   const float scale = 1.0F / GetLayoutUnitScaleFactor();
   return TRect{static_cast<int32_t>(client.left() * scale), static_cast<int32_t>(client.top() * scale),
                static_cast<int32_t>((client.right() + 1) * scale),
@@ -415,8 +447,8 @@ void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
   TdxDocumentModel* model = DocumentModel();
   // The views draw layout units at the screen's resolution, times their zoom.
   AView->UpdateLayoutUnitScaleFactor();
-  const QRect client = ClientBounds();
-  AView->SetBounds(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
+  const QRect area = ViewPixelBounds();
+  AView->SetBounds(TRect{0, 0, std::max(area.width(), 5), std::max(area.height(), 5)});
   switch (AView->Type()) {
     case TdxRichEditViewType::PrintLayout:
       FViewPainter = std::make_unique<TdxPrintLayoutViewScreenPainter>(*AView, model, palette());
@@ -533,11 +565,11 @@ QSize TdxRichEditControlBase::sizeHint() const {
 void TdxRichEditControlBase::PerformResize() {
   TdxRichEditView* view = ActiveView();
   if (view == nullptr) return;
-  const QRect client = ClientBounds();
+  const QRect area = ViewPixelBounds();
   FInnerControl->BeginDocumentRendering();
   platform::TryFinally(
       [&] {
-        view->PerformResize(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
+        view->PerformResize(TRect{0, 0, std::max(area.width(), 5), std::max(area.height(), 5)});
       },
       [&] { FInnerControl->EndDocumentRendering(); });
 }
@@ -578,7 +610,9 @@ void TdxRichEditControlBase::Refresh() {
 }
 
 void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
-  APainter.fillRect(ClientBounds(), palette().color(QPalette::Shadow));
+  // The padding around the view's area shows what the view shows around its pages.
+  APainter.fillRect(ClientBounds(),
+                    FViewPainter ? FViewPainter->BackgroundColor() : palette().color(QPalette::Shadow));
   if (IsUpdateLocked()) {
     if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
       changes->Redraw = true;
@@ -778,6 +812,11 @@ void TdxRichEditControlBase::UpdateDragCaretBounds() {
       TRect{bounds->Left, bounds->Top, bounds->Left + std::max(2, bounds->Width()), bounds->Bottom};
 }
 
+QRect TdxRichEditControlBase::CaretPixelBounds() const {
+  const TRect& b = FCaret.Bounds();
+  return QRect(b.Left, b.Top, b.Width(), b.Height()).translated(ViewPixelBounds().topLeft());
+}
+
 void TdxRichEditControlBase::UpdateCaretBounds() {
   TdxRichEditView* view = ActiveView();
   if (!FViewPainter || view == nullptr || view->DocumentLayout() == nullptr) return;
@@ -792,11 +831,14 @@ void TdxRichEditControlBase::UpdateCaretBounds() {
     return;
   const TdxPageViewInfo& info = *FCaretPosition->PageViewInfo();
   TRect clip = view->CreateLogicalRectangle(info, view->Bounds());
+  // The padding is in pixels, the clip in layout units of the page.
   const TRect padding = view->ActualPadding();
-  clip.Left -= padding.Left;
-  clip.Top -= padding.Top;
-  clip.Right += padding.Right;
-  clip.Bottom += padding.Bottom;
+  const double scale = view->ScaleFactor() > 0 ? static_cast<double>(view->ScaleFactor()) : 1.0;
+  const auto logical = [scale](int32_t APixels) { return static_cast<int32_t>(std::ceil(APixels / scale)); };
+  clip.Left -= logical(padding.Left);
+  clip.Top -= logical(padding.Top);
+  clip.Right += logical(padding.Right);
+  clip.Bottom += logical(padding.Bottom);
   const std::optional<TRect> bounds = TdxRichEditControlPainter::CalculateCaretPixelBounds(
       FCaretPosition->CalculateCaretBounds(), clip, [&](const TRect& ALogical) {
         const QRect pixels = FViewPainter->PageRectToPixels(ALogical, info);
@@ -1124,8 +1166,8 @@ void TdxRichEditControlBase::changeEvent(QEvent* AEvent) {
 
 QVariant TdxRichEditControlBase::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
   if (AQuery == Qt::ImCursorRectangle) {
-    const TRect& b = FCaret.Bounds();
-    return QRect(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+    const QRect caret = CaretPixelBounds();
+    return QRect(caret.topLeft(), QSize(std::max(caret.width(), 1), std::max(caret.height(), 1)));
   }
   return TdxScreenControl::inputMethodQuery(AQuery);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -54,6 +55,14 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxRichEditControlScrollBars* ScrollBars() const { return FScrollBars.get(); }
   // Drawn over every frame after the document, in pixels of the control: a ruler's drag line.
   std::function<void(QPainter&)> FrameOverlay;
+  // The area the active view shows in, in pixels of the control: the client area less the view's
+  // padding. The view's pixels are counted from its top left corner: painting, the caret and the
+  // mouse are moved by it.
+  QRect ViewPixelBounds() const;
+  // The rulers beside the control (not owned, may go at any time), whose sizes the views' padding
+  // makes room for; UpdateViewBounds lays the view out again when its area has changed.
+  void SetRulers(QWidget* AHorizontal, QWidget* AVertical);
+  void UpdateViewBounds();
 
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool AValue) { FWantTabs = AValue; }
@@ -128,6 +137,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool GetOvertype() const override { return FInnerControl && FInnerControl->Overtype(); }
   void SetOvertype(bool AValue) override;
   TRect GetViewBounds() const override;
+  int32_t GetHorizontalRulerSize() const override;
+  bool IsVerticalRulerVisible() const override;
   float GetScaleFactor() const override { return ScaleFactor(); }
   float GetLayoutUnitScaleFactor() const override;
   void ShowWarningMessage(const String& AText) override;
@@ -195,8 +206,10 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void StartCaretBlinking();
   void StopCaretBlinking();
   void UpdateCaretState();
-  // The caret's screen rectangle from the active view's layout: step 2 to 7 of drawing it.
+  // The caret's screen rectangle from the active view's layout: step 2 to 7 of drawing it. The
+  // caret's bounds are in the view's pixels; CaretPixelBounds is where it shows on the control.
   void UpdateCaretBounds();
+  QRect CaretPixelBounds() const;
   // The selection the view painter draws, laid out again when the selection, the active piece
   // table or the pages under it have changed since the last frame.
   void UpdateSelectionLayout();
@@ -271,6 +284,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxDragFeedbackImage FDragFeedbackImage;
   // The picture of the object being resized, and the image it was decoded from.
   QImage FResizeFeedbackImage;
-  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame
+  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame, in the view's pixels
+  QPointer<QWidget> FHorizontalRuler;
+  QPointer<QWidget> FVerticalRuler;
   const void* FResizeFeedbackSource = nullptr;
 };

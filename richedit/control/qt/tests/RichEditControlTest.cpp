@@ -43,6 +43,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollControllers.h"
 
@@ -251,6 +252,102 @@ TEST_F(TdxRichEditControlTest, TheSimpleViewLaysTheTextOutAsWideAsTheControl) {
     Settle(50);
     EXPECT_EQ(stripWidth(), static_cast<int32_t>(view->Bounds().Width() / view->ScaleFactor()));
   }
+}
+
+// The bounds of the pixels darker than mid-grey (text ink on the page) inside an area.
+QRect InkBounds(const QImage& AImage, const QRect& AArea) {
+  QRect ink;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(AImage.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// The draft and simple views show their text inside the view's padding: painting, the caret and
+// the mouse all count from the padded corner, and a new padding moves all three at once.
+TEST_F(TdxRichEditControlTest, TheDraftAndSimpleViewsPaintTheCaretAndTheMouseInsideThePadding) {
+  Control->InnerControl()->SetText(u"Hello world");
+  for (const TdxRichEditViewType type : {TdxRichEditViewType::Draft, TdxRichEditViewType::Simple}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Control->SetActiveViewType(type);
+    TdxRichEditView* view = Control->ActiveView();
+    ASSERT_EQ(view->Type(), type);
+    TdxRichEditControlPadding& padding = type == TdxRichEditViewType::Draft
+                                             ? static_cast<TdxDraftView*>(view)->Padding()
+                                             : static_cast<TdxSimpleView*>(view)->Padding();
+    const auto settled = [&] {
+      Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+      Settle(50);
+    };
+    settled();
+    const QRect client = Control->ClientBounds();
+    // No rulers beside this control: the padding is the default one.
+    EXPECT_EQ(view->ActualPadding(), padding.Value());
+    EXPECT_EQ(Control->ViewPixelBounds(),
+              client.adjusted(padding.Left(), padding.Top(), -padding.Right(), -padding.Bottom()));
+    for (const int32_t left : {padding.Left(), 45}) {
+      SCOPED_TRACE(left);
+      padding.SetLeft(left);
+      settled();
+      const QRect area = Control->ViewPixelBounds();
+      ASSERT_EQ(area.left(), client.left() + left);
+      EXPECT_EQ(view->Bounds().Width(), area.width());
+      // The caret at the end of the text, out of the way of the text's first letter.
+      Control->DocumentModel()->Selection()->SetStart(11);
+      Control->DocumentModel()->Selection()->SetEnd(11);
+      Control->update();
+      settled();
+      const QImage shot = Control->grab().toImage();
+      const QRect ink = InkBounds(shot, client);
+      ASSERT_FALSE(ink.isEmpty()) << "no text on the screen";
+      // The "H" starts just inside the padding (its side bearing is a pixel or two), the first row
+      // just below the top padding.
+      EXPECT_GE(ink.left(), area.left());
+      EXPECT_LE(ink.left(), area.left() + 4);
+      EXPECT_GE(ink.top(), area.top());
+      EXPECT_LE(ink.top(), area.top() + 12);
+      // The padding shows the page's colour, not the grey around print layout pages.
+      EXPECT_EQ(shot.pixel(client.left() + 2, client.top() + 40),
+                shot.pixel(area.left() + 60, area.top() + 40));
+      // The caret before the text stands at the view's left edge, on the control.
+      Control->DocumentModel()->Selection()->SetStart(0);
+      Control->DocumentModel()->Selection()->SetEnd(0);
+      Control->update();
+      settled();
+      const QRect caret = static_cast<QWidget*>(Control)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      EXPECT_NEAR(caret.left(), area.left(), 1);
+      EXPECT_GE(caret.top(), area.top());
+      // A point of the control reaches the mouse states less the view's corner.
+      const TPoint point =
+          Control->InnerControl()->MouseController()->ConvertPoint(TPoint{area.left() + 30, area.top() + 8});
+      EXPECT_NEAR(point.X, 30, 1);
+      EXPECT_NEAR(point.Y, 8, 1);
+    }
+    // A point in the padding beside the text, or below its last row, still finds the nearest
+    // character: the strip has no page edges to miss.
+    Control->InnerControl()->BeginDocumentRendering();
+    for (const TPoint at : {TPoint{-5, 8}, TPoint{30, 300}}) {
+      SCOPED_TRACE(testing::Message() << at.X << "," << at.Y);
+      EXPECT_NE(view->CalculateNearestCharacterHitTest(at, Control->DocumentModel()->MainPieceTable()),
+                nullptr);
+    }
+    Control->InnerControl()->EndDocumentRendering();
+    padding.Reset();
+  }
+  // A first line that hangs left of the text shows in three quarters of the padding, no further.
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  Control->InnerControl()->SetRtfText(u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\fi-150\\f0 Hello\\par}");
+  Control->DocumentModel()->Selection()->SetStart(5);
+  Control->DocumentModel()->Selection()->SetEnd(5);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QRect area = Control->ViewPixelBounds();
+  const int32_t left = Control->ActiveView()->ActualPadding().Left;
+  const QRect ink = InkBounds(Control->grab().toImage(), Control->ClientBounds());
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LT(ink.left(), area.left() - left / 2);
+  EXPECT_GE(ink.left(), area.left() - left * 3 / 4);
 }
 
 // The widest run of page-coloured pixels along a row through the middle of the window.

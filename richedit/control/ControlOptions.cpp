@@ -18,6 +18,7 @@
 #include "richedit/model/editing/RangePermissionOptions.h"
 #include "richedit/model/tables/TableOptions.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 // Behaviour
 
@@ -172,6 +173,21 @@ TdxDocumentControlSettings& TdxDocumentControlSettings::Of(TdxDocumentModel& ADo
 
 // The root
 
+namespace {
+
+// The layout group copies nothing as a whole (each view's group is its own setting), so two
+// trees copy it group by group.
+void CopyLayoutGroups(TdxRichEditLayoutOptions* ASource, TdxRichEditLayoutOptions* ATarget) {
+  if (ASource == nullptr || ATarget == nullptr || ASource == ATarget) return;
+  ATarget->BeginUpdate();
+  ATarget->SetDraftView(&ASource->DraftView());
+  ATarget->SetPrintLayoutView(&ASource->PrintLayoutView());
+  ATarget->SetSimpleView(&ASource->SimpleView());
+  ATarget->EndUpdate();
+}
+
+}  // namespace
+
 TdxRichEditControlOptionsBase::TdxRichEditControlOptionsBase(IdxRichEditDocumentServer* ADocumentServer)
     : FDocumentServer(ADocumentServer),
       FVerticalRuler(std::make_unique<TdxVerticalRulerOptions>()),
@@ -194,6 +210,11 @@ TdxAuthenticationOptions* TdxRichEditControlOptionsBase::Authentication() const 
 TdxAutoCorrectOptions* TdxRichEditControlOptionsBase::AutoCorrect() const {
   TdxDocumentModel* model = DocumentModel();
   return model ? &TdxDocumentControlSettings::Of(*model).AutoCorrect() : nullptr;
+}
+
+TdxRichEditLayoutOptions* TdxRichEditControlOptionsBase::Layout() const {
+  TdxDocumentModel* model = DocumentModel();
+  return model ? &TdxRichEditLayoutOptions::Of(*model) : nullptr;
 }
 
 TdxRichEditBehaviorOptions* TdxRichEditControlOptionsBase::Behavior() const {
@@ -288,6 +309,7 @@ void TdxRichEditControlOptionsBase::SubscribeModelOptionsEvents() {
                                                     DocumentCapabilities(),
                                                     Behavior(),
                                                     Bookmarks(),
+                                                    Layout(),
                                                     Search(),
                                                     FormattingMarkVisibility(),
                                                     FHyperlinks.get(),
@@ -338,6 +360,7 @@ void TdxRichEditControlOptionsBase::Assign(const TdxRichEditNotificationOptions*
       copy(FormattingMarkVisibility(), source->FormattingMarkVisibility());
       copy(HorizontalRuler(), source->HorizontalRuler());
       copy(Hyperlinks(), source->Hyperlinks());
+      CopyLayoutGroups(source->Layout(), Layout());
       copy(MailMerge(), source->MailMerge());
       copy(Printing(), source->Printing());
       copy(RangePermissions(), source->RangePermissions());
@@ -363,6 +386,7 @@ void TdxRichEditControlOptionsBase::CopyDocumentGroups(TdxDocumentModel& ASource
   copy(ATarget.PrintingOptions(), ASource.PrintingOptions());
   copy(ATarget.RangePermissionOptions(), ASource.RangePermissionOptions());
   copy(ATarget.TableOptions(), ASource.TableOptions());
+  CopyLayoutGroups(&TdxRichEditLayoutOptions::Of(ASource), &TdxRichEditLayoutOptions::Of(ATarget));
 }
 
 TdxRichEditDocumentServerOptions::TdxRichEditDocumentServerOptions(IdxRichEditDocumentServer* ADocumentServer)

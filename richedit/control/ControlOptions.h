@@ -20,6 +20,7 @@ class TdxFieldOptions;
 class TdxFormattingMarkVisibilityOptions;
 class TdxPrintingOptions;
 class TdxRangePermissionOptions;
+class TdxRichEditLayoutOptions;
 class TdxRichEditMailMergeOptions;
 class TdxTableOptions;
 
@@ -378,6 +379,8 @@ class TdxRichEditControlOptionsBase : public TdxRichEditNotificationOptions {
   TdxFormattingMarkVisibilityOptions* FormattingMarkVisibility() const;
   TdxHorizontalRulerOptions* HorizontalRuler() const { return FHorizontalRuler.get(); }
   TdxHyperlinkOptions* Hyperlinks() const { return FHyperlinks.get(); }
+  // How each view lays tables out (richedit/view/ViewLayoutOptions.h).
+  TdxRichEditLayoutOptions* Layout() const;
   TdxRichEditMailMergeOptions* MailMerge() const;
   TdxPrintingOptions* Printing() const;
   TdxRangePermissionOptions* RangePermissions() const;

@@ -14,6 +14,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/RowsController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
@@ -35,6 +36,7 @@
 #include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollControllers.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 namespace {
 
@@ -183,6 +185,20 @@ void TdxInnerRichEditControl::BeginInitialize() {
   }
 }
 
+namespace {
+
+bool TableRulesDiffer(const TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules) {
+  return ARows.AllowTablesToExtendIntoMargins() != ARules.AllowTablesToExtendIntoMargins() ||
+         ARows.MatchHorizontalTableIndentsToTextEdge() != ARules.MatchHorizontalTableIndentsToTextEdge();
+}
+
+void ApplyTableRules(TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules) {
+  ARows.SetAllowTablesToExtendIntoMargins(ARules.AllowTablesToExtendIntoMargins());
+  ARows.SetMatchHorizontalTableIndentsToTextEdge(ARules.MatchHorizontalTableIndentsToTextEdge());
+}
+
+}  // namespace
+
 void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& AActions) {
   TdxDocumentModel* model = DocumentModel();
   if (model == nullptr) return;
@@ -210,13 +226,31 @@ void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& 
     for (A action : {A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout,
                      A::ResetCaretInputPositionFormatting, A::ResetUncheckedIntervals})
       actions.Include(action);
+  // Only the shown view's table rules move its layout, and only when one really differs from
+  // what the layout was made with (another view's group may have changed).
+  TdxRowsController* rows =
+      FFormattingController && FActiveView ? FFormattingController->RowsController() : nullptr;
+  const TdxViewLayoutOptionsBase* tableRules = nullptr;
+  if (rows && any({O::AllowTablesToExtendIntoMargins, O::MatchHorizontalTableIndentsToTextEdge})) {
+    const TdxViewLayoutOptionsBase& rules = TdxRichEditLayoutOptions::Of(*model).ForView(FActiveView->Type());
+    if (TableRulesDiffer(*rows, rules)) {
+      tableRules = &rules;
+      for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+                       A::ResetRuler})
+        actions.Include(action);
+    }
+  }
   if (!actions.Empty()) {
     BeginUpdate();
     platform::TryFinally(
         [&] {
           model->BeginUpdate();
           platform::TryFinally(
-              [&] { model->ApplyChangesCore(model->MainPieceTable(), actions, 0, INT32_MAX); },
+              [&] {
+                // The model update holds the formatting thread: the rules change between rows.
+                if (tableRules) ApplyTableRules(*rows, *tableRules);
+                model->ApplyChangesCore(model->MainPieceTable(), actions, 0, INT32_MAX);
+              },
               [&] { model->EndUpdate(); });
         },
         [&] { EndUpdate(); });
@@ -740,6 +774,8 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
   FDocumentLayout = std::make_unique<TdxDocumentLayout>(&model, FMeasurerProvider);
   ++FLayoutGeneration;
   FFormattingController = CreateDocumentFormattingController(*FActiveView, *FDocumentLayout);
+  ApplyTableRules(*FFormattingController->RowsController(),
+                  TdxRichEditLayoutOptions::Of(model).ForView(FActiveView->Type()));
   FActiveView->SetDocumentLayout(FDocumentLayout.get());
   FActiveView->SetFormattingController(FFormattingController.get());
   // Raised on the formatting thread, which holds the baton meanwhile.

@@ -1074,8 +1074,8 @@ TdxCustomColumnController* TdxRowsController::GetTopLevelColumnController() {
 
 std::unique_ptr<TdxTableGridCalculator> TdxRowsController::CreateTableGridCalculator(
     TdxDocumentModel*, TdxTableWidthsCalculatorBase* AWidthsCalculator, int32_t AMaxTableWidth) {
-  // The document keeps no print-layout option to let tables extend into the margins: they never do.
-  return std::make_unique<TdxTableGridCalculator>(AWidthsCalculator, AMaxTableWidth, false, false);
+  return std::make_unique<TdxTableGridCalculator>(AWidthsCalculator, AMaxTableWidth,
+                                                  FAllowTablesToExtendIntoMargins, false);
 }
 
 void TdxRowsController::OnCellStart() {

@@ -95,6 +95,12 @@ class TdxRowsController {
   int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
   void SetFrameParagraphIndex(int32_t AValue) { FFrameParagraphIndex = AValue; }
   bool MatchHorizontalTableIndentsToTextEdge() const { return FMatchHorizontalTableIndentsToTextEdge; }
+  // The view's table rules; whoever changes one while a layout exists lays the text out again.
+  void SetMatchHorizontalTableIndentsToTextEdge(bool AValue) {
+    FMatchHorizontalTableIndentsToTextEdge = AValue;
+  }
+  bool AllowTablesToExtendIntoMargins() const { return FAllowTablesToExtendIntoMargins; }
+  void SetAllowTablesToExtendIntoMargins(bool AValue) { FAllowTablesToExtendIntoMargins = AValue; }
   bool ForceFormattingComplete() const { return FForceFormattingComplete; }
   bool SupportsColumnAndPageBreaks() const { return FSupportsColumnAndPageBreaks; }
   void SetSupportsColumnAndPageBreaks(bool AValue) { FSupportsColumnAndPageBreaks = AValue; }
@@ -387,6 +393,7 @@ class TdxRowsController {
   TdxColumn* FParagraphFirstColumnOnPage = nullptr;  // not owned
   bool FSuppressLineNumberingRecalculationForLastPage = false;
   bool FMatchHorizontalTableIndentsToTextEdge;
+  bool FAllowTablesToExtendIntoMargins = false;
   int32_t FFrameParagraphIndex = -1;
   bool FForceFormattingComplete = false;
   platform::MulticastEvent<int32_t> FOnBeginNextSectionFormatting;

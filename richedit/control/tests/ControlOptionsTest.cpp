@@ -11,6 +11,7 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/tables/TableOptions.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 namespace {
 
@@ -178,6 +179,74 @@ TEST(TdxHyperlinkOptions, CtrlAsAKeyOrAFlagFollowsALinkOnCtrlClick) {
   EXPECT_EQ(options.RequiredModifierFlags(), 0x8000);
 }
 
+TEST(TdxRichEditLayoutOptions, EachViewHasItsDefaultsAndResetRestoresThem) {
+  struct TCase {
+    TdxRichEditViewType View;
+    bool AllowTablesToExtendIntoMargins;
+    bool MatchHorizontalTableIndentsToTextEdge;
+  };
+  const TCase cases[] = {{TdxRichEditViewType::Draft, true, false},
+                         {TdxRichEditViewType::PrintLayout, false, true},
+                         {TdxRichEditViewType::Simple, true, false}};
+  TdxRichEditLayoutOptions layout;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.View));
+    TdxViewLayoutOptionsBase& group = layout.ForView(c.View);
+    EXPECT_EQ(group.AllowTablesToExtendIntoMargins(), c.AllowTablesToExtendIntoMargins);
+    EXPECT_EQ(group.MatchHorizontalTableIndentsToTextEdge(), c.MatchHorizontalTableIndentsToTextEdge);
+    group.SetAllowTablesToExtendIntoMargins(!c.AllowTablesToExtendIntoMargins);
+    group.SetMatchHorizontalTableIndentsToTextEdge(!c.MatchHorizontalTableIndentsToTextEdge);
+  }
+  EXPECT_EQ(&layout.ForView(TdxRichEditViewType::Draft), &layout.DraftView());
+  EXPECT_EQ(&layout.ForView(TdxRichEditViewType::Simple), &layout.SimpleView());
+  TAnnouncements announced(layout);
+  layout.Reset();
+  ASSERT_EQ(announced.Sets.size(), 1u);
+  EXPECT_TRUE(announced.Sets[0] ==
+              (TdxRichEditOptionsActions{Action::AllowTablesToExtendIntoMargins,
+                                         Action::MatchHorizontalTableIndentsToTextEdge}));
+  for (const TCase& c : cases) {
+    EXPECT_EQ(layout.ForView(c.View).AllowTablesToExtendIntoMargins(), c.AllowTablesToExtendIntoMargins);
+    EXPECT_EQ(layout.ForView(c.View).MatchHorizontalTableIndentsToTextEdge(),
+              c.MatchHorizontalTableIndentsToTextEdge);
+  }
+}
+
+TEST(TdxRichEditLayoutOptions, AViewsChangeIsAnnouncedByItsGroupAndTheLayoutOnlyWhenTheValueChanges) {
+  TdxRichEditLayoutOptions layout;
+  TAnnouncements byLayout(layout);
+  TAnnouncements bySimple(layout.SimpleView());
+  TAnnouncements byDraft(layout.DraftView());
+  layout.SimpleView().SetAllowTablesToExtendIntoMargins(true);
+  layout.SimpleView().SetMatchHorizontalTableIndentsToTextEdge(false);
+  EXPECT_TRUE(byLayout.Sets.empty());
+  layout.SimpleView().SetAllowTablesToExtendIntoMargins(false);
+  ASSERT_EQ(bySimple.Sets.size(), 1u);
+  EXPECT_TRUE(bySimple.Sets[0] == TdxRichEditOptionsActions{Action::AllowTablesToExtendIntoMargins});
+  ASSERT_EQ(byLayout.Sets.size(), 1u);
+  EXPECT_TRUE(byLayout.Sets[0] == TdxRichEditOptionsActions{Action::AllowTablesToExtendIntoMargins});
+  EXPECT_TRUE(byDraft.Sets.empty());
+}
+
+TEST(TdxRichEditLayoutOptions, AViewsGroupCopiesAnyViewsGroupButTheLayoutAsAWholeCopiesNothing) {
+  TdxPrintLayoutViewLayoutOptions print;
+  TdxDraftViewLayoutOptions draft;
+  print.Assign(&draft);
+  EXPECT_TRUE(print.AllowTablesToExtendIntoMargins());
+  EXPECT_FALSE(print.MatchHorizontalTableIndentsToTextEdge());
+  print.Assign(nullptr);
+  EXPECT_FALSE(print.AllowTablesToExtendIntoMargins());
+  EXPECT_TRUE(print.MatchHorizontalTableIndentsToTextEdge());
+
+  TdxRichEditLayoutOptions source;
+  TdxRichEditLayoutOptions target;
+  source.PrintLayoutView().SetAllowTablesToExtendIntoMargins(true);
+  target.Assign(&source);
+  EXPECT_FALSE(target.PrintLayoutView().AllowTablesToExtendIntoMargins());
+  target.SetPrintLayoutView(&source.PrintLayoutView());
+  EXPECT_TRUE(target.PrintLayoutView().AllowTablesToExtendIntoMargins());
+}
+
 class TdxRichEditControlOptionsBaseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -200,6 +269,11 @@ TEST_F(TdxRichEditControlOptionsBaseTest, TheRootAnnouncesTheGroupsItWatchesOnly
   root.HorizontalRuler()->SetShowTabs(false);
   ASSERT_EQ(announced.Sets.size(), 2u);
   EXPECT_TRUE(announced.Sets[1] == TdxRichEditOptionsActions{Action::ShowTabs});
+  ASSERT_NE(root.Layout(), nullptr);
+  EXPECT_EQ(root.Layout(), &TdxRichEditLayoutOptions::Of(*server.DocumentModel()));
+  root.Layout()->SimpleView().SetAllowTablesToExtendIntoMargins(false);
+  ASSERT_EQ(announced.Sets.size(), 3u);
+  EXPECT_TRUE(announced.Sets[2] == TdxRichEditOptionsActions{Action::AllowTablesToExtendIntoMargins});
 }
 
 TEST_F(TdxRichEditControlOptionsBaseTest, AssigningARootCopiesShowHiddenTextAndAnnouncesIt) {
@@ -207,10 +281,12 @@ TEST_F(TdxRichEditControlOptionsBaseTest, AssigningARootCopiesShowHiddenTextAndA
   TdxInternalRichEditDocumentServer target;
   source.Options()->FormattingMarkVisibility()->SetShowHiddenText(true);
   source.Options()->Behavior()->SetMaxZoomFactor(3);
+  source.Options()->Layout()->DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
   TAnnouncements announced(*target.Options());
   target.Options()->Assign(source.Options());
   EXPECT_TRUE(target.Options()->FormattingMarkVisibility()->ShowHiddenText());
   EXPECT_FLOAT_EQ(target.Options()->Behavior()->MaxZoomFactor(), 3.0f);
+  EXPECT_TRUE(target.Options()->Layout()->DraftView().MatchHorizontalTableIndentsToTextEdge());
   ASSERT_EQ(announced.Sets.size(), 1u);
   EXPECT_TRUE(announced.Sets[0].Contains(Action::ShowHiddenText));
   EXPECT_TRUE(announced.Sets[0].Contains(Action::MaxZoomFactor));

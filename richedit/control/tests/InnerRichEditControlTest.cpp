@@ -19,6 +19,7 @@
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
@@ -44,6 +45,7 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/SimpleViewControllers.h"
+#include "richedit/view/ViewLayoutOptions.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
@@ -78,22 +80,34 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
   }
   void TearDown() override { Control.reset(); }
 
-  // The control's layout, complete, against one made from scratch; the worker is held meanwhile.
-  void ExpectLayoutEqualsAFreshOne() {
+  // The control's layout, complete, against one made from scratch with the shown view's table
+  // rules; the worker is held meanwhile. Answers the control's layout.
+  std::string ExpectLayoutEqualsAFreshOne() {
     TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
     formatter.BeginDocumentRendering();
     formatter.EndDocumentRendering();
     formatter.BeginDocumentUpdate();
     const std::string live = DumpLayout(*Control->DocumentLayout());
-    const std::string fresh = DumpLayout(FormatFresh()->Layout);
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+      Main().Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
+    TdxFormattingRun run(Model, Main(), Measurer.get());
+    const TdxViewLayoutOptionsBase& rules =
+        TdxRichEditLayoutOptions::Of(Model).ForView(Control->ActiveViewType());
+    run.Controller.RowsController()->SetAllowTablesToExtendIntoMargins(
+        rules.AllowTablesToExtendIntoMargins());
+    run.Controller.RowsController()->SetMatchHorizontalTableIndentsToTextEdge(
+        rules.MatchHorizontalTableIndentsToTextEdge());
+    run.Formatter.FormatToEnd();
+    const std::string fresh = DumpLayout(run.Layout);
     ExpectViewShowsLayoutPages();
     formatter.EndDocumentUpdate();
     EXPECT_EQ(live, fresh);
+    return live;
   }
   // The view's page view infos are of pages of the layout, the first screen's in order.
   void ExpectViewShowsLayoutPages() {
     const TdxPageCollection& pages = Control->DocumentLayout()->Pages();
-    const TdxRichEditViewPageViewInfoCollection& infos = View.PageViewInfos();
+    const TdxRichEditViewPageViewInfoCollection& infos = Control->ActiveView()->PageViewInfos();
     ASSERT_GT(infos.Count(), 0);
     int32_t previous = -1;
     for (int32_t i = 0; i < infos.Count(); ++i) {
@@ -409,6 +423,52 @@ TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldVie
   EXPECT_EQ(Control->BackgroundFormatter(), nullptr);
   Main().InsertText(0, u"no layout");
   EXPECT_EQ(Control->DocumentLayout(), nullptr);
+}
+
+TEST_F(TdxInnerRichEditControlTest, TheShownViewsTableRulesLayItOutAgainOnlyWhenOneReallyChanges) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(40, 10));
+  PlainParagraphs();
+  Main().InsertTable(0, 3, 2, 2000);
+  TdxRichEditLayoutOptions& layout = TdxRichEditLayoutOptions::Of(Model);
+  int32_t invalidated = 0;
+  Control->DocumentLayoutInvalidated.Subscribe([&](const TdxPageFormattedEventArgs&) { ++invalidated; });
+  Control->SetActiveView(&View);
+  EXPECT_FALSE(Control->FormattingController()->RowsController()->AllowTablesToExtendIntoMargins());
+  EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  const std::string withDefaults = ExpectLayoutEqualsAFreshOne();
+  invalidated = 0;
+
+  // The same values, and another view's rules, leave the layout alone.
+  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
+  layout.PrintLayoutView().SetAllowTablesToExtendIntoMargins(false);
+  layout.DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
+  layout.SimpleView().SetAllowTablesToExtendIntoMargins(false);
+  EXPECT_EQ(invalidated, 0);
+
+  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(false);
+  EXPECT_GT(invalidated, 0);
+  EXPECT_FALSE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_NE(ExpectLayoutEqualsAFreshOne(), withDefaults);
+  invalidated = 0;
+  layout.PrintLayoutView().SetAllowTablesToExtendIntoMargins(true);
+  EXPECT_GT(invalidated, 0);
+  ExpectLayoutEqualsAFreshOne();
+
+  // Back to the defaults: the layout is the first one again.
+  invalidated = 0;
+  layout.Reset();
+  EXPECT_GT(invalidated, 0);
+  EXPECT_EQ(ExpectLayoutEqualsAFreshOne(), withDefaults);
+
+  // Another view lays out with its own rules.
+  TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
+  draft.SetBounds(TRect(0, 0, 400, 300));
+  layout.DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
+  Control->SetActiveView(&draft);
+  EXPECT_TRUE(Control->FormattingController()->RowsController()->AllowTablesToExtendIntoMargins());
+  EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  ExpectLayoutEqualsAFreshOne();
+  Control->SetActiveView(nullptr);
 }
 
 TEST_F(TdxInnerRichEditControlTest, ALoadedDocumentIsLaidOutFromScratch) {

@@ -941,12 +941,16 @@ TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOu
   Press(atChar(2));
   Move(atChar(4));
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 4)) << "characters before the table";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam);
   Move(Physical(inCell, (Anchor(1) + Anchor(2)) / 2));  // over "c", the second row
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 15)) << "down to the end of the second row";
+  // The pointer changes with the gesture on the move that changes it, not one move later.
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ReverseArrow) << "whole rows";
   Move(Physical(inCell, (Anchor(0) + Anchor(1)) / 2));
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 11)) << "the first row only";
   Move(atChar(5));
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 5)) << "characters again out of the table";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam) << "characters";
   EXPECT_EQ(Selection().ItemCount(), 1);
   Release(atChar(5));
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
@@ -1160,6 +1164,31 @@ TEST_F(TdxMouseGesturesTest, ShiftPressExtendsAndCtrlDragAddsARange) {
   EXPECT_EQ(Selection().ItemCount(), 2) << "Ctrl adds a range";
   ExpectSelection(72, 80, "the added range");
   EXPECT_EQ(Selection().Items(0)->NormalizedStart(), 5);
+}
+
+// The gesture's click keeps the ranges Ctrl gathered before the press and the empty one it just
+// began; the plain click leaves one caret at the point, as the update's clean-up would otherwise
+// drop the caret's own empty range.
+TEST_F(TdxMouseGesturesTest, TheGestureClickKeepsEarlierRangesThePlainClickLeavesOneCaret) {
+  Show(Document());
+  for (const bool gesture : {true, false}) {
+    SCOPED_TRACE(gesture ? "gesture click" : "plain click");
+    Selection().ClearMultiSelection();
+    Selection().SetStart(5);
+    Selection().SetEnd(47);
+    Selection().BeginMultiSelection(&Main());
+    std::unique_ptr<TdxPlaceCaretToPhysicalPointCommand> command =
+        gesture ? std::make_unique<TdxPlaceCaretToPhysicalPointCommand2>(&Window)
+                : std::make_unique<TdxPlaceCaretToPhysicalPointCommand>(&Window);
+    command->SetPhysicalPoint(At(0, 72));
+    command->Execute();
+    ASSERT_EQ(Selection().ItemCount(), gesture ? 2 : 1);
+    if (gesture) {
+      EXPECT_EQ(Selection().Items(0)->NormalizedStart(), 5);
+      EXPECT_EQ(Selection().Items(0)->NormalizedEnd(), 47);
+    }
+    ExpectSelection(72, 72, "the caret at the press");
+  }
 }
 
 TEST_F(TdxMouseGesturesTest, TheWheelScrollsTheViewAndADragPastTheBottomAutoScrolls) {

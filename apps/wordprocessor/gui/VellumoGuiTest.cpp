@@ -983,12 +983,12 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
   SaveShot(opened, "vellumo-grid.png");
-  // The words' ink, row by row: each row's line of ink, and in it the words, apart by wide gaps.
   // The page's white from its left margin up, as the words may stand over the page's middle.
   QRect page = PageInterior(opened);
   while (page.top() > 0 && qGray(opened.pixel(page.left() + 4, page.top() - 1)) >= 250)
     page.setTop(page.top() - 1);
   page.setTop(page.top() + 2);
+  // The words' ink, row by row: each row's line of ink, and in it the words, apart by wide gaps.
   std::vector<std::vector<QRect>> cells;
   for (QRect area = page; cells.size() < 3;) {
     const QRect line = FirstInkLine(opened, area);

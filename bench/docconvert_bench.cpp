@@ -121,7 +121,6 @@ void BM_ConvertDocxToPdf(benchmark::State& AState) {
     printer.Initialize();
     const auto t2 = std::chrono::steady_clock::now();
     TdxPrintingReport report;
-    report.SetFontScaleFactor(printer.FontScaleFactor());
     printer.CreateArea(report);
     std::vector<TdxPrinterPage> sheets;
     for (int32_t i = 0; i < printer.PageCount(); ++i) {

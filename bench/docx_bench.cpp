@@ -1,6 +1,12 @@
 // Saving documents of 10,000 and 100,000 paragraphs as DOCX (ten runs of varied formatting per
-// paragraph, a 2 x 2 table per 100 paragraphs) and opening the saved package into a new document.
-// Prints seconds and the peak heap of each, and whether our own package was refused.
+// paragraph, a 2 x 2 table per 100 paragraphs) and opening the saved package: into a document as
+// into the open one (the reader reads a trial first), and through a document server, which opens
+// it into a new document read once and swaps that in. Prints seconds and the peak heap of each,
+// and whether our own package was refused (with the reader's message).
+//
+// Figures (-O2, shared machine): opening 10,000 / 100,000 paragraphs took 1.26 / 10.8-12.2 s with
+// the trial read, the way every open went before the servers swapped a new document in, and
+// 0.52 / 5.6 s through the server now (peak heap 46 / 433 MB there: the server's own services).
 //
 // Figures (-O2, shared machine, pinned to free cores): opening 10,000 / 100,000 paragraphs peaked
 // at 46.9 / 516 MB (4.7 / 5.2 KB per paragraph) while the load kept every step it recorded until
@@ -17,9 +23,14 @@
 
 #include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
+#include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
@@ -93,7 +104,11 @@ void BM_DocxSave(benchmark::State& AState) {
   AState.counters["package_MB"] = static_cast<double>(size) / (1 << 20);
 }
 
-void BM_DocxOpen(benchmark::State& AState) {
+// Opens the saved package once per iteration through AOpen (bytes in, paragraphs read out) and
+// prints the seconds and peak heap of the open.
+template <typename TOpen>
+void MeasureOpen(benchmark::State& AState, const TOpen& AOpen) {
+  InitializeDocumentFormats();
   InitializeOpenXmlFormat();
   std::vector<uint8_t> package;
   {
@@ -105,18 +120,17 @@ void BM_DocxOpen(benchmark::State& AState) {
   double seconds = 0;
   bool refused = false;
   for (auto _ : AState) {
-    TdxDocumentModel model;
     platform::MemoryStream stream(package);
     LiveHeapPeakSampler sampler;
     const auto start = std::chrono::steady_clock::now();
     try {
-      LoadDocumentOpenXmlContent(model, stream);
-    } catch (const std::exception&) {
+      paragraphs = AOpen(stream);
+    } catch (const std::exception& E) {
       refused = true;  // our own file refused: shown, not a crash of the whole run
+      AState.SetLabel(E.what());
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peak = std::max(peak, sampler.Stop());
-    paragraphs = model.MainPieceTable()->Paragraphs()->Count();
   }
   AState.counters["refused"] = refused ? 1 : 0;
   AState.counters["seconds"] = seconds;
@@ -124,8 +138,39 @@ void BM_DocxOpen(benchmark::State& AState) {
   AState.counters["paragraphs"] = static_cast<double>(paragraphs);
 }
 
+// Into a document as into the open one: the reader reads a trial first, which keeps the document
+// as it was should the file fail.
+void BM_DocxOpen(benchmark::State& AState) {
+  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
+    TdxDocumentModel model;
+    LoadDocumentOpenXmlContent(model, AStream);
+    return model.MainPieceTable()->Paragraphs()->Count();
+  });
+}
+
+// The editor's route: a document server opens the package into a new document, read once, and
+// swaps it in (the document it replaces goes too, within the time).
+void BM_DocxOpenInServer(benchmark::State& AState) {
+  // A server measures with the screen's fonts, which need the toolkit's application object.
+  platform::EnsureGuiApplication();
+  RegisterScreenMeasurementFactories();
+  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
+    TdxInternalRichEditDocumentServer server;
+    AddDocumentFormatServices(*server.DocumentModel());
+    server.LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
+    return server.DocumentModel()->MainPieceTable()->Paragraphs()->Count();
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_DocxSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocxOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+BENCHMARK(BM_DocxOpenInServer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  platform::ReleaseGuiApplication();
+  benchmark::Shutdown();
+  return 0;
+}

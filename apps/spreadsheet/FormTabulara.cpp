@@ -60,6 +60,7 @@
 #include "spreadsheet/ui/SpreadSheetFormattingActions.h"
 #include "spreadsheet/ui/SpreadSheetFormulaGalleryActions.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
+#include "spreadsheet/ui/SpreadSheetReportLink.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/ui/qt/ConditionalFormattingGalleryPictures.h"
 #include "spreadsheet/ui/qt/ContainerCustomizationDialog.h"
@@ -196,6 +197,15 @@ class TTabularaExportToPdfAction : public TdxSpreadSheetAction {
  protected:
   bool IsSelectionSuitable() override {
     return TdxSpreadSheetAction::IsSelectionSuitable() && ActiveTable() != nullptr && !IsEditing();
+  }
+};
+
+class TTabularaReportPreviewAction : public TTabularaExportToPdfAction {
+ public:
+  TTabularaReportPreviewAction() {
+    FDefaultCaptionResString = &sTabularaActionReportPreview;
+    FDefaultHintResString = &sTabularaActionReportPreviewHint;
+    FDefaultImageNameInIconLibrary = u"Print\\Preview.png";
   }
 };
 
@@ -370,6 +380,11 @@ void TFormTabulara::CreateActions() {
   list.Add<TTabularaAction>(sTabularaActionExit, nullptr).OnExecute = [this](TdxBasicAction&) { close(); };
   FExportToPdfAction = &list.Add<TTabularaExportToPdfAction>();
   FExportToPdfAction->OnExecute = [this](TdxBasicAction&) { ExportToPdf(); };
+  FSpreadSheetLink = std::make_unique<TdxSpreadSheetReportLnk>(FSpreadSheet.get());
+  FReportPreviewAction = &list.Add<TTabularaReportPreviewAction>();
+  FReportPreviewAction->OnExecute = [this](TdxBasicAction&) {
+    dxSpreadSheetShowReportLinkPreview(*FSpreadSheetLink, this);
+  };
 
   // The shortcuts of the file commands reach the window even while the sheet's editor has the
   // focus; the sheet's own keys run the clipboard, history and find commands.
@@ -663,6 +678,7 @@ void TFormTabulara::CreateRibbon() {
   print.AddLargeButton(Make<TdxSpreadSheetShowPrintPreviewForm>(list));
   print.AddLargeButton(Make<TdxSpreadSheetShowPageSetupForm>(list));
   print.AddLargeButton(*FExportToPdfAction);
+  print.AddLargeButton(*FReportPreviewAction);
 
   TdxRibbonTab& home = ribbon.AddTab(Text(sTabularaTabHome));
   TdxRibbonGroup& undo = home.AddGroup(Text(sTabularaGroupUndo));

@@ -16,6 +16,7 @@ class TdxActionList;
 class TdxAboutBrowser;
 class TdxBasicAction;
 class TdxCustomSpreadSheet;
+class TdxSpreadSheetReportLnk;
 class TdxRibbon;
 class TdxRibbonBackstageView;
 class TdxRibbonGalleryGroup;
@@ -77,6 +78,10 @@ class TFormTabulara : public QMainWindow {
   // it as its print options page it; true when the file was written. A failure raises the error,
   // and leaves an existing file as it was.
   bool ExportToPdf();
+  // The window's own report link (A4, its own headings, colours and fonts, not the sheet's print
+  // options), previewed by the File tab's Report Preview, whose Report Options edit it.
+  TdxSpreadSheetReportLnk& SpreadSheetLink() const { return *FSpreadSheetLink; }
+  TdxBasicAction& ReportPreviewAction() const { return *FReportPreviewAction; }
   // Asks whether to save a modified workbook; AContinue becomes false on Cancel or a failed save.
   void QuerySaveChanges(bool& AContinue);
   // Opens a recent document, after asking to save a modified workbook.
@@ -196,6 +201,8 @@ class TFormTabulara : public QMainWindow {
   TdxBasicAction* FSaveAsAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;
   TdxBasicAction* FExportToPdfAction = nullptr;
+  TdxBasicAction* FReportPreviewAction = nullptr;
+  std::unique_ptr<TdxSpreadSheetReportLnk> FSpreadSheetLink;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   bool FActionUpdatePending = false;

@@ -8,68 +8,18 @@
 #include <functional>
 #include <utility>
 
+#include "apps/common/FormattingGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 
 namespace {
 
-const QColor kInk(0x30, 0x30, 0x30);
-const QColor kAccent(0x20, 0x60, 0xC0);
-
-// A picture drawn on a 16 by 16 grid, at one and at two device pixels per unit.
-QIcon Drawn(const std::function<void(QPainter&)>& APaint) {
-  QIcon icon;
-  for (int scale : {1, 2}) {
-    QPixmap pixmap(16 * scale, 16 * scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    APaint(painter);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
-
-void Letter(QPainter& APainter, const QString& AText, const QRectF& ABox, int APixelSize, bool ABold,
-            bool AItalic) {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setPixelSize(APixelSize);
-  font.setBold(ABold);
-  font.setItalic(AItalic);
-  APainter.setFont(font);
-  APainter.setPen(kInk);
-  APainter.drawText(ABox, Qt::AlignCenter, AText);
-}
-
-// Lines of text: each of AWidths long, placed by AAlign (left, centre or right) within x 2..14.
-void TextLines(QPainter& APainter, const std::vector<int>& AWidths, Qt::Alignment AAlign, int ATop = 3,
-               int AStep = 3) {
-  APainter.setPen(QPen(kInk, 1.2));
-  int y = ATop;
-  for (int width : AWidths) {
-    const double left = AAlign == Qt::AlignLeft ? 2 : AAlign == Qt::AlignRight ? 14 - width : 8 - width / 2.0;
-    APainter.drawLine(QPointF(left, y + 0.5), QPointF(left + width, y + 0.5));
-    y += AStep;
-  }
-}
+using namespace dxglyphs;
 
 // A bar across the box (the cell's edge or middle) and two short lines of text beside it.
 void VerticalAlignment(QPainter& APainter, int ABarY, int ATextTop) {
   APainter.setPen(QPen(kAccent, 1.5));
   APainter.drawLine(QPointF(1, ABarY + 0.5), QPointF(15, ABarY + 0.5));
   TextLines(APainter, {8, 6}, Qt::AlignHCenter, ATextTop, 3);
-}
-
-void Triangle(QPainter& APainter, const QPointF& A, const QPointF& B, const QPointF& C,
-              const QColor& AColor) {
-  QPainterPath path;
-  path.moveTo(A);
-  path.lineTo(B);
-  path.lineTo(C);
-  path.closeSubpath();
-  APainter.fillPath(path, AColor);
 }
 
 // A small sheet of two by two cells in the box's top left, the room right and below it for a
@@ -155,42 +105,8 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
   };
   for (const auto& [image, glyph] : kMenuGlyphs)
     if (name == image) return dxSpreadSheetMenuGlyph(glyph);
-  if (name == u"Format\\FontSizeIncrease.png" || name == u"Format\\FontSizeDecrease.png") {
-    const bool up = name == u"Format\\FontSizeIncrease.png";
-    return Drawn([up](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("A"), QRectF(0, 2, 11, 14), up ? 13 : 10, false, false);
-      if (up)
-        Triangle(APainter, {10, 6}, {15, 6}, {12.5, 2}, kAccent);
-      else
-        Triangle(APainter, {10, 2}, {15, 2}, {12.5, 6}, kAccent);
-    });
-  }
-  if (name == u"Format\\Bold.png")
-    return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("B"), {0, 0, 16, 16}, 13, true, false);
-    });
-  if (name == u"Format\\Italic.png")
-    return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("I"), {0, 0, 16, 16}, 13, false, true);
-    });
-  if (name == u"Format\\Underline.png")
-    return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("U"), {0, -1, 16, 15}, 12, false, false);
-      APainter.setPen(QPen(kInk, 1.2));
-      APainter.drawLine(QPointF(4, 14.5), QPointF(12, 14.5));
-    });
-  if (name == u"Format\\Strikeout.png")
-    return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("S"), {0, 0, 16, 16}, 12, false, false);
-      APainter.setPen(QPen(kAccent, 1.2));
-      APainter.drawLine(QPointF(2, 8.5), QPointF(14, 8.5));
-    });
-  if (name == u"Format\\AlignLeft.png")
-    return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 8, 12, 8}, Qt::AlignLeft); });
-  if (name == u"Format\\AlignCenter.png")
-    return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 8, 12, 8}, Qt::AlignHCenter); });
-  if (name == u"Format\\AlignRight.png")
-    return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 8, 12, 8}, Qt::AlignRight); });
+  // The font and paragraph pictures both programs show.
+  if (QIcon icon = dxFormattingGlyph(AImageName); !icon.isNull()) return icon;
   if (name == u"Rich Edit\\AlignTopCenter.png")
     return Drawn([](QPainter& APainter) { VerticalAlignment(APainter, 1, 5); });
   if (name == u"Rich Edit\\AlignMiddleCenter.png")

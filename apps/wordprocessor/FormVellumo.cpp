@@ -11,7 +11,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -41,6 +40,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Stream.h"
+#include "platform/printing/qt/ReportPreview.h"
 #include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -61,6 +61,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/RichEditPrinter.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/qt/DocumentPrinting.h"
 
@@ -129,9 +130,7 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     QPrintDialog dialog(&APrinter, this);
     return dialog.exec() == QDialog::Accepted;
   };
-  OnPrintPreview = [](QPrintPreviewWidget& APreview) {
-    if (auto* dialog = qobject_cast<QDialog*>(APreview.parentWidget())) dialog->exec();
-  };
+  OnPrintPreview = [](TdxReportPreviewDialog& ADialog) { ADialog.exec(); };
   OnDefaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
   OnReadCapsLock = [this]() -> std::optional<bool> {
     // Only an X11 display is asked; its connection is made on first use.
@@ -516,6 +515,7 @@ void TFormVellumo::UpdateContextTabs() {
   const TVellumoContextTabs tabs = ContextTabs();
   if (FTablesTab != nullptr) FRibbon->SetTabVisible(*FTablesTab, tabs.Tables);
   if (FHeaderFooterTab != nullptr) FRibbon->SetTabVisible(*FHeaderFooterTab, tabs.HeaderFooter);
+  if (FPicturesTab != nullptr) FRibbon->SetTabVisible(*FPicturesTab, tabs.Pictures);
 }
 
 String TFormVellumo::RecentDocumentsFile() const { return fConfigFolder + u"/VRecentDocuments.ini"; }
@@ -596,18 +596,32 @@ bool TFormVellumo::PrintDocument(bool AQuick) {
   return true;
 }
 
+namespace {
+
+// The document's printed pages as the preview shows them: the report link that lays the document
+// out for print stays with the preview, which shows its report.
+TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
+  auto link = std::make_shared<TdxRichEditDocumentReportLink>();
+  link->Build(ADocumentModel);
+  TdxReportPreviewSource source;
+  for (int32_t i = 0; i < static_cast<int32_t>(link->PageInfos().size()); ++i)
+    source.Pages.push_back(link->PrinterPage(i));
+  source.Report = link->Report();
+  source.ReportDpi = link->DocumentDpi();
+  source.Owner = std::move(link);
+  return source;
+}
+
+}  // namespace
+
 void TFormVellumo::ShowPrintPreview() {
   FRichEdit->FlushPendingTextInput();
-  QDialog dialog(this);
+  TdxReportPreviewDialog dialog(this);
   dialog.setWindowTitle(VellumoText(sVellumoActionPrintPreview));
-  auto* layout = new QVBoxLayout(&dialog);
-  QPrintPreviewWidget* preview =
-      TdxRichEditControlShowPrintPreviewForm::CreatePreviewWidget(*FRichEdit, &dialog);
-  layout->addWidget(preview);
-  // A page's height where the screen has room for it, and never more than the screen holds.
-  const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 800, 900);
-  dialog.resize(std::min(800, available.width()), std::min(900, available.height()));
-  if (OnPrintPreview) OnPrintPreview(*preview);
+  TdxReportPreviewWidget& preview = dialog.Preview();
+  preview.SetSource(DocumentPreviewSource(*FRichEdit->DocumentModel()));
+  preview.OnPrint = [this] { PrintDocument(false); };
+  if (OnPrintPreview) OnPrintPreview(dialog);
 }
 
 void TFormVellumo::Message(const QString& AText, QMessageBox::Icon AIcon) {

@@ -13,7 +13,7 @@
 
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
+class TdxReportPreviewDialog;
 class QSlider;
 class QTimer;
 class TAutoSaveThread;
@@ -32,6 +32,7 @@ class TdxRichEditRulerHost;
 class TdxRichEditView;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
+class TVellumoBorderGallery;
 class TFormRecovery;
 class TUpdater;
 namespace platform {
@@ -42,9 +43,9 @@ class QMenu;
 class QPushButton;
 class TdxRichEditControlAlphaColorValueAction;
 
-// A colour gallery of the Font group (font colour, text highlight): the button applies the colour
-// last chosen, its arrow opens the palette ("no colour of its own", the standard colours, More
-// Colors...), and the glyph shows the chosen colour in a bar under the button's letter.
+// A colour gallery (font colour, text highlight, shading, page colour, shape fill and outline): the button
+// applies the colour last chosen, its arrow opens the palette ("no colour of its own", the standard colours,
+// More Colors...), and the glyph shows the chosen colour in a bar under the button's letter.
 class TVellumoColorGallery : public QToolButton {
  public:
   TVellumoColorGallery(TdxRichEditControlAlphaColorValueAction& AAction, const QString& ALetter,
@@ -118,12 +119,25 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
+  // The table tools' Borders drop-down: the border toggles and the pen they draw with.
+  TVellumoBorderGallery& BorderGallery() const { return *FBorderGallery; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
   // The backstage view's printing buttons.
   QPushButton& PrintButton() const { return *FPrintButton; }
   QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
   QPushButton& PageSetupButton() const { return *FPageSetupButton; }
   TVellumoColorGallery& HighlightGallery() const { return *FHighlightGallery; }
+  // Shading of the Paragraph group, of the Table Tools tab, the Page Layout tab's Page Color and
+  // the Picture Tools tab's shape fill and outline.
+  TVellumoColorGallery& ParagraphShadingGallery() const { return *FParagraphShadingGallery; }
+  TVellumoColorGallery& CellShadingGallery() const { return *FCellShadingGallery; }
+  TVellumoColorGallery& PageColorGallery() const { return *FPageColorGallery; }
+  TVellumoColorGallery& ShapeFillGallery() const { return *FShapeFillGallery; }
+  TVellumoColorGallery& ShapeOutlineGallery() const { return *FShapeOutlineGallery; }
+  // The contextual tabs, shown while the selection calls for them.
+  TdxRibbonTab& TablesTab() const { return *FTablesTab; }
+  TdxRibbonTab& HeaderFooterTab() const { return *FHeaderFooterTab; }
+  TdxRibbonTab& PicturesTab() const { return *FPicturesTab; }
   TdxBasicAction& PageSetupAction() const { return *FPageSetupAction; }
   // Printing: Print (Ctrl+P) asks for the printer first; Quick Print prints at once on the
   // default printer, and asks as Print does where there is none; Print Preview shows the pages.
@@ -186,7 +200,7 @@ class TFormVellumo : public QMainWindow {
   // The print dialog over a printer set up for the document (false: cancelled), the preview's
   // modal showing, and the default printer's name (empty: none).
   std::function<bool(QPrinter& APrinter)> OnPrintDialog;
-  std::function<void(QPrintPreviewWidget& APreview)> OnPrintPreview;
+  std::function<void(TdxReportPreviewDialog& ADialog)> OnPrintPreview;
   std::function<QString()> OnDefaultPrinter;
   // The Caps Lock state as the window system reports it (none where it cannot tell), read when
   // the window is shown or activated; the keyboard panel follows the presses it sees in between.
@@ -231,6 +245,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbon* FRibbon = nullptr;
   TdxRibbonTab* FTablesTab = nullptr;        // owned by the ribbon
   TdxRibbonTab* FHeaderFooterTab = nullptr;  // owned by the ribbon
+  TdxRibbonTab* FPicturesTab = nullptr;      // owned by the ribbon
   TdxRibbonBackstageView* FBackstageView = nullptr;
   TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
   TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
@@ -263,11 +278,17 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
+  TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
   TVellumoColorGallery* FFontColorGallery = nullptr;
   QPushButton* FPrintButton = nullptr;
   QPushButton* FPrintPreviewButton = nullptr;
   QPushButton* FPageSetupButton = nullptr;
   TVellumoColorGallery* FHighlightGallery = nullptr;
+  TVellumoColorGallery* FParagraphShadingGallery = nullptr;
+  TVellumoColorGallery* FCellShadingGallery = nullptr;
+  TVellumoColorGallery* FPageColorGallery = nullptr;
+  TVellumoColorGallery* FShapeFillGallery = nullptr;
+  TVellumoColorGallery* FShapeOutlineGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
   // Loading replaces the content: its changes are no edits of the user's.

@@ -10,7 +10,9 @@
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/ColorBarGlyph.h"
+#include "apps/common/FormattingGlyphs.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -130,6 +132,15 @@ class TVellumoEditorAction : public TdxBasicAction {
   QMetaObject::Connection FToggled;
 };
 
+// A small item of the Font or Paragraph group shown as its picture alone, so that the groups keep
+// to their width (their Russian captions are long); the caption stays the button's text for the
+// tests and the accessibility tools, the hint its tooltip. An item without a picture keeps its
+// caption.
+void ShowAsPicture(QToolButton& AButton, const String& AImageName) {
+  if (AButton.icon().isNull()) AButton.setIcon(dxFormattingGlyph(AImageName));
+  if (!AButton.icon().isNull()) AButton.setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
 // The model's colour of a chosen one: opaque; none is the control's marker of no colour.
 platform::Variant ColorValue(const std::optional<QColor>& AColor) {
   if (!AColor) return platform::Variant(static_cast<int64_t>(TdxDefaultColorMarker));
@@ -142,6 +153,16 @@ const std::vector<QColor>& FontColorPalette() {
       QColor(146, 208, 80), QColor(0, 176, 80),   QColor(0, 176, 240), QColor(0, 112, 192),
       QColor(0, 32, 96),    QColor(112, 48, 160), QColor(0, 0, 0),     QColor(255, 255, 255),
       QColor(128, 128, 128)};
+  return colors;
+}
+
+// Light tints for a background behind text (paragraphs, cells, the page), then strong colours.
+const std::vector<QColor>& ShadingPalette() {
+  static const std::vector<QColor> colors = {
+      QColor(242, 242, 242), QColor(217, 217, 217), QColor(255, 242, 204), QColor(226, 239, 218),
+      QColor(222, 235, 246), QColor(251, 228, 213), QColor(237, 226, 246), QColor(255, 255, 0),
+      QColor(146, 208, 80),  QColor(0, 176, 240),   QColor(255, 192, 0),   QColor(255, 0, 0),
+      QColor(0, 112, 192),   QColor(128, 128, 128), QColor(0, 0, 0)};
   return colors;
 }
 
@@ -278,39 +299,50 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& font = home.AddGroup(RibbonText(sVellumoGroupFont));
   for (const Id id : {Id::IncreaseFontSize, Id::DecreaseFontSize, Id::ToggleFontBold, Id::ToggleFontItalic,
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
-                      Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting})
-    font.AddSmallButton(command(id));
-  // The colour galleries, over the editor's colour actions.
-  const auto colorGallery = [&](TdxRichEditCommandId AId, const platform::ResourceString& ACaption,
-                                const char* ALetter, const QColor& AInitial,
-                                const platform::ResourceString& ANoColor,
+                      Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting}) {
+    TdxBasicAction& action = command(id);
+    ShowAsPicture(font.AddSmallButton(action), action.ImageName());
+  }
+  // The colour galleries, over the editor's colour actions; the shading commands have no action
+  // of the table and get one of their own.
+  const auto colorGallery = [&](TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
+                                const platform::ResourceString& ACaption, const char* ALetter,
+                                const QColor& AInitial, const platform::ResourceString& ANoColor,
                                 const std::vector<QColor>& APalette) {
     auto* action =
         dynamic_cast<TdxRichEditControlAlphaColorValueAction*>(CreateRichEditControlAction(AId, this));
-    if (action == nullptr) return static_cast<TVellumoColorGallery*>(nullptr);
+    if (action == nullptr) {
+      action = new TdxRichEditControlAlphaColorValueAction(AId, this);
+      action->RefreshTexts();
+    }
     FActionUpdater->AddAction(action);
-    auto* gallery = new TVellumoColorGallery(*action, QString::fromLatin1(ALetter), AInitial,
-                                             RibbonText(ANoColor), APalette, &font);
+    auto* gallery = new TVellumoColorGallery(*action, QString::fromUtf8(ALetter), AInitial,
+                                             RibbonText(ANoColor), APalette, &AGroup);
     gallery->setToolTip(RibbonText(ACaption));
+    gallery->setAccessibleName(RibbonText(ACaption));
     gallery->setEnabled(action->isEnabled());
     QObject::connect(action, &QAction::changed, gallery,
                      [gallery, action] { gallery->setEnabled(action->isEnabled()); });
-    font.AddWidget(*gallery);
+    AGroup.AddWidget(*gallery);
     return gallery;
   };
-  FFontColorGallery = colorGallery(Id::ChangeFontForeColor, sVellumoFontColor, "A", QColor(255, 0, 0),
+  FFontColorGallery = colorGallery(font, Id::ChangeFontForeColor, sVellumoFontColor, "A", QColor(255, 0, 0),
                                    sVellumoAutomaticColor, FontColorPalette());
-  FHighlightGallery = colorGallery(Id::ChangeFontBackColor, sVellumoTextHighlight, "ab", QColor(255, 255, 0),
-                                   sVellumoNoColor, HighlightPalette());
+  FHighlightGallery = colorGallery(font, Id::ChangeFontBackColor, sVellumoTextHighlight, "ab",
+                                   QColor(255, 255, 0), sVellumoNoColor, HighlightPalette());
   // The dialog launcher.
   font.AddSmallButton(*FFontAction);
   TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
   for (const Id id :
        {Id::ToggleBulletedListItem, Id::ToggleParagraphAlignmentLeft, Id::ToggleParagraphAlignmentCenter,
-        Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace})
-    paragraph.AddSmallButton(command(id));
+        Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace}) {
+    TdxBasicAction& action = command(id);
+    ShowAsPicture(paragraph.AddSmallButton(action), action.ImageName());
+  }
   paragraph.AddSmallButton(*FParagraphAction);
   paragraph.AddSmallButton(command(Id::ShowNumberingListForm));
+  FParagraphShadingGallery = colorGallery(paragraph, Id::ChangeParagraphBackColor, sVellumoShading, "\u00B6",
+                                          QColor(255, 242, 204), sVellumoNoColor, ShadingPalette());
   TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
   editing.AddSmallButton(command(Id::Find));
   editing.AddSmallButton(command(Id::Replace));
@@ -334,6 +366,9 @@ void TFormVellumo::CreateRibbon() {
   pageSetup.AddSmallButton(command(Id::ShowLineNumberingForm));
   // The dialog launcher.
   pageSetup.AddSmallButton(*FPageSetupAction);
+  TdxRibbonGroup& pageBackground = pageLayout.AddGroup(RibbonText(sVellumoGroupPageBackground));
+  FPageColorGallery = colorGallery(pageBackground, Id::ChangePageColor, sVellumoPageColor, "\u25AD",
+                                   QColor(222, 235, 246), sVellumoNoColor, ShadingPalette());
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   review.AddGroup(RibbonText(sVellumoGroupProofing));
   TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
@@ -364,9 +399,13 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& table = FTablesTab->AddGroup(RibbonText(sVellumoGroupTable));
   table.AddSmallButton(command(Id::SelectTable));
   table.AddSmallButton(command(Id::ToggleShowTableGridLines));
+  FBorderGallery = new TVellumoBorderGallery(*FRichEdit, &table);
+  table.AddWidget(*FBorderGallery);
   table.AddSmallButton(*FBordersShadingAction);
   table.AddSmallButton(*FModifyTableStyleAction);
   table.AddSmallButton(command(Id::ShowTablePropertiesForm));
+  FCellShadingGallery = colorGallery(table, Id::ChangeTableCellsShading, sVellumoShading, "\u25A6",
+                                     QColor(226, 239, 218), sVellumoNoColor, ShadingPalette());
   FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
   TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));
   for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,
@@ -377,6 +416,37 @@ void TFormVellumo::CreateRibbon() {
   options.AddSmallButton(command(Id::ToggleDifferentOddAndEvenPages));
   FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupClose))
       .AddLargeButton(command(Id::ClosePageHeaderFooter));
+
+  FPicturesTab = &ribbon.AddTab(RibbonText(sVellumoContextPictures), false);
+  TdxRibbonGroup& arrange = FPicturesTab->AddGroup(RibbonText(sVellumoGroupArrange));
+  const auto dropDown = [&](TdxRibbonGroup& AGroup, const platform::ResourceString& ACaption,
+                            std::initializer_list<Id> AIds) {
+    QToolButton& button = AGroup.AddDropDown(RibbonText(ACaption), false);
+    for (const Id id : AIds) AGroup.AddMenuItem(*button.menu(), command(id));
+  };
+  dropDown(arrange, sVellumoWrapText,
+           {Id::SetFloatingObjectSquareTextWrapType, Id::SetFloatingObjectTightTextWrapType,
+            Id::SetFloatingObjectThroughTextWrapType, Id::SetFloatingObjectTopAndBottomTextWrapType,
+            Id::SetFloatingObjectBehindTextWrapType, Id::SetFloatingObjectInFrontOfTextWrapType});
+  dropDown(arrange, sVellumoPosition,
+           {Id::SetFloatingObjectTopLeftAlignment, Id::SetFloatingObjectTopCenterAlignment,
+            Id::SetFloatingObjectTopRightAlignment, Id::SetFloatingObjectMiddleLeftAlignment,
+            Id::SetFloatingObjectMiddleCenterAlignment, Id::SetFloatingObjectMiddleRightAlignment,
+            Id::SetFloatingObjectBottomLeftAlignment, Id::SetFloatingObjectBottomCenterAlignment,
+            Id::SetFloatingObjectBottomRightAlignment});
+  for (const Id id :
+       {Id::FloatingObjectBringForward, Id::FloatingObjectBringToFront, Id::FloatingObjectBringInFrontOfText,
+        Id::FloatingObjectSendBackward, Id::FloatingObjectSendToBack, Id::FloatingObjectSendBehindText})
+    arrange.AddSmallButton(command(id));
+  TdxRibbonGroup& shapeStyles = FPicturesTab->AddGroup(RibbonText(sVellumoGroupShapeStyles));
+  FShapeFillGallery = colorGallery(shapeStyles, Id::ChangeFloatingObjectFillColor, sVellumoShapeFill,
+                                   "\u25A0", QColor(0, 112, 192), sVellumoNoColor, FontColorPalette());
+  FShapeOutlineGallery = colorGallery(shapeStyles, Id::ChangeFloatingObjectOutlineColor, sVellumoShapeOutline,
+                                      "\u25A1", QColor(0, 0, 0), sVellumoNoColor, FontColorPalette());
+  // The contextual tabs wear their colours.
+  ribbon.SetTabContextColor(*FTablesTab, QColor(255, 255, 0));
+  ribbon.SetTabContextColor(*FHeaderFooterTab, QColor(255, 0, 255));
+  ribbon.SetTabContextColor(*FPicturesTab, QColor(0, 255, 255));
 
   ribbon.AddQuickAccessItem(*FNewAction);
   ribbon.AddQuickAccessItem(*FOpenAction);

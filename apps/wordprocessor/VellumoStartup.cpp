@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include "apps/common/AppFolders.h"
+#include "platform/core/Exceptions.h"
 #include "richedit/commands/CommandRegistration.h"
+#include "richedit/control/HyphenationDictionary.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/doc/DocFormat.h"
@@ -49,4 +51,23 @@ std::function<void(const std::vector<TVellumoDictionary>& ADictionaries, const S
 dxVellumoLoadDictionariesHook() {
   static std::function<void(const std::vector<TVellumoDictionary>&, const String&)> hook;
   return hook;
+}
+
+String dxVellumoHyphenationDictionary(const String& AProgramFolder) {
+  if (!AProgramFolder.empty()) {
+    const QString file =
+        QDir(dxToQString(AProgramFolder)).filePath(QStringLiteral("Hyphenation/hyph_en_US.dic"));
+    if (QFileInfo(file).isFile()) return dxFromQString(file);
+  }
+  return u"/usr/share/hyphen/hyph_en_US.dic";
+}
+
+String dxVellumoLoadHyphenation(const String& AFileName) {
+  try {
+    dxSetDefaultHyphenator(TdxPatternDictionaryHyphenator::LoadFromFile(AFileName));
+    return String();
+  } catch (const platform::Exception& AError) {
+    dxSetDefaultHyphenator(nullptr);
+    return AError.Message();
+  }
 }

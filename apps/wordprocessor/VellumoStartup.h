@@ -30,3 +30,11 @@ String dxVellumoResolveDictionaryPath(const String& APath, const String& AFolder
 // dictionaries resolved; until then no dictionary loads.
 std::function<void(const std::vector<TVellumoDictionary>& ADictionaries, const String& AFolder)>&
 dxVellumoLoadDictionariesHook();
+
+// The English hyphenation patterns: "Hyphenation/hyph_en_US.dic" beside the program when the
+// program ships them, else the system's "/usr/share/hyphen/hyph_en_US.dic".
+String dxVellumoHyphenationDictionary(const String& AProgramFolder);
+// Makes the patterns of AFileName every new document's hyphenator, for the documents that
+// hyphenate automatically. A missing or broken file leaves words unbroken; the answer is the
+// reason, empty when the patterns loaded.
+String dxVellumoLoadHyphenation(const String& AFileName);

@@ -383,11 +383,12 @@ TTextLayoutCache& TextLayoutCache() {
 }  // namespace
 
 const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
-                                                  bool AWordWrap, int32_t AWidth) const {
-  const TTextLayoutLookup lookup{AText, AFont.Name, PixelSize(AFont.SizeInPoints),
-                                 static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) |
-                                                      (AFont.Underline ? 4 : 0) | (AFont.StrikeOut ? 8 : 0)),
-                                 AWordWrap ? std::max(1, AWidth) : -1};
+                                                  bool AWordWrap, int32_t AWidth, bool ARightToLeft) const {
+  const TTextLayoutLookup lookup{
+      AText, AFont.Name, PixelSize(AFont.SizeInPoints),
+      static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) | (AFont.Underline ? 4 : 0) |
+                           (AFont.StrikeOut ? 8 : 0) | (ARightToLeft ? 16 : 0)),
+      AWordWrap ? std::max(1, AWidth) : -1};
   TTextLayoutCache& cache = TextLayoutCache();
   if (auto it = cache.find(lookup); it != cache.end()) return *it->second;
   const QFont font = MakeFont(AFont);
@@ -396,12 +397,18 @@ const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const Can
   const QFontMetricsF metrics(font);
   layout->LineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
   const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+  // A text not read right to left takes the direction its own letters give it.
+  const Qt::LayoutDirection direction = ARightToLeft ? Qt::RightToLeft : Qt::LayoutDirectionAuto;
   QTextOption staticOption;
   staticOption.setWrapMode(QTextOption::NoWrap);
+  staticOption.setTextDirection(direction);
+  // A line is placed by the canvas itself: within its own width it starts at its left either way.
+  staticOption.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
     QTextLayout lines(paragraph, font);
     QTextOption option;
     option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTextDirection(direction);
     lines.setTextOption(option);
     lines.beginLayout();
     for (;;) {
@@ -414,6 +421,7 @@ const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const Can
       added.Text.setTextOption(staticOption);
       added.Text.setPerformanceHint(QStaticText::AggressiveCaching);
       added.Width = static_cast<int32_t>(std::ceil(line.naturalTextWidth()));
+      if (ARightToLeft) added.Text.setTextWidth(added.Width);
     }
     lines.endLayout();
     if (paragraph.isEmpty()) layout->Lines.emplace_back();
@@ -431,7 +439,8 @@ const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const Can
 
 TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
                                     const CanvasTextFormat& AFormat, const TRect& ABounds) {
-  const TTextLayout& layout = LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left);
+  const TTextLayout& layout =
+      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, AFormat.RightToLeft);
   int32_t width = 0;
   for (const TTextLayout::TLine& line : layout.Lines) width = std::max(width, line.Width);
   if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
@@ -442,7 +451,8 @@ TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont
 
 void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                         uint32_t AColor, const TRect& ABounds) {
-  const TTextLayout& layout = LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left);
+  const TTextLayout& layout =
+      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, AFormat.RightToLeft);
   const TRect box = CalculateTextBounds(AText, AFont, AFormat, ABounds);
   QPainter& painter = FGraphics.Painter();
   // Font and pen are the text's own: every other drawing of this canvas sets what it uses, so no

@@ -36,13 +36,16 @@ enum class CanvasTextAlignY : uint8_t { Top, Center, Bottom, Distribute };
 
 // How a text is laid out in a rectangle. Without word wrapping the text stays on one line per
 // line break. NoLeftwardOverflow keeps a line wider than the rectangle starting at its left;
-// NoUpwardOverflow keeps text taller than the rectangle starting at its top.
+// NoUpwardOverflow keeps text taller than the rectangle starting at its top. RightToLeft reads
+// the text right to left (its runs ordered as a right-to-left paragraph orders them) and makes
+// Left its near side, the right edge, and Right its far side, as a mirrored layout reads.
 struct CanvasTextFormat {
   CanvasTextAlignX AlignX = CanvasTextAlignX::Left;
   CanvasTextAlignY AlignY = CanvasTextAlignY::Top;
   bool WordWrap = false;
   bool NoLeftwardOverflow = false;
   bool NoUpwardOverflow = false;
+  bool RightToLeft = false;
 };
 
 // A run of text in one face. With glyphs (indices into the face, and the advance of each in
@@ -212,10 +215,10 @@ inline TRect PlaceText(const TSize& ASize, const CanvasTextFormat& AFormat, cons
   const int32_t width = ABounds.Right - ABounds.Left;
   const int32_t height = ABounds.Bottom - ABounds.Top;
   int32_t left = ABounds.Left;
-  if (AFormat.AlignX == CanvasTextAlignX::Right)
-    left = ABounds.Right - ASize.cx;
-  else if (AFormat.AlignX == CanvasTextAlignX::Center)
+  if (AFormat.AlignX == CanvasTextAlignX::Center)
     left = ABounds.Left + (width - ASize.cx) / 2;
+  else if ((AFormat.AlignX == CanvasTextAlignX::Right) != AFormat.RightToLeft)
+    left = ABounds.Right - ASize.cx;
   if (AFormat.NoLeftwardOverflow && ASize.cx > width) left = ABounds.Left;
   int32_t top = ABounds.Top;
   if (AFormat.AlignY == CanvasTextAlignY::Bottom)

@@ -404,7 +404,9 @@ std::vector<std::pair<int32_t, int32_t>> TAbstractdxGridReportLink::Strips(bool 
   std::vector<std::pair<int32_t, int32_t>> strips;
   int32_t i = fixed;
   while (i < count) {
-    const int64_t capacity = std::max<int64_t>(available - fixedSize - (strips.empty() ? 0 : titleSize), 1);
+    // Rows below the first strip have no heading row over them when it prints on the first only.
+    const int32_t headings = !AColumns && !strips.empty() && !FPageSetup.HeadersOnEveryPage ? 0 : fixedSize;
+    const int64_t capacity = std::max<int64_t>(available - headings - (strips.empty() ? 0 : titleSize), 1);
     const int32_t first = i;
     const int32_t origin = start(i);
     ++i;
@@ -546,7 +548,7 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
       if (fixedX.second > fixedX.first) xs.push_back(fixedX);
       if (info.HasTitleColumns && titleX.second > titleX.first) xs.push_back(titleX);
       xs.push_back({info.Data.Left, info.Data.Right});
-      if (fixedY.second > fixedY.first) ys.push_back(fixedY);
+      if (fixedY.second > fixedY.first && (ps.HeadersOnEveryPage || info.RowStrip == 0)) ys.push_back(fixedY);
       if (info.HasTitleRows && titleY.second > titleY.first) ys.push_back(titleY);
       ys.push_back({info.Data.Top, info.Data.Bottom});
     }

@@ -203,6 +203,8 @@ struct TdxGridReportPageSetup {
   TdxReportFont HeaderFooterFont{u"Arial", 0xFF000000, 10, false, false};
   int32_t FirstPageNumber = 1;
   TdxPSPlaceholderValues Values;  // date, time, user and machine names
+  // The heading row on every page down, or on the first strip of rows only.
+  bool HeadersOnEveryPage = true;
 };
 
 // One printed page of a grid report: which strip of columns and of rows it shows.

@@ -1,7 +1,8 @@
 #pragma once
 
 // What tests read back from a PDF file through poppler's command-line tools (pdfinfo,
-// pdftotext): the page count, each page's size in points, each page's text. Tests skip, with a
+// pdftotext): the page count, each page's size in points, each page's text and where its words
+// stand. Tests skip, with a
 // message, where the tools are missing. The paths are the tests' own (a private temporary
 // folder), quoted for the shell; nothing from a document reaches a command.
 
@@ -63,6 +64,29 @@ inline std::vector<std::pair<int, int>> PageSizes(const std::filesystem::path& A
 inline std::string PageText(const std::filesystem::path& AFile, int APage = 0) {
   std::string range = APage > 0 ? "-f " + std::to_string(APage) + " -l " + std::to_string(APage) + " " : "";
   return RunCommand("pdftotext -enc UTF-8 " + range + Quoted(AFile) + " - 2>/dev/null");
+}
+
+// A word of a page as pdftotext places it: its box in points from the page's top left corner.
+struct WordBox {
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The words of page APage (1-based) with their boxes, in the order pdftotext reads them.
+inline std::vector<WordBox> WordBoxes(const std::filesystem::path& AFile, int APage) {
+  const std::string page = std::to_string(APage);
+  std::istringstream lines(
+      RunCommand("pdftotext -bbox -f " + page + " -l " + page + " " + Quoted(AFile) + " - 2>/dev/null"));
+  std::vector<WordBox> boxes;
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find("<word xMin=\"");
+    WordBox box;
+    if (at != std::string::npos &&
+        sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.Left,
+               &box.Top, &box.Right, &box.Bottom) == 4)
+      boxes.push_back(box);
+  }
+  return boxes;
 }
 
 // The words of a text, split at white space.

@@ -43,6 +43,18 @@ TdxNativeDocument::~TdxNativeDocument() {
   if (Server()->NativeDocument() == this) Server()->SetNativeDocument(nullptr);
 }
 
+void TdxNativeDocument::DocumentModelReplaced(TdxDocumentModel& ADocumentModel) {
+  // Let go of the old document while it still exists, then build everything over the new one.
+  Finalize();
+  ReleaseApiObjects();
+  RebindPieceTable(static_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable()));
+  FNumberingLists->Invalidate();
+  FSelections.reset();
+  CreateDefaultPropertySets();
+  CreateApiObjects();
+  Initialize();
+}
+
 std::shared_ptr<TdxNativeMailMergeOptions> TdxNativeDocument::CreateMailMergeOptions() const {
   return std::make_shared<TdxNativeMailMergeOptions>();
 }

@@ -53,6 +53,9 @@ class TdxNativeDocument : public TdxNativeSubDocument, public IdxRichEditDocumen
   static std::shared_ptr<TdxNativeDocument> Create(TdxDocumentModel& ADocumentModel,
                                                    std::shared_ptr<TdxNativeDocumentServer> AServer);
   ~TdxNativeDocument() override;
+  // The server swapped the loaded ADocumentModel in: this document shows its main text from now
+  // on; the paragraphs, ranges and sub-documents of the old one refuse use.
+  void DocumentModelReplaced(TdxDocumentModel& ADocumentModel);
 
   const std::shared_ptr<TdxNativeCharacterStyleCollection>& CharacterStyles() const {
     return FCharacterStyles;

@@ -15,6 +15,9 @@ class TdxNativeDocumentHandle : public IdxNativeDocumentHandle {
   void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) override {
     FDocument->Server()->SetMeasurementUnit(AValue);
   }
+  void DocumentModelReplaced(TdxDocumentModel& ADocumentModel) override {
+    FDocument->DocumentModelReplaced(ADocumentModel);
+  }
 
  private:
   std::shared_ptr<TdxNativeDocument> FDocument;

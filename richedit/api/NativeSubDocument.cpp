@@ -115,6 +115,11 @@ TdxNativeSubDocumentBase::TdxNativeSubDocumentBase(TdxPieceTable* APieceTable,
 
 TdxDocumentModel* TdxNativeSubDocumentBase::DocumentModel() const { return FPieceTable->DocumentModel(); }
 
+void TdxNativeSubDocumentBase::RebindPieceTable(TdxPieceTable* APieceTable) {
+  FPieceTable = APieceTable;
+  FInternalAPI = TdxInternalAPI::Of(*APieceTable->DocumentModel());
+}
+
 TdxInternalAPI* TdxNativeSubDocumentBase::InternalAPI() const { return FInternalAPI; }
 
 void TdxNativeSubDocumentBase::Initialize() {

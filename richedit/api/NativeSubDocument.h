@@ -195,6 +195,9 @@ class TdxNativeSubDocumentBase : public std::enable_shared_from_this<TdxNativeSu
   virtual void SubscribeInternalAPIEventsCore() {}
   virtual void UnsubscribeInternalAPIEventsCore() {}
   virtual void UnitsChanged() {}
+  // Over APieceTable from now on, for a server that swapped a loaded document in; the caller
+  // finalizes first and initializes again after.
+  void RebindPieceTable(TdxPieceTable* APieceTable);
 
  private:
   TdxPieceTable* FPieceTable;  // not owned

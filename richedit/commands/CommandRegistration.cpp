@@ -22,6 +22,7 @@
 #include "richedit/commands/PageMovementCommands.h"
 #include "richedit/commands/ParagraphFormattingCommands.h"
 #include "richedit/commands/PictureCommands.h"
+#include "richedit/commands/ShadingCommands.h"
 #include "richedit/commands/SpellingCommands.h"
 #include "richedit/commands/TabKeyCommands.h"
 #include "richedit/commands/TableCellsCommands.h"
@@ -268,6 +269,7 @@ void RegisterRichEditCommands() {
   RegisterTableSelectionCommands();
   RegisterTableEditingCommands();
   RegisterTableCellsCommands();
+  RegisterShadingCommands();
   RegisterTabKeyCommands();
   RegisterTableResizeCommands();
 }

@@ -97,6 +97,7 @@ void TdxToggleChangeParagraphFormattingCommandBase<T>::UpdateUIStateCore(IdxComm
 template class TdxChangeParagraphFormattingCommandBase<int32_t>;
 template class TdxChangeParagraphFormattingCommandBase<TdxRichEditParagraphAlignment>;
 template class TdxChangeParagraphFormattingCommandBase<TdxRichEditParagraphLineSpacing>;
+template class TdxChangeParagraphFormattingCommandBase<TdxAlphaColor>;
 template class TdxToggleChangeParagraphFormattingCommandBase<TdxRichEditParagraphAlignment>;
 template class TdxToggleChangeParagraphFormattingCommandBase<TdxRichEditParagraphLineSpacing>;
 

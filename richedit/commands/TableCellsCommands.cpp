@@ -92,6 +92,16 @@ void TdxChangeTableCellsCommandBase::CollectCells(const TdxSelectedCellsCollecti
   }
 }
 
+bool TdxChangeTableCellsCommandBase::CollectCellsForState(IdxCommandUIState& AState) {
+  const TdxTableCommandRules::TdxSelectedCellsView view(DocumentSelection());
+  if (view.Cells() != nullptr) CollectCells(*view.Cells());
+  if (view.Cells() == nullptr || FCells.empty()) {
+    AState.SetEnabled(false);
+    return false;
+  }
+  return true;
+}
+
 void TdxChangeTableCellsCommandBase::PerformModifyModel() {
   TdxSelectedCellsCollection* cells = TdxTableCommandRules::EnsureSelectedCells(DocumentSelection());
   if (cells == nullptr) return;
@@ -302,16 +312,7 @@ TdxGovernedBorders TdxToggleTableCellsRightBorderCommand::Governed() const {
 
 void TdxToggleTableCellsContentAlignmentCommandBase::UpdateUIStateForTableSelection(
     IdxCommandUIState& AState) {
-  const TdxTableCommandRules::TdxSelectedCellsView view(DocumentSelection());
-  if (view.Cells() == nullptr) {
-    AState.SetEnabled(false);
-    return;
-  }
-  CollectCells(*view.Cells());
-  if (FCells.empty()) {
-    AState.SetEnabled(false);
-    return;
-  }
+  if (!CollectCellsForState(AState)) return;
   TdxParagraphAlignmentModifier reader(ParagraphAlignment());
   bool checked = true;
   for (TdxTableCell* cell : FCells) {
@@ -345,6 +346,75 @@ void TdxChangeTableCellsContentAlignmentPlaceholderCommand::UpdateUIStateCore(Id
   TdxChangeTableCellsCommandBase::UpdateUIStateCore(AState);
   AState.SetVisible(AState.Enabled());
 }
+
+// The pen
+
+template <typename T>
+void TdxChangeTableCellsBorderPenCommandBase<T>::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxTableCommandRules::ApplyTablesCapabilityRule(*this, AState, true);
+  AState.SetChecked(false);
+  if (auto* valueState = dynamic_cast<IdxValueBasedCommandUIState<T>*>(&AState))
+    valueState->SetValue(PenValue(GetDocumentModel()->TableBorderInfoRepository()->CurrentItem()));
+}
+
+template <typename T>
+void TdxChangeTableCellsBorderPenCommandBase<T>::ForceExecute(IdxCommandUIState& AState) {
+  CheckExecutedAtUIThread();
+  auto* valueState = dynamic_cast<IdxValueBasedCommandUIState<T>*>(&AState);
+  if (valueState == nullptr) return;
+  // The repository tells its OnUpdateUI listener of the change.
+  SetPenValue(*GetDocumentModel()->TableBorderInfoRepository(), valueState->Value());
+}
+
+template <typename T>
+void TdxChangeTableCellsBorderPenCommandBase<T>::EnsureVisibleLine(TdxBorderInfoRepository& ARepository) {
+  const TdxBorderLineStyle style = ARepository.CurrentItem().Style();
+  if (style != TdxBorderLineStyle::None && style != TdxBorderLineStyle::Nil &&
+      style != TdxBorderLineStyle::Disabled)
+    return;
+  const int32_t single = ARepository.GetItemIndexByLineStyle(TdxBorderLineStyle::Single);
+  if (single >= 0) ARepository.SetCurrentItemIndex(single);
+}
+
+TdxBorderLineStyle TdxChangeTableCellsBorderLineStyleCommand::PenValue(const TdxBorderInfo& APen) const {
+  return APen.Style();
+}
+
+void TdxChangeTableCellsBorderLineStyleCommand::SetPenValue(TdxBorderInfoRepository& ARepository,
+                                                            const TdxBorderLineStyle& AValue) const {
+  const int32_t index = ARepository.GetItemIndexByLineStyle(AValue);
+  if (index < 0) return;
+  const TdxAlphaColor color = ARepository.CurrentItem().Color();
+  const int32_t width = ARepository.CurrentItem().Width();
+  ARepository.SetCurrentItemIndex(index);
+  if (AValue == TdxBorderLineStyle::None || AValue == TdxBorderLineStyle::Disabled) return;
+  ARepository.SetCurrentItemColor(color);
+  if (width > 0) ARepository.SetCurrentItemWidth(width);
+}
+
+int32_t TdxChangeTableCellsBorderLineWeightCommand::PenValue(const TdxBorderInfo& APen) const {
+  return APen.Width();
+}
+
+void TdxChangeTableCellsBorderLineWeightCommand::SetPenValue(TdxBorderInfoRepository& ARepository,
+                                                             const int32_t& AValue) const {
+  EnsureVisibleLine(ARepository);
+  ARepository.SetCurrentItemWidth(std::max(1, AValue));
+}
+
+TdxAlphaColor TdxChangeTableCellsBorderColorCommand::PenValue(const TdxBorderInfo& APen) const {
+  return APen.Color();
+}
+
+void TdxChangeTableCellsBorderColorCommand::SetPenValue(TdxBorderInfoRepository& ARepository,
+                                                        const TdxAlphaColor& AValue) const {
+  EnsureVisibleLine(ARepository);
+  ARepository.SetCurrentItemColor(AValue);
+}
+
+template class TdxChangeTableCellsBorderPenCommandBase<TdxBorderLineStyle>;
+template class TdxChangeTableCellsBorderPenCommandBase<int32_t>;
+template class TdxChangeTableCellsBorderPenCommandBase<TdxAlphaColor>;
 
 // Classes
 
@@ -399,6 +469,12 @@ OFFICE_TABLE_CELLS_CLASS(TdxToggleTableCellsBottomRightAlignmentCommand, ToggleT
                          ToggleTableCellsBottomRightAlignment, u"Rich Edit\\AlignBottomRight.png")
 OFFICE_TABLE_CELLS_CLASS(TdxChangeTableCellsContentAlignmentPlaceholderCommand,
                          ChangeTableCellsContentAlignmentPlaceholder, ChangeTableCellsContentAlignment, u"")
+OFFICE_TABLE_CELLS_CLASS(TdxChangeTableCellsBorderLineStyleCommand, ChangeTableCellsBorderLineStyle,
+                         ChangeTableCellsBorderLineStyle, u"")
+OFFICE_TABLE_CELLS_CLASS(TdxChangeTableCellsBorderLineWeightCommand, ChangeTableCellsBorderLineWeight,
+                         ChangeTableCellsBorderLineWeight, u"")
+OFFICE_TABLE_CELLS_CLASS(TdxChangeTableCellsBorderColorCommand, ChangeTableCellsBorderColor,
+                         ChangeTableCellsBorderColor, u"")
 
 #undef OFFICE_TABLE_CELLS_CLASS
 

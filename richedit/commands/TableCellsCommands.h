@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 
 class TdxBorderBase;
 class TdxBorderInfo;
+class TdxBorderInfoRepository;
 
 // On which edges of the selection rectangle a collected cell lies.
 struct TdxSelectedCellEdges {
@@ -32,6 +34,9 @@ class TdxChangeTableCellsCommandBase : public TdxTableSelectionCommandBase {
   void ChangeSelection(TdxSelection&) override {}
   virtual void ChangeCells(const TdxSelectedCellsCollection& ACells) = 0;
   void CollectCells(const TdxSelectedCellsCollection& ACells);
+  // The cells the selection covers, collected for a state; false (the state disabled) when there
+  // are none.
+  bool CollectCellsForState(IdxCommandUIState& AState);
   virtual void AddCell(TdxTableCell* ACell, const TdxSelectedCellEdges& AEdges);
   // The table's inside borders follow the cells' after a change.
   void UpdateTableInsideBorders(TdxTable& ATable);
@@ -160,6 +165,60 @@ class TdxChangeTableCellsContentAlignmentPlaceholderCommand : public TdxChangeTa
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   void PerformModifyModel() override {}
   void ChangeCells(const TdxSelectedCellsCollection&) override {}
+};
+
+// The pen the border toggles draw with: the style, weight (model units) and colour of the
+// document's table border repository's current item, which the border drop-down's pickers set.
+// They change the repository, not the document, so they take no undo step. Their identifiers
+// stay out of the command table: the drop-down makes them itself.
+template <typename T>
+class TdxChangeTableCellsBorderPenCommandBase : public TdxRichEditCommand {
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  IdxCommandUIStatePtr CreateDefaultCommandUIState() override {
+    return std::make_shared<TdxDefaultValueBasedCommandUIState<T>>();
+  }
+  // The state's value becomes the pen's.
+  void ForceExecute(IdxCommandUIState& AState) override;
+
+ protected:
+  // Enabled while the document allows tables; the value is the pen's.
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  virtual T PenValue(const TdxBorderInfo& APen) const = 0;
+  virtual void SetPenValue(TdxBorderInfoRepository& ARepository, const T& AValue) const = 0;
+  // A weight or colour chosen while the pen draws no line gives a single line.
+  static void EnsureVisibleLine(TdxBorderInfoRepository& ARepository);
+};
+
+class TdxChangeTableCellsBorderLineStyleCommand
+    : public TdxChangeTableCellsBorderPenCommandBase<TdxBorderLineStyle> {
+  OFFICE_COMMAND_CLASS
+  using TdxChangeTableCellsBorderPenCommandBase::TdxChangeTableCellsBorderPenCommandBase;
+
+ protected:
+  TdxBorderLineStyle PenValue(const TdxBorderInfo& APen) const override;
+  // The pen's weight and colour carry over to the new style; a style the repository does not
+  // offer changes nothing.
+  void SetPenValue(TdxBorderInfoRepository& ARepository, const TdxBorderLineStyle& AValue) const override;
+};
+
+class TdxChangeTableCellsBorderLineWeightCommand : public TdxChangeTableCellsBorderPenCommandBase<int32_t> {
+  OFFICE_COMMAND_CLASS
+  using TdxChangeTableCellsBorderPenCommandBase::TdxChangeTableCellsBorderPenCommandBase;
+
+ protected:
+  int32_t PenValue(const TdxBorderInfo& APen) const override;
+  // At least 1.
+  void SetPenValue(TdxBorderInfoRepository& ARepository, const int32_t& AValue) const override;
+};
+
+class TdxChangeTableCellsBorderColorCommand : public TdxChangeTableCellsBorderPenCommandBase<TdxAlphaColor> {
+  OFFICE_COMMAND_CLASS
+  using TdxChangeTableCellsBorderPenCommandBase::TdxChangeTableCellsBorderPenCommandBase;
+
+ protected:
+  TdxAlphaColor PenValue(const TdxBorderInfo& APen) const override;
+  void SetPenValue(TdxBorderInfoRepository& ARepository, const TdxAlphaColor& AValue) const override;
 };
 
 // Adds the border and alignment commands to the command table.

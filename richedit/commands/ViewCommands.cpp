@@ -223,6 +223,12 @@ void TdxChangePageColorCommand::ExecuteCore() {
 void TdxChangePageColorCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   AState.SetEnabled(IsEditable());
   AState.SetVisible(true);
+  // The gallery shows the page's colour, so that choosing another one (no colour included) runs.
+  TdxDocumentModel* model = GetDocumentModel();
+  if (auto* state = dynamic_cast<IdxValueBasedCommandUIState<TdxAlphaColor>*>(&AState); state && model) {
+    const TdxDocumentProperties& properties = *model->DocumentProperties();
+    state->SetValue(properties.DisplayBackgroundShape() ? properties.PageBackColor() : 0);
+  }
 }
 
 // Classes

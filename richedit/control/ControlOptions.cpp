@@ -7,6 +7,7 @@
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/AuthenticationOptions.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FieldOptions.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
@@ -347,6 +348,21 @@ void TdxRichEditControlOptionsBase::Assign(const TdxRichEditNotificationOptions*
     }
     TdxRichEditNotificationOptions::Assign(ASource);
   });
+}
+
+void TdxRichEditControlOptionsBase::CopyDocumentGroups(TdxDocumentModel& ASource, TdxDocumentModel& ATarget) {
+  const auto copy = [](TdxRichEditNotificationOptions* ATo, const TdxRichEditNotificationOptions* AFrom) {
+    if (ATo && AFrom && ATo != AFrom) ATo->Assign(AFrom);
+  };
+  copy(ATarget.AuthenticationOptions(), ASource.AuthenticationOptions());
+  copy(ATarget.BookmarkOptions(), ASource.BookmarkOptions());
+  copy(ATarget.DocumentCapabilities(), ASource.DocumentCapabilities());
+  copy(ATarget.FieldOptions(), ASource.FieldOptions());
+  copy(ATarget.FormattingMarkVisibilityOptions(), ASource.FormattingMarkVisibilityOptions());
+  copy(ATarget.MailMergeOptions(), ASource.MailMergeOptions());
+  copy(ATarget.PrintingOptions(), ASource.PrintingOptions());
+  copy(ATarget.RangePermissionOptions(), ASource.RangePermissionOptions());
+  copy(ATarget.TableOptions(), ASource.TableOptions());
 }
 
 TdxRichEditDocumentServerOptions::TdxRichEditDocumentServerOptions(IdxRichEditDocumentServer* ADocumentServer)

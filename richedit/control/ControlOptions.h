@@ -393,6 +393,14 @@ class TdxRichEditControlOptionsBase : public TdxRichEditNotificationOptions {
 
   void Assign(const TdxRichEditNotificationOptions* ASource) override;
 
+  // The server puts another document in place of its own (a load swaps the loaded one in): the
+  // tree stops watching the old document's groups before, and watches the new one's after.
+  void DetachDocumentGroups() { UnsubscribeModelOptionsEvents(); }
+  void AttachDocumentGroups() { SubscribeModelOptionsEvents(); }
+  // The groups that the document model itself holds, copied from ASource into ATarget: a document
+  // made to take another's place starts with the settings the user had.
+  static void CopyDocumentGroups(TdxDocumentModel& ASource, TdxDocumentModel& ATarget);
+
  protected:
   TdxDocumentModel* DocumentModel() const;
 

@@ -45,9 +45,11 @@ class TdxDocumentServerLayoutService::TdxCopyServer : public IdxInnerRichEditDoc
       TdxDocumentModel& ADocumentModel) override {
     return std::make_unique<TdxServerGdiMeasurementAndDrawingStrategy>(&ADocumentModel);
   }
+  // The plain tree: the copy may share its format options with the editor's document (a document
+  // being loaded does), which the window-less server's own tree would change.
   std::unique_ptr<TdxRichEditControlOptionsBase> CreateOptions(
       TdxInnerRichEditDocumentServer& AServer) override {
-    return std::make_unique<TdxRichEditDocumentServerOptions>(&AServer);
+    return std::make_unique<TdxRichEditControlOptionsBase>(&AServer);
   }
   void RaiseDeferredEvents(TdxInnerRichEditDocumentServer& AServer,
                            const TdxDocumentModelChangeActions& AChangeActions) override {

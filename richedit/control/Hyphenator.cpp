@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/core/Exceptions.h"
 #include "platform/text/Case.h"
@@ -161,4 +162,29 @@ std::vector<int32_t> TdxHyphenator::Hyphenate(const String& AWord) {
   else if (word.size() >= runStart + 2)
     HyphenateRun(word.substr(runStart), static_cast<int32_t>(runStart), result);
   return result;
+}
+
+namespace {
+
+std::mutex& DefaultHyphenatorLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<TdxHyphenator>& DefaultHyphenatorSlot() {
+  static std::shared_ptr<TdxHyphenator> hyphenator = std::make_shared<TdxEmptyHyphenator>();
+  return hyphenator;
+}
+
+}  // namespace
+
+std::shared_ptr<TdxHyphenator> dxDefaultHyphenator() {
+  std::lock_guard<std::mutex> guard(DefaultHyphenatorLock());
+  return DefaultHyphenatorSlot();
+}
+
+void dxSetDefaultHyphenator(std::shared_ptr<TdxHyphenator> AHyphenator) {
+  if (!AHyphenator) AHyphenator = std::make_shared<TdxEmptyHyphenator>();
+  std::lock_guard<std::mutex> guard(DefaultHyphenatorLock());
+  DefaultHyphenatorSlot() = std::move(AHyphenator);
 }

@@ -63,13 +63,20 @@ class TdxEmptyHyphenator : public TdxHyphenator {
   std::vector<int32_t> Hyphenate(const String&) override { return {}; }
 };
 
+// A loaded hyphenator is only read while words are hyphenated, so one pattern table serves every
+// document, on the UI and the formatting threads alike.
 class TdxHyphenationService : public IdxHyphenationService {
  public:
-  explicit TdxHyphenationService(std::unique_ptr<TdxHyphenator> AHyphenator)
+  explicit TdxHyphenationService(std::shared_ptr<TdxHyphenator> AHyphenator)
       : FHyphenator(std::move(AHyphenator)) {}
   TdxHyphenator& Hyphenator() const { return *FHyphenator; }
   std::vector<int32_t> Hyphenate(const String& AWord) override { return FHyphenator->Hyphenate(AWord); }
 
  private:
-  std::unique_ptr<TdxHyphenator> FHyphenator;
+  std::shared_ptr<TdxHyphenator> FHyphenator;
 };
+
+// The hyphenator each document server gives the documents it starts: the empty one until the
+// program sets the patterns it loaded. A document keeps the hyphenator it was given. Thread-safe.
+std::shared_ptr<TdxHyphenator> dxDefaultHyphenator();
+void dxSetDefaultHyphenator(std::shared_ptr<TdxHyphenator> AHyphenator);

@@ -152,8 +152,9 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
   if (FActiveView) FActiveView->OnZoomChanged.Unsubscribe(FActiveViewZoomToken);
   FActiveView = nullptr;
   FViews.reset();
-  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
-  FModelSubscriptions.clear();
+  UnsubscribeDocumentModelEvents();
+  if (FOptionsSubscription) FOptionsSubscription();
+  FOptionsSubscription = nullptr;
   if (FSpellCheckerListener != 0) TdxSpellCheckerInstance::UnregisterListener(FSpellCheckerListener);
   FKeyboardController.reset();
 }
@@ -184,7 +185,7 @@ void TdxInnerRichEditControl::BeginInitialize() {
         [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
           OnOptionsChanged(AArgs.Actions);
         });
-    FModelSubscriptions.push_back([options, token] { options->Changed.Unsubscribe(token); });
+    FOptionsSubscription = [options, token] { options->Changed.Unsubscribe(token); };
   }
 }
 
@@ -245,6 +246,30 @@ void TdxInnerRichEditControl::EndInitialize() {
   TdxRichEditView* first =
       FViews->GetViewByType(FActiveViewTypeBeforeActiveViewCreation.value_or(DefaultViewType()));
   ActivateView(first ? first : FViews->GetView(0));
+}
+
+void TdxInnerRichEditControl::DetachDocumentModel() {
+  // The worker reads the document and the views: it stops before anything else lets go.
+  DestroyDocumentFormatting();
+  TdxDocumentModel* model = DocumentModel();
+  if (FAutoCorrectService && model && model->GetService<IdxAutoCorrectService>() == FAutoCorrectService)
+    model->RemoveService<IdxAutoCorrectService>();
+  // Its providers read the document they were made over: the new document gets a service of its
+  // own, and what this one queued is dropped with it.
+  FAutoCorrectService.reset();
+  UnsubscribeDocumentModelEvents();
+  TdxInnerRichEditDocumentServer::DetachDocumentModel();
+}
+
+void TdxInnerRichEditControl::AttachDocumentModel() {
+  TdxInnerRichEditDocumentServer::AttachDocumentModel();
+  SubscribeDocumentModelEvents();
+  AddControlServices();
+  // The painters and carets of the visual control are made over a document: made anew now, while
+  // the old one still exists for them to let go of.
+  if (FOwner) FOwner->UpdateViewPainters(FActiveView);
+  // The active view is laid out anew, with its spelling, at the end of the announcing update.
+  FRecreateDocumentFormatting = FActiveView != nullptr;
 }
 
 void TdxInnerRichEditControl::AddControlServices() {
@@ -668,6 +693,11 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                FFormatterHeldForUpdate = false;
              });
        }));
+}
+
+void TdxInnerRichEditControl::UnsubscribeDocumentModelEvents() {
+  for (const auto& unsubscribe : FModelSubscriptions) unsubscribe();
+  FModelSubscriptions.clear();
 }
 
 void TdxInnerRichEditControl::CreateDocumentFormatting() {

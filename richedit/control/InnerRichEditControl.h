@@ -281,12 +281,15 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
 
   // The owner redraws for the actions of a finished update, then the server raises its events.
   void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions) override;
+  void DetachDocumentModel() override;
+  void AttachDocumentModel() override;
   void BeginBatchUpdate() override;
   void EndBatchUpdate() override;
   void OnUpdateUI() override;
 
  private:
   void SubscribeDocumentModelEvents();
+  void UnsubscribeDocumentModelEvents();
   void CreateDocumentFormatting() override;
   void DestroyDocumentFormatting() override;
   void ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges) override;
@@ -314,7 +317,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxSpellCheckingLayoutSteps> FSpellCheckingSteps;
   std::unique_ptr<TdxSpellCheckerCustomController> FSpellCheckerController;
   std::unique_ptr<TdxBackgroundFormatter> FFormatter;
-  std::vector<std::function<void()>> FModelSubscriptions;
+  std::vector<std::function<void()>> FModelSubscriptions;  // the document's events
+  std::function<void()> FOptionsSubscription;              // the options tree's changes
   uint64_t FLayoutGeneration = 0;
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;

@@ -10,19 +10,25 @@
 #include "richedit/control/ControlTexts.h"
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/control/DocumentServerLayoutService.h"
+#include "richedit/control/Hyphenator.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/MailMergeHelper.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/CustomInternalAPI.h"
+#include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/FieldServices.h"
+#include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
@@ -106,6 +112,10 @@ void TdxInnerRichEditDocumentServer::EndInitialize() {
   // day); the page numbers they ask for come from the whole text's layout, on request.
   if (!FDocumentModel->GetService<IdxFieldCalculatorService>()) AddFieldServices(*FDocumentModel);
   TdxDocumentServerLayoutService::AddServices(*this);
+  // The layout asks it only when the document hyphenates automatically.
+  if (!FDocumentModel->GetService<IdxHyphenationService>())
+    FDocumentModel->AddService<IdxHyphenationService>(
+        std::make_shared<TdxHyphenationService>(dxDefaultHyphenator()));
 }
 
 void TdxInnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy() {
@@ -387,7 +397,120 @@ void TdxInnerRichEditDocumentServer::LoadDocumentTemplate(const String& AFileNam
 void TdxInnerRichEditDocumentServer::LoadDocumentCore(platform::Stream& AStream,
                                                       TdxRichEditDocumentFormat AFormat,
                                                       const String& ASourceUri) {
-  ::LoadDocument(*FDocumentModel, AStream, AFormat, std::nullopt, ASourceUri);
+  if (!ReplacesDocumentOnLoad()) {
+    ::LoadDocument(*FDocumentModel, AStream, AFormat, std::nullopt, ASourceUri);
+    return;
+  }
+  // Read into a document nobody sees yet: a failure throws it away and the open document, its
+  // undo history, selection and modified flag never knew of the load. The readers need no trial
+  // read to keep it as it was, so a file is read once.
+  std::unique_ptr<TdxDocumentModel> target = CreateLoadTargetDocumentModel();
+  const std::shared_ptr<IdxDocumentLayoutService> layoutService =
+      FDocumentModel->GetService<IdxDocumentLayoutService>();
+  bool loaded = false;
+  platform::TryFinally([&] { loaded = ::LoadDocument(*target, AStream, AFormat, std::nullopt, ASourceUri); },
+                       [&] {
+                         if (layoutService) layoutService->RemoveService(*target);
+                         SetDiscardedOnFailedLoad(*target, false);
+                       });
+  if (loaded) ReplaceDocumentModel(std::move(target));
+}
+
+namespace {
+
+// The same service object in ATarget as in ASource, in place of ATarget's own, when ASource has one.
+template <typename I>
+void ShareService(TdxDocumentModel& ASource, TdxDocumentModel& ATarget) {
+  std::shared_ptr<I> service = ASource.GetService<I>();
+  if (!service) return;
+  ATarget.RemoveService<I>();
+  ATarget.AddService<I>(std::move(service));
+}
+
+}  // namespace
+
+bool TdxInnerRichEditDocumentServer::ReplacesDocumentOnLoad() const {
+  return FOwnedDocumentModel != nullptr && !FDocumentModel->IsUpdateLocked();
+}
+
+std::unique_ptr<TdxDocumentModel> TdxInnerRichEditDocumentServer::CreateLoadTargetDocumentModel() {
+  TdxDocumentModel& current = *FDocumentModel;
+  std::unique_ptr<TdxDocumentModel> target = current.CreateNew();
+  target->SetLayoutUnit(current.LayoutUnit());
+  if (current.SharedFontCache()) target->SetFontCache(current.SharedFontCache());
+  // What belongs to the editor rather than to a file goes on with the loaded document: the save
+  // options and the options of every format (and the handlers of their notifications), the
+  // editor's groups, the registered readers and writers, what linked content may be read, the
+  // mail-merge data and the field calculation.
+  ShareService<TdxDocumentFormatSettings>(current, *target);
+  ShareService<TdxRichEditDocumentImportOptions>(current, *target);
+  ShareService<TdxRichEditDocumentExportOptions>(current, *target);
+  ShareService<TdxDocumentControlSettings>(current, *target);
+  ShareService<IdxDocumentImportManagerService>(current, *target);
+  ShareService<IdxDocumentExportManagerService>(current, *target);
+  ShareService<IdxDocumentModelForExportService>(current, *target);
+  ShareService<IdxUriStreamService>(current, *target);
+  ShareService<TdxUriProviderService>(current, *target);
+  ShareService<IdxFieldDataService>(current, *target);
+  ShareService<IdxMailMergeDataService>(current, *target);
+  // The linked-picture service reads for its own document: the new one gets its own.
+  if (current.GetService<IdxFieldCalculatorService>()) AddFieldServices(*target);
+  ShareService<IdxFieldCalculatorService>(current, *target);
+  TdxRichEditControlOptionsBase::CopyDocumentGroups(current, *target);
+  // The page numbers the fields ask for while they are updated on load come from a layout of the
+  // document being loaded, not of the open one.
+  if (const std::shared_ptr<IdxDocumentLayoutService> layout = current.GetService<IdxDocumentLayoutService>())
+    layout->CreateService(*target);
+  SetDiscardedOnFailedLoad(*target, true);
+  return target;
+}
+
+void TdxInnerRichEditDocumentServer::ReplaceDocumentModel(std::unique_ptr<TdxDocumentModel> ADocumentModel) {
+  if (!ADocumentModel || !ReplacesDocumentOnLoad()) TdxRichEditExceptions::RaiseInternalError();
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        DetachDocumentModel();
+        std::unique_ptr<TdxDocumentModel> old = std::move(FOwnedDocumentModel);
+        FOwnedDocumentModel = std::move(ADocumentModel);
+        FDocumentModel = FOwnedDocumentModel.get();
+        AttachDocumentModel();
+        DocumentModelReplaced.Invoke();
+        old.reset();
+        // Announced as a load of this document announces itself: the layout is made anew and the
+        // loaded, content, selection and modified notifications follow at the update's end.
+        InitializeDocument.Invoke();
+        TdxDocumentModel& model = *FDocumentModel;
+        TdxCustomPieceTable* main = model.MainPieceTable();
+        model.BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              model.ApplyChanges(main, TdxDocumentModelChangeType::LoadNewDocument, 0,
+                                 main->Runs()->Count() - 1);
+            },
+            [&] { model.EndUpdate(); });
+      },
+      [&] { EndUpdate(); });
+}
+
+void TdxInnerRichEditDocumentServer::DetachDocumentModel() {
+  // The worker reads the document: it stops first.
+  DestroyDocumentFormatting();
+  if (FOptions) FOptions->DetachDocumentGroups();
+  UnsubscribeDocumentModelEvents();
+  FMeasurementAndDrawingStrategy.reset();
+  FDocumentDeferredChangesOnIdle.reset();
+}
+
+void TdxInnerRichEditDocumentServer::AttachDocumentModel() {
+  SubscribeDocumentModelEvents();
+  if (FOptions) FOptions->AttachDocumentGroups();
+  RecreateMeasurementAndDrawingStrategy();
+  if (!FDocumentModel->GetService<IdxFieldCalculatorService>()) AddFieldServices(*FDocumentModel);
+  TdxDocumentServerLayoutService::AddServices(*this);
+  if (FNativeDocument) FNativeDocument->DocumentModelReplaced(*FDocumentModel);
+  // The server's own layout is made anew at the end of the announcing update.
+  FRecreateDocumentFormatting = FLayoutCalculationMode == TdxCalculationModeType::Automatic;
 }
 
 void TdxInnerRichEditDocumentServer::LoadDocumentFromFile(const String& AFileName,

@@ -43,6 +43,9 @@ class IdxNativeDocumentHandle {
   virtual ~IdxNativeDocumentHandle() = default;
   virtual void FinalizeHandle() = 0;
   virtual void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) = 0;
+  // A load replaced the server's document by ADocumentModel: the API document shows its main text
+  // from now on. Called while the old document still exists.
+  virtual void DocumentModelReplaced(TdxDocumentModel& ADocumentModel) = 0;
 };
 
 // A document container that can be loaded, saved, edited as text and bracketed for updates: what
@@ -95,7 +98,10 @@ struct TdxDocumentContentChangedEventArgs {
 // one), the options tree and the measuring strategy, brackets updates, and turns the document's
 // notifications into its own events, those of an update at the update's end in a fixed order.
 // It loads and saves documents: a failed load leaves the document, its file name, format and
-// password as they were, and a save replaces a file only when it is complete.
+// password as they were, and a save replaces a file only when it is complete. A server that owns
+// its document loads into a new one made with the same settings and services, and swaps it in
+// only when the load succeeded (the old one, its undo history and selection, stay untouched until
+// then); a server over someone else's document loads into it in place.
 class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protected IdxBatchUpdateHandler {
  public:
   // AOwner: not owned, must outlive the server. AExistingDocumentModel: not owned; none makes a
@@ -249,6 +255,9 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   platform::MulticastEvent<> InitializeDocument;
   platform::MulticastEvent<const std::exception&> InvalidFormatException;
   platform::MulticastEvent<> PageBackgroundChanged;
+  // Raised when a load swapped a new document in, after the server and its views were bound to it
+  // and before the old one goes: whoever keeps objects made over the old document lets go of them.
+  platform::MulticastEvent<> DocumentModelReplaced;
 
  protected:
   // Loading and saving workers; the visual control adds its dialogs on top.
@@ -260,6 +269,20 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
                                     const String& ATargetUri);
   void SaveDocumentCore(const String& AFileName, TdxRichEditDocumentFormat AFormat,
                         TdxDocumentSaveOptions& AOptions);
+
+  // Whether a load reads into a new document and swaps it in: only a document of the server's own
+  // can be replaced, and not while someone holds it inside an update of it.
+  bool ReplacesDocumentOnLoad() const;
+  // The document a load reads into: empty, with this document's option groups, settings, readers
+  // and writers, linked-content rules and data services, and a layout service of its own for the
+  // page numbers its fields ask for while they are updated on load.
+  std::unique_ptr<TdxDocumentModel> CreateLoadTargetDocumentModel();
+  // Puts ADocumentModel in place of the server's own document: everything bound to the old one
+  // lets go of it (DetachDocumentModel), is bound to the new one (AttachDocumentModel), and the
+  // new document is announced as a loaded one (events, layout made anew). The old document goes.
+  void ReplaceDocumentModel(std::unique_ptr<TdxDocumentModel> ADocumentModel);
+  virtual void DetachDocumentModel();
+  virtual void AttachDocumentModel();
 
   virtual void OnLayoutCalculationModeChanged();
   virtual void CreateDocumentFormatting();

@@ -8,6 +8,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/KeyboardController.h"
@@ -85,10 +86,45 @@ TdxTableRowViewInfoBase* FindTableRowToResize(const TdxRichEditHitTestResult& AR
   return nullptr;
 }
 
+namespace {
+
+// The right border of ARow's element on layout grid line ABorderIndex and the borders of what
+// bounds it: the left edge of that element (none for the room a row leaves before its cells) and
+// the right edge of the element after it (none after the row's last cell). Empty when no element
+// of the row ends on that line.
+struct TdxBorderNeighbours {
+  std::optional<int32_t> LeftEdge;   // layout grid index
+  std::optional<int32_t> RightEdge;  // layout grid index
+};
+
+std::optional<TdxBorderNeighbours> BorderNeighboursInRow(const TdxTableRow* ARow, int32_t ABorderIndex) {
+  if (ARow == nullptr) return std::nullopt;
+  const TdxTableCellCollection& cells = *ARow->Cells();
+  const int32_t gridBefore = ARow->LayoutProperties()->GridBefore();
+  const auto endOf = [](const TdxTableCell* ACell) {
+    return TdxTableCellVerticalBorderCalculator::GetStartColumnIndex(ACell, true) +
+           ACell->LayoutProperties()->ColumnSpan();
+  };
+  if (gridBefore == ABorderIndex && gridBefore > 0 && cells.Count() > 0)
+    return TdxBorderNeighbours{std::nullopt, endOf(cells.Items(0))};
+  for (int32_t i = 0; i < cells.Count(); ++i) {
+    const TdxTableCell* cell = cells.Items(i);
+    if (endOf(cell) != ABorderIndex) continue;
+    TdxBorderNeighbours result;
+    result.LeftEdge = TdxTableCellVerticalBorderCalculator::GetStartColumnIndex(cell, true);
+    if (i + 1 < cells.Count()) result.RightEdge = endOf(cells.Items(i + 1));
+    return result;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<TdxVirtualTableColumn> FindTableVirtualColumnToResize(const TdxRichEditHitTestResult& AResult) {
   const TdxTableViewInfo* info = TableViewInfoOf(AResult);
   if (!info) return std::nullopt;
-  const int32_t tolerance = TableSnapTolerance(ModelOfHit(AResult));
+  const TdxDocumentModel* model = ModelOfHit(AResult);
+  const int32_t tolerance = TableSnapTolerance(model);
   const std::vector<int32_t> borders = TableBorderPositions(*info);
   const int32_t x = AResult.LogicalPoint().X;
   // The table's left edge moves its indent, not a column: only the borders right of a column.
@@ -98,16 +134,59 @@ std::optional<TdxVirtualTableColumn> FindTableVirtualColumnToResize(const TdxRic
     column.TableViewInfo = const_cast<TdxTableViewInfo*>(info);
     column.BorderIndex = static_cast<int32_t>(i);
     column.Position = borders[i];
-    column.MaxLeftBorder = borders[i - 1];
     if (AResult.TableRow())
       column.Row = AResult.TableRow()->Row();
     else if (AResult.TableCell())
       column.Row = AResult.TableCell()->Cell()->Row();
     const TdxColumn* layoutColumn = info->Column();
-    column.MaxRightBorder =
-        i + 1 < borders.size()
-            ? borders[i + 1]
-            : (layoutColumn ? std::max(layoutColumn->Bounds().Right, borders[i]) : borders[i]);
+    const int32_t columnRight =
+        layoutColumn ? std::max(layoutColumn->Bounds().Right, borders[i]) : borders[i];
+    // The border moves with the same border of the rows around the pressed one (those the border
+    // command moves: a row of another alignment or without a border there ends the walk, except
+    // from the first row): it comes no closer than 14 twips to the left edge of any of their
+    // elements and to the right edge of any element after it.
+    const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+        model ? model->ToDocumentLayoutUnitConverter() : nullptr;
+    const int32_t minDistance = converter ? converter->ToLayoutUnits(14) : 0;
+    const int32_t borderIndex = static_cast<int32_t>(i);
+    int64_t leftLimit = INT32_MIN, rightLimit = INT32_MAX;
+    const auto update = [&](const TdxBorderNeighbours& ANeighbours) {
+      const auto position = [&](int32_t AIndex) {
+        return borders[static_cast<size_t>(
+            std::clamp<int32_t>(AIndex, 0, static_cast<int32_t>(borders.size()) - 1))];
+      };
+      if (ANeighbours.LeftEdge)
+        leftLimit = std::max<int64_t>(leftLimit, int64_t{position(*ANeighbours.LeftEdge)} + minDistance);
+      rightLimit = std::min<int64_t>(rightLimit, ANeighbours.RightEdge
+                                                     ? int64_t{position(*ANeighbours.RightEdge)} - minDistance
+                                                     : int64_t{columnRight});
+    };
+    const TdxTableRow* startRow = column.Row;
+    const std::optional<TdxBorderNeighbours> start = BorderNeighboursInRow(startRow, borderIndex);
+    if (start && startRow->Table()) {
+      update(*start);
+      const TdxTable& table = *startRow->Table();
+      const bool skipGaps = startRow->IsFirstRowInTable();
+      for (const int32_t step : {-1, 1})
+        for (int32_t r = startRow->IndexInTable() + step; r >= 0 && r < table.Rows()->Count(); r += step) {
+          const TdxTableRow* row = table.Rows()->Items(r);
+          const std::optional<TdxBorderNeighbours> neighbours =
+              row->TableRowAlignment() == startRow->TableRowAlignment()
+                  ? BorderNeighboursInRow(row, borderIndex)
+                  : std::nullopt;
+          if (!neighbours) {
+            if (skipGaps) continue;
+            break;
+          }
+          update(*neighbours);
+        }
+    } else {
+      leftLimit = borders[i - 1];
+      rightLimit = i + 1 < borders.size() ? borders[i + 1] : columnRight;
+    }
+    if (leftLimit > rightLimit) leftLimit = rightLimit = (leftLimit + rightLimit) / 2;
+    column.MaxLeftBorder = static_cast<int32_t>(leftLimit);
+    column.MaxRightBorder = static_cast<int32_t>(rightLimit);
     return column;
   }
   return std::nullopt;

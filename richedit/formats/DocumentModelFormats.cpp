@@ -15,6 +15,25 @@ void AddDocumentFormatServices(TdxDocumentModel& ADocumentModel) {
       std::make_shared<TdxDocumentModelForExportService>());
 }
 
+namespace {
+
+// The mark of a document that receives a load and goes when it fails; a service, as the model
+// knows no format types.
+struct TdxDiscardedOnFailedLoadMark {};
+
+}  // namespace
+
+void SetDiscardedOnFailedLoad(TdxDocumentModel& ADocumentModel, bool AValue) {
+  if (AValue)
+    ADocumentModel.AddService<TdxDiscardedOnFailedLoadMark>(std::make_shared<TdxDiscardedOnFailedLoadMark>());
+  else
+    ADocumentModel.RemoveService<TdxDiscardedOnFailedLoadMark>();
+}
+
+bool IsDiscardedOnFailedLoad(TdxDocumentModel& ADocumentModel) {
+  return ADocumentModel.GetService<TdxDiscardedOnFailedLoadMark>() != nullptr;
+}
+
 std::shared_ptr<IdxDocumentImportManagerService> CreateDocumentImportManagerService(TdxDocumentModel&) {
   return std::make_shared<TdxDocumentImportManagerService>();
 }

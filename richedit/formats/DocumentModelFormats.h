@@ -38,6 +38,13 @@ void RaiseAfterExport(TdxDocumentModel& ADocumentModel);
 // handler answers (it may change it); false when the handler gives up.
 bool QueryEncryptionPassword(TdxDocumentModel& ADocumentModel, String& APassword);
 
+// A document made only to receive a load, which its maker throws away when the load fails (the
+// editor loads into one and shows it only once the load succeeded): a reader need not keep such
+// a document as it was, so it reads the file once. Any other document is the open one, and a
+// failed load leaves it as it was.
+void SetDiscardedOnFailedLoad(TdxDocumentModel& ADocumentModel, bool AValue);
+bool IsDiscardedOnFailedLoad(TdxDocumentModel& ADocumentModel);
+
 // Reads the stream in the format; without import services "File format is not supported". The
 // modified-changed notification follows when the load changed the modified flag.
 bool LoadDocument(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,

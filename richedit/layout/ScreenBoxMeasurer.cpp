@@ -180,9 +180,13 @@ std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const 
                                                                           TdxFontInfo& AFontInfo) {
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
-  const double width = platform::AdjustMeasuredTextWidth(static_cast<float>(dc->TextWidth(AText, AFontInfo)));
   return std::make_unique<TdxScreenTextViewInfo>(
-      TSize{detail_screen_box_measurer::ToLayoutInt(width), AFontInfo.LineSpacing()});
+      TSize{TextBoxWidth(dc->TextWidth(AText, AFontInfo)), AFontInfo.LineSpacing()});
+}
+
+int32_t TdxScreenBoxMeasurer::TextBoxWidth(double AMeasuredWidth) const {
+  return detail_screen_box_measurer::ToLayoutInt(
+      platform::AdjustMeasuredTextWidth(static_cast<float>(AMeasuredWidth)));
 }
 
 const platform::ShapedText* TdxScreenBoxMeasurer::GetTextShape(const String& AText,

@@ -150,6 +150,9 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
 
  protected:
   std::unique_ptr<TdxTextViewInfo> CreateTextViewInfo(const String& AText, TdxFontInfo& AFontInfo) override;
+  // A measured text's width in whole layout units: rounded up, so that a text drawn on the screen
+  // is never cut by its box.
+  virtual int32_t TextBoxWidth(double AMeasuredWidth) const;
 
  private:
   TdxMeasuringGraphics* FGraphics;  // not owned

@@ -1,6 +1,7 @@
 #include "richedit/view/DocumentPrinter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/TryFinally.h"
@@ -23,6 +24,11 @@ std::shared_ptr<TdxMeasuringGraphics> TdxPlatformDocumentPrinterController::Begi
   FGraphics = std::make_shared<TdxMeasuringGraphics>(
       std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(ADocumentModel)));
   return FGraphics;
+}
+
+int32_t TdxPrintBoxMeasurer::TextBoxWidth(double AMeasuredWidth) const {
+  return static_cast<int32_t>(
+      std::clamp<double>(std::round(AMeasuredWidth), 0, std::numeric_limits<int32_t>::max()));
 }
 
 TdxDocumentPrinter::TdxDocumentPrinter(TdxDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {

@@ -36,6 +36,11 @@ class TdxPrintBoxMeasurer : public TdxScreenBoxMeasurer {
   TdxPrintBoxMeasurer(TdxCustomDocumentModel* ADocumentModel, std::shared_ptr<TdxMeasuringGraphics> AGraphics)
       : TdxScreenBoxMeasurer(ADocumentModel, AGraphics.get()), FGraphicsOwner(std::move(AGraphics)) {}
 
+ protected:
+  // Rounded to the nearest unit: paper cuts no text at its box, and a width rounded up by half a
+  // unit on average in every word and space adds up along a line and moves its breaks.
+  int32_t TextBoxWidth(double AMeasuredWidth) const override;
+
  private:
   std::shared_ptr<TdxMeasuringGraphics> FGraphicsOwner;
 };

@@ -130,9 +130,8 @@ std::unique_ptr<TdxRichEditPatternLinePainter> TdxPrintingDocumentExporter::Crea
   return TdxBoundedDocumentLayoutExporter::CreateVerticalLinePainter(&EmptyLinePaintingSupport);
 }
 
-TRect TdxPrintingDocumentExporter::GetDrawingBounds(const TRect& ABounds) const {
-  return DocumentModel()->LayoutUnitConverter()->LayoutUnitsToDocuments(ABounds);
-}
+// The report is in layout units (the link's DocumentDpi to the inch), as its page cells are.
+TRect TdxPrintingDocumentExporter::GetDrawingBounds(const TRect& ABounds) const { return ABounds; }
 
 bool TdxPrintingDocumentExporter::IsBoundsVisible(const TRect& ARect) const {
   if (ARect.IsEmpty()) return false;
@@ -290,7 +289,9 @@ void TdxPrintingDocumentExporter::ExportTextBrick(TdxBox* ABox, const String& AT
   brick->SetBounds({rect.Left, rect.Top + font.Free(), rect.Right, rect.Bottom + font.Free()});
   const TdxAlphaColor color = ABox->GetActualForeColor(PieceTable(), TextColors(), GetActualBackColor(rect));
   brick->SetColor(color);
-  const double points = font.DoubleFontSize() / 2.0 * (FLink != nullptr ? FLink->FontScaleFactor() : 1.0f);
+  // The report's canvas takes sizes in points and maps them through its own resolution, whatever
+  // the layout unit.
+  const double points = font.DoubleFontSize() / 2.0;
   TdxReportFont reportFont{font.Name(), color, static_cast<float>(points), font.Bold(), font.Italic()};
   brick->SetFontIndex(FLink != nullptr ? FLink->AddFont(reportFont) : -1);
   FContainerCell->AddDataItem(std::move(brick));

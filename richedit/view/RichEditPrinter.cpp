@@ -72,6 +72,7 @@ void TdxRichEditPrinterBase::Initialize() { OnLayoutCalculated(CalculatePrintDoc
 void TdxRichEditPrinterBase::Finalize() { FExportDocumentModel.reset(); }
 
 void TdxRichEditPrinterBase::InitializeExportDocumentModel(TdxDocumentModel& AExportDocumentModel) {
+  AExportDocumentModel.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
   AExportDocumentModel.SetFontCache(
       std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AExportDocumentModel)));
 }
@@ -90,7 +91,6 @@ std::unique_ptr<TdxPrintedDocumentLayout> TdxRichEditPrinterBase::CalculatePrint
             [this](TdxDocumentModel& ACopy) { InitializeExportDocumentModel(ACopy); });
         const TdxDocumentLayoutUnitConverter* converter = FExportDocumentModel->LayoutUnitConverter();
         FDocumentDpi = static_cast<int32_t>(platform::RoundHalfEven(converter->Dpi()));
-        FFontScaleFactor = converter->FontSizeScaleForPrinting();
         std::unique_ptr<TdxDocumentPrinter> printer = CreateDocumentPrinter(FExportDocumentModel.get());
         printer->Format();
         result = printer->TakeDocumentLayout();
@@ -145,7 +145,6 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
   platform::TryFinally(
       [&] {
         printer.Initialize();
-        report->SetFontScaleFactor(printer.FontScaleFactor());
         printer.CreateArea(*report);
         report->SetProgress(100);
         if (const TdxPrintedDocumentLayout* layout = printer.Layout(); layout != nullptr && layout->Layout)
@@ -169,7 +168,6 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentLayout& ALayout) {
   auto report = std::make_unique<TdxPrintingReport>(model->PrintingOptions()->EnablePageBackgroundOnPrint());
   const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
   const int32_t dpi = static_cast<int32_t>(platform::RoundHalfEven(converter->Dpi()));
-  report->SetFontScaleFactor(converter->FontSizeScaleForPrinting());
   TdxPrintingDocumentExporter(model, TdxTextColors::Default()).Export(ALayout, *report);
   report->SetProgress(100);
   for (int32_t i = 0; i < ALayout.Pages().Count(); ++i)

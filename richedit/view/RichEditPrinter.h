@@ -46,7 +46,6 @@ class TdxRichEditPrinterBase {
   // The copy laid out for print; nil outside Initialize .. Finalize.
   TdxDocumentModel* ExportDocumentModel() const { return FExportDocumentModel.get(); }
   int32_t DocumentDpi() const { return FDocumentDpi; }
-  float FontScaleFactor() const { return FFontScaleFactor; }
 
   // Computes and keeps the print layout.
   virtual void Initialize();
@@ -69,7 +68,6 @@ class TdxRichEditPrinterBase {
   TdxDocumentModel* FDocumentModel;  // not owned
   std::unique_ptr<TdxDocumentModel> FExportDocumentModel;
   int32_t FDocumentDpi = 0;
-  float FFontScaleFactor = 1;
 };
 
 class TdxRichEditPrinter : public TdxRichEditPrinterBase {

@@ -71,6 +71,7 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   // A cell freed on its own can come back on undo; one that goes with its whole list cannot.
   if (!Row()->Owner()->IsDeletion()) dxSpreadSheetRecordCellDeletion(this);
   ReleaseValue();
+  ReleaseDisplayValue();
   if (IsStyleFacade())
     delete StyleFacade();
   else if (TdxSpreadSheetCellStyleHandle* handle = RawHandle())
@@ -110,6 +111,8 @@ void TdxSpreadSheetCell::MoveTo(TdxSpreadSheetTableRow* ARow, TdxSpreadSheetTabl
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorCellAlreadyExists), {column}));
   const int32_t oldRow = RowIndex(), oldColumn = ColumnIndex();
+  // The display value sits with the rows the cell leaves.
+  ReleaseDisplayValue();
   std::unique_ptr<TdxSpreadSheetCell> self = FOwner->Extract(this);
   FOwner = &ARow->RowCells();
   FIndex = static_cast<uint16_t>(column);
@@ -831,19 +834,47 @@ void TdxSpreadSheetCellDisplayValueDeleter::operator()(TdxSpreadSheetCellDisplay
   delete AValue;
 }
 
-TdxSpreadSheetCellDisplayValue& TdxSpreadSheetCell::GetDisplayValue() {
-  if (!FDisplayValue) FDisplayValue.reset(new TdxSpreadSheetCellDisplayValue());
-  return *FDisplayValue;
+TdxSpreadSheetCellDisplayValue* TdxSpreadSheetCellDisplayValues::Find(const TdxSpreadSheetCell* ACell) const {
+  const auto found = FItems.find(ACell);
+  return found != FItems.end() ? found->second.get() : nullptr;
 }
 
-void TdxSpreadSheetCell::ReleaseDisplayValue() { FDisplayValue.reset(); }
+TdxSpreadSheetCellDisplayValue& TdxSpreadSheetCellDisplayValues::Obtain(const TdxSpreadSheetCell* ACell) {
+  auto& value = FItems[ACell];
+  // A value left by a cell that went before at this address is not this cell's.
+  value.reset(new TdxSpreadSheetCellDisplayValue());
+  return *value;
+}
+
+TdxSpreadSheetCellDisplayValues& TdxSpreadSheetCell::DisplayValues() const {
+  return Row()->Owner()->CellDisplayValues();
+}
+
+TdxSpreadSheetCellDisplayValue* TdxSpreadSheetCell::FindDisplayValue() const {
+  return FHasDisplayValue ? DisplayValues().Find(this) : nullptr;
+}
+
+TdxSpreadSheetCellDisplayValue& TdxSpreadSheetCell::GetDisplayValue() {
+  if (TdxSpreadSheetCellDisplayValue* display = FindDisplayValue()) return *display;
+  TdxSpreadSheetCellDisplayValue& display = DisplayValues().Obtain(this);
+  FHasDisplayValue = true;
+  return display;
+}
+
+void TdxSpreadSheetCell::ReleaseDisplayValue() {
+  if (!FHasDisplayValue) return;
+  DisplayValues().Remove(this);
+  FHasDisplayValue = false;
+}
 
 int32_t TdxSpreadSheetCell::ShrinkToFitCacheContentWidth() const {
-  return FDisplayValue ? FDisplayValue->ShrinkToFitCacheContentWidth : 0;
+  const TdxSpreadSheetCellDisplayValue* display = FindDisplayValue();
+  return display ? display->ShrinkToFitCacheContentWidth : 0;
 }
 
 int32_t TdxSpreadSheetCell::ShrinkToFitCacheFontSize() const {
-  return FDisplayValue ? FDisplayValue->ShrinkToFitCacheFontSize : 0;
+  const TdxSpreadSheetCellDisplayValue* display = FindDisplayValue();
+  return display ? display->ShrinkToFitCacheFontSize : 0;
 }
 
 void TdxSpreadSheetCell::SetShrinkToFitCache(int32_t AContentWidth, int32_t AFontSize) {
@@ -853,26 +884,32 @@ void TdxSpreadSheetCell::SetShrinkToFitCache(int32_t AContentWidth, int32_t AFon
 }
 
 void TdxSpreadSheetCell::SetDisplayValueDirty() {
-  if (FDisplayValue) FDisplayValue->IsDirty = true;
+  if (TdxSpreadSheetCellDisplayValue* display = FindDisplayValue()) display->IsDirty = true;
 }
 
-bool TdxSpreadSheetCell::IsDisplayValueCurrent() const {
-  return FDisplayValue != nullptr && !FDisplayValue->IsDirty &&
-         FDisplayValue->Generation == Sheet().GetDisplayValuesGeneration();
+TdxSpreadSheetCellDisplayValue* TdxSpreadSheetCell::CurrentDisplayValue() const {
+  TdxSpreadSheetCellDisplayValue* display = FindDisplayValue();
+  return display != nullptr && !display->IsDirty &&
+                 display->Generation == Sheet().GetDisplayValuesGeneration()
+             ? display
+             : nullptr;
 }
 
 TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::DisplayValue() {
-  if (!IsDisplayValueCurrent()) UpdateDisplayValue(GetDisplayValue());
-  return FDisplayValue->FFormattedValue;
+  if (const TdxSpreadSheetCellDisplayValue* display = CurrentDisplayValue()) return display->FFormattedValue;
+  TdxSpreadSheetCellDisplayValue& display = GetDisplayValue();
+  UpdateDisplayValue(display);
+  return display.FFormattedValue;
 }
 
 String TdxSpreadSheetCell::TransientDisplayText() {
-  if (IsDisplayValueCurrent()) return FDisplayValue->FFormattedValue.Text;
+  if (const TdxSpreadSheetCellDisplayValue* display = CurrentDisplayValue())
+    return display->FFormattedValue.Text;
   return std::move(TransientDisplayValue().Text);
 }
 
 TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::TransientDisplayValue() {
-  if (IsDisplayValueCurrent()) return FDisplayValue->FFormattedValue;
+  if (const TdxSpreadSheetCellDisplayValue* display = CurrentDisplayValue()) return display->FFormattedValue;
   TdxSpreadSheetCellDisplayValue display;
   UpdateDisplayValue(display);
   return std::move(display.FFormattedValue);

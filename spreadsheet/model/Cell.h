@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -25,6 +26,24 @@ struct TdxSpreadSheetNumberFormatResult;
 // Frees a cached display value; lets this header do without the value's definition.
 struct TdxSpreadSheetCellDisplayValueDeleter {
   void operator()(TdxSpreadSheetCellDisplayValue* AValue) const;
+};
+
+// The display values of a sheet's cells, kept apart from the cells: a cell shown or measured
+// holds one, most of a large sheet's cells never do, and each cell spares the word a pointer to
+// its own would take. A cell marks that it has one (TdxSpreadSheetCell::HasDisplayValue), so
+// that a cell without one never looks here.
+class TdxSpreadSheetCellDisplayValues {
+ public:
+  TdxSpreadSheetCellDisplayValue* Find(const TdxSpreadSheetCell* ACell) const;
+  // The cell's display value, made new (out of date) when it has none.
+  TdxSpreadSheetCellDisplayValue& Obtain(const TdxSpreadSheetCell* ACell);
+  void Remove(const TdxSpreadSheetCell* ACell) { FItems.erase(ACell); }
+  size_t Count() const { return FItems.size(); }
+
+ private:
+  std::unordered_map<const TdxSpreadSheetCell*,
+                     std::unique_ptr<TdxSpreadSheetCellDisplayValue, TdxSpreadSheetCellDisplayValueDeleter>>
+      FItems;
 };
 
 // The cell data that functions, sorting and filters read.
@@ -60,7 +79,8 @@ class TdxSpreadSheetCellDataReader : public IdxSpreadSheetCellData {
 
 // One cell of a row. Kept small: the value sits inline (a number, a flag, an error code, or a
 // counted reference to a shared string or the owned formula), the style is one counted handle
-// (or the cell's own facade once somebody asks for Style()), the column index is 16 bits. Cells
+// (or the cell's own facade once somebody asks for Style()), the column index is 16 bits, the
+// display value sits in the sheet's side cache (TdxSpreadSheetCellDisplayValues). Cells
 // come from a pool of blocks of their size (platform::FixedSizePool), which spares each the
 // general heap's header and size rounding.
 class TdxSpreadSheetCell {
@@ -153,7 +173,7 @@ class TdxSpreadSheetCell {
   void ReleaseDisplayValue();
   // Marks the cached display value out of date without freeing it (the formula's result changed).
   void SetDisplayValueDirty();
-  bool HasDisplayValue() const { return FDisplayValue != nullptr; }
+  bool HasDisplayValue() const { return FHasDisplayValue; }
   // The width a shrink-to-fit text was last fitted to and the font size found for it, kept with
   // the display value; both 0 until a fitting, and again after the displayed text changes.
   int32_t ShrinkToFitCacheContentWidth() const;
@@ -195,8 +215,11 @@ class TdxSpreadSheetCell {
   bool IsStyleFacade() const { return (FStyleObject & 1u) != 0; }
   TdxSpreadSheetCellOwnStyle* StyleFacade() const;
   TdxSpreadSheetCellStyleHandle* RawHandle() const;
+  TdxSpreadSheetCellDisplayValues& DisplayValues() const;
+  TdxSpreadSheetCellDisplayValue* FindDisplayValue() const;
   TdxSpreadSheetCellDisplayValue& GetDisplayValue();
-  bool IsDisplayValueCurrent() const;
+  // The kept display value when it is up to date, else none.
+  TdxSpreadSheetCellDisplayValue* CurrentDisplayValue() const;
   // Brings ADisplay up to date with the cell's value, format and sheet options.
   void UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADisplay);
   TdxSpreadSheetCell* Neighbour(TcxBorder ASide) const;
@@ -204,9 +227,9 @@ class TdxSpreadSheetCell {
   TdxSpreadSheetTableRowCells* FOwner;  // not owned: the row's cell list
   // Either a counted TdxSpreadSheetCellStyleHandle* or, with the low bit set, the owned facade.
   uintptr_t FStyleObject = 0;
-  std::unique_ptr<TdxSpreadSheetCellDisplayValue, TdxSpreadSheetCellDisplayValueDeleter> FDisplayValue;
   TData FData{};
   uint16_t FIndex;
   uint8_t FDataType = 0;
   uint8_t FShowFormula = static_cast<uint8_t>(TdxDefaultBoolean::bDefault);
+  bool FHasDisplayValue = false;  // the sheet's side cache holds one for this cell
 };

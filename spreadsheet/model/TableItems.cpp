@@ -106,7 +106,7 @@ TdxSpreadSheetTableItem::TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwne
 TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
   // A row has let its cells go already (each recorded itself), so undo re-creates the row first.
   if (!FOwner->IsDeletion()) dxSpreadSheetRecordItemDeletion(this);
-  FStyle.reset();
+  if (FHasStyle) FOwner->ItemStyles().erase(this);
 }
 
 IdxSpreadSheetTableItemsView& TdxSpreadSheetTableItem::Sheet() const { return FOwner->Sheet(); }
@@ -180,13 +180,18 @@ void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
-  if (FStyle) return FStyle->Handle();
+  if (FHasStyle) return FOwner->ItemStyles().at(this)->Handle();
   return FOwner->Sheet().GetCellStyles().DefaultStyle();
 }
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
-  if (!FStyle) FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
-  return *FStyle;
+  std::unique_ptr<TdxSpreadSheetCellStyle>& style = FOwner->ItemStyles()[this];
+  if (!FHasStyle) {
+    // A facade left by an item that went before at this address is not this item's.
+    style = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
+    FHasStyle = true;
+  }
+  return *style;
 }
 
 String TdxSpreadSheetTableItem::DisplayText() const { return FOwner->GetItemText(FIndex); }
@@ -397,6 +402,11 @@ TdxSpreadSheetTableItems::~TdxSpreadSheetTableItems() {
   FGroups.reset();
   FIsDeletion = true;
   FItems.Clear();
+}
+
+TdxSpreadSheetCellDisplayValues& TdxSpreadSheetTableItems::CellDisplayValues() {
+  if (!FCellDisplayValues) FCellDisplayValues = std::make_unique<TdxSpreadSheetCellDisplayValues>();
+  return *FCellDisplayValues;
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
@@ -191,19 +192,21 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwner, int32_t AIndex);
   void Changed();
 
- protected:
-  bool FBestFitIsDirty = false;  // rows only; here it fills what the flags leave of a word
-
  private:
   friend class TdxSpreadSheetTableItems;
+  friend class TdxSpreadSheetTableRow;
   TdxSpreadSheetTableItems* FOwner;  // not owned
-  int32_t FIndex;
+  // The index and the flags share a word: 24 bits hold every row index (the list frees an item
+  // a shift would push past the last one before it shifts).
+  int32_t FIndex : 24;
+  bool FVisible : 1 = true;
+  bool FDefaultSize : 1 = true;
+  bool FIsCustomSize : 1 = false;
+  bool FBestFitIsDirty : 1 = false;  // rows only
+  // The style is the sheet's default until somebody asks for Style(); then the list keeps the
+  // item's facade (TdxSpreadSheetTableItems::ItemStyles), since few of a million rows have one.
+  bool FHasStyle : 1 = false;
   int32_t FSize = 0;
-  bool FVisible = true;
-  bool FDefaultSize = true;
-  bool FIsCustomSize = false;
-  // The style: the sheet's default until somebody asks for Style(), then the owned facade.
-  std::unique_ptr<TdxSpreadSheetCellStyle> FStyle;
 };
 
 // Rows come from a pool of blocks of their size, as cells do (see TdxSpreadSheetCell).
@@ -316,6 +319,12 @@ class TdxSpreadSheetTableItems {
   virtual void ShiftIndexes(int32_t AStartIndex, int32_t ADelta);
   // Forgets the cached position; every change of sizes calls it.
   void ResetPositionCache();
+  // The display values of the cells of these rows; made on first use.
+  TdxSpreadSheetCellDisplayValues& CellDisplayValues();
+  // The style facades of the items that have one (see TdxSpreadSheetTableItem::Style).
+  std::unordered_map<const TdxSpreadSheetTableItem*, std::unique_ptr<TdxSpreadSheetCellStyle>>& ItemStyles() {
+    return FItemStyles;
+  }
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) = 0;
@@ -328,6 +337,10 @@ class TdxSpreadSheetTableItems {
   void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
+  // Before the items: the cells let go of their display values, and the items of their styles,
+  // as they go.
+  std::unique_ptr<TdxSpreadSheetCellDisplayValues> FCellDisplayValues;
+  std::unordered_map<const TdxSpreadSheetTableItem*, std::unique_ptr<TdxSpreadSheetCellStyle>> FItemStyles;
   platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;

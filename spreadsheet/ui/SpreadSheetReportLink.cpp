@@ -415,9 +415,13 @@ void TdxSpreadSheetAbstractReportLink::PrepareConstruct() {
     FScreenCanvas = platform::ImageCanvas::Create(1, 1, 96);
   }
   SetMeasureCanvas(FScreenCanvas.get());
+  FHeaderFontIndex = AddFont(HeadingFont());
+}
+
+TdxReportFont TdxSpreadSheetAbstractReportLink::HeadingFont() {
   TdxReportFont heading = Font;
   heading.Color = dxPSWindowTextColor;
-  FHeaderFontIndex = AddFont(heading);
+  return heading;
 }
 
 void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell, int32_t ACol,
@@ -435,7 +439,7 @@ void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell
     cell.SetTextAlignX(TcxTextAlignX::taCenterX);
     cell.SetTextAlignY(TcxTextAlignY::taBottom);
     cell.SetColor(FixedColor);
-    cell.SetTransparent(false);
+    cell.SetTransparent(HeadingsTransparent());
     cell.SetCellSides(csAll);
     cell.SetBorderColor(GridLineColorValue());
     if (ACol == 0 && ARow > 0) cell.SetText(LinkNumberText(ARow));
@@ -482,6 +486,11 @@ void TdxSpreadSheetAbstractReportLink::InitializeCell(TdxReportCellString& ACell
                              : dxSpreadSheetColorToArgb(brush->BackgroundColor));
   cell.SetContentPattern(ignore ? TdxPSSolidFillPattern::Instance() : FillPatternFor(brush->Style));
   cell.SetTransparent(ignore || (solid && color == dxPSWindowColor));
+  if (TdxAlphaColor unfilled = 0; cell.Transparent() && UnfilledCellColor(unfilled)) {
+    cell.SetColor(unfilled);
+    cell.SetContentBkColor(unfilled);
+    cell.SetTransparent(false);
+  }
   cell.SetCellSides(csAll);
   InitCellBorders(cell, style, ACol, ARow);
 }
@@ -538,6 +547,31 @@ void TdxSpreadSheetAbstractReportLink::AfterConstruct() {
 
 bool TdxSpreadSheetAbstractReportLink::ContainerIsPrinted(TdxSpreadSheetContainer& AContainer) {
   return AContainer.Visible();
+}
+
+int32_t TdxSpreadSheetAbstractReportLink::FittedRowHeight(int32_t ARow) {
+  TdxSpreadSheetTableView* sheet = Sheet();
+  TdxSpreadSheetTableItem* row = sheet != nullptr ? sheet->Rows().GetItem(ARow - 1) : nullptr;
+  platform::Canvas* canvas = MeasureCanvas();
+  if (row == nullptr || canvas == nullptr) return 0;
+  int32_t height = 0;
+  row->EnumCells([&](TdxSpreadSheetCell* ACell) {
+    if (ACell == nullptr || !ACell->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csWordWrap))
+      return;
+    const int32_t column = ACell->ColumnIndex() + 1;
+    const int32_t width = GetColWidth(column);
+    if (width <= 0) return;
+    // Laid out as the report cell will be: its text, font and width.
+    TdxReportCellString measured;
+    measured.SetText(CellDisplayText(ACell));
+    measured.SetFontIndex(FontIndexFor(ACell->StyleHandle()->Font()));
+    measured.SetMultiline(true);
+    measured.SetBounds({0, 0, width, 1});
+    measured.Measure(*canvas, Fonts());
+    const int32_t lines = static_cast<int32_t>(measured.Lines().size());
+    height = std::max(height, lines * measured.LineHeight() + 2 * TdxReportCellString::TextMargin);
+  });
+  return height;
 }
 
 bool TdxSpreadSheetAbstractReportLink::SheetRectToReportRect(const TRect& ARect, TRect& AResult) {
@@ -1382,6 +1416,12 @@ void TdxSpreadSheetCustomReportLink::Assign(const TdxSpreadSheetCustomReportLink
   Font = ASource.Font;
   GridLineColor = ASource.GridLineColor;
   FixedColor = ASource.FixedColor;
+  Color = ASource.Color;
+  Transparent = ASource.Transparent;
+  FixedTransparent = ASource.FixedTransparent;
+  FixedFont = ASource.FixedFont;
+  HeadersOnEveryPage = ASource.HeadersOnEveryPage;
+  RowAutoHeight = ASource.RowAutoHeight;
   PrinterPage = ASource.PrinterPage;
   FOptionsView = ASource.FOptionsView;
   FPrintArea = ASource.FPrintArea;
@@ -1417,12 +1457,14 @@ int32_t TdxSpreadSheetCustomReportLink::GetColWidth(int32_t ACol) {
 
 int32_t TdxSpreadSheetCustomReportLink::GetRowHeight(int32_t ARow) {
   if (ARow > 0 && FHasRange && (ARow < FRange.Top || ARow > FRange.Bottom)) return 0;
-  return TdxSpreadSheetAbstractReportLink::GetRowHeight(ARow);
+  const int32_t height = TdxSpreadSheetAbstractReportLink::GetRowHeight(ARow);
+  return ARow > 0 && height > 0 && RowAutoHeight ? std::max(height, FittedRowHeight(ARow)) : height;
 }
 
 void TdxSpreadSheetCustomReportLink::GetPageSetup(TdxGridReportPageSetup& ASetup) {
   ASetup = TdxGridReportPageSetup();
   ASetup.Page = PrinterPage;
+  ASetup.HeadersOnEveryPage = HeadersOnEveryPage;
 }
 
 void TdxSpreadSheetCustomReportLink::PrepareConstruct() {

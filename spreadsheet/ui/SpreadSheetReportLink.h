@@ -65,6 +65,11 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   virtual TRect PrintedRange() { return {0, 0, 0, 0}; }
   const TdxPSEdgePattern* EdgePatternForBorderStyle(TdxSpreadSheetCellBorderStyle AStyle) const;
   virtual bool PrintsImagesInGray() { return false; }
+  // The headings' font and whether they print without their fill; the colour of cells that have
+  // no fill of their own (false: they print transparent).
+  virtual TdxReportFont HeadingFont();
+  virtual bool HeadingsTransparent() { return false; }
+  virtual bool UnfilledCellColor(TdxAlphaColor& /*AColor*/) { return false; }
   // Floating objects: which print, the picture of one, and what else an object adds where it
   // printed (a comment's line to its cell).
   virtual bool ContainerIsPrinted(TdxSpreadSheetContainer& AContainer);
@@ -75,6 +80,9 @@ class TdxSpreadSheetAbstractReportLink : public TAbstractdxGridReportLink {
   // Sheet pixels to grid coordinates: each corner where it lies in the report cell that prints
   // its sheet cell; false when a corner's cell is not printed.
   bool SheetRectToReportRect(const TRect& ARect, TRect& AResult);
+  // The height report row ARow needs for the wrapped texts of its cells, each laid out in its
+  // column's width as the report lays it out; 0 when none wraps.
+  int32_t FittedRowHeight(int32_t ARow);
 
   // The grid's questions.
   int32_t GetColCount() override;
@@ -236,7 +244,24 @@ class TdxSpreadSheetCustomReportLink : public TdxSpreadSheetAbstractReportLink {
   TdxPrinterPage PrinterPage;
   static constexpr TRect kEmptyPrintArea{-1, -1, -1, -1};
 
+  // The grid link's published options, set directly (MarkModified after a change): cells without
+  // a fill of their own print in Color unless Transparent; the headings in FixedFont, on
+  // FixedColor unless FixedTransparent; the heading row on every page down or on the first only.
+  TdxAlphaColor Color = 0xFFFFFFFF;
+  bool Transparent = true;
+  bool FixedTransparent = false;
+  TdxReportFont FixedFont = Font;
+  bool HeadersOnEveryPage = true;
+  // Rows grow to the wrapped texts of their cells (never shrink below their own height).
+  bool RowAutoHeight = false;
+
  protected:
+  TdxReportFont HeadingFont() override { return FixedFont; }
+  bool HeadingsTransparent() override { return FixedTransparent; }
+  bool UnfilledCellColor(TdxAlphaColor& AColor) override {
+    AColor = Color;
+    return !Transparent;
+  }
   bool PrintsGridLines() override {
     return HasOptionView(TdxPSSpreadSheetReportLinkOptionView::ssovGridLines);
   }

@@ -686,6 +686,8 @@ bool TdxSpreadSheetCustomTextBoxContainerViewInfo::HasFilledInterior() const {
 
 void TdxSpreadSheetCustomTextBoxContainerViewInfo::DoCalculate() {
   FTextBoxViewInfo->Calculate();
+  // The mirroring pass calculates the object again with the layout marked right to left.
+  if (FViewInfo != nullptr && FViewInfo->IsRightToLeftLayout()) FTextBoxViewInfo->RightToLeftConversion();
   TdxSpreadSheetShapeContainerViewInfo::DoCalculate();
 }
 

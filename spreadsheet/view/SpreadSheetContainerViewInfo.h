@@ -171,6 +171,8 @@ class TdxSpreadSheetTextBoxViewInfo {
   void SetTextRect(const TRectF& AValue) { FTextRect = AValue; }
 
   void Calculate();
+  // In a mirrored sheet the text reads right to left, its near side the box's right.
+  void RightToLeftConversion() { FFormat.RightToLeft = true; }
   // The text's size: wrapped within AWidth (at least 1) when the box wraps, else unbounded; a
   // comment measures unbounded.
   TSize MeasureSize(platform::Canvas& ACanvas, int32_t AWidth) const;

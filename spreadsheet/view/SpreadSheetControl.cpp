@@ -111,7 +111,8 @@ void TdxSpreadSheetLookAndFeelPainter::DrawNavigatorGlyph(platform::Canvas& ACan
 
 void TdxSpreadSheetLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds,
                                                    TcxButtonState AState, const String& AText,
-                                                   const platform::CanvasFont& AFont, TColor ATextColor) {
+                                                   const platform::CanvasFont& AFont, TColor ATextColor,
+                                                   bool ARightToLeft) {
   const bool active = AState == TcxButtonState::cxbsPressed;
   ACanvas.FillRectangle(Argb(active                              ? 0xFFFFFF
                              : AState == TcxButtonState::cxbsHot ? 0xE8E8E8
@@ -122,7 +123,7 @@ void TdxSpreadSheetLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, co
   const TRect content{ABounds.Left + 10, ABounds.Top + 4, ABounds.Right - 10, ABounds.Bottom - 4};
   platform::CanvasFont font = AFont;
   font.Bold = active;
-  ACanvas.DrawText(AText, font, dxSpreadSheetCenteredTextFormat(), Argb(ATextColor), content);
+  ACanvas.DrawText(AText, font, dxSpreadSheetCenteredTextFormat(ARightToLeft), Argb(ATextColor), content);
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds) {
@@ -406,8 +407,9 @@ void dxSpreadSheetFrameSides(platform::Canvas& ACanvas, const TRect& R, const Tc
     ACanvas.FillRectangle(AColor, {R.Left, R.Bottom - 1, R.Right, R.Bottom});
 }
 
-platform::CanvasTextFormat dxSpreadSheetCenteredTextFormat() {
+platform::CanvasTextFormat dxSpreadSheetCenteredTextFormat(bool ARightToLeft) {
   platform::CanvasTextFormat format;
+  format.RightToLeft = ARightToLeft;
   format.AlignX = platform::CanvasTextAlignX::Center;
   format.AlignY = platform::CanvasTextAlignY::Center;
   return format;

@@ -68,8 +68,10 @@ class TdxSpreadSheetLookAndFeelPainter {
   virtual void DrawScrollBarBackground(platform::Canvas& ACanvas, const TRect& ABounds);
   virtual void DrawNavigatorButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
                                    int32_t AGlyph);
+  // ARightToLeft: a mirrored bar's tab, whose caption reads right to left.
   virtual void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
-                           const String& AText, const platform::CanvasFont& AFont, TColor ATextColor);
+                           const String& AText, const platform::CanvasFont& AFont, TColor ATextColor,
+                           bool ARightToLeft = false);
   virtual void DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds);
 
  protected:
@@ -83,8 +85,9 @@ class TdxSpreadSheetLookAndFeelPainter {
 // draw their edges in every look.
 void dxSpreadSheetFrameSides(platform::Canvas& ACanvas, const TRect& R, const TcxBorders& ABorders,
                              uint32_t AColor);
-// Text centred both ways in its rectangle, as captions of headers, tabs and buttons stand.
-platform::CanvasTextFormat dxSpreadSheetCenteredTextFormat();
+// Text centred both ways in its rectangle, as captions of headers, tabs and buttons stand; read
+// right to left when ARightToLeft.
+platform::CanvasTextFormat dxSpreadSheetCenteredTextFormat(bool ARightToLeft = false);
 
 // The scroll-bar values the layout hands to the window.
 struct TdxSpreadSheetScrollBarParams {

@@ -69,7 +69,8 @@ void TdxSpreadSheetPageControlTabCellViewInfo::DoDraw(platform::Canvas& ACanvas)
   if (active != (FDrawingStage == TdxSpreadSheetDrawingStage::dsSecond)) return;
   const TdxSpreadSheetViewParams params = FPageControl->Control().PageControlStyle();
   FPageControl->Control().LookAndFeelPainter().DrawPageTab(ACanvas, FBounds, State(), FView->Caption(),
-                                                           params.Font, params.TextColor);
+                                                           params.Font, params.TextColor,
+                                                           FPageControl->Control().UseRightToLeftAlignment());
 }
 
 void TdxSpreadSheetPageControlSplitterCellViewInfo::DoDraw(platform::Canvas& ACanvas) {

@@ -64,19 +64,12 @@ inline QImage ReadXwd(const QByteArray& AData) {
   return image;
 }
 
-// A window's pixels out of a dump of the screen. Some X servers take a toolkit's 24-bit image
-// packed three bytes a pixel into their four-byte pixels (the window then looks squeezed to
-// three quarters of its width, black beyond); such rows are read as packed.
-inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
+// A window's pixels out of a dump of the screen, read as a toolkit's 24-bit image packed three
+// bytes a pixel into the server's four-byte pixels (see ReadWindow); a null image when the dump
+// does not hold the window.
+inline QImage ReadPackedWindow(const QByteArray& AData, const QRect& AWindow) {
   const QImage screen = ReadXwd(AData);
   if (screen.isNull() || !screen.rect().contains(AWindow)) return {};
-  const QImage plain = screen.copy(AWindow);
-  const int packedWidth = AWindow.width() * 3 / 4;
-  bool packed = true;
-  for (int y = 0; y < plain.height() && packed; y += 7)
-    for (int x = packedWidth + 2; x < plain.width() && packed; x += 5)
-      packed = (plain.pixel(x, y) & 0xFFFFFF) == 0;
-  if (!packed) return plain;
   const uint32_t headerSize = ReadBigEndian32(AData, 0);
   const uint32_t bytesPerLine = ReadBigEndian32(AData, 48);
   const uint32_t colours = ReadBigEndian32(AData, 76);
@@ -92,6 +85,21 @@ inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
     }
   }
   return image;
+}
+
+// A window's pixels out of a dump of the screen. Some X servers take a toolkit's 24-bit image
+// packed three bytes a pixel into their four-byte pixels (the window then looks squeezed to
+// three quarters of its width, black beyond); such rows are read as packed.
+inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
+  const QImage screen = ReadXwd(AData);
+  if (screen.isNull() || !screen.rect().contains(AWindow)) return {};
+  const QImage plain = screen.copy(AWindow);
+  const int packedWidth = AWindow.width() * 3 / 4;
+  bool packed = true;
+  for (int y = 0; y < plain.height() && packed; y += 7)
+    for (int x = packedWidth + 2; x < plain.width() && packed; x += 5)
+      packed = (plain.pixel(x, y) & 0xFFFFFF) == 0;
+  return packed ? ReadPackedWindow(AData, AWindow) : plain;
 }
 
 class TdxProgramGuiTestBase : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -23,6 +24,7 @@
 #include "spreadsheet/ui/qt/ConditionalFormattingRuleEditDialog.h"
 #include "spreadsheet/ui/qt/ConditionalFormattingRulesManagerDialog.h"
 #include "spreadsheet/ui/qt/PageSetupDialog.h"
+#include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 
 namespace tabulara_gui {
 namespace {
@@ -63,6 +65,7 @@ TEST_F(TTabularaGuiTest, ADataBarRuleFromTheHomeTabsGalleryIsDrawnAndSaved) {
 
   // A1:A5, then Conditional Formatting > Data Bars > the first gradient bar.
   Key(window.Id, SelectA1ToA5());
+  OpenFoldedGroup(window, layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"));
   ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
   const QStringList menus = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right")});
@@ -98,6 +101,7 @@ TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
 
   // A1:A5, then Conditional Formatting > New Rule (after the four galleries).
   Key(window.Id, SelectA1ToA5());
+  OpenFoldedGroup(window, layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"));
   ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
   const QStringList menu = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
@@ -175,6 +179,7 @@ TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSave
   Key(window.Id, {QStringLiteral("shift+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
                   QStringLiteral("shift+Down"), QStringLiteral("shift+Down")});
   const QImage opened = Shot(window);
+  OpenFoldedGroup(window, layout, QStringLiteral("Главная"), QStringLiteral("Таблицы"));
   ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
   const QStringList menu = VisibleWindows();
   Key({QStringLiteral("Up"), QStringLiteral("Return")});
@@ -453,6 +458,95 @@ TEST_F(TTabularaGuiTest, AHeaderPresetChosenInPageSetupIsSaved) {
   EXPECT_NE(centre.find(u"&P"), String::npos) << ToQ(centre).toStdString();
   EXPECT_EQ(right, u"");
   EXPECT_FALSE(preset.contains(QStringLiteral("&P"))) << preset.toStdString();
+}
+
+// The quick-access bar's Print Preview shows the sheet's first page as our own renderer draws it;
+// Next Page shows the second, as the preview made here at the same size draws them.
+TEST_F(TTabularaGuiTest, ThePrintPreviewShowsTheSecondPageAfterNextPage) {
+  const QString file = WriteBook(QStringLiteral("preview.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    // Page 1 holds one column of words, page 2 six: the pages look nothing alike.
+    for (int32_t row = 0; row < 10; ++row) sheet.CreateCell(row, 0)->SetAsString(u"First");
+    for (int32_t row = 10; row < 20; ++row)
+      for (int32_t column = 0; column < 6; ++column) sheet.CreateCell(row, column)->SetAsString(u"Second");
+    sheet.OptionsPrint().Pagination().SetRowPageBreaks({10});
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  QToolButton* previewButton = layout.Ribbon().QuickAccessItems().back();
+  ASSERT_EQ(previewButton->text(), CaptionOf<TdxSpreadSheetShowPrintPreviewForm>(layout));
+  const QPoint previewAt = previewButton->mapTo(&layout, previewButton->rect().center());
+
+  ASSERT_TRUE(ClickAndWaitForWindow(window, previewAt)) << "no preview opened";
+  const QString dialogId = OtherWindow(window.Id);
+  ASSERT_FALSE(dialogId.isEmpty());
+  QRect placed = Geometry(dialogId);
+  TProgramWindow dialog{dialogId, SettledGeometry(dialogId, placed.size())};
+  ASSERT_FALSE(dialog.Bounds.isEmpty());
+
+  // The same preview made here at the size of the one shown: where its Next Page button and its
+  // page are, and what the first and second pages look like there.
+  QPoint next;
+  QRect page;
+  QImage expected[2];
+  dxSpreadSheetShowPrintPreview(layout.SpreadSheet(), &layout, [&](TdxReportPreviewDialog& ACopy) {
+    ACopy.resize(dialog.Bounds.size());
+    ACopy.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    TdxReportPreviewWidget& preview = ACopy.Preview();
+    ASSERT_EQ(preview.PageCount(), 2);
+    QWidget* button = preview.ToolBar().widgetForAction(&preview.NextPageAction());
+    ASSERT_NE(button, nullptr);
+    next = button->mapTo(&ACopy, button->rect().center());
+    page = QRect(preview.PageView().mapTo(&ACopy, preview.PageRect().topLeft()), preview.PageRect().size());
+    for (int index = 0; index < 2; ++index) {
+      preview.SetCurrentPage(index);
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      expected[index] = ACopy.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(page);
+    }
+    ACopy.close();
+  });
+  ASSERT_FALSE(page.isEmpty());
+  // How many 8 x 8 blocks of the page on the screen differ in their mean grey from a page drawn
+  // here (the toolkit smooths text a little differently on and off the screen), in the reading of
+  // the screen that matches better.
+  const auto differing = [&](const std::pair<QImage, QImage>& AShots, const QImage& AExpected) {
+    int64_t best = -1;
+    for (const QImage& shot : {AShots.first, AShots.second}) {
+      // The page is found where it starts on the screen (the dialog may stand a few pixels off
+      // where the server reports it): the first white pixel across its middle, and down from the
+      // desk above it.
+      const auto white = [&shot](int AX, int AY) { return qGray(shot.pixel(AX, AY)) >= 250; };
+      int left = 0, top = std::max(0, page.top() - 8);
+      while (left < shot.width() - 1 && !white(left, page.center().y())) ++left;
+      while (top < shot.height() - 1 && !white(left + 4, top)) ++top;
+      const QImage shown = shot.copy(QRect(QPoint(left, top), page.size()));
+      int64_t count = 0;
+      for (int top = 0; top + 8 <= AExpected.height(); top += 8)
+        for (int left = 0; left + 8 <= AExpected.width(); left += 8) {
+          int sum = 0;
+          for (int y = top; y < top + 8; ++y)
+            for (int x = left; x < left + 8; ++x)
+              sum += qGray(shown.pixel(x, y)) - qGray(AExpected.pixel(x, y));
+          count += std::abs(sum) > 64 * 24 ? 1 : 0;
+        }
+      if (best < 0 || count < best) best = count;
+    }
+    return best;
+  };
+  const int64_t area = int64_t{page.width() / 8} * (page.height() / 8);  // in blocks
+  ASSERT_GT(differing({expected[0], expected[0]}, expected[1]), area / 200) << "the two pages look alike";
+
+  const auto first = PlainAndPackedShots(dialog);
+  ASSERT_FALSE(first.first.isNull());
+  SaveShot(first.first, QStringLiteral("tabulara-preview-page1.png"));
+  EXPECT_LT(differing(first, expected[0]), area / 1000) << "the preview does not show the first page";
+  Click(dialog, next);
+  const auto second = PlainAndPackedShots(dialog);
+  SaveShot(second.first, QStringLiteral("tabulara-preview-page2.png"));
+  EXPECT_LT(differing(second, expected[1]), area / 1000) << "Next Page does not show the second page";
+  EXPECT_GT(differing(second, expected[0]), area / 200);
 }
 
 }  // namespace

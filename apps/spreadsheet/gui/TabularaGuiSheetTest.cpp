@@ -1,6 +1,7 @@
 // The sheet on the screen and under the mouse, end to end: frozen panes and zoom from the View
 // tab, a column widened by dragging its header border, a sheet renamed through its tab's menu,
-// a sheet added with the tab bar's plus button and a tab dragged to a new place.
+// a sheet added with the tab bar's plus button and a tab dragged to a new place, and a narrow
+// window's folded ribbon group run from its drop-down.
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/TableItems.h"
@@ -66,6 +67,47 @@ TEST_F(TTabularaGuiTest, PanesFrozenAndZoomedFromTheViewTabShowAndAreSaved) {
     const TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
     return sheet.FrozenRow() == 1 && sheet.FrozenColumn() == 1 && sheet.Options().ZoomFactor() == 110;
   })) << "the file does not keep rows 1-2 and columns A-B frozen at 110 %";
+}
+
+// In a window 1000 pixels wide the Home tab's Cells group is one button; its drop-down shows the
+// group's items, and Insert > Insert Rows from it moves A1 down a row, as the saved file shows.
+TEST_F(TTabularaGuiTest, AFoldedRibbonGroupOfANarrowWindowRunsACommandFromItsDropDown) {
+  const QString file = WriteBook(QStringLiteral("folded.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"top");
+  });
+  TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowsize"), window.Id, QStringLiteral("1000"),
+                            QString::number(window.Bounds.height())}));
+  window.Bounds = SettledGeometry(window.Id, QSize(1000, window.Bounds.height()));
+  ASSERT_EQ(window.Bounds.width(), 1000);
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QString home = QStringLiteral("Главная"), cellsGroup = QStringLiteral("Ячейки");
+  TdxRibbonGroup* cells = RibbonGroup(layout, home, cellsGroup);
+  ASSERT_NE(cells, nullptr);
+  ASSERT_TRUE(cells->Folded()) << "the Cells group fits a window of 1000 pixels";
+  const QRect folded = FoldedGroupButton(layout, *cells);
+  const QImage shown = Shot(window);
+  SaveShot(shown, QStringLiteral("tabulara-folded-group.png"));
+  // The folded button shows its picture and caption where the layout has it.
+  EXPECT_GT(CountColours(shown, folded), 8) << "no folded group's button on the screen";
+
+  // The drop-down stands below the button, the group's Insert item where the layout puts it.
+  const QPoint insertAt = RibbonItemCentre(layout, home, cellsGroup, cells->Items().front()->text());
+  const QRect dropDown(folded.bottomLeft() + QPoint(0, 1), cells->DropDown().size());
+  OpenFoldedGroup(window, layout, home, cellsGroup);
+  const QImage dropped = Shot(window);
+  SaveShot(dropped, QStringLiteral("tabulara-folded-group-dropped.png"));
+  EXPECT_GT(ChangedPixels(shown, dropped, dropDown.adjusted(4, 4, -4, -4)), dropDown.width() * 4)
+      << "no drop-down below the folded button";
+  ASSERT_TRUE(ClickAndWaitForWindow(window, insertAt)) << "the Insert item opened no menu";
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});  // Insert Rows, the menu's first entry
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    const TdxSpreadSheetCell* a2 = ABook.ActiveSheetAsTable()->GetCell(1, 0);
+    return a2 != nullptr && a2->AsString() == u"top" && ABook.ActiveSheetAsTable()->GetCell(0, 0) == nullptr;
+  })) << "the row inserted from the folded group's drop-down is not in the file";
 }
 
 TEST_F(TTabularaGuiTest, ADraggedColumnBorderWidensTheColumnAndTheFileKeepsIt) {

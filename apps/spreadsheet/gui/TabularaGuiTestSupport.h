@@ -241,6 +241,17 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
     return dump ? office_testing::ReadWindow(*dump, AWindow.Bounds) : QImage();
   }
+  // The window's part of the screen read both ways: plain, and as the server packs some windows'
+  // pixels (a window shown over another is not black beyond its packed part, so a test that knows
+  // what the window shows takes the reading that matches).
+  std::pair<QImage, QImage> PlainAndPackedShots(const TProgramWindow& AWindow) {
+    if (SettledScreenshot().isNull()) return {};
+    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (!dump) return {};
+    const QImage screen = office_testing::ReadXwd(*dump);
+    if (screen.isNull() || !screen.rect().contains(AWindow.Bounds)) return {};
+    return {screen.copy(AWindow.Bounds), office_testing::ReadPackedWindow(*dump, AWindow.Bounds)};
+  }
   // For a look at what a test saw: OFFICE_GUI_SCREENSHOTS names a folder for its shots.
   static void SaveShot(const QImage& AImage, const QString& AName) {
     if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
@@ -356,14 +367,40 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     ADD_FAILURE() << "no ribbon tab " << ACaption.toStdString();
     return {};
   }
-  // The centre of a button of a ribbon group by its caption.
+  // A ribbon group by its tab's and its own captions.
+  static TdxRibbonGroup* RibbonGroup(TFormTabulara& AForm, const QString& ATab, const QString& AGroup) {
+    TdxRibbonTab* tab = AForm.Ribbon().FindTab(ATab);
+    return tab != nullptr ? tab->FindGroup(AGroup) : nullptr;
+  }
+  // Where a folded group's button is in the window, and where its drop-down stands below it.
+  static QRect FoldedGroupButton(TFormTabulara& AForm, TdxRibbonGroup& AGroup) {
+    QToolButton& button = AGroup.FoldedButton();
+    return QRect(button.mapTo(&AForm, QPoint(0, 0)), button.size());
+  }
+  // A group the window is too narrow for is one button: a click on it drops the group's items
+  // down, where RibbonItemCentre then finds them. Nothing for a group that is not folded.
+  void OpenFoldedGroup(const TProgramWindow& AWindow, TFormTabulara& ALayout, const QString& ATab,
+                       const QString& AGroup) {
+    TdxRibbonGroup* group = RibbonGroup(ALayout, ATab, AGroup);
+    if (group == nullptr || !group->Folded()) return;
+    ASSERT_TRUE(ClickAndWaitForWindow(AWindow, FoldedGroupButton(ALayout, *group).center()))
+        << "the folded group " << AGroup.toStdString() << " opened nothing";
+  }
+  // The centre of a button of a ribbon group by its caption; in a folded group, where it stands in
+  // the group's drop-down once that is open (see OpenFoldedGroup).
   static QPoint RibbonItemCentre(TFormTabulara& AForm, const QString& ATab, const QString& AGroup,
                                  const QString& ACaption) {
-    TdxRibbonTab* tab = AForm.Ribbon().FindTab(ATab);
-    TdxRibbonGroup* group = tab != nullptr ? tab->FindGroup(AGroup) : nullptr;
+    TdxRibbonGroup* group = RibbonGroup(AForm, ATab, AGroup);
     if (group != nullptr)
-      for (QToolButton* button : group->Items())
-        if (button->text() == ACaption) return button->mapTo(&AForm, button->rect().center());
+      for (QToolButton* button : group->Items()) {
+        if (button->text() != ACaption) continue;
+        if (!group->Folded()) return button->mapTo(&AForm, button->rect().center());
+        group->ShowDropDown();  // laid out as the program lays it out
+        const QPoint at = FoldedGroupButton(AForm, *group).bottomLeft() + QPoint(0, 1) +
+                          button->mapTo(&group->DropDown(), button->rect().center());
+        group->DropDown().hide();
+        return at;
+      }
     ADD_FAILURE() << "no ribbon item " << ACaption.toStdString() << " in " << AGroup.toStdString();
     return {};
   }

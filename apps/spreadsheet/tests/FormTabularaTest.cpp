@@ -559,6 +559,7 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
     const TdxRibbonGroup* group = home->FindGroup(caption);
     ASSERT_NE(group, nullptr);
     for (QToolButton* button : group->findChildren<QToolButton*>()) {
+      if (button == &group->FoldedButton()) continue;  // the group's own, while it is folded
       SCOPED_TRACE(button->text().toStdString());
       EXPECT_FALSE(button->text().isEmpty());
       EXPECT_FALSE(button->icon().isNull());
@@ -609,6 +610,56 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentItemsShowTheirOwnPicturesAlone) {
   TdxSpreadSheetCell* a1 = Sheet().GetCell(0, 0);
   ASSERT_NE(a1, nullptr);
   EXPECT_TRUE(a1->Style().Font().Style().Contains(TFontStyle::fsBold));
+}
+
+// A window 1000 pixels wide folds the Home tab's groups from the right rather than squeezing
+// their captions; a folded group's drop-down runs its items, and a wide window unfolds them.
+TEST_F(TFormTabularaTest, ANarrowWindowFoldsTheRightmostGroupsOfTheHomeTab) {
+  Form->resize(1000, 700);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  QCoreApplication::processEvents();
+  TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
+  ASSERT_NE(home, nullptr);
+  QStringList folded;
+  for (const TdxRibbonGroup* group : home->Groups()) {
+    if (group->Folded()) {
+      folded << group->Caption();
+      EXPECT_TRUE(group->FoldedButton().isVisible());
+      EXPECT_EQ(group->width(), group->FoldedWidth());
+    } else {
+      EXPECT_EQ(group->width(), group->UnfoldedWidth()) << group->Caption().toStdString();
+    }
+    EXPECT_LE(group->geometry().right(), home->width()) << group->Caption().toStdString();
+  }
+  EXPECT_EQ(folded, (QStringList{QStringLiteral("Ячейки"), QStringLiteral("Редактирование"),
+                                 QStringLiteral("Таблицы")}));
+
+  // The Cells group's drop-down holds its Insert menu, whose Insert Rows runs on the selection.
+  Sheet().CreateCell(0, 0)->SetAsString(u"top");
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 0, 0}, {}, 0, 0);
+  Form->UpdateActions();
+  TdxRibbonGroup* cells = home->FindGroup(QStringLiteral("Ячейки"));
+  ASSERT_NE(cells, nullptr);
+  cells->FoldedButton().click();
+  ASSERT_TRUE(cells->DropDown().isVisible());
+  QToolButton* insert = cells->Items().front();
+  EXPECT_TRUE(insert->isVisible());
+  EXPECT_TRUE(cells->DropDown().isAncestorOf(insert));
+  const QList<QAction*> entries = EntriesOf<QAction>(*insert->menu(), Action<TdxSpreadSheetInsertRows>());
+  ASSERT_EQ(entries.size(), 1);
+  entries.front()->trigger();
+  EXPECT_FALSE(cells->DropDown().isVisible());
+  ASSERT_NE(Sheet().GetCell(1, 0), nullptr);
+  EXPECT_EQ(Sheet().GetCell(1, 0)->AsString(), u"top");
+
+  Form->resize(1400, 700);
+  QCoreApplication::processEvents();
+  for (const TdxRibbonGroup* group : home->Groups()) {
+    EXPECT_FALSE(group->Folded()) << group->Caption().toStdString();
+    EXPECT_EQ(group->width(), group->UnfoldedWidth()) << group->Caption().toStdString();
+  }
 }
 
 TEST_F(TFormTabularaTest, RibbonMenusAndTheQuickAccessBarRunTheSheetCommands) {

@@ -49,6 +49,10 @@ int main(int argc, char* argv[]) {
 
   // Formats and commands before the control is made: it copies the command table.
   dxVellumoInitializeEngine();
+  // Documents that hyphenate automatically break English words by these patterns.
+  const String hyphenationError = dxVellumoLoadHyphenation(
+      dxVellumoHyphenationDictionary(dxFromQString(QCoreApplication::applicationDirPath())));
+  if (!hyphenationError.empty()) std::fprintf(stderr, "%s\n", platform::ToUtf8(hyphenationError).c_str());
 
   TFormVellumo window;
   window.SetSplashScreen(splash.data());

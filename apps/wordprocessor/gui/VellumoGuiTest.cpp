@@ -30,13 +30,16 @@
 
 #include "apps/common/testing/ProgramGuiTest.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
+#include "platform/graphics/Picture.h"
 #include "platform/system/XkbKeyboard.h"
+#include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -46,12 +49,19 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -311,6 +321,22 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     }
   }
 
+  // In a window laid out like the program's with the Table Tools tab shown and current: the
+  // tab's place and the centre of the widget AFind picks there ((-1, -1) for what is missing).
+  std::pair<QPoint, QPoint> TableToolsPlaces(const QSize& AWindowSize,
+                                             const std::function<QWidget*(TFormVellumo&)>& AFind) {
+    const QString caption = QStringLiteral("Работа с таблицами");
+    QPoint tab(-1, -1), item(-1, -1);
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    if (TdxRibbonTab* tools = laidOut->Ribbon().FindTab(caption))
+      laidOut->Ribbon().SetTabVisible(*tools, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    tab = ActivateTab(*laidOut, caption);
+    if (QWidget* widget = AFind(*laidOut); widget != nullptr && widget->isVisible())
+      item = widget->mapTo(laidOut.get(), widget->rect().center());
+    return {tab, item};
+  }
+
   // The program's window made in this process at its size, with its texts and the same fonts:
   // its ribbon lays out alike, so the places of its items are those on the screen.
   std::unique_ptr<TFormVellumo> FormLikeTheProgram(const QSize& AWindowSize) {
@@ -324,6 +350,26 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     form->show();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     return form;
+  }
+
+  // Where a tab's header sits in a window laid out by FormLikeTheProgram, that tab made active;
+  // (-1, -1) when the tab row has no such tab.
+  static QPoint ActivateTab(TFormVellumo& AForm, const QString& ACaption) {
+    QPoint centre(-1, -1);
+    for (QTabBar* bar : AForm.findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == ACaption) {
+          centre = bar->mapTo(&AForm, bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return centre;
+  }
+  // A colour gallery's own button part, left of its arrow, in the window; (-1, -1) while hidden.
+  static QRect GalleryButton(TFormVellumo& AForm, TVellumoColorGallery& AGallery) {
+    if (!AGallery.isVisible()) return QRect(-1, -1, 0, 0);
+    const QSize size(std::max(4, AGallery.width() - 16), AGallery.height());
+    return QRect(AGallery.mapTo(&AForm, QPoint(0, 0)), size);
   }
 
   // Where the Bold item of the Home tab sits in the program's window: the same window made in this
@@ -349,14 +395,8 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
     TFormVellumo& form = *laidOut;
     const QString tabCaption = QStringLiteral("Разметка страницы");
-    QPoint tab(-1, -1), launcher(-1, -1);
-    for (QTabBar* bar : form.findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == tabCaption) {
-          tab = bar->mapTo(&form, bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QPoint tab = ActivateTab(form, tabCaption);
+    QPoint launcher(-1, -1);
     TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
     TdxRibbonGroup* group =
         pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
@@ -626,6 +666,275 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
 
+// The Page Layout tab's Page Color button: the page is drawn in the gallery's colour, the saved file
+// holds it, and the file opened again shows the coloured page.
+TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedPage) {
+  const QString file = WriteDocument(QStringLiteral("paged.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  QStringList windows = FindWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"paged.docx - Scrivora\" appeared";
+  QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  // The tab's header and the gallery's own button part, laid out in this process.
+  QPoint tab(-1, -1), button(-1, -1);
+  QColor colour;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    tab = ActivateTab(*laidOut, QStringLiteral("Разметка страницы"));
+    TVellumoColorGallery& gallery = laidOut->PageColorGallery();
+    if (gallery.isVisible()) button = GalleryButton(*laidOut, gallery).center();
+    colour = gallery.Color().value_or(QColor());
+  }
+  ASSERT_GE(tab.x(), 0) << "the window has no Page Layout tab";
+  ASSERT_GE(button.x(), 0) << "the Page Layout tab has no Page Color gallery";
+  ASSERT_TRUE(colour.isValid());
+  // The page's share of the window in the gallery's colour.
+  const auto coloured = [&colour](const QImage& AImage) {
+    int count = 0;
+    for (int y = AImage.height() / 3; y < AImage.height() * 9 / 10; y += 3)
+      for (int x = AImage.width() / 4; x < AImage.width() * 3 / 4; x += 3) {
+        const QColor c = AImage.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                std::abs(c.blue() - colour.blue()) <=
+            6)
+          ++count;
+      }
+    return count;
+  };
+  EXPECT_LT(coloured(opened), 20) << "the page is coloured before any colour was chosen";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, button);
+  const QImage painted = WindowShot(bounds);
+  SaveShot(painted, "vellumo-page-colour.png");
+  EXPECT_GT(coloured(painted), 2000) << "the page is not drawn in the chosen colour";
+  Key(window, {QStringLiteral("ctrl+s")});
+  const TdxAlphaColor expected = 0xFF000000u | (colour.rgb() & 0xFFFFFFu);
+  bool read = false;
+  const bool saved = SavedFileHolds(
+      file,
+      [expected](TdxDocumentModel& AModel) {
+        return AModel.DocumentProperties()->PageBackColor() == expected;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(saved) << "the saved file has no page colour";
+  Key(window, {QStringLiteral("ctrl+q")});
+  ASSERT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+
+  // Opened again, the page wears its colour from the start.
+  QProcess& again = Start({file});
+  windows = FindWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "the file did not open again";
+  window = windows.first();
+  const QImage reopened = WindowShot(Geometry(window));
+  SaveShot(reopened, "vellumo-page-colour-reopened.png");
+  EXPECT_GT(coloured(reopened), 2000) << "the reopened page is not drawn in its colour";
+  // The words stand on the page's colour, not on a band of white.
+  // Below the page's top edge: the first ink there is the words.
+  const QRect words = FirstInkLine(reopened, QRect(reopened.width() / 8, reopened.height() / 4,
+                                                   reopened.width() * 3 / 4, reopened.height() / 2));
+  ASSERT_GT(words.width(), 40) << "the document's words are gone";
+  int besideWords = 0, beside = 0;
+  for (int y = words.top(); y <= words.bottom(); ++y)
+    for (int x = words.right() + 8; x < words.right() + 200 && x < reopened.width(); ++x, ++beside) {
+      const QColor c = reopened.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) <=
+          6)
+        ++besideWords;
+    }
+  EXPECT_GT(besideWords, beside * 9 / 10) << "the words' paragraph hides the page's colour";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(again.waitForFinished(20000)) << "closing the unchanged document asked something";
+}
+
+// A click into a table brings up the Table Tools tab in its yellow; its Shading button colours the
+// cell, Ctrl+End and the Home tab's Shading colour the paragraph after the table; both show on the
+// screen and are in the saved file.
+TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndInTheFile) {
+  const QString file = Scratch.filePath(QStringLiteral("shading.docx"));
+  {
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    main.InsertText(0, u"Closing words");
+    TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
+    for (int32_t i = 3; i >= 0; --i)
+      main.InsertText(main.Paragraphs()
+                          ->GetItem(table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex())
+                          ->LogPosition(),
+                      u"Cell");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^shading\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"shading.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
+  const QString toolsCaption = QStringLiteral("Работа с таблицами");
+  QPoint toolsTab(-1, -1), homeTab(-1, -1), cellButton(-1, -1), paragraphButton(-1, -1);
+  QColor cellColour, paragraphColour;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    paragraphButton = GalleryButton(*laidOut, laidOut->ParagraphShadingGallery()).center();
+    paragraphColour = laidOut->ParagraphShadingGallery().Color().value_or(QColor());
+    cellColour = laidOut->CellShadingGallery().Color().value_or(QColor());
+    laidOut->Ribbon().SetTabVisible(laidOut->TablesTab(), true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    homeTab = ActivateTab(*laidOut, QStringLiteral("Главная"));
+    toolsTab = ActivateTab(*laidOut, toolsCaption);
+    cellButton = GalleryButton(*laidOut, laidOut->CellShadingGallery()).center();
+  }
+  ASSERT_GE(paragraphButton.x(), 0) << "the Home tab has no Shading gallery";
+  ASSERT_GE(cellButton.x(), 0) << "the Table Tools tab has no Shading gallery";
+  ASSERT_GE(toolsTab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_TRUE(cellColour.isValid() && paragraphColour.isValid());
+  const auto count = [](const QImage& AImage, const QColor& AColour, const QRect& AArea) {
+    int found = 0;
+    const QRect area = AArea.intersected(AImage.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (AImage.pixelColor(x, y).rgb() == AColour.rgb()) ++found;
+    return found;
+  };
+  const QRect tabRow(0, 0, bounds.width(), 30);
+  // Into the second row's first word (a press in a cell's left margin, or in the top strip of a
+  // first-row cell, selects cells): the Table Tools tab is up in its colour.
+  const QRect secondRow = FirstInkLine(opened, QRect(line.left(), line.bottom() + 2, line.width(), 60));
+  ASSERT_GT(secondRow.width(), 10) << "the table's second row is not on the screen";
+  Click(window, QPoint(secondRow.left() + 10, secondRow.center().y()));
+  const QImage inTable = WindowShot(bounds);
+  EXPECT_GT(count(inTable, QColor(255, 255, 0), tabRow), 40) << "the Table Tools tab wears no yellow";
+  Click(window, toolsTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, cellButton);
+  const QImage cellShaded = WindowShot(bounds);
+  SaveShot(cellShaded, "vellumo-cell-shading.png");
+  EXPECT_GT(count(cellShaded, cellColour, cellShaded.rect()), 300) << "the cell is not drawn shaded";
+  Key(window, {QStringLiteral("ctrl+End")});
+  Click(window, homeTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, paragraphButton);
+  const QImage paragraphShaded = WindowShot(bounds);
+  SaveShot(paragraphShaded, "vellumo-paragraph-shading.png");
+  EXPECT_GT(count(paragraphShaded, paragraphColour, paragraphShaded.rect()), 300)
+      << "the paragraph is not drawn shaded";
+  Key(window, {QStringLiteral("ctrl+s")});
+  const TdxAlphaColor cellExpected = 0xFF000000u | (cellColour.rgb() & 0xFFFFFFu);
+  const TdxAlphaColor paragraphExpected = 0xFF000000u | (paragraphColour.rgb() & 0xFFFFFFu);
+  bool read = false;
+  const bool saved = SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        if (main.Tables()->Count() != 1) return false;
+        const TdxTable& table = *main.Tables()->First();
+        TdxParagraph* last = main.Paragraphs()->GetItem(main.Paragraphs()->Count() - 1);
+        return table.Rows()->Items(1)->Cells()->Items(0)->GetActualBackgroundColor() == cellExpected &&
+               table.Rows()->Items(0)->Cells()->Items(0)->GetActualBackgroundColor() == 0 &&
+               table.Rows()->Items(1)->Cells()->Items(1)->GetActualBackgroundColor() == 0 &&
+               last->MergedParagraphFormatting().BackColor() == paragraphExpected;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(saved) << "the saved file lacks the cell's or the paragraph's shading";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// A click on a floating picture brings up the Picture Tools tab in its aqua; its Send Behind Text
+// item puts the picture behind the text, and the saved file keeps it there.
+TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
+  const QString file = Scratch.filePath(QStringLiteral("picture.docx"));
+  {
+    TdxRichEditControl control;
+    TdxDocumentModel& model = *control.DocumentModel();
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    main.InsertText(0, u"Words beside a picture");
+    // A red picture 80 by 40 pixels in front of the text, two inches from the page's corner.
+    model.BeginUpdate();
+    TdxFloatingObjectAnchorRun* run = InsertSquareWrappedPicture(
+        main, 0, TSize{1200, 600}, 2880, 2880, TdxRichEditShapeRelativeVerticalPosition::Page,
+        TdxRichEditShapeRelativeHorizontalPosition::Page);
+    run->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+    run->FloatingObjectProperties()->SetIsBehindDoc(false);
+    run->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+        run, *TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(80, 40, 0xFFFF0000u))));
+    model.EndUpdate();
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^picture\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"picture.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  // The picture's red on the page.
+  QRect red;
+  for (int y = 150; y < opened.height() - 40; ++y)
+    for (int x = 30; x < opened.width() - 30; ++x) {
+      const QColor c = opened.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) red |= QRect(x, y, 1, 1);
+    }
+  ASSERT_GT(red.width(), 20) << "the picture is not on the screen";
+  const QString toolsCaption = QStringLiteral("Работа с рисунками");
+  QPoint toolsTab(-1, -1), behind(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    QString caption;
+    for (QAction* action : laidOut->findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        if (editorAction->CommandId() == TdxRichEditCommandId::FloatingObjectSendBehindText)
+          caption = editorAction->text();
+    laidOut->Ribbon().SetTabVisible(laidOut->PicturesTab(), true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    toolsTab = ActivateTab(*laidOut, toolsCaption);
+    for (TdxRibbonGroup* group : laidOut->PicturesTab().Groups())
+      for (QToolButton* button : group->Items())
+        if (!caption.isEmpty() && button->text() == caption && button->isVisible())
+          behind = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(toolsTab.x(), 0) << "the window has no Picture Tools tab";
+  ASSERT_GE(behind.x(), 0) << "the Picture Tools tab has no Send Behind Text item";
+  const auto aqua = [](const QImage& AImage) {
+    int found = 0;
+    for (int y = 0; y < 30 && y < AImage.height(); ++y)
+      for (int x = 0; x < AImage.width(); ++x)
+        found += AImage.pixelColor(x, y).rgb() == QColor(0, 255, 255).rgb();
+    return found;
+  };
+  EXPECT_EQ(aqua(opened), 0) << "the Picture Tools tab is up before a picture is chosen";
+  Click(window, red.center());
+  const QImage chosen = WindowShot(bounds);
+  SaveShot(chosen, "vellumo-picture-tools.png");
+  EXPECT_GT(aqua(chosen), 40) << "the Picture Tools tab is not up in its colour";
+  Click(window, toolsTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, behind);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  const bool saved = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        const std::vector<TdxFloatingObjectAnchorRun*> anchors =
+            GetFloatingObjectAnchorRuns(*static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
+        return anchors.size() == 1 && anchors[0]->FloatingObjectProperties()->IsBehindDoc();
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(saved) << "the saved picture is not behind the text";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
 // The Font Color gallery's button clicked on a word chosen from the keyboard: the word is drawn in
 // the gallery's red, the glyph's bar shows red, and the saved file holds the colour.
 TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) {
@@ -641,11 +950,8 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
   QRect glyph;
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    TVellumoColorGallery& gallery = laidOut->FontColorGallery();
-    // The button's own part, left of its arrow.
-    const QRect own(gallery.rect().topLeft(), QSize(std::max(4, gallery.width() - 16), gallery.height()));
-    button = gallery.mapTo(laidOut.get(), own.center());
-    glyph = QRect(gallery.mapTo(laidOut.get(), own.topLeft()), own.size());
+    glyph = GalleryButton(*laidOut, laidOut->FontColorGallery());
+    button = glyph.center();
   }
   ASSERT_TRUE(bounds.contains(bounds.topLeft() + button)) << "the window has no Font Color gallery";
   const auto redCount = [](const QImage& AImage, const QRect& AArea) {
@@ -764,26 +1070,14 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
   SaveShot(opened, "vellumo-table.png");
   const QRect line = FirstInkLine(opened, PageInterior(opened));
   ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
-  const QString tabCaption = QStringLiteral("Работа с таблицами");
-  QPoint tab(-1, -1), item(-1, -1);
-  {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    TdxRibbonTab* tools = laidOut->Ribbon().FindTab(tabCaption);
-    if (tools != nullptr) laidOut->Ribbon().SetTabVisible(*tools, true);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    for (QTabBar* bar : laidOut->findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == tabCaption) {
-          tab = bar->mapTo(laidOut.get(), bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  const auto [tab, item] = TableToolsPlaces(bounds.size(), [](TFormVellumo& AForm) -> QWidget* {
+    TdxRibbonTab* tools = AForm.Ribbon().FindTab(QStringLiteral("Работа с таблицами"));
     TdxRibbonGroup* group = tools != nullptr ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
     if (group != nullptr)
       for (QToolButton* button : group->Items())
-        if (button->text() == QStringLiteral("Изменить стиль таблицы...") && button->isVisible())
-          item = button->mapTo(laidOut.get(), button->rect().center());
-  }
+        if (button->text() == QStringLiteral("Изменить стиль таблицы...")) return button;
+    return nullptr;
+  });
   // Into the header row's first word: the Table Tools tab comes up.
   Click(window, QPoint(line.left() + 3, line.center().y()));
   ASSERT_FALSE(WindowShot(bounds).isNull());
@@ -815,6 +1109,99 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(headerOnly) << "the saved header row is not bold, or the other row is";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// The table tools' Borders drop-down from the mouse and keys: Pen Color red, Line Weight 3 pt, then
+// All Borders on the first cell. The cell is drawn with red borders and the saved file holds them.
+TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFile) {
+  const QString file = Scratch.filePath(QStringLiteral("bordered.docx"));
+  {
+    TdxRichEditControl control;
+    TdxDocumentModel& model = *control.DocumentModel();
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
+    for (int32_t i = 3; i >= 0; --i)
+      main.InsertText(main.Paragraphs()
+                          ->GetItem(table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex())
+                          ->LogPosition(),
+                      u"Cell");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^bordered\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"bordered.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const QRect line = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
+  const auto [tab, borders] =
+      TableToolsPlaces(bounds.size(), [](TFormVellumo& AForm) -> QWidget* { return &AForm.BorderGallery(); });
+  const auto redCount = [](const QImage& AImage, const QRect& AArea) {
+    int count = 0;
+    const QRect area = AArea.intersected(AImage.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c = AImage.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++count;
+      }
+    return count;
+  };
+  const QRect page = PageInterior(opened);
+  EXPECT_EQ(redCount(opened, page), 0);
+  // Into the table, the caret to the first cell: the Table Tools tab comes up.
+  Click(window, QPoint(line.left() + 3, line.center().y()));
+  Key(window, {QStringLiteral("ctrl+Home")});
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  ASSERT_GE(tab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_GE(borders.x(), 0) << "the Table Tools tab has no Borders drop-down";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  // Clicks the drop-down and waits for its menu: keys sent before it is up would reach the
+  // document. The pointer rests on the button first, so that its hover look is not taken for it.
+  const auto openMenu = [&] {
+    if (!Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                       QString::number(borders.x()), QString::number(borders.y())}))
+      return false;
+    const QImage before = SettledScreenshot();
+    if (!Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")})) return false;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      const QImage now = SettledScreenshot();
+      if (!now.isNull() && now != before) return true;
+    }
+    return false;
+  };
+  // The menu's last item is Pen Color, whose third colour is red; the one before it Line Weight,
+  // whose seventh weight is 3 pt; its first item All Borders. The open menu takes the keys.
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
+  Key({QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Return")});
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
+  Key({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+       QStringLiteral("Down"), QStringLiteral("Return")});
+  ASSERT_TRUE(openMenu()) << "the Borders menu did not open";
+  Key({QStringLiteral("Down"), QStringLiteral("Return")});
+  const QImage bordered = WindowShot(bounds);
+  SaveShot(bordered, "vellumo-borders.png");
+  EXPECT_GT(redCount(bordered, page), 100) << "no red border on the screen";
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  const bool thickRed = SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const TdxTableCell& cell = *main.Tables()->First()->Rows()->Items(0)->Cells()->Items(0);
+        const TdxBorderBase& top = *cell.Properties()->Borders()->TopBorder();
+        return top.Style() == TdxBorderLineStyle::Single && (top.Color() & 0xFFFFFFu) == 0xFF0000u &&
+               top.Width() == AModel.UnitConverter()->PointsToModelUnits(3);
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(thickRed) << "the saved cell has no 3 pt red top border";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -35,8 +36,11 @@
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
+#include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/printing/qt/ReportPreview.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -44,6 +48,7 @@
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
+#include "richedit/control/Hyphenator.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
@@ -56,19 +61,29 @@
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
@@ -709,6 +724,181 @@ TEST_F(TFormVellumoTest, TheColourGalleriesColourTheSelectionAndTheirGlyphs) {
   EXPECT_EQ(first->BackColor() & 0xFFFFFFu, 0xFFFF00u);
 }
 
+// The paragraph and cell shading and the page colour: a swatch colours the selection's paragraph,
+// the caret's cell and the page, the page is drawn in its colour, and all three survive a save;
+// No Color takes the page colour away again.
+TEST_F(TFormVellumoTest, TheShadingAndPageColourGalleriesReachTheScreenAndTheSavedFile) {
+  Form->Prepare({});
+  Form->resize(900, 700);
+  Form->show();
+  Type(QStringLiteral("shaded"));
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  const auto select = [&](int32_t AStart, int32_t AEnd) {
+    // The selection's cells follow at the end of the update.
+    Model().BeginUpdate();
+    selection.SetStart(AStart);
+    selection.SetEnd(AEnd);
+    Model().EndUpdate();
+    Form->UpdateActions();
+  };
+  const auto swatch = [](TVellumoColorGallery& AGallery, const QColor& AColor) {
+    for (QAction* action : AGallery.Swatches())
+      if (action->toolTip() == AColor.name()) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  TVellumoColorGallery& paragraph = Form->ParagraphShadingGallery();
+  TVellumoColorGallery& cells = Form->CellShadingGallery();
+  TVellumoColorGallery& page = Form->PageColorGallery();
+  EXPECT_EQ(paragraph.toolTip(), QStringLiteral("Заливка"));
+  EXPECT_EQ(page.toolTip(), QStringLiteral("Цвет страницы"));
+  select(1, 1);
+  ASSERT_NE(swatch(paragraph, QColor(255, 242, 204)), nullptr);
+  swatch(paragraph, QColor(255, 242, 204))->trigger();
+  EXPECT_EQ(main.Paragraphs()->GetItem(0)->MergedParagraphFormatting().BackColor(), 0xFFFFF2CCu);
+  EXPECT_TRUE(Model().History()->CanUndo());
+
+  // A table before the text; the caret in its second cell.
+  Model().BeginUpdate();
+  main.InsertTable(0, 1, 2);
+  Model().EndUpdate();
+  TdxTable& table = *main.Tables()->GetTable(0);
+  TdxTableCell* second = table.Rows()->Items(0)->Cells()->Items(1);
+  const int32_t inSecond = main.Paragraphs()->GetItem(second->StartParagraphIndex())->LogPosition();
+  select(inSecond, inSecond);
+  ASSERT_TRUE(cells.isEnabled()) << "the cell shading is off in a cell";
+  swatch(cells, QColor(146, 208, 80))->trigger();
+  EXPECT_EQ(second->GetActualBackgroundColor(), 0xFF92D050u);
+  EXPECT_EQ(table.Rows()->Items(0)->Cells()->Items(0)->GetActualBackgroundColor(), 0u);
+  // Ctrl+End takes the caret out of the table, as the user moves it.
+  Form->RichEdit().InnerControl()->CreateCommand(TdxRichEditCommandId::EndOfDocument)->Execute();
+  Form->UpdateActions();
+  EXPECT_FALSE(cells.isEnabled()) << "the cell shading is on outside a table";
+
+  const QColor blue(222, 235, 246);
+  swatch(page, blue)->trigger();
+  EXPECT_EQ(Model().DocumentProperties()->PageBackColor(), 0xFFDEEBF6u);
+  EXPECT_TRUE(Model().DocumentProperties()->DisplayBackgroundShape());
+  // The page is drawn in its colour: the page's lower part is empty, so it shows the colour.
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  const QImage shot = Form->RichEdit().grab().toImage();
+  const auto bluePixels = [&shot] {
+    int count = 0;
+    for (int y = shot.height() / 2; y < shot.height(); y += 4)
+      for (int x = 0; x < shot.width(); x += 4)
+        if (shot.pixelColor(x, y).rgb() == QColor(222, 235, 246).rgb()) ++count;
+    return count;
+  };
+  EXPECT_GT(bluePixels(), 100) << "the page is not drawn in its colour";
+
+  const String path = Path("shading.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  TdxDocumentModel& read = *reader.RichEdit().DocumentModel();
+  auto& readMain = *static_cast<TdxPieceTable*>(read.MainPieceTable());
+  EXPECT_EQ(readMain.Paragraphs()->GetItem(0)->MergedParagraphFormatting().BackColor() & 0xFFFFFFu,
+            0xFFF2CCu);
+  ASSERT_EQ(readMain.Tables()->Count(), 1);
+  EXPECT_EQ(readMain.Tables()->GetTable(0)->Rows()->Items(0)->Cells()->Items(1)->GetActualBackgroundColor() &
+                0xFFFFFFu,
+            0x92D050u);
+  EXPECT_EQ(read.DocumentProperties()->PageBackColor() & 0xFFFFFFu, 0xDEEBF6u);
+
+  page.Swatches()[0]->trigger();  // No Color
+  EXPECT_EQ(Model().DocumentProperties()->PageBackColor(), 0u);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(Form->RichEdit().grab().toImage().pixelColor(shot.width() / 2, shot.height() * 3 / 4).rgb(),
+            QColor(Qt::white).rgb());
+}
+
+// At the width the program opens in on a small screen, the Home tab's Font and Paragraph items are
+// whole: the formatting items show as pictures, and no caption is squeezed.
+TEST_F(TFormVellumoTest, TheHomeTabsFontAndParagraphItemsAreWholeAtASmallWidth) {
+  Form->Prepare({});
+  Form->resize(1024, 720);
+  Form->show();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  TdxRibbonTab* home = Form->Ribbon().FindTab(VellumoText(sVellumoTabHome));
+  ASSERT_NE(home, nullptr);
+  for (const platform::ResourceString* caption : {&sVellumoGroupFont, &sVellumoGroupParagraph}) {
+    TdxRibbonGroup* group = home->FindGroup(VellumoText(*caption));
+    ASSERT_NE(group, nullptr);
+    int pictures = 0;
+    for (QToolButton* button : group->findChildren<QToolButton*>()) {
+      if (!button->isVisible()) continue;
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_GE(button->width(), button->sizeHint().width()) << "a squeezed item";
+      if (button->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull()) ++pictures;
+    }
+    EXPECT_GE(pictures, 6) << "the formatting items show their captions";
+    for (QLabel* label : group->findChildren<QLabel*>())
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  }
+}
+
+// A selected floating object shows the Picture Tools tab in its colour; its wrap and order items
+// and its fill colour change the object, one undo step each.
+TEST_F(TFormVellumoTest, ThePictureToolsTabWorksOnTheSelectedObject) {
+  Form->Prepare({});
+  Form->RichEdit().InnerControl()->SetRtfText(
+      u"{\\rtf1 before {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600"
+      u"{\\shptxt boxed\\par}}} after\\par}");
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  const std::vector<TdxFloatingObjectAnchorRun*> anchors = GetFloatingObjectAnchorRuns(main);
+  ASSERT_EQ(anchors.size(), 1u);
+  const QTabBar* bar = Form->Ribbon().findChild<QTabBar*>();
+  const auto shownAt = [bar](const platform::ResourceString& ACaption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == VellumoText(ACaption)) return i;
+    return -1;
+  };
+  EXPECT_EQ(shownAt(sVellumoContextPictures), -1);
+  auto& selection = *static_cast<TdxSelection*>(Model().Selection());
+  const int32_t at = main.GetRunLogPosition(anchors[0]);
+  Model().BeginUpdate();
+  selection.SetStart(at);
+  selection.SetEnd(at + 1);
+  Model().EndUpdate();
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  Form->UpdateActions();
+  const int tab = shownAt(sVellumoContextPictures);
+  ASSERT_GE(tab, 0) << "no Picture Tools tab for a selected object";
+  EXPECT_EQ(bar->tabData(tab).value<QColor>(), QColor(0, 255, 255));
+  TdxRibbonTab& pictures = Form->PicturesTab();
+  TdxRibbonGroup* arrange = pictures.FindGroup(QStringLiteral("Упорядочить"));
+  ASSERT_NE(arrange, nullptr);
+  QMenu* wrap = nullptr;
+  for (QToolButton* button : arrange->Items())
+    if (button->text() == QStringLiteral("Обтекание текстом")) wrap = button->menu();
+  ASSERT_NE(wrap, nullptr);
+  EXPECT_EQ(wrap->actions().size(), 6);
+  // The first item: square; the fifth: behind the text.
+  ASSERT_TRUE(wrap->actions()[0]->isEnabled());
+  wrap->actions()[0]->trigger();
+  EXPECT_EQ(anchors[0]->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  Form->UpdateActions();
+  wrap->actions()[4]->trigger();
+  EXPECT_TRUE(anchors[0]->FloatingObjectProperties()->IsBehindDoc());
+  TVellumoColorGallery& fill = Form->ShapeFillGallery();
+  ASSERT_TRUE(fill.isEnabled());
+  fill.Choose(QColor(0, 112, 192));
+  EXPECT_EQ(anchors[0]->Shape()->FillColor() & 0xFFFFFFu, 0x0070C0u);
+  const int32_t steps = Model().History()->CurrentIndex();
+  Model().History()->Undo();
+  EXPECT_NE(anchors[0]->Shape()->FillColor() & 0xFFFFFFu, 0x0070C0u);
+  EXPECT_EQ(Model().History()->CurrentIndex(), steps - 1);
+  // The caret leaves the object: the tab goes.
+  Model().BeginUpdate();
+  selection.SetStart(0);
+  selection.SetEnd(0);
+  Model().EndUpdate();
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(shownAt(sVellumoContextPictures), -1);
+}
+
 // The backstage view's printing buttons: Print asks for a printer (cancelled here), Print preview
 // shows the document's page, Page Setup opens its dialog; each closes the backstage view first.
 TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
@@ -722,9 +912,9 @@ TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
-    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+    if (auto* preview = dynamic_cast<TdxReportPreviewDialog*>(dialog)) {
       seen.emplace_back("preview");
-      previewPages = preview->pageCount();
+      previewPages = preview->Preview().PageCount();
     } else {
       seen.emplace_back("print");
     }
@@ -1202,9 +1392,8 @@ TEST_F(TFormVellumoTest, PrintQuickPrintAndPreviewPrintTheDocumentAsItStands) {
   };
   Form->OnDefaultPrinter = [] { return QString(); };
   int previewPages = -1;
-  Form->OnPrintPreview = [&](QPrintPreviewWidget& APreview) {
-    APreview.updatePreview();
-    previewPages = APreview.pageCount();
+  Form->OnPrintPreview = [&](TdxReportPreviewDialog& ADialog) {
+    previewPages = ADialog.Preview().PageCount();
   };
   const auto backstageButton = [this](const char* ACaption) -> QPushButton* {
     for (QPushButton* button : Form->BackstageView().findChildren<QPushButton*>())
@@ -1262,6 +1451,147 @@ TEST_F(TFormVellumoTest, ShowingTheWindowReadsCapsLockWhereTheSystemTells) {
   Form->hide();
   Form->show();
   EXPECT_EQ(Form->KeyboardStatePanel().Texts().value(0), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's English patterns reach the documents its windows make; a file that does not load
+// leaves words unbroken and says why.
+TEST_F(TFormVellumoTest, DocumentsHyphenateByTheEnglishPatterns) {
+  const String dictionary = dxVellumoHyphenationDictionary(String());
+  EXPECT_EQ(dictionary, u"/usr/share/hyphen/hyph_en_US.dic");
+  if (!std::filesystem::exists(platform::ToUtf8(dictionary)))
+    GTEST_SKIP() << "the package hyphen-en-us is not installed";
+  const auto windowHyphenates = [this](const String& AWord) {
+    Form.reset();
+    MakeForm();
+    return Model().GetService<IdxHyphenationService>()->Hyphenate(AWord);
+  };
+  // A file that hyphenates automatically, a paragraph of one English word over many lines: the
+  // window breaks some of its lines inside the word, with a hyphen; without patterns it does not.
+  // The window's formatter was made before the file set automatic hyphenation.
+  const String path = Path("hyphenated.docx");
+  {
+    TdxRichEditControl writer;
+    String text;
+    // Short words of changing length between, so that the lines end at many places in the word.
+    for (int i = 0; i < 150; ++i) text += String(static_cast<size_t>(i % 7 + 1), u'x') + u" hyphenation ";
+    static_cast<TdxPieceTable*>(writer.DocumentModel()->MainPieceTable())->InsertText(0, text);
+    writer.DocumentModel()->DocumentProperties()->SetHyphenateDocument(true);
+    writer.SaveDocument(path, TdxRichEditDocumentFormat::OpenXml);
+  }
+  const auto windowHyphenatesLines = [&] {
+    Form.reset();
+    MakeForm();
+    Form->Prepare({});
+    EXPECT_TRUE(Form->LoadDocumentFromFile(path));
+    EXPECT_TRUE(Model().DocumentProperties()->HyphenateDocument());
+    TdxInnerRichEditControl& inner = *Form->RichEdit().InnerControl();
+    TdxBackgroundFormatter& formatter = *inner.BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    TdxRichEditView* view = inner.ActiveView();
+    const std::string rows = view && view->DocumentLayout()
+                                 ? DumpLayout(*view->DocumentLayout(), {TdxLayoutDumpDetail::Boxes})
+                                 : "";
+    formatter.EndDocumentUpdate();
+    return rows.find("Hyphen ") != std::string::npos;
+  };
+  EXPECT_EQ(dxVellumoLoadHyphenation(dictionary), String());
+  EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>({3, 7}));
+  EXPECT_TRUE(windowHyphenatesLines());
+  EXPECT_NE(dxVellumoLoadHyphenation(Path("missing.dic")), String());
+  EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>());
+  EXPECT_FALSE(windowHyphenatesLines());
+}
+
+}  // namespace
+
+namespace {
+
+// The Borders drop-down of the table tools: a thick red pen picked from its menus, then All
+// Borders on the caret's cell. The pen items show the pen, the toggle shows the cell has it, and
+// the saved file keeps the borders. The menus work from the keyboard: Up opens on the last one.
+TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsIt) {
+  Form->Prepare({});
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
+      insert->OkButton()->click();
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  Form->InsertTableAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  TVellumoBorderGallery& gallery = Form->BorderGallery();
+  TdxRibbonTab* tools = Form->Ribbon().FindTab(QStringLiteral("Работа с таблицами"));
+  TdxRibbonGroup* group = tools ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isAncestorOf(&gallery)) << "the drop-down is on the table tools' Table group";
+  EXPECT_EQ(gallery.menu(), &gallery.Menu());
+  EXPECT_EQ(gallery.text(), QStringLiteral("Границы"));
+  gallery.UpdateItems();
+  ASSERT_EQ(gallery.BorderActions().size(), 10u);
+  EXPECT_EQ(gallery.BorderActions()[0]->text(), QStringLiteral("Все границы"));
+  EXPECT_TRUE(gallery.BorderActions()[0]->isEnabled()) << "the caret is in the new table";
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the new table's grid is drawn with the pen";
+  EXPECT_TRUE(gallery.BorderActions()[1]->isChecked()) << "No Border is always checked";
+  const int32_t step = Model().History()->CurrentIndex();
+
+  // Red from the keyboard: the last item of the menu is Pen Color; Right opens it on its first
+  // colour, two down is red.
+  QAction* red = nullptr;
+  for (QAction* action : gallery.ColorMenu().actions())
+    if (action->text() == QStringLiteral("#FF0000")) red = action;
+  ASSERT_NE(red, nullptr);
+  gallery.Menu().popup(QPoint(0, 0));
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::activePopupWidget(), &press);
+  }
+  ASSERT_EQ(QApplication::activePopupWidget(), &gallery.ColorMenu());
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::activePopupWidget(), &press);
+  }
+  const TdxBorderInfo& pen = Model().TableBorderInfoRepository()->CurrentItem();
+  EXPECT_EQ(pen.Color(), 0xFFFF0000u) << "the keys picked red";
+  gallery.Menu().close();
+  QAction* thick = nullptr;
+  for (QAction* action : gallery.WeightMenu().actions())
+    if (action->text() == QStringLiteral("3 пт")) thick = action;
+  ASSERT_NE(thick, nullptr);
+  thick->trigger();
+  const int32_t width = Model().UnitConverter()->PointsToModelUnits(3);
+  EXPECT_EQ(pen.Width(), width);
+  gallery.UpdateItems();
+  EXPECT_TRUE(thick->isChecked());
+  EXPECT_TRUE(red->isChecked());
+  EXPECT_FALSE(gallery.BorderActions()[0]->isChecked()) << "the cell's borders are not the new pen's";
+  EXPECT_EQ(Model().History()->CurrentIndex(), step) << "a pen changes no document";
+
+  gallery.BorderActions()[0]->trigger();
+  gallery.UpdateItems();
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the cell has the pen's borders";
+  const String path = Path("borders.docx");
+  Form->RichEdit().SaveDocument(path);
+  TFormVellumo reader;
+  reader.Prepare({});
+  ASSERT_TRUE(reader.LoadDocumentFromFile(path));
+  const auto& main = *static_cast<TdxPieceTable*>(reader.RichEdit().DocumentModel()->MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  const TdxTableCell& first = *main.Tables()->First()->Rows()->Items(0)->Cells()->Items(0);
+  const TdxTableCellBorders& borders = *first.Properties()->Borders();
+  for (const TdxBorderBase* side : {static_cast<const TdxBorderBase*>(borders.TopBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.LeftBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.BottomBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.RightBorder())}) {
+    EXPECT_EQ(side->Style(), TdxBorderLineStyle::Single);
+    EXPECT_EQ(side->Width(), width);
+    EXPECT_EQ(side->Color() & 0xFFFFFFu, 0xFF0000u);
+  }
 }
 
 }  // namespace

@@ -97,6 +97,54 @@ TEST(ImageCanvas, TextsAreLaidOutForTheirOwnFontAndWidthEveryTime) {
   EXPECT_GT(canvas->CalculateTextBounds(longText, regular, line, wide).Width(), 100 * regularWidth / 12);
 }
 
+// Read right to left, a text's runs stand as a right-to-left paragraph orders them ("abc!" shows
+// as "!abc") and its near side is the right edge; wrapped lines keep that side. The same text
+// read left to right is laid out apart from it.
+TEST(ImageCanvas, ARightToLeftTextReadsFromItsRightEdge) {
+  const TRect bounds{0, 0, 200, 60};
+  const platform::CanvasFont font{u"Liberation Sans", 12};
+  auto draw = [&](const String& AText, const platform::CanvasTextFormat& AFormat) {
+    auto canvas = platform::ImageCanvas::Create(200, 60, 96);
+    canvas->FillRectangle(0xFFFFFFFF, bounds);
+    canvas->DrawText(AText, font, AFormat, 0xFF000000, bounds);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < 60; ++y)
+      for (int32_t x = 0; x < 200; ++x) pixels.push_back(canvas->Pixel(x, y));
+    return pixels;
+  };
+  const auto inkColumns = [](const std::vector<uint32_t>& APixels) {
+    int32_t first = 200, last = -1;
+    for (size_t i = 0; i < APixels.size(); ++i)
+      if (APixels[i] != 0xFFFFFFFFu) {
+        first = std::min(first, static_cast<int32_t>(i % 200));
+        last = std::max(last, static_cast<int32_t>(i % 200));
+      }
+    return std::pair{first, last};
+  };
+  platform::CanvasTextFormat rightToLeft;
+  rightToLeft.RightToLeft = true;
+  platform::CanvasTextFormat right;
+  right.AlignX = platform::CanvasTextAlignX::Right;
+  const auto mirrored = draw(u"abc!", rightToLeft);
+  EXPECT_EQ(mirrored, draw(u"!abc", right));
+  EXPECT_NE(mirrored, draw(u"abc!", right));
+  const auto [first, last] = inkColumns(mirrored);
+  EXPECT_GT(first, 100);
+  EXPECT_GE(last, 195);
+  // Its far side is the left edge.
+  platform::CanvasTextFormat far = rightToLeft;
+  far.AlignX = platform::CanvasTextAlignX::Right;
+  EXPECT_LT(inkColumns(draw(u"abc!", far)).first, 5);
+  // Wrapped, every line starts at the right edge.
+  platform::CanvasTextFormat wrapped = rightToLeft;
+  wrapped.WordWrap = true;
+  auto canvas = platform::ImageCanvas::Create(200, 60, 96);
+  const TRect box =
+      canvas->CalculateTextBounds(u"one two three four five six", font, wrapped, {0, 0, 80, 60});
+  EXPECT_EQ(box.Right, 80);
+  EXPECT_GT(box.Height(), canvas->TextLineHeight(font));
+}
+
 TEST(ImageCanvas, LaidOutTextsOutliveNoApplicationObject) {
   // The kept layouts go with the application object; one made afterwards lays texts out afresh.
   const platform::CanvasFont font{u"Liberation Sans", 10};

@@ -211,9 +211,12 @@ QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(APixelsPerInch / AReportDpi, APixelsPerInch / AReportDpi);
-  TdxGraphics graphics(painter);
-  TdxReportPrintCanvas canvas(graphics, AReportDpi, ACache);
-  AReport.DrawPage(AIndex, canvas, AReportDpi);
+  {
+    // The canvas gives back the painter's state as it goes, before the painter ends.
+    TdxGraphics graphics(painter);
+    TdxReportPrintCanvas canvas(graphics, AReportDpi, ACache);
+    AReport.DrawPage(AIndex, canvas, AReportDpi);
+  }
   painter.end();
   return image;
 }

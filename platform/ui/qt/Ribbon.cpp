@@ -1,8 +1,11 @@
 #include "platform/ui/qt/Ribbon.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -12,21 +15,124 @@
 namespace {
 
 constexpr int kSmallItemsPerColumn = 3;
+constexpr int kTabMargin = 2;
+constexpr int kGroupSpacing = 3;
+
+// The tab row: a contextual tab's header (its colour in the tab's data) is tinted with its
+// colour and wears a band of it along its top, as the ribbon's contextual tabs do.
+class TdxRibbonTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override {
+    QTabBar::paintEvent(AEvent);
+    QPainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+      const QVariant data = tabData(i);
+      if (!data.canConvert<QColor>()) continue;
+      QColor color = data.value<QColor>();
+      if (!color.isValid()) continue;
+      const QRect bounds = tabRect(i);
+      painter.fillRect(bounds.adjusted(0, 0, 0, -1), QColor(color.red(), color.green(), color.blue(), 60));
+      painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 4), color);
+    }
+  }
+};
 
 }  // namespace
 
 TdxRibbonGroup::TdxRibbonGroup(const QString& ACaption, const TdxActionRunner& ARunner, QWidget* AParent)
-    : QFrame(AParent), FRunner(ARunner) {
+    : QFrame(AParent) {
+  // An item run from the drop-down closes it first, as a menu closes when an entry is chosen.
+  FRunner = [this, ARunner](TdxBasicAction& AAction) {
+    if (FDropDown->isVisible()) FDropDown->hide();
+    if (ARunner) ARunner(AAction);
+  };
   setFrameShape(QFrame::StyledPanel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(3, 2, 3, 1);
-  layout->setSpacing(1);
+  FLayout = new QVBoxLayout(this);
+  FLayout->setContentsMargins(3, 2, 3, 1);
+  FLayout->setSpacing(0);
+  FContent = new QWidget(this);
+  auto* content = new QVBoxLayout(FContent);
+  content->setContentsMargins(0, 0, 0, 0);
+  content->setSpacing(1);
   FColumns = new QHBoxLayout;
   FColumns->setSpacing(2);
-  layout->addLayout(FColumns, 1);
-  FCaption = new QLabel(ACaption, this);
+  content->addLayout(FColumns, 1);
+  FCaption = new QLabel(ACaption, FContent);
   FCaption->setAlignment(Qt::AlignCenter);
-  layout->addWidget(FCaption);
+  content->addWidget(FCaption);
+  FLayout->addWidget(FContent);
+
+  FFoldedButton = new QToolButton(this);
+  FFoldedButton->setAutoRaise(true);
+  FFoldedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  FFoldedButton->setIconSize(QSize(32, 32));
+  FFoldedButton->setText(QString(ACaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  FFoldedButton->setToolTip(ACaption);
+  FFoldedButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  FFoldedButton->hide();
+  FLayout->addWidget(FFoldedButton);
+  connect(FFoldedButton, &QToolButton::clicked, this, &TdxRibbonGroup::ShowDropDown);
+
+  FDropDown = new QFrame(this, Qt::Popup);
+  FDropDown->setFrameShape(QFrame::StyledPanel);
+  auto* dropDown = new QVBoxLayout(FDropDown);
+  dropDown->setContentsMargins(3, 2, 3, 1);
+}
+
+void TdxRibbonGroup::SetFolded(bool AValue) {
+  if (AValue == FFolded) return;
+  FFolded = AValue;
+  FDropDown->hide();
+  if (AValue) {
+    FLayout->removeWidget(FContent);
+    FContent->setParent(FDropDown);
+    FDropDown->layout()->addWidget(FContent);
+    // The group's first picture stands for it, as the large one of a folded group does.
+    QIcon icon;
+    for (QToolButton* item : FItems)
+      if (!item->icon().isNull()) {
+        icon = item->icon();
+        break;
+      }
+    FFoldedButton->setIcon(icon);
+    FFoldedButton->show();
+  } else {
+    FDropDown->layout()->removeWidget(FContent);
+    FContent->setParent(this);
+    FLayout->insertWidget(0, FContent);
+    FFoldedButton->hide();
+  }
+  FContent->show();
+}
+
+void TdxRibbonGroup::ShowDropDown() {
+  if (!FFolded) return;
+  FDropDown->adjustSize();
+  QPoint at = FFoldedButton->mapToGlobal(QPoint(0, FFoldedButton->height()));
+  // Kept on the screen: a group folded at the window's right edge drops down to the left.
+  if (const QScreen* screen = FFoldedButton->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - FDropDown->width())));
+  }
+  FDropDown->move(at);
+  FDropDown->show();
+}
+
+int TdxRibbonGroup::Chrome() const {
+  const QMargins margins = FLayout->contentsMargins();
+  return margins.left() + margins.right() + 2 * frameWidth();
+}
+
+int TdxRibbonGroup::UnfoldedWidth() const { return FContent->sizeHint().width() + Chrome(); }
+
+int TdxRibbonGroup::FoldedWidth() const { return FFoldedButton->sizeHint().width() + Chrome(); }
+
+int TdxRibbonGroup::UnfoldedHeight() const {
+  const QMargins margins = FLayout->contentsMargins();
+  return FContent->sizeHint().height() + margins.top() + margins.bottom() + 2 * frameWidth();
 }
 
 QString TdxRibbonGroup::Caption() const { return FCaption->text(); }
@@ -76,7 +182,13 @@ QToolButton& TdxRibbonGroup::AddDropDown(const QString& ACaption, bool ALarge) {
   QToolButton& button = NewButton(ALarge);
   button.setText(ACaption);
   button.setPopupMode(QToolButton::InstantPopup);
-  button.setMenu(new QMenu(&button));
+  auto* menu = new QMenu(&button);
+  button.setMenu(menu);
+  // An entry chosen in the menu, or in any menu below it, closes the group's drop-down too, the
+  // entries a program adds itself included.
+  connect(menu, &QMenu::triggered, this, [this] {
+    if (FDropDown->isVisible()) FDropDown->hide();
+  });
   Place(button, ALarge);
   return button;
 }
@@ -91,18 +203,66 @@ void TdxRibbonGroup::AddWidget(QWidget& AWidget) {
 }
 
 TdxRibbonTab::TdxRibbonTab(const QString& ACaption, const TdxActionRunner& ARunner, QWidget* AParent)
-    : QWidget(AParent), FCaption(ACaption), FRunner(ARunner) {
-  FLayout = new QHBoxLayout(this);
-  FLayout->setContentsMargins(2, 2, 2, 2);
-  FLayout->setSpacing(3);
-  FLayout->addStretch(1);
-}
+    : QWidget(AParent), FCaption(ACaption), FRunner(ARunner) {}
 
 TdxRibbonGroup& TdxRibbonTab::AddGroup(const QString& ACaption) {
   auto* group = new TdxRibbonGroup(ACaption, FRunner, this);
-  FLayout->insertWidget(FLayout->count() - 1, group);
+  if (isVisible()) group->show();
   FGroups.push_back(group);
+  updateGeometry();
+  Arrange();
   return *group;
+}
+
+QSize TdxRibbonTab::sizeHint() const {
+  int width = 2 * kTabMargin, height = 0, shown = 0;
+  for (const TdxRibbonGroup* group : FGroups) {
+    if (group->isHidden()) continue;
+    width += group->UnfoldedWidth();
+    height = std::max(height, group->UnfoldedHeight());
+    ++shown;
+  }
+  return {width + kGroupSpacing * std::max(0, shown - 1), height + 2 * kTabMargin};
+}
+
+// As narrow as the window likes: groups fold rather than hold the window wide.
+QSize TdxRibbonTab::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void TdxRibbonTab::Arrange() {
+  std::vector<TdxRibbonGroup*> shown;
+  for (TdxRibbonGroup* group : FGroups)
+    if (!group->isHidden()) shown.push_back(group);
+  std::vector<bool> folded(shown.size(), false);
+  int total = sizeHint().width();
+  for (size_t i = shown.size(); i-- > 0 && total > width();) {
+    // A group no wider than its folded button stays as it is: folding it gains nothing.
+    const int gain = shown[i]->UnfoldedWidth() - shown[i]->FoldedWidth();
+    if (gain <= 0) continue;
+    total -= gain;
+    folded[i] = true;
+  }
+  int x = kTabMargin;
+  const int height = std::max(0, this->height() - 2 * kTabMargin);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    shown[i]->SetFolded(folded[i]);
+    const int groupWidth = folded[i] ? shown[i]->FoldedWidth() : shown[i]->UnfoldedWidth();
+    shown[i]->setGeometry(x, kTabMargin, groupWidth, height);
+    x += groupWidth + kGroupSpacing;
+  }
+}
+
+bool TdxRibbonTab::event(QEvent* AEvent) {
+  // A group whose items changed (one shown or hidden, a caption longer) asks for room again.
+  if (AEvent->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    Arrange();
+  }
+  return QWidget::event(AEvent);
+}
+
+void TdxRibbonTab::resizeEvent(QResizeEvent* AEvent) {
+  QWidget::resizeEvent(AEvent);
+  Arrange();
 }
 
 TdxRibbonGroup* TdxRibbonTab::FindGroup(const QString& ACaption) const {
@@ -124,7 +284,7 @@ TdxRibbon::TdxRibbon(const TdxActionRunner& ARunner, QWidget* AParent) : QWidget
   });
   FQuickAccessLayout = new QHBoxLayout;
   FQuickAccessLayout->setSpacing(0);
-  FTabBar = new QTabBar(this);
+  FTabBar = new TdxRibbonTabBar(this);
   FTabBar->setDrawBase(false);
   FTabBar->setExpanding(false);
   top->addWidget(FApplicationButton);
@@ -159,7 +319,8 @@ void TdxRibbon::RebuildTabBar() {
   FTabBarToTab.clear();
   for (size_t i = 0; i < FTabs.size(); ++i) {
     if (!FTabs[i]->IsVisibleTab()) continue;
-    FTabBar->addTab(FTabs[i]->Caption());
+    const int position = FTabBar->addTab(FTabs[i]->Caption());
+    if (FTabs[i]->ContextColor().isValid()) FTabBar->setTabData(position, FTabs[i]->ContextColor());
     FTabBarToTab.push_back(static_cast<int>(i));
   }
   SetActiveTab(active);
@@ -175,6 +336,11 @@ void TdxRibbon::SetTabVisible(TdxRibbonTab& ATab, bool AVisible) {
   ATab.SetVisibleTab(AVisible);
   RebuildTabBar();
   if (active >= 0) SetActiveTab(active);
+}
+
+void TdxRibbon::SetTabContextColor(TdxRibbonTab& ATab, const QColor& AColor) {
+  ATab.FContextColor = AColor;
+  RebuildTabBar();
 }
 
 TdxRibbonTab* TdxRibbon::FindTab(const QString& ACaption) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -16,7 +17,9 @@ class QToolButton;
 class QVBoxLayout;
 
 // A group of a ribbon tab: its items in columns (a large item fills a column, small ones stack
-// three high) over its caption.
+// three high) over its caption. Folded (when its tab is too narrow for it), the group is one large
+// button with its caption, which drops the group's items down below it; running an item folds the
+// drop-down away again.
 class TdxRibbonGroup : public QFrame {
  public:
   TdxRibbonGroup(const QString& ACaption, const TdxActionRunner& ARunner, QWidget* AParent);
@@ -32,11 +35,28 @@ class TdxRibbonGroup : public QFrame {
   // The buttons and drop-downs of the group in order.
   const std::vector<QToolButton*>& Items() const { return FItems; }
 
+  bool Folded() const { return FFolded; }
+  void SetFolded(bool AValue);
+  // The button a folded group shows, and the drop-down it opens (a popup window holding the items).
+  QToolButton& FoldedButton() const { return *FFoldedButton; }
+  QWidget& DropDown() const { return *FDropDown; }
+  void ShowDropDown();
+  // The widths the group takes unfolded and folded, whichever it is now.
+  int UnfoldedWidth() const;
+  int FoldedWidth() const;
+  int UnfoldedHeight() const;
+
  private:
   QToolButton& NewButton(bool ALarge);
   void Place(QWidget& AWidget, bool ALarge);
+  int Chrome() const;
 
   TdxActionRunner FRunner;
+  QVBoxLayout* FLayout;
+  QWidget* FContent;  // the columns and the caption; in the drop-down while folded
+  QToolButton* FFoldedButton;
+  QFrame* FDropDown;
+  bool FFolded = false;
   QLabel* FCaption;
   QHBoxLayout* FColumns;
   QVBoxLayout* FOpenColumn = nullptr;  // the column small items still fit in
@@ -44,23 +64,37 @@ class TdxRibbonGroup : public QFrame {
   std::vector<QToolButton*> FItems;
 };
 
-// One page of the ribbon.
+// One page of the ribbon: its groups side by side at their full widths. When the page is too
+// narrow for them all, groups fold from the right, each into one button, until the rest fit;
+// captions are never squeezed.
 class TdxRibbonTab : public QWidget {
  public:
   TdxRibbonTab(const QString& ACaption, const TdxActionRunner& ARunner, QWidget* AParent);
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   const QString& Caption() const { return FCaption; }
   bool IsVisibleTab() const { return FVisibleTab; }
   void SetVisibleTab(bool AValue) { FVisibleTab = AValue; }
+  // A contextual tab's colour, worn by its header in the tab row; invalid for an ordinary tab.
+  const QColor& ContextColor() const { return FContextColor; }
   TdxRibbonGroup& AddGroup(const QString& ACaption);
   const std::vector<TdxRibbonGroup*>& Groups() const { return FGroups; }
   TdxRibbonGroup* FindGroup(const QString& ACaption) const;
+  // Folds and places the groups for the page's width (it runs on every resize by itself).
+  void Arrange();
+
+ protected:
+  bool event(QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
+  friend class TdxRibbon;
   QString FCaption;
+  QColor FContextColor;
   bool FVisibleTab = true;
   TdxActionRunner FRunner;
-  QHBoxLayout* FLayout;
   std::vector<TdxRibbonGroup*> FGroups;
 };
 
@@ -78,6 +112,8 @@ class TdxRibbon : public QWidget {
   // calls for). The active tab stays active while shown; a hidden active tab gives way to the
   // tab shown before it, else the first one.
   void SetTabVisible(TdxRibbonTab& ATab, bool AVisible);
+  // Marks a contextual tab: its header is tinted with AColor and carries a band of it on top.
+  void SetTabContextColor(TdxRibbonTab& ATab, const QColor& AColor);
   // The active tab's index among all tabs (hidden ones count); -1 without tabs.
   int ActiveTab() const;
   void SetActiveTab(int AIndex);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
@@ -54,6 +56,36 @@ TEST_F(TdxNativeDocumentServerLinkTest, AServerKeepsOneDocumentAndFinalizesItWhe
                        u"Error: this document is no longer valid");
   position.reset();
   document.reset();
+}
+
+// A server loads into a new document and swaps it in: the API document the program holds shows
+// the loaded text from then on, in its unit, and what it handed out of the old text refuses use.
+TEST_F(TdxNativeDocumentServerLinkTest, ALoadMovesTheDocumentOntoTheLoadedTextAndOldObjectsRefuse) {
+  TdxInternalRichEditDocumentServer server;
+  Prepare(server);
+  const std::shared_ptr<TdxNativeDocument> document = NativeDocumentOf(*server.InnerServer());
+  ASSERT_NE(document, nullptr);
+  server.InnerServer()->SetMeasurementUnit(TdxRichEditDocumentUnit::Point);
+  document->AppendText(u"before the load");
+  const auto paragraph = document->Paragraphs()->Items(0);
+  ASSERT_NE(paragraph->Range(), nullptr);
+
+  const std::string rtf = "{\\rtf1 loaded text\\par second paragraph\\par}";
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  server.LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+
+  EXPECT_EQ(NativeDocumentOf(*server.InnerServer()), document);
+  ASSERT_TRUE(document->IsValid());
+  EXPECT_EQ(document->DocumentModel(), server.DocumentModel());
+  const std::string text = platform::ToUtf8(document->Text());
+  EXPECT_EQ(text.find("loaded text"), 0u) << text;
+  EXPECT_NE(text.find("second paragraph"), std::string::npos) << text;
+  EXPECT_EQ(text.find("before"), std::string::npos) << text;
+  EXPECT_EQ(document->Paragraphs()->Items(0)->Range()->Start()->ToInt(), 0);
+  EXPECT_EQ(paragraph->Range(), nullptr);
+  EXPECT_EQ(document->Unit(), TdxRichEditDocumentUnit::Point);
+  document->AppendText(u" appended");
+  EXPECT_NE(platform::ToUtf8(server.Text()).find("appended"), std::string::npos);
 }
 
 // The document destroyed under objects a program still holds: each refuses use, and letting go of

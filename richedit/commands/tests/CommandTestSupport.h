@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "richedit/commands/CommandRegistration.h"
+#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -124,6 +127,27 @@ class TdxCommandsTest : public ::testing::Test {
           return;
         }
     ADD_FAILURE() << "no shortcut for key " << AKey;
+  }
+  // A random-edit run's selection: a caret anywhere in the body, or one time in three a range.
+  void SelectAtRandom(std::mt19937& ARandom) {
+    const int32_t end = Body().DocumentEndLogPosition();
+    const int32_t a = std::uniform_int_distribution<int32_t>(0, end)(ARandom);
+    const int32_t b = std::uniform_int_distribution<int32_t>(0, 2)(ARandom) == 0
+                          ? std::uniform_int_distribution<int32_t>(0, end)(ARandom)
+                          : a;
+    Select(a, b);
+  }
+  // Undo back to the first of ADocuments and Redo forward to the last, through the commands: each
+  // step must give the document seen there.
+  void ExpectUndoAndRedoRetrace(const std::vector<std::string>& ADocuments) {
+    for (size_t i = ADocuments.size() - 1; i > 0; --i) {
+      Run(TdxRichEditCommandId::Undo);
+      ASSERT_EQ(CanonicalDocumentDump(*Control), ADocuments[i - 1]) << "undo to step " << i - 1;
+    }
+    for (size_t i = 1; i < ADocuments.size(); ++i) {
+      Run(TdxRichEditCommandId::Redo);
+      ASSERT_EQ(CanonicalDocumentDump(*Control), ADocuments[i]) << "redo to step " << i;
+    }
   }
   bool Enabled(TdxRichEditCommandId AId) {
     auto command = Command(AId);

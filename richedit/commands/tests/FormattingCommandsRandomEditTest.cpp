@@ -49,15 +49,10 @@ TEST_F(TdxFormattingCommandsRandomEditTest, UndoAndRedoRetraceARandomFormattingS
   std::vector<std::string> documents = {CanonicalDocumentDump(*Control)};
   const std::vector<String> texts = {u"x", u"two words", u" ", u"\tq"};
   for (int step = 0; step < 80; ++step) {
-    const int32_t end = Body().DocumentEndLogPosition();
-    const int32_t a = std::uniform_int_distribution<int32_t>(0, end)(random);
-    const int32_t b = std::uniform_int_distribution<int32_t>(0, 2)(random) == 0
-                          ? std::uniform_int_distribution<int32_t>(0, end)(random)
-                          : a;
-    Select(a, b);
+    SelectAtRandom(random);
     const Id id = edits[std::uniform_int_distribution<size_t>(0, edits.size() - 1)(random)];
     SCOPED_TRACE("step " + std::to_string(step) + ", command " + std::to_string(static_cast<int>(id)) +
-                 " at " + std::to_string(a) + ".." + std::to_string(b));
+                 " at " + std::to_string(SelectionStart()) + ".." + std::to_string(SelectionEnd()));
     auto command = Command(id);
     if (auto* text = dynamic_cast<IdxTextCommand*>(command.get()))
       text->SetText(texts[std::uniform_int_distribution<size_t>(0, texts.size() - 1)(random)]);
@@ -74,14 +69,7 @@ TEST_F(TdxFormattingCommandsRandomEditTest, UndoAndRedoRetraceARandomFormattingS
     ASSERT_EQ(Model().History()->CurrentIndex(), index + 1) << "one undo step per command";
     documents.push_back(now);
   }
-  for (size_t i = documents.size() - 1; i > 0; --i) {
-    Run(Id::Undo);
-    ASSERT_EQ(CanonicalDocumentDump(*Control), documents[i - 1]) << "undo to step " << i - 1;
-  }
-  for (size_t i = 1; i < documents.size(); ++i) {
-    Run(Id::Redo);
-    ASSERT_EQ(CanonicalDocumentDump(*Control), documents[i]) << "redo to step " << i;
-  }
+  ExpectUndoAndRedoRetrace(documents);
 }
 
 }  // namespace

@@ -567,9 +567,11 @@ TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscape
   EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ResizeColumn);
   EXPECT_EQ(column->FeedbackPosition(), middle + 40);
   Move(Physical(left - 300, y));
-  EXPECT_EQ(column->FeedbackPosition(), left) << "kept right of the left neighbour";
+  // 14 twips from either neighbour.
+  const int32_t minDistance = Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(14);
+  EXPECT_EQ(column->FeedbackPosition(), left + minDistance) << "kept right of the left neighbour";
   Move(Physical(right + 300, y));
-  EXPECT_EQ(column->FeedbackPosition(), right) << "and left of the right one";
+  EXPECT_EQ(column->FeedbackPosition(), right - minDistance) << "and left of the right one";
   Move(Physical(middle - 60, y));
   Release(Physical(middle - 60, y));
   EXPECT_EQ(LastTableResize().Runs, 1);
@@ -820,6 +822,53 @@ TEST_F(TdxTableColumnDragTest, ABorderThatWouldSplitAVerticalMergeRightOfItStays
   const TdxCellsOfRows before = Cells();
   Drag(Border(2, 0), 50);
   EXPECT_EQ(Cells(), before);
+}
+
+// A border's limits are its own row's cells and those of the rows it moves with, not the grid
+// lines of other rows: a border at 300 over a row whose border stands at 150 still moves to 14
+// twips from the cell's left edge, and never past the next border of any row it takes along.
+TEST_F(TdxTableColumnDragTest, ABorderKeepsClearOfItsRowsNeighboursAndPassesOtherRowsGridLines) {
+  Control->SetRtfText(
+      u"{\\rtf1 before\\par"
+      u"\\trowd\\cellx300\\cellx600\\intbl a\\cell b\\cell\\row"
+      u"\\trowd\\cellx150\\cellx600\\intbl c\\cell d\\cell\\row"
+      u"\\trowd\\cellx300\\cellx450\\cellx600\\intbl e\\cell f\\cell g\\cell\\row"
+      u"\\pard after\\par}");
+  Prepare();
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  ASSERT_NE(Table, nullptr);
+  // Grid lines 0, 150, 300, 450, 600: the first row's border is line 2.
+  const TPoint from = Border(2, 0);
+  const TPoint left = Border(0, 0);
+  const TPoint next = Border(3, 0);
+  const int32_t minDistance = Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(14);
+  const auto feedbackAt = [&](int32_t AX) {
+    Mouse().ClickTimer().Fire();
+    Press(from);
+    Mouse().MouseMove(LeftButton, from.X + 5, from.Y);
+    Mouse().MouseMove(LeftButton, AX, from.Y);
+    auto* state = dynamic_cast<TdxResizeTableVirtualColumnMouseHandlerState*>(Mouse().State());
+    const int32_t result = state ? state->FeedbackPosition() : INT32_MIN;
+    if (state) state->Cancel();
+    Release(TPoint{AX, from.Y});
+    return result;
+  };
+  const TdxCellsOfRows before = Cells();
+  Control->BeginDocumentRendering();
+  const TdxTableViewInfo* info = nullptr;
+  for (const TdxTableViewInfo* candidate :
+       View.PageViewInfos().First()->Page()->Areas()[0]->Columns()[0]->Tables())
+    if (candidate->Table() == Table) info = candidate;
+  const int32_t line0 = info ? info->GetAlignedPosition(0) : 0;
+  const int32_t line3 = info ? info->GetAlignedPosition(3) : 0;
+  Control->EndDocumentRendering();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(feedbackAt(left.X - 500), line0 + minDistance) << "past the other row's line at 150";
+  // The third row moves along: its cell f ends at 450, which the border does not pass.
+  EXPECT_EQ(feedbackAt(next.X + 500), line3 - minDistance);
+  EXPECT_EQ(Cells(), before) << "cancelled drags change nothing";
 }
 
 // Rows of a table by the mouse: "before\r" holds 0 to 6, the first row (a, b) 7 to 10, the

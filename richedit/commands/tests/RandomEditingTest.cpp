@@ -45,12 +45,7 @@ TEST_F(TdxRandomEditingTest, UndoAndRedoRetraceEveryStepOfARandomEditingSession)
   std::vector<std::string> documents = {CanonicalDocumentDump(*Control)};
   const std::vector<String> texts = {u"x", u"two words", u"\U0001F600", u" "};
   for (int step = 0; step < 60; ++step) {
-    const int32_t end = Body().DocumentEndLogPosition();
-    const int32_t a = std::uniform_int_distribution<int32_t>(0, end)(random);
-    const int32_t b = std::uniform_int_distribution<int32_t>(0, 2)(random) == 0
-                          ? std::uniform_int_distribution<int32_t>(0, end)(random)
-                          : a;
-    Select(a, b);
+    SelectAtRandom(random);
     const Id id = edits[std::uniform_int_distribution<size_t>(0, edits.size() - 1)(random)];
     SCOPED_TRACE("step " + std::to_string(step) + ", command " + std::to_string(static_cast<int>(id)));
     auto command = Command(id);
@@ -70,14 +65,7 @@ TEST_F(TdxRandomEditingTest, UndoAndRedoRetraceEveryStepOfARandomEditingSession)
     ASSERT_EQ(Model().History()->CurrentIndex(), index + 1);
     documents.push_back(now);
   }
-  for (size_t i = documents.size() - 1; i > 0; --i) {
-    Run(Id::Undo);
-    ASSERT_EQ(CanonicalDocumentDump(*Control), documents[i - 1]) << "undo to step " << i - 1;
-  }
-  for (size_t i = 1; i < documents.size(); ++i) {
-    Run(Id::Redo);
-    ASSERT_EQ(CanonicalDocumentDump(*Control), documents[i]) << "redo to step " << i;
-  }
+  ExpectUndoAndRedoRetrace(documents);
 }
 
 }  // namespace

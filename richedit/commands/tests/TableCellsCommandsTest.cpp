@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "richedit/commands/TableCellsCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/formatting/BorderBase.h"
@@ -13,6 +15,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -166,6 +169,65 @@ TEST_F(TdxTableCellsCommandsTest, OutsideATableTheCellCommandsAreOff) {
   for (const Id id : {Id::ToggleTableCellsAllBorders, Id::ResetTableCellsAllBorders,
                       Id::ToggleTableCellsTopLeftAlignment, Id::ChangeTableCellsContentAlignmentPlaceholder})
     EXPECT_FALSE(Enabled(id)) << static_cast<int>(id);
+}
+
+// The drop-down's pickers set the pen; All Borders then draws with it, the pen's state shows it,
+// and the document changes only through the toggle (one undo step).
+TEST_F(TdxTableCellsCommandsTest, ThePensStyleWeightAndColourReachTheBordersAllBordersDraws) {
+  Load(FourByFour());
+  SelectCells(1, 1, 1, 1);
+  const auto pen = [&]<typename TCommand, typename T>(std::type_identity<TCommand>, T AValue) {
+    TCommand command(&Window);
+    const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+    command.UpdateUIState(*state);
+    EXPECT_TRUE(state->Enabled());
+    auto& valueState = dynamic_cast<IdxValueBasedCommandUIState<T>&>(*state);
+    const T before = valueState.Value();
+    valueState.SetValue(AValue);
+    command.ForceExecute(*state);
+    return before;
+  };
+  const TdxBorderInfoRepository& repository = *Model().TableBorderInfoRepository();
+  EXPECT_EQ(pen(std::type_identity<TdxChangeTableCellsBorderLineStyleCommand>(), TdxBorderLineStyle::Double),
+            TdxBorderLineStyle::Single);
+  const int32_t thick = Model().UnitConverter()->PointsToModelUnits(3);
+  pen(std::type_identity<TdxChangeTableCellsBorderLineWeightCommand>(), thick);
+  EXPECT_EQ(pen(std::type_identity<TdxChangeTableCellsBorderColorCommand>(), TdxAlphaColor{0xFFFF0000}),
+            TdxAlphaColor{0xFF000000});
+  // A new style keeps the weight and colour chosen for the old one.
+  EXPECT_EQ(pen(std::type_identity<TdxChangeTableCellsBorderLineStyleCommand>(), TdxBorderLineStyle::Single),
+            TdxBorderLineStyle::Double);
+  EXPECT_EQ(repository.CurrentItem().Width(), thick);
+  EXPECT_EQ(repository.CurrentItem().Color(), 0xFFFF0000u);
+  EXPECT_EQ(Model().History()->CurrentIndex(), -1) << "the pen is no change of the document";
+  EXPECT_FALSE(Checked(Id::ToggleTableCellsAllBorders));
+  Run(Id::ToggleTableCellsAllBorders);
+  const TdxTableCellBorders& borders = *Cell(1, 1)->Properties()->Borders();
+  for (const TdxBorderBase* side : {static_cast<const TdxBorderBase*>(borders.TopBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.LeftBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.BottomBorder()),
+                                    static_cast<const TdxBorderBase*>(borders.RightBorder())}) {
+    EXPECT_EQ(side->Style(), TdxBorderLineStyle::Single);
+    EXPECT_EQ(side->Width(), thick);
+    EXPECT_EQ(side->Color(), 0xFFFF0000u);
+  }
+  EXPECT_TRUE(Checked(Id::ToggleTableCellsAllBorders)) << "the cell has the pen's borders now";
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0);
+
+  // A weight picked while the pen draws no line gives a single line of that weight; a style the
+  // pen does not offer changes nothing.
+  pen(std::type_identity<TdxChangeTableCellsBorderLineStyleCommand>(), TdxBorderLineStyle::None);
+  pen(std::type_identity<TdxChangeTableCellsBorderLineWeightCommand>(), 0);
+  EXPECT_EQ(repository.CurrentItem().Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(repository.CurrentItem().Width(), 1) << "at least 1";
+  pen(std::type_identity<TdxChangeTableCellsBorderLineStyleCommand>(), TdxBorderLineStyle::Apples);
+  EXPECT_EQ(repository.CurrentItem().Style(), TdxBorderLineStyle::Single);
+
+  // Their identifiers make no command of the table; a document without tables turns them off.
+  EXPECT_EQ(Control->CreateCommand(Id::ChangeTableCellsBorderLineStyle), nullptr);
+  Model().DocumentCapabilities()->SetTables(TdxDocumentCapability::Disabled);
+  TdxChangeTableCellsBorderColorCommand color(&Window);
+  EXPECT_FALSE(color.CanExecute());
 }
 
 }  // namespace

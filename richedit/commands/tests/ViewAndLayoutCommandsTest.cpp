@@ -103,6 +103,11 @@ TEST_F(TdxLayoutCommandsTest, PageColourSetsAndShowsTheBackgroundInOneUndoStep) 
   });
   EXPECT_EQ(properties.PageBackColor(), 0xFF336699u);
   EXPECT_TRUE(properties.DisplayBackgroundShape());
+  // The state shows the page's colour, as a gallery shows it.
+  auto shown = Command(Id::ChangePageColor);
+  const IdxCommandUIStatePtr state = shown->CreateDefaultCommandUIState();
+  shown->UpdateUIState(*state);
+  EXPECT_EQ(dynamic_cast<IdxValueBasedCommandUIState<TdxAlphaColor>&>(*state).Value(), 0xFF336699u);
   History().Undo();
   EXPECT_EQ(properties.PageBackColor(), 0u);
   EXPECT_FALSE(properties.DisplayBackgroundShape());

@@ -31,12 +31,6 @@ namespace {
 
 using F = TdxRichEditDocumentFormat;
 
-class TdxPrintLayoutViewDouble : public TdxPageBasedRichEditView {
- public:
-  explicit TdxPrintLayoutViewDouble(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
-  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
-};
-
 // The layout API of a control that shows its document in a print layout view, laid out by the
 // control's background formatter with the fixed-width measurer.
 class TdxControlDocumentLayoutTest : public TdxTwipLayoutFixture {

@@ -20,6 +20,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/Command.h"
+#include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 
 // What the doubles ran, in order: the identifier, and the text of a text command.
@@ -130,6 +131,13 @@ inline void RegisterControlCommandDoubles() {
   for (int32_t id : {39, 40, 48, 66}) R::RegisterEditingCommandId(static_cast<TdxRichEditCommandId>(id));
   R::RegisterRoleCommand(TdxControlCommandRole::Undo, RecordingClass(35));
 }
+
+// A print layout view over the control double.
+class TdxPrintLayoutViewDouble : public TdxPageBasedRichEditView {
+ public:
+  explicit TdxPrintLayoutViewDouble(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+};
 
 // The visual control as the inner control sees it: no window, no views unless a test gives a
 // repository maker.

@@ -25,6 +25,7 @@
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -81,15 +82,6 @@ class TFailingExporter : public IdxExporter {
     throw platform::IOException(u"No space left on device");
   }
 };
-
-std::vector<uint8_t> ZipPackage(const std::vector<std::pair<std::string, std::string>>& AEntries) {
-  platform::MemoryStream target;
-  platform::ZipWriter writer(target);
-  for (const auto& [name, text] : AEntries)
-    writer.Add(platform::FromUtf8(name), std::vector<uint8_t>(text.begin(), text.end()));
-  writer.Finish();
-  return target.Data();
-}
 
 class TdxDocumentServerTest : public ::testing::Test {
  protected:
@@ -195,7 +187,7 @@ TEST_F(TdxDocumentServerTest, ATemplateKeepsTheCurrentFileName) {
 // and password stay as they were; nothing is written anywhere.
 TEST_F(TdxDocumentServerTest, AFailedLoadKeepsEverythingAndReportsTheReadersMessage) {
   std::string big(20 << 20, 'a');
-  const std::vector<uint8_t> docxBomb = ZipPackage(
+  const std::vector<uint8_t> docxBomb = docxtest::Package(
       {{"_rels/.rels",
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/zip/Zip.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -299,15 +300,16 @@ void TdxRichEditDestinationAndXmlBasedImporter::LoadMainDocument(
   // Both reads see the same bytes, whatever the stream does on a second pass.
   platform::MemoryStream bytes;
   bytes.CopyFrom(AStream, 0);
-  {
-    // The trial: a failure here passes on before the open document is touched.
+  // The trial: a failure here passes on before the open document is touched. A document that goes
+  // when the load fails needs none.
+  if (!IsDiscardedOnFailedLoad(*DocumentModel())) {
     TdxDocumentModel trialModel;
     const std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> trial = CreateTrialImporter(&trialModel);
     trial->SetIgnoreParseErrors(FIgnoreParseErrors);
     bytes.SetPosition(0);
     trial->ImportMainDocument(bytes, ACreateDestination(*trial));
   }
-  // The same reader over the same bytes reads again what the trial read.
+  // The same reader over the same bytes reads again what a trial read.
   bytes.SetPosition(0);
   ImportMainDocument(bytes, ACreateDestination(*this));
 }

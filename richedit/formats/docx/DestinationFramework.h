@@ -215,7 +215,8 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
       std::function<TdxDestinationPtr(TdxRichEditDestinationAndXmlBasedImporter&)>;
   // Loads the main document part into the model. The part is read into a fresh model first, and
   // the open document is replaced only when that whole read succeeded: a file that fails to load
-  // leaves the open document as it was, with its undo history. Damage found under
+  // leaves the open document as it was, with its undo history. A model that goes when the load
+  // fails (IsDiscardedOnFailedLoad) is read into once, directly. Damage found under
   // IgnoreParseErrors is reported as Damaged.
   void LoadMainDocument(platform::Stream& AStream,
                         const TdxMainDocumentDestinationFactory& ACreateDestination);

@@ -5,6 +5,8 @@
 #include "richedit/formats/docx/ParagraphDestinations.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 namespace {
 
@@ -16,12 +18,19 @@ const char* const kRelationshipsNamespace =
 const TdxElementHandlerTable& TdxDocumentDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = {
       {"body", DestinationHandler<TdxBodyDestination>()},
+      {"background", DestinationHandler<TdxDocumentBackgroundDestination>()},
       {"version",
        [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
          return WordImporter(AImporter).CreateVersionDestination(AReader);
        }},
   };
   return table;
+}
+
+void TdxDocumentBackgroundDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  // Black is read as black: a black page saved by this writer must come back black.
+  const TdxAlphaColor color = GetImporter().GetWpSTColorValue(AReader, u"color");
+  if (color != 0) GetImporter().DocumentModel()->DocumentProperties()->SetPageBackColor(color);
 }
 
 void TdxBodyDestinationBase::AddStoryHandlers(TdxElementHandlerTable& ATable) {

@@ -4,7 +4,7 @@
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 
-// The root of the main document part: its body and version.
+// The root of the main document part: its page background, body and version.
 class TdxDocumentDestination : public TdxElementDestination {
  public:
   using TdxElementDestination::TdxElementDestination;
@@ -31,6 +31,13 @@ class TdxBodyDestination : public TdxBodyDestinationBase {
 class TdxDocumentVersionDestination : public TdxLeafElementDestination {
  public:
   using TdxLeafElementDestination::TdxLeafElementDestination;
+};
+
+// background: its colour is the page colour; "auto" or none leaves the page as it is.
+class TdxDocumentBackgroundDestination : public TdxLeafElementDestination {
+ public:
+  using TdxLeafElementDestination::TdxLeafElementDestination;
+  void ProcessElementOpen(platform::XmlReader& AReader) override;
 };
 
 // altChunk: the chunk's relation id, recorded with the position it stands at when it closes.

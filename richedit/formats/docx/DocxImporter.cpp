@@ -236,7 +236,6 @@ std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> TdxOpenXmlImporter::C
     TdxDocumentModel* AModel) const {
   auto importer = std::make_unique<TdxOpenXmlImporter>(AModel, Options());
   importer->FPackage = FPackage;
-  importer->FIsTrial = true;
   return importer;
 }
 
@@ -446,8 +445,9 @@ void TdxOpenXmlImporter::ImportPackage(platform::Stream& AStream) {
     FMainPartName = main;
   };
   checkDocument();
-  // The trial: a failure here passes on before the open document is touched.
-  {
+  // The open document is filled only after a trial read into a model of its own succeeded, so a
+  // file that fails leaves it as it was; a document that goes when the load fails needs no trial.
+  if (!IsDiscardedOnFailedLoad(*DocumentModel())) {
     TdxDocumentModel trialModel;
     const std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> trial = CreateTrialImporter(&trialModel);
     trial->SetIgnoreParseErrors(GetIgnoreParseErrors());

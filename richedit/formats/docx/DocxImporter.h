@@ -94,9 +94,10 @@ class TdxOpenXmlDocumentImporterOptions : public TdxDocumentImporterOptions {
 using TdxEncryptionPasswordQuery = std::function<bool(String& APassword)>;
 
 // The DOCX reader: an encrypted package is decrypted first; the package's entries are inflated
-// as its parts are asked for, within the archive's caps; the main part is read into a fresh
-// model, and the document is filled only when that read succeeded, so a file that fails to
-// load leaves the open document as it was.
+// as its parts are asked for, within the archive's caps. The main part is read once into a
+// document that goes when the load fails (IsDiscardedOnFailedLoad); into any other, it is read
+// first into a model of its own and the document is filled only when that read succeeded, so a
+// file that fails to load leaves the open document as it was.
 class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
  public:
   TdxOpenXmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
@@ -205,7 +206,6 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   std::map<String, int32_t> FFootNoteIndexes;
   std::map<String, int32_t> FEndNoteIndexes;
   TdxFootNoteDestinationBase* FCurrentNote = nullptr;  // not owned: on the destination stack
-  bool FIsTrial = false;
 };
 
 class TdxImportOpenXmlFormat : public TdxImportFileFormat {

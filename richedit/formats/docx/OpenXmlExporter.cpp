@@ -14,6 +14,7 @@
 #include "platform/xml/XmlWriter.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -274,6 +275,7 @@ void TdxOpenXmlExporter::ExportDocumentContent() {
     TdxContentWriterSwap swap(*this, AWriter);
     BeginMainElement("document");
     ExportNamespaceDeclarations();
+    ExportPageBackground();
     BeginMainElement("body");
     TdxDocumentModelExporter::Export();
     TdxSectionCollection& sections = *DocumentModel()->Sections();
@@ -282,6 +284,15 @@ void TdxOpenXmlExporter::ExportDocumentContent() {
     EndElement();
     EndElement();
   });
+}
+
+void TdxOpenXmlExporter::ExportPageBackground() {
+  const TdxAlphaColor color = DocumentModel()->DocumentProperties()->PageBackColor();
+  if (color == 0) return;
+  BeginMainElement("background");
+  // White is the page itself: readers take "auto" as no colour of its own.
+  WriteMainAttribute("color", (color & 0x00FFFFFFu) == 0x00FFFFFFu ? String(u"auto") : ConvertColor(color));
+  EndElement();
 }
 
 void TdxOpenXmlExporter::ExportNamespaceDeclarations() {

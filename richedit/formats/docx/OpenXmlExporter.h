@@ -209,6 +209,8 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   void ExportSectionHeadersFootersReferences(const TdxSection& ASection) override;
   // The namespace declarations of a part's root element.
   void ExportNamespaceDeclarations();
+  // w:background with the page colour, when the document has one.
+  void ExportPageBackground();
 
   // Drawings. Every drawing takes the next drawing id; a text box's fallback takes one more.
   void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) override;

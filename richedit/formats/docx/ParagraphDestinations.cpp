@@ -440,11 +440,10 @@ void TdxParagraphBackgroundDestination::ProcessElementOpen(platform::XmlReader& 
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
   const TdxShadingPattern pattern = ShadingPatternTable().GetKeyByStringDef(
       importer.ReadAttribute(AReader, u"val"), TdxShadingPattern::Clear);
-  const TdxAlphaColor white = 0xFFFFFFFFu;
-  const TdxAlphaColor fill =
-      TdxWordProcessingMLBaseImporter::ParseColor(importer.ReadAttribute(AReader, u"fill"), white);
-  const TdxAlphaColor color =
-      TdxWordProcessingMLBaseImporter::ParseColor(importer.ReadAttribute(AReader, u"color"), white);
+  // "auto" is no colour of its own, as for a cell: read as white, every paragraph of a file whose
+  // defaults say "auto" would hide a coloured page behind a white band.
+  const TdxAlphaColor fill = importer.GetWpSTColorValue(AReader, u"fill", 0);
+  const TdxAlphaColor color = importer.GetWpSTColorValue(AReader, u"color", 0);
   const TdxAlphaColor back = CalculateShadingColor(fill, color, pattern);
   if (back != 0) Formatting().SetBackColor(back);
 }

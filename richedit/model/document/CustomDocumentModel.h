@@ -126,6 +126,7 @@ class TdxCustomDocumentModel : public TdxDpiSupport, public IdxBatchUpdateHandle
   // The fonts that the layout measures with; shared, as documents of one layout unit use the
   // same fonts. None until the measuring side provides it.
   TdxFontCache* FontCache() const { return FFontCache.get(); }
+  const std::shared_ptr<TdxFontCache>& SharedFontCache() const { return FFontCache; }
   void SetFontCache(std::shared_ptr<TdxFontCache> AValue) { FFontCache = std::move(AValue); }
 
   // Layout unit.

@@ -158,6 +158,22 @@ const TdxBorderInfo& TdxBorderInfoRepository::CurrentItem() const {
   return *FItems[static_cast<size_t>(FCurrentItemIndex)];
 }
 
+void TdxBorderInfoRepository::SetCurrentItemWidth(int32_t AValue) {
+  CurrentItem();  // raises for an index outside the list
+  TdxBorderInfo& item = *FItems[static_cast<size_t>(FCurrentItemIndex)];
+  if (item.Width() == AValue) return;
+  item.SetWidth(AValue);
+  if (OnUpdateUI) OnUpdateUI(this);
+}
+
+void TdxBorderInfoRepository::SetCurrentItemColor(TdxAlphaColor AValue) {
+  CurrentItem();
+  TdxBorderInfo& item = *FItems[static_cast<size_t>(FCurrentItemIndex)];
+  if (item.Color() == AValue) return;
+  item.SetColor(AValue);
+  if (OnUpdateUI) OnUpdateUI(this);
+}
+
 int32_t TdxBorderInfoRepository::GetItemIndexByLineStyle(TdxBorderLineStyle AStyle) const {
   for (size_t i = 0; i < FItems.size(); ++i)
     if (FItems[i]->Style() == AStyle) return static_cast<int32_t>(i);

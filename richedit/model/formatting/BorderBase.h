@@ -118,6 +118,10 @@ class TdxBorderInfoRepository {
   void SetCurrentItemIndex(int32_t AValue);
   // An index outside the list raises the list-index error.
   const TdxBorderInfo& CurrentItem() const;
+  // The weight and colour the pickers chose for the current item; a change calls OnUpdateUI. An
+  // index outside the list raises the list-index error.
+  void SetCurrentItemWidth(int32_t AValue);
+  void SetCurrentItemColor(TdxAlphaColor AValue);
   int32_t GetItemIndexByLineStyle(TdxBorderLineStyle AStyle) const;
   const TdxBorderInfo* GetItemByLineStyle(TdxBorderLineStyle AStyle) const;
   // The line that draws a border of that style: a none line for Nil and None, the single line for

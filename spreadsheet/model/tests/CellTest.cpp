@@ -336,8 +336,46 @@ TEST_F(TdxSpreadSheetCellTest, FontChangeMakesRichTextBoldOnlyInThisCell) {
 }
 
 TEST(TdxSpreadSheetCell, StaysSmallForLargeSheets) {
-  // A million numeric cells must fit well under 100 bytes each, allocation and row slot included.
-  EXPECT_LE(sizeof(TdxSpreadSheetCell), 40u);
+  // The value, the style handle, the row's cell list and the column index: the display value
+  // sits in the sheet's side cache.
+  EXPECT_LE(sizeof(TdxSpreadSheetCell), 32u);
+}
+
+// The side cache holds a display value only while its cell has one: a change, a move or the
+// cell's deletion lets it go, and a new cell made where a freed one was reads its own value.
+TEST_F(TdxSpreadSheetCellTest, DisplayValuesLiveInTheSheetsSideCacheWhileTheirCellsHoldThem) {
+  TdxSpreadSheetCellDisplayValues& cache = Sheet.Rows.CellDisplayValues();
+  TdxSpreadSheetCell* b1 = Sheet.Cell(0, 1);
+  TdxSpreadSheetCell* a2 = Sheet.Cell(1, 0);
+  A1->SetAsFloat(1);
+  b1->SetAsFloat(2);
+  a2->SetAsString(u"x");
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(A1->TransientDisplayText(), u"1");
+  EXPECT_FALSE(A1->HasDisplayValue());
+  EXPECT_EQ(A1->DisplayText(), u"1");
+  EXPECT_EQ(b1->DisplayText(), u"2");
+  EXPECT_EQ(a2->DisplayText(), u"x");
+  EXPECT_EQ(cache.Count(), 3u);
+  EXPECT_TRUE(b1->HasDisplayValue());
+  b1->SetAsFloat(3);
+  EXPECT_FALSE(b1->HasDisplayValue());
+  EXPECT_EQ(cache.Count(), 2u);
+  EXPECT_EQ(b1->DisplayText(), u"3");
+  a2->SetRowIndex(5);
+  EXPECT_FALSE(a2->HasDisplayValue());
+  EXPECT_EQ(a2->DisplayText(), u"x");
+  EXPECT_EQ(cache.Count(), 3u);
+  b1->SetShrinkToFitCache(40, 9);
+  EXPECT_EQ(b1->ShrinkToFitCacheFontSize(), 9);
+  Sheet.Rows.GetItem(0)->RowCells().Delete(1);
+  EXPECT_EQ(cache.Count(), 2u);
+  TdxSpreadSheetCell* again = Sheet.Cell(0, 1);
+  again->SetAsFloat(4);
+  EXPECT_EQ(again->ShrinkToFitCacheFontSize(), 0);
+  EXPECT_EQ(again->DisplayText(), u"4");
+  Sheet.Rows.Clear();
+  EXPECT_EQ(cache.Count(), 0u);
 }
 
 TEST_F(TdxSpreadSheetCellTest, DataReaderAnswersForMissingAndPresentCells) {

@@ -114,6 +114,29 @@ TEST(TdxSpreadSheetTableItems, NewCellsTakeTheMergedRowAndColumnStyle) {
   EXPECT_EQ(sheet.Cell(7, 7)->StyleHandle(), sheet.Styles.DefaultStyle());
 }
 
+// A row's style facade sits in its list while the row has one: a row freed lets it go, and a
+// row made later at the freed row's address starts with the default style.
+TEST(TdxSpreadSheetTableItems, StyledItemsKeepTheirFacadesInTheirList) {
+  TTestSheet sheet;
+  EXPECT_LE(sizeof(TdxSpreadSheetTableRow), 32u) << "a row without a style carries no facade";
+  TdxSpreadSheetTableRow* row = sheet.Rows.CreateItem(4);
+  EXPECT_EQ(row->StyleHandle(), sheet.Styles.DefaultStyle());
+  EXPECT_TRUE(sheet.Rows.ItemStyles().empty());
+  row->Style().SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahRight);
+  EXPECT_EQ(&row->Style(), &row->Style());
+  EXPECT_EQ(row->StyleHandle()->AlignHorz(), TdxSpreadSheetDataAlignHorz::ssahRight);
+  EXPECT_EQ(sheet.Rows.ItemStyles().size(), 1u);
+  sheet.Rows.ShiftIndexes(0, 3);
+  ASSERT_EQ(sheet.Rows.GetItem(7), row) << "the row moved with its facade";
+  EXPECT_EQ(row->StyleHandle()->AlignHorz(), TdxSpreadSheetDataAlignHorz::ssahRight);
+  sheet.Rows.Delete(7);
+  EXPECT_TRUE(sheet.Rows.ItemStyles().empty());
+  EXPECT_EQ(sheet.Rows.CreateItem(7)->StyleHandle(), sheet.Styles.DefaultStyle());
+  sheet.Columns.CreateItem(1)->Style().SetWordWrap(true);
+  EXPECT_EQ(sheet.Columns.ItemStyles().size(), 1u);
+  EXPECT_TRUE(sheet.Rows.ItemStyles().empty());
+}
+
 TEST(TdxSpreadSheetTableItems, ColumnStyleChangeReachesItsCellsAndStyledCrossings) {
   TTestSheet sheet;
   TdxSpreadSheetCell* a1 = sheet.Cell(0, 0);

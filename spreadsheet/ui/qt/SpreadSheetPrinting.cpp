@@ -1,9 +1,10 @@
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 
+#include <QAction>
 #include <QPageLayout>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/SpreadSheetReportLink.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
+#include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
+#include "spreadsheet/ui/qt/SpreadSheetReportLinkDesignWindow.h"
 
 namespace {
 
@@ -90,21 +94,86 @@ bool dxSpreadSheetPrint(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent) {
   return true;
 }
 
-void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent) {
+TdxReportPreviewSource dxSpreadSheetPreviewSource(TdxCustomSpreadSheet& ASpreadSheet) {
+  TdxReportPreviewSource source;
   TBuiltSheetReport built;
-  if (!BuildSheetReport(ASpreadSheet, built)) return;
-  QPrinter printer(QPrinter::HighResolution);
-  if (!built.Pages.empty()) printer.setPageLayout(ToPageLayout(built.Pages.front()));
-  QPageLayout laidOut = printer.pageLayout();
-  QPrintPreviewDialog preview(&printer, AParent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* APrinter) {
-    // The preview's orientation buttons and page setup change the printer's page: the sheet
-    // takes the change (one undo step) and is paged again before it is shown.
-    if (!SameLayout(laidOut, APrinter->pageLayout()) &&
-        dxSpreadSheetApplyPageLayout(ASpreadSheet, APrinter->pageLayout()))
-      BuildSheetReport(ASpreadSheet, built);
-    PrintReport(*built.Report, built.Pages, *APrinter, TAbstractdxGridReportLink::ReportDpi);
-    laidOut = APrinter->pageLayout();
+  if (!BuildSheetReport(ASpreadSheet, built)) return source;
+  std::shared_ptr<const TdxPrintingReport> report = std::move(built.Report);
+  source.Report = report.get();
+  source.Owner = std::move(report);
+  source.Pages = std::move(built.Pages);
+  source.ReportDpi = TAbstractdxGridReportLink::ReportDpi;
+  return source;
+}
+
+void dxSpreadSheetShowPrintPreview(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent,
+                                   const std::function<void(TdxReportPreviewDialog&)>& AShow) {
+  TdxSpreadSheetTableView* sheet = ASpreadSheet.ActiveSheetAsTable();
+  if (sheet == nullptr) return;
+  TdxReportPreviewDialog dialog(AParent);
+  dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") +
+                        QString::fromStdU16String(sheet->Caption()));
+  TdxReportPreviewWidget& preview = dialog.Preview();
+  preview.SetSource(dxSpreadSheetPreviewSource(ASpreadSheet));
+  preview.OnPrint = [&ASpreadSheet, &dialog, &preview] {
+    if (const auto hook = dxSpreadSheetPrintingHooks().Print)
+      hook(ASpreadSheet);
+    else
+      dxSpreadSheetPrint(ASpreadSheet, &dialog);
+    // The print dialog may have chosen another paper or orientation for the sheet: the preview
+    // shows the pages as they print now.
+    preview.SetSource(dxSpreadSheetPreviewSource(ASpreadSheet));
+  };
+  if (AShow)
+    AShow(dialog);
+  else
+    dialog.exec();
+}
+
+std::function<int(TdxSpreadSheetReportLinkDesignWindow&)>& dxSpreadSheetDesignWindowExec() {
+  static std::function<int(TdxSpreadSheetReportLinkDesignWindow&)> exec =
+      [](TdxSpreadSheetReportLinkDesignWindow& AWindow) { return AWindow.exec(); };
+  return exec;
+}
+
+namespace {
+
+TdxReportPreviewSource LinkPreviewSource(TdxSpreadSheetCustomReportLink& ALink) {
+  TdxReportPreviewSource source;
+  if (ALink.Sheet() == nullptr) return source;
+  std::shared_ptr<const TdxPrintingReport> report = ALink.CreateReport(source.Pages);
+  source.Report = report.get();
+  source.Owner = std::move(report);
+  source.ReportDpi = TAbstractdxGridReportLink::ReportDpi;
+  return source;
+}
+
+}  // namespace
+
+void dxSpreadSheetShowReportLinkPreview(TdxSpreadSheetCustomReportLink& ALink, QWidget* AParent,
+                                        const std::function<void(TdxReportPreviewDialog&)>& AShow) {
+  if (ALink.Sheet() == nullptr) return;
+  TdxReportPreviewDialog dialog(AParent);
+  TdxReportPreviewWidget& preview = dialog.Preview();
+  preview.SetSource(LinkPreviewSource(ALink));
+  QAction* design = new QAction(dxSpreadSheetDialogText(sdxSpreadSheetReportOptions), &dialog);
+  preview.ToolBar().insertAction(preview.ToolBar().actions().value(1), design);
+  QObject::connect(design, &QAction::triggered, &dialog, [&ALink, &dialog, &preview] {
+    TdxSpreadSheetReportLinkDesignWindow window(ALink, &dialog);
+    dxSpreadSheetDesignWindowExec()(window);
+    if (window.Modified() || ALink.Modified()) preview.SetSource(LinkPreviewSource(ALink));
   });
-  preview.exec();
+  preview.OnPrint = [&preview, &dialog] {
+    const TdxReportPreviewSource& source = preview.Source();
+    if (source.Report == nullptr) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!source.Pages.empty()) printer.setPageLayout(ToPageLayout(source.Pages.front()));
+    QPrintDialog print(&printer, &dialog);
+    if (print.exec() == QDialog::Accepted)
+      PrintReport(*source.Report, source.Pages, printer, source.ReportDpi);
+  };
+  if (AShow)
+    AShow(dialog);
+  else
+    dialog.exec();
 }

@@ -511,6 +511,75 @@ TEST_F(TCustomReportLinkTest, CommentsNeverPrintEvenWhenShown) {
   EXPECT_EQ(images, 1);
 }
 
+// The link's own colours and fonts: cells without a fill print in Color once they are not
+// transparent, a filled one keeps its fill; the headings in FixedFont, transparent when asked;
+// without the heading row on every page, the pages below the first hold more rows.
+TEST_F(TCustomReportLinkTest, ItsColoursFontsAndHeadingRowFollowItsOwnOptions) {
+  for (int32_t row = 0; row < 150; ++row) Sheet().CreateCell(row, 0)->SetAsFloat(row);
+  Sheet().CreateCell(0, 1)->Style().Brush().SetBackgroundColor(0x0000FF);  // red, as BGR
+  auto secondStripRows = [&] {
+    for (const TdxGridReportPageInfo& info : Link.PageInfos())
+      if (info.RowStrip == 1) return info.Data.Height();
+    return -1;
+  };
+  Link.CreateReport(Pages);
+  TdxReportCellString* a1 = Link.ReportCells().GetCell(1, 1);
+  ASSERT_NE(a1, nullptr);
+  EXPECT_TRUE(a1->Transparent());
+  TdxReportCellString* heading = Link.ReportCells().GetCell(1, 0);
+  ASSERT_NE(heading, nullptr);
+  EXPECT_FALSE(heading->Transparent());
+  const int32_t withHeadings = secondStripRows();
+  ASSERT_GT(withHeadings, 0);
+
+  Link.Transparent = false;
+  Link.Color = 0xFFFFFFC0;
+  Link.FixedTransparent = true;
+  Link.FixedFont = {u"Liberation Mono", 0xFF000000, 9, true, false};
+  Link.HeadersOnEveryPage = false;
+  Link.MarkModified();
+  Link.CreateReport(Pages);
+  a1 = Link.ReportCells().GetCell(1, 1);
+  EXPECT_FALSE(a1->Transparent());
+  EXPECT_EQ(a1->Color(), 0xFFFFFFC0u);
+  EXPECT_EQ(Link.ReportCells().GetCell(2, 1)->Color(), 0xFFFF0000u);  // B1's own fill
+  heading = Link.ReportCells().GetCell(1, 0);
+  EXPECT_TRUE(heading->Transparent());
+  EXPECT_EQ(Link.Fonts()[static_cast<size_t>(heading->FontIndex())].Name, u"Liberation Mono");
+  EXPECT_TRUE(Link.Fonts()[static_cast<size_t>(heading->FontIndex())].Bold);
+  EXPECT_GT(secondStripRows(), withHeadings);
+
+  // Rows fitted to their texts: a wrapped long text in a narrow column makes its row taller, a
+  // row of short texts keeps its height.
+  Sheet().Columns().CreateItem(2)->SetSize(40);
+  TdxSpreadSheetCell* wrapped = Sheet().CreateCell(3, 2);
+  wrapped->SetText(u"several words that wrap in a narrow column");
+  wrapped->Style().SetWordWrap(true);
+  auto rowHeight = [&](int32_t ASheetRow) {
+    for (int32_t r = 0; r < Link.ReportCells().RowCount(); ++r)
+      if (Link.ReportCells().Row(r).Index == ASheetRow + 1) return Link.ReportCells().Row(r).Height;
+    return -1;
+  };
+  Link.CreateReport(Pages);
+  const int32_t plain = rowHeight(3);
+  EXPECT_EQ(rowHeight(4), plain);
+  Link.RowAutoHeight = true;
+  Link.MarkModified();
+  Link.CreateReport(Pages);
+  EXPECT_GT(rowHeight(3), 2 * plain);
+  EXPECT_EQ(rowHeight(4), plain);
+
+  // A copy of the link takes them all.
+  TdxSpreadSheetReportLnk copy(&Book);
+  copy.Assign(Link);
+  EXPECT_FALSE(copy.Transparent);
+  EXPECT_EQ(copy.Color, 0xFFFFFFC0u);
+  EXPECT_TRUE(copy.FixedTransparent);
+  EXPECT_EQ(copy.FixedFont.Name, u"Liberation Mono");
+  EXPECT_FALSE(copy.HeadersOnEveryPage);
+  EXPECT_TRUE(copy.RowAutoHeight);
+}
+
 TEST_F(TCustomReportLinkTest, ThePrintAreaIsNormalisedAndTheSelectionWinsWhenOnlySelectedPrints) {
   struct TCase {
     TRect Set, Stored;

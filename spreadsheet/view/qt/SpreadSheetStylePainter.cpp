@@ -163,8 +163,8 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawNavigatorButton(platform::Canvas
 
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds,
                                                         TcxButtonState AState, const String& AText,
-                                                        const platform::CanvasFont& AFont,
-                                                        TColor ATextColor) {
+                                                        const platform::CanvasFont& AFont, TColor ATextColor,
+                                                        bool ARightToLeft) {
   if (ABounds.IsEmpty()) return;
   const bool active = AState == TcxButtonState::cxbsPressed;
   const QPalette palette = Palette();
@@ -192,7 +192,7 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawPageTab(platform::Canvas& ACanva
   font.Bold = active;
   const TColor text =
       ATextColor == clDefault ? dxQColorToColor(palette.color(QPalette::WindowText)) : ATextColor;
-  ACanvas.DrawText(AText, font, dxSpreadSheetCenteredTextFormat(), StyleArgb(text), content);
+  ACanvas.DrawText(AText, font, dxSpreadSheetCenteredTextFormat(ARightToLeft), StyleArgb(text), content);
 }
 
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds) {

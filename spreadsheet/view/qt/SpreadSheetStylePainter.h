@@ -32,7 +32,8 @@ class TdxSpreadSheetStyleLookAndFeelPainter : public TdxSpreadSheetLookAndFeelPa
   void DrawNavigatorButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
                            int32_t AGlyph) override;
   void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
-                   const String& AText, const platform::CanvasFont& AFont, TColor ATextColor) override;
+                   const String& AText, const platform::CanvasFont& AFont, TColor ATextColor,
+                   bool ARightToLeft = false) override;
   void DrawSplitter(platform::Canvas& ACanvas, const TRect& ABounds) override;
 
   // The colour a selected (hot) header is filled with, and an active tab's face.

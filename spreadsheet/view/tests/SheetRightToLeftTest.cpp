@@ -7,6 +7,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -409,6 +410,76 @@ TEST_F(TSheetRightToLeftTest, TheTabsStartAtTheRightAndADropLeftOfATabGoesAfterI
   drag->EndDragAndDrop(accepted);
   EXPECT_EQ(first->Index(), 2);
   EXPECT_EQ(third->Index(), 1);
+}
+
+// A text box of a mirrored sheet reads right to left: its text starts at the box's right edge,
+// where a left-to-right sheet starts it at the left. The tabs of a mirrored bar draw their
+// captions right to left.
+TEST_F(TSheetRightToLeftTest, TextBoxTextAndTabCaptionsReadRightToLeft) {
+  auto* box = Sheet().Containers().Add<TdxSpreadSheetTextBoxContainer>();
+  box->Calculator().UpdateAnchors({100, 60, 300, 120});
+  box->Shape().Pen().Brush().SetStyle(TdxGPBrushStyle::gpbsClear);
+  box->Shape().Brush().SetStyle(TdxGPBrushStyle::gpbsClear);
+  box->TextBox().SetTextAsString(u"abc!");
+  box->TextBox().Font().SetSize(14);
+  // The columns of the box's interior with ink, as (first, last), relative to the box's left.
+  auto inkOf = [&] {
+    Relayout();
+    auto* viewInfo =
+        static_cast<TdxSpreadSheetCustomTextBoxContainerViewInfo*>(Layout().Containers().Find(box));
+    const TRect b = viewInfo->Bounds();
+    const auto image = Paint();
+    int32_t first = -1, last = -1;
+    for (int32_t x = b.Left + 2; x < b.Right - 2; ++x)
+      for (int32_t y = b.Top + 2; y < b.Bottom - 2; ++y)
+        if ((image->Pixel(x, y) & 0xFF) < 0x80) {
+          if (first < 0) first = x - b.Left;
+          last = x - b.Left;
+          break;
+        }
+    return std::pair{first, last};
+  };
+  SetRightToLeft(false);
+  const auto [ltrFirst, ltrLast] = inkOf();
+  ASSERT_GE(ltrFirst, 0) << "the text box shows no text";
+  EXPECT_LT(ltrFirst, 20);
+  SetRightToLeft(true);
+  auto* viewInfo =
+      static_cast<TdxSpreadSheetCustomTextBoxContainerViewInfo*>(Layout().Containers().Find(box));
+  EXPECT_TRUE(viewInfo->TextBoxViewInfo().Format().RightToLeft);
+  const auto [rtlFirst, rtlLast] = inkOf();
+  EXPECT_GT(rtlLast, 200 - 20);
+  EXPECT_NEAR(rtlLast - rtlFirst, ltrLast - ltrFirst, 2);
+  SetRightToLeft(false);
+  EXPECT_FALSE(static_cast<TdxSpreadSheetCustomTextBoxContainerViewInfo*>(Layout().Containers().Find(box))
+                   ->TextBoxViewInfo()
+                   .Format()
+                   .RightToLeft);
+
+  // The tabs, through a painter that notes how it is asked to draw their captions.
+  struct TNotingPainter : TdxSpreadSheetLookAndFeelPainter {
+    std::vector<bool>* Seen = nullptr;
+    void DrawPageTab(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
+                     const String& AText, const platform::CanvasFont& AFont, TColor ATextColor,
+                     bool ARightToLeft) override {
+      Seen->push_back(ARightToLeft);
+      TdxSpreadSheetLookAndFeelPainter::DrawPageTab(ACanvas, ABounds, AState, AText, AFont, ATextColor,
+                                                    ARightToLeft);
+    }
+  };
+  std::vector<bool> seen;
+  auto painter = std::make_unique<TNotingPainter>();
+  painter->Seen = &seen;
+  Control->SetLookAndFeelPainter(std::move(painter));
+  Book.AddSheet();
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    SetRightToLeft(mirrored);
+    seen.clear();
+    Paint();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen, (std::vector<bool>{mirrored, mirrored}));
+  }
 }
 
 TEST_F(TSheetRightToLeftTest, AFloatingObjectIsMirroredAndMovesTheWayThePointerGoes) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -76,6 +77,84 @@ TEST_F(TRibbonTest, AButtonFollowsItsActionAndRunsIt) {
   action.SetEnabled(true);
   dropDown.menu()->actions()[0]->trigger();
   EXPECT_EQ(action.Runs, 2);
+}
+
+// A tab too narrow for its groups folds them from the right, each into one button whose drop-down
+// holds the group's items; an item run from the drop-down closes it. Unfolded groups keep their
+// full widths (their captions are never squeezed), and a wider tab unfolds them again.
+TEST_F(TRibbonTest, GroupsThatDoNotFitFoldFromTheRightIntoDropDowns) {
+  std::vector<std::unique_ptr<TCountingAction>> actions;
+  TdxRibbon ribbon(Run, nullptr);
+  TdxRibbonTab& tab = ribbon.AddTab(QStringLiteral("Home"));
+  for (const char* caption : {"Clipboard", "Font formatting", "Paragraph alignment"}) {
+    TdxRibbonGroup& group = tab.AddGroup(QString::fromUtf8(caption));
+    for (int i = 0; i < 3; ++i) {
+      actions.push_back(std::make_unique<TCountingAction>(String(u"Command ") + char16_t(u'A' + i)));
+      group.AddLargeButton(*actions.back());
+    }
+  }
+  const std::vector<TdxRibbonGroup*>& groups = tab.Groups();
+  ribbon.show();  // measured once the style has polished the buttons
+  QCoreApplication::processEvents();
+  const int full = tab.sizeHint().width();
+  ribbon.resize(full + 10, ribbon.sizeHint().height());
+  QCoreApplication::processEvents();
+  for (TdxRibbonGroup* group : groups) {
+    EXPECT_FALSE(group->Folded()) << group->Caption().toStdString();
+    EXPECT_EQ(group->width(), group->UnfoldedWidth());
+  }
+  // Room for all but the last group: that one folds alone.
+  ribbon.resize(full - groups[2]->UnfoldedWidth() + groups[2]->FoldedWidth() + 4, ribbon.height());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(groups[0]->Folded());
+  EXPECT_FALSE(groups[1]->Folded());
+  ASSERT_TRUE(groups[2]->Folded());
+  EXPECT_TRUE(groups[2]->FoldedButton().isVisible());
+  EXPECT_EQ(groups[2]->FoldedButton().text(), QStringLiteral("Paragraph alignment"));
+  EXPECT_FALSE(groups[2]->Items()[0]->isVisible());
+  EXPECT_EQ(groups[1]->width(), groups[1]->UnfoldedWidth());
+  EXPECT_LE(groups[2]->geometry().right(), tab.width());
+
+  groups[2]->FoldedButton().click();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(groups[2]->DropDown().isVisible());
+  QToolButton* second = groups[2]->Items()[1];
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_TRUE(groups[2]->DropDown().isAncestorOf(second));
+  second->click();
+  EXPECT_EQ(actions[7]->Runs, 1);
+  EXPECT_FALSE(groups[2]->DropDown().isVisible());
+
+  // An entry of a drop-down's menu that the program connected itself closes the drop-down too.
+  QToolButton& more = groups[2]->AddDropDown(QStringLiteral("More"), false);
+  QAction* own = more.menu()->addAction(QStringLiteral("Own entry"));
+  int ownRuns = 0;
+  QObject::connect(own, &QAction::triggered, [&ownRuns] { ++ownRuns; });
+  groups[2]->FoldedButton().click();
+  ASSERT_TRUE(groups[2]->DropDown().isVisible());
+  own->trigger();
+  EXPECT_EQ(ownRuns, 1);
+  EXPECT_FALSE(groups[2]->DropDown().isVisible());
+
+  // Narrower still: the middle group folds as well, the first stays whole.
+  ribbon.resize(groups[0]->UnfoldedWidth() + groups[1]->FoldedWidth() + groups[2]->FoldedWidth() + 20,
+                ribbon.height());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(groups[0]->Folded());
+  EXPECT_TRUE(groups[1]->Folded());
+  EXPECT_TRUE(groups[2]->Folded());
+  EXPECT_LT(groups[0]->geometry().right(), groups[1]->geometry().left());
+
+  ribbon.resize(tab.sizeHint().width() + 10, ribbon.height());  // the last group is wider now
+  QCoreApplication::processEvents();
+  for (TdxRibbonGroup* group : groups) {
+    EXPECT_FALSE(group->Folded());
+    EXPECT_FALSE(group->FoldedButton().isVisible());
+    EXPECT_TRUE(group->Items()[0]->isVisible());
+    EXPECT_FALSE(group->DropDown().isAncestorOf(group->Items()[0]));
+  }
+  groups[2]->Items()[0]->click();
+  EXPECT_EQ(actions[6]->Runs, 1);
 }
 
 TEST_F(TRibbonTest, AButtonOutlivingItsActionDoesNothing) {
@@ -146,6 +225,36 @@ TEST_F(TRibbonTest, ATabShownOrHiddenAfterTheRibbonIsBuilt) {
   ribbon.SetTabVisible(foreign, false);
   EXPECT_TRUE(foreign.IsVisibleTab());
   EXPECT_EQ(row(), QStringLiteral("Home,View,Header"));
+}
+
+// A contextual tab's header wears its colour: a band of it along its top and a tint below; an
+// ordinary tab keeps the style's own look. The colour follows the tab as tabs come and go.
+TEST_F(TRibbonTest, AContextualTabsHeaderWearsItsColour) {
+  TdxRibbon ribbon(Run, nullptr);
+  ribbon.AddTab(QStringLiteral("Home"));
+  TdxRibbonTab& header = ribbon.AddTab(QStringLiteral("Header"), false);
+  TdxRibbonTab& table = ribbon.AddTab(QStringLiteral("Table"), false);
+  ribbon.SetTabContextColor(table, QColor(255, 255, 0));
+  ribbon.SetTabContextColor(header, QColor(255, 0, 255));
+  ribbon.SetTabVisible(table, true);
+  ribbon.resize(600, 140);
+  ribbon.show();
+  QTabBar* bar = ribbon.findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->count(), 2);
+  const auto bandColour = [bar](int AIndex) {
+    const QImage image = bar->grab().toImage();
+    const QRect tab = bar->tabRect(AIndex);
+    return image.pixelColor(tab.center().x(), tab.top() + 1);
+  };
+  EXPECT_EQ(bandColour(1), QColor(255, 255, 0));
+  EXPECT_NE(bandColour(0), QColor(255, 255, 0));
+  EXPECT_NE(bandColour(0), QColor(255, 0, 255));
+  ribbon.SetTabVisible(header, true);
+  ASSERT_EQ(bar->count(), 3);
+  EXPECT_EQ(bandColour(1), QColor(255, 0, 255));
+  EXPECT_EQ(bandColour(2), QColor(255, 255, 0));
+  EXPECT_EQ(table.ContextColor(), QColor(255, 255, 0));
 }
 
 TEST_F(TRibbonTest, TheBackstageCaptionFollowsTheActiveTab) {

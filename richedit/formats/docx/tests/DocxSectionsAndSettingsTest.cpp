@@ -18,6 +18,7 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/WebSettings.h"
@@ -332,6 +333,92 @@ TEST_F(DocxSectionReading, SettingsGiveTheDocumentProperties) {
     EXPECT_TRUE(FModel.DocumentProperties()->HyphenateDocument());
   }
   EXPECT_INVALID(Load(FModel, DocxWithSettings("<w:evenAndOddHeaders w:val=\"yes\"/>")));
+}
+
+// The page colour travels as the main part's background element, before the body.
+TEST_F(DocxSectionReading, ThePageColourIsReadFromTheBackgroundAndWrittenBack) {
+  const auto load = [&](const std::string& ABackground) {
+    FModel.DocumentProperties()->SetPageBackColor(0xFF123456u);
+    Load(FModel, Package({{"_rels/.rels", Rels(Rel("rId1", "officeDocument", "word/document.xml"))},
+                          {"word/document.xml",
+                           Root("document", ABackground + "<w:body>" + Para("x") + "</w:body>")}}));
+    return FModel.DocumentProperties()->PageBackColor();
+  };
+  // A load starts from a new document: no background element, no page colour.
+  EXPECT_EQ(load(""), 0u);
+  EXPECT_EQ(load("<w:background w:color=\"FFCC00\"/>"), 0xFFFFCC00u);
+  EXPECT_EQ(load("<w:background w:color=\"000000\"/>"), 0xFF000000u);
+  for (const char* none : {"auto", "", "12345", "GG0000"}) {
+    SCOPED_TRACE(none);
+    EXPECT_EQ(load(std::string("<w:background w:color=\"") + none + "\"/>"), 0u);
+  }
+  EXPECT_EQ(load("<w:background/>"), 0u);
+
+  const auto documentPart = [](TdxDocumentModel& AModel) {
+    platform::MemoryStream stream;
+    TdxOpenXmlExporter(&AModel, nullptr).Export(stream);
+    platform::ZipReader zip(stream.Data());
+    const std::vector<uint8_t> bytes = zip.Extract(u"word/document.xml");
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const auto roundTrip = [&](TdxAlphaColor AColor) {
+    TdxDocumentModel model;
+    model.DocumentProperties()->SetPageBackColor(AColor);
+    model.DocumentProperties()->SetDisplayBackgroundShape(true);
+    platform::MemoryStream stream;
+    TdxOpenXmlExporter(&model, nullptr).Export(stream);
+    stream.SetPosition(0);
+    TdxDocumentModel reopened;
+    LoadDocumentOpenXmlContent(reopened, stream);
+    EXPECT_TRUE(reopened.DocumentProperties()->DisplayBackgroundShape());
+    return reopened.DocumentProperties()->PageBackColor();
+  };
+  for (const TdxAlphaColor color : {0xFFFFCC00u, 0xFF000000u, 0xFF0070C0u}) {
+    SCOPED_TRACE(color);
+    EXPECT_EQ(roundTrip(color), color);
+  }
+  // White is the page itself; no colour writes no element.
+  EXPECT_EQ(roundTrip(0xFFFFFFFFu), 0u);
+  TdxDocumentModel plain;
+  EXPECT_EQ(documentPart(plain).find("w:background"), std::string::npos);
+  plain.DocumentProperties()->SetPageBackColor(0xFF00B050u);
+  const std::string part = documentPart(plain);
+  EXPECT_NE(part.find("<w:background w:color=\"00B050\"/>"), std::string::npos) << part;
+  EXPECT_LT(part.find("<w:background"), part.find("<w:body"));
+  plain.DocumentProperties()->SetPageBackColor(0xFFFFFFFFu);
+  EXPECT_NE(documentPart(plain).find("<w:background w:color=\"auto\"/>"), std::string::npos);
+}
+
+// A paragraph's shading: "auto" is no colour of its own, so a written file, whose defaults say
+// "auto", comes back without a white band over a coloured page.
+TEST_F(DocxSectionReading, AParagraphsShadingOfAutoIsNoColour) {
+  const auto back = [&](const std::string& AShading) {
+    Load(FModel, Docx("<w:p><w:pPr>" + AShading + "</w:pPr><w:r><w:t>x</w:t></w:r></w:p>"));
+    return static_cast<TdxPieceTable*>(FModel.MainPieceTable())
+        ->Paragraphs()
+        ->GetItem(0)
+        ->MergedParagraphFormatting()
+        .BackColor();
+  };
+  EXPECT_EQ(back("<w:shd w:val=\"clear\" w:fill=\"FFCC00\"/>"), 0xFFFFCC00u);
+  EXPECT_EQ(back("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>"), 0u);
+  EXPECT_EQ(back("<w:shd w:val=\"clear\"/>"), 0u);
+  EXPECT_EQ(back("<w:shd w:val=\"pct25\" w:color=\"auto\" w:fill=\"auto\"/>"), 0xFFBFBFBFu);
+  EXPECT_EQ(back("<w:shd w:val=\"solid\" w:color=\"FF0000\" w:fill=\"auto\"/>"), 0xFFFF0000u);
+
+  TdxDocumentModel written;
+  static_cast<TdxPieceTable*>(written.MainPieceTable())->InsertText(0, u"plain");
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&written, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  EXPECT_EQ(static_cast<TdxPieceTable*>(reopened.MainPieceTable())
+                ->Paragraphs()
+                ->GetItem(0)
+                ->MergedParagraphFormatting()
+                .BackColor(),
+            0u);
 }
 
 TEST_F(DocxSectionReading, TheBodyDivisionOfTheWebSettingsGivesTheWebMargins) {

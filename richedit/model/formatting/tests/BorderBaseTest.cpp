@@ -202,6 +202,18 @@ TEST_F(TdxBorderTest, StandardBordersAndTheirLines) {
   EXPECT_EQ(calls, 1);
   EXPECT_THROW_MESSAGE(repository.CurrentItem(), platform::OutOfRangeException,
                        u"List index out of bounds (30)");
+  EXPECT_THROW_MESSAGE(repository.SetCurrentItemWidth(5), platform::OutOfRangeException,
+                       u"List index out of bounds (30)");
+  // The pickers' weight and colour change the current item only, once per new value.
+  repository.SetCurrentItemIndex(2);
+  calls = 0;
+  repository.SetCurrentItemWidth(45);
+  repository.SetCurrentItemWidth(45);
+  repository.SetCurrentItemColor(0xFFFF0000);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(repository.CurrentItem().Width(), 45);
+  EXPECT_EQ(repository.CurrentItem().Color(), 0xFFFF0000u);
+  EXPECT_EQ(repository.GetItemByLineStyle(B::Single)->Color(), 0xFF000000u);
 
   for (B style : {B::Nil, B::None})
     EXPECT_EQ(TdxBorderInfoRepository::GetUnderlineByBorderLineStyle(style)->CalcLineBounds({0, 0, 9, 9}, 1),

@@ -1,11 +1,14 @@
-// Our line heights against LibreOffice's: generated documents of about forty pages in two fonts,
-// at single, 1.15 and exact line spacing, printed by us and by LibreOffice and read back through
-// pdfinfo and pdftotext. The lines of a paragraph must stand as far apart as theirs to within one
-// unit of our layout (1/300 inch), which every line height is rounded to. Each case prints both
-// page counts, both line pitches and the first page whose first words differ: the pages follow
-// the line heights, but a line that is a fraction of a unit off adds up over a page and moves a
-// page break now and then. Widow and orphan control is off in the documents: it moves lines
-// between pages by rules of its own, apart from line heights.
+// Our line heights and pages against LibreOffice's: generated documents of about forty pages in
+// two fonts, at single, 1.15 and exact line spacing, printed by us and by LibreOffice and read
+// back through pdfinfo and pdftotext. Print is laid out in twips, as LibreOffice lays out: the
+// lines of a paragraph must stand as far apart as theirs to within one twip, which every line
+// height is rounded to, and the documents must fill as many pages as theirs. Each case prints
+// both page counts, both line pitches, the first page whose first words differ and how many
+// pages begin with the same words. In Liberation Serif at least 95% of the pages must; Carlito's
+// line breaks hang on a few twips of a line's width (its kerning pairs, and the sum of words
+// each measured in whole twips), so there a break now and then moves a word to the next line
+// and the pages after it begin elsewhere. Widow and orphan control is off in the documents: it
+// moves lines between pages by rules of its own, apart from line heights.
 // Skips where soffice or poppler-utils is missing.
 
 #include <gtest/gtest.h>
@@ -25,21 +28,26 @@
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/qt/interop/OurPdf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kParagraphs = 420;
-// One layout unit in points, and a hair: a line height and the spacing applied to it are each
-// rounded to whole units.
-constexpr double kPitchTolerance = 72.0 / 300.0 + 0.01;
+constexpr int kParagraphs = 420;  // about forty pages
+// One twip in points, and a hair: a line height and the spacing applied to it are each rounded
+// to whole twips.
+constexpr double kPitchTolerance = 72.0 / 1440.0 + 0.01;
 
 // A4 with inch margins, paragraphs of 5 to 80 words with 10 pt after each, all in one font and
-// one line spacing; the words come from a fixed list in a fixed pseudo-random order.
-std::string Source(const std::string& AFont, const std::string& ASpacing) {
+// one line spacing; the words come from a fixed list in a fixed pseudo-random order. Words are
+// not hyphenated: LibreOffice hyphenates a DOCX paragraph that does not suppress it, and our
+// layout does not hyphenate.
+std::string Source(const std::string& AFont, const std::string& ASpacing, int AParagraphs = kParagraphs) {
   static const char* const words[] = {"lorem",   "ipsum",  "dolor",   "sit",     "amet",    "consectetur",
                                       "elit",    "sed",    "do",      "eiusmod", "tempor",  "incididunt",
                                       "ut",      "labore", "et",      "magna",   "aliqua",  "enim",
@@ -52,8 +60,8 @@ std::string Source(const std::string& AFont, const std::string& ASpacing) {
   };
   std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + AFont +
                      ";}}\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
-  for (int p = 0; p < kParagraphs; ++p) {
-    text += "\\pard\\nowidctlpar\\sa200" + ASpacing + "\\f0\\fs24";
+  for (int p = 0; p < AParagraphs; ++p) {
+    text += "\\pard\\nowidctlpar\\hyphpar0\\sa200" + ASpacing + "\\f0\\fs24";
     const uint32_t count = 5 + next(76);
     for (uint32_t w = 0; w < count; ++w) text += std::string(" ") + words[next(std::size(words))];
     text += "\\par\n";
@@ -64,17 +72,8 @@ std::string Source(const std::string& AFont, const std::string& ASpacing) {
 // The tops of the page's lines, in points from the top, ascending: the words of one line share
 // their top.
 std::vector<double> LineTops(const fs::path& APdf, int APage) {
-  const std::string page = std::to_string(APage);
-  std::istringstream lines(pdftools::RunCommand("pdftotext -bbox -f " + page + " -l " + page + " " +
-                                                pdftools::Quoted(APdf) + " - 2>/dev/null"));
   std::vector<double> tops;
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t at = line.find("yMin=\"");
-    if (line.find("<word") == std::string::npos || at == std::string::npos) continue;
-    double top = 0;
-    if (sscanf(line.c_str() + at + 6, "%lf", &top) == 1) tops.push_back(top);
-  }
+  for (const pdftools::WordBox& word : pdftools::WordBoxes(APdf, APage)) tops.push_back(word.Top);
   std::sort(tops.begin(), tops.end());
   tops.erase(std::unique(tops.begin(), tops.end(), [](double A, double B) { return B - A < 0.5; }),
              tops.end());
@@ -104,6 +103,7 @@ class LineHeightInterop : public ::testing::Test {
     platform::EnsureGuiApplication();
     InitializeDocumentFormats();
     InitializeRtfFormat();
+    InitializeOpenXmlFormat();
   }
   static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
 };
@@ -118,14 +118,15 @@ TEST_F(LineHeightInterop, LinesStandAsFarApartAsLibreOfficesAndFillAsManyPages) 
     const char* Name;
     const char* Font;
     const char* Spacing;
+    bool SameFirstWords;  // at least 95% of the pages begin with LibreOffice's words
   };
   const TCase cases[] = {
-      {"serif-single", "Liberation Serif", "\\sl240\\slmult1"},
-      {"serif-115", "Liberation Serif", "\\sl276\\slmult1"},
-      {"serif-exact", "Liberation Serif", "\\sl-320\\slmult0"},
-      {"carlito-single", "Carlito", "\\sl240\\slmult1"},
-      {"carlito-115", "Carlito", "\\sl276\\slmult1"},
-      {"carlito-exact", "Carlito", "\\sl-320\\slmult0"},
+      {"serif-single", "Liberation Serif", "\\sl240\\slmult1", true},
+      {"serif-115", "Liberation Serif", "\\sl276\\slmult1", true},
+      {"serif-exact", "Liberation Serif", "\\sl-320\\slmult0", true},
+      {"carlito-single", "Carlito", "\\sl240\\slmult1", false},
+      {"carlito-115", "Carlito", "\\sl276\\slmult1", false},
+      {"carlito-exact", "Carlito", "\\sl-320\\slmult0", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -142,13 +143,56 @@ TEST_F(LineHeightInterop, LinesStandAsFarApartAsLibreOfficesAndFillAsManyPages) 
     const double theirPitch = LinePitch(theirs);
     const double ourPitch = LinePitch(ours);
     int firstDiffering = 0;
-    for (int page = 1; page <= std::min(theirPages, ourPages) && firstDiffering == 0; ++page)
-      if (FirstWords(theirs, page) != FirstWords(ours, page)) firstDiffering = page;
+    int sameFirstWords = 0;
+    for (int page = 1; page <= std::min(theirPages, ourPages); ++page) {
+      if (FirstWords(theirs, page) == FirstWords(ours, page))
+        ++sameFirstWords;
+      else if (firstDiffering == 0)
+        firstDiffering = page;
+    }
     std::cout << c.Name << ": LibreOffice " << theirPages << " pages, lines " << theirPitch
               << " pt apart; ours " << ourPages << " pages, lines " << ourPitch
               << " pt apart; first page with other first words: "
-              << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
+              << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering))
+              << "; pages with the same first words: " << sameFirstWords << "\n";
     EXPECT_GT(theirPages, 30) << "the document is meant to fill about forty pages";
     EXPECT_NEAR(ourPitch, theirPitch, kPitchTolerance);
+    EXPECT_EQ(ourPages, theirPages);
+    if (c.SameFirstWords) {
+      EXPECT_GE(sameFirstWords * 100, theirPages * 95);
+    }
   }
+}
+
+// The long case: about four hundred pages in Liberation Serif 12 pt at 1.15 lines, as a DOCX
+// (written by us from the generated source) that LibreOffice and we print from the same file.
+// The page counts must be equal; the test prints both and the first page whose first words
+// differ.
+TEST_F(LineHeightInterop, AFourHundredPageDocxFillsLibreOfficesPageCount) {
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("lineheight-long");
+  const fs::path source = scratch.Folder / "source.rtf";
+  std::ofstream(source, std::ios::binary) << Source("Liberation Serif", "\\sl276\\slmult1", kParagraphs * 10);
+  const fs::path docx = scratch.Folder / "long.docx";
+  {
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    LoadDocumentFromFile(model, platform::FromUtf8(source.string()));
+    SaveDocumentToFile(model, platform::FromUtf8(docx.string()), TdxRichEditDocumentFormat::OpenXml);
+  }
+  ASSERT_TRUE(officeinterop::Convert(scratch, docx, "pdf", scratch.Folder / "office"));
+  const fs::path theirs = scratch.Folder / "office" / "long.pdf";
+  const fs::path ours = scratch.Folder / "ours.pdf";
+  ourpdf::PrintOurs(docx, ours);
+  const int theirPages = pdftools::PageCount(theirs);
+  const int ourPages = pdftools::PageCount(ours);
+  int firstDiffering = 0;
+  for (int page = 1; page <= std::min(theirPages, ourPages) && firstDiffering == 0; ++page)
+    if (FirstWords(theirs, page) != FirstWords(ours, page)) firstDiffering = page;
+  std::cout << "long docx: LibreOffice " << theirPages << " pages, ours " << ourPages
+            << "; first page with other first words: "
+            << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
+  EXPECT_GT(theirPages, 350) << "the document is meant to fill about four hundred pages";
+  EXPECT_EQ(ourPages, theirPages);
 }

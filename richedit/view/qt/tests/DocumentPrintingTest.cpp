@@ -17,7 +17,13 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/RichEditPrinter.h"
 #include "richedit/view/qt/DocumentPrinting.h"
 
@@ -76,20 +82,19 @@ TEST_F(DocumentPrintingTest, EachPageTakesItsSectionsPaperAndOrientation) {
   TdxRichEditDocumentReportLink link;
   link.Build(*Model);
   ASSERT_EQ(link.PageInfos().size(), 3u);
-  EXPECT_EQ(link.DocumentDpi(), 300);
+  EXPECT_EQ(link.DocumentDpi(), 1440);
   EXPECT_EQ(link.DocumentPageCount(), 3);
-  // A4 at 300 dpi: 2480 x 3507 units (whole units of 11906 x 16838 twips), the landscape pages
-  // in portrait order too.
+  // A4 in twips, as the file gives it (11906 x 16838), the landscape pages in portrait order too.
   for (int32_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const TdxRichEditControlReportLinkPageInfo& info = link.PageInfos()[static_cast<size_t>(i)];
-    EXPECT_EQ(info.Width, 2480);
-    EXPECT_EQ(info.Height, 3507);
+    EXPECT_EQ(info.Width, 11906);
+    EXPECT_EQ(info.Height, 16838);
     EXPECT_EQ(info.Landscape, i > 0);
     EXPECT_GT(info.Header, 0);
     EXPECT_EQ(info.Footer, 0);
     const TdxPrinterPage page = link.PrinterPage(i);
-    EXPECT_EQ(page.PageSize(), (TSize{209973, 296926}));
+    EXPECT_EQ(page.PageSize(), (TSize{210009, 297004}));
     EXPECT_EQ(page.Landscape(), i > 0);
   }
   // The report's pages follow each other: six delimiters, each page starting at the last's end.
@@ -175,4 +180,41 @@ TEST_F(DocumentPrintingTest, AFileIsWrittenWholeOrNotAtAll) {
   std::string head(5, '\0');
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
+}
+
+// Print is laid out in twips: lines 12.9 pt apart (258 twips) fill a text area of 12,900 twips
+// fifty to a page, so 500 one-line paragraphs print on ten pages. In 1/300 inch a line would
+// stand 54 units (12.96 pt) apart and the area would hold 2,687 units: 49 lines to a page and
+// eleven pages.
+TEST_F(DocumentPrintingTest, ExactLinesStandTheirTwipsApartAndFillTheirPages) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh15780"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\n";
+  for (int i = 0; i < 500; ++i)
+    rtf += "\\pard\\nowidctlpar\\sb0\\sa0\\sl-258\\slmult0\\f0\\fs20 line" +
+           std::string(i < 499 ? "\\par\n" : "");
+  LoadRtf(rtf + "}");
+  {
+    TdxRichEditPrinter printer(Model.get());
+    printer.Initialize();
+    EXPECT_EQ(printer.PageCount(), 10);
+    const TdxRowCollection& rows =
+        printer.Layout()->Layout->Pages()[0]->Areas().First()->Columns().First()->Rows();
+    ASSERT_EQ(rows.Count(), 50);
+    for (int32_t i = 1; i < rows.Count(); ++i)
+      EXPECT_DOUBLE_EQ((rows[i]->Bounds().Top - rows[i - 1]->Bounds().Top) * 72.0 / printer.DocumentDpi(),
+                       12.9);
+    printer.Finalize();
+  }
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // The paper shows the same: ten pages, the first line at the margins, its successor 12.9 pt
+  // below it, the words in 10 pt type.
+  const fs::path pdf = WritePdf(ExportDocumentToPdf(*Model));
+  EXPECT_EQ(pdftools::PageCount(pdf), 10);
+  const std::vector<pdftools::WordBox> words = pdftools::WordBoxes(pdf, 1);
+  ASSERT_EQ(words.size(), 50u);
+  EXPECT_NEAR(words[0].Left, 72, 1);
+  EXPECT_NEAR(words[0].Top, 72, 3);
+  EXPECT_NEAR(words[1].Top - words[0].Top, 12.9, 0.01);
+  EXPECT_NEAR(words[0].Bottom - words[0].Top, 10, 2);
 }

@@ -22,6 +22,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/ui/SpreadSheetFormattedTextService.h"
+#include "spreadsheet/ui/SpreadSheetPrintingActions.h"
 #include "spreadsheet/ui/qt/SpreadSheetPrinting.h"
 
 namespace {
@@ -197,6 +198,43 @@ TEST(dxSpreadSheetApplyPageLayout, APageChosenInTheDialogsBecomesTheSheetsInOneS
   book.History().Undo(1);
   EXPECT_EQ(page.Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
   EXPECT_FALSE(page.MarginsAssigned());
+}
+
+// The preview shows the sheet's pages as it prints them: three pages for two row breaks, each its
+// own picture; Next Page goes to the second. Print runs the program's printing, and the pages
+// the preview shows afterwards are those the sheet prints then (here turned to landscape).
+TEST(dxSpreadSheetShowPrintPreview, ShowsTheSheetsPagesAndPrintsFromItsButton) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  for (int32_t r = 0; r < 30; ++r)
+    sheet.CreateCell(r, 0)->SetText(PdfTestText("Row" + std::to_string(r + 1)));
+  sheet.OptionsPrint().Pagination().SetRowPageBreaks({10, 20});
+  int printed = 0;
+  dxSpreadSheetPrintingHooks().Print = [&](TdxCustomSpreadSheet&) {
+    ++printed;
+    sheet.OptionsPrint().Page().SetOrientation(
+        TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  };
+  bool shown = false;
+  dxSpreadSheetShowPrintPreview(book, nullptr, [&](TdxReportPreviewDialog& ADialog) {
+    shown = true;
+    TdxReportPreviewWidget& preview = ADialog.Preview();
+    ADialog.resize(700, 800);
+    ADialog.show();
+    ASSERT_EQ(preview.PageCount(), 3);
+    EXPECT_TRUE(ADialog.windowTitle().endsWith(QString::fromStdU16String(sheet.Caption())));
+    const QImage first = preview.PageImage();
+    EXPECT_LT(first.width(), first.height());
+    preview.NextPageAction().trigger();
+    EXPECT_EQ(preview.CurrentPage(), 1);
+    EXPECT_NE(preview.PageImage(), first);
+    preview.PrintAction().trigger();
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(preview.CurrentPage(), 1);
+    EXPECT_GT(preview.PageImage().width(), preview.PageImage().height());
+  });
+  dxSpreadSheetPrintingHooks().Print = nullptr;
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -251,16 +251,29 @@ void QtCanvas::FillGradient(const TRect& ABounds, bool AEllipse,
   painter.restore();
 }
 
-float QtCanvas::WorldScale() const { return static_cast<float>(FGraphics.Transform().m11()); }
+void QtCanvas::UseDevicePixelsOfPaintDevice() {
+  // The painter's device transform holds the device's pixel ratio beneath the world transform
+  // (also when a widget is rendered into an image of another ratio).
+  const QPainter& painter = FGraphics.Painter();
+  const double world = painter.worldTransform().m11();
+  const double device = painter.deviceTransform().m11();
+  FDevicePixelRatio = world != 0 && device / world > 0 ? static_cast<float>(device / world) : 1.0f;
+}
+
+float QtCanvas::WorldScale() const {
+  return static_cast<float>(FGraphics.Transform().m11()) * FDevicePixelRatio;
+}
 
 TPointF QtCanvas::WorldOffset() const {
   const QTransform& world = FGraphics.Transform();
-  return {static_cast<float>(world.dx()), static_cast<float>(world.dy())};
+  return {static_cast<float>(world.dx()) * FDevicePixelRatio,
+          static_cast<float>(world.dy()) * FDevicePixelRatio};
 }
 
 void QtCanvas::PushWorldTransform(float AScale, const TPointF& AOffset) {
   FTransforms.push_back(FGraphics.Transform());
-  FGraphics.SetTransform(QTransform(AScale, 0, 0, AScale, AOffset.X, AOffset.Y));
+  const float r = FDevicePixelRatio;
+  FGraphics.SetTransform(QTransform(AScale / r, 0, 0, AScale / r, AOffset.X / r, AOffset.Y / r));
 }
 
 void QtCanvas::PushClip() { FClips.push_back(FGraphics.GetClipState()); }
@@ -617,7 +630,8 @@ void QtCanvas::ExcludeClipRect(const TRectF& ABounds) {
 }
 
 void QtCanvas::TransformToDevice(std::vector<TPointF>& APoints) const {
-  const QTransform transform = FGraphics.WorldToDevice();
+  const QTransform transform =
+      FGraphics.WorldToDevice() * QTransform::fromScale(FDevicePixelRatio, FDevicePixelRatio);
   for (TPointF& point : APoints) {
     const QPointF mapped = transform.map(QPointF(point.X, point.Y));
     point = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
@@ -626,7 +640,9 @@ void QtCanvas::TransformToDevice(std::vector<TPointF>& APoints) const {
 
 void QtCanvas::TransformToWorld(std::vector<TPointF>& APoints) const {
   bool invertible = false;
-  const QTransform transform = FGraphics.WorldToDevice().inverted(&invertible);
+  const QTransform transform =
+      (FGraphics.WorldToDevice() * QTransform::fromScale(FDevicePixelRatio, FDevicePixelRatio))
+          .inverted(&invertible);
   if (!invertible) return;  // a collapsed world has no way back: the points stay as they are
   for (TPointF& point : APoints) {
     const QPointF mapped = transform.map(QPointF(point.X, point.Y));

@@ -17,6 +17,13 @@ class QtCanvas : public Canvas {
   // The toolkit's canvas under it, for painters of the toolkit's own look (styles) that draw
   // with the painter in the canvas's current transform and clip.
   TdxGraphics& Graphics() const { return FGraphics; }
+  // Makes the canvas's device pixels those of the painter's device: on a screen of device pixel
+  // ratio 2, world scale 2 is one world unit to one logical pixel, and a line of one device pixel
+  // is half a logical pixel wide. Called once, right after construction, by painters that place
+  // their lines on the screen's own pixels (the sheet); until then device pixels are the painter's
+  // logical pixels, as the document views lay out against.
+  void UseDevicePixelsOfPaintDevice();
+  float DevicePixelRatio() const { return FDevicePixelRatio; }
 
   float DpiY() const override { return FGraphics.DpiY(); }
   bool HasTransform() const override { return !FGraphics.Transform().isIdentity(); }
@@ -83,6 +90,7 @@ class QtCanvas : public Canvas {
   std::vector<QTransform> FTransforms;
   std::vector<QPainter::RenderHints> FSmoothing;
   std::vector<TdxGraphics::TClipState> FClips;
+  float FDevicePixelRatio = 1;
 };
 
 }  // namespace platform

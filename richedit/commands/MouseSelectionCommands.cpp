@@ -161,18 +161,9 @@ void TdxScrollVerticallyByPhysicalOffsetCommand::ExecuteCore() {
   FScrollPositionChanged = false;
   TdxRichEditView* view = ActiveView();
   if (!view) return;
+  // The view passes the offset's pixels over its rows, and over rows it arranges off screen.
   HoldingLayout(GetInnerControl(), [&] {
-    const TdxPageViewInfoGenerator& generator = view->PageViewInfoGenerator();
-    // The generator counts heights of the document, unzoomed; the offset is of the view.
-    const double scale = view->ScaleFactor() > 0 ? static_cast<double>(view->ScaleFactor()) : 1.0;
-    const int64_t delta =
-        platform::RoundHalfEven(static_cast<double>(AbsolutePhysicalVerticalOffset()) / scale);
-    const int64_t top = generator.TopInvisibleHeight();
-    const int64_t bottom = std::max<int64_t>(0, generator.TotalHeight() - generator.VisibleHeight());
-    const int64_t target = std::clamp<int64_t>(top + delta, 0, std::max(top, bottom));
-    if (target == top) return;
-    view->ScrollVertically(target);
-    FScrollPositionChanged = true;
+    FScrollPositionChanged = view->ScrollVerticallyByPhysicalOffset(AbsolutePhysicalVerticalOffset());
   });
 }
 

@@ -160,13 +160,7 @@ TdxInnerRichEditControl::~TdxInnerRichEditControl() {
 }
 
 TdxDocumentModel* TdxInnerRichEditControl::DocumentModelTemplate() const {
-  if (!FDocumentModelTemplate) {
-    auto model = std::make_unique<TdxDocumentModel>();
-    const int32_t tabWidth = DocumentModel() ? DocumentModel()->DocumentProperties()->DefaultTabWidth() : 720;
-    TdxDefaultNumberingListHelper::InsertNumberingLists(model.get(), *model->UnitConverter(), tabWidth);
-    FDocumentModelTemplate = std::move(model);
-  }
-  return FDocumentModelTemplate.get();
+  return TdxInnerRichEditDocumentServer::DocumentModelTemplate();
 }
 
 void TdxInnerRichEditControl::BeginInitialize() {
@@ -600,6 +594,33 @@ void TdxInnerRichEditControl::ActivateView(TdxRichEditView* AView) {
         if (FOwner) FOwner->RedrawAfterResize();
       },
       [&] { EndUpdate(); });
+}
+
+void TdxInnerRichEditControl::SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) {
+  if (AValue == MeasurementUnit()) return;
+  TdxInnerRichEditDocumentServer::SetMeasurementUnitCore(AValue);
+  if (FOwner) {
+    FOwner->UpdateHorizontalRuler();
+    FOwner->UpdateVerticalRuler();
+  }
+}
+
+void TdxInnerRichEditControl::ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  DestroyDocumentFormatting();
+  TdxInnerRichEditDocumentServer::ChangeLayoutUnit(AValue);
+  if (!FActiveView) return;
+  // The view's scale and the pages it arranged are of the old unit: it is set up as on its
+  // activation.
+  if (FOwner) FOwner->UpdateViewPainters(FActiveView);
+  CreateDocumentFormatting();
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+  OnLayoutUnitChanged.Invoke();
+  if (FOwner) {
+    FOwner->PerformResizeNow();
+    FOwner->UpdateHorizontalRuler();
+    FOwner->UpdateVerticalRuler();
+    FOwner->RedrawAfterResize();
+  }
 }
 
 // The update bracket

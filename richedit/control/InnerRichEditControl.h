@@ -252,6 +252,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   platform::MulticastEvent<> OnReadOnlyChanged;
   platform::MulticastEvent<> OnOvertypeChanged;
   platform::MulticastEvent<> OnZoomChanged;
+  platform::MulticastEvent<> OnLayoutUnitChanged;
   platform::MulticastEvent<> OnActiveViewChanged;
   // Raised when another view is activated while a header, footer or text box was being edited:
   // the main text is edited again.
@@ -286,6 +287,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void BeginBatchUpdate() override;
   void EndBatchUpdate() override;
   void OnUpdateUI() override;
+  // The rulers show lengths in the new unit.
+  void SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) override;
+  // The active view's pages are in the old unit: they are laid out anew, and the owner fits the
+  // view into its client area again.
+  void ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) override;
 
  private:
   void SubscribeDocumentModelEvents();
@@ -329,7 +335,6 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   bool FOvertype = false;
   bool FUpdateUIOnIdle = false;
   bool FForceUpdateUIOnIdle = false;
-  mutable std::unique_ptr<TdxDocumentModel> FDocumentModelTemplate;
   TdxPredefinedFontSizeCollection FPredefinedFontSizes;
   std::shared_ptr<TdxAutoCorrectService> FAutoCorrectService;
 };

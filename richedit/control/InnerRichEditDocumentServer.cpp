@@ -18,6 +18,8 @@
 #include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/boxes/Page.h"
@@ -25,11 +27,14 @@
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
@@ -73,8 +78,84 @@ std::shared_ptr<IdxNativeDocumentHandle> TdxInnerRichEditDocumentServer::NativeD
 }
 
 void TdxInnerRichEditDocumentServer::SetMeasurementUnit(TdxRichEditDocumentUnit AValue) {
+  SetMeasurementUnitCore(AValue);
+}
+
+void TdxInnerRichEditDocumentServer::SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue) {
+  if (AValue == FMeasurementUnit) return;
+  UnitChanging.Invoke();
   FMeasurementUnit = AValue;
   if (FNativeDocument) FNativeDocument->SetMeasurementUnit(AValue);
+  UnitChanged.Invoke();
+}
+
+TdxRichEditDocumentUnit TdxInnerRichEditDocumentServer::UIUnit() const {
+  return FMeasurementUnit == TdxRichEditDocumentUnit::Document ? TdxRichEditDocumentUnit::Inch
+                                                               : FMeasurementUnit;
+}
+
+TdxDocumentLayoutUnit TdxInnerRichEditDocumentServer::LayoutUnit() const {
+  return FDocumentModel ? FDocumentModel->LayoutUnit() : TdxDocumentLayoutUnit::Document;
+}
+
+void TdxInnerRichEditDocumentServer::SetLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  if (!FDocumentModel || AValue == FDocumentModel->LayoutUnit()) return;
+  BeginUpdate();
+  platform::TryFinally([&] { ChangeLayoutUnit(AValue); }, [&] { EndUpdate(); });
+}
+
+void TdxInnerRichEditDocumentServer::ChangeLayoutUnit(TdxDocumentLayoutUnit AValue) {
+  // The layout's boxes and its measurer are in the old unit: the layout goes first and is made
+  // again, in the new unit, once the document has switched.
+  const bool hadLayout = FFormatter != nullptr;
+  DestroyDocumentFormatting();
+  FDocumentModel->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        FDocumentModel->SetLayoutUnit(AValue);
+        // Screen fonts are measured at the unit's resolution: they are made anew for it.
+        if (dynamic_cast<TdxScreenFontCache*>(FDocumentModel->FontCache()))
+          FDocumentModel->SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(*FDocumentModel)));
+        // The boxes each paragraph keeps for the next layout were measured in the old unit.
+        for (TdxCustomPieceTable* pieceTable : FDocumentModel->GetPieceTables(true)) {
+          TdxParagraphCollection& paragraphs = *static_cast<TdxPieceTable*>(pieceTable)->Paragraphs();
+          for (int32_t i = 0; i < paragraphs.Count(); ++i)
+            paragraphs.GetItem(i)->BoxCollection().InvalidateBoxes();
+        }
+        ResetMeasurementAndDrawingStrategy();
+        if (FMeasurementAndDrawingStrategy) FMeasurementAndDrawingStrategy->OnLayoutUnitChanged();
+      },
+      [&] { FDocumentModel->EndUpdate(); });
+  if (hadLayout) CreateDocumentFormatting();
+  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
+}
+
+void TdxInnerRichEditDocumentServer::ResetMeasurementAndDrawingStrategy() {
+  FDocumentModel->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        RecreateMeasurementAndDrawingStrategy();
+        TdxCustomPieceTable* table = FDocumentModel->MainPieceTable();
+        table->ApplyChangesCore({A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout}, 0,
+                                std::max(0, table->Runs()->Count() - 1));
+      },
+      [&] { FDocumentModel->EndUpdate(); });
+}
+
+TdxDocumentModel* TdxInnerRichEditDocumentServer::DocumentModelTemplate() const {
+  if (!FDocumentModelTemplate && FDocumentModel) {
+    auto model = std::make_unique<TdxDocumentModel>();
+    model->BeginSetContent();
+    platform::TryFinally(
+        [&] {
+          TdxDefaultNumberingListHelper::InsertNumberingLists(
+              model.get(), *FDocumentModel->UnitConverter(),
+              FDocumentModel->DocumentProperties()->DefaultTabWidth());
+        },
+        [&] { model->EndSetContent(TdxDocumentModelChangeType::None, false); });
+    FDocumentModelTemplate = std::move(model);
+  }
+  return FDocumentModelTemplate.get();
 }
 
 TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
@@ -91,6 +172,7 @@ TdxInnerRichEditDocumentServer::~TdxInnerRichEditDocumentServer() {
   FDocumentDeferredChangesOnIdle.reset();
   FMeasurementAndDrawingStrategy.reset();
   FOwnedDocumentModel.reset();
+  FDocumentModelTemplate.reset();
 }
 
 void TdxInnerRichEditDocumentServer::BeginInitialize() {

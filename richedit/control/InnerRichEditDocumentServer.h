@@ -124,9 +124,21 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
       std::function<std::shared_ptr<IdxNativeDocumentHandle>(TdxInnerRichEditDocumentServer&)>;
   static void SetNativeDocumentFactory(TdxNativeDocumentFactory AFactory);
   std::shared_ptr<IdxNativeDocumentHandle> NativeDocumentHandle();
+  // The unit of the lengths the programmatic interface reads and writes; a change is announced
+  // before (UnitChanging) and after (UnitChanged) it is made.
   TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
   void SetMeasurementUnit(TdxRichEditDocumentUnit AValue);
+  // The unit lengths are shown in to the user: the measurement unit, inches for Document.
+  TdxRichEditDocumentUnit UIUnit() const;
+  // The unit the document is laid out in. A change measures and lays the whole document out
+  // anew in the new unit.
+  TdxDocumentLayoutUnit LayoutUnit() const;
+  void SetLayoutUnit(TdxDocumentLayoutUnit AValue);
   TdxDocumentModel* DocumentModel() const override { return FDocumentModel; }
+  // The document the default numbering lists are taken from (bullets, numbers, outlines), made
+  // on the first request with the lists for this document's units and default tab width. It is
+  // always a document of its own, never the document shown: the lists must not reach the file.
+  TdxDocumentModel* DocumentModelTemplate() const;
   TdxRichEditControlOptionsBase* Options() const { return FOptions.get(); }
   TdxMeasurementAndDrawingStrategy* MeasurementAndDrawingStrategy() const {
     return FMeasurementAndDrawingStrategy.get();
@@ -255,6 +267,8 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   platform::MulticastEvent<> InitializeDocument;
   platform::MulticastEvent<const std::exception&> InvalidFormatException;
   platform::MulticastEvent<> PageBackgroundChanged;
+  platform::MulticastEvent<> UnitChanging;
+  platform::MulticastEvent<> UnitChanged;
   // Raised when a load swapped a new document in, after the server and its views were bound to it
   // and before the old one goes: whoever keeps objects made over the old document lets go of them.
   platform::MulticastEvent<> DocumentModelReplaced;
@@ -306,6 +320,12 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   virtual void ProcessChangeActions(const TdxDocumentModelChangeActions& AActions);
   virtual void PerformDeferredActions(const TdxDocumentModelChangeActions& AActions);
   void RaiseContentChangedEvents(bool ASuppressBindingNotifications, bool ASuppressUpdateUI);
+  virtual void SetMeasurementUnitCore(TdxRichEditDocumentUnit AValue);
+  // Switches the document to AValue (a different unit) and lays it out anew; the inner control
+  // adds its views around it.
+  virtual void ChangeLayoutUnit(TdxDocumentLayoutUnit AValue);
+  // A strategy for the document's current unit, and every layout of the document made anew.
+  void ResetMeasurementAndDrawingStrategy();
   // A server without a window never fetches what a document links to: no downloads, and local
   // pictures from the document's own folder only (none for a document read from a stream).
   void SetRestrictLinkedContent(bool AValue);
@@ -339,6 +359,7 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   std::unique_ptr<TdxDocumentModel> FOwnedDocumentModel;
   TdxDocumentModel* FDocumentModel = nullptr;  // the one in use: existing or owned
   std::unique_ptr<TdxRichEditControlOptionsBase> FOptions;
+  mutable std::unique_ptr<TdxDocumentModel> FDocumentModelTemplate;
   std::unique_ptr<TdxMeasurementAndDrawingStrategy> FMeasurementAndDrawingStrategy;
   std::unique_ptr<TdxDocumentDeferredChanges> FDocumentDeferredChanges;
   std::unique_ptr<TdxDocumentDeferredChanges> FDocumentDeferredChangesOnIdle;

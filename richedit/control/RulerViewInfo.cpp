@@ -268,9 +268,12 @@ void TdxHorizontalRulerViewInfo::CalculateActiveAreas() {
          owner.ToLayoutUnits(section.PageWidth - section.RightMargin),
          owner.ToLayoutUnits(section.PageHeight - section.BottomMargin)};
   }
-  // The formatter's page bounds start where the section's left margin does.
-  const int32_t formatterLeft =
-      owner.ViewType() == TdxRichEditViewType::Simple ? p.Left : owner.ToLayoutUnits(section.LeftMargin);
+  // The formatter's page bounds start where the section's left margin does; the draft view lays
+  // the text area out at the page's origin, so its ruler starts the text at 0 (no left margin).
+  const int32_t formatterLeft = owner.ViewType() == TdxRichEditViewType::Simple ? p.Left
+                                : owner.ViewType() == TdxRichEditViewType::Draft
+                                    ? 0
+                                    : owner.ToLayoutUnits(section.LeftMargin);
   const TRect r{formatterLeft, FClientBounds.Top, formatterLeft + p.Width(), FClientBounds.Bottom};
   std::vector<TRect> columns;
   if (FIsMainPieceTable && section.EqualWidthColumns && section.ColumnCount > 1) {

@@ -54,3 +54,11 @@ class TdxRichEditControlPadding {
 // margin at the left; the draft view's text runs to the right edge.
 TRect SimpleViewDefaultPadding();
 TRect DraftViewDefaultPadding();
+
+// The left padding of a view whose text starts at the left edge, made room for the horizontal
+// ruler's indent markers, which hang over the text's start: a third of the ruler's size
+// (AHorizontalRulerSize, pixels, 0 while the ruler is hidden) beside a vertical ruler, which
+// already leaves some room, else four thirds.
+TRect PaddingWithRulerRoom(const TRect& APadding, int32_t AHorizontalRulerSize, bool AVerticalRulerVisible);
+// APadding at a scale of the screen's resolution (1 at 96 dpi).
+TRect ScaledPadding(const TRect& APadding, float AScaleFactor);

@@ -21,6 +21,27 @@ const TdxPageCollection* LayoutPagesOf(const TdxRichEditView& AView) {
 
 }  // namespace
 
+// A new padding moves the view's area inside the control: the control lays it out again.
+void SubscribePaddingChanges(TdxRichEditControlPadding& APadding, IdxRichEditControl* AControl) {
+  APadding.OnChanged.Subscribe([AControl](TdxRichEditControlPadding*) {
+    if (AControl && !AControl->IsDestroying()) AControl->ResizeAndRedraw();
+  });
+}
+
+// Only X is tested: a strip has no page edges above or below its text.
+bool TextStripHitTest(const TdxPageViewInfo& APageViewInfo, const TPoint& APoint) {
+  const TRect& client = APageViewInfo.ClientBounds();
+  return APoint.X >= client.Left && APoint.X < client.Right;
+}
+
+TRect TextStripContentClip(TRect ABounds) {
+  constexpr int32_t kUnlimited = 0x3FFFFFFF;
+  ABounds.Left = std::min(ABounds.Left, 0);
+  ABounds.Right = ABounds.Left + kUnlimited;
+  ABounds.Bottom = ABounds.Top + kUnlimited;
+  return ABounds;
+}
+
 TdxPrintLayoutView::TdxPrintLayoutView(IdxRichEditControl* AControl) : TdxPageBasedRichEditView(AControl) {}
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxPrintLayoutView::CreatePageViewInfoGenerator() {
@@ -51,6 +72,21 @@ void TdxPrintLayoutView::SetMaxHorizontalPageCount(int32_t AValue) {
   if (auto* generator = dynamic_cast<TdxPrintLayoutViewPageViewInfoGenerator*>(&PageViewInfoGenerator()))
     generator->SetMaxHorizontalPageCount(AValue);
   PerformZoomFactorChanged();
+}
+
+TRect TdxDraftView::ActualPadding() const {
+  IdxRichEditControl* control = Control();
+  if (!control) return Padding().Value();
+  return PaddingWithRulerRoom(ScaledPadding(Padding().Value(), control->GetScaleFactor()),
+                              control->GetHorizontalRulerSize(), control->IsVerticalRulerVisible());
+}
+
+TRect TdxSimpleView::ActualPadding() const {
+  IdxRichEditControl* control = Control();
+  if (!control) return Padding().Value();
+  return ScaledPadding(PaddingWithRulerRoom(Padding().Value(), control->GetHorizontalRulerSize(),
+                                            control->IsVerticalRulerVisible()),
+                       control->GetScaleFactor());
 }
 
 std::unique_ptr<TdxPageViewInfoGenerator> TdxDraftView::CreatePageViewInfoGenerator() {

@@ -38,37 +38,70 @@ class TdxPrintLayoutView : public TdxPageBasedRichEditView {
   int32_t FTextBoxPageIndex = -1;
 };
 
+// What the draft and simple views share: a strip of text without page frames, inside a padding
+// of the view's own default (a change of it lays the control out again). A point anywhere beside
+// or below the text finds the nearest page and row, as long as it lies across the text's width
+// (any width without a strict test); what is painted is unlimited to the right and below.
+bool TextStripHitTest(const TdxPageViewInfo& APageViewInfo, const TPoint& APoint);
+TRect TextStripContentClip(TRect ABounds);
+void SubscribePaddingChanges(TdxRichEditControlPadding& APadding, IdxRichEditControl* AControl);
+
+template <typename TBase>
+class TdxTextStripView : public TBase {
+ public:
+  TdxTextStripView(IdxRichEditControl* AControl, const TRect& ADefaultPadding)
+      : TBase(AControl), FPadding(ADefaultPadding) {
+    SubscribePaddingChanges(FPadding, AControl);
+  }
+
+  TdxRichEditControlPadding& Padding() { return FPadding; }
+  const TdxRichEditControlPadding& Padding() const { return FPadding; }
+  int32_t DefaultHitTestPageAccuracy() const override { return 0; }
+  bool PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,
+                                        const TPoint& APoint) const override {
+    return TextStripHitTest(APageViewInfo, APoint);
+  }
+  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool) const override {
+    return TBase::GetPageViewInfoRowFromPoint(APoint, false);
+  }
+  TRect CalculatePageContentClipBounds(const TdxPageViewInfo& APageViewInfo) const override {
+    return TextStripContentClip(TBase::CalculatePageContentClipBounds(APageViewInfo));
+  }
+
+ private:
+  TdxRichEditControlPadding FPadding;
+};
+
 // The draft view: the text of the pages as one strip at the left, without gaps.
-class TdxDraftView : public TdxPageBasedRichEditView {
+class TdxDraftView : public TdxTextStripView<TdxPageBasedRichEditView> {
  public:
   explicit TdxDraftView(IdxRichEditControl* AControl)
-      : TdxPageBasedRichEditView(AControl), FPadding(DraftViewDefaultPadding()) {}
+      : TdxTextStripView(AControl, DraftViewDefaultPadding()) {}
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::Draft; }
   bool ShowHorizontalRulerByDefault() const override { return true; }
   bool ShowVerticalRulerByDefault() const override { return false; }
-  TdxRichEditControlPadding& Padding() { return FPadding; }
+  // The padding at the screen's resolution, widened at the left for the ruler's markers.
+  TRect ActualPadding() const override;
   // The text areas of the pages one below the other, one column wide.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
 
  protected:
   std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator() override;
-
- private:
-  TdxRichEditControlPadding FPadding;
 };
 
 // The simple view: one endless column as wide as the control, wrapped or not.
-class TdxSimpleView : public TdxRichEditView {
+class TdxSimpleView : public TdxTextStripView<TdxRichEditView> {
  public:
   explicit TdxSimpleView(IdxRichEditControl* AControl)
-      : TdxRichEditView(AControl), FPadding(SimpleViewDefaultPadding()) {}
+      : TdxTextStripView(AControl, SimpleViewDefaultPadding()) {}
 
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::Simple; }
   bool ShowHorizontalRulerByDefault() const override { return false; }
   bool ShowVerticalRulerByDefault() const override { return false; }
-  TdxRichEditControlPadding& Padding() { return FPadding; }
+  // The padding widened at the left for the ruler's markers, at the screen's resolution.
+  TRect ActualPadding() const override;
   bool WordWrap() const { return FWordWrap; }
   // Also the word wrap in effect.
   void SetWordWrap(bool AValue) {
@@ -82,7 +115,7 @@ class TdxSimpleView : public TdxRichEditView {
   // The size in pixels the content asks for: its widest row and the height of all of it. With
   // AFixedWidth the text wraps as it does now; without, it is measured unwrapped (the word wrap
   // in effect is switched off meanwhile). The view shows what it showed before afterwards.
-  TSize CalcBestSize(bool AFixedWidth);
+  TSize CalcBestSize(bool AFixedWidth) override;
   // One strip as wide as the view; a resize or zoom that changes that width lays it out again.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
@@ -99,7 +132,6 @@ class TdxSimpleView : public TdxRichEditView {
   // even when the width stays.
   void ApplyVirtualPageWidth(bool AForce);
 
-  TdxRichEditControlPadding FPadding;
   bool FHidePartiallyVisibleRow = false;
   bool FWordWrap = true;
   bool FInternalWordWrap = true;

@@ -136,8 +136,12 @@ class IdxRichEditControl : public IdxBatchUpdatable {
   // zoom; 1 where the views' zoom is itself that scale (tools and tests without a screen).
   virtual float GetLayoutUnitScaleFactor() const { return 1.0F; }
   virtual bool IsDestroying() const = 0;
-  // The client area in layout units.
+  // The area the active view shows in (the client area less the view's padding), in layout units.
   virtual TRect GetViewBounds() const { return TRect{}; }
+  // The horizontal ruler's size in pixels while it shows, 0 while it is hidden or absent; whether
+  // the vertical ruler shows. The views whose text starts at the left edge keep room for them.
+  virtual int32_t GetHorizontalRulerSize() const { return 0; }
+  virtual bool IsVerticalRulerVisible() const { return false; }
 
   virtual void ShowWarningMessage(const String&) {}
   virtual void ShowErrorMessage(const String&) {}

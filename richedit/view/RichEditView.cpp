@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -12,6 +13,7 @@
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
+#include "richedit/view/ScrollByPhysicalHeightCalculators.h"
 
 namespace {
 
@@ -166,6 +168,22 @@ void TdxRichEditView::ScrollVertically(int64_t ATopInvisibleHeight) {
   FPageViewInfoGenerator->SetTopInvisibleHeight(std::max<int64_t>(0, ATopInvisibleHeight));
   GeneratePages();
   OnRefreshRequested.Invoke(this, TdxRefreshAction::Transforms);
+}
+
+bool TdxRichEditView::ScrollVerticallyByPhysicalOffset(int64_t APhysicalOffset) {
+  if (APhysicalOffset == 0) return false;
+  const int32_t offset = static_cast<int32_t>(std::clamp<int64_t>(
+      APhysicalOffset < 0 ? -APhysicalOffset : APhysicalOffset, 0, std::numeric_limits<int32_t>::max()));
+  const int64_t delta = APhysicalOffset > 0
+                            ? TdxScrollDownByPhysicalHeightCalculator(this).CalculateScrollDelta(offset)
+                            : -TdxScrollUpByPhysicalHeightCalculator(this).CalculateScrollDelta(offset);
+  const int64_t top = FPageViewInfoGenerator->TopInvisibleHeight();
+  const int64_t bottom =
+      std::max<int64_t>(0, FPageViewInfoGenerator->TotalHeight() - FPageViewInfoGenerator->VisibleHeight());
+  const int64_t target = std::clamp<int64_t>(top + delta, 0, std::max(top, bottom));
+  if (target == top) return false;
+  ScrollVertically(target);
+  return true;
 }
 
 void TdxRichEditView::ScrollToPage(int32_t APageIndex) {

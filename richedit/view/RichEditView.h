@@ -87,6 +87,10 @@ class TdxRichEditView {
   void PerformResize(const TRect& ABounds);
   // Scrolls to the height ATopInvisibleHeight (layout units) above the viewport.
   void ScrollVertically(int64_t ATopInvisibleHeight);
+  // Moves the picture by APhysicalOffset pixels of the view (positive: down the document), held to
+  // the document's extent: the running height changes by the share of each page the move passes,
+  // also where pages share a row. Whether the view moved.
+  bool ScrollVerticallyByPhysicalOffset(int64_t APhysicalOffset);
   // Shows APageIndex at the top of the view.
   void ScrollToPage(int32_t APageIndex);
   // The layout page just before the first visible row, and just after the last; -1 when no page
@@ -99,7 +103,7 @@ class TdxRichEditView {
   void OnPageFormattingStarted(const TdxPage& APage);
   void OnPageFormattingComplete(TdxPage& APage, bool ADocumentFormattingComplete);
 
-  TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
+  virtual TdxPageViewInfoRow* GetPageViewInfoRowFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* GetPageViewInfoFromPoint(const TPoint& APoint, bool AStrictSearch) const;
   TdxPageViewInfo* LookupPageViewInfoByPage(const TdxPage* APage) const;
 
@@ -141,6 +145,9 @@ class TdxRichEditView {
   virtual int32_t GetPhysicalLeftInvisibleWidth() const;
   // The room around the pages, in pixels; none in the base view.
   virtual TRect ActualPadding() const { return TRect(); }
+  // The size in pixels the content asks for, by which an auto-sized control grows; empty where
+  // the view shows pages of their own size.
+  virtual TSize CalcBestSize(bool /*AFixedWidth*/) { return TSize{}; }
   // Bit 0: a hit must fall inside a page's client bounds.
   virtual int32_t DefaultHitTestPageAccuracy() const { return 1; }
   virtual bool PerformStrictPageViewInfoHitTest(const TdxPageViewInfo& APageViewInfo,

@@ -247,9 +247,12 @@ int32_t TdxRichEditViewVerticalScrollController::ScrollLineUpDown(int32_t APhysi
   return ScrollBarAdapter().GetRawScrollBarValue();
 }
 
-void TdxRichEditViewVerticalScrollController::ScrollVerticallyByPhysicalOffset(int32_t APhysicalOffset) {
-  ScrollByTopInvisibleHeightDelta(APhysicalOffset);
-  View()->ScrollVertically(ScrollBarAdapter().Value());
+void TdxRichEditViewVerticalScrollController::ScrollVerticallyByPhysicalOffset(int32_t AOffset) {
+  // A line is a length of the document: on the screen it is as long as the zoom makes it.
+  const int64_t pixels =
+      platform::RoundHalfEven(static_cast<double>(AOffset) * static_cast<double>(View()->ScaleFactor()));
+  if (View()->ScrollVerticallyByPhysicalOffset(pixels))
+    ScrollToAbsolutePosition(View()->PageViewInfoGenerator().TopInvisibleHeight());
 }
 
 bool TdxRichEditViewVerticalScrollController::IsScrollTypeHandled(const TdxScrollEventArgs&) const {

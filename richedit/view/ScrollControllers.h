@@ -98,9 +98,9 @@ class TdxRichEditViewVerticalScrollController : public TdxOfficeScrollController
   virtual void SetRawValue(int32_t AValue);
   virtual void SetNewValue(TdxScrollEventArgs& AArgs, int32_t AValue);
   virtual bool IsScrollIgnored(const TdxScrollEventArgs& AArgs) const;
-  // Scrolls by an offset of the view's layout units, as the scroll-by-height command does over
-  // the visible rows, and regenerates the pages there.
-  virtual void ScrollVerticallyByPhysicalOffset(int32_t APhysicalOffset);
+  // Scrolls by a length of the document (layout units), which the zoom makes pixels of the view;
+  // the view moves as the scroll-by-pixels command moves it, and the bar follows.
+  virtual void ScrollVerticallyByPhysicalOffset(int32_t AOffset);
 };
 
 // The controllers the screen control makes.

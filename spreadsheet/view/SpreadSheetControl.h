@@ -155,7 +155,10 @@ class TdxSpreadSheetControl {
   TdxSpreadSheetViewParams PageControlStyle() const;
   TdxSpreadSheetLookAndFeelPainter& LookAndFeelPainter() const { return *FLookAndFeelPainter; }
   void SetLookAndFeelPainter(std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> AValue);
-  // The screen's scale factor as numerator and denominator (1/1 at 96 dpi).
+  // The scale factor of the control's coordinates to 96 dpi, as numerator and denominator. The
+  // window hands its logical pixels, which the toolkit keeps at 96 dpi on any screen, so this
+  // stays 1/1; a screen of more device pixels than logical ones enters at the canvas, whose
+  // world scale then starts at the device pixel ratio (see the widget's paint).
   int32_t ScaleNumerator() const { return FScaleNumerator; }
   int32_t ScaleDenominator() const { return FScaleDenominator; }
   // A canvas of the screen's resolution to measure texts on while laying out.

@@ -352,6 +352,13 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return form;
   }
 
+  // The caption of the window's item for an editor command; empty when it has none.
+  static QString CommandCaption(TFormVellumo& AForm, TdxRichEditCommandId ACommand) {
+    for (QAction* action : AForm.findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        if (editorAction->CommandId() == ACommand) return editorAction->text();
+    return {};
+  }
   // Where a tab's header sits in a window laid out by FormLikeTheProgram, that tab made active;
   // (-1, -1) when the tab row has no such tab.
   static QPoint ActivateTab(TFormVellumo& AForm, const QString& ACaption) {
@@ -377,10 +384,7 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
   QPoint BoldItemCentre(const QSize& AWindowSize) {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
     TFormVellumo& form = *laidOut;
-    QString caption;
-    for (QAction* action : form.findChildren<QAction*>())
-      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
-        if (editorAction->CommandId() == TdxRichEditCommandId::ToggleFontBold) caption = editorAction->text();
+    const QString caption = CommandCaption(form, TdxRichEditCommandId::ToggleFontBold);
     TdxRibbonTab* home = form.Ribbon().FindTab(QStringLiteral("Главная"));
     TdxRibbonGroup* font = home != nullptr ? home->FindGroup(QStringLiteral("Шрифт")) : nullptr;
     if (caption.isEmpty() || font == nullptr) return {-1, -1};
@@ -405,6 +409,35 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
         if (button->text() == QStringLiteral("Параметры страницы...") && button->isVisible())
           launcher = button->mapTo(&form, button->rect().center());
     return {tab, launcher};
+  }
+
+  // Where the View tab's header and its Draft View item sit in the program's window, and the area
+  // the draft view shows its text in (inside its padding), laid out in this process as
+  // BoldItemCentre does; (-1, -1) and an empty area for what is not found.
+  struct TDraftViewPlaces {
+    QPoint Tab{-1, -1};
+    QPoint Item{-1, -1};
+    QRect TextArea;
+  };
+  TDraftViewPlaces DraftViewPlaces(const QSize& AWindowSize) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    TDraftViewPlaces places;
+    const QString tabCaption = QStringLiteral("Вид");
+    places.Tab = ActivateTab(form, tabCaption);
+    const QString caption = CommandCaption(form, TdxRichEditCommandId::SwitchToDraftView);
+    TdxRibbonTab* view = form.Ribbon().FindTab(tabCaption);
+    if (view != nullptr && !caption.isEmpty())
+      for (TdxRibbonGroup* group : view->Groups())
+        for (QToolButton* button : group->Items())
+          if (button->text() == caption && button->isVisible())
+            places.Item = button->mapTo(&form, button->rect().center());
+    TdxRichEditControl& editor = form.RichEdit();
+    editor.SetActiveViewType(TdxRichEditViewType::Draft);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QRect area = editor.ViewPixelBounds();
+    places.TextArea = QRect(editor.mapTo(&form, area.topLeft()), area.size());
+    return places;
   }
 
   void Click(const QString& AWindow, const QPoint& AAt) {
@@ -662,6 +695,75 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   ASSERT_TRUE(landscape) << "the saved file does not read";
   EXPECT_TRUE(*landscape) << "the saved page is not landscape";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
+// View > Draft View, as a user does it: the text then starts inside the view's padding (not at the
+// window's edge), a click at the start of the second word puts the caret there, and what is typed
+// goes in there, on the screen and in the saved file.
+TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesTheCaret) {
+  const QString file = WriteDocument(QStringLiteral("draft.docx"), QString::fromLatin1(kFirstWords));
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^draft\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"draft.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const TDraftViewPlaces places = DraftViewPlaces(bounds.size());
+  ASSERT_GE(places.Tab.x(), 0) << "the window has no View tab";
+  ASSERT_GE(places.Item.x(), 0) << "the View tab has no Draft View item";
+  ASSERT_FALSE(places.TextArea.isEmpty());
+  Click(window, places.Tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, places.Item);
+  const QImage draft = WindowShot(bounds);
+  ASSERT_FALSE(draft.isNull());
+  SaveShot(draft, "vellumo-draft.png");
+  // The document's line: its first ink just right of the padding's edge, below the top padding.
+  const QRect line = FirstInkLine(draft, places.TextArea.adjusted(-places.TextArea.left(), 0, 0, 0));
+  ASSERT_GT(line.width(), 40) << "the draft view shows no text";
+  EXPECT_GE(line.left(), places.TextArea.left()) << "the text starts inside the padding";
+  EXPECT_LE(line.left(), places.TextArea.left() + 4) << "the text does not start at the padding";
+  EXPECT_GE(line.top(), places.TextArea.top());
+  EXPECT_LT(line.top(), places.TextArea.top() + 20);
+  // The second word: the ink after the widest gap, the space.
+  int secondWord = -1, widestGap = 0;
+  for (int x = line.left() + 1, gap = 0; x <= line.right(); ++x) {
+    if (!InkBounds(draft, QRect(x, line.top(), 1, line.height())).isEmpty()) {
+      if (gap > widestGap) {
+        widestGap = gap;
+        secondWord = x;
+      }
+      gap = 0;
+      continue;
+    }
+    ++gap;
+  }
+  ASSERT_GT(secondWord, line.left() + 20) << "no second word";
+  // A click on the left part of its first letter puts the caret before it.
+  Click(window, QPoint(secondWord + 1, line.center().y()));
+  QThread::msleep(300);
+  Type(window, QStringLiteral("X"));
+  const QImage typed = WindowShot(bounds);
+  SaveShot(typed, "vellumo-draft-typed.png");
+  // The X shows where the second word began; the first word stays where it was.
+  const QRect typedLine = FirstInkLine(typed, places.TextArea.adjusted(-places.TextArea.left(), 0, 0, 0));
+  EXPECT_NEAR(typedLine.left(), line.left(), 2);  // the caret may stand before the first letter in one shot
+  EXPECT_GT(typedLine.right(), line.right() + 4) << "the typed letter does not show";
+  Key(window, {QStringLiteral("ctrl+s")});
+  const String expected = FromQ(QStringLiteral("Quarterly Xreport"));
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        return table->GetPlainText(0, table->DocumentEndLogPosition()) == expected;
+      },
+      read))
+      << "the saved file holds \""
+      << QString::fromStdU16String(ReadDocumentText(file).value_or(String())).toStdString() << "\"";
+  EXPECT_TRUE(read) << "the saved file does not read";
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
 }
@@ -1050,11 +1152,6 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
       TdxParagraph* paragraph = main.Paragraphs()->GetItem(
           table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex());
       main.InsertText(paragraph->LogPosition(), i < 2 ? u"Heading" : u"Body");
-      // The text sets no boldness of its own: the style decides it.
-      main.Runs()
-          ->GetItem(paragraph->FirstRunIndex())
-          ->CharacterProperties()
-          ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
     }
     table.SetStyleIndex(model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Grid")));
     table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});

@@ -246,11 +246,6 @@ TEST_F(TFormVellumoTest, ModifyTableStyleWritesTheStyleThatSurvivesASave) {
     TdxTableCell* cell = typed.Rows()->Items(i / 2)->Cells()->Items(i % 2);
     TdxParagraph* paragraph = edited.Paragraphs()->GetItem(cell->StartParagraphIndex());
     edited.InsertText(paragraph->LogPosition(), u"v");
-    // The text sets no boldness of its own: the style decides it.
-    edited.Runs()
-        ->GetItem(paragraph->FirstRunIndex())
-        ->CharacterProperties()
-        ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
   }
   typed.SetStyleIndex(Model().TableStyles()->Add(std::make_unique<TdxTableStyle>(&Model(), u"Grid")));
   typed.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});

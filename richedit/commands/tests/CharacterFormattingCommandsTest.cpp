@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "platform/core/Stream.h"
 #include "platform/testing/FormattingRun.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/zip/Zip.h"
 #include "richedit/commands/CharacterFormattingCommands.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableConditionalStyle.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/CaretPosition.h"
 
@@ -324,6 +333,70 @@ TEST_F(TdxCaretFormattingTest, BoldAtAParagraphsEndFormatsTheMarkAndWhatIsTypedN
   Type(u"x");
   EXPECT_EQ(Main().GetPlainText(0, 6), u"ab cdx");
   EXPECT_TRUE(BoldAt(5));
+}
+
+// Text typed into a table of a read document sets no boldness of its own: the table style's
+// bold header row shows on it on the screen and in the saved DOCX. Bold turned off by hand there
+// stays off.
+TEST_F(TdxCaretFormattingTest, TypedTextInABoldHeaderRowOfATableStyleReadsBold) {
+  InitializeOpenXmlFormat();
+  const std::string rtf = "{\\rtf1 x\\par}";
+  platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  LoadDocumentRtfContent(Model, in);
+  TdxTable& table = *Main().InsertTable(0, 2, 1, 3000);
+  const int32_t index = Model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&Model, u"Header"));
+  Model.TableStyles()
+      ->GetItem(index)
+      ->ConditionalStyleProperties()
+      ->GetStyleSafe(TdxRichEditConditionalTableStyleFormattingType::FirstRow)
+      ->CharacterProperties()
+      ->SetFontBold(true);
+  table.SetStyleIndex(index);
+  table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+  Control->SetActiveView(&View);
+  Control->BeginDocumentRendering();
+  Control->EndDocumentRendering();
+  auto cellStart = [&](int32_t ARow) {
+    return Main()
+        .Paragraphs()
+        ->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex())
+        ->LogPosition();
+  };
+  auto typeAt = [&](int32_t ARow, const String& AText) {
+    TdxSelection& selection = *static_cast<TdxSelection*>(Model.Selection());
+    selection.SetStart(cellStart(ARow));
+    selection.SetEnd(cellStart(ARow));
+    Type(AText);
+  };
+  typeAt(1, u"Body");
+  typeAt(0, u"Head");
+  EXPECT_TRUE(BoldAt(cellStart(0)));
+  EXPECT_FALSE(BoldAt(cellStart(1)));
+  // Bold turned off at the caret: what is typed next is not bold, explicitly.
+  TdxSelection& selection = *static_cast<TdxSelection*>(Model.Selection());
+  selection.SetStart(cellStart(0) + 4);
+  selection.SetEnd(cellStart(0) + 4);
+  EXPECT_TRUE(BoldChecked());
+  Bold();
+  Type(u"Off");
+  EXPECT_TRUE(BoldAt(cellStart(0) + 3));
+  EXPECT_FALSE(BoldAt(cellStart(0) + 4));
+  platform::MemoryStream out;
+  SaveDocumentOpenXmlContent(Model, out);
+  out.Seek(0, platform::SeekOrigin::Begin);
+  const std::vector<uint8_t> bytes = platform::ZipReader(out).Extract(u"word/document.xml");
+  const std::string xml(bytes.begin(), bytes.end());
+  // The markup of the run whose text starts with AText, from the end of what comes before it.
+  auto runOf = [&](const std::string& AText) {
+    const size_t text = xml.find(">" + AText + "<");
+    if (text == std::string::npos) return "(no run with " + AText + ")";
+    size_t start = 0;
+    for (const char* before : {"</w:r>", "</w:pPr>", "<w:p>"})
+      if (const size_t at = xml.rfind(before, text); at != std::string::npos) start = std::max(start, at);
+    return xml.substr(start, text - start);
+  };
+  EXPECT_EQ(runOf("Head").find("<w:b"), std::string::npos) << runOf("Head");
+  EXPECT_NE(runOf("Off").find("<w:b w:val=\"0\""), std::string::npos) << runOf("Off");
 }
 
 TEST_F(TdxCaretFormattingTest, BoldBetweenTwoSpacesChangesOnlyTheInputFormatting) {

@@ -130,6 +130,19 @@ void TdxCustomRichEditControl::ShowBookmarkForm() {
       [](const TdxBookmarkFormControllerParameters&) {});
 }
 
+void TdxCustomRichEditControl::ShowInsertTableForm(
+    const TdxCreateTableParameters& AParameters,
+    std::function<void(const TdxCreateTableParameters&)> ACallback) {
+  TdxInsertTableFormControllerParameters parameters(AParameters);
+  parameters.Control = this;
+  ShowModalDialog(
+      OnInsertTableFormShowing, parameters,
+      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowInsertTableForm(this, parameters); },
+      [&](const TdxInsertTableFormControllerParameters& AResult) {
+        if (ACallback) ACallback(AResult.Parameters);
+      });
+}
+
 void TdxCustomRichEditControl::ShowSearchForm(TdxSearchFormActivePage APage) {
   TdxSearchFormControllerParameters parameters;
   parameters.Control = this;

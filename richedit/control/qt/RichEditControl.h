@@ -60,6 +60,13 @@ struct TdxSearchFormControllerParameters : TdxFormControllerParameters {
 
 struct TdxInsertMergeFieldFormControllerParameters : TdxFormControllerParameters {};
 
+// The rows and columns the insert-table dialog opens on; after OK, those the user chose.
+struct TdxInsertTableFormControllerParameters : TdxFormControllerParameters {
+  explicit TdxInsertTableFormControllerParameters(const TdxCreateTableParameters& AParameters)
+      : Parameters(AParameters) {}
+  TdxCreateTableParameters Parameters;
+};
+
 // A form-showing event's arguments: a handler that sets Handled replaces the dialog, and with a
 // DialogResult of OK its parameters are applied as the dialog's would be.
 template <typename TParameters>
@@ -89,6 +96,7 @@ class IdxRichEditDialogForms {
   virtual int32_t ShowBookmarkForm(QWidget* AOwner, TdxBookmarkFormControllerParameters& AParameters) = 0;
   virtual int32_t ShowTabsForm(QWidget*, TdxTabsFormControllerParameters&) { return 0; }
   virtual int32_t ShowSymbolForm(QWidget*, TdxRichEditInsertSymbolControllerParameters&) { return 0; }
+  virtual int32_t ShowInsertTableForm(QWidget*, TdxInsertTableFormControllerParameters&) { return 0; }
   // The modeless find-and-replace form, owned by AOwner.
   virtual QWidget* CreateSearchForm(QWidget* AOwner,
                                     const TdxSearchFormControllerParameters& AParameters) = 0;
@@ -132,6 +140,8 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
   void ShowSymbolForm(const TdxSymbolProperties& ASymbol,
                       std::function<void(const TdxSymbolProperties&)> ACallback) override;
   void ShowBookmarkForm() override;
+  void ShowInsertTableForm(const TdxCreateTableParameters& AParameters,
+                           std::function<void(const TdxCreateTableParameters&)> ACallback) override;
   void ShowFindForm() override { ShowSearchForm(TdxSearchFormActivePage::Find); }
   void ShowReplaceForm() override { ShowSearchForm(TdxSearchFormActivePage::Replace); }
   // The open find-and-replace form, or none.
@@ -152,6 +162,8 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase {
       OnSymbolFormShowing;
   platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxSearchFormControllerParameters>&>
       OnSearchFormShowing;
+  platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxInsertTableFormControllerParameters>&>
+      OnInsertTableFormShowing;
   platform::MulticastEvent<TdxBaseFormShowingEventArgs<TdxInsertMergeFieldFormControllerParameters>&>
       OnInsertMergeFieldFormShowing;
   // The merge-field names offered to the user; a handler may replace or reorder them.

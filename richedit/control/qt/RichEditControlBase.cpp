@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
@@ -122,8 +124,7 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
     // Inside an update the layout is half changed: the caret stays as it is.
     if (IsUpdateLocked()) return;
     FCaret.SetHidden(!FCaret.Hidden());
-    const TRect& b = FCaret.Bounds();
-    update(QRect(b.Left, b.Top, b.Width(), b.Height()).adjusted(-1, -1, 1, 1));
+    update(CaretPixelBounds().adjusted(-1, -1, 1, 1));
   });
 }
 
@@ -320,8 +321,39 @@ float TdxRichEditControlBase::GetLayoutUnitScaleFactor() const {
   return std::max(1.0F, DpiX()) / perInch;
 }
 
-TRect TdxRichEditControlBase::GetViewBounds() const {
+QRect TdxRichEditControlBase::ViewPixelBounds() const {
   const QRect client = ClientBounds();
+  const TdxRichEditView* view = ActiveView();
+  if (view == nullptr) return client;
+  const TRect padding = view->ActualPadding();
+  return client.adjusted(padding.Left, padding.Top, -padding.Right, -padding.Bottom);
+}
+
+void TdxRichEditControlBase::SetRulers(QWidget* AHorizontal, QWidget* AVertical) {
+  FHorizontalRuler = AHorizontal;
+  FVerticalRuler = AVertical;
+}
+
+int32_t TdxRichEditControlBase::GetHorizontalRulerSize() const {
+  return FHorizontalRuler && !FHorizontalRuler->isHidden() ? FHorizontalRuler->height() : 0;
+}
+
+bool TdxRichEditControlBase::IsVerticalRulerVisible() const {
+  return FVerticalRuler && !FVerticalRuler->isHidden();
+}
+
+void TdxRichEditControlBase::UpdateViewBounds() {
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr || !FInnerControl) return;
+  const QRect area = ViewPixelBounds();
+  if (view->Bounds().Width() == std::max(area.width(), 5) &&
+      view->Bounds().Height() == std::max(area.height(), 5))
+    return update();  // the same size: only the origin may have moved
+  ResizeAndRedraw();
+}
+
+TRect TdxRichEditControlBase::GetViewBounds() const {
+  const QRect client = ViewPixelBounds();
   const float scale = 1.0F / GetLayoutUnitScaleFactor();
   return TRect{static_cast<int32_t>(client.left() * scale), static_cast<int32_t>(client.top() * scale),
                static_cast<int32_t>((client.right() + 1) * scale),
@@ -415,8 +447,8 @@ void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
   TdxDocumentModel* model = DocumentModel();
   // The views draw layout units at the screen's resolution, times their zoom.
   AView->UpdateLayoutUnitScaleFactor();
-  const QRect client = ClientBounds();
-  AView->SetBounds(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
+  const QRect area = ViewPixelBounds();
+  AView->SetBounds(TRect{0, 0, std::max(area.width(), 5), std::max(area.height(), 5)});
   switch (AView->Type()) {
     case TdxRichEditViewType::PrintLayout:
       FViewPainter = std::make_unique<TdxPrintLayoutViewScreenPainter>(*AView, model, palette());
@@ -448,18 +480,96 @@ void TdxRichEditControlBase::BoundsChanged() {
     FScrollBars->Arrange(rect().adjusted(border, border, -border, -border));
   }
   if (!FInnerControl) return;
+  const bool nested = FInsideResize;
+  FInsideResize = true;
   BeginUpdate();
-  platform::TryFinally([&] { PerformResize(); }, [&] { EndUpdate(); });
+  platform::TryFinally([&] { PerformResize(); },
+                       [&] {
+                         EndUpdate();
+                         FInsideResize = nested;
+                       });
+  // A new width wraps the text anew: the height follows it.
+  if (!nested &&
+      (FAutoSizeMode == TdxRichEditAutoSizeMode::Vertical || FAutoSizeMode == TdxRichEditAutoSizeMode::Both))
+    UpdateAutoSize();
+}
+
+// Auto-size
+
+void TdxRichEditControlBase::SetAutoSizeMode(TdxRichEditAutoSizeMode AValue) {
+  if (AValue == FAutoSizeMode) return;
+  FAutoSizeMode = AValue;
+  FLastSize = QSize();
+  FContentSize = QSize();
+  UpdateAutoSize();
+  updateGeometry();
+}
+
+TSize TdxRichEditControlBase::CalculateBestSize(bool AFixedWidth) {
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr) return TSize{};
+  const TSize best = view->CalcBestSize(AFixedWidth);
+  if (best.cx <= 0 && best.cy <= 0) return TSize{};
+  const TRect padding = view->ActualPadding();
+  return TSize{best.cx + padding.Left + padding.Right, best.cy + padding.Top + padding.Bottom};
+}
+
+QSize TdxRichEditControlBase::CalculateContentSize(int32_t AWidth, int32_t AHeight, bool AFixedWidth) {
+  if (FAutoSizeMode == TdxRichEditAutoSizeMode::None) return QSize(0, 0);
+  const TSize best = CalculateBestSize(AFixedWidth);
+  if (best.cx <= 0 && best.cy <= 0) return QSize(AWidth, AHeight);
+  const int32_t border = 2 * BorderSize();
+  const int32_t verticalBar = FScrollBars ? FScrollBars->VerticalThickness() : 0;
+  const int32_t horizontalBar = FScrollBars ? FScrollBars->HorizontalThickness() : 0;
+  const int32_t width = best.cx + border + verticalBar;
+  const int32_t height = best.cy + border + horizontalBar;
+  switch (FAutoSizeMode) {
+    case TdxRichEditAutoSizeMode::Horizontal:
+      return QSize(width, AHeight);
+    case TdxRichEditAutoSizeMode::Vertical:
+      return QSize(AWidth, height);
+    case TdxRichEditAutoSizeMode::Both:
+      return QSize(width, height);
+    case TdxRichEditAutoSizeMode::None:
+      break;
+  }
+  return QSize(0, 0);
+}
+
+void TdxRichEditControlBase::UpdateAutoSize() {
+  if (FAutoSizeMode == TdxRichEditAutoSizeMode::None || FIsUpdateAutoSizeMode || FInsideResize ||
+      !FInnerControl)
+    return;
+  FIsUpdateAutoSizeMode = true;
+  platform::TryFinally(
+      [&] {
+        // Horizontal measures the lines unwrapped until the width reaches its limit, then wraps there.
+        const bool fixedWidth = FAutoSizeMode != TdxRichEditAutoSizeMode::Horizontal ||
+                                (maximumWidth() < QWIDGETSIZE_MAX && maximumWidth() == width());
+        const QSize size = CalculateContentSize(width(), height(), fixedWidth);
+        FContentSize = size;
+        if (size == FLastSize) return;
+        FLastSize = size;
+        updateGeometry();
+        resize(size.boundedTo(maximumSize()).expandedTo(minimumSize()));
+      },
+      [&] { FIsUpdateAutoSizeMode = false; });
+}
+
+QSize TdxRichEditControlBase::sizeHint() const {
+  if (FAutoSizeMode != TdxRichEditAutoSizeMode::None && FContentSize.isValid() && !FContentSize.isEmpty())
+    return FContentSize;
+  return TdxScreenControl::sizeHint();
 }
 
 void TdxRichEditControlBase::PerformResize() {
   TdxRichEditView* view = ActiveView();
   if (view == nullptr) return;
-  const QRect client = ClientBounds();
+  const QRect area = ViewPixelBounds();
   FInnerControl->BeginDocumentRendering();
   platform::TryFinally(
       [&] {
-        view->PerformResize(TRect{0, 0, std::max(client.width(), 5), std::max(client.height(), 5)});
+        view->PerformResize(TRect{0, 0, std::max(area.width(), 5), std::max(area.height(), 5)});
       },
       [&] { FInnerControl->EndDocumentRendering(); });
 }
@@ -492,6 +602,7 @@ void TdxRichEditControlBase::Refresh() {
   FIsInsideRefresh = true;
   platform::TryFinally(
       [&] {
+        UpdateAutoSize();
         update();
         OnRefreshed.Invoke();
       },
@@ -499,7 +610,9 @@ void TdxRichEditControlBase::Refresh() {
 }
 
 void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
-  APainter.fillRect(ClientBounds(), palette().color(QPalette::Shadow));
+  // The padding around the view's area shows what the view shows around its pages.
+  APainter.fillRect(ClientBounds(),
+                    FViewPainter ? FViewPainter->BackgroundColor() : palette().color(QPalette::Shadow));
   if (IsUpdateLocked()) {
     if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
       changes->Redraw = true;
@@ -699,6 +812,11 @@ void TdxRichEditControlBase::UpdateDragCaretBounds() {
       TRect{bounds->Left, bounds->Top, bounds->Left + std::max(2, bounds->Width()), bounds->Bottom};
 }
 
+QRect TdxRichEditControlBase::CaretPixelBounds() const {
+  const TRect& b = FCaret.Bounds();
+  return QRect(b.Left, b.Top, b.Width(), b.Height()).translated(ViewPixelBounds().topLeft());
+}
+
 void TdxRichEditControlBase::UpdateCaretBounds() {
   TdxRichEditView* view = ActiveView();
   if (!FViewPainter || view == nullptr || view->DocumentLayout() == nullptr) return;
@@ -713,11 +831,14 @@ void TdxRichEditControlBase::UpdateCaretBounds() {
     return;
   const TdxPageViewInfo& info = *FCaretPosition->PageViewInfo();
   TRect clip = view->CreateLogicalRectangle(info, view->Bounds());
+  // The padding is in pixels, the clip in layout units of the page.
   const TRect padding = view->ActualPadding();
-  clip.Left -= padding.Left;
-  clip.Top -= padding.Top;
-  clip.Right += padding.Right;
-  clip.Bottom += padding.Bottom;
+  const double scale = view->ScaleFactor() > 0 ? static_cast<double>(view->ScaleFactor()) : 1.0;
+  const auto logical = [scale](int32_t APixels) { return static_cast<int32_t>(std::ceil(APixels / scale)); };
+  clip.Left -= logical(padding.Left);
+  clip.Top -= logical(padding.Top);
+  clip.Right += logical(padding.Right);
+  clip.Bottom += logical(padding.Bottom);
   const std::optional<TRect> bounds = TdxRichEditControlPainter::CalculateCaretPixelBounds(
       FCaretPosition->CalculateCaretBounds(), clip, [&](const TRect& ALogical) {
         const QRect pixels = FViewPainter->PageRectToPixels(ALogical, info);
@@ -1045,8 +1166,8 @@ void TdxRichEditControlBase::changeEvent(QEvent* AEvent) {
 
 QVariant TdxRichEditControlBase::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
   if (AQuery == Qt::ImCursorRectangle) {
-    const TRect& b = FCaret.Bounds();
-    return QRect(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+    const QRect caret = CaretPixelBounds();
+    return QRect(caret.topLeft(), QSize(std::max(caret.width(), 1), std::max(caret.height(), 1)));
   }
   return TdxScreenControl::inputMethodQuery(AQuery);
 }

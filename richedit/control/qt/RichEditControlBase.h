@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -24,6 +25,10 @@ class TdxRichEditControlScrollBars;
 class TdxRichEditQtContentPopupMenu;
 class TdxRichEditViewScreenPainter;
 class TdxSelectionLayoutBuilder;
+
+// How the control sizes itself to its content: not at all, its width to the longest line, its
+// height to the text at its width, or both.
+enum class TdxRichEditAutoSizeMode : uint8_t { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
 // The visual word-processing control without its dialogs: a widget around the inner control
 // that shows the active view, blinks the caret, takes keys (through one table of the toolkit's
@@ -50,6 +55,14 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxRichEditControlScrollBars* ScrollBars() const { return FScrollBars.get(); }
   // Drawn over every frame after the document, in pixels of the control: a ruler's drag line.
   std::function<void(QPainter&)> FrameOverlay;
+  // The area the active view shows in, in pixels of the control: the client area less the view's
+  // padding. The view's pixels are counted from its top left corner: painting, the caret and the
+  // mouse are moved by it.
+  QRect ViewPixelBounds() const;
+  // The rulers beside the control (not owned, may go at any time), whose sizes the views' padding
+  // makes room for; UpdateViewBounds lays the view out again when its area has changed.
+  void SetRulers(QWidget* AHorizontal, QWidget* AVertical);
+  void UpdateViewBounds();
 
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool AValue) { FWantTabs = AValue; }
@@ -57,6 +70,14 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void SetWantReturns(bool AValue) { FWantReturns = AValue; }
   bool ShowCaretInReadOnly() const { return FShowCaretInReadOnly; }
   void SetShowCaretInReadOnly(bool AValue);
+  // Auto-size follows the content after every repaint the document asks for; it sizes only in a
+  // view that measures its content (the simple view), and the constraints of the widget hold
+  // (with Horizontal, a width that reached maximumWidth wraps the text there).
+  TdxRichEditAutoSizeMode AutoSizeMode() const { return FAutoSizeMode; }
+  void SetAutoSizeMode(TdxRichEditAutoSizeMode AValue);
+  // The size the content asked for at the last auto-size.
+  QSize ContentSize() const { return FContentSize; }
+  QSize sizeHint() const override;
 
   // Documents. Typed text waiting to be inserted goes in before each of them.
   bool CreateNewDocument(bool ARaiseDocumentClosing = false);
@@ -100,9 +121,24 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // A toolkit drag with the data's formats; a drop back on this control receives the data
   // object itself, with its drag-source mark.
   TdxDragDropEffects DoDragDrop(std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) override;
+  TdxDocumentLayoutUnit LayoutUnit() const override {
+    return FInnerControl ? FInnerControl->LayoutUnit() : TdxDocumentLayoutUnit::Document;
+  }
+  void SetLayoutUnit(TdxDocumentLayoutUnit AValue) override {
+    if (FInnerControl) FInnerControl->SetLayoutUnit(AValue);
+  }
+  // The unit of the document object API's lengths (Document without an inner control).
+  TdxRichEditDocumentUnit MeasurementUnit() const {
+    return FInnerControl ? FInnerControl->MeasurementUnit() : TdxRichEditDocumentUnit::Document;
+  }
+  void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) {
+    if (FInnerControl) FInnerControl->SetMeasurementUnit(AValue);
+  }
   bool GetOvertype() const override { return FInnerControl && FInnerControl->Overtype(); }
   void SetOvertype(bool AValue) override;
   TRect GetViewBounds() const override;
+  int32_t GetHorizontalRulerSize() const override;
+  bool IsVerticalRulerVisible() const override;
   float GetScaleFactor() const override { return ScaleFactor(); }
   float GetLayoutUnitScaleFactor() const override;
   void ShowWarningMessage(const String& AText) override;
@@ -116,6 +152,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
     return FInnerControl ? FInnerControl->Options() : nullptr;
   }
   void ResizeAndRedraw() override;
+  void UpdateAutoSize() override;
   void EnsureCaretVisible(bool ACheckCaretVisibility = true) override;
 
   // Shared by both interfaces.
@@ -160,12 +197,19 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void Redraw(bool AAfterEndUpdate);
   void Refresh();
   void PerformResize();
+  // The active view's best size with the view's padding around it, in pixels.
+  virtual TSize CalculateBestSize(bool AFixedWidth);
+  // The control's size for its content by the auto-size mode: the best size with the border and
+  // the scroll bars' room, the given width or height where the mode keeps it.
+  QSize CalculateContentSize(int32_t AWidth, int32_t AHeight, bool AFixedWidth);
   bool CaretShouldBeVisible() const;
   void StartCaretBlinking();
   void StopCaretBlinking();
   void UpdateCaretState();
-  // The caret's screen rectangle from the active view's layout: step 2 to 7 of drawing it.
+  // The caret's screen rectangle from the active view's layout: step 2 to 7 of drawing it. The
+  // caret's bounds are in the view's pixels; CaretPixelBounds is where it shows on the control.
   void UpdateCaretBounds();
+  QRect CaretPixelBounds() const;
   // The selection the view painter draws, laid out again when the selection, the active piece
   // table or the pages under it have changed since the last frame.
   void UpdateSelectionLayout();
@@ -222,6 +266,11 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool FWantReturns = true;
   bool FShowCaretInReadOnly = true;
   bool FIsInsideRefresh = false;
+  TdxRichEditAutoSizeMode FAutoSizeMode = TdxRichEditAutoSizeMode::None;
+  bool FIsUpdateAutoSizeMode = false;  // auto-size is setting the bounds
+  bool FInsideResize = false;          // BoundsChanged is laying the control out
+  QSize FContentSize;
+  QSize FLastSize;
   bool FRefreshQueued = false;
   std::shared_ptr<IdxDataObject> FOutgoingDrag;  // the data of the drag this control runs
   // The picture inside the shadow of the floating object being dragged, made once per drag:
@@ -235,6 +284,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TdxDragFeedbackImage FDragFeedbackImage;
   // The picture of the object being resized, and the image it was decoded from.
   QImage FResizeFeedbackImage;
-  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame
+  std::optional<TRect> FDragCaretPixels;  // the drop caret of this frame, in the view's pixels
+  QPointer<QWidget> FHorizontalRuler;
+  QPointer<QWidget> FVerticalRuler;
   const void* FResizeFeedbackSource = nullptr;
 };

@@ -15,6 +15,8 @@ void TdxRichEditControlPainter::Draw(QPainter& APainter) {
       [&] {
         APainter.save();
         APainter.setClipRect(FControl->ClientBounds(), Qt::IntersectClip);
+        // The view and what is drawn over it count pixels from the view's own corner.
+        APainter.translate(FControl->ViewPixelBounds().topLeft());
         if (TdxRichEditViewScreenPainter* viewPainter = FControl->ViewPainter()) viewPainter->Draw(APainter);
         std::vector<TdxDeferredDraw> draws = std::move(FDeferredDraws);
         FDeferredDraws.clear();

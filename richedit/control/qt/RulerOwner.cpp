@@ -269,8 +269,11 @@ TSizeF TdxRichEditRulerOwner::MeasureTickText(const String& AText) const {
 }
 
 TPoint TdxRichEditRulerOwner::ViewBoundsOrigin() const {
+  // The rulers share the control's left and top edges; the view's area starts inside its padding.
   TdxRichEditView* view = FControl->ActiveView();
-  return {view ? -view->GetPhysicalLeftInvisibleWidth() : 0, 0};
+  if (!view) return {0, 0};
+  const QRect area = FControl->ViewPixelBounds();
+  return {area.left() - view->GetPhysicalLeftInvisibleWidth(), area.top()};
 }
 
 void TdxRichEditRulerOwner::BeginRulerEdit() {
@@ -304,6 +307,7 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
   FControlGuard = AControl;
   FHorizontalGuard = FHorizontalRuler;
   FVerticalGuard = FVerticalRuler;
+  AControl->SetRulers(FHorizontalRuler, FVerticalRuler);
   FHorizontalRuler->FeedbackLine = [this](bool AVisible, int32_t, int32_t APosition) {
     ShowLine(true, AVisible, APosition);
   };
@@ -331,7 +335,7 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
     }
     APainter.restore();
   };
-  ApplyVisibility();
+  ResetRulers();
   if (TdxInnerRichEditControl* inner = FControl->InnerControl()) {
     FSelectionToken = inner->SelectionChanged.Subscribe([this] { UpdateRulers(); });
     FContentToken =
@@ -347,6 +351,7 @@ TdxRichEditRulerHost::~TdxRichEditRulerHost() {
   delete FVerticalGuard.data();
   if (!FControlGuard) return;
   FControl->FrameOverlay = nullptr;
+  FControl->SetRulers(nullptr, nullptr);
   if (TdxInnerRichEditControl* inner = FControl->InnerControl()) {
     inner->SelectionChanged.Unsubscribe(FSelectionToken);
     inner->ContentChanged.Unsubscribe(FContentToken);
@@ -370,6 +375,8 @@ void TdxRichEditRulerHost::ResetRulers() {
   ApplyVisibility();
   FHorizontalRuler->Reset();
   FVerticalRuler->Reset();
+  // A ruler shown, hidden or resized changes the room the view's padding keeps for it.
+  FControl->UpdateViewBounds();
 }
 
 void TdxRichEditRulerHost::ApplyVisibility() {

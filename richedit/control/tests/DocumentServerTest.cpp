@@ -328,6 +328,38 @@ TEST_F(TdxDocumentServerTest, AServerOverAnExistingDocumentLeavesItAlive) {
   EXPECT_EQ(TdxInternalAPI::Of(model)->Text(), u"kept");
 }
 
+TEST_F(TdxDocumentServerTest, AnotherMeasurementUnitIsAnnouncedBeforeAndAfterItIsSet) {
+  using U = TdxRichEditDocumentUnit;
+  TdxInnerRichEditDocumentServer& inner = *Server.InnerServer();
+  std::vector<std::string> seen;
+  inner.UnitChanging.Subscribe(
+      [&] { seen.push_back("changing " + std::to_string(int(inner.MeasurementUnit()))); });
+  inner.UnitChanged.Subscribe(
+      [&] { seen.push_back("changed " + std::to_string(int(inner.MeasurementUnit()))); });
+  EXPECT_EQ(inner.MeasurementUnit(), U::Document);
+  EXPECT_EQ(inner.UIUnit(), U::Inch);
+  inner.SetMeasurementUnit(U::Millimeter);
+  EXPECT_EQ(seen, (std::vector<std::string>{"changing 0", "changed 2"}));
+  EXPECT_EQ(inner.UIUnit(), U::Millimeter);
+  seen.clear();
+  inner.SetMeasurementUnit(U::Millimeter);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(TdxDocumentServerTest, TheTemplateHoldsTheDefaultListsAndTheDocumentGetsNone) {
+  TdxDocumentModel model;
+  const int32_t lists = model.AbstractNumberingLists()->Count();
+  TdxInternalRichEditDocumentServer server(&model);
+  TdxDocumentModel* templates = server.InnerServer()->DocumentModelTemplate();
+  ASSERT_NE(templates, nullptr);
+  EXPECT_NE(templates, &model);
+  // Bullets, numbers and outlines.
+  EXPECT_GE(templates->AbstractNumberingLists()->Count(), 3);
+  EXPECT_EQ(server.InnerServer()->DocumentModelTemplate(), templates);
+  EXPECT_EQ(model.AbstractNumberingLists()->Count(), lists);
+  EXPECT_FALSE(templates->Modified());
+}
+
 TEST_F(TdxDocumentServerTest, AMergeWritesOneCopyPerRecordAndLeavesTheTemplate) {
   AddFieldServices(*Server.DocumentModel());
   Server.SetRtfText(u"{\\rtf1 Dear {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\\par}");

@@ -284,6 +284,25 @@ TEST_F(RulerTest, DraftViewHasNoOuterMarginHandles) {
   EXPECT_TRUE(Zones<TdxColumnResizerHotZone>(*ruler.ViewInfo()).empty());
 }
 
+// The draft view shows the text area from the view's left edge: its ruler's white strip starts at
+// the strip's left, where print layout leaves the left margin grey; both are the text's width.
+TEST_F(RulerTest, TheDraftViewsRulerStartsTheTextAtItsLeftEdge) {
+  float widths[2] = {};
+  for (const TdxRichEditViewType view : {TdxRichEditViewType::PrintLayout, TdxRichEditViewType::Draft}) {
+    SCOPED_TRACE(static_cast<int>(view));
+    Owner.View = view;
+    auto ruler = MakeRuler<TdxHorizontalRulerControl>();
+    const TdxRulerViewInfoBase& info = *ruler->ViewInfo();
+    ASSERT_EQ(info.ActiveAreaCollection().size(), 1u);
+    const TRectF& area = info.ActiveAreaCollection()[0];
+    const float clientLeft = static_cast<float>(info.ClientBounds().Left);
+    const float margin = std::ceil(ruler->ZoomFactor() * static_cast<float>(Owner.ToLayoutUnits(1440)));
+    EXPECT_FLOAT_EQ(area.Left, view == TdxRichEditViewType::Draft ? clientLeft : clientLeft + margin);
+    widths[view == TdxRichEditViewType::Draft ? 1 : 0] = area.Right - area.Left;
+  }
+  EXPECT_FLOAT_EQ(widths[0], widths[1]);
+}
+
 TEST_F(RulerTest, OutsideTheMainTextNoMarginMarkers) {
   Owner.Place.IsMainPieceTable = false;
   TdxHorizontalRulerControl horizontal(&Owner, 96, 96);

@@ -110,6 +110,32 @@ TEST_F(TdxServerLayoutTest, ManualModeHasNoLayoutUntilAutomaticFormatsEveryPageO
   EXPECT_THROW(Inner().CalculatePrintDocumentLayout(), platform::NotImplementedException);
 }
 
+TEST_F(TdxServerLayoutTest, AnotherLayoutUnitLaysTheDocumentOutAnewInThatUnit) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(200, 10));
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  ASSERT_EQ(Inner().CalculatePrintDocumentLayout()->Pages()[0]->Bounds().Width(), 1000);
+  Invalidated.clear();
+
+  Inner().SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+  EXPECT_EQ(Inner().LayoutUnit(), TdxDocumentLayoutUnit::Document);
+  EXPECT_EQ(Model().LayoutUnit(), TdxDocumentLayoutUnit::Document);
+  EXPECT_EQ(Invalidated, std::vector<int32_t>{0});
+  TdxDocumentLayout* layout = Inner().CalculatePrintDocumentLayout();
+  ASSERT_NE(layout, nullptr);
+  // 1000 twips are 208 documents (300 to the inch).
+  EXPECT_EQ(layout->Pages()[0]->Bounds().Width(), 208);
+  ExpectLayoutEqualsAFreshOne();
+  // An edit after the switch goes on in the new unit.
+  Main().InsertText(Main().Paragraphs()->GetItem(100)->LogPosition(), u"more words here ");
+  ExpectLayoutEqualsAFreshOne();
+
+  // The same unit again changes nothing.
+  Invalidated.clear();
+  Inner().SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+  EXPECT_TRUE(Invalidated.empty());
+  EXPECT_EQ(Inner().CalculatePrintDocumentLayout(), layout);
+}
+
 // The index of the page of ALayout that holds the start of paragraph AParagraph.
 int32_t PageOfParagraph(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32_t AParagraph) {
   const int32_t position = ATable.Paragraphs()->GetItem(AParagraph)->LogPosition();

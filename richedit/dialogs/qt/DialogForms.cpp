@@ -7,6 +7,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
 #include "richedit/dialogs/qt/FloatingObjectLayoutDialogForm.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
@@ -98,6 +99,12 @@ QWidget* TdxRichEditDialogForms::CreateSearchForm(QWidget* AOwner,
   auto* form = new TdxRichEditSearchTextDialogForm(AOwner, AParameters.Control, FMeasurementUnit);
   form->SetActivePage(AParameters.ActivePage);
   return form;
+}
+
+int32_t TdxRichEditDialogForms::ShowInsertTableForm(QWidget*,
+                                                    TdxInsertTableFormControllerParameters& AParameters) {
+  const auto& show = TableDialogHandlers().InsertTable;
+  return show && show(AParameters.Control, AParameters.Parameters) ? mrOk : 2;
 }
 
 void TdxRichEditDialogForms::SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) {

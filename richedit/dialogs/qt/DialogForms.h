@@ -14,6 +14,8 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   int32_t ShowTabsForm(QWidget* AOwner, TdxTabsFormControllerParameters& AParameters) override;
   int32_t ShowSymbolForm(QWidget* AOwner, TdxRichEditInsertSymbolControllerParameters& AParameters) override;
   int32_t ShowBookmarkForm(QWidget* AOwner, TdxBookmarkFormControllerParameters& AParameters) override;
+  // The table dialogs' own insert-table form (TableDialogHandlers).
+  int32_t ShowInsertTableForm(QWidget* AOwner, TdxInsertTableFormControllerParameters& AParameters) override;
   // The modeless find-and-replace form on the parameters' control.
   QWidget* CreateSearchForm(QWidget* AOwner, const TdxSearchFormControllerParameters& AParameters) override;
   void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) override;

@@ -261,14 +261,15 @@ std::shared_ptr<const TdxCharacterFormattingInfo> TdxRtfCollectedContent::Intern
 }
 
 void TdxRtfCollectedContent::AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting,
-                                       const String& AText, int32_t ACharacterStyle) {
+                                       const TdxCharacterFormattingOptions& AOptions, const String& AText,
+                                       int32_t ACharacterStyle) {
   std::vector<TdxRtfCollectedRun>& runs = FParagraphs.back().FRuns;
-  if (!runs.empty() && runs.back().FFormatting == AFormatting &&
+  if (!runs.empty() && runs.back().FFormatting == AFormatting && runs.back().FOptions == AOptions &&
       runs.back().FKind == TdxRtfCollectedRunKind::Text && runs.back().FCharacterStyle == ACharacterStyle)
     runs.back().FText += AText;
   else
     runs.push_back(TdxRtfCollectedRun{AText, AFormatting, TdxRtfCollectedRunKind::Text, false, false, nullptr,
-                                      nullptr, ACharacterStyle});
+                                      nullptr, ACharacterStyle, AOptions});
   FLogPosition += static_cast<int32_t>(std::min<size_t>(AText.size(), INT32_MAX - FLogPosition));
 }
 
@@ -346,7 +347,8 @@ void TdxRtfCollectedContent::CheckFields() const {
 void TdxRtfCollectedContent::AppendText(TdxRtfInputPosition& APosition, const String& AText) {
   if (AText.empty()) return;
   if (!APosition.UsesAssociatedFonts()) {
-    AppendRun(Intern(APosition.CharacterFormatting()), AText, APosition.CharacterStyleIndex());
+    AppendRun(Intern(APosition.CharacterFormatting()), APosition.CharacterOptions(), AText,
+              APosition.CharacterStyleIndex());
     return;
   }
   for (Char ch : AText) AppendChar(APosition, ch);
@@ -362,7 +364,8 @@ void TdxRtfCollectedContent::AppendChar(TdxRtfInputPosition& APosition, Char ACh
     formatting.SetFontName(APosition.LowAnsiCharactersFontName());
   else if (APosition.UseHighAnsiCharactersFontName() && kind == CharClass::HighAnsi)
     formatting.SetFontName(APosition.HighAnsiCharactersFontName());
-  AppendRun(Intern(formatting), String(1, ACh), APosition.CharacterStyleIndex());
+  AppendRun(Intern(formatting), APosition.CharacterOptions(), String(1, ACh),
+            APosition.CharacterStyleIndex());
   formatting.SetFontName(saved);
 }
 
@@ -375,6 +378,7 @@ void TdxRtfCollectedContent::ApplyParagraphFormatting(TdxRtfCollectedParagraph& 
     FLastParagraphFormatting = std::make_shared<TdxRtfParagraphFormattingInfo>(info);
   AParagraph.FFormatting = FLastParagraphFormatting;
   AParagraph.FFrame = APosition.ParagraphFrameFormattingInfo();
+  AParagraph.FMarkOptions = APosition.CharacterOptions();
   TdxCharacterFormattingInfo& formatting = APosition.CharacterFormatting();
   // The mark takes the low-ANSI font when one is in force.
   if (APosition.UseLowAnsiCharactersFontName()) {
@@ -442,8 +446,9 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
   TdxInputPosition position(&APieceTable);
   position.SetLogPosition(0);
   position.SetParagraphIndex(0);
-  auto useFormatting = [&](const TdxCharacterFormattingInfo& AFormatting) {
-    position.CharacterFormatting().CopyFrom(AFormatting, TdxCharacterFormattingOptions::AllOptions());
+  auto useFormatting = [&](const TdxCharacterFormattingInfo& AFormatting,
+                           const TdxCharacterFormattingOptions& AOptions) {
+    position.CharacterFormatting().CopyFrom(AFormatting, AOptions);
     position.MergedCharacterFormatting().CopyFrom(AFormatting);
   };
   // The code start and code end run indices of the open fields.
@@ -452,7 +457,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
   for (size_t i = 0; i < FParagraphs.size(); ++i) {
     const TdxRtfCollectedParagraph& paragraph = FParagraphs[i];
     for (const TdxRtfCollectedRun& run : paragraph.FRuns) {
-      useFormatting(*run.FFormatting);
+      useFormatting(*run.FFormatting, run.FOptions);
       switch (run.FKind) {
         case TdxRtfCollectedRunKind::Text:
           position.SetCharacterStyleIndex(characterStyleOf(run));
@@ -507,7 +512,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
       }
     }
     if (i + 1 == FParagraphs.size()) break;
-    if (paragraph.FMarkFormatting) useFormatting(*paragraph.FMarkFormatting);
+    if (paragraph.FMarkFormatting) useFormatting(*paragraph.FMarkFormatting, paragraph.FMarkOptions);
     APieceTable.InsertParagraph(position, position.LogPosition());
     position.SetLogPosition(position.LogPosition() + 1);
     position.SetParagraphIndex(position.ParagraphIndex() + 1);
@@ -542,7 +547,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
     TdxSimpleParagraph* paragraph = paragraphs.Last();
     auto* mark = static_cast<TdxTextRunBase*>(APieceTable.Runs()->GetItem(paragraph->LastRunIndex()));
     mark->CharacterProperties()->CopyFrom(
-        TdxMergedCharacterProperties(*last.FMarkFormatting, TdxCharacterFormattingOptions::AllOptions()));
+        TdxMergedCharacterProperties(*last.FMarkFormatting, last.FMarkOptions));
   }
   InsertBookmarksAndPermissions(APieceTable);
 }
@@ -594,8 +599,7 @@ void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
       if (source.FMarkFormatting)
         static_cast<TdxTextRunBase*>(main.Runs()->GetItem(runIndex))
             ->CharacterProperties()
-            ->CopyFrom(TdxMergedCharacterProperties(*source.FMarkFormatting,
-                                                    TdxCharacterFormattingOptions::AllOptions()));
+            ->CopyFrom(TdxMergedCharacterProperties(*source.FMarkFormatting, source.FMarkOptions));
     }
     first = last + 1;
   }

@@ -50,6 +50,8 @@ struct TdxRtfCollectedRun {
   std::shared_ptr<const TdxRtfFloatingObjectImportInfo> FFloatingObject;
   // The file's number of the run's character style ("cs"); 0 for the default.
   int32_t FCharacterStyle = 0;
+  // The properties of FFormatting the text takes as its own (see TdxRtfInputPosition).
+  TdxCharacterFormattingOptions FOptions = TdxCharacterFormattingOptions::AllOptions();
 };
 
 // A field being read. Its marks are appended as the groups of the field come: the code start
@@ -69,6 +71,7 @@ struct TdxRtfCollectedParagraph {
   std::optional<TdxRtfParagraphFrameInfo> FFrame;
   // The formatting of the paragraph mark; none for the open last paragraph until it ends.
   std::shared_ptr<const TdxCharacterFormattingInfo> FMarkFormatting;
+  TdxCharacterFormattingOptions FMarkOptions = TdxCharacterFormattingOptions::AllOptions();
 };
 
 class TdxRtfCollectedContent;
@@ -170,8 +173,8 @@ class TdxRtfCollectedContent {
 
  private:
   std::shared_ptr<const TdxCharacterFormattingInfo> Intern(const TdxCharacterFormattingInfo& AFormatting);
-  void AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting, const String& AText,
-                 int32_t ACharacterStyle);
+  void AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting,
+                 const TdxCharacterFormattingOptions& AOptions, const String& AText, int32_t ACharacterStyle);
   void ApplyParagraphFormatting(TdxRtfCollectedParagraph& AParagraph, TdxRtfInputPosition& APosition,
                                 const TdxDocumentModelUnitConverter* AUnitConverter);
 

@@ -36,6 +36,7 @@
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
@@ -777,6 +778,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
   ExportCharacterPropertiesCore(markFormatting);
+  ExportOwnOffProperties(*mark);
   if (!IsNoColor(markFormatting.ForeColor()))
     FContent.WriteCommand(
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
@@ -1018,6 +1020,7 @@ void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
     if (const int32_t style = FStyles->CharacterStyleNumber(ARun.CharacterStyleIndex()); style >= 0)
       FContent.WriteCommand("\\cs", style);
   ExportCharacterProperties(ARun.MergedCharacterFormatting());
+  ExportOwnOffProperties(ARun);
   FContent.WriteText(PieceTable().GetRunText(ARun.GetRunIndex()));
   FContent.CloseGroup();
 }
@@ -1041,6 +1044,41 @@ void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingI
   const int32_t font = FHelper.GetFontNameIndex(AInfo.FontName());
   if (font != FHelper.DefaultFontIndex()) FContent.WriteCommand("\\f", font);
   if (AInfo.DoubleFontSize() != 24) FContent.WriteCommand("\\fs", AInfo.DoubleFontSize());
+}
+
+// A reader takes an on/off property the text leaves unset from its styles: one the text itself
+// turns off where its styles turn it on is written as off, or the style would show on it.
+void TdxRtfExporter::ExportOwnOffProperties(const TdxTextRunBase& ARun) {
+  using TOption = TdxRichEditUsedCharacterFormattingOption;
+  const TdxCharacterProperties& own = *ARun.CharacterProperties();
+  const TdxCharacterFormattingInfo& info = *own.Info().Info();
+  const bool offs[] = {
+      own.UseVal(TOption::UseHidden) && !info.Hidden(),
+      own.UseVal(TOption::UseAllCaps) && !info.AllCaps(),
+      own.UseVal(TOption::UseFontBold) && !info.FontBold(),
+      own.UseVal(TOption::UseFontItalic) && !info.FontItalic(),
+      own.UseVal(TOption::UseFontStrikeoutType) && info.FontStrikeoutType() == TdxRichEditStrikeoutType::None,
+      own.UseVal(TOption::UseScript) && info.Script() == TdxCharacterFormattingScript::Normal,
+      own.UseVal(TOption::UseFontUnderlineType) && info.FontUnderlineType() == TdxRichEditUnderlineType::None,
+  };
+  if (std::none_of(std::begin(offs), std::end(offs), [](bool AOff) { return AOff; })) return;
+  TdxMergedCharacterProperties styles;
+  if (const TdxCharacterStyle* style = ARun.CharacterStyle())
+    styles.Merge(*style->GetMergedCharacterProperties());
+  if (const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph())
+    styles.Merge(*paragraph->GetMergedCharacterProperties());
+  const TdxCharacterFormattingInfo& inherited = styles.Info();
+  const std::pair<bool, const char*> keywords[] = {
+      {inherited.Hidden(), "\\v0"},
+      {inherited.AllCaps(), "\\caps0"},
+      {inherited.FontBold(), "\\b0"},
+      {inherited.FontItalic(), "\\i0"},
+      {inherited.FontStrikeoutType() != TdxRichEditStrikeoutType::None, "\\strike0"},
+      {inherited.Script() != TdxCharacterFormattingScript::Normal, "\\nosupersub"},
+      {inherited.FontUnderlineType() != TdxRichEditUnderlineType::None, "\\ulnone"},
+  };
+  for (size_t i = 0; i < std::size(keywords); ++i)
+    if (offs[i] && keywords[i].first) FContent.WriteCommand(keywords[i].second);
 }
 
 void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo,

@@ -190,6 +190,7 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties).
   void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false);
   void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
+  void ExportOwnOffProperties(const TdxTextRunBase& ARun);
   // A note's text, a text box's text or a header or footer, walked in the middle of another
   // part: the table and field state of the part being written comes back afterwards.
   void ExportNestedPieceTable(TdxPieceTable& APieceTable);

@@ -159,10 +159,22 @@ void TdxRtfInputPosition::SelectFont(const String& AName) {
   FFontType = TdxRtfFontType::Undefined;
 }
 
+TdxCharacterFormattingOptions TdxRtfInputPosition::InitialCharacterOptions() {
+  using TOption = TdxRichEditUsedCharacterFormattingOption;
+  TdxCharacterFormattingOptions result = TdxCharacterFormattingOptions::AllOptions();
+  for (const TOption option :
+       {TOption::UseFontBold, TOption::UseFontItalic, TOption::UseFontUnderlineType,
+        TOption::UseFontStrikeoutType, TOption::UseAllCaps, TOption::UseHidden, TOption::UseScript,
+        TOption::UseUnderlineWordsOnly, TOption::UseStrikeoutWordsOnly})
+    result.SetValue(option, false);
+  return result;
+}
+
 std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const {
   auto result = std::make_unique<TdxRtfInputPositionState>();
   result->FRtfFormattingInfo = FRtfFormattingInfo->Clone();
   result->FCharacterFormatting.CopyFrom(FCharacterFormatting);
+  result->FCharacterOptions = FCharacterOptions;
   result->FCharacterStyleIndex = FCharacterStyleIndex;
   result->FParagraphFormattingInfo = FParagraphFormattingInfo;
   result->FParagraphFrameFormattingInfo = FParagraphFrameFormattingInfo;
@@ -177,6 +189,7 @@ std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const 
 void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
   FRtfFormattingInfo = AState.FRtfFormattingInfo;
   FCharacterFormatting.CopyFrom(AState.FCharacterFormatting);
+  FCharacterOptions = AState.FCharacterOptions;
   FCharacterStyleIndex = AState.FCharacterStyleIndex;
   FParagraphFormattingInfo = AState.FParagraphFormattingInfo;
   FParagraphFrameFormattingInfo = AState.FParagraphFrameFormattingInfo;

@@ -145,6 +145,7 @@ struct TdxRtfParagraphFrameInfo {
 struct TdxRtfInputPositionState {
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
   TdxCharacterFormattingInfo FCharacterFormatting;
+  TdxCharacterFormattingOptions FCharacterOptions;
   int32_t FCharacterStyleIndex = 0;
   TdxRtfParagraphFormattingInfo FParagraphFormattingInfo;
   std::optional<TdxRtfParagraphFrameInfo> FParagraphFrameFormattingInfo;
@@ -168,6 +169,16 @@ class TdxRtfInputPosition {
   String FontName() const { return FCharacterFormatting.FontName(); }
   void SetFontName(const String& AValue) { FCharacterFormatting.SetFontName(AValue); }
   TdxCharacterFormattingInfo& CharacterFormatting() { return FCharacterFormatting; }
+  // The character properties the text takes as its own. Font, size, colours and proofing are
+  // always its own; an on/off property (bold, italic, underline, strikeout, caps, hidden, script)
+  // only once the file sets it, so that text the file leaves alone shows its styles' value.
+  const TdxCharacterFormattingOptions& CharacterOptions() const { return FCharacterOptions; }
+  void MarkCharacterOptionSet(TdxRichEditUsedCharacterFormattingOption AOption) {
+    FCharacterOptions.SetValue(AOption, true);
+  }
+  // Back to the on/off properties the file has not set ("plain").
+  void ResetCharacterOptions() { FCharacterOptions = InitialCharacterOptions(); }
+  static TdxCharacterFormattingOptions InitialCharacterOptions();
   int32_t CharacterStyleIndex() const { return FCharacterStyleIndex; }
   void SetCharacterStyleIndex(int32_t AValue) { FCharacterStyleIndex = AValue; }
   TdxRtfParagraphFormattingInfo& ParagraphFormattingInfo() { return FParagraphFormattingInfo; }
@@ -202,6 +213,7 @@ class TdxRtfInputPosition {
 
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
   TdxCharacterFormattingInfo FCharacterFormatting;
+  TdxCharacterFormattingOptions FCharacterOptions = InitialCharacterOptions();
   int32_t FCharacterStyleIndex = 0;
   TdxRtfParagraphFormattingInfo FParagraphFormattingInfo;
   std::optional<TdxRtfParagraphFrameInfo> FParagraphFrameFormattingInfo;

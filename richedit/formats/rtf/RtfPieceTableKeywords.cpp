@@ -18,6 +18,12 @@ bool ToggleA(int32_t AValue, bool AHasParameter) { return !AHasParameter || AVal
 bool ToggleB(int32_t AValue, bool AHasParameter) { return !AHasParameter || AValue > 0; }
 
 TChar& Chars(TdxRtfImporter& AImporter) { return AImporter.Position().CharacterFormatting(); }
+// The formatting an on/off keyword changes, with the property marked as the text's own.
+TChar& Chars(TdxRtfImporter& AImporter, TdxRichEditUsedCharacterFormattingOption AOption) {
+  AImporter.Position().MarkCharacterOptionSet(AOption);
+  return AImporter.Position().CharacterFormatting();
+}
+using TUse = TdxRichEditUsedCharacterFormattingOption;
 TPara& Para(TdxRtfImporter& AImporter) { return AImporter.Position().ParagraphFormattingInfo(); }
 TdxParagraphFormattingInfo& ParaInfo(TdxRtfImporter& AImporter) { return Para(AImporter).FInfo; }
 TdxAlphaColor Color(TdxRtfImporter& AImporter, int32_t AIndex) {
@@ -47,47 +53,51 @@ void PlainHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   chars.SetStrikeoutColor(defaults->StrikeoutColor());
   chars.SetUnderlineColor(defaults->UnderlineColor());
   chars.SetScript(defaults->Script());
+  position.ResetCharacterOptions();
   AImporter.SetCodePage(properties.FDefaultCodePage);
 }
 
 void BoldHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetFontBold(ToggleA(AValue, AHas));
+  Chars(AImporter, TUse::UseFontBold).SetFontBold(ToggleA(AValue, AHas));
 }
 void ItalicHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetFontItalic(ToggleA(AValue, AHas));
+  Chars(AImporter, TUse::UseFontItalic).SetFontItalic(ToggleA(AValue, AHas));
 }
 void HiddenHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetHidden(ToggleA(AValue, AHas));
+  Chars(AImporter, TUse::UseHidden).SetHidden(ToggleA(AValue, AHas));
 }
 void NoProofHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   Chars(AImporter).SetNoProof(ToggleA(AValue, AHas));
 }
 void CapsHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetAllCaps(ToggleB(AValue, AHas));
+  Chars(AImporter, TUse::UseAllCaps).SetAllCaps(ToggleB(AValue, AHas));
 }
 template <TdxRichEditStrikeoutType Type>
 void StrikeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetFontStrikeoutType(ToggleB(AValue, AHas) ? Type : TdxRichEditStrikeoutType::None);
+  Chars(AImporter, TUse::UseFontStrikeoutType)
+      .SetFontStrikeoutType(ToggleB(AValue, AHas) ? Type : TdxRichEditStrikeoutType::None);
 }
 template <TdxCharacterFormattingScript Script>
 void ScriptHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetScript(ToggleA(AValue, AHas) ? Script : TdxCharacterFormattingScript::Normal);
+  Chars(AImporter, TUse::UseScript)
+      .SetScript(ToggleA(AValue, AHas) ? Script : TdxCharacterFormattingScript::Normal);
 }
 void NoSuperSubHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  Chars(AImporter).SetScript(TdxCharacterFormattingScript::Normal);
+  Chars(AImporter, TUse::UseScript).SetScript(TdxCharacterFormattingScript::Normal);
 }
 template <TdxRichEditUnderlineType Type>
 void UnderlineHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  Chars(AImporter).SetFontUnderlineType(AHas && AValue == 0 ? TdxRichEditUnderlineType::None : Type);
+  Chars(AImporter, TUse::UseFontUnderlineType)
+      .SetFontUnderlineType(AHas && AValue == 0 ? TdxRichEditUnderlineType::None : Type);
 }
 void UnderlineNoneHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  Chars(AImporter).SetFontUnderlineType(TdxRichEditUnderlineType::None);
+  Chars(AImporter, TUse::UseFontUnderlineType).SetFontUnderlineType(TdxRichEditUnderlineType::None);
 }
 void UnderlineWordsHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   const bool on = ToggleA(AValue, AHas);
-  Chars(AImporter).SetFontUnderlineType(on ? TdxRichEditUnderlineType::Single
-                                           : TdxRichEditUnderlineType::None);
-  Chars(AImporter).SetUnderlineWordsOnly(on);
+  Chars(AImporter, TUse::UseFontUnderlineType)
+      .SetFontUnderlineType(on ? TdxRichEditUnderlineType::Single : TdxRichEditUnderlineType::None);
+  Chars(AImporter, TUse::UseUnderlineWordsOnly).SetUnderlineWordsOnly(on);
 }
 void UnderlineColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   Chars(AImporter).SetUnderlineColor(Color(AImporter, AValue));

@@ -522,15 +522,13 @@ QColor TdxDraftViewScreenPainter::GetPageBackColor() const {
   return Palette().color(QPalette::Base);
 }
 
-void TdxDraftViewScreenPainter::DrawPagesBackground(QPainter& APainter) {
-  const TRect& bounds = View().Bounds();
-  APainter.fillRect(QRect(0, 0, bounds.Width(), bounds.Height()), GetPageBackColor());
-}
-
 QRect TdxDraftViewScreenPainter::PageContentClip(const TdxPageViewInfo& APageViewInfo) const {
   const QRect base = TdxRichEditViewScreenPainter::PageContentClip(APageViewInfo);
-  const int left = std::min(base.left(), 0);
-  return QRect(left, base.top(), kUnlimited, kUnlimited);
+  // Into three quarters of the padding at the left and top, as the view's own content clip.
+  const TRect padding = View().ActualPadding();
+  const int left = std::min(base.left(), 0) - std::max(0, padding.Left) * 3 / 4;
+  const int top = base.top() - std::max(0, padding.Top) * 3 / 4;
+  return QRect(left, top, kUnlimited, kUnlimited);
 }
 
 TRect TdxSimpleViewScreenPainter::GetPageBounds(const TdxPageViewInfo& APageViewInfo) const {

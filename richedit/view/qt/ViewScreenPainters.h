@@ -82,8 +82,9 @@ class TdxRichEditViewScreenPainter {
   QRect PageRectToPixels(const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const;
   int32_t PhysicalLeftInvisibleWidth() const;
 
-  // The fill around the pages: the system's three-D dark shadow.
-  QColor BackgroundColor() const { return FPalette.color(QPalette::Shadow); }
+  // The fill around the pages (and of the control's padding around the view): the system's
+  // three-D dark shadow.
+  virtual QColor BackgroundColor() const { return FPalette.color(QPalette::Shadow); }
   // The page's colour: the document's page colour when it shows its background and has one,
   // else the view's back colour, else the palette's base.
   virtual QColor GetPageBackColor() const;
@@ -149,14 +150,15 @@ class TdxPrintLayoutViewScreenPainter : public TdxRichEditViewScreenPainter {
 };
 
 // The draft and simple views: no page background, frame or shadow; the area is filled with the
-// page colour (a white page colour counts as none).
+// page colour (a white page colour counts as none). What hangs left of or above the text (a
+// negative indent, a bullet) shows in three quarters of the view's padding.
 class TdxDraftViewScreenPainter : public TdxRichEditViewScreenPainter {
  public:
   using TdxRichEditViewScreenPainter::TdxRichEditViewScreenPainter;
   QColor GetPageBackColor() const override;
+  QColor BackgroundColor() const override { return GetPageBackColor(); }
 
  protected:
-  void DrawPagesBackground(QPainter& APainter) override;
   void DrawPageBackground(QPainter&, const TdxPageViewInfo&) override {}
   QRect PageContentClip(const TdxPageViewInfo& APageViewInfo) const override;
 };

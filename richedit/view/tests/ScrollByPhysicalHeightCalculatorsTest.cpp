@@ -109,4 +109,30 @@ TEST_F(ScrollByPhysicalHeightTest, APageAloneInARowCountsOnce) {
   EXPECT_EQ(up.CalculateScrollDelta(130), 130);
 }
 
+// The view's scroll by pixels: both pages of every row passed count, down and back up, and the
+// document's ends hold it (a scroll that cannot move answers false and regenerates nothing).
+TEST_F(ScrollByPhysicalHeightTest, TheViewScrollsByPixelsWithinTheDocument) {
+  int32_t refreshes = 0;
+  View.OnRefreshRequested.Subscribe([&](TdxRichEditView*, TdxRefreshAction) { ++refreshes; });
+  EXPECT_FALSE(View.ScrollVerticallyByPhysicalOffset(-40));  // already at the top
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_TRUE(View.ScrollVerticallyByPhysicalOffset(150));
+  EXPECT_EQ(Top(), 300);
+  EXPECT_EQ(FirstVisiblePage(), 2);
+  EXPECT_EQ(View.PageViewInfos().First()->Bounds().Top, -50);
+  EXPECT_TRUE(View.ScrollVerticallyByPhysicalOffset(-50));
+  EXPECT_EQ(Top(), 200);
+  EXPECT_EQ(View.PageViewInfos().First()->Bounds().Top, 0);
+  // Far down: the last screen of the document, never past it.
+  EXPECT_TRUE(View.ScrollVerticallyByPhysicalOffset(100000));
+  const int64_t last = Top();
+  EXPECT_LE(last, View.PageViewInfoGenerator().TotalHeight() - View.PageViewInfoGenerator().VisibleHeight());
+  EXPECT_GT(last, 600);
+  refreshes = 0;
+  while (View.ScrollVerticallyByPhysicalOffset(100000)) ASSERT_LT(++refreshes, 20);
+  EXPECT_GE(Top(), last);
+  EXPECT_TRUE(View.ScrollVerticallyByPhysicalOffset(-100000));
+  EXPECT_EQ(Top(), 0);
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/view/ControlPadding.h"
+#include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ViewPageViewInfoGenerators.h"
+#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 
@@ -46,6 +48,64 @@ TEST(TdxRichEditControlPadding, AllReadsTheCommonSideAndRestoresTheDefault) {
   EXPECT_FALSE(other.IsDefault());
   other.Reset();
   EXPECT_EQ(other.Value(), (TRect{2, 2, 2, 2}));
+}
+
+// A control at a given screen scale with rulers of a given size beside it.
+class TdxPaddingControlDouble : public TdxRichEditControlDouble {
+ public:
+  float GetScaleFactor() const override { return Scale; }
+  int32_t GetHorizontalRulerSize() const override { return HorizontalRulerSize; }
+  bool IsVerticalRulerVisible() const override { return VerticalRulerVisible; }
+  void ResizeAndRedraw() override { ++Resizes; }
+
+  float Scale = 1.0F;
+  int32_t HorizontalRulerSize = 0;
+  bool VerticalRulerVisible = false;
+  int32_t Resizes = 0;
+};
+
+// The padding in effect: at the screen's scale, and at the left at least four thirds of a shown
+// horizontal ruler (its indent markers hang over the text's start), or a third of it beside a
+// vertical ruler. The draft view scales before it makes room, the simple view after.
+TEST(TdxDraftView, TheActualPaddingIsScaledAndMakesRoomForTheRulers) {
+  struct Case {
+    float Scale;
+    int32_t Ruler;
+    bool Vertical;
+    TRect Draft;
+    TRect Simple;
+  };
+  const Case cases[] = {
+      {1.0F, 0, false, {15, 4, 0, 0}, {15, 4, 4, 0}},  // no ruler: the padding as set
+      {1.0F, 24, false, {32, 4, 0, 0}, {32, 4, 4, 0}},
+      {1.0F, 9, false, {15, 4, 0, 0}, {15, 4, 4, 0}},  // a small ruler needs no more room
+      {1.0F, 24, true, {8, 4, 0, 0}, {8, 4, 4, 0}},
+      {1.5F, 24, false, {32, 6, 0, 0}, {48, 6, 6, 0}},  // 22.5 rounds to the even 22, then 32
+      {2.0F, 0, false, {30, 8, 0, 0}, {30, 8, 8, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Scale << " " << c.Ruler << " " << c.Vertical);
+    TdxPaddingControlDouble control;
+    control.Scale = c.Scale;
+    control.HorizontalRulerSize = c.Ruler;
+    control.VerticalRulerVisible = c.Vertical;
+    TdxDraftView draft(&control);
+    TdxSimpleView simple(&control);
+    EXPECT_EQ(draft.ActualPadding(), c.Draft);
+    EXPECT_EQ(simple.ActualPadding(), c.Simple);
+  }
+}
+
+TEST(TdxDraftView, ANewPaddingLaysTheControlOutAgainOnce) {
+  TdxPaddingControlDouble control;
+  TdxDraftView draft(&control);
+  TdxSimpleView simple(&control);
+  draft.Padding().SetLeft(30);
+  EXPECT_EQ(control.Resizes, 1);
+  draft.Padding().SetLeft(30);  // the same value: nothing to do
+  simple.Padding().SetAll(2);
+  EXPECT_EQ(control.Resizes, 2);
+  EXPECT_EQ(simple.ActualPadding(), (TRect{2, 2, 2, 2}));
 }
 
 class GeneratorView : public TdxPageBasedRichEditView {

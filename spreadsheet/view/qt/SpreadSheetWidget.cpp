@@ -480,6 +480,9 @@ void TdxSpreadSheetWidget::paintEvent(QPaintEvent* AEvent) {
   {
     TdxGraphics graphics(painter);
     platform::QtCanvas canvas(graphics);
+    // On a screen of more pixels than logical ones the sheet's borders and frames stay one of the
+    // screen's pixels wide, as at a zoom of the screen's scale.
+    canvas.UseDevicePixelsOfPaintDevice();
     // What the paint lays out asks for a repaint of itself; this paint covers it already.
     auto invalidate = std::move(FControl->OnInvalidate);
     FControl->OnInvalidate = nullptr;

@@ -43,6 +43,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollControllers.h"
 
@@ -65,7 +66,16 @@ class TdxDialogFormsDouble : public IdxRichEditDialogForms {
     return form;
   }
   void SetSearchFormPage(QWidget*, TdxSearchFormActivePage APage) override { LastPage = APage; }
+  // The user picks 3 rows of 4 columns and confirms.
+  int32_t ShowInsertTableForm(QWidget*, TdxInsertTableFormControllerParameters& AParameters) override {
+    ++InsertTableForms;
+    OpenedOn = AParameters.Parameters;
+    AParameters.Parameters = TdxCreateTableParameters(3, 4);
+    return mrOk;
+  }
 
+  int32_t InsertTableForms = 0;
+  TdxCreateTableParameters OpenedOn;
   int32_t ParagraphForms = 0;
   int32_t SearchForms = 0;
   TdxSearchFormActivePage LastPage = TdxSearchFormActivePage::Find;
@@ -244,6 +254,102 @@ TEST_F(TdxRichEditControlTest, TheSimpleViewLaysTheTextOutAsWideAsTheControl) {
   }
 }
 
+// The bounds of the pixels darker than mid-grey (text ink on the page) inside an area.
+QRect InkBounds(const QImage& AImage, const QRect& AArea) {
+  QRect ink;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(AImage.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// The draft and simple views show their text inside the view's padding: painting, the caret and
+// the mouse all count from the padded corner, and a new padding moves all three at once.
+TEST_F(TdxRichEditControlTest, TheDraftAndSimpleViewsPaintTheCaretAndTheMouseInsideThePadding) {
+  Control->InnerControl()->SetText(u"Hello world");
+  for (const TdxRichEditViewType type : {TdxRichEditViewType::Draft, TdxRichEditViewType::Simple}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Control->SetActiveViewType(type);
+    TdxRichEditView* view = Control->ActiveView();
+    ASSERT_EQ(view->Type(), type);
+    TdxRichEditControlPadding& padding = type == TdxRichEditViewType::Draft
+                                             ? static_cast<TdxDraftView*>(view)->Padding()
+                                             : static_cast<TdxSimpleView*>(view)->Padding();
+    const auto settled = [&] {
+      Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+      Settle(50);
+    };
+    settled();
+    const QRect client = Control->ClientBounds();
+    // No rulers beside this control: the padding is the default one.
+    EXPECT_EQ(view->ActualPadding(), padding.Value());
+    EXPECT_EQ(Control->ViewPixelBounds(),
+              client.adjusted(padding.Left(), padding.Top(), -padding.Right(), -padding.Bottom()));
+    for (const int32_t left : {padding.Left(), 45}) {
+      SCOPED_TRACE(left);
+      padding.SetLeft(left);
+      settled();
+      const QRect area = Control->ViewPixelBounds();
+      ASSERT_EQ(area.left(), client.left() + left);
+      EXPECT_EQ(view->Bounds().Width(), area.width());
+      // The caret at the end of the text, out of the way of the text's first letter.
+      Control->DocumentModel()->Selection()->SetStart(11);
+      Control->DocumentModel()->Selection()->SetEnd(11);
+      Control->update();
+      settled();
+      const QImage shot = Control->grab().toImage();
+      const QRect ink = InkBounds(shot, client);
+      ASSERT_FALSE(ink.isEmpty()) << "no text on the screen";
+      // The "H" starts just inside the padding (its side bearing is a pixel or two), the first row
+      // just below the top padding.
+      EXPECT_GE(ink.left(), area.left());
+      EXPECT_LE(ink.left(), area.left() + 4);
+      EXPECT_GE(ink.top(), area.top());
+      EXPECT_LE(ink.top(), area.top() + 12);
+      // The padding shows the page's colour, not the grey around print layout pages.
+      EXPECT_EQ(shot.pixel(client.left() + 2, client.top() + 40),
+                shot.pixel(area.left() + 60, area.top() + 40));
+      // The caret before the text stands at the view's left edge, on the control.
+      Control->DocumentModel()->Selection()->SetStart(0);
+      Control->DocumentModel()->Selection()->SetEnd(0);
+      Control->update();
+      settled();
+      const QRect caret = static_cast<QWidget*>(Control)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      EXPECT_NEAR(caret.left(), area.left(), 1);
+      EXPECT_GE(caret.top(), area.top());
+      // A point of the control reaches the mouse states less the view's corner.
+      const TPoint point =
+          Control->InnerControl()->MouseController()->ConvertPoint(TPoint{area.left() + 30, area.top() + 8});
+      EXPECT_NEAR(point.X, 30, 1);
+      EXPECT_NEAR(point.Y, 8, 1);
+    }
+    // A point in the padding beside the text, or below its last row, still finds the nearest
+    // character: the strip has no page edges to miss.
+    Control->InnerControl()->BeginDocumentRendering();
+    for (const TPoint at : {TPoint{-5, 8}, TPoint{30, 300}}) {
+      SCOPED_TRACE(testing::Message() << at.X << "," << at.Y);
+      EXPECT_NE(view->CalculateNearestCharacterHitTest(at, Control->DocumentModel()->MainPieceTable()),
+                nullptr);
+    }
+    Control->InnerControl()->EndDocumentRendering();
+    padding.Reset();
+  }
+  // A first line that hangs left of the text shows in three quarters of the padding, no further.
+  Control->SetActiveViewType(TdxRichEditViewType::Draft);
+  Control->InnerControl()->SetRtfText(u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\fi-150\\f0 Hello\\par}");
+  Control->DocumentModel()->Selection()->SetStart(5);
+  Control->DocumentModel()->Selection()->SetEnd(5);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QRect area = Control->ViewPixelBounds();
+  const int32_t left = Control->ActiveView()->ActualPadding().Left;
+  const QRect ink = InkBounds(Control->grab().toImage(), Control->ClientBounds());
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LT(ink.left(), area.left() - left / 2);
+  EXPECT_GE(ink.left(), area.left() - left * 3 / 4);
+}
+
 // The widest run of page-coloured pixels along a row through the middle of the window.
 int WidestPageRun(const QImage& AImage, QRgb APage) {
   int widest = 0, run = 0;
@@ -312,6 +418,63 @@ TEST_F(TdxRichEditControlTest, ARepaintOfABandDrawsItsRowsAsTheWholeWindowDoes) 
   EXPECT_GT(ink, 200) << "the band holds text";
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(part.pixel(5, band.top() - 10), qRgb(255, 0, 255)) << "above the band nothing is drawn";
+}
+
+// What a frame shows of the pages: the columns that hold page (white) pixels, and the dark
+// pixels of the text on them.
+struct TdxFrameInk {
+  int PageColumns = 0;
+  int TextPixels = 0;
+};
+TdxFrameInk InkOf(const QImage& AImage) {
+  TdxFrameInk ink;
+  for (int x = 0; x < AImage.width(); ++x) {
+    bool page = false;
+    for (int y = 0; y < AImage.height(); ++y) {
+      const QRgb pixel = AImage.pixel(x, y);
+      page = page || pixel == qRgb(255, 255, 255);
+      if (qGray(pixel) < 100) ++ink.TextPixels;
+    }
+    if (page) ++ink.PageColumns;
+  }
+  return ink;
+}
+
+TEST_F(TdxRichEditControlTest, AnotherLayoutUnitShowsTheSamePagesAtTheSameSize) {
+  Window->resize(1100, 700);
+  String text;
+  for (int i = 0; i < 150; ++i) text += u"a line of text that the pages show\r\n";
+  Control->InnerControl()->SetText(text);
+  const auto pages = [&] {
+    TdxBackgroundFormatter& formatter = *Control->InnerControl()->BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    const int32_t count = Control->InnerControl()->DocumentLayout()->Pages().Count();
+    formatter.EndDocumentUpdate();
+    return count;
+  };
+  const int32_t before = pages();
+  ASSERT_GT(before, 1);
+  Settle(50);
+  const TdxFrameInk shown = InkOf(Control->grab().toImage());
+  ASSERT_GT(shown.PageColumns, 500);
+  ASSERT_GT(shown.TextPixels, 500);
+
+  Control->SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+  EXPECT_EQ(Control->LayoutUnit(), TdxDocumentLayoutUnit::Twip);
+  EXPECT_FLOAT_EQ(Control->ActiveView()->ScaleFactor(), Control->DpiX() / 1440.0f);
+  EXPECT_EQ(pages(), before);
+  Settle(50);
+  // The text is measured anew: drawn at its size, not as the placeholders of tiny text.
+  const TdxFrameInk twips = InkOf(Control->grab().toImage());
+  EXPECT_NEAR(twips.PageColumns, shown.PageColumns, 2);
+  EXPECT_NEAR(twips.TextPixels, shown.TextPixels, shown.TextPixels / 5);
+  // Typing goes on in the new unit.
+  SetKeyboardTickCountProvider([] { return 1u; });
+  Type("more");
+  Control->FlushPendingTextInput();
+  EXPECT_EQ(Text().substr(0, 4), u"more");
+  EXPECT_EQ(pages(), before);
 }
 
 TEST_F(TdxRichEditControlTest, TheVerticalBarShowsTheDocumentsHeightAtEveryZoom) {
@@ -436,6 +599,32 @@ TEST_F(TdxRichEditControlTest, AParagraphFormHandlerWithOkAppliesWithoutADialog)
   EXPECT_EQ(Forms->ParagraphForms, 0);
 }
 
+TEST_F(TdxRichEditControlTest, TheInsertTableFormGivesTheChosenSizeOrTheHandlersOne) {
+  std::vector<std::pair<int32_t, int32_t>> inserted;
+  const auto insert = [&](const TdxCreateTableParameters& AChosen) {
+    inserted.emplace_back(AChosen.RowCount, AChosen.ColumnCount);
+  };
+  Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
+  EXPECT_EQ(Forms->InsertTableForms, 1);
+  EXPECT_EQ(Forms->OpenedOn.RowCount, 2);
+  EXPECT_EQ(Forms->OpenedOn.ColumnCount, 5);
+
+  // A handler that answers OK replaces the form with its own size; one that answers otherwise
+  // inserts nothing.
+  int32_t result = mrOk;
+  Control->OnInsertTableFormShowing.Subscribe(
+      [&](TdxBaseFormShowingEventArgs<TdxInsertTableFormControllerParameters>& AArgs) {
+        AArgs.Parameters().Parameters = TdxCreateTableParameters(7, 1);
+        AArgs.SetHandled(true);
+        AArgs.SetDialogResult(result);
+      });
+  Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
+  result = 2;
+  Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
+  EXPECT_EQ(inserted, (std::vector<std::pair<int32_t, int32_t>>{{3, 4}, {7, 1}}));
+  EXPECT_EQ(Forms->InsertTableForms, 1);
+}
+
 TEST_F(TdxRichEditControlTest, AReadOnlyControlShowsItsCaretOnlyWhenAsked) {
   EXPECT_FALSE(Control->Caret().Hidden());
   Other->setFocus();
@@ -448,6 +637,81 @@ TEST_F(TdxRichEditControlTest, AReadOnlyControlShowsItsCaretOnlyWhenAsked) {
   EXPECT_TRUE(Control->Caret().Hidden());
   Control->SetShowCaretInReadOnly(true);
   EXPECT_FALSE(Control->Caret().Hidden());
+}
+
+// A control of its own window, in the simple view, typed into word by word.
+class TdxAutoSizedControl {
+ public:
+  TdxAutoSizedControl(int AWidth, int AHeight) {
+    Control.SetActiveViewType(TdxRichEditViewType::Simple);
+    Control.resize(AWidth, AHeight);
+    Control.show();
+    SetKeyboardTickCountProvider([] { return 1u; });
+  }
+  void Type(const QString& AText) {
+    for (const QChar ch : AText) {
+      const int key = ch == u' ' ? static_cast<int>(Qt::Key_Space) : static_cast<int>(ch.toUpper().unicode());
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(&Control, &press);
+    }
+    Control.FlushPendingTextInput();
+  }
+  // Waits until the control's size satisfies APredicate (the layout is made in the background).
+  template <typename TPredicate>
+  bool WaitForSize(TPredicate APredicate) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+      QApplication::processEvents();
+      if (APredicate(Control.size())) return true;
+      QThread::msleep(5);
+    }
+    return APredicate(Control.size());
+  }
+  TdxRichEditControl Control;
+};
+
+TEST_F(TdxRichEditControlTest, AVerticallyAutoSizedControlGrowsInHeightAsTextIsTyped) {
+  TdxAutoSizedControl sized(240, 40);
+  sized.Control.SetAutoSizeMode(TdxRichEditAutoSizeMode::Vertical);
+  sized.Type("one");
+  ASSERT_TRUE(sized.WaitForSize([](const QSize& ASize) { return ASize.height() != 40; }));
+  const int oneLine = sized.Control.height();
+  EXPECT_EQ(sized.Control.width(), 240);
+  // Enough words to wrap onto several lines at this width.
+  sized.Type(" two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
+  ASSERT_TRUE(sized.WaitForSize([&](const QSize& ASize) { return ASize.height() >= oneLine + 30; }))
+      << sized.Control.height() << " against " << oneLine;
+  EXPECT_EQ(sized.Control.width(), 240);
+  EXPECT_EQ(sized.Control.size(), sized.Control.ContentSize());
+  EXPECT_EQ(sized.Control.sizeHint(), sized.Control.ContentSize());
+
+  // Without auto-size the control keeps whatever size it is given.
+  sized.Control.SetAutoSizeMode(TdxRichEditAutoSizeMode::None);
+  sized.Control.resize(240, 40);
+  sized.Type(" sixteen seventeen eighteen nineteen twenty");
+  QApplication::processEvents();
+  EXPECT_EQ(sized.Control.size(), QSize(240, 40));
+}
+
+TEST_F(TdxRichEditControlTest, AHorizontallyAutoSizedControlFollowsTheLongestLineUpToItsMaximumWidth) {
+  TdxAutoSizedControl sized(60, 80);
+  sized.Control.SetAutoSizeMode(TdxRichEditAutoSizeMode::Horizontal);
+  sized.Type("short");
+  ASSERT_TRUE(sized.WaitForSize([](const QSize& ASize) { return ASize.width() != 60; }));
+  const int shortWidth = sized.Control.width();
+  sized.Type(" and then a good deal longer");
+  ASSERT_TRUE(sized.WaitForSize([&](const QSize& ASize) { return ASize.width() > shortWidth + 40; }));
+  EXPECT_EQ(sized.Control.height(), 80);
+  // At its maximum width the control stops growing and the text wraps there.
+  const int limit = sized.Control.width() + 20;
+  sized.Control.setMaximumWidth(limit);
+  sized.Type(" and longer still, far beyond what the limit lets the control show on one line");
+  ASSERT_TRUE(sized.WaitForSize([&](const QSize& ASize) { return ASize.width() == limit; }));
+  sized.Type(" more");
+  QApplication::processEvents();
+  EXPECT_EQ(sized.Control.width(), limit);
+  EXPECT_EQ(sized.Control.height(), 80);
 }
 
 TEST_F(TdxRichEditControlTest, TypedTextShowsOnThePage) {

@@ -174,12 +174,6 @@ TEST_F(TdxTableStyleFormTest, HeaderRowBoldAndOkShowsInTheDocumentsTable) {
     TdxTableCell* cell = table.Rows()->Items(i / 2)->Cells()->Items(i % 2);
     TdxParagraph* paragraph = Main().Paragraphs()->GetItem(cell->StartParagraphIndex());
     Main().InsertText(paragraph->LogPosition(), u"v");
-    // The text sets no boldness of its own: the style decides it.
-    Main()
-        .Runs()
-        ->GetItem(paragraph->FirstRunIndex())
-        ->CharacterProperties()
-        ->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseFontBold);
   }
   const int32_t index = Model().TableStyles()->Add(std::make_unique<TdxTableStyle>(&Model(), u"Typed"));
   table.SetStyleIndex(index);

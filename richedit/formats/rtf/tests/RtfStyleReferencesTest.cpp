@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,78 @@ TEST_F(RtfStyleReferencesTest, OldStyleNumberingInAHeaderMakesAList) {
   EXPECT_NE(std::find(described.begin(), described.end(), "header p Normal list 0:0 |dot|"), described.end())
       << ::testing::PrintToString(described);
   EXPECT_EQ(FModel.NumberingLists()->Count(), 1);
+}
+
+// Text takes an on/off property as its own only where the file sets it: text under a bold
+// paragraph style that sets nothing shows the style's bold, "b0" keeps it off, and both come back
+// equal from a written copy.
+TEST_F(RtfStyleReferencesTest, OnlyTheOnOffPropertiesTheFileSetsAreTheTextsOwn) {
+  struct TCase {
+    const char* FBody;
+    bool FBold;
+    bool FOwnBold;
+    bool FItalic;
+    bool FMarkOwnBold;  // the paragraph mark's: a group's keywords end with the group
+  };
+  const TCase cases[] = {
+      {"\\pard\\plain\\s1 plain text\\par", true, false, false, false},
+      {"\\pard\\plain\\s1\\b0 off\\par", false, true, false, true},
+      {"\\pard\\plain\\s1{\\b0 off}\\par", false, true, false, false},
+      {"\\pard\\plain\\s1{\\b0\\plain back}\\par", true, false, false, false},
+      {"\\pard\\plain\\s1\\i slanted\\par", true, false, true, false},
+      {"\\pard\\plain plain text\\par", false, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    const std::string rtf = std::string("{\\rtf1{\\stylesheet{Normal;}{\\s1\\b Strong;}}") + c.FBody + "}";
+    SCOPED_TRACE(rtf);
+    TdxDocumentModel model;
+    RefsRead(model, rtf);
+    TdxDocumentModel copy;
+    RefsRead(copy, RefsWrite(model));
+    for (TdxDocumentModel* read : {&model, &copy}) {
+      TdxSimplePieceTable& main = *read->MainPieceTable();
+      auto* run = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(0));
+      EXPECT_EQ(run->MergedCharacterFormatting().FontBold(), c.FBold);
+      EXPECT_EQ(run->MergedCharacterFormatting().FontItalic(), c.FItalic);
+      // The writer gives each run its effective values: what the copy sets is not compared.
+      if (read != &model) continue;
+      EXPECT_EQ(run->CharacterProperties()->UseFontBold(), c.FOwnBold);
+      EXPECT_EQ(run->CharacterProperties()->UseFontItalic(), c.FItalic);
+      // The paragraph mark was read under the same keywords.
+      auto* mark = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(1));
+      EXPECT_EQ(mark->CharacterProperties()->UseFontBold(), c.FMarkOwnBold);
+    }
+  }
+}
+
+// Text typed into the cells of a table made in a read document sets no boldness of its own: a
+// table style's bold header row shows on it.
+TEST_F(RtfStyleReferencesTest, TextTypedIntoATableOfAReadDocumentShowsTheTableStylesBold) {
+  RefsRead(FModel, "{\\rtf1 x\\par}");
+  auto& main = *static_cast<TdxPieceTable*>(FModel.MainPieceTable());
+  TdxTable& table = *main.InsertTable(0, 2, 1, 3000);
+  const int32_t index = FModel.TableStyles()->Add(std::make_unique<TdxTableStyle>(&FModel, u"Header"));
+  TdxTableStyle* style = FModel.TableStyles()->GetItem(index);
+  style->ConditionalStyleProperties()
+      ->GetStyleSafe(TdxRichEditConditionalTableStyleFormattingType::FirstRow)
+      ->CharacterProperties()
+      ->SetFontBold(true);
+  table.SetStyleIndex(index);
+  table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+  for (int32_t row = 1; row >= 0; --row) {
+    TdxSimpleParagraph* paragraph =
+        main.Paragraphs()->GetItem(table.Rows()->Items(row)->Cells()->Items(0)->StartParagraphIndex());
+    main.InsertText(paragraph->LogPosition(), row == 0 ? u"Head" : u"Body");
+  }
+  auto boldAt = [&](int32_t ARow) {
+    TdxSimpleParagraph* paragraph =
+        main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
+    auto* run = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(paragraph->FirstRunIndex()));
+    EXPECT_FALSE(run->CharacterProperties()->UseFontBold());
+    return run->MergedCharacterFormatting().FontBold();
+  };
+  EXPECT_TRUE(boldAt(0));
+  EXPECT_FALSE(boldAt(1));
 }
 
 }  // namespace

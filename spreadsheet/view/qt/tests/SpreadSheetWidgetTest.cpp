@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -235,6 +236,88 @@ TEST_F(TSpreadSheetWidgetTest, ZoomScalesThePaintedGrid) {
   EXPECT_EQ(Widget->ZoomFactor(), 115);
   Wheel(-240, Qt::ControlModifier);
   EXPECT_EQ(Widget->ZoomFactor(), 85);
+}
+
+// A screen of two device pixels to a logical one (QT_SCALE_FACTOR=2, a high-density monitor)
+// draws the sheet at its own resolution: everything at twice its logical place, grid lines and a
+// thin border one of the screen's pixels wide, as at 200 % on a plain screen, while the layout, the widths
+// and the clicks stay in logical pixels. The CTest entry "...HighDensityScreen" runs this test
+// again on a screen of ratio 2, where the widget's own grab is checked as well.
+TEST_F(TSpreadSheetWidgetTest, AScreenOfTwicePixelsDrawsAtItsResolution) {
+  TdxSpreadSheetTableView& sheet = *Book.ActiveSheetAsTable();
+  TdxSpreadSheetCellBorder& border = sheet.CreateCell(1, 1)->Style().GetBorder(TcxBorder::bBottom);
+  border.SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  border.SetColor(0x000000);
+  sheet.CreateCell(3, 1)->SetAsString(u"WWWW");
+  const uint32_t grid = Argb(Painter().DefaultGridLineColor());
+  const TRect b2 = Layout().GetCellBounds(1, 1);
+  const TRect b4 = Layout().GetCellBounds(3, 1);
+  // Column widths and row heights do not depend on the screen: fonts are measured at 96 dpi.
+  EXPECT_EQ(b2.Width(), sheet.Columns().DefaultSize());
+  EXPECT_EQ(b2.Height(), sheet.Rows().DefaultSize());
+  auto render = [&](qreal ARatio) {
+    QImage image(qRound(Widget->width() * ARatio), qRound(Widget->height() * ARatio), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ARatio);
+    image.fill(Qt::white);
+    Widget->render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+  };
+  // The rows of black pixels down the middle of B2's bottom edge.
+  auto borderRows = [&](const QImage& AImage, int ARatio) {
+    std::vector<int> ys;
+    const int x = (b2.Left + b2.Right) / 2 * ARatio;
+    for (int y = (b2.Bottom - 4) * ARatio; y < (b2.Bottom + 4) * ARatio; ++y)
+      if (AImage.pixel(x, y) == 0xFF000000u) ys.push_back(y);
+    return ys;
+  };
+  // The bounds of the text's ink inside B4.
+  auto ink = [&](const QImage& AImage, int ARatio) {
+    QRect r;
+    for (int y = b4.Top * ARatio + 1; y < b4.Bottom * ARatio - 1; ++y)
+      for (int x = b4.Left * ARatio + 1; x < b4.Right * ARatio - 1; ++x)
+        if (qGray(AImage.pixel(x, y)) < 110) r |= QRect(x, y, 1, 1);
+    return r;
+  };
+  const QImage one = render(1);
+  const std::vector<int> lines1 = ColumnsOf(one, (b2.Top + b2.Bottom) / 2, grid, Layout().CellsArea().Left);
+  ASSERT_GE(lines1.size(), 3u);
+  EXPECT_EQ(borderRows(one, 1), std::vector<int>{b2.Bottom - 1});
+  const QRect ink1 = ink(one, 1);
+  ASSERT_FALSE(ink1.isEmpty());
+  auto check = [&](const QImage& AImage) {
+    const std::vector<int> lines2 =
+        ColumnsOf(AImage, b2.Top + b2.Bottom, grid, Layout().CellsArea().Left * 2);
+    ASSERT_EQ(lines2.size(), lines1.size());
+    // Each grid line at twice its place and one device pixel wide, as at 200 %.
+    for (size_t i = 0; i < lines1.size(); ++i) {
+      EXPECT_EQ(lines2[i], lines1[i] * 2) << i;
+      EXPECT_NE(AImage.pixel(lines2[i] + 1, b2.Top + b2.Bottom), grid) << i;
+    }
+    // One device pixel, the first of the two that the logical pixel covers, as at 200 %.
+    EXPECT_EQ(borderRows(AImage, 2), std::vector<int>{(b2.Bottom - 1) * 2});
+    const QRect ink2 = ink(AImage, 2);
+    EXPECT_NEAR(ink2.left(), ink1.left() * 2, 2);
+    EXPECT_NEAR(ink2.right(), ink1.right() * 2 + 1, 2);
+    EXPECT_NEAR(ink2.width(), ink1.width() * 2, 3);
+    EXPECT_NEAR(ink2.height(), ink1.height() * 2, 3);
+  };
+  {
+    SCOPED_TRACE("rendered at ratio 2");
+    check(render(2));
+  }
+  if (qgetenv("QT_SCALE_FACTOR") == "2") {
+    EXPECT_EQ(Widget->devicePixelRatioF(), 2.0);
+  }
+  if (Widget->devicePixelRatioF() == 2) {
+    SCOPED_TRACE("the screen's own grab");
+    check(Grab());
+  }
+  // A click lands in logical pixels, whatever the screen.
+  const TRect c3 = Layout().GetCellBounds(2, 2);
+  Click(QPoint((c3.Left + c3.Right) / 2, (c3.Top + c3.Bottom) / 2));
+  EXPECT_EQ(sheet.Selection().FocusedRow(), 2);
+  EXPECT_EQ(sheet.Selection().FocusedColumn(), 2);
 }
 
 TEST_F(TSpreadSheetWidgetTest, AClickOnATabSwitchesTheSheet) {

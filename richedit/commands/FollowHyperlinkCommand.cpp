@@ -108,18 +108,6 @@ void TdxFollowHyperlinkCommand::ActivateHeaderFooter(TdxPieceTable& APieceTable)
 }
 
 void TdxFollowHyperlinkCommand::SelectBookmark(TdxBookmark& ABookmark) {
-  TdxPieceTable* pieceTable = ABookmark.PieceTable();
-  if (pieceTable != nullptr && !pieceTable->IsMain()) {
-    // The view's caret finds its boxes only in the body: a header's bookmark is selected without
-    // bringing the caret into view.
-    GetDocumentModel()->RunInUpdate([&] {
-      TdxSelection* selection = DocumentSelection();
-      selection->ClearMultiSelection();
-      selection->SetStart(ABookmark.Start());
-      selection->SetEnd(ABookmark.End());
-    });
-    return;
-  }
   TdxSelectBookmarkCommand(RichEditControl(), &ABookmark).Execute();
 }
 

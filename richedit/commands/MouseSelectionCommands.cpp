@@ -12,7 +12,6 @@
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentModelIterators.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -43,12 +42,6 @@ void HoldingLayout(IdxInnerControl* AInner, F AAction) {
   });
 }
 
-// Inside the command's model update: its end leaves empty selection ranges alone.
-void SuppressClearOutdatedSelectionItems(TdxDocumentModel* AModel) {
-  if (AModel && AModel->DeferredChanges())
-    AModel->DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
-}
-
 }  // namespace
 
 // --- clicks ----------------------------------------------------------------------------------------
@@ -59,14 +52,6 @@ bool TdxPlaceCaretToPhysicalPointCommand2::ChangeSelectionEnd(TdxSelection& ASel
   if (IsInSelectionBar(AHit, ALogicalPoint)) return SelectToTheEndOfRow(ASelection, *AHit.Row(), true);
   return TdxPlaceCaretToPhysicalPointCommand::ChangeSelectionEnd(ASelection, ALogPosition, AHit,
                                                                  ALogicalPoint);
-}
-
-void TdxPlaceCaretToPhysicalPointCommand2::ChangeSelectionStart(TdxSelection& ASelection,
-                                                                int32_t ALogPosition) {
-  // A range Ctrl has just added is empty until the drag grows it: the update keeps it.
-  SuppressClearOutdatedSelectionItems(GetDocumentModel());
-  ASelection.SetStart(ASelection.End());
-  ASelection.SetStartCell(ALogPosition);
 }
 
 bool TdxSelectLineCommand::ChangeSelectionEnd(TdxSelection& ASelection, int32_t,
@@ -113,14 +98,7 @@ bool TdxExtendSelectionByRangesCommand::ChangeSelectionEnd(TdxSelection& ASelect
   return false;
 }
 
-void TdxExtendSelectionByRangesCommandBase::ChangeSelectionStart(TdxSelection& ASelection,
-                                                                 int32_t ALogPosition) {
-  SuppressClearOutdatedSelectionItems(GetDocumentModel());
-  TdxExtendSelectionToPhysicalPointCommand::ChangeSelectionStart(ASelection, ALogPosition);
-}
-
 void TdxExtendSelectionByRangesCommand::ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) {
-  SuppressClearOutdatedSelectionItems(GetDocumentModel());
   const int32_t start = ALogPosition < InitialLogPosition() ? GetInitialRangeEnd() : GetInitialRangeStart();
   ASelection.SetStart(start);
   ASelection.UpdateTableSelectionStart(start);
@@ -158,7 +136,6 @@ bool TdxExtendSelectionByLinesCommand::ChangeSelectionEnd(TdxSelection& ASelecti
 }
 
 void TdxExtendSelectionByLinesCommand::ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) {
-  SuppressClearOutdatedSelectionItems(GetDocumentModel());
   const int32_t start = ALogPosition < InitialLogPosition() ? InitialRowEnd() : InitialLogPosition();
   ASelection.SetStart(start);
   ASelection.UpdateTableSelectionStart(start);

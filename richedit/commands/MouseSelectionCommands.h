@@ -11,29 +11,36 @@ class TdxPieceTableIterator;
 class TdxTableCell;
 
 // The click of the mouse states: as the plain click, but a press in the selection bar (left of
-// a row, on no character) selects to the end of that row, and the other ranges of a
-// multi-selection stay: the mouse state clears them itself unless Ctrl adds a range.
+// a row, on no character) selects to the end of that row. The mouse state clears the other
+// ranges of a multi-selection itself unless Ctrl adds a range, which stays while it is empty.
 class TdxPlaceCaretToPhysicalPointCommand2 : public TdxPlaceCaretToPhysicalPointCommand {
   OFFICE_COMMAND_CLASS
-  using TdxPlaceCaretToPhysicalPointCommand::TdxPlaceCaretToPhysicalPointCommand;
+
+ public:
+  explicit TdxPlaceCaretToPhysicalPointCommand2(IdxRichEditControl* AControl)
+      : TdxPlaceCaretToPhysicalPointCommand(AControl) {
+    SetSuppressClearOutdatedSelectionItems(true);
+  }
 
  protected:
   bool ChangeSelectionEnd(TdxSelection& ASelection, int32_t ALogPosition,
                           const TdxRichEditHitTestResult& AHit, const TPoint& ALogicalPoint) override;
-  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
 };
 
-// The commands a drag runs at every move, extending from where the gesture began.
+// The commands a drag runs at every move, extending from where the gesture began; the empty
+// range Ctrl began stays while the mouse is still selecting.
 class TdxExtendSelectionByRangesCommandBase : public TdxExtendSelectionToPhysicalPointCommand,
                                               public IdxExtendSelectionCommand {
  public:
-  using TdxExtendSelectionToPhysicalPointCommand::TdxExtendSelectionToPhysicalPointCommand;
+  explicit TdxExtendSelectionByRangesCommandBase(IdxRichEditControl* AControl)
+      : TdxExtendSelectionToPhysicalPointCommand(AControl) {
+    SetSuppressClearOutdatedSelectionItems(true);
+  }
   int32_t InitialLogPosition() const { return FInitialLogPosition; }
   void SetInitialLogPosition(int32_t AValue) override { FInitialLogPosition = AValue; }
 
  protected:
   bool HitTestStrictlyInPageBounds() const override { return false; }
-  void ChangeSelectionStart(TdxSelection& ASelection, int32_t ALogPosition) override;
 
  private:
   int32_t FInitialLogPosition = 0;

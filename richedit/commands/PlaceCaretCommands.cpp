@@ -1,5 +1,7 @@
 #include "richedit/commands/PlaceCaretCommands.h"
 
+#include <algorithm>
+
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/RichEditSelectionCommand.h"
@@ -10,6 +12,7 @@
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
@@ -51,6 +54,8 @@ void TdxPlaceCaretToPhysicalPointCommand::ExecuteHoldingLayout() {
   model->BeginUpdate();
   platform::TryFinally(
       [&] {
+        if (FSuppressClearOutdatedSelectionItems && model->DeferredChanges())
+          model->DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
         ChangeSelectionAtHitPoint(*selection, logPosition, *hit, logical);
         if (FUpdateCaretX) SetPreferredPageIndex(PreferredPageIndex(*hit));
       },
@@ -82,6 +87,7 @@ void TdxPlaceCaretToPhysicalPointCommand::ChangeSelectionAtHitPoint(TdxSelection
                                                                     int32_t ALogPosition,
                                                                     const TdxRichEditHitTestResult& AHit,
                                                                     const TPoint& ALogicalPoint) {
+  FItemCountBeforeChange = ASelection.ItemCount();
   const bool usePreviousBoxBounds = ChangeSelectionEnd(ASelection, ALogPosition, AHit, ALogicalPoint);
   ChangeSelectionStart(ASelection, ALogPosition);
   ASelection.SetUsePreviousBoxBounds(usePreviousBoxBounds);
@@ -135,7 +141,16 @@ void TdxPlaceCaretToPhysicalPointCommand::ChangeSelectionStart(TdxSelection& ASe
     return;
   }
   ASelection.SetStart(ASelection.End());
-  ASelection.ClearMultiSelection();
+  if (FSuppressClearOutdatedSelectionItems) {
+    // A gesture under way: only ranges this change added go; the ranges Ctrl gathered before stay
+    // (the mouse state clears them itself when a press without Ctrl starts a new selection).
+    if (ASelection.ItemCount() > FItemCountBeforeChange)
+      ASelection.ClearMultiSelection(std::max(0, FItemCountBeforeChange - 1));
+  } else {
+    // The update's clean-up drops empty ranges while others remain, the caret's own among them:
+    // a plain click keeps its caret only as the one range.
+    ASelection.ClearMultiSelection();
+  }
   ASelection.SetStartCell(ALogPosition);
 }
 

@@ -21,6 +21,10 @@ class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand,
   // Whether the caret's remembered X, preferred page and table anchor follow the point.
   bool UpdateCaretX() const { return FUpdateCaretX; }
   void SetUpdateCaretX(bool AValue) { FUpdateCaretX = AValue; }
+  // Keeps the empty ranges of a multi-selection through the update: a range Ctrl has just added
+  // is empty until the drag grows it.
+  bool SuppressClearOutdatedSelectionItems() const { return FSuppressClearOutdatedSelectionItems; }
+  void SetSuppressClearOutdatedSelectionItems(bool AValue) { FSuppressClearOutdatedSelectionItems = AValue; }
 
  protected:
   void ExecuteCore() override;
@@ -35,6 +39,8 @@ class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand,
   // A drag past a page's edge still finds the nearest page's character.
   virtual bool HitTestStrictlyInPageBounds() const { return true; }
   bool SelectToTheEndOfRow(TdxSelection& ASelection, const TdxSimpleRow& ARow, bool AExtend);
+  // The selection's range count when the change began.
+  int32_t ItemCountBeforeChange() const { return FItemCountBeforeChange; }
 
  private:
   void ExecuteHoldingLayout();
@@ -42,6 +48,8 @@ class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand,
 
   TPoint FPhysicalPoint;
   bool FUpdateCaretX = true;
+  bool FSuppressClearOutdatedSelectionItems = false;
+  int32_t FItemCountBeforeChange = 0;
 };
 
 class TdxExtendSelectionToPhysicalPointCommand : public TdxPlaceCaretToPhysicalPointCommand {

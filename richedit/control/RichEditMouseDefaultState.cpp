@@ -346,11 +346,13 @@ TdxTableCell* TdxRichEditMouseDefaultState::CellOfColumnSelectionArea(
       AResult.PieceTable() ? dynamic_cast<const TdxDocumentModel*>(AResult.PieceTable()->DocumentModel())
                            : nullptr;
   const TdxDocumentLayoutUnitConverter* converter = model ? model->LayoutUnitConverter() : nullptr;
-  const int32_t dragHeight = TdxMouseSystemMetrics::Current().DragSize.cy;
-  const int32_t drag =
-      converter ? converter->PixelsToLayoutUnits(dragHeight, converter->ScreenDpi()) : dragHeight;
+  // The top border and a few pixels under it: the cell's first line of text starts about as low,
+  // and a press on that text is a press in the text (the drag height reached well into it).
+  constexpr int32_t stripPixels = 3;
+  const int32_t strip =
+      converter ? converter->PixelsToLayoutUnits(stripPixels, converter->ScreenDpi()) : stripPixels;
   const int32_t band =
-      std::min(top->BottomTextIndent() + drag, bottom->VerticalPosition() - top->VerticalPosition());
+      std::min(top->BottomTextIndent() + strip, bottom->VerticalPosition() - top->VerticalPosition());
   const int32_t y = AResult.LogicalPoint().Y;
   return y >= top->VerticalPosition() && y <= top->VerticalPosition() + band ? cell->Cell() : nullptr;
 }

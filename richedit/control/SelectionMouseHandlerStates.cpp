@@ -94,7 +94,8 @@ void TdxContinueSelectionByRangesMouseHandlerState::SwitchTo(TdxRichEditMouseCus
   const TdxRichEditMouseStatePtr keepAlive = AFrom.shared_from_this();
   auto ranges = Create(AFrom.Controller(), AUnit, AInitialLogPosition, AInitialPoint);
   AFrom.Controller()->SwitchStateCore(ranges, AArgs.MousePos);
-  ranges->ContinueSelection(AArgs);
+  // The new state handles the move whole, so that the pointer takes its shape at once.
+  ranges->HandleMouseMove(AArgs);
 }
 
 TdxRichEditCursor TdxContinueSelectionByRangesMouseHandlerState::GetMouseCursor(const TdxMouseEventArgs&) {
@@ -197,7 +198,7 @@ void TdxContinueSelectionByRangesMouseHandlerState::ContinueSelection(const TdxM
     auto cells = std::make_shared<TdxContinueSelectionByTableCellsMouseHandlerState>(
         Controller(), startCell, InitialLogPosition(), InitialPoint());
     Controller()->SwitchStateCore(cells, AArgs.MousePos);
-    cells->ContinueSelection(AArgs);
+    cells->HandleMouseMove(AArgs);
     return;
   }
   if (!entered) {
@@ -216,7 +217,7 @@ void TdxContinueSelectionByRangesMouseHandlerState::ContinueSelection(const TdxM
   auto rows = std::make_shared<TdxContinueSelectionByTableRowsMouseHandlerState>(
       Controller(), entered, -1, from, InitialPoint(), Unit());
   Controller()->SwitchStateCore(rows, AArgs.MousePos);
-  rows->ContinueSelection(AArgs);
+  rows->HandleMouseMove(AArgs);
 }
 
 TdxContinueSelectionByTableRowsMouseHandlerState::TdxContinueSelectionByTableRowsMouseHandlerState(

@@ -1439,4 +1439,136 @@ TEST_F(TVellumoGuiTest, TheStatusBarShowsTheServersCapsLock) {
   EXPECT_TRUE(program.waitForFinished(20000));
 }
 
+// The table gestures of the mouse on a 3x3 table of words, each followed by Delete: a drag from
+// one cell's word to another's takes the cells between, a press on a first-row cell's top strip
+// takes its column, a press in a cell's left margin takes the cell. The saved file keeps only the
+// word no gesture reached.
+TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
+  const QStringList words{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                          QStringLiteral("Delta"), QStringLiteral("Echo"),  QStringLiteral("Foxtrot"),
+                          QStringLiteral("Golf"),  QStringLiteral("Hotel"), QStringLiteral("India")};
+  const QString file = Scratch.filePath(QStringLiteral("grid.docx"));
+  {
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    TdxTable& table = *main.InsertTable(0, 3, 3, 2000);
+    for (int32_t i = 8; i >= 0; --i) {
+      TdxParagraph* paragraph = main.Paragraphs()->GetItem(
+          table.Rows()->Items(i / 3)->Cells()->Items(i % 3)->StartParagraphIndex());
+      main.InsertText(paragraph->LogPosition(), FromQ(words[i]));
+    }
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^grid\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"grid.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  SaveShot(opened, "vellumo-grid.png");
+  // The page's white from its left margin up, as the words may stand over the page's middle.
+  QRect page = PageInterior(opened);
+  while (page.top() > 0 && qGray(opened.pixel(page.left() + 4, page.top() - 1)) >= 250)
+    page.setTop(page.top() - 1);
+  page.setTop(page.top() + 2);
+  // The words' ink, row by row: each row's line of ink, and in it the words, apart by wide gaps.
+  std::vector<std::vector<QRect>> cells;
+  for (QRect area = page; cells.size() < 3;) {
+    const QRect line = FirstInkLine(opened, area);
+    ASSERT_FALSE(line.isEmpty()) << "row " << cells.size() << " of the table is not on the screen";
+    std::vector<QRect> row;
+    for (int x = line.left(), gap = 99, start = -1; x <= line.right() + 1; ++x) {
+      const bool ink =
+          x <= line.right() && !InkBounds(opened, QRect(x, line.top(), 1, line.height())).isEmpty();
+      if (ink) {
+        if (gap > 20) {
+          if (start >= 0)
+            row.push_back(InkBounds(opened, QRect(start, line.top(), x - gap - start, line.height())));
+          start = x;
+        }
+        gap = 0;
+      } else if (++gap == 1 && x > line.right() && start >= 0) {
+        row.push_back(InkBounds(opened, QRect(start, line.top(), x - start, line.height())));
+      }
+    }
+    ASSERT_EQ(row.size(), 3u) << "row " << cells.size() << " shows no three words";
+    cells.push_back(row);
+    area.setTop(line.bottom() + 1);
+  }
+  const auto drag = [&](const QPoint& AFrom, const QPoint& ATo) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                              QString::number(AFrom.x()), QString::number(AFrom.y())}));
+    QThread::msleep(150);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int step = 1; step <= 8; ++step) {
+      const QPoint at = AFrom + (ATo - AFrom) * step / 8;
+      ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                QString::number(at.x()), QString::number(at.y())}));
+      QThread::msleep(30);
+    }
+    QThread::msleep(100);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+  };
+  // From Alpha's word to Echo's: the four cells.
+  drag(cells[0][0].center(), cells[1][1].center());
+  const QImage dragged = WindowShot(bounds);
+  SaveShot(dragged, "vellumo-grid-cells.png");
+  const QRect tint =
+      TintBounds(dragged, QRect(cells[0][0].topLeft(), cells[2][2].bottomRight()).adjusted(-8, -8, 8, 8));
+  ASSERT_FALSE(tint.isEmpty()) << "the dragged-over cells show no selection";
+  EXPECT_LE(tint.left(), cells[0][0].left());
+  EXPECT_GE(tint.right(), cells[1][1].right()) << "the selection does not reach Echo's cell";
+  EXPECT_LT(tint.right(), cells[0][2].left()) << "the selection reaches the third column";
+  EXPECT_LT(tint.bottom(), cells[2][0].top()) << "the selection reaches the third row";
+  Key(window, {QStringLiteral("Delete")});
+  // The top strip of the third column's first cell, just above Charlie's ink.
+  Click(window, QPoint(cells[0][2].left() + 4, cells[0][2].top() - 2));
+  const QImage column = WindowShot(bounds);
+  SaveShot(column, "vellumo-grid-column.png");
+  const QRect table = QRect(cells[0][0].topLeft(), cells[2][2].bottomRight()).adjusted(-8, -8, 8, 8);
+  const QRect columnTint = TintBounds(column, table);
+  ASSERT_FALSE(columnTint.isEmpty()) << "the column shows no selection";
+  EXPECT_GT(columnTint.left(), cells[0][1].right()) << "the selection reaches the second column";
+  EXPECT_GE(columnTint.bottom(), cells[2][2].bottom()) << "the selection does not reach India";
+  Key(window, {QStringLiteral("Delete")});
+  // The left margin of Golf's cell, between the cell's edge and its text.
+  Click(window, QPoint(cells[2][0].left() - 3, cells[2][0].center().y()));
+  const QImage cell = WindowShot(bounds);
+  SaveShot(cell, "vellumo-grid-cell.png");
+  const QRect cellTint = TintBounds(cell, table);
+  ASSERT_FALSE(cellTint.isEmpty()) << "Golf's cell shows no selection";
+  EXPECT_GT(cellTint.top(), cells[1][0].bottom()) << "the selection reaches the second row";
+  EXPECT_LE(cellTint.left(), cells[2][0].left());
+  EXPECT_LT(cellTint.right(), cells[2][1].left()) << "the selection reaches Hotel's cell";
+  Key(window, {QStringLiteral("Delete")});
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  std::vector<String> saved;
+  const bool onlyHotel = SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        if (main.Tables()->Count() != 1) return false;
+        const TdxTable& table = *main.Tables()->First();
+        saved.clear();
+        for (int32_t i = 0; i < 9; ++i) {
+          if (table.Rows()->Count() != 3 || table.Rows()->Items(i / 3)->Cells()->Count() != 3) return false;
+          const TdxParagraph* paragraph = main.Paragraphs()->GetItem(
+              table.Rows()->Items(i / 3)->Cells()->Items(i % 3)->StartParagraphIndex());
+          saved.push_back(main.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1));
+        }
+        for (int32_t i = 0; i < 9; ++i)
+          if (saved[static_cast<size_t>(i)] != (i == 7 ? FromQ(words[7]) : String())) return false;
+        return true;
+      },
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  std::string cellsText;
+  for (const String& text : saved) cellsText += QString::fromStdU16String(text).toStdString() + "|";
+  EXPECT_TRUE(onlyHotel) << "the saved cells: " << cellsText;
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+}
+
 }  // namespace

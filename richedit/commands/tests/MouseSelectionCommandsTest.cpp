@@ -468,11 +468,14 @@ class TdxTableBorderDragTest : public TdxMouseGesturesTest {
     TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ChangeTableVirtualColumnRight,
                                                    resize);
     LastTableResize() = TdxTableResizeRecord{};
-    Main().InsertPlainText(0, u"before\ra\rb\rc\rd\rafter");
-    Table = Main().ConvertParagraphsToTable(1, 2, 2);
+    // A table of Size() rows and columns of one letter each ("a", "b", ...) between two paragraphs.
+    String text = u"before\r";
+    for (int32_t i = 0; i < Size() * Size(); ++i) text += String(1, static_cast<Char>(u'a' + i)) + u"\r";
+    Main().InsertPlainText(0, text + u"after");
+    Table = Main().ConvertParagraphsToTable(1, Size(), Size());
     PlainParagraphs();
     // Rows far taller than the two pixels a border reacts within.
-    for (int32_t i = 1; i <= 4; ++i)
+    for (int32_t i = 1; i <= Size() * Size(); ++i)
       Main().Paragraphs()->GetItem(i)->ParagraphProperties()->SetSpacingAfter(300);
     Control->SetActiveView(&View);
     Control->BeginDocumentRendering();
@@ -488,6 +491,7 @@ class TdxTableBorderDragTest : public TdxMouseGesturesTest {
     Info = hit && hit->TableCell() ? hit->TableCell()->TableViewInfo() : nullptr;
     Control->EndDocumentRendering();
   }
+  virtual int32_t Size() const { return 2; }
   static std::vector<TdxRow*> RowsOf(TdxPage* APage) {
     std::vector<TdxRow*> result;
     for (int32_t a = 0; a < APage->Areas().Count(); ++a)
@@ -928,6 +932,45 @@ TEST_F(TdxTableBorderDragTest, DraggingFromOneCellToAnotherSelectsTheCellsBetwee
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
 }
 
+class TdxThreeByThreeTableDragTest : public TdxTableBorderDragTest {
+ protected:
+  int32_t Size() const override { return 3; }
+};
+
+// The rectangle ends at the pointer's row and column: the third row and column stay out.
+TEST_F(TdxThreeByThreeTableDragTest, DraggingFromOneCellToAnotherStopsAtThePointersCell) {
+  ASSERT_NE(Info, nullptr);
+  const auto cell = [&](int32_t ARow, int32_t AColumn) {
+    return Physical(Border(AColumn) + 110 + 2, (Anchor(ARow) + Anchor(ARow + 1)) / 2);
+  };
+  Press(cell(0, 0));  // in "a"
+  Move(cell(0, 1));   // over "b"
+  Move(cell(1, 1));   // over "e"
+  ASSERT_EQ(Selection().ItemCount(), 2) << "one range a row";
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 17)) << "a, b, d and e";
+  Release(cell(1, 1));
+  EXPECT_EQ(Selection().ItemCount(), 2);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 17)) << "the release keeps the cells";
+}
+
+// The column's strip is its top border and a few pixels: a press on the first row's text, however
+// near its top, places the caret, and a drag from it to the next cell takes cells, not columns.
+TEST_F(TdxThreeByThreeTableDragTest, APressOnAFirstRowCellsTextIsAPressInTheText) {
+  ASSERT_NE(Info, nullptr);
+  // The toolkit's usual drag rectangle, taller than the gap above the text.
+  TdxMouseSystemMetrics& metrics = TdxMouseSystemMetrics::Current();
+  const TdxMouseSystemMetrics saved = metrics;
+  metrics.DragSize = TSize{20, 20};
+  const TPoint onText = Physical(Border(0) + 110 + 2, CellRow.Top + CellRow.Height() / 2);
+  Press(onText);
+  metrics = saved;
+  EXPECT_EQ(Selection().ItemCount(), 1);
+  EXPECT_EQ(Selection().Length(), 0) << "the caret in \"a\"";
+  Move(Physical(Border(1) + 110 + 2, CellRow.Top + CellRow.Height() / 2));
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 11)) << "a and b, the first row only";
+  Release(Physical(Border(1) + 110 + 2, CellRow.Top + CellRow.Height() / 2));
+}
+
 TEST_F(TdxTableBorderDragTest, APressInACellsMarginSelectsTheCellAndADragTakesTheCellsBetween) {
   ASSERT_NE(Info, nullptr);
   const auto margin = [&](int32_t ARow, int32_t AColumn) {
@@ -990,12 +1033,16 @@ TEST_F(TdxTableBorderDragTest, DraggingFromTextIntoATableTakesWholeRowsAndBackOu
   Press(atChar(2));
   Move(atChar(4));
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 4)) << "characters before the table";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam);
   Move(Physical(inCell, (Anchor(1) + Anchor(2)) / 2));  // over "c", the second row
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 15)) << "down to the end of the second row";
+  // The pointer changes with the gesture on the move that changes it, not one move later.
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::ReverseArrow) << "whole rows";
   Move(Physical(inCell, (Anchor(0) + Anchor(1)) / 2));
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 11)) << "the first row only";
   Move(atChar(5));
   EXPECT_EQ(Extent(Selection()), TdxExtent(2, 5)) << "characters again out of the table";
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::IBeam) << "characters";
   EXPECT_EQ(Selection().ItemCount(), 1);
   Release(atChar(5));
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
@@ -1209,6 +1256,31 @@ TEST_F(TdxMouseGesturesTest, ShiftPressExtendsAndCtrlDragAddsARange) {
   EXPECT_EQ(Selection().ItemCount(), 2) << "Ctrl adds a range";
   ExpectSelection(72, 80, "the added range");
   EXPECT_EQ(Selection().Items(0)->NormalizedStart(), 5);
+}
+
+// The gesture's click keeps the ranges Ctrl gathered before the press and the empty one it just
+// began; the plain click leaves one caret at the point, as the update's clean-up would otherwise
+// drop the caret's own empty range.
+TEST_F(TdxMouseGesturesTest, TheGestureClickKeepsEarlierRangesThePlainClickLeavesOneCaret) {
+  Show(Document());
+  for (const bool gesture : {true, false}) {
+    SCOPED_TRACE(gesture ? "gesture click" : "plain click");
+    Selection().ClearMultiSelection();
+    Selection().SetStart(5);
+    Selection().SetEnd(47);
+    Selection().BeginMultiSelection(&Main());
+    std::unique_ptr<TdxPlaceCaretToPhysicalPointCommand> command =
+        gesture ? std::make_unique<TdxPlaceCaretToPhysicalPointCommand2>(&Window)
+                : std::make_unique<TdxPlaceCaretToPhysicalPointCommand>(&Window);
+    command->SetPhysicalPoint(At(0, 72));
+    command->Execute();
+    ASSERT_EQ(Selection().ItemCount(), gesture ? 2 : 1);
+    if (gesture) {
+      EXPECT_EQ(Selection().Items(0)->NormalizedStart(), 5);
+      EXPECT_EQ(Selection().Items(0)->NormalizedEnd(), 47);
+    }
+    ExpectSelection(72, 72, "the caret at the press");
+  }
 }
 
 TEST_F(TdxMouseGesturesTest, TheWheelScrollsTheViewAndADragPastTheBottomAutoScrolls) {

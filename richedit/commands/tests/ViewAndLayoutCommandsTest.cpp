@@ -16,6 +16,7 @@
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -805,6 +806,37 @@ TEST_F(TdxViewCommandsTest, ALinkToABookmarkInAHeaderActivatesTheHeaderAndSelect
   EXPECT_EQ(Model.ActivePieceTable(), headerTable);
   EXPECT_EQ(headerTable->GetPlainText(Selection().NormalizedStart(), 4), u"mark");
   EXPECT_EQ(Selection().Length(), 4);
+}
+
+// The view shows the link on the last of several pages, the caret stands on the first: the
+// header's bookmark is selected in the header of the caret's page, which is brought on screen.
+TEST_F(TdxViewCommandsTest, ABookmarkInAHeaderIsScrolledIntoView) {
+  String rtf = u"{\\rtf1{\\header head {\\*\\bkmkstart top}mark{\\*\\bkmkend top}\\par}";
+  for (int32_t page = 0; page < 6; ++page) rtf += u"body\\page";
+  Control->SetRtfText(rtf + u"link\\par}");
+  Show();
+  const int32_t link = Main().DocumentEndLogPosition() - 4;
+  TdxHyperlinkInfo info;
+  info.SetAnchor(u"top");
+  Main().CreateHyperlinkField(link, 4, info, false);
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Control->BeginDocumentRendering();
+  Control->ActiveView()->ScrollToPage(6);
+  Control->EndDocumentRendering();
+  Show();
+  TdxFollowHyperlinkCommand command(&Window);
+  command.SetField(Main().Fields()[0]);
+  command.Execute();
+  ASSERT_TRUE(Model.ActivePieceTable()->ContentType()->IsHeaderFooter());
+  EXPECT_EQ(Selection().Length(), 4);
+  Show();
+  Control->BeginDocumentRendering();
+  TdxCaretPosition* caret = Control->ActiveView()->CaretPosition();
+  caret->Update(TdxLayoutDetailsLevel::Character);
+  const TdxPageViewInfo* shown = caret->PageViewInfo();
+  const int32_t page = shown && shown->Page() ? shown->Page()->PageIndex() : -1;
+  Control->EndDocumentRendering();
+  EXPECT_EQ(page, 0) << "the caret's page is on screen";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "richedit/control/qt/ScreenControl.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void TdxScreenControl::SetClientInsets(int32_t ARight, int32_t ABottom) {
   update();
 }
 
-void TdxScreenControl::paintEvent(QPaintEvent*) {
+void TdxScreenControl::paintEvent(QPaintEvent* AEvent) {
   QPainter painter(this);
   if (FBorderSize > 0) {
     painter.setPen(palette().color(QPalette::Mid));
@@ -46,7 +47,8 @@ void TdxScreenControl::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(inside.right() + 1 - FRightInset, inside.bottom() + 1 - FBottomInset, FRightInset,
                            FBottomInset),
                      palette().color(QPalette::Window));
-  painter.setClipRect(ClientBounds());
+  // The region asked for, so that the content draws only what it reaches.
+  painter.setClipRegion(AEvent->region() & ClientBounds());
   PaintContent(painter);
 }
 

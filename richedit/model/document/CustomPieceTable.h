@@ -26,6 +26,7 @@ class TdxRunBase {
   TdxRunBase& operator=(const TdxRunBase&) = delete;
 
   int32_t FontCacheIndex() const { return FFontCacheIndex; }
+  void SetFontCacheIndex(int32_t AValue) { FFontCacheIndex = AValue; }
   void ResetFontCacheIndex() { FFontCacheIndex = -1; }
   TdxParagraphBase* Paragraph() const { return FParagraph; }
   void SetParagraph(TdxParagraphBase* AValue);

@@ -118,9 +118,11 @@ class TdxTextRunBase : public TdxRunBase,
   void InheritRowProcessingFlags(const TdxTextRunBase& ARun);
   void ResetCachedIndices(TdxResetFormattingCacheType AResetFormattingCacheType);
   void ResetCachedIndicesCore() override;
-  // The row-processing flags are derived from the merged formatting and go stale with it.
+  // The font and the row-processing flags are derived from the merged formatting and go stale
+  // with it.
   void ResetMergedCharacterFormattingIndex() {
     FMergedCharacterFormattingCacheIndex = -1;
+    ResetFontCacheIndex();
     FRowProcessingFlags.Clear();
   }
   void ResetCharacterProperties() { FCharacterProperties->Reset(); }

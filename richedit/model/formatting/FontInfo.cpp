@@ -67,7 +67,10 @@ int32_t TdxFontCache::GetRunFontIndex(TdxRunBase& ARun) {
   if (ARun.FontCacheIndex() >= 0) return ARun.FontCacheIndex();
   auto* textRun = dynamic_cast<TdxTextRunBase*>(&ARun);
   if (!textRun) return -1;
-  return CalculateFontIndexCore(*textRun, textRun->FontName());
+  // Kept in the run until its formatting changes: layout and painting ask for every box.
+  const int32_t index = CalculateFontIndexCore(*textRun, textRun->FontName());
+  ARun.SetFontCacheIndex(index);
+  return index;
 }
 
 int32_t TdxFontCache::CalculateFontIndexCore(TdxTextRunBase& ARun, const String& AFontName) {

@@ -30,5 +30,6 @@ TdxRichEditQtPainter::TdxRichEditQtPainter(QPainter& APainter, float ALayoutDpi,
 TdxRichEditQtPainter::~TdxRichEditQtPainter() = default;
 
 float TdxRichEditQtPainter::CanvasFontSize(const TdxFontInfo& AFontInfo) const {
-  return static_cast<float>(AFontInfo.DoubleFontSize()) / 2.0f * FLayoutDpi / Canvas().DpiY();
+  if (FCanvasDpiY <= 0) FCanvasDpiY = Canvas().DpiY();
+  return static_cast<float>(AFontInfo.DoubleFontSize()) / 2.0f * FLayoutDpi / FCanvasDpiY;
 }

@@ -40,4 +40,6 @@ class TdxRichEditQtPainter : private TdxQtPaintSurface, public TdxPainter {
 
  private:
   float FLayoutDpi;
+  // The device's resolution, read once: asking a widget for it looks up its screen every time.
+  mutable float FCanvasDpiY = 0;
 };

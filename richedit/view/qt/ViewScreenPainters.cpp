@@ -279,6 +279,8 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   const float layoutDpi = converter ? converter->Dpi() : 300.0f;
   const float scale = FView.ScaleFactor();
   const QPointF origin = PageOrigin(APageViewInfo);
+  // In pixels: the painter below maps layout units to pixels.
+  const QRectF clip = APainter.hasClipping() ? APainter.clipBoundingRect() : QRectF();
   TdxViewPageQtPainter painter(APainter, scale, layoutDpi,
                                TPointF{static_cast<float>(origin.x()), static_cast<float>(origin.y())});
   // Texts are drawn as the layout's measurer shaped them, in the document's layout units.
@@ -293,6 +295,17 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   const QColor back = GetPageBackColor();
   exporter.SetBackColor(static_cast<TdxAlphaColor>(back.rgba()), bounds);
   exporter.SetReadOnly(FView.Control() ? FView.Control()->ReadOnly() : false);
+  // Only the rows the clip reaches are drawn: a repaint of the rows around the caret leaves the
+  // rest of the page alone. A few pixels more take in what a row draws past its own bounds.
+  if (!clip.isEmpty() && scale > 0) {
+    constexpr double margin = 8;
+    const auto toLayout = [scale](double APixels, double AOrigin) { return (APixels - AOrigin) / scale; };
+    exporter.SetVisibleBounds(
+        TRect{static_cast<int32_t>(std::floor(toLayout(clip.left() - margin, origin.x()))),
+              static_cast<int32_t>(std::floor(toLayout(clip.top() - margin, origin.y()))),
+              static_cast<int32_t>(std::ceil(toLayout(clip.right() + margin, origin.x()))),
+              static_cast<int32_t>(std::ceil(toLayout(clip.bottom() + margin, origin.y())))});
+  }
   if (!PaintPageContent(
           exporter, page, nullptr, APageViewInfo.Index(),
           [this](TdxRichEditBeforePagePaintEventArgs& AArgs) { OnBeforePagePaint.Invoke(AArgs); }))

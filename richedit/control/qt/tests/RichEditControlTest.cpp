@@ -388,6 +388,38 @@ TEST_F(TdxRichEditControlTest, TheZoomIsOneAt100PercentAndAZoomRepaintsThePagesA
   EXPECT_NEAR(half, full / 2, 3);
 }
 
+// A repaint of part of the window draws only the rows it reaches, and draws them as the whole
+// window's paint does: a band cutting rows at both edges, in the page's middle, matches pixel for
+// pixel (the rest of the picture is left as it was).
+TEST_F(TdxRichEditControlTest, ARepaintOfABandDrawsItsRowsAsTheWholeWindowDoes) {
+  String text;
+  for (int32_t i = 0; i < 40; ++i) text += u"Rows of words that run across the page to fill it.\r\n";
+  Control->InnerControl()->SetText(text);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QImage whole = Control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int firstInk = -1;
+  for (int y = 0; y < whole.height() && firstInk < 0; ++y)
+    for (int x = 0; x < whole.width() && firstInk < 0; ++x)
+      if (qGray(whole.pixel(x, y)) < 100) firstInk = y;
+  ASSERT_GE(firstInk, 0) << "no text on the page";
+  // From the middle of a row of text down across several more.
+  const QRect band(0, firstInk + 120 + 5, Control->width(), 70);
+  ASSERT_LT(band.bottom(), whole.height());
+  QImage part(Control->size(), QImage::Format_RGB32);
+  part.fill(qRgb(255, 0, 255));
+  Control->render(&part, band.topLeft(), QRegion(band));
+  int differing = 0, ink = 0;
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(); x <= band.right(); ++x) {
+      differing += whole.pixel(x, y) != part.pixel(x, y) ? 1 : 0;
+      ink += qGray(whole.pixel(x, y)) < 100 ? 1 : 0;
+    }
+  EXPECT_GT(ink, 200) << "the band holds text";
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(part.pixel(5, band.top() - 10), qRgb(255, 0, 255)) << "above the band nothing is drawn";
+}
+
 // What a frame shows of the pages: the columns that hold page (white) pixels, and the dark
 // pixels of the text on them.
 struct TdxFrameInk {

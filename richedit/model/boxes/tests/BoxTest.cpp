@@ -7,6 +7,8 @@
 #include "richedit/model/boxes/BoxComparable.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -283,6 +285,25 @@ TEST_F(TdxBoxDocumentTest, MarksUseTheDefaultFontWhereTheRunsFontCannotDrawThem)
   // The same formatting is the same font.
   std::unique_ptr<TdxTextBox> second(MakeBox<TdxTextBox>(1, 1, 2));
   EXPECT_EQ(&second->GetFontInfo(&Main()), &other->GetFontInfo(&Main()));
+}
+
+// The run keeps its font's index once asked for it: a change of its formatting, an undo and a
+// redo each give the font of the formatting it then has.
+TEST_F(TdxBoxDocumentTest, ARunsKeptFontFollowsItsFormattingThroughUndoAndRedo) {
+  std::unique_ptr<TdxTextBox> text(MakeBox<TdxTextBox>(0, 0, 2));
+  ASSERT_FALSE(text->GetFontInfo(&Main()).Bold());
+  auto* run = static_cast<TdxTextRunBase*>(Main().Runs()->GetItem(0));
+  ASSERT_GE(run->FontCacheIndex(), 0) << "the index is kept";
+  Model.RunInUpdate([&] { run->SetFontBold(true); });
+  EXPECT_TRUE(text->GetFontInfo(&Main()).Bold());
+  Model.RunInUpdate([&] { run->SetFontName(u"FancyFont"); });
+  EXPECT_EQ(text->GetFontInfo(&Main()).Name(), u"FancyFont");
+  Model.History()->Undo();
+  EXPECT_EQ(text->GetFontInfo(&Main()).Name(), Model.DefaultCharacterProperties()->FontName());
+  Model.History()->Undo();
+  EXPECT_FALSE(text->GetFontInfo(&Main()).Bold());
+  Model.History()->Redo();
+  EXPECT_TRUE(text->GetFontInfo(&Main()).Bold());
 }
 
 TEST_F(TdxBoxDocumentTest, VerticalMetricsComeFromTheFontAndPicturesFromTheirBounds) {

@@ -35,12 +35,7 @@ using F = TdxRichEditDocumentFormat;
 // control's background formatter with the fixed-width measurer.
 class TdxControlDocumentLayoutTest : public TdxTwipLayoutFixture {
  protected:
-  static void SetUpTestSuite() {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    RegisterScreenMeasurementFactories();
-  }
+  static void SetUpTestSuite() { InitializeControlTestFormats(); }
   void SetUp() override {
     TdxTwipLayoutFixture::SetUp();
     SetPage(1000, 1000);

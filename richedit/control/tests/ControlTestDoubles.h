@@ -14,6 +14,10 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
@@ -92,6 +96,15 @@ inline void RandomParagraphEdit(TdxPieceTable& APieceTable, std::mt19937& ARando
         APieceTable.DeleteContent(start, 5, false);
       break;
   }
+}
+
+// The formats a control loads and saves in these tests (RTF, DOCX) and the screen measurers its
+// layout asks for.
+inline void InitializeControlTestFormats() {
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  InitializeOpenXmlFormat();
+  RegisterScreenMeasurementFactories();
 }
 
 inline String DocumentText(TdxDocumentModel& AModel) {

@@ -14,6 +14,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
+#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
@@ -37,12 +38,7 @@ struct TFallbackAnnouncements {
 
 class TdxRichEditDocumentImportOptionsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    RegisterScreenMeasurementFactories();
-  }
+  static void SetUpTestSuite() { InitializeControlTestFormats(); }
   TdxDocumentModel Model;
   TdxRichEditDocumentImportOptions& Import = TdxRichEditDocumentImportOptions::Of(Model);
   TdxRichEditDocumentExportOptions& Export = TdxRichEditDocumentExportOptions::Of(Model);

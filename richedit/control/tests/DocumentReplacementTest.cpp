@@ -96,12 +96,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BrokenDocxFiles() {
 // fixed-width measurer on the formatting thread.
 class TdxDocumentReplacementTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    RegisterScreenMeasurementFactories();
-  }
+  static void SetUpTestSuite() { InitializeControlTestFormats(); }
   void SetUp() override {
     Fonts = std::make_shared<TdxFixedFontCache>(TdxFixedFontMetrics{});
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner);

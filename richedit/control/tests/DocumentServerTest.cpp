@@ -85,12 +85,7 @@ class TFailingExporter : public IdxExporter {
 
 class TdxDocumentServerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    InitializeOpenXmlFormat();
-    RegisterScreenMeasurementFactories();
-  }
+  static void SetUpTestSuite() { InitializeControlTestFormats(); }
   void SetUp() override { AddDocumentFormatServices(*Server.DocumentModel()); }
 
   TdxDocumentSaveOptions& SaveOptions() {

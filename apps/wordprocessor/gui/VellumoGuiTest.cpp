@@ -337,6 +337,12 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {tab, item};
   }
 
+  // Ctrl+Q on a window whose document is saved: the program ends without asking anything.
+  void QuitSaved(const QString& AWindow, QProcess& AProgram) {
+    Key(AWindow, {QStringLiteral("ctrl+q")});
+    EXPECT_TRUE(AProgram.waitForFinished(20000)) << "closing the saved document asked something";
+  }
+
   // The program's window made in this process at its size, with its texts and the same fonts:
   // its ribbon lays out alike, so the places of its items are those on the screen.
   std::unique_ptr<TFormVellumo> FormLikeTheProgram(const QSize& AWindowSize) {
@@ -649,8 +655,7 @@ TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   ASSERT_EQ(boldness->size(), expected.size());
   for (size_t i = 0; i < std::size(kFirstWords) - 1; ++i) EXPECT_EQ((*boldness)[i], i < 9) << i;
   // Saved: Ctrl+Q closes without a question.
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // Page Layout > Page Setup, driven as a user does: the tab and its launcher clicked, the dialog's
@@ -695,8 +700,7 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   ASSERT_TRUE(landscape) << "the saved file does not read";
   EXPECT_TRUE(*landscape) << "the saved page is not landscape";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // View > Draft View, as a user does it: the text then starts inside the view's padding (not at the
@@ -764,8 +768,7 @@ TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesT
       << "the saved file holds \""
       << QString::fromStdU16String(ReadDocumentText(file).value_or(String())).toStdString() << "\"";
   EXPECT_TRUE(read) << "the saved file does not read";
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // The Page Layout tab's Page Color button: the page is drawn in the gallery's colour, the saved file
@@ -946,8 +949,7 @@ TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndIn
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(saved) << "the saved file lacks the cell's or the paragraph's shading";
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // A click on a floating picture brings up the Picture Tools tab in its aqua; its Send Behind Text
@@ -1033,8 +1035,7 @@ TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(saved) << "the saved picture is not behind the text";
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // The Font Color gallery's button clicked on a word chosen from the keyboard: the word is drawn in
@@ -1090,8 +1091,7 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(red) << "the saved word is not red";
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // File, then Print Preview in the backstage view: the preview window "Просмотр печати" comes up
@@ -1206,8 +1206,7 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(headerOnly) << "the saved header row is not bold, or the other row is";
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // The table tools' Borders drop-down from the mouse and keys: Pen Color red, Line Weight 3 pt, then
@@ -1299,8 +1298,7 @@ TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFi
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
   EXPECT_TRUE(thickRed) << "the saved cell has no 3 pt red top border";
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // Ctrl+H, the words typed into the Replace page, Replace All from the keyboard: the completion
@@ -1338,8 +1336,7 @@ TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
     QThread::msleep(250);
   }
   EXPECT_EQ(text.value_or(String()), String(u"emu dog emu"));
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 // Ctrl+P and Enter in the print dialog print the document (with no printer on the display's
@@ -1567,8 +1564,7 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
   std::string cellsText;
   for (const String& text : saved) cellsText += QString::fromStdU16String(text).toStdString() + "|";
   EXPECT_TRUE(onlyHotel) << "the saved cells: " << cellsText;
-  Key(window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "closing the saved document asked something";
+  QuitSaved(window, program);
 }
 
 }  // namespace

@@ -485,7 +485,7 @@ void TdxSpreadSheetTableItems::Clear() {
 void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t ANewIndex) {
   if (ANewIndex == AItem->Index()) return;
   CheckIndex(ANewIndex, GetMaxItemIndex());
-  if (GetItem(ANewIndex) != nullptr)
+  if (HasItem(ANewIndex))
     throw platform::InvalidOperationException(u"Index " + platform::IntToStr(ANewIndex) + u" is taken");
   TEntries::Owned item = FItems.Extract(AItem);
   const int32_t oldIndex = item->FIndex;

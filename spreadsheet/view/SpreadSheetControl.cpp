@@ -258,9 +258,21 @@ bool TdxSpreadSheetControl::UseRightToLeftAlignment() const {
   return sheet != nullptr && sheet->Options().ActualRightToLeftLayout();
 }
 
+bool TdxSpreadSheetControl::VerticalScrollBarOnLeft() const {
+  return VerticalScrollBarVisible() && UseRightToLeftAlignment();
+}
+
 TRect TdxSpreadSheetControl::ClientBounds() const {
+  TRect r = ClientBoundsWithVerticalScrollBar();
+  if (VerticalScrollBarOnLeft())
+    r.Left = std::min(r.Left + ScrollBarSize(), r.Right);
+  else if (VerticalScrollBarVisible())
+    r.Right = std::max(r.Right - ScrollBarSize(), r.Left);
+  return r;
+}
+
+TRect TdxSpreadSheetControl::ClientBoundsWithVerticalScrollBar() const {
   TRect r{0, 0, FBounds.Width(), FBounds.Height()};
-  if (VerticalScrollBarVisible()) r.Right -= ScrollBarSize();
   // The row under the client area holds the horizontal scroll bar and the sheet tabs, as high as
   // the taller of them (a tab's caption may need more than the bar).
   if (FPageControl->Visible())

@@ -141,11 +141,20 @@ class TdxSpreadSheetControl {
   // The whole control; the client area leaves room for the scroll bars and the tab bar row.
   const TRect& Bounds() const { return FBounds; }
   void SetBounds(const TRect& AValue);
+  // Where the sheet is shown: the bounds less the vertical scroll bar's column (on the right, or
+  // on the left while that bar stands there) and the row of the tabs and the horizontal bar.
   TRect ClientBounds() const;
+  // The client area with the vertical scroll bar's column beside it: the width the row of the tabs
+  // and the horizontal scroll bar spans, and across which a right-to-left sheet is mirrored.
+  TRect ClientBoundsWithVerticalScrollBar() const;
   // The tabs and the scroll bar row are laid out right to left while the active sheet is.
   bool UseRightToLeftAlignment() const;
   bool HorizontalScrollBarVisible() const;
   bool VerticalScrollBarVisible() const;
+  // The vertical scroll bar stands left of the sheet while the active sheet reads right to left.
+  // The bars are always the classic ones, taking room of their own beside the sheet (none is laid
+  // over it), so the reading direction alone decides the side.
+  bool VerticalScrollBarOnLeft() const;
   int32_t ScrollBarSize() const { return FLookAndFeelPainter->SizeGripSize(); }
 
   platform::CanvasFont& Font() { return FFont; }

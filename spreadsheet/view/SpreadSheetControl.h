@@ -60,8 +60,14 @@ class TdxSpreadSheetLookAndFeelPainter {
   virtual TSize GroupExpandButtonGlyphSize() const { return {9, 9}; }
   virtual TRect ButtonContentOffsets() const { return {2, 2, 2, 2}; }
   virtual TSize GroupLevelMarkSize() const { return {2, 2}; }
-  virtual void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, bool AExpanded,
-                                     TcxButtonState AState, bool AShowGlyph);
+  // An outline button's face and frame, in the canvas's pixels.
+  virtual void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState);
+  // The minus of an expanded group or the plus of a collapsed one on the button of ABounds, in the
+  // button text's colour: 7 pixels long and one thick at a scale of 100 %, both grown with the
+  // scale and made whole pixels of the button's parity, so that as many pixels lie on either side
+  // of every stroke (an even button takes a stroke of two, never a blurred one).
+  virtual void DrawGroupExpandButtonGlyph(platform::Canvas& ACanvas, const TRect& ABounds, bool AExpanded,
+                                          TcxButtonState AState, int32_t AScalePercent);
   virtual int32_t SizeGripSize() const { return 17; }
   virtual int32_t NavigatorButtonMinHeight() const { return 17; }
   virtual int32_t SplitterWidth() const { return 0; }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <memory>
+#include <set>
 
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -15,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
@@ -416,6 +418,46 @@ TEST_F(TSpreadSheetWidgetTest, ARightToLeftSheetHasItsVerticalBarOnTheLeftAndCli
   control.LayoutChanged();
   EXPECT_EQ(control.ClientBounds(), (TRect{0, 0, 640 - bar, 400 - row}));
   EXPECT_EQ(Widget->VerticalScrollBar().geometry(), QRect(640 - bar, 0, bar, 400 - row));
+}
+
+// Drawn by the toolkit's style, an outline button's minus and plus stand in its middle in whole
+// pixels at zooms that make the button odd or even in size.
+TEST_F(TSpreadSheetWidgetTest, OutlineGlyphsStandInTheMiddleOfTheStylesButtons) {
+  TdxSpreadSheetTableView& sheet = *Book.ActiveSheetAsTable();
+  sheet.Columns().Groups().Add(0, 1);
+  sheet.Rows().Groups().Add(1, 2);
+  sheet.Rows().Groups().Find(1)->SetExpanded(false);
+  const uint32_t ink = Argb(Painter().GroupExpandButtonTextColor(TcxButtonState::cxbsNormal));
+  std::set<int32_t> parities;
+  for (const int32_t zoom : {100, 125, 150, 200}) {
+    SCOPED_TRACE(zoom);
+    Widget->SetZoomFactor(zoom);
+    const QImage image = Grab();
+    int32_t buttons = 0;
+    for (auto* area : {Layout().GroupingAreaTop(), Layout().GroupingAreaLeft()})
+      for (int32_t i = 0; i < area->Cells().Count(); ++i) {
+        auto* group = dynamic_cast<TdxSpreadSheetTableViewGroupViewInfo*>(area->Cells().Items(i));
+        if (group == nullptr) continue;
+        ++buttons;
+        const TRect b = group->ExpandButtonRect();
+        // Inside the style's frame: the face and the glyph.
+        const QRect r = QRect(QPoint(b.Left * zoom / 100, b.Top * zoom / 100),
+                              QPoint(b.Right * zoom / 100 - 1, b.Bottom * zoom / 100 - 1));
+        parities.insert(r.width() % 2);
+        const QRect inner = r.adjusted(2, 2, -2, -2);
+        int32_t count = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+          for (int x = inner.left(); x <= inner.right(); ++x) {
+            if (image.pixel(x, y) != ink) continue;
+            ++count;
+            EXPECT_EQ(image.pixel(r.left() + r.right() - x, y), ink) << x << "," << y;
+            EXPECT_EQ(image.pixel(x, r.top() + r.bottom() - y), ink) << x << "," << y;
+          }
+        EXPECT_GE(count, 7 * zoom / 100) << "no glyph";
+      }
+    EXPECT_EQ(buttons, 2);
+  }
+  EXPECT_EQ(parities.size(), 2u) << "odd and even buttons both seen";
 }
 
 TEST_F(TSpreadSheetWidgetTest, DraggingAColumnBorderResizesAndEscCancels) {

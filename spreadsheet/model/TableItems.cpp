@@ -447,6 +447,13 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItems::ItemStyleHandle(int32_t
   return item != nullptr ? item->StyleHandle() : FView->GetCellStyles().DefaultStyle();
 }
 
+int32_t TdxSpreadSheetTableItems::ItemObjectCount() const {
+  int32_t result = 0;
+  for (const TdxSpreadSheetTableItem* entry : FItems)
+    if (!IsLoneCell(entry)) ++result;
+  return result;
+}
+
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {
   return Resolve(FItems.Find(AIndex));
 }

@@ -154,10 +154,10 @@ void BM_OpenColumn(benchmark::State& AState) {
   double loaded = 0, saved = 0;
   for (auto _ : AState) {
     AState.PauseTiming();
+    platform::MemoryStream stream(file);  // the file's bytes are not the workbook's
     malloc_trim(0);
     const size_t before = HeapInUse();
     auto book = std::make_unique<TdxSpreadSheet>();
-    platform::MemoryStream stream(file);
     AState.ResumeTiming();
     book->LoadFromStream(stream, format);
     AState.PauseTiming();
@@ -171,6 +171,7 @@ void BM_OpenColumn(benchmark::State& AState) {
   AState.counters["cells"] = rows;
   AState.counters["bytes_per_cell_opened"] = loaded / rows;
   AState.counters["bytes_per_cell_saved"] = saved / rows;
+  AState.counters["file_bytes_per_cell"] = static_cast<double>(file.size()) / rows;
 }
 
 }  // namespace

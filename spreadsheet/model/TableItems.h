@@ -466,6 +466,10 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   TdxSpreadSheetCell* CreateCell(int32_t ARow, int32_t AColumn);
   // Frees the cell; a row without an item goes with its cell.
   void DeleteCell(TdxSpreadSheetCell* ACell);
+  // Puts the cell at ARow, AColumn, which must be free, and nothing more (TdxSpreadSheetCell::MoveTo
+  // records and reports the move). A row without an item goes with the cell; a cell that comes
+  // into a row without anything is its entry, without an item.
+  void MoveCell(TdxSpreadSheetCell* ACell, int32_t ARow, int32_t AColumn);
   // The cell's row waits for its best fit (unless its size was set by hand).
   void CellBestFitDirty(TdxSpreadSheetCell* ACell);
 
@@ -478,9 +482,11 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   void ForEachCell(const TRect& AArea, const std::function<void(TdxSpreadSheetCell*)>& AProc,
                    bool AGoForward = true);
   // Column shifts for every row (see TdxSpreadSheetTableRowCells::CanShiftIndexes and
-  // ShiftIndexes); rows without an item keep none.
+  // ShiftIndexes); rows without an item keep none: a lone cell that moves is a cell move.
   bool CanShiftCellIndexes(int32_t AStartIndex, int32_t ADelta) const;
-  void ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta);
+  // The rows from ATop to ABottom only (cells shifted sideways within an area).
+  void ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta, int32_t ATop = 0,
+                        int32_t ABottom = dxSpreadSheetMaxRowIndex);
 
   int32_t GetDefaultSize() const override { return Sheet().GetDefaultRowHeight(); }
   void DoSetDefaultSize(int32_t AValue) override { Sheet().SetDefaultRowHeight(AValue); }

@@ -114,7 +114,8 @@ TViewedBook& ViewedBook(int32_t ARows) {
   book.Book->OptionsBehavior().SetHistory(false);
   FillBook(*book.Book, ARows);
   book.BuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "built %d rows in %.1f s\n", ARows, book.BuildSeconds);
+  std::fprintf(stderr, "built %d rows in %.1f s, peak resident %.0f MB\n", ARows, book.BuildSeconds,
+               PeakRssMB());
   book.Control = std::make_unique<TdxSpreadSheetControl>(*book.Book);
   const int32_t bar = book.Control->ScrollBarSize();
   book.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
@@ -122,8 +123,9 @@ TViewedBook& ViewedBook(int32_t ARows) {
   // The first paint takes the rules' statistics of the whole data.
   const auto firstPaint = std::chrono::steady_clock::now();
   book.Control->Paint(*book.Canvas);
-  std::fprintf(stderr, "first paint in %.1f s\n",
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPaint).count());
+  std::fprintf(stderr, "first paint in %.2f s, peak resident %.0f MB\n",
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPaint).count(),
+               PeakRssMB());
   return book;
 }
 

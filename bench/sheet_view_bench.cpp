@@ -9,7 +9,9 @@
 // Printed per screen: layout_ms, the time the scroll and the new layout take (visible range,
 // headers, cells and their styles, borders, overflow, merged areas), and paint_ms, the time the
 // laid-out screen takes to paint into a 96-dpi image, both in processor time of the thread. Both
-// must stay under 16 ms and be the same at both sizes and at every position.
+// must stay under 16 ms and be the same at both sizes and at every position. The first paint of
+// each size, where the rules take their statistics of the whole data, is printed on its own with
+// the peak resident size after building the sheet and after that paint.
 
 #include <benchmark/benchmark.h>
 

@@ -1072,6 +1072,8 @@ TEST_F(TFormVellumoTest, TheRulersFollowTheViewAndTheirOptions) {
   EXPECT_LE(vertical->mapTo(Form.get(), QPoint(vertical->width(), 0)).x(), editor.left());
   EXPECT_GT(horizontal->height(), 0);
   EXPECT_GT(vertical->width(), 0);
+  // The scale is in centimetres, the window's unit, wherever the program runs.
+  EXPECT_EQ(host.Owner().UIUnit(), TdxRichEditDocumentUnit::Centimeter);
 
   struct Case {
     TdxRichEditViewType View;

@@ -3,6 +3,7 @@
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -23,6 +24,8 @@ void ExecuteWithValue(IdxRichEditControl* AControl, const TValue& AValue) {
   command.UpdateUIState(*state);
   if (state->Enabled()) command.ForceExecute(*state);
 }
+
+using TdxEvents = TdxRichEditFormShowingEvents;
 
 }  // namespace
 
@@ -63,42 +66,63 @@ void TdxShowInsertTableFormCommand::UpdateUIStateCore(IdxCommandUIState& AState)
 
 void TdxShowInsertTableFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (!TableDialogHandlers().InsertTable) return;
-  // The dialog opens on 5 columns and 2 rows every time.
-  TdxCreateTableParameters parameters(2, 5);
   IdxRichEditControl* control = GetControl();
-  if (!TableDialogHandlers().InsertTable(control, parameters)) return;
+  // The dialog opens on 5 columns and 2 rows every time.
+  TdxInsertTableFormControllerParameters parameters(TdxCreateTableParameters(2, 5));
+  parameters.Control = control;
+  const auto& show = TableDialogHandlers().InsertTable;
+  if (!ShowDialogForm(control, &TdxEvents::OnInsertTableFormShowing, parameters,
+                      [&show](TdxInsertTableFormControllerParameters& AShown) {
+                        return show && show(AShown.Control, AShown.Parameters);
+                      }))
+    return;
   TdxInsertTableCommand insert(control);
   insert.SetCommandSourceType(CommandSourceType());
-  insert.InsertTableWithSize(parameters.RowCount, parameters.ColumnCount);
+  insert.InsertTableWithSize(parameters.Parameters.RowCount, parameters.Parameters.ColumnCount);
 }
 
 void TdxShowSplitTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxRichEditControl* control = GetControl();
   const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
-  if (!cells || !TableDialogHandlers().SplitTableCells) return;
-  TdxSplitTableCellsParameters parameters = SplitTableCellsParametersOfSelection(*cells);
-  if (!TableDialogHandlers().SplitTableCells(control, parameters)) return;
-  ExecuteWithValue<TdxSplitTableCellsCommand>(control, parameters);
+  if (!cells) return;
+  TdxSplitTableCellsFormControllerParameters parameters{control,
+                                                        SplitTableCellsParametersOfSelection(*cells)};
+  const auto& show = TableDialogHandlers().SplitTableCells;
+  if (!ShowDialogForm(control, &TdxEvents::OnSplitTableCellsFormShowing, parameters,
+                      [&show](TdxSplitTableCellsFormControllerParameters& AShown) {
+                        return show && show(AShown.Control, AShown.Parameters);
+                      }))
+    return;
+  ExecuteWithValue<TdxSplitTableCellsCommand>(control, parameters.Parameters);
 }
 
 void TdxShowInsertTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxRichEditControl* control = GetControl();
-  if (!TableDialogHandlers().InsertTableCells) return;
-  TdxTableCellsParameters parameters(TdxTableCellOperation::ShiftToTheHorizontally);
-  if (!TableDialogHandlers().InsertTableCells(control, parameters)) return;
-  ExecuteWithValue<TdxInsertTableCellsDispatcherCommand>(control, parameters);
+  TdxInsertTableCellsFormControllerParameters parameters{
+      control, TdxTableCellsParameters(TdxTableCellOperation::ShiftToTheHorizontally)};
+  const auto& show = TableDialogHandlers().InsertTableCells;
+  if (!ShowDialogForm(control, &TdxEvents::OnInsertTableCellsFormShowing, parameters,
+                      [&show](TdxInsertTableCellsFormControllerParameters& AShown) {
+                        return show && show(AShown.Control, AShown.CellsParameters);
+                      }))
+    return;
+  ExecuteWithValue<TdxInsertTableCellsDispatcherCommand>(control, parameters.CellsParameters);
 }
 
 void TdxShowDeleteTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxRichEditControl* control = GetControl();
-  if (!TableDialogHandlers().DeleteTableCells) return;
-  TdxTableCellsParameters parameters(TdxTableCellOperation::ShiftToTheHorizontally);
-  if (!TableDialogHandlers().DeleteTableCells(control, parameters)) return;
-  ExecuteWithValue<TdxDeleteTableCellsDispatcherCommand>(control, parameters);
+  TdxDeleteTableCellsFormControllerParameters parameters{
+      control, TdxTableCellsParameters(TdxTableCellOperation::ShiftToTheHorizontally)};
+  const auto& show = TableDialogHandlers().DeleteTableCells;
+  if (!ShowDialogForm(control, &TdxEvents::OnDeleteTableCellsFormShowing, parameters,
+                      [&show](TdxDeleteTableCellsFormControllerParameters& AShown) {
+                        return show && show(AShown.Control, AShown.CellsParameters);
+                      }))
+    return;
+  ExecuteWithValue<TdxDeleteTableCellsDispatcherCommand>(control, parameters.CellsParameters);
 }
 
 void TdxShowBorderShadingFormCommand::ExecuteCore() {
@@ -114,9 +138,11 @@ void TdxShowTablePropertiesFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxRichEditControl* control = GetControl();
   const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
-  if (!cells || !TableDialogHandlers().TableProperties) return;
+  if (!cells) return;
   TdxTablePropertiesFormControllerParameters parameters{control, cells.get()};
-  TableDialogHandlers().TableProperties(parameters);
+  // The dialog writes the table itself; a handler that takes it over writes what it likes.
+  ShowDialogForm(control, &TdxEvents::OnTablePropertiesFormShowing, parameters,
+                 TableDialogHandlers().TableProperties);
 }
 
 // The class values

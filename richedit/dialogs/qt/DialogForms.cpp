@@ -119,11 +119,15 @@ QWidget* TdxRichEditDialogForms::CreateInsertMergeFieldForm(
 int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {
   TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
   if (model == nullptr) return 0;
-  const TdxStyleToEdit target = FindStyleToEdit(*model);
-  if (target.Style == nullptr) return 0;
+  TdxEditStyleFormControllerParameters parameters{AControl, FindStyleToEdit(*model)};
+  if (parameters.Target.Style == nullptr) return 0;
+  int32_t result = 0;
+  if (RaiseFormShowing(AControl, &TdxRichEditFormShowingEvents::OnEditStyleFormShowing, parameters, result))
+    return result;
+  const TdxStyleToEdit& target = parameters.Target;
   TdxRichEditEditStyleDialogForm form(AOwner, AControl, *model, *target.Style, target.IsParagraphStyle,
                                       target.ParagraphIndex, FMeasurementUnit);
-  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+  return RunForm(form) == QDialog::Accepted ? mrOk : mrCancel;
 }
 
 std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {

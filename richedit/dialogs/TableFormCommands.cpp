@@ -27,6 +27,19 @@ void ExecuteWithValue(IdxRichEditControl* AControl, const TValue& AValue) {
 
 using TdxEvents = TdxRichEditFormShowingEvents;
 
+// The insert- and delete-cells dialogs: they open on shifting the cells sideways; the operation
+// confirmed runs through the dispatcher command.
+template <typename TParameters, typename TDispatcher>
+void ShowTableCellsForm(IdxRichEditControl* AControl, TdxFormShowingEvent<TParameters> TdxEvents::*AEvent,
+                        const std::function<bool(IdxRichEditControl*, TdxTableCellsParameters&)>& AShowForm) {
+  TParameters parameters{AControl, TdxTableCellsParameters(TdxTableCellOperation::ShiftToTheHorizontally)};
+  if (!ShowDialogForm(AControl, AEvent, parameters, [&AShowForm](TParameters& AShown) {
+        return AShowForm && AShowForm(AShown.Control, AShown.CellsParameters);
+      }))
+    return;
+  ExecuteWithValue<TDispatcher>(AControl, parameters.CellsParameters);
+}
+
 }  // namespace
 
 TdxTableDialogHandlers& TableDialogHandlers() {
@@ -99,30 +112,14 @@ void TdxShowSplitTableCellsFormCommand::ExecuteCore() {
 
 void TdxShowInsertTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IdxRichEditControl* control = GetControl();
-  TdxInsertTableCellsFormControllerParameters parameters{
-      control, TdxTableCellsParameters(TdxTableCellOperation::ShiftToTheHorizontally)};
-  const auto& show = TableDialogHandlers().InsertTableCells;
-  if (!ShowDialogForm(control, &TdxEvents::OnInsertTableCellsFormShowing, parameters,
-                      [&show](TdxInsertTableCellsFormControllerParameters& AShown) {
-                        return show && show(AShown.Control, AShown.CellsParameters);
-                      }))
-    return;
-  ExecuteWithValue<TdxInsertTableCellsDispatcherCommand>(control, parameters.CellsParameters);
+  ShowTableCellsForm<TdxInsertTableCellsFormControllerParameters, TdxInsertTableCellsDispatcherCommand>(
+      GetControl(), &TdxEvents::OnInsertTableCellsFormShowing, TableDialogHandlers().InsertTableCells);
 }
 
 void TdxShowDeleteTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IdxRichEditControl* control = GetControl();
-  TdxDeleteTableCellsFormControllerParameters parameters{
-      control, TdxTableCellsParameters(TdxTableCellOperation::ShiftToTheHorizontally)};
-  const auto& show = TableDialogHandlers().DeleteTableCells;
-  if (!ShowDialogForm(control, &TdxEvents::OnDeleteTableCellsFormShowing, parameters,
-                      [&show](TdxDeleteTableCellsFormControllerParameters& AShown) {
-                        return show && show(AShown.Control, AShown.CellsParameters);
-                      }))
-    return;
-  ExecuteWithValue<TdxDeleteTableCellsDispatcherCommand>(control, parameters.CellsParameters);
+  ShowTableCellsForm<TdxDeleteTableCellsFormControllerParameters, TdxDeleteTableCellsDispatcherCommand>(
+      GetControl(), &TdxEvents::OnDeleteTableCellsFormShowing, TableDialogHandlers().DeleteTableCells);
 }
 
 void TdxShowBorderShadingFormCommand::ExecuteCore() {

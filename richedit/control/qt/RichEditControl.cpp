@@ -3,6 +3,9 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/RichEditViewRepository.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 namespace {
 
@@ -50,10 +53,16 @@ std::unique_ptr<TdxCustomKeyboardController> TdxRichEditInnerControl::CreateKeyb
 
 TdxCustomRichEditControl::TdxCustomRichEditControl(QWidget* AParent) : TdxRichEditControlBase(AParent) {
   InitializeControl();
+  if (TdxDocumentModel* model = DocumentModel())
+    TdxDocumentFormatSettings::Of(*model).OnEncryptionPasswordQuery = [this](String& APassword) {
+      return QueryEncryptionPassword(APassword);
+    };
 }
 
 TdxCustomRichEditControl::~TdxCustomRichEditControl() {
   BeginDestroy();
+  if (TdxDocumentModel* model = DocumentModel())
+    TdxDocumentFormatSettings::Of(*model).OnEncryptionPasswordQuery = nullptr;
   // The open search form works on the inner control: it goes first, not as a child of the
   // widget after the control's parts are gone.
   delete FSearchForm.data();
@@ -127,6 +136,22 @@ void TdxCustomRichEditControl::ShowInsertTableForm(
                       &IdxRichEditDialogForms::ShowInsertTableForm) &&
       ACallback)
     ACallback(parameters.Parameters);
+}
+
+bool TdxCustomRichEditControl::DoDocumentEncryptionQueryPassword(String& APassword) {
+  if (OnDocumentEncryptionQueryPassword.Empty()) return false;
+  TdxDocumentEncryptionQueryPasswordEventArgs args;
+  args.Password = APassword;
+  OnDocumentEncryptionQueryPassword.Invoke(args);
+  if (args.Handled) APassword = args.Password;
+  TdxDocumentEncryptionProperties::Wipe(args.Password);
+  return args.Handled;
+}
+
+bool TdxCustomRichEditControl::QueryEncryptionPassword(String& APassword) {
+  if (DoDocumentEncryptionQueryPassword(APassword)) return true;
+  IdxRichEditDialogForms* forms = RichEditDialogForms();
+  return forms != nullptr && forms->QueryPassword(this, APassword);
 }
 
 void TdxCustomRichEditControl::ShowSearchForm(TdxSearchFormActivePage APage) {

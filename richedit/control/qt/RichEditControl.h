@@ -25,6 +25,9 @@ class IdxRichEditDialogForms {
   virtual QWidget* CreateSearchForm(QWidget* AOwner,
                                     const TdxSearchFormControllerParameters& AParameters) = 0;
   virtual void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) = 0;
+  // The password of an encrypted document being opened, asked in the password dialog (no stored
+  // password is ever shown); false when the user gave up.
+  virtual bool QueryPassword(QWidget*, String&) { return false; }
   // The modeless insert-merge-field form, owned by AOwner; none when there is no such form.
   virtual QWidget* CreateInsertMergeFieldForm(QWidget*, const TdxInsertMergeFieldFormControllerParameters&) {
     return nullptr;
@@ -33,6 +36,13 @@ class IdxRichEditDialogForms {
 
 void SetRichEditDialogForms(std::shared_ptr<IdxRichEditDialogForms> AForms);
 IdxRichEditDialogForms* RichEditDialogForms();
+
+// The question for the password of an encrypted document being opened: a handler that answers
+// it puts the password in Password and sets Handled.
+struct TdxDocumentEncryptionQueryPasswordEventArgs {
+  String Password;  // in: the password the document was last opened or saved with
+  bool Handled = false;
+};
 
 // The inner control of the published control: the control's keyboard table and the command
 // table's second batch (the dialog commands).
@@ -79,14 +89,22 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase, public TdxRichEd
 
   // Raised before a shortcut's command runs (the inner control's notification).
   platform::MulticastEvent<TdxRichEditShortCutEventArgs&>& OnShortCut() { return InnerControl()->OnShortCut; }
+  // Raised when a document being opened is encrypted, before the password dialog; a handler that
+  // sets Handled answers instead of the user.
+  platform::MulticastEvent<TdxDocumentEncryptionQueryPasswordEventArgs&> OnDocumentEncryptionQueryPassword;
   // The merge-field names offered to the user; a handler may replace or reorder them.
   platform::MulticastEvent<TdxCustomizeMergeFieldsEventArgs&> OnCustomizeMergeFields;
 
  protected:
   std::unique_ptr<TdxInnerRichEditControl> CreateInnerControl() override;
+  // Raises OnDocumentEncryptionQueryPassword; whether a handler answered.
+  virtual bool DoDocumentEncryptionQueryPassword(String& APassword);
 
  private:
   void ShowSearchForm(TdxSearchFormActivePage APage);
+  // The password of an encrypted document being opened: OnDocumentEncryptionQueryPassword first,
+  // else the password dialog; false when none was given.
+  bool QueryEncryptionPassword(String& APassword);
 
   // The form deletes itself when closed; the pointer then turns null and the next call makes one.
   QPointer<QWidget> FSearchForm;

@@ -6,6 +6,7 @@
 
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/EditStyleFormController.h"
+#include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
@@ -26,6 +27,7 @@
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 namespace {
 
@@ -109,6 +111,18 @@ int32_t TdxRichEditDialogForms::ShowInsertTableForm(QWidget*,
 
 void TdxRichEditDialogForms::SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) {
   if (auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(AForm)) form->SetActivePage(APage);
+}
+
+bool TdxRichEditDialogForms::QueryPassword(QWidget* AOwner, String& APassword) {
+  const auto& show = PasswordQueryHandler();
+  if (!show) return false;
+  TdxPasswordQueryParameters parameters;
+  parameters.Control = dynamic_cast<IdxRichEditControl*>(AOwner);
+  parameters.Kind = TdxPasswordQueryKind::Existing;
+  const bool confirmed = show(parameters);
+  if (confirmed) APassword = parameters.Password;
+  TdxDocumentEncryptionProperties::Wipe(parameters.Password);
+  return confirmed;
 }
 
 QWidget* TdxRichEditDialogForms::CreateInsertMergeFieldForm(

@@ -7,6 +7,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/paint/GraphicsExporterStrategies.h"
+#include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -314,4 +316,13 @@ int32_t TdxRichEditView::CalculateFirstInvisiblePageIndexForward() const {
 std::unique_ptr<TdxDocumentFormattingController> TdxRichEditView::CreateDocumentFormattingController(
     TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
   return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(&ALayout, &APieceTable);
+}
+
+std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter>
+TdxRichEditView::CreateDocumentLayoutExporter(
+    TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+    const TRect& ABounds, const TdxPageViewInfo&) const {
+  return std::make_unique<TdxScreenOptimizedGraphicsDocumentLayoutExporter>(
+      FDocumentLayout ? FDocumentLayout->DocumentModel() : nullptr, ScaleFactor(), TdxTextColors::Default(),
+      ABounds, std::move(AAdapter), APainter);
 }

@@ -20,6 +20,9 @@ class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentFormattingController;
 class TdxFloatingObjectBox;
+class TdxGraphicsDocumentLayoutExporterAdapter;
+class TdxPainter;
+class TdxScreenOptimizedGraphicsDocumentLayoutExporter;
 class TdxPage;
 class TdxPieceTable;
 class TdxRichEditHitTestResult;
@@ -166,6 +169,12 @@ class TdxRichEditView {
   virtual TRect ExtendPageContentClipBounds(const TRect& ABounds) const;
   // The part of APageBounds inside the viewport's height, mapped proportionally onto ATarget.
   TRect CalculateVisiblePartBounds(const TRect& ATarget, const TRect& APageBounds) const;
+  // The exporter that puts the page of APageViewInfo, exported within ABounds (layout units), on
+  // APainter at the view's zoom. The draft and simple views limit it to the rows the viewport
+  // shows; the simple view may also leave out a row the viewport cuts at its bottom.
+  virtual std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> CreateDocumentLayoutExporter(
+      TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+      const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const;
 
   // Hit tests. The core answers a result that reached no level when no page is under the
   // point; the others answer nothing unless the result reaches the level asked for.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
@@ -272,6 +273,22 @@ QRect TdxRichEditViewScreenPainter::PageContentClip(const TdxPageViewInfo& APage
   return QRect(left, client.Top, client.Width(), client.Height());
 }
 
+namespace {
+
+// The rows a view shows, narrowed to those a clip reaches. No visible bounds means the whole page;
+// where the two do not meet, a band above every row keeps all of them out (an empty rectangle
+// would let all in).
+TRect NarrowedVisibleBounds(const TRect& AVisible, const TRect& AClip) {
+  if (AVisible.IsEmpty()) return AClip;
+  const TRect both{std::max(AVisible.Left, AClip.Left), std::max(AVisible.Top, AClip.Top),
+                   std::min(AVisible.Right, AClip.Right), std::min(AVisible.Bottom, AClip.Bottom)};
+  if (both.Right > both.Left && both.Bottom > both.Top) return both;
+  constexpr int32_t nowhere = std::numeric_limits<int32_t>::min() / 2;
+  return TRect{0, nowhere, 1, nowhere + 1};
+}
+
+}  // namespace
+
 void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const TdxPageViewInfo& APageViewInfo) {
   TdxPage* page = APageViewInfo.Page();
   if (!page || !FDocumentModel) return;
@@ -287,8 +304,9 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   if (TdxDocumentLayout* layout = FView.DocumentLayout())
     painter.SetTextShapeSource(dynamic_cast<IdxTextShapeSource*>(layout->Measurer()));
   const TRect bounds = GetPageBounds(APageViewInfo);
-  TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(FDocumentModel, scale, TdxTextColors::Default(),
-                                                            bounds, nullptr, &painter);
+  std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> made =
+      FView.CreateDocumentLayoutExporter(&painter, nullptr, bounds, APageViewInfo);
+  TdxScreenOptimizedGraphicsDocumentLayoutExporter& exporter = *made;
   // Text lower than 6 pixels of the view is drawn as a placeholder.
   if (scale > 0)
     exporter.SetMinReadableTextHeight(static_cast<int32_t>(platform::RoundHalfEven(6.0 / scale)));
@@ -296,15 +314,22 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   exporter.SetBackColor(static_cast<TdxAlphaColor>(back.rgba()), bounds);
   exporter.SetReadOnly(FView.Control() ? FView.Control()->ReadOnly() : false);
   // Only the rows the clip reaches are drawn: a repaint of the rows around the caret leaves the
-  // rest of the page alone. A few pixels more take in what a row draws past its own bounds.
-  if (!clip.isEmpty() && scale > 0) {
+  // rest of the page alone. A few pixels more take in what a row draws past its own bounds. Not
+  // where rows cut at the bottom are hidden: the clip's edge is not the view's.
+  if (!clip.isEmpty() && scale > 0 && !exporter.HidePartiallyVisibleRow()) {
     constexpr double margin = 8;
-    const auto toLayout = [scale](double APixels, double AOrigin) { return (APixels - AOrigin) / scale; };
-    exporter.SetVisibleBounds(
-        TRect{static_cast<int32_t>(std::floor(toLayout(clip.left() - margin, origin.x()))),
-              static_cast<int32_t>(std::floor(toLayout(clip.top() - margin, origin.y()))),
-              static_cast<int32_t>(std::ceil(toLayout(clip.right() + margin, origin.x()))),
-              static_cast<int32_t>(std::ceil(toLayout(clip.bottom() + margin, origin.y())))});
+    // The simple and draft views clip nothing to the right and below: their clip, in layout
+    // units, would pass the integer range.
+    const auto toLayout = [scale](double APixels, double AOrigin, double (*ARound)(double)) {
+      constexpr double limit = std::numeric_limits<int32_t>::max() / 2;
+      return static_cast<int32_t>(std::clamp(ARound((APixels - AOrigin) / scale), -limit, limit));
+    };
+    const auto down = [](double AValue) { return std::floor(AValue); };
+    const auto up = [](double AValue) { return std::ceil(AValue); };
+    const TRect clipped{
+        toLayout(clip.left() - margin, origin.x(), down), toLayout(clip.top() - margin, origin.y(), down),
+        toLayout(clip.right() + margin, origin.x(), up), toLayout(clip.bottom() + margin, origin.y(), up)};
+    exporter.SetVisibleBounds(NarrowedVisibleBounds(exporter.VisibleBounds(), clipped));
   }
   if (!PaintPageContent(
           exporter, page, nullptr, APageViewInfo.Index(),

@@ -233,4 +233,51 @@ TEST_F(MouseCursorCalculatorTest, AFloatingObjectOffersToMoveWhileEditable) {
   }
 }
 
+TEST_F(MouseCursorCalculatorTest, ACommentShowsTheHandOverItsMoreButtonAndTheIBeamElsewhere) {
+  TdxPage& page = *Printed->Layout->Pages()[0];
+  TdxFloatingObjectBox* box = page.FloatingObjects().Count() > 0 ? page.FloatingObjects()[0]
+                              : page.ForegroundFloatingObjects().Count() > 0
+                                  ? page.ForegroundFloatingObjects()[0]
+                                  : nullptr;
+  ASSERT_NE(box, nullptr);
+  TdxCommentViewInfo comment;
+  struct Case {
+    const char* What;
+    TdxCommentLocationType Location;
+    bool Named;       // the result names the comment's view info
+    bool OnPage;      // the hit reached the page level
+    bool OverObject;  // a floating object lies under the point too
+    bool Editable;
+    TCursor Expected;
+  };
+  const Case cases[] = {
+      {"the more button", TdxCommentLocationType::CommentMoreButton, true, true, false, true, TCursor::Hand},
+      {"read-only", TdxCommentLocationType::CommentMoreButton, true, true, false, false, TCursor::Hand},
+      {"the content", TdxCommentLocationType::CommentContent, true, true, false, true, TCursor::IBeam},
+      {"over an object", TdxCommentLocationType::CommentContent, true, true, true, true, TCursor::IBeam},
+      {"no comment", TdxCommentLocationType::None, false, true, true, true, TCursor::SizeAll},
+      {"not on the page", TdxCommentLocationType::CommentContent, true, false, false, true, TCursor::Default},
+      // The more button is told by the location alone.
+      {"a bare button", TdxCommentLocationType::CommentMoreButton, false, true, false, true, TCursor::Hand},
+  };
+  Select(0, 0);  // no handles anywhere
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TdxRichEditHitTestResult hit(Printed->Layout.get(), Model->MainPieceTable());
+    if (c.OnPage) hit.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Page);
+    hit.SetLogicalPoint({box->Bounds().Left + 5, box->Bounds().Top + 5});
+    hit.SetCommentLocation(c.Location);
+    if (c.Named) hit.SetCommentViewInfo(&comment);
+    if (c.OverObject) hit.SetFloatingObjectBox(box);
+    Calculator->SetEditable(c.Editable);
+    EXPECT_EQ(Calculator->CalculateNonTextCursor(hit), c.Expected);
+  }
+  // A comment of another piece table than the one edited is not this one's to point at.
+  TdxRichEditHitTestResult header(Printed->Layout.get(), nullptr);
+  header.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Page);
+  header.SetCommentViewInfo(&comment);
+  header.SetCommentLocation(TdxCommentLocationType::CommentMoreButton);
+  EXPECT_EQ(TdxMouseCursorCalculator::CommentCursor(header, Model->MainPieceTable()), TCursor::Default);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/ScrollByPhysicalHeightCalculators.h"
+#include "richedit/view/ScrollControllers.h"
 
 namespace {
 
@@ -31,6 +32,27 @@ TdxRichEditView::TdxRichEditView(IdxRichEditControl* AControl) : FControl(AContr
 }
 
 TdxRichEditView::~TdxRichEditView() = default;
+
+void TdxRichEditView::SetScrollControllers(
+    std::unique_ptr<TdxRichEditViewVerticalScrollController> AVertical,
+    std::unique_ptr<TdxRichEditViewHorizontalScrollController> AHorizontal) {
+  FHorizontalScrollController = std::move(AHorizontal);
+  FVerticalScrollController = std::move(AVertical);
+}
+
+void TdxRichEditView::ActivateScrollControllers() {
+  if (FVerticalScrollController) FVerticalScrollController->Activate();
+  if (FHorizontalScrollController) FHorizontalScrollController->Activate();
+}
+
+void TdxRichEditView::DeactivateScrollControllers() {
+  if (FVerticalScrollController) FVerticalScrollController->Deactivate();
+  if (FHorizontalScrollController) FHorizontalScrollController->Deactivate();
+}
+
+void TdxRichEditView::SetPainter(std::unique_ptr<TdxRichEditViewPainterBase> AValue) {
+  FPainter = std::move(AValue);
+}
 
 TdxCaretPosition* TdxRichEditView::CaretPosition() {
   TdxDocumentModel* model = FControl ? FControl->DocumentModel() : nullptr;

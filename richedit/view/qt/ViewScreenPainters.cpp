@@ -193,6 +193,14 @@ TdxRichEditViewScreenPainter::TdxRichEditViewScreenPainter(TdxRichEditView& AVie
   RegisterRichEditViewQtTexts();
 }
 
+TdxDocumentModel* TdxRichEditViewScreenPainter::DocumentModel() const {
+  // The control's document is read anew at every paint: a load may replace it while this view's
+  // painter waits for the view to be shown again.
+  IdxRichEditControl* control = FView.Control();
+  TdxDocumentModel* current = control ? control->DocumentModel() : nullptr;
+  return current ? current : FDocumentModel;
+}
+
 TdxRichEditViewScreenPainter::~TdxRichEditViewScreenPainter() = default;
 
 void TdxRichEditViewScreenPainter::AddDecoratorPainter(std::unique_ptr<IdxDecoratorPainter> APainter) {
@@ -221,8 +229,8 @@ QRect TdxRichEditViewScreenPainter::PageRectToPixels(const TRect& ABounds,
 }
 
 QColor TdxRichEditViewScreenPainter::GetPageBackColor() const {
-  if (FDocumentModel && FDocumentModel->DocumentProperties()) {
-    const TdxDocumentProperties& properties = *FDocumentModel->DocumentProperties();
+  if (DocumentModel() && DocumentModel()->DocumentProperties()) {
+    const TdxDocumentProperties& properties = *DocumentModel()->DocumentProperties();
     if (properties.DisplayBackgroundShape() && properties.PageBackColor() != 0)
       return ToQColor(properties.PageBackColor());
   }
@@ -291,8 +299,9 @@ TRect NarrowedVisibleBounds(const TRect& AVisible, const TRect& AClip) {
 
 void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const TdxPageViewInfo& APageViewInfo) {
   TdxPage* page = APageViewInfo.Page();
-  if (!page || !FDocumentModel) return;
-  const TdxDocumentLayoutUnitConverter* converter = FDocumentModel->LayoutUnitConverter();
+  TdxDocumentModel* model = DocumentModel();
+  if (!page || !model) return;
+  const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
   const float layoutDpi = converter ? converter->Dpi() : 300.0f;
   const float scale = FView.ScaleFactor();
   const QPointF origin = PageOrigin(APageViewInfo);
@@ -363,7 +372,7 @@ class TdxNotPrintableLayoutView : public IdxLayoutView {
 
 void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
   const TdxDocumentLayoutUnitConverter* converter =
-      FDocumentModel ? FDocumentModel->LayoutUnitConverter() : nullptr;
+      DocumentModel() ? DocumentModel()->LayoutUnitConverter() : nullptr;
   if (!converter || !FView.DocumentLayout()) return;
   const float deviceDpi = APainter.device() ? static_cast<float>(APainter.device()->logicalDpiY()) : 96.0f;
   // The view's scale maps layout units straight to pixels; the exporter wants the zoom that, with
@@ -380,7 +389,7 @@ void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
       // World units are device pixels from the page's origin.
       TdxRichEditQtPainter painter(APainter, deviceDpi,
                                    TPointF{static_cast<float>(origin.x()), static_cast<float>(origin.y())});
-      TdxScreenNotPrintableGraphicsBoxExporter exporter(FDocumentModel, nullptr, &view, &painter);
+      TdxScreenNotPrintableGraphicsBoxExporter exporter(DocumentModel(), nullptr, &view, &painter);
       exporter.ExportPage(info);
       painter.FinishPaint();
     } catch (...) {
@@ -406,8 +415,8 @@ void TdxRichEditViewScreenPainter::DrawSelection(QPainter& APainter, const TdxPa
   std::unique_ptr<TdxSelectionLayoutItemList> items =
       FSelectionLayout->GetPageSelection(APageViewInfo.Page()->PageIndex());
   if (!items) return;
-  const float layoutDpi = FDocumentModel && FDocumentModel->LayoutUnitConverter()
-                              ? FDocumentModel->LayoutUnitConverter()->Dpi()
+  const float layoutDpi = DocumentModel() && DocumentModel()->LayoutUnitConverter()
+                              ? DocumentModel()->LayoutUnitConverter()->Dpi()
                               : 300.0f;
   const QPointF origin = PageOrigin(APageViewInfo);
   TdxViewPageQtPainter painter(APainter, FView.ScaleFactor(), layoutDpi,
@@ -472,7 +481,7 @@ void TdxRichEditViewScreenPainter::DrawOverlays(QPainter& APainter) {
       APainter.drawLine(r.left(), r.top(), r.left(), r.bottom());
     }
   }
-  if (FCaret && !FCaret->Hidden() && (!FDocumentModel || FCaret->ShouldDrawCaret(*FDocumentModel))) {
+  if (FCaret && !FCaret->Hidden() && (!DocumentModel() || FCaret->ShouldDrawCaret(*DocumentModel()))) {
     const TRect& b = FCaret->Bounds();
     if (dynamic_cast<const TdxDragCaret*>(FCaret)) {
       // A dashed bar twice as wide: blocks of its height and width every other block down.
@@ -560,4 +569,18 @@ TRect TdxSimpleViewScreenPainter::GetPageBounds(const TdxPageViewInfo& APageView
   TRect bounds = TdxRichEditViewScreenPainter::GetPageBounds(APageViewInfo);
   bounds.Right = bounds.Left + kUnlimited;
   return bounds;
+}
+
+std::unique_ptr<TdxRichEditViewScreenPainter> CreateViewScreenPainter(TdxRichEditView& AView,
+                                                                      TdxDocumentModel* ADocumentModel,
+                                                                      const QPalette& APalette) {
+  switch (AView.Type()) {
+    case TdxRichEditViewType::PrintLayout:
+      return std::make_unique<TdxPrintLayoutViewScreenPainter>(AView, ADocumentModel, APalette);
+    case TdxRichEditViewType::Draft:
+      return std::make_unique<TdxDraftViewScreenPainter>(AView, ADocumentModel, APalette);
+    case TdxRichEditViewType::Simple:
+      return std::make_unique<TdxSimpleViewScreenPainter>(AView, ADocumentModel, APalette);
+  }
+  return nullptr;
 }

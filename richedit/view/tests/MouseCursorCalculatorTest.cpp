@@ -120,12 +120,18 @@ class MouseCursorCalculatorTest : public TdxRtfDocumentTest, public IdxLayoutVie
     return "{\\pict\\pngblip " + hex + "}";
   }
 
-  void SetUp() override {
+  void SetUp() override { Load(""); }
+
+  // AShapeProperties: more properties of the floating picture, in RTF.
+  void Load(const std::string& AShapeProperties) {
+    Calculator.reset();
+    Builder.reset();
+    Printed.reset();
     const std::string rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 plain {\\i italic} a"
         "{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright4000\\shpbottom2000"
-        "\\shpwr3\\shpbxpage\\shpbypage{\\sp{\\sn pib}{\\sv " +
-        PngPict() + "}}}}b\\par}";
+        "\\shpwr3\\shpbxpage\\shpbypage" +
+        AShapeProperties + "{\\sp{\\sn pib}{\\sv " + PngPict() + "}}}}b\\par}";
     Model = LoadRtf(rtf);
     ASSERT_NE(Model, nullptr);
     Printed = PrintLayout(*Model);
@@ -203,6 +209,35 @@ TEST_F(MouseCursorCalculatorTest, ASelectedObjectsHandlesShowTheirShapesWhileEdi
     Calculator->SetEditable(false);
     EXPECT_EQ(Calculator->CalculateNonTextCursor(hit), TCursor::Default);
   }
+}
+
+TEST_F(MouseCursorCalculatorTest, OnAnObjectTurnedAQuarterTheSideHandlesPointNorthSouth) {
+  Load("{\\sp{\\sn rotation}{\\sv 5898240}}");  // 90 degrees in 1/65536 of a degree
+  Select(Anchor, Anchor + 1);
+  Builder->Update();
+  const TdxHotZoneCollection& zones = Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones();
+  ASSERT_EQ(zones.size(), 9u);
+  int32_t sides = 0;
+  for (const auto& zone : zones) {
+    const auto* handle = dynamic_cast<const TdxRectangularObjectHotZone*>(zone.get());
+    if (!handle) continue;
+    SCOPED_TRACE(static_cast<int>(handle->Kind()));
+    switch (handle->Kind()) {
+      case TdxRectangularObjectHotZoneKind::MiddleLeft:
+      case TdxRectangularObjectHotZoneKind::MiddleRight:
+        EXPECT_EQ(handle->Cursor(), TCursor::SizeNS);
+        ++sides;
+        break;
+      case TdxRectangularObjectHotZoneKind::TopMiddle:
+      case TdxRectangularObjectHotZoneKind::BottomMiddle:
+        EXPECT_EQ(handle->Cursor(), TCursor::SizeWE);
+        ++sides;
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(sides, 4);
 }
 
 TEST_F(MouseCursorCalculatorTest, AFloatingObjectOffersToMoveWhileEditable) {

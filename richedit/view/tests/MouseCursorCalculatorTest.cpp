@@ -152,6 +152,12 @@ class MouseCursorCalculatorTest : public TdxRtfDocumentTest, public IdxLayoutVie
     Builder->Invalidate();
     Selection().SetInterval(AStart, AEnd);
   }
+  // The floating picture's box on the first page, wherever it is laid out.
+  TdxFloatingObjectBox* FloatingPicture() const {
+    TdxPage& page = *Printed->Layout->Pages()[0];
+    if (page.FloatingObjects().Count() > 0) return page.FloatingObjects()[0];
+    return page.ForegroundFloatingObjects().Count() > 0 ? page.ForegroundFloatingObjects()[0] : nullptr;
+  }
   // What a hit test at the character would find.
   std::unique_ptr<TdxRichEditHitTestResult> HitAt(int32_t ALogPosition) {
     auto result = std::make_unique<TdxRichEditHitTestResult>(Printed->Layout.get(), Model->MainPieceTable());
@@ -241,11 +247,7 @@ TEST_F(MouseCursorCalculatorTest, OnAnObjectTurnedAQuarterTheSideHandlesPointNor
 }
 
 TEST_F(MouseCursorCalculatorTest, AFloatingObjectOffersToMoveWhileEditable) {
-  TdxPage& page = *Printed->Layout->Pages()[0];
-  TdxFloatingObjectBox* box = page.FloatingObjects().Count() > 0 ? page.FloatingObjects()[0]
-                              : page.ForegroundFloatingObjects().Count() > 0
-                                  ? page.ForegroundFloatingObjects()[0]
-                                  : nullptr;
+  TdxFloatingObjectBox* box = FloatingPicture();
   ASSERT_NE(box, nullptr);
   struct Case {
     bool Editable;
@@ -269,11 +271,7 @@ TEST_F(MouseCursorCalculatorTest, AFloatingObjectOffersToMoveWhileEditable) {
 }
 
 TEST_F(MouseCursorCalculatorTest, ACommentShowsTheHandOverItsMoreButtonAndTheIBeamElsewhere) {
-  TdxPage& page = *Printed->Layout->Pages()[0];
-  TdxFloatingObjectBox* box = page.FloatingObjects().Count() > 0 ? page.FloatingObjects()[0]
-                              : page.ForegroundFloatingObjects().Count() > 0
-                                  ? page.ForegroundFloatingObjects()[0]
-                                  : nullptr;
+  TdxFloatingObjectBox* box = FloatingPicture();
   ASSERT_NE(box, nullptr);
   TdxCommentViewInfo comment;
   struct Case {

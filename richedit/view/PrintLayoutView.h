@@ -17,7 +17,7 @@ class TdxPrintLayoutView : public TdxPageBasedRichEditView {
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
   bool ShowHorizontalRulerByDefault() const override { return true; }
   bool ShowVerticalRulerByDefault() const override { return true; }
-  bool GetDefaultAllowDisplayLineNumbers() const { return true; }
+  bool GetDefaultAllowDisplayLineNumbers() const override { return true; }
 
   TAlignment PageHorizontalAlignment() const { return FPageHorizontalAlignment; }
   void SetPageHorizontalAlignment(TAlignment AValue);

@@ -50,6 +50,12 @@ void TdxRichEditView::DeactivateScrollControllers() {
   if (FHorizontalScrollController) FHorizontalScrollController->Deactivate();
 }
 
+void TdxRichEditView::SetAllowDisplayLineNumbers(bool AValue) {
+  if (AValue == AllowDisplayLineNumbers()) return;
+  FAllowDisplayLineNumbers = AValue;
+  if (FControl) FControl->RedrawForAction(TdxRefreshAction::AllDocument);
+}
+
 void TdxRichEditView::SetPainter(std::unique_ptr<TdxRichEditViewPainterBase> AValue) {
   FPainter = std::move(AValue);
 }
@@ -344,7 +350,10 @@ std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter>
 TdxRichEditView::CreateDocumentLayoutExporter(
     TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
     const TRect& ABounds, const TdxPageViewInfo&) const {
+  TdxCustomDocumentModel* model = FDocumentLayout ? FDocumentLayout->DocumentModel() : nullptr;
+  if (!AllowDisplayLineNumbers())
+    return std::make_unique<TdxScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers>(
+        model, ScaleFactor(), TdxTextColors::Default(), ABounds, std::move(AAdapter), APainter);
   return std::make_unique<TdxScreenOptimizedGraphicsDocumentLayoutExporter>(
-      FDocumentLayout ? FDocumentLayout->DocumentModel() : nullptr, ScaleFactor(), TdxTextColors::Default(),
-      ABounds, std::move(AAdapter), APainter);
+      model, ScaleFactor(), TdxTextColors::Default(), ABounds, std::move(AAdapter), APainter);
 }

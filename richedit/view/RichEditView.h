@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,13 @@ class TdxRichEditView {
 
   virtual TdxRichEditViewType Type() const = 0;
   // Whether the rulers show while their visibility is Auto.
+  // Whether the sections' line numbers are drawn; by default only where the view shows pages as
+  // they print. A change redraws the view.
+  virtual bool GetDefaultAllowDisplayLineNumbers() const { return false; }
+  bool AllowDisplayLineNumbers() const {
+    return FAllowDisplayLineNumbers.value_or(GetDefaultAllowDisplayLineNumbers());
+  }
+  void SetAllowDisplayLineNumbers(bool AValue);
   virtual bool ShowHorizontalRulerByDefault() const { return false; }
   virtual bool ShowVerticalRulerByDefault() const { return false; }
   IdxRichEditControl* Control() const { return FControl; }
@@ -258,6 +266,7 @@ class TdxRichEditView {
   std::unique_ptr<TdxRichEditViewVerticalScrollController> FVerticalScrollController;
   std::unique_ptr<TdxRichEditViewHorizontalScrollController> FHorizontalScrollController;
   std::unique_ptr<TdxRichEditViewPainterBase> FPainter;
+  std::optional<bool> FAllowDisplayLineNumbers;  // the view's default until set
   TdxAlphaColor FBackColor = 0;
   float FZoomFactor = 1.0f;
   float FLayoutUnitScaleFactor = 1.0f;

@@ -249,6 +249,28 @@ TEST_F(ViewScreenPaintersTest, TheSimpleViewPaintsOnlyTheRowsItShowsAndWholeOnes
   EXPECT_EQ(CountColor(tall, painter.PageRectToPixels(rows[3]->Bounds(), *info), 0x000000), 0);
 }
 
+TEST_F(ViewScreenPaintersTest, LineNumbersAreDrawnWhereTheViewAllowsThem) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Carlito;}}\\paperw8391\\paperh11906\\margl1440"
+      "\\sectd\\pgwsxn8391\\pghsxn11906\\linemod1\\linex360\\pard\\fs24 First line\\par"
+      " Second line\\par Third line\\par}");
+  EXPECT_TRUE(View->AllowDisplayLineNumbers()) << "pages as they print show them";
+  EXPECT_FALSE(TdxDraftView(&Control).AllowDisplayLineNumbers());
+  EXPECT_FALSE(TdxSimpleView(&Control).AllowDisplayLineNumbers());
+  const TdxPageViewInfo& info = *View->PageViewInfos().Items(0);
+  const TdxPage& page = *info.Page();
+  const TRect column = page.Areas()[0]->Columns()[0]->Bounds();
+  // The margin left of the text, inside the page's frame, where the numbers stand.
+  const QRect margin =
+      Painter->PageRectToPixels({page.Bounds().Left, column.Top, column.Left, column.Bottom}, info)
+          .adjusted(3, 0, -2, 0);
+  EXPECT_GT(CountColor(Paint(), margin, 0x000000), 3);
+  View->SetAllowDisplayLineNumbers(false);
+  EXPECT_EQ(CountColor(Paint(), margin, 0x000000), 0);
+  View->SetAllowDisplayLineNumbers(true);
+  EXPECT_GT(CountColor(Paint(), margin, 0x000000), 3);
+}
+
 TEST_F(ViewScreenPaintersTest, ClearedPagePainterLeavesThePageBlankAndTheSelectionDrawn) {
   Load(kOneSectionRtf);
   TdxSelectionLayout selection;

@@ -41,12 +41,13 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
   constexpr int32_t pages = 500;
   TdxRichEditControl control;
   control.resize(900, 700);
-  TdxDocumentModel& model = *control.DocumentModel();
   TdxBackgroundFormatter* formatter = EditorBenchLoadPages(control, pages);
   if (formatter == nullptr) {
     AState.SkipWithError("the control has no layout");
     return;
   }
+  // A load replaces the control's document: the loaded one is taken after it.
+  TdxDocumentModel& model = *control.DocumentModel();
   auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   const int32_t paragraph = 12 * (pages / 2);
   const int32_t start = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 10;

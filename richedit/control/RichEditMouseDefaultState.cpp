@@ -314,11 +314,13 @@ void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArg
 }
 
 TdxTableCell* TdxRichEditMouseDefaultState::CellOfSelectionMargin(const TdxRichEditHitTestResult& AResult) {
-  // The band between a cell's left edge and its text.
+  // The band between a cell's left edge and its text: as wide as the cell's left margin. A cell
+  // view info's text left counts from the table's origin (its text offset), not from the cell.
   const TdxTableCellViewInfo* cell = AResult.TableCell();
   if (!cell || !cell->Cell()) return nullptr;
   const int32_t x = AResult.LogicalPoint().X;
-  return x >= cell->Left() && x < cell->TextLeft() ? cell->Cell() : nullptr;
+  const int32_t margin = cell->TextLeft() - cell->TextOffset();
+  return x >= cell->Left() && x < cell->Left() + margin ? cell->Cell() : nullptr;
 }
 
 TdxTableCell* TdxRichEditMouseDefaultState::FirstCellOfRowSelectionArea(

@@ -962,35 +962,33 @@ void TdxSpreadSheetCell::UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADis
 
 String TdxSpreadSheetCell::DisplayText() { return DisplayValue().Text; }
 
+TdxSpreadSheetCellDataType TdxSpreadSheetCell::ValueDataType() const {
+  if (DataType() != DT::cdtFormula) return DataType();
+  TdxSpreadSheetFormula* formula = FData.Formula;  // its result is worked out on first request
+  if (formula == nullptr) return DT::cdtBlank;
+  if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) return DT::cdtError;
+  const Variant value = formula->ActualValue();
+  return value.Type() == VariantType::Error ? DT::cdtError
+                                            : dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value);
+}
+
 TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType(bool AKeepDisplayValue) {
-  DT result = DataType();
-  if (result == DT::cdtFormula) {
-    TdxSpreadSheetFormula* formula = FData.Formula;
-    if (formula == nullptr) {
-      result = DT::cdtBlank;
-    } else if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
-      result = DT::cdtError;
-    } else {
-      const Variant value = formula->ActualValue();
-      result = value.Type() == VariantType::Error ? DT::cdtError
-                                                  : dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value);
-    }
-  }
+  DT result = ValueDataType();
   const TdxDefaultBoolean isText = AKeepDisplayValue ? DisplayValue().IsText : TransientDisplayValue().IsText;
   if (isText == TdxDefaultBoolean::bTrue) result = DT::cdtString;
   return result;
 }
 
 bool TdxSpreadSheetCell::IsNumericValue(bool AKeepDisplayValue) {
-  switch (GetActualDataType(AKeepDisplayValue)) {
-    case DT::cdtCurrency:
-    case DT::cdtFloat:
-    case DT::cdtDateTime:
-    case DT::cdtInteger:
-      return true;
-    default:
-      return false;
-  }
+  // The display can only turn a value into text. So a value of another kind, or a number away
+  // from zero under a format that never marks a number as text, is told without formatting it:
+  // statistics over a whole column format nothing. Zero and what a format shows as zero may show
+  // as text (a hidden zero, the literal text of a section printed empty) and take the long way.
+  if (!dxSpreadSheetNumberFormat::IsNumericValueType(ValueDataType())) return false;
+  if ((!IsFormula() || !ActualShowFormula()) && std::fabs(AsFloat()) > 1e-15 &&
+      StyleHandle()->DataFormat()->ShowsNumbersAsNumbers())
+    return true;
+  return dxSpreadSheetNumberFormat::IsNumericValueType(GetActualDataType(AKeepDisplayValue));
 }
 
 void TdxSpreadSheetCell::ApplyDefaultNumberFormat() {

@@ -120,6 +120,8 @@ class TdxSpreadSheetCell {
   // AKeepDisplayValue false: a display value the cell does not hold yet is made for this call
   // alone (see TransientDisplayText).
   TdxSpreadSheetCellDataType GetActualDataType(bool AKeepDisplayValue = true);
+  // The kind of the value itself, a formula's that of its result, whatever the display shows.
+  TdxSpreadSheetCellDataType ValueDataType() const;
   bool IsEmpty() const { return DataType() == TdxSpreadSheetCellDataType::cdtBlank; }
   void SetIsEmpty(bool AValue) {
     if (AValue) Clear();

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "apps/common/testing/ProgramGuiTest.h"
 #include "apps/wordprocessor/FormVellumo.h"
@@ -56,6 +58,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -677,11 +680,13 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   const QStringList dialogs = FindWindows(QStringLiteral("^Параметры страницы$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Page Setup dialog did not open";
   // From the tab headers: top, bottom, left and right margins, then the checked Portrait, whose
-  // right arrow turns to Landscape; Enter is OK.
-  Key(dialogs.first(),
-      {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-       QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
+  // right arrow turns to Landscape; Enter is OK. The left margin is typed as a bare number, which
+  // the dialog reads in the editor's unit: Scrivora measures in centimetres, so it is 4 cm.
+  Key(dialogs.first(), {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                        QStringLiteral("ctrl+a"), QStringLiteral("4"), QStringLiteral("Tab"),
+                        QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
   Key(window, {QStringLiteral("ctrl+s")});
+  std::vector<int32_t> margins;
   std::optional<bool> landscape;
   QElapsedTimer clock;
   clock.start();
@@ -691,6 +696,8 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
       control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
       const TdxSection& section = *control.DocumentModel()->GetSection(0);
       landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
+      margins = {section.Margins()->Left(), section.Margins()->Top(), section.Margins()->Right(),
+                 section.Margins()->Bottom()};
       if (*landscape) break;
     } catch (const std::exception&) {
       landscape.reset();
@@ -699,6 +706,8 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   }
   ASSERT_TRUE(landscape) << "the saved file does not read";
   EXPECT_TRUE(*landscape) << "the saved page is not landscape";
+  // The turn moves the margins round the page: the typed one is among them, 4 cm in twips.
+  EXPECT_NE(std::find(margins.begin(), margins.end(), 2268), margins.end()) << "no margin of 4 cm";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
   QuitSaved(window, program);
 }

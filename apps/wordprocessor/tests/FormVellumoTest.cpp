@@ -189,9 +189,11 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
-  // The document's programming interface measures in centimetres.
+  // The document's programming interface measures in centimetres, and so do the rulers and the
+  // dialogs: the unit is the editor's.
   ASSERT_NE(Form->RichEdit().NativeDocument(), nullptr);
   EXPECT_EQ(Form->RichEdit().NativeDocument()->Unit(), TdxRichEditDocumentUnit::Centimeter);
+  EXPECT_EQ(Form->RichEdit().MeasurementUnit(), TdxRichEditDocumentUnit::Centimeter);
   // The new document keeps backups under its name.
   EXPECT_TRUE(
       QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
@@ -1070,6 +1072,8 @@ TEST_F(TFormVellumoTest, TheRulersFollowTheViewAndTheirOptions) {
   EXPECT_LE(vertical->mapTo(Form.get(), QPoint(vertical->width(), 0)).x(), editor.left());
   EXPECT_GT(horizontal->height(), 0);
   EXPECT_GT(vertical->width(), 0);
+  // The scale is in centimetres, the window's unit, wherever the program runs.
+  EXPECT_EQ(host.Owner().UIUnit(), TdxRichEditDocumentUnit::Centimeter);
 
   struct Case {
     TdxRichEditViewType View;

@@ -1006,6 +1006,18 @@ TEST_F(TdxTableBorderDragTest, APressInACellsMarginSelectsTheCellAndADragTakesTh
   Release(margin(0, 0));
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
   EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+  // Every cell has its margin, not only the first column's (clear of the border between the
+  // columns, which resizes them); just past it is the text (b's, outside the selection).
+  const TPoint inMargin = Physical(Border(1) + 60, (Anchor(1) + Anchor(2)) / 2);
+  Move(inMargin, TShiftState{});
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::SelectTableCell) << "hovering d's margin";
+  Press(inMargin);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(13, 15)) << "cell d, whole";
+  Release(inMargin);
+  const TPoint inText = Physical(Border(1) + 110 + 2, (Anchor(0) + Anchor(1)) / 2);
+  Press(inText);
+  EXPECT_EQ(Selection().Length(), 0) << "the caret in \"b\"";
+  Release(inText);
 }
 
 TEST_F(TdxTableBorderDragTest, APressOnTheTopOfAColumnSelectsItAndADragTakesMoreColumns) {

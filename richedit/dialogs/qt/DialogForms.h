@@ -27,7 +27,8 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   // style as one undo step.
   int32_t ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl);
 
-  // The unit lengths are shown in; Document shows inches.
+  // The unit of a form shown without an editor control; a form on a control shows lengths in the
+  // control's own unit.
   TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
   void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) { FMeasurementUnit = AValue; }
 

@@ -748,11 +748,6 @@ bool TdxSpreadSheetCustomConditionalFormatting::HasCellDependentCache() const {
                                                 [](const auto& ARule) { return ARule->DependsOnAnyCell(); });
 }
 
-void TdxSpreadSheetCustomConditionalFormatting::FormulasRecalculated() {
-  FlushCacheWhere([](TdxSpreadSheetConditionalFormattingAreaInfo& AInfo) { return AInfo.HasReadFormulas(); },
-                  [](TdxSpreadSheetCustomConditionalFormattingRule&) { return false; });
-}
-
 void TdxSpreadSheetCustomConditionalFormatting::DoRuleAdded(
     std::unique_ptr<TdxSpreadSheetCustomConditionalFormattingRule> ARule) {
   InsertRule(std::move(ARule), RuleCount());
@@ -954,8 +949,13 @@ void TdxSpreadSheetConditionalFormatting::DataChanging(const TdxSpreadSheetChang
 void TdxSpreadSheetConditionalFormatting::DataChanged(bool AUnlocated, bool AFormulasRecalculated) {
   if (AUnlocated || FUnlocatedDataChange)
     FlushCache();
-  else if (AFormulasRecalculated)
-    FormulasRecalculated();
+  else
+    // Also the rules with formula stops, which may read a changed cell of another sheet.
+    FlushCacheWhere(
+        [&](TdxSpreadSheetConditionalFormattingAreaInfo& AInfo) {
+          return AFormulasRecalculated && AInfo.HasReadFormulas();
+        },
+        [](TdxSpreadSheetCustomConditionalFormattingRule&) { return false; });
   FUnlocatedDataChange = false;
   FCellNotice = nullptr;
   FChangingCell = nullptr;

@@ -319,8 +319,6 @@ class TdxSpreadSheetCustomConditionalFormatting {
     double Value = 0;
   };
   void CellValueChanged(int32_t ARow, int32_t AColumn, const TCellValue* AOld, const TCellValue& ANew);
-  // The formulas were recalculated: forgets what depends on formula results.
-  void FormulasRecalculated();
   // Whether anything is cached that a change of a cell's value can make wrong.
   bool HasCellDependentCache() const;
   static String ReferencesToString(const TdxSpreadSheetAreaList& AAreas) { return AAreas.ToString(); }
@@ -364,7 +362,6 @@ class TdxSpreadSheetCustomConditionalFormatting {
   IdxSpreadSheetConditionalFormattingOwner* FOwner;  // not owned
   std::vector<std::unique_ptr<TdxSpreadSheetCustomConditionalFormattingRule>> FRules;
 
- private:
   // Forgets the statistics AForget says of, and the cached values of the rules that read them,
   // that AFlushRule says of or that depend on any cell. AKept: statistics kept with their
   // minimum and maximum only.

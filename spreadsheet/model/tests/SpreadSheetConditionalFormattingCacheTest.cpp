@@ -179,3 +179,23 @@ TEST(TdxSpreadSheetConditionalFormattingCache, AnEditForgetsOnlyTheStatisticsItC
   EXPECT_EQ(rules.FindAreaInfo(dataBar), nullptr);
   EXPECT_DOUBLE_EQ(rules.GetRule(0)->GetAreaInfo()->MaxValue(), maximum + 1);
 }
+
+TEST(TdxSpreadSheetConditionalFormattingCache, AFormulaStopFollowsACellOfAnotherSheet) {
+  TSheetEditBook book;
+  book.Sheet->CreateCell(0, 0)->SetAsFloat(10);
+  auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Other"));
+  FillNumbers(other, 0, 0, {0, 5, 10, 20});
+  auto* rule = other->ConditionalFormatting().Add<TTwoColors>(SheetArea(u"A1:A4"));
+  rule->MinValue()->SetColor(0x0000FF);
+  rule->MaxValue()->SetColor(0x00FF00);
+  rule->MaxValue()->SetValueType(TValueType::cssvtFormula);
+  rule->MaxValue()->SetValue(platform::Variant(String(u"=Sheet1!A1")));
+  EXPECT_DOUBLE_EQ(rule->MaxValue()->ActualValue(), 10);
+  const std::string before = Picture(other);
+  book.Sheet->GetCell(0, 0)->SetAsFloat(5);
+  EXPECT_DOUBLE_EQ(rule->MaxValue()->ActualValue(), 5);
+  const std::string incremental = Picture(other);
+  EXPECT_NE(before, incremental);
+  other->ConditionalFormatting().FlushCache();
+  EXPECT_EQ(incremental, Picture(other));
+}

@@ -437,8 +437,28 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   QStringList readerMessages;
   reader.OnMessage = [&](const QString& AText, QMessageBox::Icon) { readerMessages << AText; };
   reader.Prepare({});
+  // Opening it asks for the password: given up, nothing opens; typed, the text is there.
+  int32_t asked = 0;
+  QString answer;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    ++asked;
+    auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
+    if (answer.isEmpty()) return static_cast<int>(QDialog::Rejected);
+    form.PasswordEdit()->setText(answer);
+    form.OkButton()->click();
+    return form.result();
+  };
   EXPECT_FALSE(reader.LoadDocumentFromFile(path)) << "an encrypted file opens only with its password";
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
   EXPECT_FALSE(readerMessages.isEmpty());
+  readerMessages.clear();
+  answer = QStringLiteral("pw");
+  EXPECT_TRUE(reader.LoadDocumentFromFile(path));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
+  EXPECT_TRUE(readerMessages.isEmpty()) << readerMessages.join(u'\n').toStdString();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {

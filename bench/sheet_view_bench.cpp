@@ -15,6 +15,7 @@
 // number into a shown cell of the data-bar column and repaints: edit_repaint_ms. The other rules'
 // statistics stay, and the data bar keeps its minimum and maximum: the numbers typed lie strictly
 // between them. (Typing over the minimum or maximum reads the column again, as every edit did.)
+// edit_ms is the edit alone, before layout and paint.
 
 #include <benchmark/benchmark.h>
 
@@ -177,17 +178,20 @@ void BM_EditAndRepaint(benchmark::State& AState) {
   layout.Validate();
   book.Control->Paint(*book.Canvas);
   TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
-  double seconds = 0;
+  double seconds = 0, editSeconds = 0;
   int64_t edits = 0;
   for (auto _ : AState) {
     const double start = ThreadSeconds();
     sheet.CreateCell(rows / 2 + 3, 1)->SetAsFloat(static_cast<double>(1 + edits % 96));
+    editSeconds += ThreadSeconds() - start;
     layout.Validate();
     book.Control->Paint(*book.Canvas);
     seconds += ThreadSeconds() - start;
     ++edits;
   }
   AState.counters["edit_repaint_ms"] = seconds * 1e3 / static_cast<double>(edits);
+  // The edit alone: the change and what the sheet does on it, before any layout or paint.
+  AState.counters["edit_ms"] = editSeconds * 1e3 / static_cast<double>(edits);
   AState.counters["peak_rss_MB"] = PeakRssMB();
 }
 

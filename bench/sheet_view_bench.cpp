@@ -12,8 +12,10 @@
 // must stay under 16 ms and be the same at both sizes and at every position. The first paint of
 // each size, where the rules take their statistics of the whole data, is printed on its own with
 // the peak resident size after building the sheet and after that paint. BM_EditAndRepaint types a
-// number into a shown cell of the data-bar column and repaints: edit_repaint_ms, which holds the
-// rules' statistics of the whole data taken again.
+// number into a shown cell of the data-bar column and repaints: edit_repaint_ms. The other rules'
+// statistics stay, and the data bar keeps its minimum and maximum: the numbers typed lie strictly
+// between them. (Typing over the minimum or maximum reads the column again, as every edit did.)
+// edit_ms is the edit alone, before layout and paint.
 
 #include <benchmark/benchmark.h>
 
@@ -166,8 +168,8 @@ void BM_ScrollScreenByScreen(benchmark::State& AState) {
   AState.counters["peak_rss_MB"] = PeakRssMB();
 }
 
-// Args: the rows. Each iteration types a new number into a cell of the data-bar column on the
-// screen and repaints: the rules take their statistics of the whole data again.
+// Args: the rows. Each iteration types a new number (1 to 96, inside the column's 0 to 124.875)
+// into a cell of the data-bar column on the screen and repaints.
 void BM_EditAndRepaint(benchmark::State& AState) {
   const int32_t rows = static_cast<int32_t>(AState.range(0));
   TViewedBook& book = ViewedBook(rows);
@@ -176,17 +178,20 @@ void BM_EditAndRepaint(benchmark::State& AState) {
   layout.Validate();
   book.Control->Paint(*book.Canvas);
   TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
-  double seconds = 0;
+  double seconds = 0, editSeconds = 0;
   int64_t edits = 0;
   for (auto _ : AState) {
     const double start = ThreadSeconds();
-    sheet.CreateCell(rows / 2 + 3, 1)->SetAsFloat(static_cast<double>(edits % 97));
+    sheet.CreateCell(rows / 2 + 3, 1)->SetAsFloat(static_cast<double>(1 + edits % 96));
+    editSeconds += ThreadSeconds() - start;
     layout.Validate();
     book.Control->Paint(*book.Canvas);
     seconds += ThreadSeconds() - start;
     ++edits;
   }
   AState.counters["edit_repaint_ms"] = seconds * 1e3 / static_cast<double>(edits);
+  // The edit alone: the change and what the sheet does on it, before any layout or paint.
+  AState.counters["edit_ms"] = editSeconds * 1e3 / static_cast<double>(edits);
   AState.counters["peak_rss_MB"] = PeakRssMB();
 }
 

@@ -394,8 +394,19 @@ void TdxCustomSpreadSheet::LayoutChanged() { AddChanges({TdxSpreadSheetChange::s
 
 void TdxCustomSpreadSheet::AddChanges(const TdxSpreadSheetChanges& AChanges) {
   if (FIsDestroying) return;
+  if (FLocatedDataChangeDepth == 0 && AChanges.Contains(TdxSpreadSheetChange::sscData))
+    FDataChangeUnlocated = true;
   FChanges += AChanges;
   CheckChanges();
+}
+
+void TdxCustomSpreadSheet::AddLocatedDataChanges(const TdxSpreadSheetChanges& AChanges,
+                                                 bool AFormulasRecalculated) {
+  if (FIsDestroying) return;
+  if (AFormulasRecalculated) FFormulasRecalculated = true;
+  ++FLocatedDataChangeDepth;
+  const platform::ScopeExit leave([this] { --FLocatedDataChangeDepth; });
+  AddChanges(AChanges);
 }
 
 void TdxCustomSpreadSheet::CheckChanges() {
@@ -416,6 +427,8 @@ void TdxCustomSpreadSheet::CheckChanges() {
           }
           if (FChanges.Contains(TdxSpreadSheetChange::sscData)) {
             FSheets.DataChanged();
+            FDataChangeUnlocated = false;
+            FFormulasRecalculated = false;
             if (FOptionsBehavior->AutomaticCalculation) {
               BeginUpdate();
               // Closing this inner bracket must not re-enter the running loop: the count only drops.

@@ -117,6 +117,12 @@ class TdxCustomSpreadSheet {
   uint32_t UpdateSerial() const { return FUpdateSerial; }
   void LayoutChanged();
   void AddChanges(const TdxSpreadSheetChanges& AChanges);
+  // A data change whose cells the sheets were told of: the cells of a sheet (forwarded by the
+  // sheet) or the formulas' results (AFormulasRecalculated). Any other data change is one of no
+  // known cells, after which the sheets forget every conditional-formatting statistic.
+  void AddLocatedDataChanges(const TdxSpreadSheetChanges& AChanges, bool AFormulasRecalculated = false);
+  bool DataChangeUnlocated() const { return FDataChangeUnlocated; }
+  bool FormulasRecalculated() const { return FFormulasRecalculated; }
   bool ProcessingChanges() const { return FProcessingChanges; }
 
   void AddListener(const TdxSpreadSheetListeners::Listener& AListener);
@@ -301,6 +307,9 @@ class TdxCustomSpreadSheet {
   int32_t FLockCount = 0;
   uint32_t FUpdateSerial = 0;
   bool FProcessingChanges = false;
+  int32_t FLocatedDataChangeDepth = 0;
+  bool FDataChangeUnlocated = false;
+  bool FFormulasRecalculated = false;
   TdxSpreadSheetStates FState;
   bool FModified = false;
   String FPassword;

@@ -162,6 +162,7 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::CollectValues() {
     FOwner->ForEachCell(
         area,
         [&](TdxSpreadSheetCell* ACell) {
+          if (ACell->IsFormula()) FReadFormulas = true;
           if (ACell->IsNumericValue(false)) FValues.push_back(ACell->AsFloat());
         },
         true);
@@ -281,6 +282,7 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::PopulateDuplicateValues() {
     FOwner->ForEachCell(
         area,
         [&](TdxSpreadSheetCell* ACell) {
+          if (ACell->IsFormula()) FReadFormulas = true;
           platform::Variant value = ACell->AsVariant();
           if (value.IsNull() || value.IsEmpty()) return;
           if (!seen.insert(value).second) FDuplicates.insert(std::move(value));
@@ -291,6 +293,28 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::PopulateDuplicateValues() {
 bool TdxSpreadSheetConditionalFormattingAreaInfo::IsUniqueValue(const platform::Variant& AValue) {
   PopulateDuplicateValues();
   return FDuplicates.find(AValue) == FDuplicates.end();
+}
+
+bool TdxSpreadSheetConditionalFormattingAreaInfo::KeepsMinMax(bool AOldNumeric, double AOldValue,
+                                                              bool ANewNumeric, double ANewValue) const {
+  if (!FAssignedValues.Contains(TdxSpreadSheetConditionalFormattingDataCacheAssignedValue::dcavMinMax))
+    return false;
+  // Without values both are 0, and a first value would make them.
+  if (!(FMinValue < FMaxValue)) return false;
+  const bool oldInside = !AOldNumeric || (FMinValue < AOldValue && AOldValue < FMaxValue);
+  const bool newInside = !ANewNumeric || (FMinValue <= ANewValue && ANewValue <= FMaxValue);
+  return oldInside && newInside;
+}
+
+void TdxSpreadSheetConditionalFormattingAreaInfo::KeepOnlyMinMax() {
+  FAssignedValues = {TdxSpreadSheetConditionalFormattingDataCacheAssignedValue::dcavMinMax};
+  FValuesCollected = false;
+  FDuplicatesPopulated = false;
+  FValues = {};
+  FSortedValues = {};
+  FPercentiles.clear();
+  FDuplicates = {};
+  FNumericValueCount = 0;
 }
 
 // --- rule base ---------------------------------------------------------------------------------
@@ -667,12 +691,61 @@ TdxSpreadSheetConditionalFormattingAreaInfo* TdxSpreadSheetCustomConditionalForm
   return it->second.get();
 }
 
+TdxSpreadSheetConditionalFormattingAreaInfo* TdxSpreadSheetCustomConditionalFormatting::FindAreaInfo(
+    const TdxSpreadSheetAreaList& AAreas) const {
+  auto it = FAreaInfoCache.find(ReferencesToString(AAreas));
+  return it == FAreaInfoCache.end() ? nullptr : it->second.get();
+}
+
 void TdxSpreadSheetCustomConditionalFormatting::FlushCache() {
   FAreaInfoCache.clear();
   for (const auto& rule : FRules) {
     rule->FAreaInfo = nullptr;
     rule->FlushCache();
   }
+}
+
+void TdxSpreadSheetCustomConditionalFormatting::FlushCacheWhere(
+    const std::function<bool(TdxSpreadSheetConditionalFormattingAreaInfo&)>& AForget,
+    const std::function<bool(TdxSpreadSheetCustomConditionalFormattingRule&)>& AFlushRule) {
+  std::vector<const TdxSpreadSheetConditionalFormattingAreaInfo*> forgotten;
+  for (auto it = FAreaInfoCache.begin(); it != FAreaInfoCache.end();) {
+    if (AForget(*it->second)) {
+      forgotten.push_back(it->second.get());
+      it = FAreaInfoCache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& rule : FRules) {
+    const bool infoForgotten = rule->FAreaInfo != nullptr && std::find(forgotten.begin(), forgotten.end(),
+                                                                       rule->FAreaInfo) != forgotten.end();
+    if (infoForgotten) rule->FAreaInfo = nullptr;
+    if (infoForgotten || rule->DependsOnAnyCell() || AFlushRule(*rule)) rule->FlushCache();
+  }
+}
+
+void TdxSpreadSheetCustomConditionalFormatting::CellValueChanged(int32_t ARow, int32_t AColumn,
+                                                                 const TCellValue* AOld,
+                                                                 const TCellValue& ANew) {
+  const bool inPlace = AOld != nullptr && !AOld->IsFormula && !ANew.IsFormula;
+  FlushCacheWhere(
+      [&](TdxSpreadSheetConditionalFormattingAreaInfo& AInfo) {
+        if (!AInfo.Areas().Contains(ARow, AColumn)) return false;
+        if (!inPlace || !AInfo.KeepsMinMax(AOld->IsNumeric, AOld->Value, ANew.IsNumeric, ANew.Value))
+          return true;
+        AInfo.KeepOnlyMinMax();
+        return false;
+      },
+      // A rule whose statistics stayed keeps its stops when they follow the minimum and maximum.
+      [&](TdxSpreadSheetCustomConditionalFormattingRule& ARule) {
+        return ARule.Areas().Contains(ARow, AColumn) && !ARule.DependsOnMinMaxOnly();
+      });
+}
+
+bool TdxSpreadSheetCustomConditionalFormatting::HasCellDependentCache() const {
+  return !FAreaInfoCache.empty() || std::any_of(FRules.begin(), FRules.end(),
+                                                [](const auto& ARule) { return ARule->DependsOnAnyCell(); });
 }
 
 void TdxSpreadSheetCustomConditionalFormatting::DoRuleAdded(
@@ -817,6 +890,75 @@ void TdxSpreadSheetConditionalFormatting::EndEditing(bool ACancel) {
                          if (FView != nullptr && FView->GetHistory() != nullptr)
                            FView->GetHistory()->EndAction(ACancel);
                        });
+}
+
+namespace {
+TdxSpreadSheetCustomConditionalFormatting::TCellValue CellValueOf(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetCustomConditionalFormatting::TCellValue value;
+  value.IsFormula = ACell->IsFormula();
+  // Formulas are told as changed whatever their value; their value is not read here.
+  if (!value.IsFormula && ACell->IsNumericValue(false)) {
+    value.IsNumeric = true;
+    value.Value = ACell->AsFloat();
+  }
+  return value;
+}
+}  // namespace
+
+void TdxSpreadSheetConditionalFormatting::CellValueChanging(TdxSpreadSheetCell* ACell) {
+  FChangingCell = nullptr;
+  if (ACell == nullptr || FAreaInfoCache.empty()) return;
+  FChangingCell = ACell;
+  FChangingRow = ACell->RowIndex();
+  FChangingColumn = ACell->ColumnIndex();
+  FChangingValue = CellValueOf(ACell);
+}
+
+void TdxSpreadSheetConditionalFormatting::CellValueChanged(TdxSpreadSheetCell* ACell,
+                                                           const TdxSpreadSheetChanges& AChanges,
+                                                           bool AReported) {
+  const int32_t row = ACell->RowIndex(), column = ACell->ColumnIndex();
+  // The value read before the change is this cell's only when nothing changed it since: every
+  // change of a value comes here, and a moved cell is told by its dimension change.
+  const bool oldKnown = FChangingCell == ACell && FChangingRow == row && FChangingColumn == column;
+  FChangingCell = nullptr;
+  FCellNotice = AReported ? &AChanges : nullptr;
+  // A moved cell leaves a place the change does not name.
+  if (AChanges.Contains(TdxSpreadSheetChange::sscDimension)) {
+    FUnlocatedDataChange = true;
+    return;
+  }
+  if (!HasCellDependentCache()) return;
+  TdxSpreadSheetCustomConditionalFormatting::CellValueChanged(
+      row, column, oldKnown ? &FChangingValue : nullptr, CellValueOf(ACell));
+}
+
+void TdxSpreadSheetConditionalFormatting::CellRemoving(TdxSpreadSheetCell* ACell) {
+  if (FChangingCell == ACell) FChangingCell = nullptr;
+  if (ACell->IsEmpty() || !HasCellDependentCache()) return;
+  const TCellValue old = CellValueOf(ACell);
+  TdxSpreadSheetCustomConditionalFormatting::CellValueChanged(ACell->RowIndex(), ACell->ColumnIndex(), &old,
+                                                              TCellValue{});
+}
+
+void TdxSpreadSheetConditionalFormatting::DataChanging(const TdxSpreadSheetChanges& AChanges) {
+  if (&AChanges != FCellNotice) FUnlocatedDataChange = true;
+  FCellNotice = nullptr;
+}
+
+void TdxSpreadSheetConditionalFormatting::DataChanged(bool AUnlocated, bool AFormulasRecalculated) {
+  if (AUnlocated || FUnlocatedDataChange)
+    FlushCache();
+  else
+    // Also the rules with formula stops, which may read a changed cell of another sheet.
+    FlushCacheWhere(
+        [&](TdxSpreadSheetConditionalFormattingAreaInfo& AInfo) {
+          return AFormulasRecalculated && AInfo.HasReadFormulas();
+        },
+        [](TdxSpreadSheetCustomConditionalFormattingRule&) { return false; });
+  FUnlocatedDataChange = false;
+  FCellNotice = nullptr;
+  FChangingCell = nullptr;
 }
 
 void TdxSpreadSheetConditionalFormatting::DoChanged() {

@@ -89,6 +89,21 @@ class TdxSpreadSheetConditionalFormattingAreaInfo {
   bool IsBottomValue(int32_t ARank, double AValue);
   bool IsUniqueValue(const platform::Variant& AValue);
 
+  // Whether a cell of the areas holds a formula, as far as the statistics taken so far have
+  // read: their values then change with every recalculation.
+  bool HasReadFormulas() const { return FReadFormulas; }
+  // Whether the minimum and maximum, and whether every value of the areas, were read (and kept).
+  bool HasMinMax() const {
+    return FAssignedValues.Contains(TdxSpreadSheetConditionalFormattingDataCacheAssignedValue::dcavMinMax);
+  }
+  bool HasValues() const { return FValuesCollected; }
+  // Whether the minimum and maximum are known and stay what they are when a cell of the areas
+  // goes from the first value to the second (each numeric or not): a value strictly between
+  // them leaves, one between them or on them comes.
+  bool KeepsMinMax(bool AOldNumeric, double AOldValue, bool ANewNumeric, double ANewValue) const;
+  // Keeps the minimum and maximum and forgets every other statistic, taken again on request.
+  void KeepOnlyMinMax();
+
  private:
   void CollectValues();
   void PopulateDuplicateValues();
@@ -102,6 +117,7 @@ class TdxSpreadSheetConditionalFormattingAreaInfo {
   double FStandardDeviation = 0;
   bool FValuesCollected = false;
   bool FDuplicatesPopulated = false;
+  bool FReadFormulas = false;
   std::vector<double> FValues;        // in visiting order
   std::vector<double> FSortedValues;  // ascending, made on the first rank or percentile request
   std::map<int32_t, double> FPercentiles;
@@ -173,6 +189,11 @@ class TdxSpreadSheetCustomConditionalFormattingRule {
   // The rule's sample for the rules manager.
   virtual void DrawPreview(platform::Canvas& ACanvas, const TRect& ARect) = 0;
   virtual void FlushCache() {}
+  // How the rule's cached values depend on the cells: on the minimum and maximum of its areas
+  // alone (a change that keeps them keeps the cache), and on cells anywhere (stops given by
+  // formulas, taken again after every change).
+  virtual bool DependsOnMinMaxOnly() const { return false; }
+  virtual bool DependsOnAnyCell() const { return false; }
   // The one-line description of the rules manager.
   virtual String GetDetails() const = 0;
   virtual bool IsExpressionRule() const { return false; }
@@ -285,8 +306,21 @@ class TdxSpreadSheetCustomConditionalFormatting {
                       TdxSpreadSheetCell* ACell);
   // The shared statistics of an area list (made on first request).
   TdxSpreadSheetConditionalFormattingAreaInfo* GetAreaInfo(const TdxSpreadSheetAreaList& AAreas);
+  // The same when they are kept, else none (none are made).
+  TdxSpreadSheetConditionalFormattingAreaInfo* FindAreaInfo(const TdxSpreadSheetAreaList& AAreas) const;
   // Forgets every statistic and each rule's cached stop values.
   void FlushCache();
+  // A cell's value changed: forgets the statistics of the areas that hold the cell (the minimum
+  // and maximum stay when the change cannot move them, see KeepsMinMax) and the cached values of
+  // the rules that read them or depend on any cell. AOld: the cell's value before, when known.
+  struct TCellValue {
+    bool IsFormula = false;
+    bool IsNumeric = false;
+    double Value = 0;
+  };
+  void CellValueChanged(int32_t ARow, int32_t AColumn, const TCellValue* AOld, const TCellValue& ANew);
+  // Whether anything is cached that a change of a cell's value can make wrong.
+  bool HasCellDependentCache() const;
   static String ReferencesToString(const TdxSpreadSheetAreaList& AAreas) { return AAreas.ToString(); }
 
   virtual bool CanEditRuleAreas() const { return true; }
@@ -327,6 +361,12 @@ class TdxSpreadSheetCustomConditionalFormatting {
   std::map<String, std::unique_ptr<TdxSpreadSheetConditionalFormattingAreaInfo>> FAreaInfoCache;
   IdxSpreadSheetConditionalFormattingOwner* FOwner;  // not owned
   std::vector<std::unique_ptr<TdxSpreadSheetCustomConditionalFormattingRule>> FRules;
+
+  // Forgets the statistics AForget says of, and the cached values of the rules that read them,
+  // that AFlushRule says of or that depend on any cell. AKept: statistics kept with their
+  // minimum and maximum only.
+  void FlushCacheWhere(const std::function<bool(TdxSpreadSheetConditionalFormattingAreaInfo&)>& AForget,
+                       const std::function<bool(TdxSpreadSheetCustomConditionalFormattingRule&)>& AFlushRule);
 };
 
 // One rule as the native stream and the clipboard keep it: a marker, the class name, the size
@@ -364,6 +404,20 @@ class TdxSpreadSheetConditionalFormatting : public TdxSpreadSheetCustomCondition
   // The areas lying inside ASource move by the offset (cells moved as a block).
   void MoveAreas(const TRect& ASource, int32_t ADeltaX, int32_t ADeltaY);
 
+  // What the sheet tells of changed values. A cell's value is about to change (its value then
+  // is kept for the change that follows); it changed (AChanges: what the cell reports to the
+  // sheet next, which TakeCellNotice then recognises); and the sheet's data changed, which
+  // forgets every statistic unless each change since the last was a cell's (or a recalculation,
+  // AFormulasRecalculated, which forgets what read formulas). AUnlocated: the workbook changed
+  // data of no one cell.
+  void CellValueChanging(TdxSpreadSheetCell* ACell);
+  void CellValueChanged(TdxSpreadSheetCell* ACell, const TdxSpreadSheetChanges& AChanges, bool AReported);
+  void DataChanging(const TdxSpreadSheetChanges& AChanges);
+  // A cell is freed: its value leaves the areas.
+  void CellRemoving(TdxSpreadSheetCell* ACell);
+  void DataChanged(bool AUnlocated, bool AFormulasRecalculated);
+  using TdxSpreadSheetCustomConditionalFormatting::CellValueChanged;
+
  protected:
   void DoChanged() override;
   void DoRuleAdded(std::unique_ptr<TdxSpreadSheetCustomConditionalFormattingRule> ARule) override;
@@ -375,6 +429,13 @@ class TdxSpreadSheetConditionalFormatting : public TdxSpreadSheetCustomCondition
  private:
   TdxSpreadSheetHistory* AcceptingHistory() const;
   TdxSpreadSheetTableView* FView;  // not owned
+  // The value of the cell about to change, as CellValueChanging read it.
+  const TdxSpreadSheetCell* FChangingCell = nullptr;
+  int32_t FChangingRow = -1, FChangingColumn = -1;
+  TCellValue FChangingValue;
+  // The changes a changed cell reports next; a data change without one is a change of no one cell.
+  const TdxSpreadSheetChanges* FCellNotice = nullptr;
+  bool FUnlocatedDataChange = false;
 };
 
 // A rule's record and class, and back: what the undo commands of rules keep.

@@ -294,6 +294,18 @@ void TdxSpreadSheetConditionalFormattingRuleCustomScale::Changed() {
   TdxSpreadSheetConditionalFormattingCustomRule::Changed();
 }
 
+bool TdxSpreadSheetConditionalFormattingRuleCustomScale::DependsOnMinMaxOnly() const {
+  return std::all_of(FStops.begin(), FStops.end(), [](const auto& AStop) {
+    return AStop->FValueType == VT::cssvtLimitValue || AStop->FValueType == VT::cssvtValue ||
+           AStop->FValueType == VT::cssvtPercent;
+  });
+}
+
+bool TdxSpreadSheetConditionalFormattingRuleCustomScale::DependsOnAnyCell() const {
+  return std::any_of(FStops.begin(), FStops.end(),
+                     [](const auto& AStop) { return AStop->FValueType == VT::cssvtFormula; });
+}
+
 void TdxSpreadSheetConditionalFormattingRuleCustomScale::EnsureActualValues() {
   if (!FCacheIsDirty) return;
   CalculateActualValues();

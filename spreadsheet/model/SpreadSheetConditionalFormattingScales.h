@@ -121,6 +121,10 @@ class TdxSpreadSheetConditionalFormattingRuleCustomScale
   double CalculateStopActualValue(TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop,
                                   double ALimitValue);
   void FlushCache() override { FCacheIsDirty = true; }
+  // Stops of the lowest or highest value, of a number and of a percentage follow the minimum and
+  // maximum; a percentile stop reads every value, a formula stop any cell.
+  bool DependsOnMinMaxOnly() const override;
+  bool DependsOnAnyCell() const override;
   virtual String GetStopName(const TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop) const;
 
   // The stored children: the stops, listed as "Stop%d" and found by that name or by their stop

@@ -320,6 +320,7 @@ bool TdxSpreadSheetCustomView::IsLocked() const { return FLockCount > 0 || FSpre
 
 void TdxSpreadSheetCustomView::AddChanges(const TdxSpreadSheetChanges& AChanges) {
   if (FIsDestroying || FSpreadSheet->IsDestroying()) return;
+  if (AChanges.Contains(TdxSpreadSheetChange::sscData)) DataChanging(AChanges);
   FChanges += AChanges;
   CheckChanges();
 }
@@ -338,7 +339,8 @@ void TdxSpreadSheetCustomView::ApplyChanges() {
       forwarded.Include(change);
       FChanges.Exclude(change);
     }
-  if (!forwarded.Empty()) FSpreadSheet->AddChanges(forwarded);
+  // The sheet's data changes are its own to locate (DataChanging).
+  if (!forwarded.Empty()) FSpreadSheet->AddLocatedDataChanges(forwarded);
   if (FSpreadSheet->ProcessingChanges()) return;
   if (FChanges.Contains(TdxSpreadSheetChange::sscOptionsPrint)) {
     FChanges.Exclude(TdxSpreadSheetChange::sscOptionsPrint);

@@ -195,6 +195,8 @@ class TdxSpreadSheetCustomView : public TdxSpreadSheetPersistentObject {
   virtual void LayoutChanged();
   virtual void ChangeScale(int32_t M, int32_t D);
   virtual void DataChanged() {}
+  // A data change is added to the pending changes.
+  virtual void DataChanging(const TdxSpreadSheetChanges& /*AChanges*/) {}
   virtual bool IsRightToLeftLayout() const { return false; }
   virtual void Loaded();
   virtual void RecalculateBestFit() {}

@@ -366,7 +366,7 @@ void TdxSpreadSheetFormulaController::Calculate() {
     for (int32_t i = 0; i < names.Count(); ++i)
       if (TdxSpreadSheetDefinedNameFormula* formula = names.GetName(i)->Formula()) formula->ClearResult();
     TdxSpreadSheetCustomFormulaController::Calculate();
-    if (!FFormulas.empty()) FOwner->AddChanges({TdxSpreadSheetChange::sscData});
+    if (!FFormulas.empty()) FOwner->AddLocatedDataChanges({TdxSpreadSheetChange::sscData}, true);
   });
 }
 
@@ -463,6 +463,15 @@ void dxSpreadSheetCellValueChanged(TdxSpreadSheetCell* ACell, const TdxSpreadShe
       controller.SetFullRecalculationNeeded();
   } else
     controller.CellChanged(view, ACell->RowIndex(), ACell->ColumnIndex());
+  // A cell inside an array formula, not its anchor, reports no change of its own to the sheet.
+  view->ConditionalFormatting().CellValueChanged(
+      ACell, AChanges, view->GetArrayFormulaAtCell(ACell->RowIndex(), ACell->ColumnIndex()) != 2);
+}
+
+void dxSpreadSheetCellValueChanging(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetTableView* view = ACell->View();
+  if (view == nullptr || view->SpreadSheet() == nullptr || view->SpreadSheet()->IsDestroying()) return;
+  view->ConditionalFormatting().CellValueChanging(ACell);
 }
 
 // --- TdxSpreadSheetFormulaParser ------------------------------------------------------------

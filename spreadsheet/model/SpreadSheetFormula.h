@@ -334,6 +334,9 @@ class TdxSpreadSheetFormulaController : public TdxSpreadSheetCustomFormulaContro
 // Tells the workbook's formula controller that a cell's value changed (a change of position makes
 // the next calculation a full one).
 void dxSpreadSheetCellValueChanged(TdxSpreadSheetCell* ACell, const TdxSpreadSheetChanges& AChanges);
+// Tells the sheet's conditional formats that the cell's value is about to change (the value
+// before lets statistics that it cannot move stay).
+void dxSpreadSheetCellValueChanging(TdxSpreadSheetCell* ACell);
 
 // Turns a typed text into a cell formula through the formula engine, bound to one workbook.
 class TdxSpreadSheetFormulaParser {

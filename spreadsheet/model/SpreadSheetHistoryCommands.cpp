@@ -568,6 +568,7 @@ bool IsSharedHandle(const TdxSpreadSheetCellStyleHandle* AHandle) {
 
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell) {
   if (ACell == nullptr) return;
+  dxSpreadSheetCellValueChanging(ACell);
   dxRecord(ACell->Sheet().GetHistory(),
            [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell); });
 }

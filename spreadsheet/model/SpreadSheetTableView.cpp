@@ -148,6 +148,9 @@ TdxSpreadSheetCell* TdxSpreadSheetTableView::CreateCell(int32_t ARow, int32_t AC
   TdxSpreadSheetHistory& history = FSpreadSheet->History();
   if (history.CanAddCommand())
     history.AddCommand(std::make_unique<TdxSpreadSheetHistoryCreateCellCommand>(this, AColumn, ARow));
+  // The rows and columns made for a new cell report a data change; an empty cell changes no value.
+  ++FCreatingCells;
+  const platform::ScopeExit created([this] { --FCreatingCells; });
   return FRows->CreateCell(ARow, AColumn);
 }
 
@@ -703,9 +706,16 @@ void TdxSpreadSheetTableView::ApplyChanges() {
 }
 
 void TdxSpreadSheetTableView::DataChanged() {
-  // Statistics of the rules were taken from the values that just changed.
-  if (FConditionalFormatting) FConditionalFormatting->FlushCache();
+  // The rules forgot at once the statistics of the cells that told of their change; a change of
+  // no known cell makes them forget all.
+  if (FConditionalFormatting)
+    FConditionalFormatting->DataChanged(FSpreadSheet->DataChangeUnlocated(),
+                                        FSpreadSheet->FormulasRecalculated());
   SetDisplayValuesToDirty();
+}
+
+void TdxSpreadSheetTableView::DataChanging(const TdxSpreadSheetChanges& AChanges) {
+  if (FConditionalFormatting && FCreatingCells == 0) FConditionalFormatting->DataChanging(AChanges);
 }
 
 TdxSpreadSheetFormulaController* TdxSpreadSheetTableView::GetFormulaController() {
@@ -899,6 +909,8 @@ std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetTableView::ParseFormula(con
 
 void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
   if (FContainers) FContainers->CellRemoving(ACell);
+  // A freed cell tells of no value change; its value leaves the rules' statistics all the same.
+  if (FConditionalFormatting && !IsDestroying()) FConditionalFormatting->CellRemoving(ACell);
   if (!ACell->IsEmpty())
     FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
   AddChanges({TdxSpreadSheetChange::sscDimension});

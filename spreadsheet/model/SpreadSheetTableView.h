@@ -164,6 +164,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   TdxSpreadSheetCustomView* GetNextVisibleView(bool ACycle) const;
 
   void DataChanged() override;
+  void DataChanging(const TdxSpreadSheetChanges& AChanges) override;
   bool IsRightToLeftLayout() const override;
   void RecalculateBestFit() override;
   int32_t GetZoomFactor() const override;
@@ -249,6 +250,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
   std::unique_ptr<TdxSpreadSheetContainers> FContainers;
   std::unique_ptr<TdxSpreadSheetConditionalFormatting> FConditionalFormatting;
+  int32_t FCreatingCells = 0;                            // CreateCell is making a cell
   IdxSpreadSheetTableViewLink* FViewLink = nullptr;      // not owned: the view's
   TdxSpreadSheetContainer* FFocusedContainer = nullptr;  // not owned; used without a view
   TRect FDimensions{0, 0, 0, 0};

@@ -496,4 +496,67 @@ TEST_F(TdxFormShowingEventsTest, EachDialogRaisesItsEventAndAHandlerReplacesTheF
   }
 }
 
+// A handler that takes the table style dialog over may hand back a style of its own: on OK it is
+// stored by its name in one undo step, onto the document's style of that name or as a new style;
+// Cancel stores nothing.
+TEST_F(TdxFormShowingEventsTest, AHandlersTableStyleIsStoredByItsName) {
+  struct TCase {
+    const char* Name;
+    const char16_t* StyleName;
+    int32_t Result;
+    bool Stored;
+  };
+  for (const TCase& c : {TCase{"same name", u"Grid", mrOk, true}, TCase{"new name", u"Fresh", mrOk, true},
+                         TCase{"same name, Cancel", u"Grid", mrCancel, false},
+                         TCase{"new name, Cancel", u"Fresh", mrCancel, false}}) {
+    SCOPED_TRACE(c.Name);
+    Load(
+        u"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\*\\ts11\\tsrowd Grid;}}\\trowd\\ts11\\cellx3000"
+        u"\\cellx6000\\intbl a\\cell b\\cell\\row\\pard end\\par}",
+        1, 1);
+    TdxTableStyleCollection& styles = *Model().TableStyles();
+    const int32_t count = styles.Count();
+    TdxTableStyle* grid = styles.GetItem(styles.GetLiveStyleIndexByName(u"Grid"));
+    const int32_t gridWidth = grid->TableProperties()->Borders()->TopBorder()->Width();
+    const std::string before = DocumentDumpOf(*Control);
+    // The handler's style lives in a document of its own.
+    TdxDocumentModel own;
+    TdxTableStyle style(&own, c.StyleName);
+    style.TableProperties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Single);
+    style.TableProperties()->Borders()->TopBorder()->SetWidth(30);
+    const auto token = Control->OnTableStyleFormShowing.Subscribe(
+        [&](TdxBaseFormShowingEventArgs<TdxTableStyleFormControllerParameters>& AArgs) {
+          EXPECT_EQ(AArgs.Parameters().TableSourceStyle, grid);
+          AArgs.Parameters().TableSourceStyle = &style;
+          AArgs.SetHandled(true);
+          AArgs.SetDialogResult(c.Result);
+        });
+    Model().History()->Clear();
+    By(TdxShowTableStyleFormCommand::ClassInfo())(*Control);
+    Control->OnTableStyleFormShowing.Unsubscribe(token);
+    const int32_t index = styles.GetLiveStyleIndexByName(c.StyleName);
+    const bool added = String(c.StyleName) != u"Grid";
+    if (!c.Stored) {
+      EXPECT_EQ(styles.Count(), count);
+      EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), gridWidth);
+      EXPECT_EQ(DocumentDumpOf(*Control), before);
+      continue;
+    }
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(styles.Count(), count + (added ? 1 : 0));
+    // Stored as a style of the document, never the handler's object itself.
+    TdxTableStyle* stored = styles.GetItem(index);
+    EXPECT_NE(stored, &style);
+    EXPECT_EQ(stored->DocumentModel(), &Model());
+    EXPECT_EQ(stored == grid, !added);
+    EXPECT_EQ(stored->TableProperties()->Borders()->TopBorder()->Width(), 30);
+    EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), added ? gridWidth : 30);
+    // One undo step takes it back.
+    Model().History()->Undo();
+    EXPECT_EQ(styles.GetLiveStyleIndexByName(c.StyleName) >= 0, !added);
+    EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), gridWidth);
+    EXPECT_EQ(DocumentDumpOf(*Control), before);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -555,6 +556,63 @@ TEST_F(TdxFormShowingEventsTest, AHandlersTableStyleIsStoredByItsName) {
     Model().History()->Undo();
     EXPECT_EQ(styles.GetLiveStyleIndexByName(c.StyleName) >= 0, !added);
     EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), gridWidth);
+    EXPECT_EQ(DocumentDumpOf(*Control), before);
+  }
+}
+
+// The Layout dialog hands its object parameters to a given callback after OK only: the form's OK
+// or a handler's; Cancel from either, or no callback, hands nothing.
+TEST_F(TdxFormShowingEventsTest, TheLayoutDialogHandsTheObjectToItsCallbackOnOk) {
+  struct TCase {
+    const char* Name;
+    THandlerMode Mode;
+    int FormResult;
+    bool WithCallback;
+    int32_t Calls;
+  };
+  for (const TCase& c :
+       {TCase{"form OK", THandlerMode::Leave, QDialog::Accepted, true, 1},
+        TCase{"form Cancel", THandlerMode::Leave, QDialog::Rejected, true, 0},
+        TCase{"handler OK", THandlerMode::HandleOk, QDialog::Rejected, true, 1},
+        TCase{"handler Cancel", THandlerMode::HandleCancel, QDialog::Rejected, true, 0},
+        TCase{"handler OK, no callback", THandlerMode::HandleOk, QDialog::Rejected, false, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Load(
+        u"{\\rtf1 a{\\pict\\pngblip\\picw1\\pich1\\picwgoal2880\\pichgoal1440 "
+        u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478d"
+        u"a636460f85f0f"
+        u"0002870180eb47ba920000000049454e44ae426082}b\\par}",
+        1, 2);
+    TdxShowFloatingObjectLayoutOptionsFormCommand command(Control);
+    std::optional<TdxFloatingInlineObjectLayoutOptionsFormControllerParameters> parameters =
+        command.CreateParameters();
+    ASSERT_TRUE(parameters.has_value());
+    TdxInlinePictureRun* picture = parameters->FloatingInlineObjectParameters.InlinePictureRun();
+    ASSERT_NE(picture, nullptr);
+    const std::string before = DocumentDumpOf(*Control);
+    int32_t raised = 0;
+    const std::function<void()> unsubscribe =
+        Handle<TdxFloatingInlineObjectLayoutOptionsFormControllerParameters>(
+            &TdxEvents::OnFloatingInlineObjectLayoutOptionsFormShowing)(*Control, c.Mode, raised);
+    std::vector<std::string> shown;
+    TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+      shown.push_back(AForm.windowTitle().toStdString());
+      return c.FormResult;
+    };
+    int32_t calls = 0;
+    std::function<void(const TdxFloatingInlineObjectParameters&)> callback;
+    if (c.WithCallback)
+      callback = [&](const TdxFloatingInlineObjectParameters& AObject) {
+        ++calls;
+        EXPECT_EQ(AObject.InlinePictureRun(), picture);
+      };
+    ShowFloatingInlineObjectLayoutOptionsForm(*parameters, callback);
+    unsubscribe();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(shown, c.Mode == THandlerMode::Leave ? std::vector<std::string>{"Layout"}
+                                                   : std::vector<std::string>{});
+    EXPECT_EQ(calls, c.Calls);
+    // Nothing was edited: neither OK changes the document.
     EXPECT_EQ(DocumentDumpOf(*Control), before);
   }
 }

@@ -2,19 +2,24 @@
 // numbers, half texts drawn from 10,000 shared strings), which the benchmark writes itself first.
 // It prints the save and load times, the peak heap of a load, and, as the floor to compare with,
 // the time of inflating the same parts and pulling every XML node through the parser without
-// building anything.
+// building anything. Then one column of 200,000 and 1,000,000 numbers, as a package and as CSV:
+// the heap per cell that the opened workbook keeps, and what it keeps after it has been saved
+// again (a save must not leave the rows it walked heavier than the open made them).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/PeakResidentSize.h"
+#include "bench/SizeOnlyStream.h"
 #include "platform/core/Stream.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/zip/Zip.h"
+#include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -118,6 +123,57 @@ void BM_InflateOnly(benchmark::State& AState) {
   }
 }
 
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // large blocks are mapped apart from the arenas
+}
+
+const TdxSpreadSheetCustomFormat* CsvFormat() {
+  dxSpreadSheetRegisterTextFormats();
+  return dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>();
+}
+
+// A file of ARows rows with one number each in the first column, written by AFormat.
+std::vector<uint8_t> ColumnFile(const TdxSpreadSheetCustomFormat* AFormat, int32_t ARows) {
+  TdxSpreadSheet book;
+  dxSpreadSheetUpdate(book, [&] {
+    auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+    for (int32_t row = 0; row < ARows; ++row) view->CreateCell(row, 0)->SetAsFloat(row * 0.25 + 1);
+  });
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, AFormat);
+  return stream.Data();
+}
+
+// Opens the column file and saves it again in its own format; timed is the open. Args: the rows,
+// and the format (0 the package, 1 CSV).
+void BM_OpenColumn(benchmark::State& AState) {
+  const auto rows = static_cast<int32_t>(AState.range(0));
+  const TdxSpreadSheetCustomFormat* format = AState.range(1) == 0 ? Format() : CsvFormat();
+  const std::vector<uint8_t> file = ColumnFile(format, rows);
+  double loaded = 0, saved = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    platform::MemoryStream stream(file);  // the file's bytes are not the workbook's
+    malloc_trim(0);
+    const size_t before = HeapInUse();
+    auto book = std::make_unique<TdxSpreadSheet>();
+    AState.ResumeTiming();
+    book->LoadFromStream(stream, format);
+    AState.PauseTiming();
+    loaded = static_cast<double>(HeapInUse() - before);
+    TSizeOnlyStream target;
+    book->SaveToStream(target, format);
+    saved = static_cast<double>(HeapInUse() - before);
+    book.reset();
+    AState.ResumeTiming();
+  }
+  AState.counters["cells"] = rows;
+  AState.counters["bytes_per_cell_opened"] = loaded / rows;
+  AState.counters["bytes_per_cell_saved"] = saved / rows;
+  AState.counters["file_bytes_per_cell"] = static_cast<double>(file.size()) / rows;
+}
+
 }  // namespace
 
 // Loading first, so that the peak resident size it reports is the load's (and the package's).
@@ -125,6 +181,11 @@ BENCHMARK(BM_LoadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InflateAndParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenColumn)
+    ->ArgsProduct({{200000, 1000000}, {0, 1}})
+    ->ArgNames({"rows", "csv"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

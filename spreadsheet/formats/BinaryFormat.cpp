@@ -194,10 +194,14 @@ void TdxSpreadSheetBinaryWriter::WriteCellStyles() {
     if (view == nullptr) continue;
     for (TdxSpreadSheetTableItems* items : {static_cast<TdxSpreadSheetTableItems*>(&view->Columns()),
                                             static_cast<TdxSpreadSheetTableItems*>(&view->Rows())})
-      for (TdxSpreadSheetTableItem* item = items->First(); item != nullptr; item = items->Next(item))
-        CollectStyle(item->StyleHandle());
-    for (TdxSpreadSheetTableItem* row = view->Rows().First(); row != nullptr; row = view->Rows().Next(row))
-      row->EnumCells([&](TdxSpreadSheetCell* ACell) { CollectStyle(ACell->StyleHandle()); });
+      for (int32_t position = 0; position < items->Count(); ++position)
+        if (const TdxSpreadSheetTableItem* item = items->ExistingItemAt(position))
+          CollectStyle(item->StyleHandle());
+    const TdxSpreadSheetTableRows& rows = view->Rows();
+    for (int32_t position = 0; position < rows.Count(); ++position) {
+      const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(position);
+      for (int32_t i = 0; i < row.CellCount(); ++i) CollectStyle(row.Cell(i)->StyleHandle());
+    }
   }
   WriteMarker();
   FWriter->WriteInteger(static_cast<int32_t>(FCellStyles.size()));
@@ -268,7 +272,10 @@ void TdxSpreadSheetBinaryWriter::WriteTableViewItems(TdxSpreadSheetTableItems& A
   const int64_t countPosition = Stream().Position();
   FWriter->WriteInteger(0);  // the count, known once the items are written
   int32_t count = 0;
-  for (TdxSpreadSheetTableItem* item = AItems.First(); item != nullptr; item = AItems.Next(item)) {
+  // The items as they stand: a plain row of one cell has none and needs none.
+  for (int32_t position = 0; position < AItems.Count(); ++position) {
+    const TdxSpreadSheetTableItem* item = AItems.ExistingItemAt(position);
+    if (item == nullptr) continue;
     FWriter->WriteInteger(item->Index());
     FWriter->WriteInteger(StylePosition(item->StyleHandle()));
     FWriter->WriteBoolean(item->Visible());
@@ -304,19 +311,22 @@ void TdxSpreadSheetBinaryWriter::WriteTableViewCells(TdxSpreadSheetTableView* AV
   const int64_t rowCountPosition = Stream().Position();
   FWriter->WriteInteger(0);
   int32_t rowCount = 0;
-  for (TdxSpreadSheetTableItem* row = AView->Rows().First(); row != nullptr; row = AView->Rows().Next(row)) {
-    if (row->CellCount() == 0) continue;
-    FWriter->WriteInteger(row->Index());
+  const TdxSpreadSheetTableRows& rows = AView->Rows();
+  for (int32_t position = 0; position < rows.Count(); ++position) {
+    const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(position);
+    if (row.CellCount() == 0) continue;
+    FWriter->WriteInteger(row.Index());
     const int64_t cellCountPosition = Stream().Position();
     FWriter->WriteInteger(0);
     int32_t cellCount = 0;
-    row->EnumCells([&](TdxSpreadSheetCell* ACell) {
-      FWriter->WriteInteger(ACell->ColumnIndex());
-      FWriter->WriteInteger(StylePosition(ACell->StyleHandle()));
-      if (ACell->IsFormula()) {
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      TdxSpreadSheetCell* cell = row.Cell(i);
+      FWriter->WriteInteger(cell->ColumnIndex());
+      FWriter->WriteInteger(StylePosition(cell->StyleHandle()));
+      if (cell->IsFormula()) {
         // The formula record: the value it had, its anchor, its text, array and shared flags and
         // the array's area.
-        const TdxSpreadSheetFormulaAsTextInfo info(ACell->AsFormula());
+        const TdxSpreadSheetFormulaAsTextInfo info(cell->AsFormula());
         FWriter->WriteByte(static_cast<uint8_t>(TdxSpreadSheetCellDataType::cdtFormula));
         FWriter->WriteVariant(info.FormulaResult);
         FWriter->WriteInteger(info.Anchor.X);
@@ -324,12 +334,12 @@ void TdxSpreadSheetBinaryWriter::WriteTableViewCells(TdxSpreadSheetTableView* AV
         FWriter->WriteWideString(info.Formula);
         FWriter->WriteBoolean(info.IsArray);
         FWriter->WriteBoolean(false);
-        WriteRect(info.IsArray ? ACell->AsFormula()->ArrayFormulaArea() : cxInvalidRect);
+        WriteRect(info.IsArray ? cell->AsFormula()->ArrayFormulaArea() : cxInvalidRect);
       } else {
-        ACell->SaveToStream(*FWriter);
+        cell->SaveToStream(*FWriter);
       }
       ++cellCount;
-    });
+    }
     const int64_t end = Stream().Position();
     Stream().SetPosition(cellCountPosition);
     FWriter->WriteInteger(cellCount);
@@ -675,6 +685,7 @@ void TdxSpreadSheetBinaryReader::ReadTableViewOptions(TdxSpreadSheetTableView* A
 void TdxSpreadSheetBinaryReader::ReadTableViewItems(TdxSpreadSheetTableItems& AItems) {
   ReadMarker();
   AItems.SetDefaultSize(FReader->ReadInteger());
+  const bool isRows = dynamic_cast<TdxSpreadSheetTableRows*>(&AItems) != nullptr;
   const int32_t count = ReadCount(11);
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = FReader->ReadInteger();
@@ -684,6 +695,11 @@ void TdxSpreadSheetBinaryReader::ReadTableViewItems(TdxSpreadSheetTableItems& AI
     const int32_t size = defaultSize ? AItems.DefaultSize() : FReader->ReadInteger();
     const bool customSize = FReader->Version() >= 2 ? FReader->ReadBoolean() : false;
     if (index < 0 || index > std::max(dxSpreadSheetMaxRowIndex, dxSpreadSheetMaxColumnIndex)) Corrupted();
+    // A plain row (the default style and size, shown) needs no object: its cells make its place.
+    // Older streams keep one for every row.
+    if (isRows && visible && defaultSize && !customSize &&
+        style == SpreadSheet()->CellStyles().DefaultStyle())
+      continue;
     TdxSpreadSheetTableItem* item = AItems.CreateItem(index);
     if (item == nullptr) Corrupted();
     item->Style().SetHandle(style);

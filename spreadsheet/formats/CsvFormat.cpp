@@ -295,11 +295,6 @@ void TdxSpreadSheetCSVReaderCustomParser::DoRowBegin() {
   FColumnIndex = Origin.X - 1;
 }
 
-void TdxSpreadSheetCSVReaderCustomParser::DoRowEnd() {
-  TdxSpreadSheetCSVCustomParser::DoRowEnd();
-  FRow = nullptr;
-}
-
 void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuoted) {
   if (FColumnIndex <= dxSpreadSheetMaxColumnIndex) ++FColumnIndex;
   if (AText.empty()) return;
@@ -313,9 +308,9 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
   }
   if (ValueCut()) FTextsCut = true;
   if (FFormatSettings == nullptr) FFormatSettings = CreateFormatSettings();
-  if (FRow == nullptr) FRow = FView->Rows().CreateItem(FRowIndex);
-  TdxSpreadSheetCell* cell =
-      CreateCellsThroughView ? FView->CreateCell(FRowIndex, FColumnIndex) : FRow->CreateCell(FColumnIndex);
+  // Through the row list: a row of one value needs no row object.
+  TdxSpreadSheetCell* cell = CreateCellsThroughView ? FView->CreateCell(FRowIndex, FColumnIndex)
+                                                    : FView->Rows().CreateCell(FRowIndex, FColumnIndex);
   bool asText = AQuoted && Settings().QuotedValuesAsText();
   if (KeepSourceNumberFormat) {
     TdxSpreadSheetCellStyleHandle* style = cell->StyleHandle();

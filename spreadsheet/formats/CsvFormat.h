@@ -125,7 +125,6 @@ class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser
 
  protected:
   void DoRowBegin() override;
-  void DoRowEnd() override;
   void DoValue(const String& AText, bool AQuoted) override;
   virtual std::unique_ptr<TdxSpreadSheetControlFormatSettings> CreateFormatSettings();
 
@@ -134,7 +133,6 @@ class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser
  private:
   TdxSpreadSheetTableView* FView;  // not owned
   std::unique_ptr<TdxSpreadSheetControlFormatSettings> FFormatSettings;
-  TdxSpreadSheetTableRow* FRow = nullptr;
   int32_t FRowIndex = -1;
   int32_t FColumnIndex = -1;
   bool FRowsDropped = false;

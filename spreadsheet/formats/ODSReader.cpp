@@ -1085,14 +1085,19 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           }
         }
         const int32_t rowIndex = static_cast<int32_t>(ATable.RowIndex + i);
-        TdxSpreadSheetTableRow* row = ATable.View->Rows().CreateItem(rowIndex);
-        if (sized) {
-          row->SetSize(style->Size);
-          row->SetCustomSize(true);
+        // A row object only for a row with a size, visibility or style of its own: a row of one
+        // plain cell is held by the row list without one.
+        TdxSpreadSheetTableRow* row = nullptr;
+        if (sized || hidden || cellStyle != nullptr) {
+          row = ATable.View->Rows().CreateItem(rowIndex);
+          if (sized) {
+            row->SetSize(style->Size);
+            row->SetCustomSize(true);
+          }
+          if (hidden) row->SetVisible(false);
+          if (cellStyle != nullptr) row->Style().SetHandle(cellStyle);
         }
-        if (hidden) row->SetVisible(false);
-        if (cellStyle != nullptr) row->Style().SetHandle(cellStyle);
-        for (const TCellData& cell : FCells) ApplyCell(*ATable.View, *row, cell);
+        for (const TCellData& cell : FCells) ApplyCell(*ATable.View, rowIndex, row, cell);
       }
     }
     ATable.RowIndex += count;
@@ -1106,7 +1111,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     FProgressAt = position;
   }
 
-  void ApplyCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetTableRow& ARow, const TCellData& AData) {
+  // ARow: the row's object, none for a row without one.
+  void ApplyCell(TdxSpreadSheetTableView& AView, int32_t ARowIndex, TdxSpreadSheetTableRow* ARow,
+                 const TCellData& AData) {
     TdxSpreadSheetSharedString* text = nullptr;
     if (AData.Kind == TValueKind::String && !AData.Runs.empty()) {
       TdxSpreadSheetFormattedSharedString* formatted = FReader->CreateFormattedSharedString(AData.Text);
@@ -1118,7 +1125,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       text = FReader->AddSharedString(AData.Text);
     }
     for (int32_t i = 0; i < AData.Count; ++i) {
-      TdxSpreadSheetCell* cell = ARow.CreateCell(AData.Column + i);
+      TdxSpreadSheetCell* cell = ARow != nullptr ? ARow->CreateCell(AData.Column + i)
+                                                 : AView.Rows().CreateCell(ARowIndex, AData.Column + i);
       if (AData.Style != nullptr) cell->SetStyleHandle(AData.Style);
       switch (AData.Kind) {
         case TValueKind::Float:
@@ -1159,7 +1167,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
     }
     if (AData.ColumnSpan > 1 || AData.RowSpan > 1) {
-      const int32_t column = AData.Column, row = ARow.Index();
+      const int32_t column = AData.Column, row = ARowIndex;
       const TRect area{column, row, std::min(column + AData.ColumnSpan - 1, dxSpreadSheetMaxColumnIndex),
                        std::min(row + AData.RowSpan - 1, dxSpreadSheetMaxRowIndex)};
       // Two merges over one cell would leave the sheet unable to say which one it belongs to.

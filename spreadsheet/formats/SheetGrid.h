@@ -137,7 +137,10 @@ class TdxSpreadSheetGrid {
           FMaxIndex(AItems.GetMaxItemIndex()) {
       int64_t sum = 0, walk = 0, next = 0;
       FSums.push_back(0);
-      for (TdxSpreadSheetTableItem* item = AItems.First(); item != nullptr; item = item->Next()) {
+      for (int32_t position = 0; position < AItems.Count(); ++position) {
+        // A plain row of one cell has no item and the default size, as a row without anything.
+        const TdxSpreadSheetTableItem* item = AItems.ExistingItemAt(position);
+        if (item == nullptr) continue;
         const int64_t size = item->Size();
         walk += (item->Index() - next) * FWalkDefault;
         FIndexes.push_back(item->Index());

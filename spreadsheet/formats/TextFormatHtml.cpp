@@ -472,8 +472,10 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteTableFooter() {
   StreamWriter().WriteLine();
 }
 
-void TdxSpreadSheetHTMLFormatTableViewWriter::WriteRow(int32_t ARowIndex, TdxSpreadSheetTableRow* ARow) {
-  FCurrentRowSize = ARow != nullptr ? ARow->Size() : View()->Rows().DefaultSize();
+void TdxSpreadSheetHTMLFormatTableViewWriter::WriteRow(int32_t ARowIndex,
+                                                       const TdxSpreadSheetTableRows::TRowEntry* ARow) {
+  FCurrentRowSize =
+      ARow != nullptr && ARow->Item() != nullptr ? ARow->Item()->Size() : View()->Rows().DefaultSize();
   WriteRowHeader();
   TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(ARowIndex, ARow);
   WriteRowFooter();

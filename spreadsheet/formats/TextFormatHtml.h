@@ -101,7 +101,7 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
   TdxSpreadSheetHTMLFormatWriter& Writer() const { return *FWriter; }
 
   void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
-  void WriteRow(int32_t ARowIndex, TdxSpreadSheetTableRow* ARow) override;
+  void WriteRow(int32_t ARowIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow) override;
   virtual void PrepareContainers() {}
   virtual void PrepareHyperlinks();
   virtual void WriteFloatContainers() {}

@@ -50,22 +50,21 @@ void TdxSpreadSheetTXTTableViewWriter::CalculateColumnWidths() {
   const bool memorySaving = SpreadSheet()->State().Contains(TdxSpreadSheetState::sssExporting);
   TdxSpreadSheetTableRows& rows = View()->Rows();
   for (int32_t r = 0; r < rows.Count(); ++r) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(r));
-    if (row->Index() < used.Top) continue;
-    if (row->Index() > used.Bottom) break;
-    TdxSpreadSheetTableRowCells& cells = row->RowCells();
-    for (int32_t c = 0; c < cells.Count(); ++c) {
-      TdxSpreadSheetCell* cell = cells.ItemAt(c);
+    const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(r);
+    if (row.Index() < used.Top) continue;
+    if (row.Index() > used.Bottom) break;
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      TdxSpreadSheetCell* cell = row.Cell(c);
       const int32_t column = cell->ColumnIndex();
       if (column < used.Left) continue;
       if (column > used.Right) break;
       const auto length = static_cast<int32_t>(cell->TransientDisplayText().size());
       TdxSpreadSheetMergedCell* merged =
-          View()->MergedCells().Count() > 0 ? View()->MergedCells().FindCell(row->Index(), column) : nullptr;
+          View()->MergedCells().Count() > 0 ? View()->MergedCells().FindCell(row.Index(), column) : nullptr;
       if (merged == nullptr) {
         int32_t& width = FColumnWidths[static_cast<size_t>(column)];
         width = std::max(width, length);
-      } else if (merged->Area().Top == row->Index() && merged->Area().Left == column) {
+      } else if (merged->Area().Top == row.Index() && merged->Area().Left == column) {
         // A merged text shares its width among the columns it spans.
         const TRect& area = merged->Area();
         const int32_t share = length / (area.Right - area.Left + 1);

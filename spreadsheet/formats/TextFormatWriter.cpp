@@ -139,17 +139,18 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::Execute() {
   platform::TryFinally(
       [&] {
         int32_t current = FArea.Top;
-        auto writeRow = [&](int32_t AIndex, TdxSpreadSheetTableRow* ARow) {
+        auto writeRow = [&](int32_t AIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow) {
           if (AIndex > FArea.Top) FStreamWriter->WriteLine();
           WriteRow(AIndex, ARow);
         };
+        // The rows as the list holds them: a plain row of one cell has no row object to make.
         for (int32_t i = 0; i < rows.Count(); ++i) {
-          auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-          const int32_t index = row->Index();
+          const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(i);
+          const int32_t index = row.Index();
           if (index < FArea.Top) continue;
           if (index > FArea.Bottom) break;
           while (current < index) writeRow(current++, nullptr);
-          writeRow(current++, row);
+          writeRow(current++, &row);
           progress.NextTask();
         }
       },
@@ -157,12 +158,11 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::Execute() {
 }
 
 void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(int32_t ARowIndex,
-                                                             TdxSpreadSheetTableRow* ARow) {
+                                                             const TdxSpreadSheetTableRows::TRowEntry* ARow) {
   int32_t current = FArea.Left;
   if (ARow != nullptr) {
-    TdxSpreadSheetTableRowCells& cells = ARow->RowCells();
-    for (int32_t i = 0; i < cells.Count(); ++i) {
-      TdxSpreadSheetCell* cell = cells.ItemAt(i);
+    for (int32_t i = 0; i < ARow->CellCount(); ++i) {
+      TdxSpreadSheetCell* cell = ARow->Cell(i);
       const int32_t column = cell->ColumnIndex();
       if (column < FArea.Left) continue;
       if (column > FArea.Right) break;

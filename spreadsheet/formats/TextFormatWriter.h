@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
+#include "spreadsheet/model/TableItems.h"
 
 // The code page of text without a byte-order mark or valid UTF-8: 1251 under a Russian locale,
 // else 1252.
@@ -98,8 +99,8 @@ class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCusto
  protected:
   // ACell is nil for a blank position.
   virtual void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) = 0;
-  // ARow is nil for a row that does not exist.
-  virtual void WriteRow(int32_t ARowIndex, TdxSpreadSheetTableRow* ARow);
+  // ARow is nil for a row that does not exist; its item is nil for a plain row of one cell.
+  virtual void WriteRow(int32_t ARowIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow);
 
   bool FEnumBlankCellsInTheEndOfLine = false;
 

@@ -1539,7 +1539,13 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       return;
     }
     FLastRow = static_cast<int32_t>(index);
-    TdxSpreadSheetTableRow* row = FView->Rows().CreateItem(FLastRow);
+    // A row object only for a row that carries something of its own: a row of one plain cell
+    // is held by the row list without one.
+    TdxSpreadSheetTableRow* row = nullptr;
+    auto rowItem = [&] {
+      if (row == nullptr) row = FView->Rows().CreateItem(FLastRow);
+      return row;
+    };
     if (AReader.GetAttributeUtf8("outlineLevel", AScratch)) {
       int64_t level = 0;
       if (ParseInteger(AScratch, level) && level > 0)
@@ -1553,16 +1559,16 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         const int32_t height = TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5));
         const bool custom = AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch);
         if (custom || height != FView->Rows().DefaultSize()) {
-          row->SetSize(height);
+          rowItem()->SetSize(height);
           row->SetCustomSize(custom);
         }
       }
     }
-    if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) row->SetVisible(false);
+    if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) rowItem()->SetVisible(false);
     if (AReader.GetAttributeUtf8("customFormat", AScratch) && ParseBoolean(AScratch)) {
       int64_t s = 0;
       if (AReader.GetAttributeUtf8("s", AScratch) && !ParseInteger(AScratch, s)) s = -1;
-      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) row->Style().SetHandle(style);
+      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) rowItem()->Style().SetHandle(style);
     }
     if (AReader.IsEmptyElement()) return;
     const int32_t depth = AReader.Depth();
@@ -1571,11 +1577,12 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       const XmlNodeType type = AReader.NodeType();
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
       if (type == XmlNodeType::Element && AReader.Depth() == depth + 1)
-        ReadCell(AReader, *row, lastColumn, AScratch);
+        ReadCell(AReader, row, lastColumn, AScratch);
     }
   }
 
-  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow& ARow, int32_t& ALastColumn,
+  // ARow: the row's object, none when the row has none (FLastRow is its index).
+  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow, int32_t& ALastColumn,
                 std::string& AScratch) {
     int32_t column = ALastColumn + 1;
     if (AReader.GetAttributeUtf8("r", AScratch)) {
@@ -1599,7 +1606,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       return;
     }
     ALastColumn = column;
-    TdxSpreadSheetCell* cell = ARow.CreateCell(column);
+    TdxSpreadSheetCell* cell =
+        ARow != nullptr ? ARow->CreateCell(column) : FView->Rows().CreateCell(FLastRow, column);
     if (AReader.GetAttributeUtf8("s", AScratch)) {
       int64_t s = -1;
       if (!ParseInteger(AScratch, s)) s = -1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <set>
+#include <optional>
 #include <tuple>
 
 #include "platform/core/Format.h"
@@ -772,17 +772,22 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
   }
 
   // Indexes to write: every item object and every index inside an outline group.
+  // The indexes of the items and of the rows or columns in groups, ascending; makes no item.
   static std::vector<int32_t> ItemIndexes(TdxSpreadSheetTableItems& AItems) {
-    std::set<int32_t> indexes;
-    for (int32_t i = 0; i < AItems.Count(); ++i) indexes.insert(AItems.ItemAt(i)->Index());
+    std::vector<int32_t> indexes;
+    indexes.reserve(static_cast<size_t>(AItems.Count()));
+    for (int32_t i = 0; i < AItems.Count(); ++i) indexes.push_back(AItems.IndexAt(i));
     TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+    if (groups.Count() == 0) return indexes;
     for (int32_t i = 0; i < groups.Count(); ++i) {
       TGroup* group = groups.Items(i);
       for (int32_t index = std::max(group->StartIndex(), 0);
            index <= std::min(group->FinishIndex(), AItems.GetMaxItemIndex()); ++index)
-        indexes.insert(index);
+        indexes.push_back(index);
     }
-    return std::vector<int32_t>(indexes.begin(), indexes.end());
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
   }
 
   int32_t StyleIndex(TdxSpreadSheetCellStyleHandle* AStyle) {
@@ -852,8 +857,13 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     w.StartElement("sheetData");
     const TGroup* previousGroup = nullptr;
     const bool anyGroups = groups.Count() > 0;
+    // The rows as the list holds them, in step with the indexes: a plain row of one cell has no
+    // row object, and writing it must not make one.
+    int32_t position = 0;
     for (int32_t index : indexes) {
-      TdxSpreadSheetTableRow* row = rows.GetItem(index);
+      std::optional<TdxSpreadSheetTableRows::TRowEntry> entry;
+      if (position < rows.Count() && rows.IndexAt(position) == index) entry = rows.EntryAt(position++);
+      TdxSpreadSheetTableRow* row = entry ? entry->Item() : nullptr;
       TGroup* group = anyGroups ? groups.Find(index) : nullptr;
       w.StartElement("row");
       w.WriteAttribute("r", int64_t{index} + 1);
@@ -871,9 +881,9 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
           w.WriteAttribute("s", int64_t{StyleIndex(style)});
           w.WriteAttribute("customFormat", std::string_view("1"));
         }
-        TdxSpreadSheetTableRowCells& cells = row->RowCells();
-        for (int32_t i = 0; i < cells.Count(); ++i) WriteCell(w, *cells.ItemAt(i), index);
       }
+      if (entry)
+        for (int32_t i = 0; i < entry->CellCount(); ++i) WriteCell(w, *entry->Cell(i), index);
       w.EndElement();
       previousGroup = group;
       progress.NextTask();

@@ -690,7 +690,8 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadRow(const TdxSpreadSheetXMLSSAttrib
   double height = 0;
   const bool sized = AAttributes.Number("ss:Height", height) && height >= 0;
   const bool hidden = AAttributes.Boolean("ss:Hidden");
-  if (sized || hidden || AAttributes.Has("ss:AutoFitHeight")) {
+  // A row fitted to its cells at the default height is what a row without an object is.
+  if (sized || hidden || !AAttributes.Boolean("ss:AutoFitHeight", true)) {
     TdxSpreadSheetTableRow* row = FView->Rows().CreateItem(AIndex);
     if (sized) row->SetSize(TdxValueUnitsHelper::PointsToPixels(std::min(height, 10000.0)));
     row->SetCustomSize(!AAttributes.Boolean("ss:AutoFitHeight", true));
@@ -743,7 +744,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
   // A cell is made only when something goes into it.
   TdxSpreadSheetCell* cell = nullptr;
   auto target = [&] {
-    if (cell == nullptr) cell = FView->Rows().CreateItem(ARow)->CreateCell(AColumn);
+    if (cell == nullptr) cell = FView->Rows().CreateCell(ARow, AColumn);  // a plain row needs no item
     return cell;
   };
   if (FOptions.Contains(PO::cpoSkipBlanks) && FNode.IsEmptyElement()) return;

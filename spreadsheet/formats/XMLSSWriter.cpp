@@ -337,18 +337,21 @@ void TdxSpreadSheetXMLSSWriter::WriteWorksheet(platform::XmlWriter& w, TdxSpread
       w.EndElement();
     }
     TdxSpreadSheetTableRows& rows = AView->Rows();
+    // The rows as the list holds them: a plain row of one cell has no row object to make.
     for (int32_t i = 0; i < rows.Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-      if (row->Index() < AArea.Top) continue;
-      if (row->Index() > AArea.Bottom) break;
+      const TdxSpreadSheetTableRows::TRowEntry entry = rows.EntryAt(i);
+      const int32_t index = entry.Index();
+      if (index < AArea.Top) continue;
+      if (index > AArea.Bottom) break;
+      const TdxSpreadSheetTableRow* row = entry.Item();
       w.StartElement("Row");
-      w.WriteAttribute("ss:Index", int64_t{row->Index() - AArea.Top + 1});
-      if (!row->DefaultSize()) w.WriteAttribute("ss:Height", std::string_view(PointsText(row->OwnSize())));
-      w.WriteAttribute("ss:AutoFitHeight", int64_t{row->CustomSize() ? 0 : 1});
-      if (!row->Visible()) w.WriteAttribute("ss:Hidden", int64_t{1});
-      TdxSpreadSheetTableRowCells& cells = row->RowCells();
-      for (int32_t c = 0; c < cells.Count(); ++c) {
-        TdxSpreadSheetCell* cell = cells.ItemAt(c);
+      w.WriteAttribute("ss:Index", int64_t{index - AArea.Top + 1});
+      if (row != nullptr && !row->DefaultSize())
+        w.WriteAttribute("ss:Height", std::string_view(PointsText(row->OwnSize())));
+      w.WriteAttribute("ss:AutoFitHeight", int64_t{row != nullptr && row->CustomSize() ? 0 : 1});
+      if (row != nullptr && !row->Visible()) w.WriteAttribute("ss:Hidden", int64_t{1});
+      for (int32_t c = 0; c < entry.CellCount(); ++c) {
+        TdxSpreadSheetCell* cell = entry.Cell(c);
         if (cell->ColumnIndex() < AArea.Left) continue;
         if (cell->ColumnIndex() > AArea.Right) break;
         WriteCell(w, AView, AArea, cell);

@@ -90,35 +90,37 @@ TdxSpreadSheetTableColumn* TdxSpreadSheetCell::Column() const { return Sheet().G
 void TdxSpreadSheetCell::SetRowIndex(int32_t AValue) {
   AValue = std::clamp(AValue, 0, dxSpreadSheetMaxRowIndex);
   if (AValue == RowIndex()) return;
-  MoveTo(Sheet().GetRows().CreateItem(AValue), Sheet().GetColumns().CreateItem(ColumnIndex()));
+  MoveTo(AValue, Sheet().GetColumns().CreateItem(ColumnIndex()));
 }
 
 void TdxSpreadSheetCell::SetColumnIndex(int32_t AValue) {
   AValue = std::clamp(AValue, 0, dxSpreadSheetMaxColumnIndex);
   if (AValue == ColumnIndex()) return;
-  MoveTo(Row(), Sheet().GetColumns().CreateItem(AValue));
+  MoveTo(RowIndex(), Sheet().GetColumns().CreateItem(AValue));
 }
 
 void TdxSpreadSheetCell::SetRow(TdxSpreadSheetTableRow* ARow) {
   MoveTo(ARow, Sheet().GetColumns().CreateItem(ColumnIndex()));
 }
 
-void TdxSpreadSheetCell::SetColumn(TdxSpreadSheetTableColumn* AColumn) { MoveTo(Row(), AColumn); }
+void TdxSpreadSheetCell::SetColumn(TdxSpreadSheetTableColumn* AColumn) { MoveTo(RowIndex(), AColumn); }
 
 void TdxSpreadSheetCell::MoveTo(TdxSpreadSheetTableRow* ARow, TdxSpreadSheetTableColumn* AColumn) {
+  MoveTo(ARow->Index(), AColumn);
+}
+
+void TdxSpreadSheetCell::MoveTo(int32_t ARow, TdxSpreadSheetTableColumn* AColumn) {
   const int32_t column = AColumn->Index();
-  if (ARow == Row() && column == ColumnIndex()) return;
-  if (ARow->GetCell(column) != nullptr)
+  if (ARow == RowIndex() && column == ColumnIndex()) return;
+  if (ARow < 0 || ARow > dxSpreadSheetMaxRowIndex)
+    throw platform::ArgumentOutOfRangeException(u"Index " + platform::IntToStr(ARow) + u" is out of range");
+  if (FRows->FindCell(ARow, column) != nullptr)
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorCellAlreadyExists), {column}));
   const int32_t oldRow = RowIndex(), oldColumn = ColumnIndex();
   // The display value sits with the rows the cell leaves.
   ReleaseDisplayValue();
-  // Row() made the item of a row without one: the cell leaves its row's cell list.
-  std::unique_ptr<TdxSpreadSheetCell> self = Row()->RowCells().Extract(this);
-  FRowIndex = static_cast<uint32_t>(ARow->Index());
-  FIndex = static_cast<uint16_t>(column);
-  ARow->RowCells().Insert(std::move(self));
+  FRows->MoveCell(this, ARow, column);
   dxSpreadSheetRecordCellMove(this, oldRow, oldColumn);
   if (IsFormula() && FData.Formula != nullptr) FData.Formula->UpdateArrayFormulaArea();
   Changed({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension,

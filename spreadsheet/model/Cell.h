@@ -106,6 +106,9 @@ class TdxSpreadSheetCell {
   void SetRow(TdxSpreadSheetTableRow* ARow);
   void SetColumn(TdxSpreadSheetTableColumn* AColumn);
   // Moves onto another row and column; raises EdxSpreadSheetError when a cell is there already.
+  // The index form makes no row item: a cell that comes alone into an empty row is held there
+  // without one, as the row it leaves goes with it when it had none.
+  void MoveTo(int32_t ARow, TdxSpreadSheetTableColumn* AColumn);
   void MoveTo(TdxSpreadSheetTableRow* ARow, TdxSpreadSheetTableColumn* AColumn);
   TdxSpreadSheetTableView* View() const;
   IdxSpreadSheetTableItemsView& Sheet() const;

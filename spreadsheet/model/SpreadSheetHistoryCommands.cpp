@@ -518,14 +518,13 @@ void TdxSpreadSheetHistoryExchangeCellValuesCommand::Exchange() {
 
 void TdxSpreadSheetHistoryMoveCellCommand::Move(int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
                                                 int32_t AToColumn) {
-  auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->GetItem(AFromRow));
-  TdxSpreadSheetCell* cell = row != nullptr ? row->GetCell(AFromColumn) : nullptr;
+  TdxSpreadSheetTableRows& rows = FRows->Sheet().GetRows();
+  TdxSpreadSheetCell* cell = rows.FindCell(AFromRow, AFromColumn);
   if (cell == nullptr) return;
-  IdxSpreadSheetTableItemsView& sheet = FRows->Sheet();
-  TdxSpreadSheetTableRow* target = sheet.GetRows().CreateItem(AToRow);
   // The position was free when the cell moved; a blank cell that undone steps left there gives way.
-  target->RowCells().Delete(AToColumn);
-  cell->MoveTo(target, sheet.GetColumns().CreateItem(AToColumn));
+  if (TdxSpreadSheetCell* leftover = rows.FindCell(AToRow, AToColumn)) rows.DeleteCell(leftover);
+  // By index: a cell of a row without an item moves without making one.
+  cell->MoveTo(AToRow, FRows->Sheet().GetColumns().CreateItem(AToColumn));
 }
 
 void TdxSpreadSheetHistoryMoveItemCommand::Move(int32_t AFrom, int32_t ATo) {

@@ -365,7 +365,8 @@ void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32
   auto neighbour = [&](TdxSpreadSheetTableItem* AItem, int32_t ACross) -> TdxSpreadSheetCellStyleHandle* {
     if (AItem != nullptr)
       if (TdxSpreadSheetCell* cell = AItem->GetCell(ACross)) return cell->StyleHandle();
-    TdxSpreadSheetTableItem* cross = crossing.GetItem(ACross);
+    // As it stands: a plain row of one cell has no item and the default style.
+    const TdxSpreadSheetTableItem* cross = crossing.ExistingItem(ACross);
     if (AHorizontal) {
       if (cross != nullptr && cross->StyleHandle() != defaultStyle) return cross->StyleHandle();
       return AItem != nullptr ? AItem->StyleHandle() : nullptr;
@@ -389,12 +390,12 @@ void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32
         item->SetSize(before->OwnSize());
     }
     const int32_t lastCross =
-        std::min(ACrossLast, crossing.Last() != nullptr ? crossing.Last()->Index() : -1);
+        std::min(ACrossLast, crossing.Count() > 0 ? crossing.IndexAt(crossing.Count() - 1) : -1);
     auto visit = [&](int32_t d) {
       TdxSpreadSheetCellStyleHandle* b = neighbour(before, d);
       TdxSpreadSheetCellStyleHandle* f = neighbour(after, d);
       if (b == nullptr && f == nullptr) return;
-      TdxSpreadSheetTableItem* cross = crossing.GetItem(d);
+      const TdxSpreadSheetTableItem* cross = crossing.ExistingItem(d);
       TdxSpreadSheetCellStyleHandle* inherited = item != nullptr && item->StyleHandle() != defaultStyle
                                                      ? item->StyleHandle()
                                                  : cross != nullptr ? cross->StyleHandle()
@@ -416,10 +417,13 @@ void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32
     if (AItems) {
       // Every cell has its column and row items, and a position whose neighbours have neither
       // looks like the new item already: only the existing crossing items need a look.
+      // By index: walking the items would make one for every plain row of one cell.
       std::vector<int32_t> candidates;
-      for (TdxSpreadSheetTableItem* x = crossing.FindNearest(ACrossFirst, true);
-           x != nullptr && x->Index() <= lastCross; x = x->Next())
-        candidates.push_back(x->Index());
+      for (int32_t position = 0; position < crossing.Count(); ++position) {
+        const int32_t index = crossing.IndexAt(position);
+        if (index > lastCross) break;
+        if (index >= ACrossFirst) candidates.push_back(index);
+      }
       for (int32_t d : candidates) visit(d);
     } else {
       for (int32_t d = ACrossFirst; d <= lastCross; ++d) visit(d);
@@ -649,10 +653,12 @@ void TdxSpreadSheetTableViewCellsModificationHelper::CheckDataLoss(bool ARows, i
       if (cell != nullptr && cell->ColumnIndex() <= ACrossLast) fail();
     }
   } else {
+    // By position: a plain row of one cell has no item to make.
     for (int32_t i = 0; i < Rows().Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
-      if (row->Index() < ACrossFirst || row->Index() > ACrossLast) continue;
-      if (row->RowCells().FindNearest(AFirst, true) != nullptr) fail();
+      const int32_t row = Rows().IndexAt(i);
+      if (row < ACrossFirst || row > ACrossLast) continue;
+      const TdxSpreadSheetCell* last = Rows().LastCellAt(i);
+      if (last != nullptr && last->ColumnIndex() >= AFirst) fail();
     }
   }
 }
@@ -771,25 +777,15 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ShiftCells(int32_t ADelta) 
       if (ADelta > 0) CheckDataLoss(false, dxSpreadSheetMaxColumnCount - ADelta, a.Top, a.Bottom);
       CheckMergedCells();
       UpdateFormulaReferences();
-      for (int32_t i = 0; i < Rows().Count(); ++i) {
-        auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
-        if (row->Index() < a.Top) continue;
-        if (row->Index() > a.Bottom) break;
-        row->RowCells().ShiftIndexes(a.Left, ADelta);
-      }
+      Rows().ShiftCellIndexes(a.Left, ADelta, a.Top, a.Bottom);
       break;
     case CM::cmShiftCellsVertically: {
       if (ADelta > 0) CheckDataLoss(true, dxSpreadSheetMaxRowCount - ADelta, a.Left, a.Right);
       CheckMergedCells();
       UpdateFormulaReferences();
       std::vector<TdxSpreadSheetCell*> cells;
-      for (TdxSpreadSheetTableItem* item = Rows().FindNearest(a.Top, true); item != nullptr;
-           item = item->Next()) {
-        const TdxSpreadSheetTableRowCells& rowCells = static_cast<TdxSpreadSheetTableRow*>(item)->RowCells();
-        for (TdxSpreadSheetCell* cell = rowCells.FindNearest(a.Left, true);
-             cell != nullptr && cell->ColumnIndex() <= a.Right; cell = rowCells.Next(cell))
-          cells.push_back(cell);
-      }
+      Rows().ForEachCell(TRect{a.Left, a.Top, a.Right, dxSpreadSheetMaxRowIndex},
+                         [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
       // Walked so that no cell lands on one that has not moved yet.
       if (ADelta > 0) std::reverse(cells.begin(), cells.end());
       dxSpreadSheetShiftChange(*FView, [&] {
@@ -932,23 +928,13 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
         if (FView->FrozenColumn() >= a.Left) FView->SetFrozenColumn(FView->FrozenColumn() + delta);
         break;
       case CM::cmShiftCellsHorizontally:
-        for (int32_t i = 0; i < Rows().Count(); ++i) {
-          auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
-          if (row->Index() < a.Top) continue;
-          if (row->Index() > a.Bottom) break;
-          row->RowCells().ShiftIndexes(a.Right + 1, delta);
-        }
+        Rows().ShiftCellIndexes(a.Right + 1, delta, a.Top, a.Bottom);
         break;
       case CM::cmShiftCellsVertically: {
         std::vector<TdxSpreadSheetCell*> moved;
-        for (TdxSpreadSheetTableItem* item = Rows().FindNearest(a.Bottom + 1, true); item != nullptr;
-             item = item->Next()) {
-          const TdxSpreadSheetTableRowCells& rowCells =
-              static_cast<TdxSpreadSheetTableRow*>(item)->RowCells();
-          for (TdxSpreadSheetCell* cell = rowCells.FindNearest(a.Left, true);
-               cell != nullptr && cell->ColumnIndex() <= a.Right; cell = rowCells.Next(cell))
-            moved.push_back(cell);
-        }
+        if (a.Bottom < dxSpreadSheetMaxRowIndex)
+          Rows().ForEachCell(TRect{a.Left, a.Bottom + 1, a.Right, dxSpreadSheetMaxRowIndex},
+                             [&](TdxSpreadSheetCell* ACell) { moved.push_back(ACell); });
         dxSpreadSheetShiftChange(*FView, [&] {
           for (TdxSpreadSheetCell* cell : moved) cell->SetRowIndex(cell->RowIndex() + delta);
         });
@@ -1051,7 +1037,7 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
   });
   dxSpreadSheetShiftChange(*FView, [&] {
     for (TdxSpreadSheetCell* cell : cells)
-      cell->MoveTo(Rows().CreateItem(cell->RowIndex() + dy), Columns().CreateItem(cell->ColumnIndex() + dx));
+      cell->MoveTo(cell->RowIndex() + dy, Columns().CreateItem(cell->ColumnIndex() + dx));
   });
   // The blocks arrive as they left: joining them again would move a value held by a covered cell
   // into the top-left one, so that moving a block would change what it holds.

@@ -447,6 +447,13 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItems::ItemStyleHandle(int32_t
   return item != nullptr ? item->StyleHandle() : FView->GetCellStyles().DefaultStyle();
 }
 
+int32_t TdxSpreadSheetTableItems::ItemObjectCount() const {
+  int32_t result = 0;
+  for (const TdxSpreadSheetTableItem* entry : FItems)
+    if (!IsLoneCell(entry)) ++result;
+  return result;
+}
+
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {
   return Resolve(FItems.Find(AIndex));
 }
@@ -699,6 +706,25 @@ void TdxSpreadSheetTableRows::DeleteCell(TdxSpreadSheetCell* ACell) {
   }
 }
 
+void TdxSpreadSheetTableRows::MoveCell(TdxSpreadSheetCell* ACell, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetTableItem* entry = Entries().Find(ACell->RowIndex());
+  if (entry == LoneCellEntry(ACell))
+    Entries().Extract(entry).release();
+  else if (entry != nullptr && !IsLoneCell(entry))
+    static_cast<TdxSpreadSheetTableRow*>(entry)->RowCells().Extract(ACell).release();
+  else
+    throw platform::InvalidOperationException(u"Cell is not in its row");
+  ACell->FRowIndex = static_cast<uint32_t>(ARow);
+  ACell->FIndex = static_cast<uint16_t>(AColumn);
+  // The list owns the cell again from here on, also when an insert fails.
+  if (TdxSpreadSheetTableItem* target = Entries().Find(ARow))
+    static_cast<TdxSpreadSheetTableRow*>(Resolve(target))
+        ->RowCells()
+        .Insert(std::unique_ptr<TdxSpreadSheetCell>(ACell));
+  else
+    Entries().Insert(TEntries::Owned(LoneCellEntry(ACell)));
+}
+
 void TdxSpreadSheetTableRows::CellBestFitDirty(TdxSpreadSheetCell* ACell) {
   TdxSpreadSheetTableItem* entry = Entries().Find(ACell->RowIndex());
   if (entry != nullptr && IsLoneCell(entry)) {
@@ -754,14 +780,34 @@ bool TdxSpreadSheetTableRows::CanShiftCellIndexes(int32_t AStartIndex, int32_t A
   return true;
 }
 
-void TdxSpreadSheetTableRows::ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta) {
-  for (int32_t i = 0; i < Count(); ++i) {
+void TdxSpreadSheetTableRows::ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta, int32_t ATop,
+                                               int32_t ABottom) {
+  if (ADelta == 0) return;
+  std::vector<TdxSpreadSheetCell*> pushedOff;
+  bool moved = false;
+  for (int32_t i = Entries().LowerBound(ATop); i < Count(); ++i) {
     TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
-    // A lone cell before the shifted columns stays as it is; one that moves takes its row's
-    // item, which records the shift.
-    if (IsLoneCell(entry) && LoneCell(entry)->ColumnIndex() < AStartIndex) continue;
-    static_cast<TdxSpreadSheetTableRow*>(Resolve(entry))->RowCells().ShiftIndexes(AStartIndex, ADelta);
+    if (EntryIndex(entry) > ABottom) break;
+    if (!IsLoneCell(entry)) {
+      static_cast<TdxSpreadSheetTableRow*>(entry)->RowCells().ShiftIndexes(AStartIndex, ADelta);
+      continue;
+    }
+    // A lone cell in a shifted column moves on its own, its row staying without an item; the
+    // move is its step, which undo puts back the same way.
+    TdxSpreadSheetCell* cell = LoneCell(entry);
+    const int32_t column = cell->ColumnIndex();
+    if (column < AStartIndex) continue;
+    if (static_cast<int64_t>(column) + ADelta > dxSpreadSheetMaxColumnIndex) {
+      pushedOff.push_back(cell);
+      continue;
+    }
+    cell->FIndex = static_cast<uint16_t>(column + ADelta);
+    dxSpreadSheetRecordCellMove(cell, cell->RowIndex(), column);
+    moved = true;
   }
+  // Cells pushed off the grid record themselves as they go, as those of rows with items do.
+  for (TdxSpreadSheetCell* cell : pushedOff) DeleteCell(cell);
+  if (moved) Sheet().CellsShifted();
 }
 
 void TdxSpreadSheetTableRows::ForEachCell(const TRect& AArea,

@@ -290,6 +290,18 @@ class TdxSpreadSheetTableItems {
   int32_t IndexAt(int32_t APosition) const { return EntryIndex(FItems.ItemAt(APosition)); }
   // The style of the item at AIndex, the sheet's default without one; makes no item.
   TdxSpreadSheetCellStyleHandle* ItemStyleHandle(int32_t AIndex) const;
+  // The item at APosition (0 .. Count - 1) or at AIndex as it stands: none for a row whose entry
+  // is its lone cell (or nothing at AIndex); makes no item. For the walks that only read the
+  // items' attributes, such as the file writers.
+  TdxSpreadSheetTableItem* ExistingItemAt(int32_t APosition) const {
+    return ItemOrNone(FItems.ItemAt(APosition));
+  }
+  TdxSpreadSheetTableItem* ExistingItem(int32_t AIndex) const {
+    TdxSpreadSheetTableItem* entry = FItems.Find(AIndex);
+    return entry != nullptr ? ItemOrNone(entry) : nullptr;
+  }
+  // How many entries are items (the others are plain rows of one cell); walks the list.
+  int32_t ItemObjectCount() const;
   TdxSpreadSheetTableItem* Items(int32_t AIndex) const { return GetItem(AIndex); }
   TdxSpreadSheetTableItem* CreateItem(int32_t AIndex);
   void SetItem(int32_t AIndex, const TdxSpreadSheetTableItem& AValue) { CreateItem(AIndex)->Assign(AValue); }
@@ -419,6 +431,27 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
     return static_cast<TdxSpreadSheetTableRow*>(TdxSpreadSheetTableItems::Last());
   }
 
+  // A row as the list holds it, for the walks that must make no row items (the file writers and
+  // text exports): its index, its item (none for a plain row that holds one cell) and its cells
+  // in column order. Valid until the row list changes.
+  class TRowEntry {
+   public:
+    int32_t Index() const { return EntryIndex(FEntry); }
+    TdxSpreadSheetTableRow* Item() const { return static_cast<TdxSpreadSheetTableRow*>(ItemOrNone(FEntry)); }
+    int32_t CellCount() const { return IsLoneCell(FEntry) ? 1 : Item()->RowCells().Count(); }
+    // The cell at APosition (0 .. CellCount - 1).
+    TdxSpreadSheetCell* Cell(int32_t APosition) const {
+      return IsLoneCell(FEntry) ? LoneCell(FEntry) : Item()->RowCells().ItemAt(APosition);
+    }
+
+   private:
+    friend class TdxSpreadSheetTableRows;
+    explicit TRowEntry(TdxSpreadSheetTableItem* AEntry) : FEntry(AEntry) {}
+    TdxSpreadSheetTableItem* FEntry;
+  };
+  // The row at APosition (0 .. Count - 1); makes no item.
+  TRowEntry EntryAt(int32_t APosition) const { return TRowEntry(Entries().ItemAt(APosition)); }
+
   // The cell at ARow, AColumn, or none; makes no item.
   TdxSpreadSheetCell* FindCell(int32_t ARow, int32_t AColumn) const;
   // Whether the row at AIndex has an item (the row of a lone cell has none until asked for).
@@ -433,6 +466,10 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   TdxSpreadSheetCell* CreateCell(int32_t ARow, int32_t AColumn);
   // Frees the cell; a row without an item goes with its cell.
   void DeleteCell(TdxSpreadSheetCell* ACell);
+  // Puts the cell at ARow, AColumn, which must be free, and nothing more (TdxSpreadSheetCell::MoveTo
+  // records and reports the move). A row without an item goes with the cell; a cell that comes
+  // into a row without anything is its entry, without an item.
+  void MoveCell(TdxSpreadSheetCell* ACell, int32_t ARow, int32_t AColumn);
   // The cell's row waits for its best fit (unless its size was set by hand).
   void CellBestFitDirty(TdxSpreadSheetCell* ACell);
 
@@ -445,9 +482,11 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   void ForEachCell(const TRect& AArea, const std::function<void(TdxSpreadSheetCell*)>& AProc,
                    bool AGoForward = true);
   // Column shifts for every row (see TdxSpreadSheetTableRowCells::CanShiftIndexes and
-  // ShiftIndexes); rows without an item keep none.
+  // ShiftIndexes); rows without an item keep none: a lone cell that moves is a cell move.
   bool CanShiftCellIndexes(int32_t AStartIndex, int32_t ADelta) const;
-  void ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta);
+  // The rows from ATop to ABottom only (cells shifted sideways within an area).
+  void ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta, int32_t ATop = 0,
+                        int32_t ABottom = dxSpreadSheetMaxRowIndex);
 
   int32_t GetDefaultSize() const override { return Sheet().GetDefaultRowHeight(); }
   void DoSetDefaultSize(int32_t AValue) override { Sheet().SetDefaultRowHeight(AValue); }

@@ -166,6 +166,24 @@ TEST_F(TdxMouseGesturesTest, AClickPlacesTheCaretAndDoubleAndTripleClicksSelectW
   ExpectSelection(12, 12, "a fourth press starts a new series");
 }
 
+TEST_F(TdxMouseGesturesTest, ThePointerOverACommentIsTheHandOnItsMoreButtonAndTheIBeamOnItsText) {
+  Show(Document());
+  auto* state = dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State());
+  ASSERT_NE(state, nullptr);
+  Control->BeginDocumentRendering();
+  std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(At(0, -5), &Main());
+  Control->EndDocumentRendering();
+  ASSERT_NE(hit, nullptr);
+  // Left of the row: the selection bar, until the hit names a comment there.
+  EXPECT_EQ(state->CalculateCursor(hit.get()), TdxRichEditCursor::ReverseArrow);
+  TdxCommentViewInfo comment;
+  hit->SetCommentViewInfo(&comment);
+  hit->SetCommentLocation(TdxCommentLocationType::CommentContent);
+  EXPECT_EQ(state->CalculateCursor(hit.get()), TdxRichEditCursor::IBeam);
+  hit->SetCommentLocation(TdxCommentLocationType::CommentMoreButton);
+  EXPECT_EQ(state->CalculateCursor(hit.get()), TdxRichEditCursor::Hand);
+}
+
 TEST_F(TdxMouseGesturesTest, PressMoveAndReleaseSelectsTheRangeBetween) {
   Show(Document());
   Press(At(0, 3));

@@ -442,29 +442,29 @@ class TOdsEmitter {
     }
     next = 0;
     for (int32_t i = 0; i < AView.Rows().Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(AView.Rows().ItemAt(i));
-      if (row->Index() > next)
-        table += R"(<table:table-row table:number-rows-repeated=")" + std::to_string(row->Index() - next) +
-                 R"("/>)";
+      // The rows as the list holds them (a plain row of one cell has no row object).
+      const TdxSpreadSheetTableRows::TRowEntry entry = AView.Rows().EntryAt(i);
+      const TdxSpreadSheetTableRow* item = entry.Item();
+      const int32_t index = entry.Index();
+      if (index > next)
+        table += R"(<table:table-row table:number-rows-repeated=")" + std::to_string(index - next) + R"("/>)";
       table += "<table:table-row";
-      if (!row->DefaultSize())
+      if (item != nullptr && !item->DefaultSize())
         table += R"( table:style-name=")" +
-                 ItemStyle("table-row", "table-row-properties", "row-height", row->OwnSize()) + R"(")";
-      if (!row->Visible()) table += R"( table:visibility="collapse")";
+                 ItemStyle("table-row", "table-row-properties", "row-height", item->OwnSize()) + R"(")";
+      if (item != nullptr && !item->Visible()) table += R"( table:visibility="collapse")";
       table += ">";
       int32_t column = 0;
-      for (int32_t c = 0; c < row->RowCells().Count(); ++c) {
-        TdxSpreadSheetCell* cell = row->RowCells().ItemAt(c);
+      for (int32_t c = 0; c < entry.CellCount(); ++c) {
+        TdxSpreadSheetCell* cell = entry.Cell(c);
         if (cell->ColumnIndex() > column)
           table += R"(<table:table-cell table:number-columns-repeated=")" +
                    std::to_string(cell->ColumnIndex() - column) + R"("/>)";
         table += "<table:table-cell";
         if (const std::string style = CellStyle(cell->StyleHandle()); !style.empty())
           table += R"( table:style-name=")" + style + R"(")";
-        if (TdxSpreadSheetMergedCell* merged =
-                AView.MergedCells().FindCell(row->Index(), cell->ColumnIndex());
-            merged != nullptr && merged->Area().Left == cell->ColumnIndex() &&
-            merged->Area().Top == row->Index())
+        if (TdxSpreadSheetMergedCell* merged = AView.MergedCells().FindCell(index, cell->ColumnIndex());
+            merged != nullptr && merged->Area().Left == cell->ColumnIndex() && merged->Area().Top == index)
           table += R"( table:number-columns-spanned=")" +
                    std::to_string(merged->Area().Right - merged->Area().Left + 1) +
                    R"(" table:number-rows-spanned=")" +
@@ -475,7 +475,7 @@ class TOdsEmitter {
         column = cell->ColumnIndex() + 1;
       }
       table += "</table:table-row>";
-      next = row->Index() + 1;
+      next = index + 1;
     }
     return table + "</table:table>";
   }

@@ -1314,7 +1314,7 @@ void TdxSpreadSheetXLSReader::ReadRow() {
   const int32_t pixels = TdxValueUnitsHelper::PointsToPixels((height & 0x7FFF) / 20.0);
   TdxSpreadSheetTableRows& rows = FCurrentSheet->Rows();
   // A row that only carries its outline level or the default height needs no row object.
-  if (!hidden && !styled && !custom && rows.GetItem(index) == nullptr) return;
+  if (!hidden && !styled && !custom && !rows.HasRowItem(index)) return;
   TdxSpreadSheetTableRow* row = rows.CreateItem(index);
   if (styled)
     if (TdxSpreadSheetCellStyleHandle* style = StyleOf(xf)) row->Style().SetHandle(style);

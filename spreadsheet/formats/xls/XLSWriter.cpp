@@ -246,7 +246,7 @@ std::vector<int32_t> TdxSpreadSheetXLSWriter::ItemIndexes(TdxSpreadSheetTableIte
                                                           int32_t ALimit) const {
   std::set<int32_t> indexes;
   for (int32_t i = 0; i < AItems.Count(); ++i)
-    if (AItems.ItemAt(i)->Index() <= ALimit) indexes.insert(AItems.ItemAt(i)->Index());
+    if (AItems.IndexAt(i) <= ALimit) indexes.insert(AItems.IndexAt(i));
   std::function<void(TdxSpreadSheetTableItemGroup*)> addGroup = [&](TdxSpreadSheetTableItemGroup* AGroup) {
     for (int32_t index = std::max(AGroup->StartIndex(), 0); index <= std::min(AGroup->FinishIndex(), ALimit);
          ++index)
@@ -297,13 +297,13 @@ void TdxSpreadSheetXLSWriter::PrepareData() {
     TdxSpreadSheetTableColumns& columns = sheet->Columns();
     for (int32_t i = 0; i < columns.Count(); ++i) CollectStyle(columns.ItemAt(i)->StyleHandle());
     TdxSpreadSheetTableRows& rows = sheet->Rows();
+    // The rows as the list holds them: a plain row of one cell has no row object to make.
     for (int32_t i = 0; i < rows.Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-      CollectStyle(row->StyleHandle());
-      TdxSpreadSheetTableRowCells& rowCells = row->RowCells();
-      for (int32_t k = 0; k < rowCells.Count(); ++k) {
-        TdxSpreadSheetCell* cell = rowCells.ItemAt(k);
-        if (row->Index() > dxXLS::MaxRow || cell->ColumnIndex() > dxXLS::MaxColumn) {
+      const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(i);
+      if (row.Item() != nullptr) CollectStyle(row.Item()->StyleHandle());
+      for (int32_t k = 0; k < row.CellCount(); ++k) {
+        TdxSpreadSheetCell* cell = row.Cell(k);
+        if (row.Index() > dxXLS::MaxRow || cell->ColumnIndex() > dxXLS::MaxColumn) {
           ++FDroppedCells;
           continue;
         }
@@ -1280,7 +1280,7 @@ void TdxSpreadSheetXLSWriter::WriteRows(TdxSpreadSheetTableView* ASheet) {
   const bool hasCells = dxSpreadSheetIsValidArea(dimensions);
   TdxSpreadSheetCellStyleHandle* defaultStyle = SpreadSheet()->CellStyles().DefaultStyle();
   for (int32_t index : ItemIndexes(rows, dxXLS::MaxRow)) {
-    TdxSpreadSheetTableRow* row = rows.GetItem(index);
+    const TdxSpreadSheetTableRow* row = static_cast<TdxSpreadSheetTableRow*>(rows.ExistingItem(index));
     TdxSpreadSheetTableItemGroup* group = anyGroups ? groups.Find(index) : nullptr;
     Record(dxXLS::ROW, [&] {
       FWriter.WriteWord(static_cast<uint16_t>(index));
@@ -1311,15 +1311,14 @@ void TdxSpreadSheetXLSWriter::WriteCells(TdxSpreadSheetTableView* ASheet) {
   TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
   TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
   for (int32_t i = 0; i < rows.Count(); ++i) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-    if (row->Index() > dxXLS::MaxRow) break;
-    TdxSpreadSheetTableRowCells& cells = row->RowCells();
-    for (int32_t k = 0; k < cells.Count(); ++k) {
-      TdxSpreadSheetCell* cell = cells.ItemAt(k);
+    const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(i);
+    if (row.Index() > dxXLS::MaxRow) break;
+    for (int32_t k = 0; k < row.CellCount(); ++k) {
+      TdxSpreadSheetCell* cell = row.Cell(k);
       if (cell->ColumnIndex() > dxXLS::MaxColumn) continue;
       TdxSpreadSheetCustomFormula* array = nullptr;
       if (controller.HasArrayFormulas() &&
-          controller.GetArrayFormulaAtCell(ASheet, row->Index(), cell->ColumnIndex(), array) == 2)
+          controller.GetArrayFormulaAtCell(ASheet, row.Index(), cell->ColumnIndex(), array) == 2)
         continue;  // inside an array formula: its anchor carries the whole area
       WriteCell(*cell);
       progress.NextTask();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/testing/TestSupport.h"
@@ -16,6 +18,7 @@
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/model/tests/OutlineText.h"
@@ -346,4 +349,55 @@ TEST_F(TdxUndoFixture, AColumnOfLoneCellsUndoesWithoutMakingRowItems) {
   expectColumn(false);
   History.Redo();
   expectColumn(true);
+}
+
+// Moving a lone cell (to another row, another column, by inserting columns before it, or with a
+// block of cells) and the undo and redo of each leave the column's rows without items.
+TEST_F(TdxUndoFixture, MovingLoneCellsMakesNoRowItems) {
+  using CM = TdxSpreadSheetCellsModification;
+  SpreadSheet.BeginUpdate();
+  for (int32_t row = 0; row < 20; ++row) Sheet.CreateCell(row, 1)->SetAsFloat(row);
+  SpreadSheet.EndUpdate();
+  // Where the cell that held AValue is now, as "row,column".
+  auto placeOf = [&](double AValue) -> std::string {
+    std::string result = "none";
+    Sheet.Rows().ForEachCell(TRect{0, 0, 100, 1000}, [&](TdxSpreadSheetCell* ACell) {
+      if (!ACell->IsEmpty() && ACell->AsFloat() == AValue)
+        result = std::to_string(ACell->RowIndex()) + "," + std::to_string(ACell->ColumnIndex());
+    });
+    return result;
+  };
+  auto moveStep = [&](const std::function<void()>& AMove) {
+    dxSpreadSheetHistoryActionBracket(&History, &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>,
+                                      AMove);
+  };
+  const std::vector<std::function<void()>> steps = {
+      [&] { moveStep([&] { Sheet.GetCell(3, 1)->SetRowIndex(40); }); },
+      [&] { moveStep([&] { Sheet.GetCell(4, 1)->SetColumnIndex(6); }); },
+      [&] {
+        dxSpreadSheetInsertCells(&Sheet, TRect{0, 0, 1, dxSpreadSheetMaxRowIndex}, CM::cmShiftColumns);
+      },
+  };
+  const std::vector<std::vector<std::string>> expected = {
+      {"3,1", "4,1", "5,1"}, {"40,1", "4,1", "5,1"}, {"40,1", "4,6", "5,1"}, {"40,3", "4,8", "5,3"}};
+  auto check = [&](size_t AState) {
+    SCOPED_TRACE(AState);
+    EXPECT_EQ(placeOf(3), expected[AState][0]);
+    EXPECT_EQ(placeOf(4), expected[AState][1]);
+    EXPECT_EQ(placeOf(5), expected[AState][2]);
+    EXPECT_EQ(Sheet.Rows().ItemObjectCount(), 0);
+  };
+  check(0);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i]();
+    check(i + 1);
+  }
+  for (size_t i = steps.size(); i-- > 0;) {
+    History.Undo();
+    check(i);
+  }
+  for (size_t i = 0; i < steps.size(); ++i) {
+    History.Redo();
+    check(i + 1);
+  }
 }

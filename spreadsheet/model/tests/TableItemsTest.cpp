@@ -255,10 +255,11 @@ TEST(TdxSpreadSheetTableItems, ARowOfOneCellHasNoItemUntilSomebodyAsksForIt) {
   EXPECT_EQ(sheet.Rows.FindCell(9, 2), lone);
   EXPECT_EQ(sheet.Rows.FindCell(7, 2), nullptr);
   EXPECT_FALSE(sheet.Rows.HasRowItem(9));
-  // A column shift that moves the cell: the row gets its item, which records the shift.
+  // A column shift that moves the cell moves it alone: its row stays without an item.
   sheet.Columns.ShiftIndexes(0, 1);
   EXPECT_EQ(lone->ColumnIndex(), 3);
   EXPECT_EQ(sheet.Rows.FindCell(9, 3), lone);
+  EXPECT_FALSE(sheet.Rows.HasRowItem(9));
 
   // Asked for, the row's item holds the cell and stays.
   TdxSpreadSheetTableRow* row = sheet.Rows.GetItem(9);

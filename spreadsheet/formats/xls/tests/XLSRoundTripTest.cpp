@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/XLSXTestSupport.h"
+#include "spreadsheet/formats/tests/PlainRowsSamples.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/formulas/FormulaParser.h"
@@ -204,6 +205,24 @@ std::string DescribeExtras(TdxSpreadSheet& ABook) {
 }
 
 }  // namespace
+
+// A plain row of one cell has no row object: the reader makes one only for a row with a height,
+// visibility or style of its own, and the writer makes none.
+TEST(TdxSpreadSheetXLSFormat, AnOpenedColumnHasRowObjectsOnlyWhereItsRowsCarrySomething) {
+  TdxSpreadSheet source;
+  plainrows::FillColumn(source);
+  plainrows::AddRowAttributes(source);
+  const plainrows::TKeeps keeps{true, true, true};
+  const std::string expected = plainrows::Describe(View(source, 0), keeps);
+  TdxSpreadSheet opened;
+  Load(opened, Save(source));
+  EXPECT_EQ(plainrows::Describe(View(opened, 0), keeps), expected);
+  EXPECT_EQ(View(opened, 0)->Rows().ItemObjectCount(), 3);
+  TdxSpreadSheet reopened;
+  Load(reopened, Save(opened));
+  EXPECT_EQ(View(opened, 0)->Rows().ItemObjectCount(), 3) << "the save made row objects";
+  EXPECT_EQ(plainrows::Describe(View(reopened, 0), keeps), expected);
+}
 
 TEST(TdxSpreadSheetXLSFormat, AWorkbookSavedAndOpenedAgainIsEqualModelToModel) {
   TEngineInstalled engine;

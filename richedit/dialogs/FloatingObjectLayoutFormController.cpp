@@ -393,9 +393,9 @@ String TdxFloatingObjectLayoutOptionsFormController::GetVerticalPositionTypeText
   return index < std::size(texts) ? platform::GetResourceString(texts[index]) : String();
 }
 
-std::function<void(TdxFloatingInlineObjectLayoutOptionsFormControllerParameters&)>&
+std::function<bool(TdxFloatingInlineObjectLayoutOptionsFormControllerParameters&)>&
 FloatingObjectLayoutFormHandler() {
-  static std::function<void(TdxFloatingInlineObjectLayoutOptionsFormControllerParameters&)> handler;
+  static std::function<bool(TdxFloatingInlineObjectLayoutOptionsFormControllerParameters&)> handler;
   return handler;
 }
 
@@ -448,10 +448,17 @@ void TdxShowFloatingObjectLayoutOptionsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   std::optional<TdxFloatingInlineObjectLayoutOptionsFormControllerParameters> parameters = CreateParameters();
   // The dialog writes the object itself.
-  if (parameters)
-    ShowDialogForm(GetControl(),
-                   &TdxRichEditFormShowingEvents::OnFloatingInlineObjectLayoutOptionsFormShowing, *parameters,
-                   FloatingObjectLayoutFormHandler());
+  if (parameters) ShowFloatingInlineObjectLayoutOptionsForm(*parameters, nullptr);
+}
+
+void ShowFloatingInlineObjectLayoutOptionsForm(
+    TdxFloatingInlineObjectLayoutOptionsFormControllerParameters& AParameters,
+    const std::function<void(const TdxFloatingInlineObjectParameters&)>& ACallback) {
+  if (ShowDialogForm(AParameters.Control,
+                     &TdxRichEditFormShowingEvents::OnFloatingInlineObjectLayoutOptionsFormShowing,
+                     AParameters, FloatingObjectLayoutFormHandler()) &&
+      ACallback)
+    ACallback(AParameters.FloatingInlineObjectParameters);
 }
 
 const TdxCommandClass& TdxShowFloatingObjectLayoutOptionsFormCommand::ClassInfo() {

@@ -113,9 +113,16 @@ class TdxFloatingObjectLayoutOptionsFormController : public TdxFormController {
 };
 
 // How the dialog is shown: the forms library installs its form, tests their doubles. The form
-// applies its changes itself.
-std::function<void(TdxFloatingInlineObjectLayoutOptionsFormControllerParameters&)>&
+// applies its changes itself and answers whether it closed with OK.
+std::function<bool(TdxFloatingInlineObjectLayoutOptionsFormControllerParameters&)>&
 FloatingObjectLayoutFormHandler();
+
+// The Layout dialog over AParameters, its form-showing event first. After OK (the form's, or a
+// handler's that took the dialog over) ACallback, when given, receives the object parameters of
+// AParameters, as the dialog or the handler left them.
+void ShowFloatingInlineObjectLayoutOptionsForm(
+    TdxFloatingInlineObjectLayoutOptionsFormControllerParameters& AParameters,
+    const std::function<void(const TdxFloatingInlineObjectParameters&)>& ACallback);
 
 // Layout for the floating object or inline picture at the selection's start.
 class TdxShowFloatingObjectLayoutOptionsFormCommand : public TdxRichEditCaretBasedCommand {

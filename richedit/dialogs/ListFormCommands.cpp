@@ -50,7 +50,7 @@ void TdxShowNumberingListFormCommand::ExecuteCore() {
 
 const TdxCommandClass& TdxShowNumberingListFormCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxShowNumberingListFormCommand>(
-      TdxRichEditCommandId::ShowNumberingListForm, &sdxRichEditCommandShowNumberingListFormMenuCaption,
+      TdxRichEditCommandId::ShowNumberingListForm, &sdxRichEditCommandShowNumberingListMenuCaption,
       &sdxRichEditCommandShowNumberingListFormDescription, u"Format\\ListBullets.png");
   return info;
 }

@@ -69,6 +69,44 @@ void TdxShowTableFormCommandBase::UpdateUIStateCore(IdxCommandUIState& AState) {
   AState.SetVisible(true);
 }
 
+namespace {
+
+// The selection's cell block, when it is one; a caret in a cell selects no block.
+const TdxSelectedCellsCollection* SelectedCellBlock(IdxRichEditControl* AControl) {
+  TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
+  if (model == nullptr) return nullptr;
+  return dynamic_cast<const TdxSelectedCellsCollection*>(
+      static_cast<TdxSelection*>(model->Selection())->SelectedCells());
+}
+
+}  // namespace
+
+void TdxShowSplitTableCellsFormMenuCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxShowSplitTableCellsFormCommand::UpdateUIStateCore(AState);
+  if (AState.Enabled()) {
+    TdxDocumentModel* model = GetDocumentModel();
+    const TdxSelectedTableStructureBase* structure =
+        model ? static_cast<TdxSelection*>(model->Selection())->SelectedCells() : nullptr;
+    AState.SetEnabled(structure != nullptr && structure->SelectedOnlyOneCell());
+  }
+  AState.SetVisible(AState.Enabled());
+}
+
+void TdxShowDeleteTableCellsFormMenuCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxShowDeleteTableCellsFormCommand::UpdateUIStateCore(AState);
+  if (AState.Enabled()) {
+    const TdxSelectedCellsCollection* block = SelectedCellBlock(GetControl());
+    AState.SetEnabled(block == nullptr ||
+                      (!block->IsSelectedEntireTableRows() && !block->IsSelectedEntireTableColumns()));
+  }
+  AState.SetVisible(AState.Enabled());
+}
+
+void TdxShowTablePropertiesFormMenuCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxShowTablePropertiesFormCommand::UpdateUIStateCore(AState);
+  AState.SetVisible(AState.Enabled());
+}
+
 void TdxShowInsertTableFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
   TdxInsertTableCommand insert(GetControl());
   IdxCommandUIStatePtr state = insert.CreateDefaultCommandUIState();
@@ -146,8 +184,17 @@ void TdxShowTablePropertiesFormCommand::ExecuteCore() {
 
 const TdxCommandClass& TdxShowTablePropertiesFormCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxShowTablePropertiesFormCommand>(
-      TdxRichEditCommandId::ShowTablePropertiesForm, &sdxRichEditCommandShowTablePropertiesFormMenuCaption,
+      TdxRichEditCommandId::ShowTablePropertiesForm,
+      &sdxRichEditCommandShowTablePropertiesFormMenuItemMenuCaption,
       &sdxRichEditCommandShowTablePropertiesFormDescription, u"Rich Edit\\TableProperties.png");
+  return info;
+}
+
+const TdxCommandClass& TdxShowTablePropertiesFormMenuCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowTablePropertiesFormMenuCommand>(
+      TdxRichEditCommandId::ShowTablePropertiesFormMenuItem,
+      &sdxRichEditCommandShowTablePropertiesFormMenuItemMenuCaption,
+      &sdxRichEditCommandShowTablePropertiesFormDescription);
   return info;
 }
 
@@ -160,22 +207,58 @@ const TdxCommandClass& TdxShowInsertTableFormCommand::ClassInfo() {
 
 const TdxCommandClass& TdxShowSplitTableCellsFormCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxShowSplitTableCellsFormCommand>(
-      TdxRichEditCommandId::ShowSplitTableCellsForm, &sdxRichEditCommandShowSplitTableCellsFormMenuCaption,
+      TdxRichEditCommandId::ShowSplitTableCellsForm, &sdxRichEditCommandSplitTableCellsMenuCaption,
       &sdxRichEditCommandShowSplitTableCellsFormDescription, u"Rich Edit\\SplitTableCells.png");
   return info;
 }
 
+const TdxCommandClass& TdxShowSplitTableCellsFormMenuCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowSplitTableCellsFormMenuCommand>(
+      TdxRichEditCommandId::ShowSplitTableCellsFormMenuItem,
+      &sdxRichEditCommandSplitTableCellsMenuItemMenuCaption,
+      &sdxRichEditCommandShowSplitTableCellsFormDescription, u"Rich Edit\\SplitTableCells.png");
+  return info;
+}
+
+namespace {
+
+// A cells dialog's command class in the texts of the dispatcher command that runs its choice.
+template <typename TCommand>
+TdxCommandClass MakeCellsFormCommandClass(TdxRichEditCommandId AId, const TdxCommandClass& ADispatcher,
+                                          String AImageName) {
+  TdxCommandClass result = MakeCommandClass<TCommand>(AId, nullptr, nullptr, std::move(AImageName));
+  result.GetMenuCaption = ADispatcher.GetMenuCaption;
+  result.GetDescription = ADispatcher.GetDescription;
+  return result;
+}
+
+}  // namespace
+
 const TdxCommandClass& TdxShowInsertTableCellsFormCommand::ClassInfo() {
-  static const TdxCommandClass info = MakeCommandClass<TdxShowInsertTableCellsFormCommand>(
-      TdxRichEditCommandId::ShowInsertTableCellsForm, &sdxRichEditCommandShowInsertTableCellsFormMenuCaption,
-      &sdxRichEditCommandShowInsertTableCellsFormDescription);
+  static const TdxCommandClass info = MakeCellsFormCommandClass<TdxShowInsertTableCellsFormCommand>(
+      TdxRichEditCommandId::ShowInsertTableCellsForm, TdxInsertTableCellsDispatcherCommand::ClassInfo(),
+      u"Rich Edit\\InsertTableCells.png");
   return info;
 }
 
 const TdxCommandClass& TdxShowDeleteTableCellsFormCommand::ClassInfo() {
-  static const TdxCommandClass info = MakeCommandClass<TdxShowDeleteTableCellsFormCommand>(
-      TdxRichEditCommandId::ShowDeleteTableCellsForm, &sdxRichEditCommandShowDeleteTableCellsFormMenuCaption,
-      &sdxRichEditCommandShowDeleteTableCellsFormDescription, u"Rich Edit\\DeleteTableCells.png");
+  static const TdxCommandClass info = MakeCellsFormCommandClass<TdxShowDeleteTableCellsFormCommand>(
+      TdxRichEditCommandId::ShowDeleteTableCellsForm, TdxDeleteTableCellsDispatcherCommand::ClassInfo(),
+      u"Rich Edit\\DeleteTableCells.png");
+  return info;
+}
+
+const TdxCommandClass& TdxShowDeleteTableCellsFormMenuCommand::ClassInfo() {
+  // The base's description and image, a caption of its own.
+  static const TdxCommandClass info = [] {
+    TdxCommandClass result = MakeCellsFormCommandClass<TdxShowDeleteTableCellsFormMenuCommand>(
+        TdxRichEditCommandId::ShowDeleteTableCellsFormMenuItem,
+        TdxDeleteTableCellsDispatcherCommand::ClassInfo(), u"Rich Edit\\DeleteTableCells.png");
+    result.GetMenuCaption = [] {
+      return platform::GetResourceString(&sdxRichEditCommandDeleteTableCellsMenuItem);
+    };
+    return result;
+  }();
   return info;
 }
 
@@ -191,7 +274,9 @@ void RegisterTableDialogCommands() {
        TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Control))
     if (commandClass.Id == TdxRichEditCommandId::ShowSplitTableCellsForm) return;
   for (const TdxCommandClass* commandClass :
-       {&TdxShowSplitTableCellsFormCommand::ClassInfo(), &TdxShowInsertTableCellsFormCommand::ClassInfo(),
-        &TdxShowDeleteTableCellsFormCommand::ClassInfo(), &TdxShowTablePropertiesFormCommand::ClassInfo()})
+       {&TdxShowInsertTableCellsFormCommand::ClassInfo(), &TdxShowDeleteTableCellsFormCommand::ClassInfo(),
+        &TdxShowSplitTableCellsFormCommand::ClassInfo(), &TdxShowSplitTableCellsFormMenuCommand::ClassInfo(),
+        &TdxShowDeleteTableCellsFormMenuCommand::ClassInfo(), &TdxShowTablePropertiesFormCommand::ClassInfo(),
+        &TdxShowTablePropertiesFormMenuCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Control, *commandClass);
 }

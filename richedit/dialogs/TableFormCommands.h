@@ -75,6 +75,15 @@ class TdxShowSplitTableCellsFormCommand : public TdxShowTableFormCommandBase {
   void ExecuteCore() override;
 };
 
+// The content menu's Split Cells...: offered only where it applies, one cell selected.
+class TdxShowSplitTableCellsFormMenuCommand : public TdxShowSplitTableCellsFormCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxShowSplitTableCellsFormCommand::TdxShowSplitTableCellsFormCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+};
+
 class TdxShowInsertTableCellsFormCommand : public TdxShowTableFormCommandBase {
   OFFICE_COMMAND_CLASS
   using TdxShowTableFormCommandBase::TdxShowTableFormCommandBase;
@@ -89,6 +98,16 @@ class TdxShowDeleteTableCellsFormCommand : public TdxShowTableFormCommandBase {
 
  protected:
   void ExecuteCore() override;
+};
+
+// The content menu's Delete Cells...: offered only where it applies, and not on whole rows or
+// columns, which the menu's Delete Rows and Delete Columns serve.
+class TdxShowDeleteTableCellsFormMenuCommand : public TdxShowDeleteTableCellsFormCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxShowDeleteTableCellsFormCommand::TdxShowDeleteTableCellsFormCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
 };
 
 // Borders and Shading on the selected cells (the caret's cell without a cell selection).
@@ -107,6 +126,15 @@ class TdxShowTablePropertiesFormCommand : public TdxShowTableFormCommandBase {
 
  protected:
   void ExecuteCore() override;
+};
+
+// The content menu's Table Properties...: offered only where it applies.
+class TdxShowTablePropertiesFormMenuCommand : public TdxShowTablePropertiesFormCommand {
+  OFFICE_COMMAND_CLASS
+  using TdxShowTablePropertiesFormCommand::TdxShowTablePropertiesFormCommand;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
 };
 
 // Puts the table dialogs' commands in the control's command table; repeated calls change nothing.

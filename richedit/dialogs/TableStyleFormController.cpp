@@ -446,6 +446,26 @@ TdxTableStyle* FindTableStyleToEdit(TdxDocumentModel& AModel) {
   return result;
 }
 
+void StoreTableStyle(TdxDocumentModel& AModel, TdxTableStyle& AStyle) {
+  TdxTableStyleCollection& styles = *AModel.TableStyles();
+  const int32_t index = styles.GetLiveStyleIndexByName(AStyle.StyleName());
+  TdxTableStyle* target = index >= 0 ? styles.GetItem(index) : nullptr;
+  // The document's own style, as the form leaves it after writing its result, is stored already.
+  if (target == &AStyle) return;
+  AModel.RunInUpdate([&] {
+    TdxHistoryTransaction::Run(AModel.History(), [&] {
+      if (target == nullptr) {
+        AStyle.Copy(&AModel);
+        return;
+      }
+      target->RunInStyleUpdate([&] {
+        target->CopyProperties(AStyle);
+        target->ConditionalStyleProperties()->CopyFrom(*AStyle.ConditionalStyleProperties());
+      });
+    });
+  });
+}
+
 TdxTableStyleDialogHandlers& TableStyleDialogHandlers() {
   static TdxTableStyleDialogHandlers handlers;
   return handlers;
@@ -467,9 +487,12 @@ void TdxShowTableStyleFormCommand::ExecuteCore() {
   TdxTableStyleFormControllerParameters parameters;
   parameters.Control = GetControl();
   parameters.TableSourceStyle = style;
-  // The dialog stores the edited style itself.
-  ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnTableStyleFormShowing, parameters,
-                 TableStyleDialogHandlers().TableStyle);
+  // The form writes the edited style onto the document's own; a handler that takes the dialog
+  // over with OK may hand back a style of its own making, which is stored here.
+  if (ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnTableStyleFormShowing, parameters,
+                     TableStyleDialogHandlers().TableStyle) &&
+      parameters.TableSourceStyle != nullptr && model != nullptr)
+    StoreTableStyle(*model, *parameters.TableSourceStyle);
 }
 
 const TdxCommandClass& TdxShowTableStyleFormCommand::ClassInfo() {

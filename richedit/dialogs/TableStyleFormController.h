@@ -20,8 +20,10 @@ class TdxTable;
 // parent, properties and parts) in one model update, one undo step.
 
 struct TdxTableStyleFormControllerParameters {
-  IdxRichEditControl* Control = nullptr;      // not owned
-  TdxTableStyle* TableSourceStyle = nullptr;  // a style of the control's document; not owned
+  IdxRichEditControl* Control = nullptr;  // not owned
+  // The style the dialog opens on, a style of the control's document; a handler that takes the
+  // dialog over may point it at a style of its own, stored on OK (StoreTableStyle). Not owned.
+  TdxTableStyle* TableSourceStyle = nullptr;
   bool CurrentStyleEnabled = true;
 };
 
@@ -136,6 +138,11 @@ class TdxTableStyleFormController : public TdxFormController {
 // The table style the dialog opens on for the selection: the style every table of the selection
 // has, else none (no table, tables of different styles, or the default style).
 TdxTableStyle* FindTableStyleToEdit(TdxDocumentModel& AModel);
+
+// Stores AStyle in AModel in one model update and one undo step: the live table style of its
+// name takes its properties and parts, or, with none of that name, a copy of it is added. The
+// document's own style of that name is left as it is.
+void StoreTableStyle(TdxDocumentModel& AModel, TdxTableStyle& AStyle);
 
 // How the dialog is shown: the forms library installs its form, tests their doubles. The form
 // writes the style itself on OK.

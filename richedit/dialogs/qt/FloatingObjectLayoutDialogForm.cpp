@@ -549,6 +549,6 @@ void RegisterFloatingObjectLayoutForm(std::function<TdxRichEditDocumentUnit()> A
       [AUnit](TdxFloatingInlineObjectLayoutOptionsFormControllerParameters& AParameters) {
         TdxFloatingObjectLayoutDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters,
                                                AUnit ? AUnit() : TdxRichEditDocumentUnit::Document);
-        TdxRichEditDialogForms::Runner()(form);
+        return TdxRichEditDialogForms::Runner()(form) == QDialog::Accepted;
       };
 }

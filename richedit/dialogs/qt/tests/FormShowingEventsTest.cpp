@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,126 @@ TEST_F(TdxFormShowingEventsTest, EachDialogRaisesItsEventAndAHandlerReplacesTheF
       unsubscribe();
       if (Model().IsDocumentProtectionEnabled()) Model().RemoveDocumentProtection(u"pw");
     }
+  }
+}
+
+// A handler that takes the table style dialog over may hand back a style of its own: on OK it is
+// stored by its name in one undo step, onto the document's style of that name or as a new style;
+// Cancel stores nothing.
+TEST_F(TdxFormShowingEventsTest, AHandlersTableStyleIsStoredByItsName) {
+  struct TCase {
+    const char* Name;
+    const char16_t* StyleName;
+    int32_t Result;
+    bool Stored;
+  };
+  for (const TCase& c : {TCase{"same name", u"Grid", mrOk, true}, TCase{"new name", u"Fresh", mrOk, true},
+                         TCase{"same name, Cancel", u"Grid", mrCancel, false},
+                         TCase{"new name, Cancel", u"Fresh", mrCancel, false}}) {
+    SCOPED_TRACE(c.Name);
+    Load(
+        u"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\*\\ts11\\tsrowd Grid;}}\\trowd\\ts11\\cellx3000"
+        u"\\cellx6000\\intbl a\\cell b\\cell\\row\\pard end\\par}",
+        1, 1);
+    TdxTableStyleCollection& styles = *Model().TableStyles();
+    const int32_t count = styles.Count();
+    TdxTableStyle* grid = styles.GetItem(styles.GetLiveStyleIndexByName(u"Grid"));
+    const int32_t gridWidth = grid->TableProperties()->Borders()->TopBorder()->Width();
+    const std::string before = DocumentDumpOf(*Control);
+    // The handler's style lives in a document of its own.
+    TdxDocumentModel own;
+    TdxTableStyle style(&own, c.StyleName);
+    style.TableProperties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Single);
+    style.TableProperties()->Borders()->TopBorder()->SetWidth(30);
+    const auto token = Control->OnTableStyleFormShowing.Subscribe(
+        [&](TdxBaseFormShowingEventArgs<TdxTableStyleFormControllerParameters>& AArgs) {
+          EXPECT_EQ(AArgs.Parameters().TableSourceStyle, grid);
+          AArgs.Parameters().TableSourceStyle = &style;
+          AArgs.SetHandled(true);
+          AArgs.SetDialogResult(c.Result);
+        });
+    Model().History()->Clear();
+    By(TdxShowTableStyleFormCommand::ClassInfo())(*Control);
+    Control->OnTableStyleFormShowing.Unsubscribe(token);
+    const int32_t index = styles.GetLiveStyleIndexByName(c.StyleName);
+    const bool added = String(c.StyleName) != u"Grid";
+    if (!c.Stored) {
+      EXPECT_EQ(styles.Count(), count);
+      EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), gridWidth);
+      EXPECT_EQ(DocumentDumpOf(*Control), before);
+      continue;
+    }
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(styles.Count(), count + (added ? 1 : 0));
+    // Stored as a style of the document, never the handler's object itself.
+    TdxTableStyle* stored = styles.GetItem(index);
+    EXPECT_NE(stored, &style);
+    EXPECT_EQ(stored->DocumentModel(), &Model());
+    EXPECT_EQ(stored == grid, !added);
+    EXPECT_EQ(stored->TableProperties()->Borders()->TopBorder()->Width(), 30);
+    EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), added ? gridWidth : 30);
+    // One undo step takes it back.
+    Model().History()->Undo();
+    EXPECT_EQ(styles.GetLiveStyleIndexByName(c.StyleName) >= 0, !added);
+    EXPECT_EQ(grid->TableProperties()->Borders()->TopBorder()->Width(), gridWidth);
+    EXPECT_EQ(DocumentDumpOf(*Control), before);
+  }
+}
+
+// The Layout dialog hands its object parameters to a given callback after OK only: the form's OK
+// or a handler's; Cancel from either, or no callback, hands nothing.
+TEST_F(TdxFormShowingEventsTest, TheLayoutDialogHandsTheObjectToItsCallbackOnOk) {
+  struct TCase {
+    const char* Name;
+    THandlerMode Mode;
+    int FormResult;
+    bool WithCallback;
+    int32_t Calls;
+  };
+  for (const TCase& c :
+       {TCase{"form OK", THandlerMode::Leave, QDialog::Accepted, true, 1},
+        TCase{"form Cancel", THandlerMode::Leave, QDialog::Rejected, true, 0},
+        TCase{"handler OK", THandlerMode::HandleOk, QDialog::Rejected, true, 1},
+        TCase{"handler Cancel", THandlerMode::HandleCancel, QDialog::Rejected, true, 0},
+        TCase{"handler OK, no callback", THandlerMode::HandleOk, QDialog::Rejected, false, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Load(
+        u"{\\rtf1 a{\\pict\\pngblip\\picw1\\pich1\\picwgoal2880\\pichgoal1440 "
+        u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478d"
+        u"a636460f85f0f"
+        u"0002870180eb47ba920000000049454e44ae426082}b\\par}",
+        1, 2);
+    TdxShowFloatingObjectLayoutOptionsFormCommand command(Control);
+    std::optional<TdxFloatingInlineObjectLayoutOptionsFormControllerParameters> parameters =
+        command.CreateParameters();
+    ASSERT_TRUE(parameters.has_value());
+    TdxInlinePictureRun* picture = parameters->FloatingInlineObjectParameters.InlinePictureRun();
+    ASSERT_NE(picture, nullptr);
+    const std::string before = DocumentDumpOf(*Control);
+    int32_t raised = 0;
+    const std::function<void()> unsubscribe =
+        Handle<TdxFloatingInlineObjectLayoutOptionsFormControllerParameters>(
+            &TdxEvents::OnFloatingInlineObjectLayoutOptionsFormShowing)(*Control, c.Mode, raised);
+    std::vector<std::string> shown;
+    TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+      shown.push_back(AForm.windowTitle().toStdString());
+      return c.FormResult;
+    };
+    int32_t calls = 0;
+    std::function<void(const TdxFloatingInlineObjectParameters&)> callback;
+    if (c.WithCallback)
+      callback = [&](const TdxFloatingInlineObjectParameters& AObject) {
+        ++calls;
+        EXPECT_EQ(AObject.InlinePictureRun(), picture);
+      };
+    ShowFloatingInlineObjectLayoutOptionsForm(*parameters, callback);
+    unsubscribe();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(shown, c.Mode == THandlerMode::Leave ? std::vector<std::string>{"Layout"}
+                                                   : std::vector<std::string>{});
+    EXPECT_EQ(calls, c.Calls);
+    // Nothing was edited: neither OK changes the document.
+    EXPECT_EQ(DocumentDumpOf(*Control), before);
   }
 }
 

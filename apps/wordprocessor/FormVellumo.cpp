@@ -181,7 +181,9 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   CreateBackstageView();
   CreateStatusBar();
   setMinimumSize(640, 480);
-  resize(1024, 720);
+  // Up to 1280 x 800, within the screen: at that width every ribbon tab shows its groups whole.
+  const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1280, 800);
+  resize(std::clamp(room.width(), 640, 1280), std::clamp(room.height(), 480, 800));
   FRecovery = new TFormRecovery(*FAutoSave, this);
 
   FUpdater = std::make_unique<TUpdater>(

@@ -929,9 +929,9 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
   SaveShot(reopened, "vellumo-page-colour-reopened.png");
   EXPECT_GT(coloured(reopened), 2000) << "the reopened page is not drawn in its colour";
   // The words stand on the page's colour, not on a band of white.
-  // Below the page's top edge: the first ink there is the words.
-  const QRect words = FirstInkLine(reopened, QRect(reopened.width() / 8, reopened.height() / 4,
-                                                   reopened.width() * 3 / 4, reopened.height() / 2));
+  // Below the page's top edge and inside its side edges: the first ink there is the words.
+  const QRect words = FirstInkLine(reopened, QRect(reopened.width() / 4, reopened.height() / 4,
+                                                   reopened.width() / 2, reopened.height() / 2));
   ASSERT_GT(words.width(), 40) << "the document's words are gone";
   int besideWords = 0, beside = 0;
   for (int y = words.top(); y <= words.bottom(); ++y)
